@@ -28,7 +28,7 @@ constexpr int kResourceBookingsByDateFrom = 3;
 std::string Shown(double value) { return DateTimeToString(value, ""); }
 
 // Deletes every row of the current range.
-void DeleteRange(TzvTable& t) {
+void BookingIndexUtilsDeleteRange(TzvTable& t) {
   t.First();
   while (!t.Eof()) t.Delete();
 }
@@ -127,14 +127,14 @@ void TBookingIndexUtils::DeleteBookingIndexes(const std::string& bookingNumber) 
   TzvTable& t = Index();
   TzvTableState state(t);
   state.Index(kIndexByBookingNumber).Range({Variant(bookingNumber), Variant(0)}, {Variant(bookingNumber), Variant(0)});
-  DeleteRange(t);
+  BookingIndexUtilsDeleteRange(t);
 }
 
 void TBookingIndexUtils::DeleteResourceBookingIndexes(int32_t resourceBookingRecId) {
   TzvTable& t = Index();
   TzvTableState state(t);
   state.Index(kIndexByResourceBooking).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
-  DeleteRange(t);
+  BookingIndexUtilsDeleteRange(t);
 }
 
 void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, int32_t ownerRecId,

@@ -44,11 +44,11 @@ constexpr int32_t kSettingBookingPeriodOnInvoice = 25753;  // "EM-SHOWBOOKINGDAT
 constexpr int32_t kSalesTypeInvoice = 0;
 constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kHeadOpen = 0;
-constexpr int32_t kHotelStayFeeItem = 7;  // item class of a hotel stay fee: billed without a sales line
+constexpr int32_t kBookingInvoicesHotelStayFeeItem = 7;  // item class of a hotel stay fee: billed without a sales line
 constexpr int kSoHeadById = 0;
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
-std::string DateText(double v) { return FormatDateTime("ddddd", v); }
+std::string BookingInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string BookingInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
 std::string TrimmedLeft(const std::string& text) {
   const size_t at = text.find_first_not_of(' ');
   return at == std::string::npos ? std::string() : text.substr(at);
@@ -94,7 +94,7 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
     const int32_t bookingType = I(booking, "BookingType");
     const std::string course = S(booking, "Courses");
     std::string courseReference;
-    if (bookingType == kEMKindSeminar && !Trimmed(course).empty() && EMCourseExists(fDb, course, false))
+    if (bookingType == kEMKindSeminar && !BookingInvoicesTrimmed(course).empty() && EMCourseExists(fDb, course, false))
       courseReference = S(fDb.SharedTable(IDTABLEEMCOURSES), "Reference");
 
     TzvTableState ranged(lines);
@@ -113,8 +113,8 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
         if (originLine != 0) {
           if (!EMParticipantExists(fDb, originLine, false)) {
             std::string message = zvFormatString("Finn ekki þátttakanda með auðkennið %s", {N(originLine)}, 3031249);
-            if (!Trimmed(customer).empty()) {
-              message += "\n" + Trimmed(customer);
+            if (!BookingInvoicesTrimmed(customer).empty()) {
+              message += "\n" + BookingInvoicesTrimmed(customer);
               const std::string name = CustomerName(fDb, customer);
               if (!name.empty()) message += " - " + name;
             }
@@ -126,7 +126,7 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
         }
       } else if (origin == kEMSaleLineFromResourceBooking) {
         const std::string groupId = S(lines, "ResourceGroupId");
-        periodOnInvoice = !Trimmed(groupId).empty() && EMResourceGroupExists(fDb, groupId, 0, false) &&
+        periodOnInvoice = !BookingInvoicesTrimmed(groupId).empty() && EMResourceGroupExists(fDb, groupId, 0, false) &&
                           B(fDb.SharedTable(IDTABLEEMRESOURCEGROUP), "DatePeriodOnInvoice");
         recordId = originLine;
       }
@@ -229,7 +229,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
       head.Post();
       const int32_t headId = h.RecordId->AsInteger();
       const std::string headCurrency = h.CurrencyCode->AsString();
-      const std::string customerNumber = Trimmed(group->CustomerNumber);
+      const std::string customerNumber = BookingInvoicesTrimmed(group->CustomerNumber);
 
       int written = 0;
       std::vector<int32_t> marked;
@@ -240,7 +240,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
             selectedBookingSaleLineRecIDList->IndexOf(item->BookingSaleLineID) < 0)
           continue;
         const bool stayFee = ItemCodeExists(fDb, item->ItemCode, false) &&
-                             I(fDb.SharedTable(IDTABLEINITEMS), "ItemClass") == kHotelStayFeeItem;
+                             I(fDb.SharedTable(IDTABLEINITEMS), "ItemClass") == kBookingInvoicesHotelStayFeeItem;
         if (!stayFee) {
           soLines.Insert();
           try {
@@ -257,7 +257,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
             l.CostPrice->SetAsFloat(item->CostPriceWithoutTax);
             std::string text;
             const bool named = !item->ParticipantNumber.empty() || !item->ParticipantName.empty();
-            if (named && StringMin(Trimmed(item->ParticipantNumber), customerNumber) != 0) {
+            if (named && StringMin(BookingInvoicesTrimmed(item->ParticipantNumber), customerNumber) != 0) {
               text = item->ParticipantName;
               if (!item->ParticipantNumber.empty()) {
                 if (!text.empty()) text += " - ";
@@ -267,8 +267,8 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
             const double from = item->DateTimeFrom(), to = item->DateTimeTo();
             if (NotZero(from) && NotZero(to) && showPeriod && item->DatePeriodOnInvoice) {
               if (!text.empty()) text += ", ";
-              text += DateText(from);
-              if (DateText(to) != DateText(from)) text += " - " + DateText(to);
+              text += BookingInvoicesDateText(from);
+              if (BookingInvoicesDateText(to) != BookingInvoicesDateText(from)) text += " - " + BookingInvoicesDateText(to);
             }
             soLines.FieldByNameZv("MemoText")->SetAsString(text);
             soLines.Post();

@@ -51,7 +51,7 @@ constexpr int32_t kDiscountPercent = 0, kDiscountAmountWithTax = 1;
 constexpr int32_t kFirstUnbilledStatus = 1, kLastUnbilledStatus = 4;
 
 std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
-std::string DateText(double v) { return FormatDateTime("ddddd", v); }
+std::string BookingSaleLinesDateText(double v) { return FormatDateTime("ddddd", v); }
 
 _TTableINItems& Items(TzvDefaultDatabase& db) {
   return static_cast<_TTableINItems&>(db.SharedTable(&k_TTableINItemsClass));
@@ -173,13 +173,13 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
         std::string message;
         if (!pricesText.empty()) {
           message = zvFormatString("Verðuppsetning fyrir bókun %s - %s, tímabil %s - %s er ekki rétt.%s",
-                                   {shown, groupText, DateText(from), DateText(to), std::string("\n")}, 3034424) +
+                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3034424) +
                     zvFormatString("Einungis er til verðuppsetning fyrir tímabil: %s%s%s",
                                    {std::string("\n"), pricesText, std::string("\n")}, 3033687) +
                     zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033688);
         } else {
           message = zvFormatString("Fann enga verðuppsetningu fyrir bókun %s - %s, tímabil %s - %s%s",
-                                   {shown, groupText, DateText(from), DateText(to), std::string("\n")}, 3033684) +
+                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3033684) +
                     zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033686);
         }
         throw Exception(message);

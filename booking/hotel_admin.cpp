@@ -31,49 +31,49 @@ using namespace rbrow;
 
 namespace {
 
-constexpr int kById = 0;
-constexpr int kHotelsByNumber = 1;
+constexpr int kHotelAdminById = 0;
+constexpr int kHotelAdminHotelsByNumber = 1;
 constexpr int kHotelsByTypeAndNumber = 2;
 constexpr int kHotelsByTypeAndId = 3;
-constexpr int kRoomTypesByIdAndHotel = 1;
-constexpr int kRoomsByNumberAndHotel = 1;
-constexpr int kRoomsByTypeAndNumber = 3;  // Group, Number, OwnerRecordId
-constexpr int kRoomsByTypeAndHotel = 7;
-constexpr int kRoomsByHotel = 11;
-constexpr int kRoomsByHotelAndType = 9;  // OwnerRecordId, Group
+constexpr int kHotelAdminRoomTypesByIdAndHotel = 1;
+constexpr int kHotelAdminRoomsByNumberAndHotel = 1;
+constexpr int kHotelAdminRoomsByTypeAndNumber = 3;  // Group, Number, OwnerRecordId
+constexpr int kHotelAdminRoomsByTypeAndHotel = 7;
+constexpr int kHotelAdminRoomsByHotel = 11;
+constexpr int kHotelAdminRoomsByHotelAndType = 9;  // OwnerRecordId, Group
 constexpr int kRoomBookingsByOwnerAndRoom = 1;     // ResourceOwnerRecId, ResourceCode, BookingNumber
 constexpr int kRoomBookingsByBooking = 2;          // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kRoomBookingsByOwnerAndType = 7;     // ResourceOwnerRecId, GroupId, DateFrom
 constexpr int kSetupsByHotelTypeAndId = 1;         // HotelId, RoomTypeId, RecordId
 constexpr int kStaysByHotelAndRoom = 2;            // HotelId, RoomNumber
-constexpr int kBookingsByNumber = 1;
+constexpr int kHotelAdminBookingsByNumber = 1;
 
 using TCursor = THotelServiceImpl::TCursor;
 
 // A rename stopped from its progress handler: everything is rolled back.
 struct TRenameStopped {};
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelAdminRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
 void ValidateRoom(const THotelRoom& room) {
-  if (IsEmptyString(room.GetNumber())) Raise("Auðkenni herbergis verður að vera útfyllt", {}, 3027097);
-  if (room.GetMaxGuests() <= 0) Raise("Hámarksfjöldi gesta í herbergi verður að vera hærri enn 0", {}, 3027098);
+  if (IsEmptyString(room.GetNumber())) HotelAdminRaise("Auðkenni herbergis verður að vera útfyllt", {}, 3027097);
+  if (room.GetMaxGuests() <= 0) HotelAdminRaise("Hámarksfjöldi gesta í herbergi verður að vera hærri enn 0", {}, 3027098);
 }
 
 void ValidateRoomType(const TRoomTypeInfo& type) {
-  if (IsEmptyString(type.GetRoomTypeId())) Raise("Auðkenni herbergjategundar verður að vera útfyllt", {}, 3027099);
+  if (IsEmptyString(type.GetRoomTypeId())) HotelAdminRaise("Auðkenni herbergjategundar verður að vera útfyllt", {}, 3027099);
   if (IsEmptyString(type.GetRoomTypeDescription()))
-    Raise("Lýsing herbegjategundar verður að vera útfyllt", {}, 3027100);
-  if (type.GetMaxBookingPercent() <= 0) Raise("Hámarksbókunarprósenta verður að vera hærri enn 0", {}, 3027101);
+    HotelAdminRaise("Lýsing herbegjategundar verður að vera útfyllt", {}, 3027100);
+  if (type.GetMaxBookingPercent() <= 0) HotelAdminRaise("Hámarksbókunarprósenta verður að vera hærri enn 0", {}, 3027101);
   if (type.GetMaxGuests() <= 0)
-    Raise("Hámarksfjöldi gesta í herbergistegund verður að vera hærri enn 0", {}, 3027102);
+    HotelAdminRaise("Hámarksfjöldi gesta í herbergistegund verður að vera hærri enn 0", {}, 3027102);
 }
 
 void ValidateHotel(const THotelInfo& hotel) {
-  if (IsEmptyString(hotel.GetHotelNumber())) Raise("Auðkenni hótels verður að vera útfyllt", {}, 3027095);
-  if (IsEmptyString(hotel.GetHotelName())) Raise("Heiti hótels verður að vera útfyllt", {}, 3027096);
+  if (IsEmptyString(hotel.GetHotelNumber())) HotelAdminRaise("Auðkenni hótels verður að vera útfyllt", {}, 3027095);
+  if (IsEmptyString(hotel.GetHotelName())) HotelAdminRaise("Heiti hótels verður að vera útfyllt", {}, 3027096);
   const TRoomTypeInfoList& types = hotel.GetRoomTypes();
   for (int t = 0; t < types.Count(); ++t) {
     const TRoomTypeInfo& type = types.GetRoomtypeInfo(t);
@@ -84,14 +84,14 @@ void ValidateHotel(const THotelInfo& hotel) {
 
 bool IsHotelRow(TzvTable& owners) { return I(owners, "OwnerType") == kEMOwnerTypeHotel; }
 
-bool Goto(TzvTable& t, int32_t id) {
-  t.SetIndexNumber(kById);
+bool HotelAdminGoto(TzvTable& t, int32_t id) {
+  t.SetIndexNumber(kHotelAdminById);
   return t.Findkey({Variant(id)});
 }
 
 void DeleteIds(TzvTable& t, const TIntegerList& ids) {
   for (int i = 0; i < ids.Count(); ++i)
-    if (Goto(t, ids.GetItem(i))) t.Delete();
+    if (HotelAdminGoto(t, ids.GetItem(i))) t.Delete();
 }
 
 std::unique_ptr<THotelInfo> HotelFromRow(TzvTable& owners) {
@@ -143,9 +143,9 @@ void THotelServiceImpl::PersistHotel(THotelInfo& hotel) {
       owners.Post();
       hotelId = I(owners, "RecordId");
     } else {
-      if (!Goto(owners, hotelId))
-        Raise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027091);
-      if (!IsHotelRow(owners)) Raise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027090);
+      if (!HotelAdminGoto(owners, hotelId))
+        HotelAdminRaise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027091);
+      if (!IsHotelRow(owners)) HotelAdminRaise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027090);
       owners.Edit();
       WriteHotelFields(owners, hotel);
       owners.Post();
@@ -184,8 +184,8 @@ void THotelServiceImpl::SaveRoomType(TRoomTypeInfo& type, int32_t hotelId) {
     fields(hotelId);
     groups.Post();
   } else {
-    if (!Goto(groups, type.GetRecordId()))
-      Raise("Það er engin hótelherbergistegund númer '%s' til í kerfinu", {N(type.GetRecordId())}, 3027094);
+    if (!HotelAdminGoto(groups, type.GetRecordId()))
+      HotelAdminRaise("Það er engin hótelherbergistegund númer '%s' til í kerfinu", {N(type.GetRecordId())}, 3027094);
     groups.Edit();
     // The hotel being stored owns its types: a type made in memory carries no owner of its own
     // (-1) until it is read back, and writing that would take it from its hotel.
@@ -204,8 +204,8 @@ void THotelServiceImpl::SaveRoom(THotelRoom& room, const std::string& roomTypeId
     rooms.Insert();
     SetI(rooms, "OwnerRecordId", hotelId);
   } else {
-    if (!Goto(rooms, room.GetRecordId()))
-      Raise("Það er ekkert hótelherbergi númer '%s' til í hótelinu %s",
+    if (!HotelAdminGoto(rooms, room.GetRecordId()))
+      HotelAdminRaise("Það er ekkert hótelherbergi númer '%s' til í hótelinu %s",
             {room.GetNumber(), EMResourceGroupOwnerName(fDb, hotelId)}, 3030747);
     rooms.Edit();
   }
@@ -222,12 +222,12 @@ void THotelServiceImpl::UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelI
   if (type.GetRecordId() == -1) {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kRoomTypesByIdAndHotel);
+    state.Index(kHotelAdminRoomTypesByIdAndHotel);
     if (groups.Findkey({Variant(type.GetRoomTypeId()), Variant(hotelId)})) type.SetRecordId(I(groups, "RecordId"));
   }
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(kHotelAdminRoomsByNumberAndHotel);
   THotelRoomList& list = type.GetRooms();
   for (int r = 0; r < list.Count(); ++r) {
     THotelRoom& room = list.GetRoomInfo(r);
@@ -238,14 +238,14 @@ void THotelServiceImpl::UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelI
 
 void THotelServiceImpl::RemoveHotel(THotelInfo& hotel) {
   if (hotel.GetRoomTypes().Count() > 0)
-    Raise("Það er ekki hægt að eyða hóteli sem inniheldur herbergistegundir", {}, 3027084);
+    HotelAdminRaise("Það er ekki hægt að eyða hóteli sem inniheldur herbergistegundir", {}, 3027084);
   ValidateHotel(hotel);
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
   const int32_t id = hotel.GetHotelRecId();
   RunInTransaction(&fDb, [&] {
-    if (!Goto(owners, id)) Raise("Það er ekkert hótel númer '%s' til í kerfinu", {N(id)}, 3027086);
-    if (!IsHotelRow(owners)) Raise("Það er ekkert hótel númer '%s' til í kerfinu", {N(id)}, 3027085);
+    if (!HotelAdminGoto(owners, id)) HotelAdminRaise("Það er ekkert hótel númer '%s' til í kerfinu", {N(id)}, 3027086);
+    if (!IsHotelRow(owners)) HotelAdminRaise("Það er ekkert hótel númer '%s' til í kerfinu", {N(id)}, 3027085);
     owners.Delete();
   });
 }
@@ -264,16 +264,16 @@ int32_t THotelServiceImpl::GetHotelCount() {
 int32_t THotelServiceImpl::GetHotelId(const std::string& hotelNumber) {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  state.Index(kHotelsByNumber);
+  state.Index(kHotelAdminHotelsByNumber);
   if (!owners.Findkey({Variant(hotelNumber)}) || !IsHotelRow(owners))
-    Raise("Það er ekkert hótel '%s' til í kerfinu", {hotelNumber}, 3027080);
+    HotelAdminRaise("Það er ekkert hótel '%s' til í kerfinu", {hotelNumber}, 3027080);
   return I(owners, "RecordId");
 }
 
 std::string THotelServiceImpl::OwnerField(int32_t hotelId, const char* field) {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  if (!Goto(owners, hotelId)) Raise("Það er ekkert hótel númer '%s' í kerfinu", {N(hotelId)}, 3027083);
+  if (!HotelAdminGoto(owners, hotelId)) HotelAdminRaise("Það er ekkert hótel númer '%s' í kerfinu", {N(hotelId)}, 3027083);
   return S(owners, field);
 }
 
@@ -283,8 +283,8 @@ std::string THotelServiceImpl::GetHotelNameFromHotelId(int32_t hotelId) { return
 std::string THotelServiceImpl::GetHotelNameFromHotelId(const std::string& hotelId) {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  state.Index(kHotelsByNumber);
-  if (!owners.Findkey({Variant(hotelId)})) Raise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027083);
+  state.Index(kHotelAdminHotelsByNumber);
+  if (!owners.Findkey({Variant(hotelId)})) HotelAdminRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027083);
   return S(owners, "Name");
 }
 
@@ -293,8 +293,8 @@ std::unique_ptr<THotelInfo> THotelServiceImpl::GetHotelInfo(int32_t hotelId) {
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    if (!Goto(owners, hotelId) || !IsHotelRow(owners))
-      Raise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027081);
+    if (!HotelAdminGoto(owners, hotelId) || !IsHotelRow(owners))
+      HotelAdminRaise("Það er ekkert hótel númer '%s' til í kerfinu", {N(hotelId)}, 3027081);
     hotel = HotelFromRow(owners);
   }
   hotel->SetRoomTypes(GetRoomTypes(hotelId));
@@ -332,7 +332,7 @@ std::unique_ptr<TRoomTypeInfoList> THotelServiceImpl::GetRoomTypes(int32_t hotel
 void THotelServiceImpl::AddHotelRoomInfo(TRoomTypeInfo& type) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByTypeAndNumber).Range({Variant(type.GetRoomTypeId())}, {Variant(type.GetRoomTypeId())});
+  state.Index(kHotelAdminRoomsByTypeAndNumber).Range({Variant(type.GetRoomTypeId())}, {Variant(type.GetRoomTypeId())});
   for (rooms.First(); !rooms.Eof(); rooms.Next())
     if (I(rooms, "OwnerRecordId") == type.GetOwnerRecId())
       type.AddRoomInfo(std::make_unique<THotelRoom>(I(rooms, "RecordId"), S(rooms, "Number"), S(rooms, "Description"),
@@ -367,7 +367,7 @@ std::unique_ptr<THotelRoomIdList> THotelServiceImpl::GetAllRooms(int32_t hotelId
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   for (const auto& [id, number] : hotels) {
-    state.Index(kRoomsByHotel).Range({Variant(id)}, {Variant(id)});
+    state.Index(kHotelAdminRoomsByHotel).Range({Variant(id)}, {Variant(id)});
     for (rooms.First(); !rooms.Eof(); rooms.Next()) {
       const double modified = D(rooms, "RecordModified");
       if (LastModifiedDate != 0 && !(modified > LastModifiedDate)) continue;
@@ -396,7 +396,7 @@ int32_t THotelServiceImpl::GetTotalHotelRoomCount() {
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kById);
+    state.Index(kHotelAdminById);
     for (groups.First(); !groups.Eof(); groups.Next())
       if (B(groups, "Accommodation") && I(groups, "ResourceType") == kEMResourceTypeHotelRoom)
         types.emplace_back(S(groups, "GroupId"), I(groups, "OwnerRecordId"));
@@ -405,7 +405,7 @@ int32_t THotelServiceImpl::GetTotalHotelRoomCount() {
   TzvTableState state(rooms);
   int32_t total = 0;
   for (const auto& [type, hotel] : types) {
-    state.Index(kRoomsByTypeAndHotel).Range({Variant(type), Variant(hotel)}, {Variant(type), Variant(hotel)});
+    state.Index(kHotelAdminRoomsByTypeAndHotel).Range({Variant(type), Variant(hotel)}, {Variant(type), Variant(hotel)});
     for (rooms.First(); !rooms.Eof(); rooms.Next())
       if (!B(rooms, "Inactive")) ++total;
   }
@@ -421,9 +421,9 @@ int32_t THotelServiceImpl::GetMaxGuests(int32_t hotelId, const std::string& room
   }
   TzvTable& groups = Table(TCursor::ResourceGroups);
   TzvTableState state(groups);
-  state.Index(kRoomTypesByIdAndHotel);
+  state.Index(kHotelAdminRoomTypesByIdAndHotel);
   if (groups.Findkey({Variant(roomTypeId), Variant(hotelId)})) return I(groups, "MaxLinkCount");
-  Raise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
+  HotelAdminRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
 }
 
 // ---- the three seeks on room bookings
@@ -496,14 +496,14 @@ int32_t THotelServiceImpl::RenameHotelRoomNumber(int32_t hotelId, const std::str
         auto it = ofHotel.find(bookingId);
         if (it != ofHotel.end()) return it->second;
         TzvTableState state(bookings);
-        const bool mine = Goto(bookings, bookingId) &&
+        const bool mine = HotelAdminGoto(bookings, bookingId) &&
                           StringMin(S(bookings, "MasterResourceGroupOwnerNumber"), hotelNumber) == 0;
         return ofHotel[bookingId] = mine;
       };
       int32_t changed = 0;
       {
         TzvTableState state(guests);
-        state.Index(kById);
+        state.Index(kHotelAdminById);
         count(guests);
         for (guests.First(); !guests.Eof(); guests.Next()) {
           tick(zvFormatString("Þátttakendur: [%s]", {N(I(guests, "RecordId"))}, 3036759));
@@ -533,7 +533,7 @@ int32_t THotelServiceImpl::RenameHotelRoomNumber(int32_t hotelId, const std::str
       {
         TzvTableState state(stays);
         for (int32_t id : ids) {
-          if (!Goto(stays, id)) continue;
+          if (!HotelAdminGoto(stays, id)) continue;
           tick(zvFormatString("Innskráningar/útskráningar: [%s]", {N(id)}, 3036760));
           stays.Edit();
           SetS(stays, "RoomNumber", roomNumberTo);
@@ -581,13 +581,13 @@ std::unique_ptr<THotelRoomInfoList> THotelServiceImpl::GetAllRoomInfo(int32_t ho
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kRoomTypesByIdAndHotel);
+    state.Index(kHotelAdminRoomTypesByIdAndHotel);
     if (groups.Findkey({Variant(roomTypeId), Variant(hotelId)})) color = I(groups, "Color");
   }
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   const std::vector<Variant> key{Variant(hotelId), Variant(roomTypeId)};
-  state.Index(kRoomsByHotelAndType).Range(key, key);
+  state.Index(kHotelAdminRoomsByHotelAndType).Range(key, key);
   for (rooms.First(); !rooms.Eof(); rooms.Next()) {
     if (B(rooms, "Inactive")) continue;
     auto room = std::make_unique<THotelRoomInfo>();

@@ -30,25 +30,25 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kById = 0;
+constexpr int kHotelAllocationById = 0;
 constexpr int kRoomTypesByIdAndHotel = 1;     // GroupId, OwnerRecordId
 constexpr int kRoomTypesByHotelAndKind = 4;   // OwnerRecordId, ResourceType, GroupId
-constexpr int kRoomsByNumberAndHotel = 1;     // Number, OwnerRecordId
+constexpr int kHotelAllocationRoomsByNumberAndHotel = 1;     // Number, OwnerRecordId
 constexpr int kRoomsByTypeAndNumber = 3;      // Group, Number, OwnerRecordId
 constexpr int kRoomsByHotelAndType = 9;       // OwnerRecordId, Group
 constexpr int kRoomBookingsByRoomAndEnd = 11;  // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kSelectionRowsByRoomTypeBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, ...
-constexpr int kGuestsByBooking = 1;           // EventBookingRecordId
+constexpr int kHotelAllocationGuestsByBooking = 1;           // EventBookingRecordId
 constexpr int kStaysByBookingAndRoom = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
 // EM-CANSPLITROOMSTAYINMANYROOMS: rooms free for part of a period are listed with their free
 // stretches.
 constexpr int32_t kCanSplitRoomStay = 25754;
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelAllocationRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
-double Today() { return std::trunc(LocalNow()); }
+double HotelAllocationToday() { return std::trunc(LocalNow()); }
 
 }  // namespace
 
@@ -56,9 +56,9 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
                                              const std::string& roomId, int32_t groupBookingRecordId,
                                              double fromTime, double toTime, int32_t hotelId, int32_t priceRecId,
                                              int32_t /*fullTimeAllocated*/, int32_t recordId) {
-  if (IsEmptyString(hotelBookingId)) Raise("Bókunarnúmer má ekki vera autt", {}, 3028143);
-  if (IsEmptyString(roomTypeId)) Raise("Herbergistegund má ekki vera auð", {}, 3028144);
-  if (IsEmptyString(roomId)) Raise("Herbergisnúmer má ekki vera autt", {}, 3028145);
+  if (IsEmptyString(hotelBookingId)) HotelAllocationRaise("Bókunarnúmer má ekki vera autt", {}, 3028143);
+  if (IsEmptyString(roomTypeId)) HotelAllocationRaise("Herbergistegund má ekki vera auð", {}, 3028144);
+  if (IsEmptyString(roomId)) HotelAllocationRaise("Herbergisnúmer má ekki vera autt", {}, 3028145);
   EMBookingExists(fDb, hotelBookingId, true);
   double deadline = 0;
   bool confirmed = false;
@@ -82,12 +82,12 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
                  {Variant(groupBookingRecordId), Variant(priceRecId)});
       rows.First();
       if (rows.Eof())
-        Raise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(groupBookingRecordId), N(priceRecId)},
+        HotelAllocationRaise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(groupBookingRecordId), N(priceRecId)},
               3027068);
       // A selection row whose rooms are all allocated still takes this one: the model counts the
       // room in before it asks.
       if (I(rows, "Allocated") > I(rows, "RoomCount"))
-        Raise("Það er búið að úthluta öllum hótelherbergjum í þessum flokki", {}, 3027067);
+        HotelAllocationRaise("Það er búið að úthluta öllum hótelherbergjum í þessum flokki", {}, 3027067);
     }
     int32_t color = 0, maxGuests = 0;
     {
@@ -95,12 +95,12 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
       TzvTableState state(types);
       state.Index(kRoomTypesByIdAndHotel);
       if (!types.Findkey({Variant(roomTypeId), Variant(hotelId)}))
-        Raise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
+        HotelAllocationRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
       color = I(types, "Color");
       maxGuests = I(types, "MaxLinkCount");
       TzvTable& setups = Table(TCursor::Selection);
       TzvTableState setupState(setups);
-      setupState.Index(kById);
+      setupState.Index(kHotelAllocationById);
       if (setups.Findkey({Variant(priceRecId)})) maxGuests = I(setups, "MaxGuests");
     }
     TEMBookResourceRequest r;
@@ -131,14 +131,14 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
   Write([&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kById);
-    if (!rb.Findkey({Variant(recordId)})) Raise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
+    state.Index(kHotelAllocationById);
+    if (!rb.Findkey({Variant(recordId)})) HotelAllocationRaise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
     const std::string bookingNumber = S(rb, "BookingNumber");
     const std::string room = S(rb, "ResourceCode");
     const int32_t master = I(rb, "ResourceLinkMasterRecId");
     const int32_t price = I(rb, "PriceRecId");
     const int32_t hotelId = I(rb, "ResourceOwnerRecId");
-    if (!rb.Findkey({Variant(master)})) Raise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
+    if (!rb.Findkey({Variant(master)})) HotelAllocationRaise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
     const double typeFrom = D(rb, "DateFrom"), typeTo = D(rb, "DateTo");
 
     TBookingHead booking;
@@ -148,9 +148,9 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState roomState(rooms);
-      roomState.Index(kRoomsByNumberAndHotel);
+      roomState.Index(kHotelAllocationRoomsByNumberAndHotel);
       if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
-        Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
+        HotelAllocationRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
       if (I(rooms, "BookingRecId") == booking.RecordId) {
         rooms.Edit();
         SetI(rooms, "BookingRecId", -1);
@@ -164,7 +164,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
           .Range({Variant(master), Variant(price)}, {Variant(master), Variant(price)});
       rows.First();
       if (rows.Eof())
-        Raise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(master), N(price)}, 3027077);
+        HotelAllocationRaise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(master), N(price)}, 3027077);
       rows.Edit();
       SetI(rows, "Allocated", std::max(0, I(rows, "Allocated") - 1));
       rows.Post();
@@ -172,7 +172,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& guests = Table(TCursor::Participants);
       TzvTableState guestState(guests);
-      guestState.Index(kGuestsByBooking);
+      guestState.Index(kHotelAllocationGuestsByBooking);
       std::vector<int32_t> unlinked;
       guests.FindNearest({Variant(booking.RecordId)}, true);
       for (; !guests.Eof() && I(guests, "EventBookingRecordId") == booking.RecordId; guests.Next()) {
@@ -201,12 +201,12 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
 
 void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, double toTime,
                                          int32_t /*fullTimeAllocated*/) {
-  if (toTime < fromTime) Raise("Til má ekki vera á undan frá", {}, 3029260);
+  if (toTime < fromTime) HotelAllocationRaise("Til má ekki vera á undan frá", {}, 3029260);
   Write([&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kById);
-    if (!rb.Findkey({Variant(recordId)})) Raise("Það er engin hótelherbergisbókun númeri %s", {N(recordId)}, 3027076);
+    state.Index(kHotelAllocationById);
+    if (!rb.Findkey({Variant(recordId)})) HotelAllocationRaise("Það er engin hótelherbergisbókun númeri %s", {N(recordId)}, 3027076);
     const std::string bookingNumber = S(rb, "BookingNumber");
     const std::string roomType = S(rb, "GroupId");
     const std::string room = S(rb, "ResourceCode");
@@ -216,12 +216,12 @@ void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, doub
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState roomState(rooms);
-      roomState.Index(kRoomsByNumberAndHotel);
+      roomState.Index(kHotelAllocationRoomsByNumberAndHotel);
       if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
-        Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
+        HotelAllocationRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
       const int32_t checkedInFor = I(rooms, "BookingRecId");
-      if (checkedInFor != -1 && checkedInFor == GetEMBookingIdOf(bookingNumber) && toTime < Today())
-        Raise("Það er ekki hægt að breyta úthlutun á herbergi sem er í notkun þ.a. herbergið sé úthlutað til styttri "
+      if (checkedInFor != -1 && checkedInFor == GetEMBookingIdOf(bookingNumber) && toTime < HotelAllocationToday())
+        HotelAllocationRaise("Það er ekki hægt að breyta úthlutun á herbergi sem er í notkun þ.a. herbergið sé úthlutað til styttri "
               "tíma en dagsins í dag",
               {}, 3029261);
     }
@@ -231,7 +231,7 @@ void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, doub
       TzvTableState typeState(types);
       typeState.Index(kRoomTypesByIdAndHotel);
       if (!types.Findkey({Variant(roomType), Variant(hotelId)}))
-        Raise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomType}, 3028146);
+        HotelAllocationRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomType}, 3028146);
       color = I(types, "Color");
       maxLinks = I(types, "MaxLinkCount");
     }
@@ -287,7 +287,7 @@ void THotelServiceImpl::AddFreeStretches(IHotelRoomAvailabilityInfoList& list, i
   rb.FindNearest({Variant(hotelId), Variant(room.RoomId), Variant(fromTime)}, true);
   if (ofRoom() && D(rb, "DateTo") == fromTime) {
     // A same-day booking on the first day of a period starting today keeps the room.
-    if (D(rb, "DateFrom") == fromTime && Today() == fromTime) return;
+    if (D(rb, "DateFrom") == fromTime && HotelAllocationToday() == fromTime) return;
     rb.Next();
   }
   for (; ofRoom() && D(rb, "DateFrom") < toTime && D(rb, "DateTo") > fromTime; rb.Next()) {

@@ -25,16 +25,16 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kById = 0;
+constexpr int kHotelBookingChangesById = 0;
 // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
 constexpr int kSelectionsByBookingSetupAndPeriod = 1;
 constexpr int kRoomBookingsByMaster = 20;  // ResourceLinkMasterRecId
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelBookingChangesRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
-std::string DateTimeText(double v) { return FormatDateTime("ddddd hh:nn", v); }
+std::string HotelBookingChangesDateTimeText(double v) { return FormatDateTime("ddddd hh:nn", v); }
 
 // The selection row of (room-type booking, set-up, period); the table stands on it when found.
 bool FindSelection(TzvTable& rows, int32_t roomTypeBooking, int32_t setup, double from, double to) {
@@ -75,7 +75,7 @@ TPriceRows SelectionPrices(TzvTable& prices, int32_t roomTypeBooking, int32_t ro
 void MovePrices(TzvTable& prices, const TPriceRows& rows, int32_t roomTypeBooking, int32_t row, double from,
                 double to) {
   TzvTableState state(prices);
-  state.Index(kById);
+  state.Index(kHotelBookingChangesById);
   for (const auto& [id, values] : rows) {
     if (prices.Findkey({Variant(id)}))
       prices.Edit();
@@ -99,9 +99,9 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
   {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kById);
+    state.Index(kHotelBookingChangesById);
     if (!rb.Findkey({Variant(ResourceBookingRecID)}))
-      Raise("Finn ekki forðabókun með auðkennið %s", {N(ResourceBookingRecID)}, 3032869);
+      HotelBookingChangesRaise("Finn ekki forðabókun með auðkennið %s", {N(ResourceBookingRecID)}, 3032869);
     hotelId = I(rb, "ResourceOwnerRecId");
     bookingNumber = S(rb, "BookingNumber");
     room = S(rb, "ResourceCode");
@@ -164,8 +164,8 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
   {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kById);
-    if (!rb.Findkey({Variant(R)})) Raise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
+    state.Index(kHotelBookingChangesById);
+    if (!rb.Findkey({Variant(R)})) HotelBookingChangesRaise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
     oldFrom = D(rb, "DateFrom");
     oldTo = D(rb, "DateTo");
   }
@@ -175,8 +175,8 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
     TzvTableState state(rows);
     state.Index(kSelectionsByBookingSetupAndPeriod);
     if (!FindSelection(rows, R, OP, oldFrom, oldTo))
-      Raise("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið %s, verðauðkennið %s, tímabil %s - %s",
-            {N(R), N(OP), DateTimeText(oldFrom), DateTimeText(oldTo)}, 3033124);
+      HotelBookingChangesRaise("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið %s, verðauðkennið %s, tímabil %s - %s",
+            {N(R), N(OP), HotelBookingChangesDateTimeText(oldFrom), HotelBookingChangesDateTimeText(oldTo)}, 3033124);
     allocated = I(rows, "Allocated");
     count = I(rows, "RoomCount");
     oldRowId = I(rows, "RecordId");

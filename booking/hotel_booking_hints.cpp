@@ -36,10 +36,10 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kRoomBookingsByRoomAndStart = 6;  // ResourceOwnerRecId, ResourceCode, DateFrom
-constexpr int kRoomBookingsByRoomAndEnd = 11;   // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kHotelBookingHintsRoomBookingsByRoomAndStart = 6;  // ResourceOwnerRecId, ResourceCode, DateFrom
+constexpr int kHotelBookingHintsRoomBookingsByRoomAndEnd = 11;   // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kGroupsByOwnerAndType = 4;        // resource groups: OwnerRecordId, ResourceType, GroupId
-constexpr int kRoomsByTypeAndHotel = 7;         // rooms: Group, OwnerRecordId
+constexpr int kHotelBookingHintsRoomsByTypeAndHotel = 7;         // rooms: Group, OwnerRecordId
 constexpr int kChangesByTableKindKey = 2;       // change-log heads: TableId, Method, EntryID
 constexpr int kChangeLinesByHead = 0;           // change-log lines: HeadId, SequenceNumber
 constexpr int32_t kResourceTypeHotelRoom = 1;
@@ -94,7 +94,7 @@ bool THotelServiceImpl::GetRoomBookingNumber(int32_t hotelId, const std::string&
     return true;
   };
   // Starting in the period and running past its end, or lying inside it.
-  state.Index(kRoomBookingsByRoomAndStart)
+  state.Index(kHotelBookingHintsRoomBookingsByRoomAndStart)
       .Range({Variant(hotelId), Variant(roomId), Variant(periodStart)},
              {Variant(hotelId), Variant(roomId), Variant(periodEnd)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
@@ -102,7 +102,7 @@ bool THotelServiceImpl::GetRoomBookingNumber(int32_t hotelId, const std::string&
     if ((from < periodEnd && periodEnd <= to) || (periodStart < from && to < periodEnd)) return take();
   }
   // Ending in the period, begun before it (the very period excepted).
-  state.Index(kRoomBookingsByRoomAndEnd)
+  state.Index(kHotelBookingHintsRoomBookingsByRoomAndEnd)
       .Range({Variant(hotelId), Variant(roomId), Variant(periodStart)},
              {Variant(hotelId), Variant(roomId), Variant(periodEnd)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
@@ -201,7 +201,7 @@ void THotelServiceImpl::GetHotelRoomTotals(int32_t hotelId, int32_t& roomCount, 
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   for (const auto& [type, beds] : types) {
-    state.Index(kRoomsByTypeAndHotel).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
+    state.Index(kHotelBookingHintsRoomsByTypeAndHotel).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
     for (rooms.First(); !rooms.Eof(); rooms.Next()) {
       if (B(rooms, "Inactive")) continue;
       ++roomCount;

@@ -34,7 +34,7 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kById = 0;
+constexpr int kHotelBookingReadById = 0;
 constexpr int kGroupsByOwner = 3;  // resource groups: OwnerRecordId
 // Resource bookings.
 constexpr int kRoomBookingsByBookingAndMaster = 12;       // BookingNumber, ResourceLinkMasterRecId
@@ -47,10 +47,10 @@ constexpr int kRoomBookingsByOwnerRoomEnd = 11;           // ResourceOwnerRecId,
 constexpr int kRoomsByNumberAndOwner = 1;                 // rooms: Number, OwnerRecordId
 constexpr int kSelectionsByRoomBooking = 1;               // ResourceBookingRecId, HotelRoomPriceRecId, ...
 constexpr int kSaleLinesByBooking = 1;                    // BookingRecordId
-constexpr int kIndexByOwnerKindDay = 2;                   // ResourceOwnerRecId, IndexBookingType, DateIndex
+constexpr int kHotelBookingReadIndexByOwnerKindDay = 2;                   // ResourceOwnerRecId, IndexBookingType, DateIndex
 constexpr int kMonthsByYearMonth = 1;                     // Year, Month
-constexpr int32_t kSettingUseBookingIndex = 25773;        // EM-USEBOOKINGINDEX
-constexpr int32_t kResourceTypeHotelRoom = 1;
+constexpr int32_t kHotelBookingReadSettingUseBookingIndex = 25773;        // EM-USEBOOKINGINDEX
+constexpr int32_t kHotelBookingReadResourceTypeHotelRoom = 1;
 constexpr double kLastDay = 2958465;  // 31 December 9999
 
 [[noreturn]] void RaiseNoBooking(const std::string& bookingNumber) {
@@ -167,7 +167,7 @@ std::unique_ptr<THotelRoomBookings> THotelServiceImpl::GetHotelRoomBookings(cons
     state.Index(kGroupsByOwner).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
       // Room types only: a hotel may own other groups (meeting rooms), which no hotel booking books.
-      if (I(groups, "ResourceType") == kResourceTypeHotelRoom)
+      if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom)
         types.push_back({S(groups, "GroupId"), S(groups, "Description"), I(groups, "Color"),
                        I(groups, "ChannelManagerRoomId")});
   }
@@ -375,7 +375,7 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
     TzvTableState groupState(groups);
     groupState.Index(kGroupsByOwner).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
-      if (I(groups, "ResourceType") == kResourceTypeHotelRoom) roomTypes.insert(S(groups, "GroupId"));
+      if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom) roomTypes.insert(S(groups, "GroupId"));
   }
   TzvTableState typeState(rb);
   const std::vector<Variant> key{Variant(item->BookingNumber), Variant(-1)};
@@ -396,14 +396,14 @@ void THotelServiceImpl::AddBookingOnce(THotelBookingList& list, TzvTable& bookin
 std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std::string& hotelId, double date) {
   auto list = std::make_unique<THotelBookingList>();
   TzvTable& t = Table(TCursor::Bookings);
-  if (fDb.GetGeCtrlNumber(kSettingUseBookingIndex) != 0) {
+  if (fDb.GetGeCtrlNumber(kHotelBookingReadSettingUseBookingIndex) != 0) {
     const int32_t ownerId = GetHotelId(hotelId);
     std::vector<std::string> numbers;
     {
       TzvTable& index = Table(TCursor::BookingIndex);
       TzvTableState state(index);
       const std::vector<Variant> key{Variant(ownerId), Variant(0), Variant(std::trunc(date))};
-      state.Index(kIndexByOwnerKindDay).Range(key, key);
+      state.Index(kHotelBookingReadIndexByOwnerKindDay).Range(key, key);
       for (index.First(); !index.Eof(); index.Next()) numbers.push_back(S(index, "BookingNumber"));
     }
     TzvTableState state(t);
@@ -483,7 +483,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std
   }
   {
     TzvTableState state(t);
-    state.Index(kById);
+    state.Index(kHotelBookingReadById);
     for (int32_t id : ids) {
       if (!t.Findkey({Variant(id)}) || !ofHotel()) continue;
       if (fromDate < D(t, "DateTo") && D(t, "DateFrom") < toDate) take();

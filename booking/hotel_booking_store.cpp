@@ -113,7 +113,7 @@ void GivingBackOnFailure(TBookingIds& ids, F&& work) {
   state.KeepChanges();
 }
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelBookingStoreRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
@@ -224,10 +224,10 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   if (booking.PaymentType == _cbEMHptPrepaied) {
     const int32_t reserved = booking.RoomBookings() ? booking.RoomBookings()->GetNumberOfReservedRooms() : 0;
     if (reserved > 1 && !booking.OneInvoiceForAllRooms)
-      Raise("Það er ekki hægt að velja sér reikning fyrir hvert herbergi ef greiðslutegund er fyrirframgreitt", {},
+      HotelBookingStoreRaise("Það er ekki hægt að velja sér reikning fyrir hvert herbergi ef greiðslutegund er fyrirframgreitt", {},
             3029308);
     if (!booking.SeperateExtrasInvoice)
-      Raise("Það verður að velja sér reikning fyrir aukakostnaði ef greiðslutegund er fyrirframgreitt", {}, 3029309);
+      HotelBookingStoreRaise("Það verður að velja sér reikning fyrir aukakostnaði ef greiðslutegund er fyrirframgreitt", {}, 3029309);
   }
   TBookingIds ids;
   ids.TakeBooking(booking);
@@ -245,7 +245,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
           SetI(bookings, "BookingType", kEMKindHotel);
         } else {
           if (!bookings.Findkey({Variant(booking.RecordId)}))
-            Raise("Bókun númer %s er ekki til í ZV", {N(booking.RecordId)}, 3029310);
+            HotelBookingStoreRaise("Bókun númer %s er ekki til í ZV", {N(booking.RecordId)}, 3029310);
           bookings.Edit();
         }
         try {

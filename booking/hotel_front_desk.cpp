@@ -32,19 +32,19 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kById = 0;
+constexpr int kHotelFrontDeskById = 0;
 constexpr int kRoomsByNumberAndHotel = 1;               // Number, OwnerRecordId
 constexpr int kRoomBookingsByBookingRoomAndEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomBookingsByBookingRoomAndUse = 16;    // BookingNumber, ResourceOwnerRecId, ResourceCode, UseStatus
-constexpr int kRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
+constexpr int kHotelFrontDeskRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
 constexpr int kRoomBookingsByBookingTypeAndRoom = 23;   // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
 constexpr int kStaysByBookingRoomAndOut = 1;            // BookingNumber, HotelId, RoomNumber, CheckoutTime
 constexpr int kStaysByRoom = 2;                         // HotelId, RoomNumber
 constexpr int kStaysByRoomAndIn = 8;                    // HotelId, RoomNumber, CheckinTime
 constexpr int kGuestsByBooking = 1;                     // EventBookingRecordId
 constexpr int32_t kMustCheckOutRoomBeforeUse = 25742;   // EM-MUSTCHECKOUTROOMBEFOREUSE
-constexpr int32_t kPayOnCheckin = 1;
-constexpr int kRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int32_t kHotelFrontDeskPayOnCheckin = 1;
+constexpr int kHotelFrontDeskRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
 // The last moment of a day, as a part of a day.
 constexpr double kLastMomentOfDay = (86400000.0 - 1) / 86400000.0;
 
@@ -127,7 +127,7 @@ double THotelServiceImpl::FirstCheckinOfStay(TzvTable& roomUsage) {
   if (previous < 1) return checkin;
   TzvTable& chain = Table(TCursor::HotelroomUsageByRecId);
   TzvTableState state(chain);
-  state.Index(kById);
+  state.Index(kHotelFrontDeskById);
   std::vector<int32_t> seen;
   while (previous >= 1 && chain.Findkey({Variant(previous)})) {
     // A chain that returns to a stay already passed is damaged: it would never end.
@@ -231,7 +231,7 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     ChangeRoomPresentStatus(booking.RecordId, roomNumber, true);
     // The room booking found above is the one billed: a party arriving after its first day is
     // billed as well as one arriving on it.
-    if (booking.PaymentType == kPayOnCheckin && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
+    if (booking.PaymentType == kHotelFrontDeskPayOnCheckin && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
       AddStayInvoiceLines(stays, roomBookingEnd);
     RoomChanged(hotelId, bookingNumber, roomNumber, roomBookingId);
     GuestListChanged(hotelId, bookingNumber, roomNumber);
@@ -403,7 +403,7 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
     SetI(rb, "UseStatus", _cbRbUsCheckedOut);
     rb.Post();
     ChangeResourceBookingRecId(hotelId, toRoomNumber, booking.RecordId);
-    rb.SetIndexNumber(kRoomBookingsByRoomAndEnd);
+    rb.SetIndexNumber(kHotelFrontDeskRoomBookingsByRoomAndEnd);
     rb.FindNearest({Variant(hotelId), Variant(toRoomNumber), Variant(today)}, true);
     bool found = false;
     for (; !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), toRoomNumber) == 0;

@@ -33,7 +33,7 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kById = 0;
+constexpr int kHotelGuestListsById = 0;
 constexpr int kBookingsByNumber = 1;
 constexpr int kStaysByBookingHotelRoomAndEnd = 1;  // BookingNumber, HotelId, RoomNumber, CheckoutTime
 constexpr int kRoomBookingsByBookingHotelRoom = 2;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
@@ -48,7 +48,7 @@ constexpr int kRoomBookingsByBookingHotelRoom = 2;  // BookingNumber, ResourceOw
 bool THotelServiceImpl::ReadBookingHead(int32_t bookingRecId, TBookingHead& head) {
   TzvTable& t = Table(TCursor::Bookings);
   TzvTableState state(t);
-  state.Index(kById);
+  state.Index(kHotelGuestListsById);
   if (!t.Findkey({Variant(bookingRecId)})) return false;
   head.RecordId = bookingRecId;
   head.Number = S(t, "BookingNumber");
@@ -270,7 +270,7 @@ void THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
     guest.SetRecordId(I(guests, "RecordId"));
     return;
   }
-  state.Index(kById);
+  state.Index(kHotelGuestListsById);
   if (!guests.Findkey({Variant(guest.RecordId())}))
     throw EHotelServiceException(
         zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(guest.RecordId())}, 3027089));
@@ -289,7 +289,7 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
       if (deleted.Count() > 0) {
         TzvTable& t = Table(TCursor::Participants);
         TzvTableState state(t);
-        state.Index(kById);
+        state.Index(kHotelGuestListsById);
         for (int i = 0; i < deleted.Count(); ++i) {
           if (!t.Findkey({Variant(deleted.GetItem(i))}))
             throw EHotelServiceException(

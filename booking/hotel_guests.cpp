@@ -16,7 +16,7 @@ namespace zv {
 namespace {
 
 template <class T>
-T& At(const std::vector<T*>& list, int i) {
+T& HotelGuestsAt(const std::vector<T*>& list, int i) {
   if (i < 0 || static_cast<size_t>(i) >= list.size()) RaiseHotelListIndex(i, list.size());
   return *list[static_cast<size_t>(i)];
 }
@@ -91,7 +91,7 @@ void THotelGuestList::AddGuests(THotelGuestList* guestList) {
   }
 }
 
-THotelGuest& THotelGuestList::GetGuest(int i) const { return At(fGuests, i); }
+THotelGuest& THotelGuestList::GetGuest(int i) const { return HotelGuestsAt(fGuests, i); }
 
 void THotelGuestList::RemoveGuest(const THotelGuest* guest) {
   auto it = std::find(fGuests.begin(), fGuests.end(), guest);
@@ -107,7 +107,7 @@ void THotelGuestList::ClearGuestList() {
 }
 
 void THotelGuestList::SetGuest(int i, THotelGuest* value) {
-  At(fGuests, i);
+  HotelGuestsAt(fGuests, i);
   THotelGuest*& slot = fGuests[static_cast<size_t>(i)];
   if (fOwns && slot != value) delete slot;
   slot = value;
@@ -191,10 +191,10 @@ void TExtraCostList::RemoveExtraCost(const TExtraCost* obj) {
   fBookingSaleLines.erase(it);
 }
 
-TExtraCost& TExtraCostList::GetExtraCost(int i) const { return At(fBookingSaleLines, i); }
+TExtraCost& TExtraCostList::GetExtraCost(int i) const { return HotelGuestsAt(fBookingSaleLines, i); }
 
 void TExtraCostList::SetExtraCost(int i, TExtraCost* value) {
-  At(fBookingSaleLines, i);
+  HotelGuestsAt(fBookingSaleLines, i);
   TExtraCost*& slot = fBookingSaleLines[static_cast<size_t>(i)];
   if (fOwns && slot != value) delete slot;
   slot = value;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/integer_list.h"
+#include "tables/em/em_sale_line_origins.h"
 
 namespace zv {
 
@@ -126,11 +127,11 @@ private:
   TIntegerList fDeletedRecIds;
 };
 
-// Where a booking sale line came from.
-enum TEMBookingSaleLineOrigin : int32_t {
-  kEMInputSaleLine = 0, kEMSaleLineFromZvPos = 1, kEMSaleLineFromCourse = 2, kEMSaleLineFromQuotation = 3,
-  kEMSaleLineFromResourceBooking = 4, kEMSaleLineFromWebService = 5, kEMSaleLineCorrection = 6,
-};
+// Where a booking sale line came from: the sale lines' own origins, under the names the booking's
+// extra costs have used (one typed in, one from the point of sale).
+using TEMBookingSaleLineOrigin = TEMSaleLineOrigin;
+constexpr TEMSaleLineOrigin kEMInputSaleLine = kEMSaleLineEntered;
+constexpr TEMSaleLineOrigin kEMSaleLineFromZvPos = kEMSaleLineFromPos;
 
 struct TExtraCost {
   TExtraCost(std::string resourceCode, std::string resourceGroupID, std::string itemCode,

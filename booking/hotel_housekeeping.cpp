@@ -26,13 +26,13 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kRoomsByNumberAndHotel = 1;        // Number, OwnerRecordId
+constexpr int kHotelHousekeepingRoomsByNumberAndHotel = 1;        // Number, OwnerRecordId
 constexpr int kRoomsByHotel = 11;                // OwnerRecordId
-constexpr int kRoomBookingsByRoomAndEnd = 11;    // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kHotelHousekeepingRoomBookingsByRoomAndEnd = 11;    // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomBookingsByRoomAndStart = 18;  // ResourceOwnerRecId, ResourceCode, DateFrom, DateTo
-constexpr int kStaysByBookingRoomAndOut = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
+constexpr int kHotelHousekeepingStaysByBookingRoomAndOut = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelHousekeepingRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
@@ -42,9 +42,9 @@ void THotelServiceImpl::SetRoomDirty(int32_t hotelId, const std::string& roomNum
                                      const std::string& BookingNumber) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(kHotelHousekeepingRoomsByNumberAndHotel);
   if (!rooms.Findkey({Variant(roomNumber), Variant(hotelId)}))
-    Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomNumber}, 3028045);
+    HotelHousekeepingRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomNumber}, 3028045);
   Write([&] {
     rooms.Edit();
     rooms.FieldByNameZv("IsDirty")->SetAsBoolean(dirty);
@@ -53,7 +53,7 @@ void THotelServiceImpl::SetRoomDirty(int32_t hotelId, const std::string& roomNum
       const double now = LocalNow();
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState stayState(stays);
-      stayState.Index(kStaysByBookingRoomAndOut)
+      stayState.Index(kHotelHousekeepingStaysByBookingRoomAndOut)
           .Range({Variant(BookingNumber), Variant(hotelId), Variant(roomNumber)},
                  {Variant(BookingNumber), Variant(hotelId), Variant(roomNumber)});
       for (stays.First(); !stays.Eof(); stays.Next()) {
@@ -91,7 +91,7 @@ void THotelServiceImpl::MarkAllRoomsAsClean(int32_t hotelId, const std::string& 
     state.Index(kRoomsByHotel).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (t.First(); !t.Eof(); t.Next()) rooms.emplace_back(S(t, "Number"), B(t, "IsDirty"));
   }
-  if (rooms.empty()) Raise("%s hefur engin herbergi ", {GetHotelNameFromHotelId(hotelId)}, 3033495);
+  if (rooms.empty()) HotelHousekeepingRaise("%s hefur engin herbergi ", {GetHotelNameFromHotelId(hotelId)}, 3033495);
   // Each room in a transaction of its own: a failure keeps the rooms cleaned before it clean.
   for (const auto& [room, dirty] : rooms)
     if (dirty) MarkRoomAsClean(hotelId, room, BookingNumber);
@@ -103,7 +103,7 @@ void THotelServiceImpl::MarkAllRoomsAsClean(const std::string& hotelNumber, cons
 bool THotelServiceImpl::IsRoomDirty(int32_t hotelId, const std::string& roomNumber) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(kHotelHousekeepingRoomsByNumberAndHotel);
   return rooms.Findkey({Variant(roomNumber), Variant(hotelId)}) && B(rooms, "IsDirty");
 }
 
@@ -135,7 +135,7 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
     std::string bookingNumber;
     {
       TzvTableState state(rb);
-      state.Index(kRoomBookingsByRoomAndEnd);
+      state.Index(kHotelHousekeepingRoomBookingsByRoomAndEnd);
       rb.FindNearest({Variant(hotelId), Variant(room.Number), Variant(day)}, true);
       if (!rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), room.Number) == 0 &&
           D(rb, "DateTo") >= day && D(rb, "DateFrom") <= day + slack) {

@@ -47,14 +47,14 @@ constexpr int32_t kShowDatePeriod = 25751;            // "EM-SHOWHOTELDATEPERIOD
 constexpr int32_t kShowRoomNumber = 25752;            // "EM-SHOWROOMNUMBERONINVOICE"
 constexpr int32_t kRoomInReference = 25774;           // "EM-ROOMNUMBERALSOININVOICEREFERENCE"
 
-constexpr int32_t kMissingBooking = 3027075;
+constexpr int32_t kHotelInvoicesMissingBooking = 3027075;
 constexpr int32_t kSalesInvoiceType = 0;   // the working type of the heads written
 constexpr int32_t kBookingOrigin = 10;     // heads and point-of-sale invoices made from bookings
 constexpr int32_t kCreditNote = 1;         // TypeOfSalesOrder
 constexpr int32_t kHotelStayFeeItem = 7;   // its line comes with the stay item's own line
 constexpr int kStaysByRoomChain = 6;       // BookingNumber, HotelId, RoomNumber, PrevRoomRecId
 
-std::string DateText(double v) { return FormatDateTime("ddddd", v); }
+std::string HotelInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
 
 // The booking's values both invoices start from.
 struct TInvoicedBooking {
@@ -80,7 +80,7 @@ TInvoicedBooking ReadBooking(TzvDefaultDatabase& db, TzvTable& b) {
   return r;
 }
 
-std::string SalesPerson(TzvDefaultDatabase& db) {
+std::string HotelInvoicesSalesPerson(TzvDefaultDatabase& db) {
   const std::string own = UserSalesPersonNumber(db);
   return own.empty() ? db.GetGeCtrlString(kDefaultSalesPerson) : own;
 }
@@ -102,7 +102,7 @@ std::string RoomLineText(TzvDefaultDatabase& db, const TInvoiceLine& line, int32
     text = zvFormatString("Herbergi %s", {line.ResourceCode}, 3030435);
   if (db.GetGeCtrlNumber(kShowDatePeriod) == 1 && line.DateFrom != 0 && line.DateTo != 0) {
     if (!text.empty()) text += ",  ";
-    text += Format("%s - %s", {DateText(line.DateFrom), DateText(line.DateTo)});
+    text += Format("%s - %s", {HotelInvoicesDateText(line.DateFrom), HotelInvoicesDateText(line.DateTo)});
   }
   return text;
 }
@@ -209,9 +209,9 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     lines.Open();
     head.Open();
     lines.FieldByNameZv("MemoText")->SetActive(true);
-    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kMissingBooking));
+    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kHotelInvoicesMissingBooking));
 
-    const std::string salesPerson = SalesPerson(fDb);
+    const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
     if (_BOff_(customer).empty()) customer = Customer;
     if (_BOff_(customer).empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);
@@ -314,8 +314,8 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
                                                        const std::string& ResourceCode) {
   int32_t result = -1;
   RunInTransaction(&fDb, [&] {
-    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kMissingBooking));
-    const std::string salesPerson = SalesPerson(fDb);
+    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kHotelInvoicesMissingBooking));
+    const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
     if (customer.empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);
     std::string name = booking.Name;

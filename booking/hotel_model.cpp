@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 template <class T>
-T& At(const std::vector<std::unique_ptr<T>>& list, int i) {
+T& HotelModelAt(const std::vector<std::unique_ptr<T>>& list, int i) {
   if (i < 0 || static_cast<size_t>(i) >= list.size()) RaiseHotelListIndex(i, list.size());
   return *list[static_cast<size_t>(i)];
 }
@@ -61,7 +61,7 @@ void THotelRoom::SetMaxGuests(int32_t value) { fMaxGuests = value, fChangedFlag 
 void THotelRoom::SetIsDirty(bool value) { fIsDirty = value, fChangedFlag = true; }
 void THotelRoom::SetInActive(bool value) { fInActive = value, fChangedFlag = true; }
 
-THotelRoom& THotelRoomList::GetRoomInfo(int i) const { return At(fRooms, i); }
+THotelRoom& THotelRoomList::GetRoomInfo(int i) const { return HotelModelAt(fRooms, i); }
 void THotelRoomList::Remove(const THotelRoom* roomInfo) { RemoveMember(fRooms, roomInfo, fDeletedRecIds); }
 
 TRoomTypeInfo::TRoomTypeInfo(int32_t recId, std::string roomTypeId, std::string roomDescription,
@@ -106,7 +106,7 @@ int TRoomTypeInfo::GetCount(const std::string& roomId) const {
   return n;
 }
 
-TRoomTypeInfo& TRoomTypeInfoList::GetRoomtypeInfo(int i) const { return At(fRoomtypes, i); }
+TRoomTypeInfo& TRoomTypeInfoList::GetRoomtypeInfo(int i) const { return HotelModelAt(fRoomtypes, i); }
 
 void TRoomTypeInfoList::Add(std::unique_ptr<TRoomTypeInfo> roomtypeInfo) {
   fRoomtypes.push_back(std::move(roomtypeInfo));
@@ -184,7 +184,7 @@ void THotelInfo::CheckForDuplicates() const {
                                    {CommaText(found)}, 3028857));
 }
 
-THotelInfo& THotelInfoList::GetHotelInfo(int i) const { return At(fList, i); }
-THotelRoomId& THotelRoomIdList::GetRoom(int i) const { return At(fRoomList, i); }
+THotelInfo& THotelInfoList::GetHotelInfo(int i) const { return HotelModelAt(fList, i); }
+THotelRoomId& THotelRoomIdList::GetRoom(int i) const { return HotelModelAt(fRoomList, i); }
 
 }  // namespace zv

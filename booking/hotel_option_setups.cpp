@@ -38,9 +38,9 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kById = 0;
+constexpr int kHotelOptionSetupsById = 0;
 constexpr int kCurrencyPricesByItem = 1;            // InItemRecordId, CurrencyCode
-constexpr int kRoomBookingsByBookingRoomAndEnd = 15;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kHotelOptionSetupsRoomBookingsByBookingRoomAndEnd = 15;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // SO-HOTELSTAYFEEINCLINFOREIGNPRICE
 constexpr int32_t kStayFeeItemClass = 7;
 
@@ -69,7 +69,7 @@ std::unique_ptr<THotelroomOptionsList> THotelServiceImpl::GetRoomOptions() {
   auto list = std::make_unique<THotelroomOptionsList>();
   TzvTable& options = Table(TCursor::RoomOptions);
   TzvTableState state(options);
-  state.Index(kById);
+  state.Index(kHotelOptionSetupsById);
   for (options.First(); !options.Eof(); options.Next()) {
     auto option = std::make_shared<THotelroomOption>();
     option->RecordId = I(options, "RecordId");
@@ -82,7 +82,7 @@ std::unique_ptr<THotelroomOptionsList> THotelServiceImpl::GetRoomOptions() {
 std::shared_ptr<THotelroomOption> THotelServiceImpl::GetRoomOption(int32_t recordId) {
   TzvTable& options = Table(TCursor::RoomOptions);
   TzvTableState state(options);
-  state.Index(kById);
+  state.Index(kHotelOptionSetupsById);
   if (!options.Findkey({Variant(recordId)})) return nullptr;
   auto option = std::make_shared<THotelroomOption>();
   option->RecordId = recordId;
@@ -212,7 +212,7 @@ std::shared_ptr<THotelroomOptionSelectionPrice> THotelServiceImpl::GetHotelroomO
   {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
-    state.Index(kById);
+    state.Index(kHotelOptionSetupsById);
     if (!row.Findkey({Variant(recordId)})) return nullptr;
     setup = NewSetup(row, fDb);
     ReadSetupRow(row, *setup);
@@ -237,7 +237,7 @@ std::shared_ptr<THotelroomOptionSelectionPrice> THotelServiceImpl::GetRoomOption
   {
     TzvTable& row = Table(TCursor::Selection);
     TzvTableState state(row);
-    state.Index(kById);
+    state.Index(kHotelOptionSetupsById);
     if (!row.Findkey({Variant(recordId)}))
       throw EHotelServiceException(
           zvFormatString("Fann ekki verðuppsetningu fyrir bókun.  Auðkenni %s", {N(recordId)}, 3030813));
@@ -312,7 +312,7 @@ std::shared_ptr<THotelroomOptionsSelectionList> THotelServiceImpl::GetRoomTypeOp
 void THotelServiceImpl::StoreSetupRow(THotelroomOptionSelectionPrice& setup) {
   auto& row = static_cast<_TTableEMHotelroomOptionsSelection&>(Table(TCursor::Selection2));
   TzvTableState state(row);
-  state.Index(kById);
+  state.Index(kHotelOptionSetupsById);
   if (setup.GetRecordId() != -1 && row.Findkey({Variant(setup.GetRecordId())}))
     row.Edit();
   else
@@ -386,7 +386,7 @@ void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelecti
       }
       TzvTable& row = Table(TCursor::Selection2);
       TzvTableState state(row);
-      state.Index(kById);
+      state.Index(kHotelOptionSetupsById);
       if (row.Findkey({Variant(id)})) {
         row.Edit();
         row.FieldByNameZv("Constructed")->SetAsBoolean(true);
@@ -413,7 +413,7 @@ void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPric
   RunInTransaction(&fDb, [&] {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
-    state.Index(kById);
+    state.Index(kHotelOptionSetupsById);
     if (row.Findkey({Variant(id)})) row.Delete();
   });
 }
@@ -429,7 +429,7 @@ int32_t THotelServiceImpl::GetPriceRecIdAndRoomType(int32_t hotelId, const std::
   {
     TzvTable& t = Table(TCursor::ResourceBookings_KEY15);
     TzvTableState state(t);
-    state.Index(kRoomBookingsByBookingRoomAndEnd);
+    state.Index(kHotelOptionSetupsRoomBookingsByBookingRoomAndEnd);
     t.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(day)}, true);
     if (!t.Eof() && S(t, "BookingNumber") == bookingNumber && I(t, "ResourceOwnerRecId") == hotelId &&
         S(t, "ResourceCode") == roomId && D(t, "DateFrom") <= day && day <= D(t, "DateTo")) {

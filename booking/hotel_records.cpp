@@ -10,7 +10,7 @@ namespace zv {
 namespace {
 
 template <class T>
-const T& At(const std::vector<T>& list, int i) {
+const T& HotelRecordsAt(const std::vector<T>& list, int i) {
   if (i < 0 || static_cast<size_t>(i) >= list.size()) RaiseHotelListIndex(i, list.size());
   return list[static_cast<size_t>(i)];
 }
@@ -35,7 +35,7 @@ std::unique_ptr<THotelRoomStatusInfo> THotelRoomStatusInfo::CreateBooked(
   return info;
 }
 
-THotelRoomStatusInfo& THotelRoomStatusInfoList::GetRoomStatus(int i) const { return *At(fList, i); }
+THotelRoomStatusInfo& THotelRoomStatusInfoList::GetRoomStatus(int i) const { return *HotelRecordsAt(fList, i); }
 
 void THotelRoomStatusInfoList::SortByRoomNumbers() {
   std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) {
@@ -87,7 +87,7 @@ void THotelBookingList::RemoveBooking(const THotelBookingListItem* booking) {
   fList.erase(it);
 }
 
-THotelBookingListItem& THotelBookingList::GetItem(int i) const { return *At(fList, i); }
+THotelBookingListItem& THotelBookingList::GetItem(int i) const { return *HotelRecordsAt(fList, i); }
 
 void THotelBookingList::SortByBookingNumber() {
   std::stable_sort(fList.begin(), fList.end(),
@@ -127,7 +127,7 @@ void THagstofuReportData::AddNights(const std::string& countryCode, int32_t numb
   Country(countryCode).AddNights(numberOfNights);
 }
 
-THagstofuReportItem& THagstofuReportData::GetItem(int idx) const { return *At(fCountries, idx); }
+THagstofuReportItem& THagstofuReportData::GetItem(int idx) const { return *HotelRecordsAt(fCountries, idx); }
 
 int32_t THagstofuReportData::GetGuestCount() const {
   int32_t n = 0;
@@ -142,7 +142,7 @@ int32_t THagstofuReportData::GetNightCount() const {
 }
 
 const std::shared_ptr<THotelCleaningReportItem>& THotelCleaningReportItemList::GetItem(int i) const {
-  return At(fList, i);
+  return HotelRecordsAt(fList, i);
 }
 
 void THotelCleaningReportItemList::SortByRoomIds() {
@@ -150,7 +150,7 @@ void THotelCleaningReportItemList::SortByRoomIds() {
 }
 
 const std::shared_ptr<THotelMemoReportDataItem>& IHotelMemoReportData::GetItem(int index) const {
-  return At(fItems, index);
+  return HotelRecordsAt(fItems, index);
 }
 
 void IHotelMemoReportData::SortList(TSortingType sortingType) {

@@ -31,13 +31,13 @@ constexpr int kHotelsByNumber = 1;              // Number
 constexpr int kStaysByHotelAndOut = 5;          // HotelId, CheckoutTime
 constexpr int kStaysByPrevious = 7;             // PrevRoomRecId
 constexpr int kRoomBookingsByEndAndHotel = 10;  // DateTo, ResourceOwnerRecId
-constexpr int kRoomBookingsByBookingAndRoom = 13;  // BookingNumber, ResourceOwnerRecId, ResourceCode
+constexpr int kHotelReportsRoomBookingsByBookingAndRoom = 13;  // BookingNumber, ResourceOwnerRecId, ResourceCode
 constexpr int kCountriesByCode = 1;             // ISO2
 constexpr int kMemosByOwner = 1;                // TableId, TableRecordId, MiscId, PageId
 constexpr int kCheckinCheckoutReferenceDates = 0;
 constexpr const char* kUnknownNationality = "Þjóðerni óþekkt";
 
-[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+[[noreturn]] void HotelReportsRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
 
@@ -89,7 +89,7 @@ std::unique_ptr<THagstofuReportData> THotelServiceImpl::GetHagstofuReportData(co
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
     state.Index(kHotelsByNumber);
-    if (!owners.Findkey({Variant(hotelId)})) Raise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027079);
+    if (!owners.Findkey({Variant(hotelId)})) HotelReportsRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027079);
     hotel = I(owners, "RecordId");
     report->HotelName = S(owners, "Name");
     report->HotelOpenAllYear = B(owners, "OpenAllYear");
@@ -128,7 +128,7 @@ std::unique_ptr<THagstofuReportData> THotelServiceImpl::GetHagstofuReportData(co
     nextState.Index(kStaysByPrevious);
     TzvTable& roomBookings = Table(TCursor::ResourceBookings);
     TzvTableState roomBookingState(roomBookings);
-    roomBookingState.Index(kRoomBookingsByBookingAndRoom);
+    roomBookingState.Index(kHotelReportsRoomBookingsByBookingAndRoom);
     for (stays.First(); !stays.Eof(); stays.Next()) {
       if (next.Findkey({Variant(I(stays, "RecordId"))})) continue;  // continued in another room
       const double checkin = FirstCheckinOfStay(stays);
@@ -166,7 +166,7 @@ std::shared_ptr<IHotelMemoReportData> THotelServiceImpl::GetMemoReportData(const
     TzvTableState state(owners);
     state.Index(kHotelsByNumber);
     if (!owners.Findkey({Variant(hotelNumber)}))
-      Raise("Það er ekkert hótel númer '%s' í kerfinu", {hotelNumber}, 3027079);
+      HotelReportsRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelNumber}, 3027079);
   }
   std::unique_ptr<THotelBookingList> bookings = GetHotelBookings(hotelNumber, dateFrom, dateTo + 1);
   int32_t place = 0;

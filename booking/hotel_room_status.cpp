@@ -26,20 +26,20 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kById = 0;
-constexpr int kHotelsByNumber = 1;                      // owners: Number
-constexpr int kGroupsByOwnerAndType = 4;                // resource groups: OwnerRecordId, ResourceType, GroupId
-constexpr int kRoomsByNumberAndHotel = 1;               // rooms: Number, OwnerRecordId
+constexpr int kHotelRoomStatusById = 0;
+constexpr int kHotelRoomStatusHotelsByNumber = 1;                      // owners: Number
+constexpr int kHotelRoomStatusGroupsByOwnerAndType = 4;                // resource groups: OwnerRecordId, ResourceType, GroupId
+constexpr int kHotelRoomStatusRoomsByNumberAndHotel = 1;               // rooms: Number, OwnerRecordId
 constexpr int kRoomsByTypeNumberAndHotel = 3;           // rooms: Group, Number, OwnerRecordId
 constexpr int kRoomsByTypeAndHotel = 7;                 // rooms: Group, OwnerRecordId
 constexpr int kRoomBookingsByEnd = 10;                  // DateTo, ResourceOwnerRecId
-constexpr int kRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kHotelRoomStatusRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
 constexpr int kIndexByOwnerKindDay = 2;                 // booking index: ResourceOwnerRecId, IndexBookingType, DateIndex
 constexpr int kIndexByOwnerTypeRoomKindDay = 10;        // ... ResourceOwnerRecId, GroupId, ResourceCode, kind, day
-constexpr int kStaysByBookingRoomAndOut = 1;            // stays: BookingNumber, HotelId, RoomNumber, CheckoutTime
+constexpr int kHotelRoomStatusStaysByBookingRoomAndOut = 1;            // stays: BookingNumber, HotelId, RoomNumber, CheckoutTime
 constexpr int32_t kSettingUseBookingIndex = 25773;      // EM-USEBOOKINGINDEX
-constexpr int32_t kResourceTypeHotelRoom = 1;
+constexpr int32_t kHotelRoomStatusResourceTypeHotelRoom = 1;
 constexpr double kLastMillisecond = (86400000.0 - 1) / 86400000.0;
 
 }  // namespace
@@ -81,9 +81,9 @@ std::unique_ptr<THotelRoomStatusInfoList> THotelServiceImpl::GetRoomStatus(int32
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    std::vector<Variant> from{Variant(hotelId), Variant(kResourceTypeHotelRoom)}, to = from;
+    std::vector<Variant> from{Variant(hotelId), Variant(kHotelRoomStatusResourceTypeHotelRoom)}, to = from;
     if (!groupId.empty()) from.emplace_back(groupId), to.emplace_back(groupId);
-    state.Index(kGroupsByOwnerAndType).Range(from, to);
+    state.Index(kHotelRoomStatusGroupsByOwnerAndType).Range(from, to);
     for (groups.First(); !groups.Eof(); groups.Next()) types.push_back(S(groups, "GroupId"));
   }
   struct TRoom {
@@ -151,7 +151,7 @@ std::vector<THotelServiceImpl::TRoomBookingRow> THotelServiceImpl::IndexedRoomBo
   std::vector<TRoomBookingRow> rows;
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kById);
+  state.Index(kHotelRoomStatusById);
   for (int32_t id : ids) {
     if (!rb.Findkey({Variant(id)})) {
       // An index row outliving its room booking is no reason to withhold the plan.
@@ -204,7 +204,7 @@ std::vector<std::shared_ptr<THotelRoomViewStatus>> THotelServiceImpl::GetRoomSta
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState state(rooms);
-      state.Index(kRoomsByNumberAndHotel);
+      state.Index(kHotelRoomStatusRoomsByNumberAndHotel);
       if (rooms.Findkey({Variant(RoomID), Variant(hotelId)})) roomType = S(rooms, "Group");
     }
     rows = IndexedRoomBookings(
@@ -213,7 +213,7 @@ std::vector<std::shared_ptr<THotelRoomViewStatus>> THotelServiceImpl::GetRoomSta
   } else {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kRoomBookingsByRoomAndEnd)
+    state.Index(kHotelRoomStatusRoomBookingsByRoomAndEnd)
         .Range({Variant(hotelId), Variant(RoomID), Variant(day)}, {Variant(hotelId), Variant(RoomID), Variant(MAX_DATE)});
     for (rb.First(); !rb.Eof(); rb.Next())
       if (D(rb, "DateFrom") <= day && day <= D(rb, "DateTo")) rows.emplace_back(rb);
@@ -230,7 +230,7 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(kHotelsByNumber);
+    state.Index(kHotelRoomStatusHotelsByNumber);
     if (!owners.Findkey({Variant(hotelNumber)}))
       throw EHotelServiceException(
           zvFormatString("Það er ekkert hótel skráð með númerið %s", {hotelNumber}, 3025063));
@@ -249,7 +249,7 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
   int32_t parties = 0;
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber), Variant(hotelId)},
+  state.Index(kHotelRoomStatusStaysByBookingRoomAndOut).Range({Variant(bookingNumber), Variant(hotelId)},
                                                {Variant(bookingNumber), Variant(hotelId)});
   for (stays.First(); !stays.Eof(); stays.Next())
     if (I(stays, "PrevRoomRecId") < 1) ++parties;

@@ -23,7 +23,7 @@ using TCursor = THotelServiceImpl::TCursor;
 constexpr int kSelectionsById = 0;
 // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo: a set-up may have a row for
 // the whole stay and rows for parts of it, so only the whole key names one row.
-constexpr int kSelectionsByBookingSetupAndPeriod = 1;
+constexpr int kHotelSelectionsStoreSelectionsByBookingSetupAndPeriod = 1;
 
 int32_t RoomBookingRecId(const THoteRoomBookingOptionSelection& selection) {
   const THotelRoomBooking* owner = selection.GetHotelRoomBooking();
@@ -52,7 +52,7 @@ void THotelServiceImpl::AddRoomBookingOptionSelection(THoteRoomBookingOptionSele
   RunInTransaction(&fDb, [&] {
     TzvTable& rows = Table(TCursor::HotelroomBookings);
     TzvTableState state(rows);
-    state.Index(kSelectionsByBookingSetupAndPeriod);
+    state.Index(kHotelSelectionsStoreSelectionsByBookingSetupAndPeriod);
     const bool found = rows.Findkey({Variant(roomBookingId), Variant(selection.GetPriceRecID()),
                                      Variant(selection.GetFromDate()), Variant(selection.GetToDate())});
     if (found)

@@ -24,14 +24,14 @@ constexpr int32_t kReservationPrefixSetting = 24921;  // "EM-RESERVATION-PREFIX"
 constexpr const char* kDefaultPrefix = "RESV";
 constexpr int32_t kCalendarAllDay = 1;  // _cbCalendarOptionsAllDayEvent
 
-TDateTime Today() { return std::trunc(LocalNow()); }
+TDateTime ReservationsToday() { return std::trunc(LocalNow()); }
 
 bool FindReservation(TzvTable& t, const std::string& number) {
   t.SetIndexNumber(kReservationsByNumber);
   return t.Findkey({Variant(number)});
 }
 
-std::unique_ptr<TEMReservation> FromRow(TzvTable& t) {
+std::unique_ptr<TEMReservation> ReservationsFromRow(TzvTable& t) {
   auto r = std::make_unique<TEMReservation>();
   r->ReservationNumber = t.FieldByNameZv("ReservationNumber")->AsString();
   r->ReservationType = t.FieldByNameZv("ReservationType")->AsInteger();
@@ -89,7 +89,7 @@ int32_t TEMReservationAvailability::GetAvailable(TDateTime checkTime, TDateTime 
 }
 
 TDateTime TEMReservation::GetFromDate() const {
-  const TDateTime today = Today();
+  const TDateTime today = ReservationsToday();
   if (!MoveStartDateAfterValidtyEnd || !(today > ValidTo)) return OrginalFromDate;
   return std::min(today + OrginalFromDate - ValidTo, ToDate);
 }
@@ -108,7 +108,7 @@ bool TEMResourceReservation::IsValid(TDateTime date) const {
 }
 
 int32_t TEMResourceReservation::GetAvailable(TDateTime checkTime, TDateTime fromTime, TDateTime toTime) const {
-  if (!IsValid(Today()) || fReservation->GetFromDate() > fromTime) return 0;
+  if (!IsValid(ReservationsToday()) || fReservation->GetFromDate() > fromTime) return 0;
   if (toTime > fReservation->ToDate) throw EEMReservationError("ToTime > ToDate in reservation");
   return fReservationAvailabilty.GetAvailable(checkTime, fromTime, toTime);
 }
@@ -123,7 +123,7 @@ bool ReservationExists(TzvDefaultDatabase& db, const std::string& reservationNum
 std::unique_ptr<TEMReservation> LoadReservation(TzvDefaultDatabase& db, const std::string& reservationNumber) {
   std::unique_ptr<TzvTable> t = db.Factory(&k_TTableEMReservationClass);
   if (!FindReservation(*t, reservationNumber)) RaiseNoReservation(reservationNumber);
-  return FromRow(*t);
+  return ReservationsFromRow(*t);
 }
 
 // ---- the service
@@ -219,7 +219,7 @@ void TEMReservationServiceTableImp::AddNewBookingReservations(TEMReservation& re
 std::unique_ptr<TEMReservation> TEMReservationServiceTableImp::GetReservation(const std::string& reservationNumber) {
   TzvTable& t = Table(fReservationTable, k_TTableEMReservationClass);
   if (!FindReservation(t, reservationNumber)) RaiseNoReservation(reservationNumber);
-  return FromRow(t);
+  return ReservationsFromRow(t);
 }
 
 std::unique_ptr<TEMReservation> TEMReservationServiceTableImp::GetReservation(int32_t) { return nullptr; }

@@ -32,9 +32,9 @@ constexpr int kById = 0;
 constexpr int kByBooking = 2;                // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kByMaster = 20;                // ResourceLinkMasterRecId
 constexpr int kByBookingGroupCode = 23;      // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kGroupsByIdAndOwner = 1;
-constexpr int kGroupsByOwnerAndType = 4;
-constexpr int kBookingsByNumber = 1;
+constexpr int kResourceBookingChangesGroupsByIdAndOwner = 1;
+constexpr int kResourceBookingChangesGroupsByOwnerAndType = 4;
+constexpr int kResourceBookingChangesBookingsByNumber = 1;
 constexpr int kPriceLinesByBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
 
 std::string ShortDate(double v) { return FormatDateTime("ddddd", v); }
@@ -148,7 +148,7 @@ TEMColor TEMResourceBookingServiceTableImp::GetResourceBookingColor(const std::s
                                                                     const std::string& resourceTypeId) {
   TzvTable& b = Table(fBookingsTable, k_TTableEMBookingClass);
   TzvTableState state(b);
-  state.Index(kBookingsByNumber);
+  state.Index(kResourceBookingChangesBookingsByNumber);
   // Without the booking there is no owner to find the group under: no colour, as for a missing group.
   if (!b.Findkey({Variant(bookingNumber)})) return 0;
   if (I(b, "LabelColor") != 0) return I(b, "LabelColor");
@@ -161,7 +161,7 @@ TIResourceGroupInfoArray TEMResourceBookingServiceTableImp::GetOwnedResouresGrou
                                                                                       int32_t resourceGroupType) {
   TzvTable& g = Groups();
   TzvTableState state(g);
-  state.Index(kGroupsByOwnerAndType);
+  state.Index(kResourceBookingChangesGroupsByOwnerAndType);
   if (resourceGroupType == -1)
     state.Range({Variant(ownerId)}, {Variant(ownerId)});
   else

@@ -15,7 +15,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kNoSegmentYet = std::numeric_limits<int32_t>::max();
-TDateTime Day(TDateTime value) { return std::trunc(value); }
+TDateTime ResourceBookingModelDay(TDateTime value) { return std::trunc(value); }
 
 }  // namespace
 
@@ -28,9 +28,9 @@ TSortedDateList::TSortedDateList(int initialCapacity)
     : TSortedDateList(initialCapacity, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()) {}
 TSortedDateList::TSortedDateList(int initialCapacity, TDateTime minDate, TDateTime maxDate)
     : fMinDate(minDate), fMaxDate(maxDate), fDates(static_cast<size_t>(std::max(initialCapacity, 0))) {}
-TSortedDateList::TSortedDateList(TDateTime minDate, TDateTime maxDate) : TSortedDateList(3, Day(minDate), Day(maxDate)) {}
+TSortedDateList::TSortedDateList(TDateTime minDate, TDateTime maxDate) : TSortedDateList(3, ResourceBookingModelDay(minDate), ResourceBookingModelDay(maxDate)) {}
 
-TDateTime TSortedDateList::Cut(TDateTime value) const { return UseTime ? value : Day(value); }
+TDateTime TSortedDateList::Cut(TDateTime value) const { return UseTime ? value : ResourceBookingModelDay(value); }
 
 bool TSortedDateList::Search(TDateTime value, int& index) const {
   int low = 0, high = fCount - 1;

@@ -28,12 +28,12 @@ using namespace rbrow;
 
 namespace {
 
-constexpr int kById = 0;
+constexpr int kResourceBookingRenamesById = 0;
 constexpr int kBookingsByOwnerAndResource = 1;  // ResourceOwnerRecId, ResourceCode, BookingNumber
 constexpr int kBookingsByMaster = 20;
 constexpr int kBookingsByBookingGroupCode = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
 constexpr int kBookingsByOwnerGroupCode = 24;    // ResourceOwnerRecId, GroupId, ResourceCode
-constexpr int kResourcesByNumber = 1;            // Number, OwnerRecordId
+constexpr int kResourceBookingRenamesResourcesByNumber = 1;            // Number, OwnerRecordId
 constexpr int kResourcesByGroup = 7;             // Group, OwnerRecordId
 constexpr int kGroupsByIdAndOwner = 1;
 constexpr int kIndexByOwnerAndGroup = 7;
@@ -47,7 +47,7 @@ constexpr int32_t kLogRoomChanges = 6;  // _cbzvLogEMRoomChanges
 constexpr int32_t kLogDataChange = 6;   // _cbzvDataChange
 
 // A rename stopped through its progress callback: rolled back, answered with 0.
-struct TRenameStopped {};
+struct TResourceBookingRenamesRenameStopped {};
 
 std::vector<int32_t> Ids(TzvTable& t, int index, const std::vector<Variant>& key,
                          const std::function<bool(TzvTable&)>& take = nullptr) {
@@ -60,7 +60,7 @@ std::vector<int32_t> Ids(TzvTable& t, int index, const std::vector<Variant>& key
 }
 
 bool Goto(TzvTable& t, int32_t id) {
-  t.SetIndexNumber(kById);
+  t.SetIndexNumber(kResourceBookingRenamesById);
   return t.Findkey({Variant(id)});
 }
 
@@ -91,7 +91,7 @@ void PostKeepingLook(TzvTable& t) {
 }  // namespace
 
 bool TEMResourceBookingServiceTableImp::Tick(const std::string& text) {
-  if (fOnSplash && !fOnSplash(text, false)) throw TRenameStopped{};
+  if (fOnSplash && !fOnSplash(text, false)) throw TResourceBookingRenamesRenameStopped{};
   return true;
 }
 void TEMResourceBookingServiceTableImp::TickCount(TzvTable& t) {
@@ -125,7 +125,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         groups.Post();
       };
       auto findResource = [&](const std::string& code) {
-        res.SetIndexNumber(kResourcesByNumber);
+        res.SetIndexNumber(kResourceBookingRenamesResourcesByNumber);
         return res.Findkey({Variant(code), Variant(resourceOwnerFrom)});
       };
       if (findResource(resourceCodeFrom) && !findResource(resourceCodeTo)) {
@@ -181,7 +181,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
       };
       {
         TzvTableState state(lines);
-        state.Index(kById);
+        state.Index(kResourceBookingRenamesById);
         for (lines.First(); !lines.Eof(); lines.Next()) {
           if (StringMin(S(lines, "ResourceCode"), resourceCodeFrom) != 0 || !bookingOfOwner(I(lines, "BookingRecordId")))
             continue;
@@ -238,7 +238,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         total += count;
       }
     });
-  } catch (const TRenameStopped&) {
+  } catch (const TResourceBookingRenamesRenameStopped&) {
     return 0;
   }
   return total;
@@ -392,7 +392,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
         TickDone();
       }
     });
-  } catch (const TRenameStopped&) {
+  } catch (const TResourceBookingRenamesRenameStopped&) {
     return 0;
   } catch (const std::exception& e) {
     if (workingOn.empty()) throw;

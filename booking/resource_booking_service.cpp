@@ -43,15 +43,15 @@ constexpr int kByTypeAndReservation = 19;  // ResourceBookingType, BookingNumber
 
 namespace {
 
-constexpr int kGroupsByIdAndOwner = 1;    // GroupId, OwnerRecordId
+constexpr int kResourceBookingServiceGroupsByIdAndOwner = 1;    // GroupId, OwnerRecordId
 constexpr int kGroupsByOwnerAndId = 3;    // OwnerRecordId, GroupId
-constexpr int kGroupsByOwnerAndType = 4;  // OwnerRecordId, ResourceType, GroupId
+constexpr int kResourceBookingServiceGroupsByOwnerAndType = 4;  // OwnerRecordId, ResourceType, GroupId
 constexpr int kResourcesByNumber = 1;     // Number, OwnerRecordId
-constexpr int kBookingsByNumber = 1;
+constexpr int kResourceBookingServiceBookingsByNumber = 1;
 constexpr int kOwnersByNumber = 1;
 constexpr int kAvailabilityByGroup = 2;  // GroupId, ResourceCode, OwnerRecordId, DateFrom
-constexpr int kRoomRowsByBooking = 1;    // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
-constexpr int kReservationsByNumber = 1;
+constexpr int kResourceBookingServiceRoomRowsByBooking = 1;    // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+constexpr int kResourceBookingServiceReservationsByNumber = 1;
 constexpr int32_t kOwnerTypeCombo = 450;
 constexpr double kNoDate = -699999;
 constexpr double kEveryDate = 2147483647.0;
@@ -159,7 +159,7 @@ bool TEMResourceBookingServiceTableImp::GetResourceGroupRec(const std::string& g
                                                             TGroupRec& rec) {
   TzvTable& g = Groups();
   TzvTableState state(g);
-  state.Index(kGroupsByIdAndOwner);
+  state.Index(kResourceBookingServiceGroupsByIdAndOwner);
   if (ownerRecordId != 0)
     state.Range({Variant(groupId), Variant(ownerRecordId)}, {Variant(groupId), Variant(ownerRecordId)});
   else
@@ -292,7 +292,7 @@ int32_t TEMResourceBookingServiceTableImp::AvailableGivingBack(const std::string
       skipCount = I(t, "NumberOfResourcesReserved");
       TzvTable& h = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
       TzvTableState hState(h);
-      hState.Index(kRoomRowsByBooking);
+      hState.Index(kResourceBookingServiceRoomRowsByBooking);
       if (h.Findkey({Variant(skipResourceResourceBookingRecId), Variant(skipPriceId), Variant(skipFrom),
                      Variant(skipTo)}))
         skipCount = I(h, "RoomCount");
@@ -337,7 +337,7 @@ TIOwnedResourceAvailabilityInfoArray TEMResourceBookingServiceTableImp::GetOwned
   {
     TzvTable& g = Groups();
     TzvTableState state(g);
-    state.Index(kGroupsByOwnerAndType);
+    state.Index(kResourceBookingServiceGroupsByOwnerAndType);
     if (resourceGroupType == -1)
       state.Range({Variant(ownerId)}, {Variant(ownerId)});
     else
@@ -431,7 +431,7 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
                                                 : [&] {
                                                     TzvTable& b = Table(fBookingsTable, k_TTableEMBookingClass);
                                                     TzvTableState state(b);
-                                                    state.Index(kBookingsByNumber);
+                                                    state.Index(kResourceBookingServiceBookingsByNumber);
                                                     return b.Findkey({Variant(r.BookingNumber)});
                                                   }();
     if (!ownerOfNumber) Fail("Bókunarnúmer %s er ekki til", {r.BookingNumber}, 3024715);

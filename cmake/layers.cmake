@@ -21,13 +21,45 @@ function(zv_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# zv_layer(name DIRS dir... [EXCLUDE dir...] LIBS lib...)
+# zv_batch_by_folder(target file...): the files are compiled in batches of about eight, each batch
+# the files of one folder only (in the order of their names), so that a file added to one folder
+# changes no other folder's batches. The names each file keeps to itself (in its unnamed namespace,
+# its statics, its file-local macros and using-directives) must differ from every other file's of
+# its folder, or the batch does not compile, or worse, picks another file's overload.
+# The files listed in ZV_UNBATCHED_FILES compile alone: their using-directives of whole service
+# namespaces would reach the other files of a batch, where two such namespaces name the same values.
+set(ZV_BATCH_SIZE 8)
+set(ZV_UNBATCHED_FILES links/bank_system_objects.cpp links/isb_bank_adapter.cpp links/isb_claim_system.cpp)
+function(zv_batch_by_folder target)
+  foreach(f IN LISTS ARGN)
+    file(RELATIVE_PATH rel "${ZV_ROOT}" "${f}")
+    if(rel IN_LIST ZV_UNBATCHED_FILES)
+      continue()
+    endif()
+    get_filename_component(d "${f}" DIRECTORY)
+    file(RELATIVE_PATH d "${ZV_ROOT}" "${d}")
+    string(MAKE_C_IDENTIFIER "${d}" key)
+    if(NOT DEFINED n_${key})
+      set(n_${key} 0)
+    endif()
+    math(EXPR batch "${n_${key}} / ${ZV_BATCH_SIZE}")
+    set_source_files_properties("${f}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    math(EXPR n_${key} "${n_${key}} + 1")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# zv_layer(name DIRS dir... [EXCLUDE dir...] LIBS lib... [BATCHED])
 # A layer without sources yet is an interface library, so that layers above can already name it.
+# A BATCHED layer compiles its files in batches by folder (zv_batch_by_folder).
 function(zv_layer name)
-  cmake_parse_arguments(A "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(A "BATCHED" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
   zv_collect(src DIRS ${A_DIRS} EXCLUDE ${A_EXCLUDE})
   if(src)
     add_library(${name} STATIC ${src})
+    if(A_BATCHED)
+      zv_batch_by_folder(${name} ${src})
+    endif()
     target_include_directories(${name} PUBLIC "${ZV_ROOT}")
     target_link_libraries(${name} PUBLIC ${A_LIBS})
   else()
@@ -72,7 +104,7 @@ endfunction()
 set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap tables/pr tables/pj
     tables/base tables/ip tables/ar lookups links tables/do vocabulary platform tables/in tables/ij
     tables/system tables/ge edocs tables/so tables/em facade tool tables/orfees tables/rc
-    tables/ormember tables/ev tables)
+    tables/ormember tables/ev tables tools/install booking tables/or)
 
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support

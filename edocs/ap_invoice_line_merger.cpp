@@ -35,7 +35,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kReferenceSetting = 27;   // "AP-IRREFERENCE"
-constexpr int32_t kInvoiceTextString = 3;   // "AP-IRINVOICETEXT"
+constexpr int32_t kAPInvoiceLineMergerInvoiceTextString = 3;   // "AP-IRINVOICETEXT"
 constexpr int32_t kExpensesTextString = 4;  // "AP-IREXPENSESTEXT"
 constexpr int32_t kTaxTypeIn = 0;           // _cbIn
 constexpr size_t kMaxText = 255;
@@ -86,7 +86,7 @@ void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std
     m.FText = mapping->FMapToDescription;
   } else {
     const std::string headText = ReplaceStringToken(db, m.FVendorNumber, m.FInvoiceNumber, "",
-                                                    db.GetGeCtrlString(kInvoiceTextString));
+                                                    db.GetGeCtrlString(kAPInvoiceLineMergerInvoiceTextString));
     m.FText = helper.GetAPExpensesText(m.FVendorName, m.FVendorNumber, m.FInvoiceNumber, headText, "");
   }
   if (mapping && !mapping->FMapToReference.empty()) m.FReference = mapping->FMapToReference;

@@ -38,10 +38,10 @@ namespace zv {
 namespace {
 
 constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
-constexpr int32_t kInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
+constexpr int32_t kBdocAPImportInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
 constexpr int32_t kApprovedByCount = 74;      // "AP-APPROVEDBYCOUNT"
-constexpr int32_t kTaxTypeIn = 0;
-constexpr int32_t kAttention = 1, kLogError = 2;
+constexpr int32_t kBdocAPImportTaxTypeIn = 0;
+constexpr int32_t kAttention = 1, kBdocAPImportLogError = 2;
 constexpr int32_t kLinkOnWeb = 3, kLinkDirectory = 2;
 // The notify type and link type of an invoice waiting for approval (enumerations 1033, 1034).
 constexpr int32_t kNotifyInvoiceApproval = 2, kNotifyLinkTypeInvoice = 2;
@@ -96,7 +96,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
     }
     hasAllowance = true;
     if (charge.GetChargeIndicator())
-      c.Service.Log(zvFormatString(c.ChargeMessage, {ledger}, c.ChargeTextNumber), kLogError, c.LedgerRecId, "");
+      c.Service.Log(zvFormatString(c.ChargeMessage, {ledger}, c.ChargeTextNumber), kBdocAPImportLogError, c.LedgerRecId, "");
   }
   if (line.HasDocumentVat) {
     w = line.DocumentVatPercent / 100;
@@ -105,7 +105,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   const uint32_t invoiceDate = static_cast<uint32_t>(c.Line.FieldByNameZv("InvoiceDate")->AsInteger());
   // A line's own rate stands for itself; a rate in the line's tax total must be its code's.
   if (!line.OwnRate && !line.TaxCategoryCode.empty())
-    v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kTaxTypeIn, invoiceDate) / 100;
+    v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kBdocAPImportTaxTypeIn, invoiceDate) / 100;
   if (documentVat) {
     if (!line.OwnRate && std::fabs(v - w) >= 0.0001)
       throw Exception(zvFormatString("Error: tax percent mismatch, InvoiceNumber: %s",
@@ -495,7 +495,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
                             {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
     head.FieldByNameZv("DescText")->SetAsString(desc);
     o.DebCred->SetAsInteger(creditNote ? 1 : 0);
-    const std::string textTemplate = fDb.GetGeCtrlString(kInvoiceTextString);
+    const std::string textTemplate = fDb.GetGeCtrlString(kBdocAPImportInvoiceTextString);
     if (textTemplate.find("<R>") != std::string::npos)
       o.Text->SetAsString(ReplaceStringToken(fDb, vendor, invoiceNumber, "", textTemplate));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {

@@ -27,15 +27,15 @@ namespace zv {
 namespace {
 
 constexpr int32_t kInvoiceTextString = 3;  // "AP-IRINVOICETEXT"
-constexpr int32_t kTaxTypeIn = 0;
+constexpr int32_t kBdocPOJImportTaxTypeIn = 0;
 constexpr int32_t kLogError = 2;
 
 // What differs between the two documents.
 template <class Document>
-struct Kind;
+struct BdocPOJImportKind;
 
 template <>
-struct Kind<IzvBDocsInvoice> {
+struct BdocPOJImportKind<IzvBDocsInvoice> {
   static constexpr int32_t DebCred = _TTablePOrderJournalHead::kInvoice;
   static constexpr int32_t OrderReferenceText = 3041795;
   static std::string SellersItemID(const IzvBDocsInvoiceLine& line) { return line.GetSellersItemID(); }
@@ -44,7 +44,7 @@ struct Kind<IzvBDocsInvoice> {
 };
 
 template <>
-struct Kind<IzvBDocsCreditNote> {
+struct BdocPOJImportKind<IzvBDocsCreditNote> {
   static constexpr int32_t DebCred = _TTablePOrderJournalHead::kCreditNote;
   static constexpr int32_t OrderReferenceText = 3041794;
   static std::string SellersItemID(const IzvCreditNoteLine& line) { return line.GetItem().GetSellersItemID(); }
@@ -85,14 +85,14 @@ double TaxRateOf(TBDocsApInvoiceHelper& helper, const Line& line, const std::str
   double rate = 0;
   if (line.GetTaxTotalCount() > 0 && line.GetTaxTotal(0).GetTaxSubtotalCount() > 0)
     rate = line.GetTaxTotal(0).GetTaxSubtotal(0).GetTaxCategory().GetPercent() / 100;
-  if (IsZero(rate) && !categoryCode.empty()) rate = helper.GetTaxPercentByTaxCode(categoryCode, kTaxTypeIn, date) / 100;
+  if (IsZero(rate) && !categoryCode.empty()) rate = helper.GetTaxPercentByTaxCode(categoryCode, kBdocPOJImportTaxTypeIn, date) / 100;
   return rate;
 }
 
 template <class Document>
 void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Document& document,
                    int32_t ledgerRecId) {
-  using K = Kind<Document>;
+  using K = BdocPOJImportKind<Document>;
   if (!document) throw Exception("Invoice from ebComposerWrapper not set");
   // A receipt of a vendor the company does not have would be posted unchecked.
   const std::string vendor = BDocsVendorNumber(document.GetSupplierParty().GetID());

@@ -15,7 +15,7 @@ bool AtLeast(double a, double b) { return a - b > -kTolerance; }
 bool After(double a, double b) { return a - b >= kTolerance; }
 
 double TimeOfDay(double value) { return value - std::trunc(value); }
-double WholeDay(double value) { return std::trunc(value); }
+double BookingPeriodsWholeDay(double value) { return std::trunc(value); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ TEMResourceBookingPeriod* TEMResourceBookingPeriodGroup::GetResourceBookingPerio
 }
 
 double TEMResourceBookingPeriodGroup::GetNumberOfDays(double dateFrom, double dateTo) const {
-  const double firstDay = WholeDay(dateFrom), lastDay = WholeDay(dateTo);
+  const double firstDay = BookingPeriodsWholeDay(dateFrom), lastDay = BookingPeriodsWholeDay(dateTo);
   double days = lastDay - firstDay;
   if (lastDay > firstDay) days -= 1;
   double firstShare = 0, lastShare = 0;

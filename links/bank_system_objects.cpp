@@ -24,7 +24,7 @@ uint32_t PackedDate(const std::unique_ptr<TXSDateTime>& value) { return value ? 
 double DecimalValue(const std::unique_ptr<TXSDecimal>& value) { return value ? XSDecimalToDouble(*value) : 0; }
 
 // References and slip numbers come padded with blanks at either end.
-std::string TrimBlanks(std::string_view text) {
+std::string BankSystemObjectsTrimBlanks(std::string_view text) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return {};
   size_t end = text.find_last_not_of(' ');
@@ -193,7 +193,7 @@ StatementRecord::StatementRecord(const StatementRecord& source) : AbstractListIt
 StatementRecord::StatementRecord(const WSYfirlit::ReikningsyfirlitFaersla& source)
     : fTransactionCode(source.Faerslulykill),
       fTransactionKey(source.Textalykill),
-      fReference(TrimBlanks(source.Tilvisunarnumer)),
+      fReference(BankSystemObjectsTrimBlanks(source.Tilvisunarnumer)),
       fInterestDate(PackedDate(source.Vaxtadagur)),
       fSlipNumber(source.Sedilnumer),
       fTransactionDate(PackedDate(source.Hreyfingardagur)),
@@ -261,7 +261,7 @@ StatementRecord::StatementRecord(const TzvXMLNode& line) {
   fTransactionKeyText = text("skyring_textalykils");
   fTransactionDescription = text("skyring_tilvisunar");
   fPayorID = text("kt_greidanda");
-  fSlipNumber = TrimBlanks(text("tekka_sedilnr"));
+  fSlipNumber = BankSystemObjectsTrimBlanks(text("tekka_sedilnr"));
   if (FindXMLNode(line, "upphaed")) fAmount = LineNumber(line, "upphaed");
   if (FindXMLNode(line, "stada_reiknings")) fBalance = LineNumber(line, "stada_reiknings");
 }

@@ -21,7 +21,7 @@ namespace {
 // VORPEXDEBUGMODE: 1 keeps a copy of each claim's XML for the collection agency.
 constexpr int32_t kClaimXmlDebugSetting = 24613;
 
-struct StringWriter : pugi::xml_writer {
+struct ClaimCollectionsStringWriter : pugi::xml_writer {
   std::string Text;
   void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
@@ -225,7 +225,7 @@ std::string TClaimItem::ClaimToAlskilXmlStr() const {
       Element(d, "sign", Sign(row->fNetAmountWithTax));
     }
   }
-  StringWriter w;
+  ClaimCollectionsStringWriter w;
   doc.save(w, "  ", pugi::format_indent, pugi::encoding_latin1);
   return w.Text;
 }

@@ -31,25 +31,25 @@ constexpr int32_t kClaimLedger = 66;
 
 // A bank code or ledger the bank can take; a claim sent to bank 0 would be lost, so another text
 // stops the claim before anything is sent.
-int32_t WholeNumber(const std::string& text, const char* missing) {
+int32_t ISBClaimSystemWholeNumber(const std::string& text, const char* missing) {
   int32_t value = 0;
   if (!TryStrToInt(text, value)) throw Exception(missing);
   return value;
 }
 
-int32_t BankNumber(const std::string& text) { return WholeNumber(text, "Vantar að skrá  bankanúmer."); }
+int32_t BankNumber(const std::string& text) { return ISBClaimSystemWholeNumber(text, "Vantar að skrá  bankanúmer."); }
 
 std::unique_ptr<TXSDecimal> Decimal(double value) { return DoubleToXSDecimal(value); }
 
 std::unique_ptr<TXSDateTime> DateTime(int32_t date) { return PervasiveDateToXSDateTime(static_cast<uint32_t>(date)); }
 
-int32_t PackedDate(const std::unique_ptr<TXSDateTime>& value) {
+int32_t ISBClaimSystemPackedDate(const std::unique_ptr<TXSDateTime>& value) {
   return value ? static_cast<int32_t>(XSDateToPervasiveDate(*value)) : 0;
 }
 
 double DateTimeValue(const std::unique_ptr<TXSDateTime>& value) { return value ? value->AsDateTime() : 0; }
 
-double DecimalValue(const std::unique_ptr<TXSDecimal>& value) { return value ? XSDecimalToDouble(*value) : 0; }
+double ISBClaimSystemDecimalValue(const std::unique_ptr<TXSDecimal>& value) { return value ? XSDecimalToDouble(*value) : 0; }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ std::unique_ptr<Krafa> IsbObjectMapper::MapClaimKeyItemToIsbClaim(const std::str
                                                                  int32_t ClaimDate) {
   auto k = std::make_unique<Krafa>();
   k->KennitalaKrofuhafa = ClaimantID;
-  k->Hofudbok = WholeNumber(BankAccGroup, "Vantar að skrá höfuðbók.");
+  k->Hofudbok = ISBClaimSystemWholeNumber(BankAccGroup, "Vantar að skrá höfuðbók.");
   k->Bankanumer = BankNumber(BankCode);
   k->Krofunumer = ClaimNumber;
   k->Gjalddagi = DateTime(ClaimDate);
@@ -127,7 +127,7 @@ std::unique_ptr<TClaimResultCollection> IsbObjectMapper::MapIsbClaimResultToClai
   for (const auto& answer : ClaimResult) {
     if (!answer) continue;
     const std::string bankCode = ZeroFilled(std::to_string(answer->Bankanumer), 4);
-    const int32_t claimDate = PackedDate(answer->Gjalddagi);
+    const int32_t claimDate = ISBClaimSystemPackedDate(answer->Gjalddagi);
     if (answer->Stada == VILLA) {
       error = true;
       results->AddClaimResultItem(answer->KennitalaKrofuhafa, bankCode, answer->Krofunumer, claimDate,
@@ -149,7 +149,7 @@ std::unique_ptr<TClaimPaymentCollection> IsbObjectMapper::MapIsbPaymentResultArr
     if (!answer) continue;
     TClaimPaymentItem& p =
         payments->AddClaimPaymentItem(answer->KennitalaKrofuhafa, std::to_string(answer->Bankanumer),
-                                      answer->Krofunumer, PackedDate(answer->Gjalddagi), DecimalValue(answer->Upphaed));
+                                      answer->Krofunumer, ISBClaimSystemPackedDate(answer->Gjalddagi), ISBClaimSystemDecimalValue(answer->Upphaed));
     p.fBankAccGroup = ZeroFilled(std::to_string(answer->Hofudbok), 2);
     p.fReference = answer->Tilvisun;
     p.fCategoryCode = answer->Textalykill;
@@ -157,19 +157,19 @@ std::unique_ptr<TClaimPaymentCollection> IsbObjectMapper::MapIsbPaymentResultArr
     p.fBankBatchNumber = answer->Bunkanumer;
     p.fCustomerNumber = answer->Vidskiptanumer;
     p.fPayorID = answer->KennitalaGreidanda;
-    p.fDueDate = PackedDate(answer->Eindagi);
+    p.fDueDate = ISBClaimSystemPackedDate(answer->Eindagi);
     p.fIdentifier = answer->Audkenni;
     p.fRedeemingBank = ZeroFilled(std::to_string(answer->Innlausnarbanki), 4);
     p.fTransactionDate = DateTimeValue(answer->Hreyfingardagur);
-    p.fValueDate = PackedDate(answer->Innborgunardagur);
-    p.fAmountDeposited = DecimalValue(answer->Innborgunarupphaed);
-    p.fTotalAmount = DecimalValue(answer->GreiddUpphaed);
-    p.fCapitalGainsTax = DecimalValue(answer->SkattaUpphaed);
-    p.fNoticeChargeAmount = DecimalValue(answer->GreittTilkynningargjald);
-    p.fDefaultChargeAmount = DecimalValue(answer->Drattarvextir);
-    p.fOtherCostsAmount = DecimalValue(answer->GreiddurAnnarKostnadur);
-    p.fOtherDefaultCostsAmount = DecimalValue(answer->GreiddurAnnarVanskilakostnadur);
-    p.fDiscountAmount = DecimalValue(answer->VeitturAfslattur);
+    p.fValueDate = ISBClaimSystemPackedDate(answer->Innborgunardagur);
+    p.fAmountDeposited = ISBClaimSystemDecimalValue(answer->Innborgunarupphaed);
+    p.fTotalAmount = ISBClaimSystemDecimalValue(answer->GreiddUpphaed);
+    p.fCapitalGainsTax = ISBClaimSystemDecimalValue(answer->SkattaUpphaed);
+    p.fNoticeChargeAmount = ISBClaimSystemDecimalValue(answer->GreittTilkynningargjald);
+    p.fDefaultChargeAmount = ISBClaimSystemDecimalValue(answer->Drattarvextir);
+    p.fOtherCostsAmount = ISBClaimSystemDecimalValue(answer->GreiddurAnnarKostnadur);
+    p.fOtherDefaultCostsAmount = ISBClaimSystemDecimalValue(answer->GreiddurAnnarVanskilakostnadur);
+    p.fDiscountAmount = ISBClaimSystemDecimalValue(answer->VeitturAfslattur);
   }
   return payments;
 }

@@ -13,9 +13,9 @@ namespace zv {
 namespace {
 
 // A bank, ledger or account number the service takes; it takes no other form.
-int32_t ToInt(const std::string& text) { return SoapTextToInt(text); }
+int32_t ISBStatementSystemToInt(const std::string& text) { return SoapTextToInt(text); }
 
-std::unique_ptr<TXSDateTime> DateTime(int32_t date) { return PervasiveDateToXSDateTime(static_cast<uint32_t>(date)); }
+std::unique_ptr<TXSDateTime> ISBStatementSystemDateTime(int32_t date) { return PervasiveDateToXSDateTime(static_cast<uint32_t>(date)); }
 
 void ApplyTransport(TzvSoapClient& client, const AbstractBankSystem& system) {
   client.HTTPWebNode.TimeOutSeconds = system.TimeOut();
@@ -58,8 +58,8 @@ std::unique_ptr<TBankStatementList> IsbStatementSystem::GetBankStatement(const s
     list->FBankAccount = bankAccount;
     list->FStatementDateFrom = static_cast<uint32_t>(dateFrom);
     list->FStatementDateTo = static_cast<uint32_t>(dateTo);
-    auto entries = service.SaekjaReikningsyfirlit(ToInt(bank), ToInt(bankGroup), ToInt(bankAccount),
-                                                  *DateTime(dateFrom), *DateTime(dateTo), recordFrom, recordTo);
+    auto entries = service.SaekjaReikningsyfirlit(ISBStatementSystemToInt(bank), ISBStatementSystemToInt(bankGroup), ISBStatementSystemToInt(bankAccount),
+                                                  *ISBStatementSystemDateTime(dateFrom), *ISBStatementSystemDateTime(dateTo), recordFrom, recordTo);
     for (const auto& entry : entries)
       if (entry) list->Records.push_back(std::make_unique<StatementRecord>(*entry));
     return list;
@@ -70,7 +70,7 @@ std::unique_ptr<std::vector<std::unique_ptr<CurrencyRecord>>> IsbStatementSystem
   fEditSOAPHeaders = false;
   WSYfirlit::YfirlitWSSoap& service = Service();
   try {
-    auto rates = WebServiceGuarded([&] { return service.SaekjaGengi(*DateTime(date), WSYfirlit::ALMENNT_GENGI); });
+    auto rates = WebServiceGuarded([&] { return service.SaekjaGengi(*ISBStatementSystemDateTime(date), WSYfirlit::ALMENNT_GENGI); });
     if (rates.empty()) return nullptr;
     auto list = std::make_unique<std::vector<std::unique_ptr<CurrencyRecord>>>();
     for (const auto& rate : rates)

@@ -10,34 +10,34 @@ namespace zv::docservices {
 namespace {
 
 template <class T>
-void Add(const char* name, const std::string& ns, std::vector<TSoapMember> members, bool literalParam = false) {
+void WSDocumentServicesAdd(const char* name, const std::string& ns, std::vector<TSoapMember> members, bool literalParam = false) {
   RegisterSoapType(
       std::string("docservices::") + name, name, ns, "", std::move(members), &CreateRemotable<T>, literalParam);
 }
 
-void RegisterClasses() {
+void WSDocumentServicesRegisterClasses() {
   const std::string extra = ServicesExtraNamespace();
-  Add<EDocumentInfo>("EDocumentInfo", EDocTypesNamespace(), {
+  WSDocumentServicesAdd<EDocumentInfo>("EDocumentInfo", EDocTypesNamespace(), {
       SoapMember<&EDocumentInfo::PersonID>("PersonID"),
       SoapMember<&EDocumentInfo::FileName>("FileName"),
       SoapMember<&EDocumentInfo::EDocTxt>("EDocTxt"),
       SoapMember<&EDocumentInfo::Type>("Type")
   });
-  Add<UploadEDocumentRequest>("UploadEDocumentRequest", extra, {
+  WSDocumentServicesAdd<UploadEDocumentRequest>("UploadEDocumentRequest", extra, {
       SoapMember<&UploadEDocumentRequest::EDocumentInfo>("EDocumentInfo", "docservices::EDocumentInfo")
   }, true);
-  Add<UploadEDocumentResponse>("UploadEDocumentResponse", extra, {}, true);
-  Add<accountInfo>("accountInfo", AccountsTypesNamespace(), {
+  WSDocumentServicesAdd<UploadEDocumentResponse>("UploadEDocumentResponse", extra, {}, true);
+  WSDocumentServicesAdd<accountInfo>("accountInfo", AccountsTypesNamespace(), {
       SoapMember<&accountInfo::PersonID>("PersonID"),
       SoapMember<&accountInfo::Account>("Account")
   });
-  Add<AccountExistsRequest>("AccountExistsRequest", extra, {
+  WSDocumentServicesAdd<AccountExistsRequest>("AccountExistsRequest", extra, {
       SoapMember<&AccountExistsRequest::accountInfo>("accountInfo", "docservices::accountInfo")
   }, true);
-  Add<AccountExistsResponse>("AccountExistsResponse", extra, {
+  WSDocumentServicesAdd<AccountExistsResponse>("AccountExistsResponse", extra, {
       SoapMember<&AccountExistsResponse::AccountExistsResult>("AccountExistsResult")
   }, true);
-  Add<birtingur_main>("birtingur_main", BirtingurNamespace(), {
+  WSDocumentServicesAdd<birtingur_main>("birtingur_main", BirtingurNamespace(), {
       SoapMember<&birtingur_main::code>("code"),
       SoapMember<&birtingur_main::text>("text")
   });
@@ -59,7 +59,7 @@ TSoapInterfaceInfo LiteralService(
   return service;
 }
 
-void RegisterInterfaces() {
+void WSDocumentServicesRegisterInterfaces() {
   TSoapRegistry& registry = SoapRegistry();
   registry.RegisterInterface(LiteralService("UploadEDocumentServiceSoap",
                                             "UploadEDocument",
@@ -99,8 +99,8 @@ std::string BirtingurNamespace() { return std::string(iobs::kPublishingBankHost)
 void RegisterTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    RegisterClasses();
-    RegisterInterfaces();
+    WSDocumentServicesRegisterClasses();
+    WSDocumentServicesRegisterInterfaces();
   });
 }
 

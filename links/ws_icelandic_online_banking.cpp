@@ -27,7 +27,7 @@ void Add(const char* name, const char* xmlName, const std::string& ns, const cha
 
 // Each type after the types it holds and its base; the wrappers of the statements operations are
 // literal parameters.
-void RegisterClasses(const TNamespaces& n) {
+void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
   Add<CurrencyRate>("CurrencyRate", "CurrencyRate", n.CommonTypes, "", {
       SoapMember<&CurrencyRate::CurrencyCode>("CurrencyCode"),
       SoapMember<&CurrencyRate::SellingRate>("SellingRate"),
@@ -209,7 +209,7 @@ void RegisterClasses(const TNamespaces& n) {
   Add<currencyRates>("currencyRates", "currencyRates", n.Statements, "CurrencyRate", {});
 }
 
-void RegisterSimpleTypes(const TNamespaces& n) {
+void WSIcelandicOnlineBankingRegisterSimpleTypes(const TNamespaces& n) {
   TSoapRegistry& registry = SoapRegistry();
   registry.RegisterEnum({"iobs::Status", n.CommonTypes, {"Open", "Closed"}, "Status"});
   registry.RegisterEnum(
@@ -259,7 +259,7 @@ void RegisterSimpleTypes(const TNamespaces& n) {
       {"iobs::CurrencyRateResponse", n.Statements, "iobs::currencyRates", true, "CurrencyRateResponse"});
 }
 
-void RegisterInterfaces(const TNamespaces& n) {
+void WSIcelandicOnlineBankingRegisterInterfaces(const TNamespaces& n) {
   const TSoapKind Object = TSoapKind::Object, Text = TSoapKind::String;
   // One action form for every interface of the standard, from the version path.
   const std::string action = IobsNamespace("/2005/12/01/%operationName%");
@@ -303,9 +303,9 @@ void RegisterTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     const TNamespaces n;
-    RegisterSimpleTypes(n);
-    RegisterClasses(n);
-    RegisterInterfaces(n);
+    WSIcelandicOnlineBankingRegisterSimpleTypes(n);
+    WSIcelandicOnlineBankingRegisterClasses(n);
+    WSIcelandicOnlineBankingRegisterInterfaces(n);
     detail::RegisterClaimTypes();
   });
 }

@@ -17,7 +17,7 @@ struct TClaimNamespaces {
 };
 
 template <class T>
-void Add(
+void WSIcelandicOnlineBankingClaimsAdd(
     const char* name, const char* xmlName, const std::string& ns, const char* base, std::vector<TSoapMember> members) {
   RegisterSoapType(std::string("iobs::") + name,
                    xmlName,
@@ -27,7 +27,7 @@ void Add(
                    &CreateRemotable<T>);
 }
 
-void RegisterSimpleTypes(const TClaimNamespaces& n) {
+void WSIcelandicOnlineBankingClaimsRegisterSimpleTypes(const TClaimNamespaces& n) {
   TSoapRegistry& registry = SoapRegistry();
   registry.RegisterEnum({"iobs::ReferenceDate", n.ClaimTypes, {"DueDate", "FinalDueDate"}, "ReferenceDate"});
   registry.RegisterEnum({"iobs::DefaultInterestRule",
@@ -78,46 +78,46 @@ void RegisterSimpleTypes(const TClaimNamespaces& n) {
 
 // Each type after the types it holds and its base.
 void RegisterClasses(const TClaimNamespaces& n) {
-  Add<ClaimKey>("ClaimKey", "ClaimKey", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimKey>("ClaimKey", "ClaimKey", n.ClaimTypes, "", {
       SoapMember<&ClaimKey::ClaimantID>("ClaimantID"),
       SoapMember<&ClaimKey::Account>("Account"),
       SoapMember<&ClaimKey::DueDate>("DueDate")
   });
-  Add<NoticeAndPaymentFee>("NoticeAndPaymentFee", "NoticeAndPaymentFee", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<NoticeAndPaymentFee>("NoticeAndPaymentFee", "NoticeAndPaymentFee", n.ClaimTypes, "", {
       SoapMember<&NoticeAndPaymentFee::Printing>("Printing"),
       SoapMember<&NoticeAndPaymentFee::Paperless>("Paperless")
   });
-  Add<DateRestrictedCharge>("DateRestrictedCharge", "DateRestrictedCharge", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<DateRestrictedCharge>("DateRestrictedCharge", "DateRestrictedCharge", n.ClaimTypes, "", {
       SoapMember<&DateRestrictedCharge::ReferenceDate>("ReferenceDate", "iobs::ReferenceDate").AsAttribute(),
       SoapMember<&DateRestrictedCharge::First>("First", "iobs::DiscountOrDefaultChargeBase"),
       SoapMember<&DateRestrictedCharge::Second>("Second", "iobs::DiscountOrDefaultChargeBase")
   });
-  Add<DiscountCharge>("DiscountCharge", "DiscountCharge", n.ClaimTypes, "DateRestrictedCharge", {
+  WSIcelandicOnlineBankingClaimsAdd<DiscountCharge>("DiscountCharge", "DiscountCharge", n.ClaimTypes, "DateRestrictedCharge", {
       SoapMember<&DiscountCharge::IsPostRefDate>("IsPostRefDate").AsAttribute()
   });
-  Add<DiscountOrDefaultChargeBase>("DiscountOrDefaultChargeBase", "DiscountOrDefaultChargeBase", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<DiscountOrDefaultChargeBase>("DiscountOrDefaultChargeBase", "DiscountOrDefaultChargeBase", n.ClaimTypes, "", {
       SoapMember<&DiscountOrDefaultChargeBase::Text>("Text").AsText(),
       SoapMember<&DiscountOrDefaultChargeBase::Days>("Days").AsAttribute()
   });
-  Add<DefaultInterest>("DefaultInterest", "DefaultInterest", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<DefaultInterest>("DefaultInterest", "DefaultInterest", n.ClaimTypes, "", {
       SoapMember<&DefaultInterest::Rule>("Rule", "iobs::DefaultInterestRule"),
       SoapMember<&DefaultInterest::Percentage4>("Percentage4"),
       SoapMember<&DefaultInterest::SpecialCode>("SpecialCode")
   });
-  Add<CurrencyInformation>("CurrencyInformation", "CurrencyInformation", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<CurrencyInformation>("CurrencyInformation", "CurrencyInformation", n.ClaimTypes, "", {
       SoapMember<&CurrencyInformation::ReferenceRate>("ReferenceRate", "iobs::ReferenceRate"),
       SoapMember<&CurrencyInformation::Currency>("Currency"),
       SoapMember<&CurrencyInformation::PaymentRate>("PaymentRate", "iobs::PaymentRate")
   });
-  Add<BillPresentmentSystem>("BillPresentmentSystem", "BillPresentmentSystem", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<BillPresentmentSystem>("BillPresentmentSystem", "BillPresentmentSystem", n.ClaimTypes, "", {
       SoapMember<&BillPresentmentSystem::Type>("Type"),
       SoapMember<&BillPresentmentSystem::Parameters>("Parameters")
   });
-  Add<ItemRow>("ItemRow", "ItemRow", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ItemRow>("ItemRow", "ItemRow", n.ClaimTypes, "", {
       SoapMember<&ItemRow::Text>("Text"),
       SoapMember<&ItemRow::Amount>("Amount")
   });
-  Add<Claim>("Claim", "Claim", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<Claim>("Claim", "Claim", n.ClaimTypes, "", {
       SoapMember<&Claim::Key>("Key", "iobs::ClaimKey"),
       SoapMember<&Claim::PayorID>("PayorID"),
       SoapMember<&Claim::CancellationDate>("CancellationDate"),
@@ -139,7 +139,7 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&Claim::BillPresentmentSystem>("BillPresentmentSystem", "iobs::BillPresentmentSystem"),
       SoapMember<&Claim::Printing>("Printing", "iobs::Printing")
   });
-  Add<ClaimInfo>("ClaimInfo", "ClaimInfo", n.ClaimTypes, "Claim", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimInfo>("ClaimInfo", "ClaimInfo", n.ClaimTypes, "Claim", {
       SoapMember<&ClaimInfo::Status>("Status", "iobs::ClaimStatus"),
       SoapMember<&ClaimInfo::CategoryCode>("CategoryCode"),
       SoapMember<&ClaimInfo::TotalAmountDue>("TotalAmountDue"),
@@ -150,11 +150,11 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&ClaimInfo::DefaultInterestAmount>("DefaultInterestAmount"),
       SoapMember<&ClaimInfo::DiscountAmount>("DiscountAmount")
   });
-  Add<CurrencyExchangeRate>("CurrencyExchangeRate", "CurrencyExchangeRate", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<CurrencyExchangeRate>("CurrencyExchangeRate", "CurrencyExchangeRate", n.ClaimTypes, "", {
       SoapMember<&CurrencyExchangeRate::Currency>("Currency"),
       SoapMember<&CurrencyExchangeRate::Rate>("Rate")
   });
-  Add<Payment2>("Payment2", "Payment", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<Payment2>("Payment2", "Payment", n.ClaimTypes, "", {
       SoapMember<&Payment2::Key>("Key", "iobs::ClaimKey"),
       SoapMember<&Payment2::PayorID>("PayorID"),
       SoapMember<&Payment2::Amount>("Amount"),
@@ -181,15 +181,15 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&Payment2::Currency>("Currency", "iobs::CurrencyExchangeRate"),
       SoapMember<&Payment2::BatchNumber>("BatchNumber")
   });
-  Add<ClaimError>("ClaimError", "ClaimError", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimError>("ClaimError", "ClaimError", n.ClaimTypes, "", {
       SoapMember<&ClaimError::Key>("Key", "iobs::ClaimKey"),
       SoapMember<&ClaimError::Error>("Error", "iobs::Error")
   });
-  Add<ClaimResult>("ClaimResult", "ClaimResult", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimResult>("ClaimResult", "ClaimResult", n.ClaimTypes, "", {
       SoapMember<&ClaimResult::Key>("Key", "iobs::ClaimKey"),
       SoapMember<&ClaimResult::Print>("Print", "iobs::PrintInformation")
   });
-  Add<PaymentsQuery>("PaymentsQuery", "PaymentsQuery", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<PaymentsQuery>("PaymentsQuery", "PaymentsQuery", n.ClaimTypes, "", {
       SoapMember<&PaymentsQuery::Claimant>("Claimant"),
       SoapMember<&PaymentsQuery::Identifier>("Identifier"),
       SoapMember<&PaymentsQuery::DisposalAccount>("DisposalAccount"),
@@ -198,13 +198,13 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&PaymentsQuery::EntryFrom>("EntryFrom"),
       SoapMember<&PaymentsQuery::EntryTo>("EntryTo")
   });
-  Add<ClaimsQueryDateSpan>("ClaimsQueryDateSpan", "ClaimsQueryDateSpan", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimsQueryDateSpan>("ClaimsQueryDateSpan", "ClaimsQueryDateSpan", n.ClaimTypes, "", {
       SoapMember<&ClaimsQueryDateSpan::DateSpanReferenceDate>(
           "DateSpanReferenceDate", "iobs::DateSpanReferenceDate").AsAttribute(),
       SoapMember<&ClaimsQueryDateSpan::DateFrom>("DateFrom"),
       SoapMember<&ClaimsQueryDateSpan::DateTo>("DateTo")
   });
-  Add<ClaimsQuery>("ClaimsQuery", "ClaimsQuery", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimsQuery>("ClaimsQuery", "ClaimsQuery", n.ClaimTypes, "", {
       SoapMember<&ClaimsQuery::Claimant>("Claimant"),
       SoapMember<&ClaimsQuery::Identifier>("Identifier"),
       SoapMember<&ClaimsQuery::Period>("Period", "iobs::ClaimsQueryDateSpan"),
@@ -213,32 +213,32 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&ClaimsQuery::EntryFrom>("EntryFrom"),
       SoapMember<&ClaimsQuery::EntryTo>("EntryTo")
   });
-  Add<Printing>("Printing", "Printing", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<Printing>("Printing", "Printing", n.ClaimTypes, "", {
       SoapMember<&Printing::ClaimantAddress>("ClaimantAddress", "iobs::Address"),
       SoapMember<&Printing::PayorAddress>("PayorAddress", "iobs::Address"),
       SoapMember<&Printing::ItemRows>("ItemRows", "iobs::Array_Of_ItemRow").AsRepeated(),
       SoapMember<&Printing::Comments>("Comments", "iobs::Array_Of_Comment").AsRepeated()
   });
-  Add<ClaimOperationResult>("ClaimOperationResult", "ClaimOperationResult", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<ClaimOperationResult>("ClaimOperationResult", "ClaimOperationResult", n.ClaimTypes, "", {
       SoapMember<&ClaimOperationResult::ID>("ID"),
       SoapMember<&ClaimOperationResult::Status>("Status", "iobs::BatchStatus2"),
       SoapMember<&ClaimOperationResult::Success>("Success", "iobs::Array_Of_ClaimResult").AsRepeated(),
       SoapMember<&ClaimOperationResult::Errors>("Errors", "iobs::Array_Of_ClaimError").AsRepeated()
   });
-  Add<QueryPaymentsResult>("QueryPaymentsResult", "QueryPaymentsResult", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<QueryPaymentsResult>("QueryPaymentsResult", "QueryPaymentsResult", n.ClaimTypes, "", {
       SoapMember<&QueryPaymentsResult::TotalCount>("TotalCount"),
       SoapMember<&QueryPaymentsResult::Payments>("Payments", "iobs::Array_Of_Payment").AsRepeated()
   });
-  Add<QueryClaimsResult>("QueryClaimsResult", "QueryClaimsResult", n.ClaimTypes, "", {
+  WSIcelandicOnlineBankingClaimsAdd<QueryClaimsResult>("QueryClaimsResult", "QueryClaimsResult", n.ClaimTypes, "", {
       SoapMember<&QueryClaimsResult::TotalCount>("TotalCount"),
       SoapMember<&QueryClaimsResult::Claims>("Claims", "iobs::Array_Of_ClaimInfo").AsRepeated()
   });
-  Add<Claim2>("Claim2", "Claim", n.ClaimTypes, "Claim", {});
-  Add<ClaimKey2>("ClaimKey2", "ClaimKey", n.ClaimTypes, "ClaimKey", {});
-  Add<Key>("Key", "Key", n.ClaimTypes, "ClaimKey", {});
+  WSIcelandicOnlineBankingClaimsAdd<Claim2>("Claim2", "Claim", n.ClaimTypes, "Claim", {});
+  WSIcelandicOnlineBankingClaimsAdd<ClaimKey2>("ClaimKey2", "ClaimKey", n.ClaimTypes, "ClaimKey", {});
+  WSIcelandicOnlineBankingClaimsAdd<Key>("Key", "Key", n.ClaimTypes, "ClaimKey", {});
 }
 
-void RegisterInterface(const TClaimNamespaces& n) {
+void WSIcelandicOnlineBankingClaimsRegisterInterface(const TClaimNamespaces& n) {
   const TSoapKind Object = TSoapKind::Object, Text = TSoapKind::String, List = TSoapKind::Array;
   TSoapInterfaceInfo claims;
   claims.Name = "IcelandicOnlineBankingClaimsSoap";
@@ -266,9 +266,9 @@ void RegisterInterface(const TClaimNamespaces& n) {
 
 void RegisterClaimTypes() {
   const TClaimNamespaces n;
-  RegisterSimpleTypes(n);
+  WSIcelandicOnlineBankingClaimsRegisterSimpleTypes(n);
   RegisterClasses(n);
-  RegisterInterface(n);
+  WSIcelandicOnlineBankingClaimsRegisterInterface(n);
 }
 
 }  // namespace zv::iobs::detail

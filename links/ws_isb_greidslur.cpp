@@ -12,12 +12,12 @@ namespace WSIsbGreidslur {
 
 namespace {
 
-void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
+void WSISBGreidslurAdd(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
   SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, ""});
 }
 
 // Bases before the types derived from them.
-void RegisterGreidsla() {
+void WSISBGreidslurRegisterGreidsla() {
   std::vector<TSoapMember> members;
   members.push_back(SoapMember<&Greidsla::Banki>("Banki"));
   members.push_back(SoapMember<&Greidsla::Hofudbok>("Hofudbok"));
@@ -27,7 +27,7 @@ void RegisterGreidsla() {
   members.push_back(SoapMember<&Greidsla::DagsetningSkuldfaerslu>("DagsetningSkuldfaerslu"));
   members.push_back(SoapMember<&Greidsla::KvittunGreidanda>("KvittunGreidanda", "TegundKvittunarGreidanda"));
   members.push_back(SoapMember<&Greidsla::TilvisunBokhaldskerfis>("TilvisunBokhaldskerfis"));
-  Add("Greidsla", std::move(members), &CreateRemotable<Greidsla>);
+  WSISBGreidslurAdd("Greidsla", std::move(members), &CreateRemotable<Greidsla>);
 }
 
 void RegisterGreidslusedill() {
@@ -37,7 +37,7 @@ void RegisterGreidslusedill() {
   members.push_back(SoapMember<&Greidslusedill::KennitalaKrofu>("KennitalaKrofu"));
   members.push_back(SoapMember<&Greidslusedill::Gjalddagi>("Gjalddagi"));
   members.push_back(SoapMember<&Greidslusedill::TegundGreidslu>("TegundGreidslu", "TegundGreidslu"));
-  Add("Greidslusedill", std::move(members), &CreateRemotable<Greidslusedill>);
+  WSISBGreidslurAdd("Greidslusedill", std::move(members), &CreateRemotable<Greidslusedill>);
 }
 
 void RegisterCGiro() {
@@ -49,7 +49,7 @@ void RegisterCGiro() {
   members.push_back(SoapMember<&CGiro::SkyringTilMottakanda>("SkyringTilMottakanda"));
   members.push_back(SoapMember<&CGiro::NetfangMottakanda>("NetfangMottakanda"));
   members.push_back(SoapMember<&CGiro::KvittunMottakanda>("KvittunMottakanda", "TegundKvittunarMottakanda"));
-  Add("CGiro", std::move(members), &CreateRemotable<CGiro>);
+  WSISBGreidslurAdd("CGiro", std::move(members), &CreateRemotable<CGiro>);
 }
 
 void RegisterAbGiro() {
@@ -58,7 +58,7 @@ void RegisterAbGiro() {
   members.push_back(SoapMember<&AbGiro::Reikningsnumer>("Reikningsnumer"));
   members.push_back(SoapMember<&AbGiro::Tilvisunarnumer>("Tilvisunarnumer"));
   members.push_back(SoapMember<&AbGiro::Sedilnumer>("Sedilnumer"));
-  Add("AbGiro", std::move(members), &CreateRemotable<AbGiro>);
+  WSISBGreidslurAdd("AbGiro", std::move(members), &CreateRemotable<AbGiro>);
 }
 
 void RegisterMillifaersla() {
@@ -70,7 +70,7 @@ void RegisterMillifaersla() {
   members.push_back(SoapMember<&Millifaersla::SkyringTilMottakanda>("SkyringTilMottakanda"));
   members.push_back(SoapMember<&Millifaersla::NetfangMottakanda>("NetfangMottakanda"));
   members.push_back(SoapMember<&Millifaersla::KvittunMottakanda>("KvittunMottakanda", "TegundKvittunarMottakanda"));
-  Add("Millifaersla", std::move(members), &CreateRemotable<Millifaersla>);
+  WSISBGreidslurAdd("Millifaersla", std::move(members), &CreateRemotable<Millifaersla>);
 }
 
 void RegisterGreidslubunki() {
@@ -86,7 +86,7 @@ void RegisterGreidslubunki() {
   members.push_back(SoapMember<&Greidslubunki::AbGiro>("AbGiro", "ArrayOfAbGiro"));
   members.push_back(SoapMember<&Greidslubunki::CGiro>("CGiro", "ArrayOfCGiro"));
   members.push_back(SoapMember<&Greidslubunki::Greidslusedlar>("Greidslusedlar", "ArrayOfGreidslusedill"));
-  Add("Greidslubunki", std::move(members), &CreateRemotable<Greidslubunki>);
+  WSISBGreidslurAdd("Greidslubunki", std::move(members), &CreateRemotable<Greidslubunki>);
 }
 
 void RegisterCGiroSvar() {
@@ -95,7 +95,7 @@ void RegisterCGiroSvar() {
   members.push_back(SoapMember<&CGiroSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&CGiroSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&CGiroSvar::Villubod>("Villubod"));
-  Add("CGiroSvar", std::move(members), &CreateRemotable<CGiroSvar>);
+  WSISBGreidslurAdd("CGiroSvar", std::move(members), &CreateRemotable<CGiroSvar>);
 }
 
 void RegisterAbGiroSvar() {
@@ -104,7 +104,7 @@ void RegisterAbGiroSvar() {
   members.push_back(SoapMember<&AbGiroSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&AbGiroSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&AbGiroSvar::Villubod>("Villubod"));
-  Add("AbGiroSvar", std::move(members), &CreateRemotable<AbGiroSvar>);
+  WSISBGreidslurAdd("AbGiroSvar", std::move(members), &CreateRemotable<AbGiroSvar>);
 }
 
 void RegisterMillifaerslaSvar() {
@@ -113,7 +113,7 @@ void RegisterMillifaerslaSvar() {
   members.push_back(SoapMember<&MillifaerslaSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&MillifaerslaSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&MillifaerslaSvar::Villubod>("Villubod"));
-  Add("MillifaerslaSvar", std::move(members), &CreateRemotable<MillifaerslaSvar>);
+  WSISBGreidslurAdd("MillifaerslaSvar", std::move(members), &CreateRemotable<MillifaerslaSvar>);
 }
 
 void RegisterGreidslusedillSvar() {
@@ -127,7 +127,7 @@ void RegisterGreidslusedillSvar() {
   members.push_back(SoapMember<&GreidslusedillSvar::Vanskilakostnadur>("Vanskilakostnadur"));
   members.push_back(SoapMember<&GreidslusedillSvar::Vanskilagjald>("Vanskilagjald"));
   members.push_back(SoapMember<&GreidslusedillSvar::Afslattur>("Afslattur"));
-  Add("GreidslusedillSvar", std::move(members), &CreateRemotable<GreidslusedillSvar>);
+  WSISBGreidslurAdd("GreidslusedillSvar", std::move(members), &CreateRemotable<GreidslusedillSvar>);
 }
 
 void RegisterGreidslubunkasvar() {
@@ -138,7 +138,7 @@ void RegisterGreidslubunkasvar() {
   members.push_back(SoapMember<&Greidslubunkasvar::AbGiro>("AbGiro", "ArrayOfAbGiroSvar"));
   members.push_back(SoapMember<&Greidslubunkasvar::Millifaerslur>("Millifaerslur", "ArrayOfMillifaerslaSvar"));
   members.push_back(SoapMember<&Greidslubunkasvar::Greidslusedlar>("Greidslusedlar", "ArrayOfGreidslusedillSvar"));
-  Add("Greidslubunkasvar", std::move(members), &CreateRemotable<Greidslubunkasvar>);
+  WSISBGreidslurAdd("Greidslubunkasvar", std::move(members), &CreateRemotable<Greidslubunkasvar>);
 }
 
 void RegisterOgreiddKrafa() {
@@ -170,7 +170,7 @@ void RegisterOgreiddKrafa() {
   members.push_back(SoapMember<&OgreiddKrafa::Textalykill>("Textalykill"));
   members.push_back(SoapMember<&OgreiddKrafa::Solugengi>("Solugengi"));
   members.push_back(SoapMember<&OgreiddKrafa::Mynt>("Mynt"));
-  Add("OgreiddKrafa", std::move(members), &CreateRemotable<OgreiddKrafa>);
+  WSISBGreidslurAdd("OgreiddKrafa", std::move(members), &CreateRemotable<OgreiddKrafa>);
 }
 
 void RegisterOgreiddurGirosedill() {
@@ -188,7 +188,7 @@ void RegisterOgreiddurGirosedill() {
   members.push_back(SoapMember<&OgreiddurGirosedill::Skyring>("Skyring"));
   members.push_back(SoapMember<&OgreiddurGirosedill::NafnKrofuhafa>("NafnKrofuhafa"));
   members.push_back(SoapMember<&OgreiddurGirosedill::NafnGreidanda>("NafnGreidanda"));
-  Add("OgreiddurGirosedill", std::move(members), &CreateRemotable<OgreiddurGirosedill>);
+  WSISBGreidslurAdd("OgreiddurGirosedill", std::move(members), &CreateRemotable<OgreiddurGirosedill>);
 }
 
 void RegisterOgreittSkuldabref() {
@@ -221,7 +221,7 @@ void RegisterOgreittSkuldabref() {
   members.push_back(SoapMember<&OgreittSkuldabref::Skuldfaerslureikningur>("Skuldfaerslureikningur"));
   members.push_back(SoapMember<&OgreittSkuldabref::NafnKrofuhafa>("NafnKrofuhafa"));
   members.push_back(SoapMember<&OgreittSkuldabref::NafnGreidanda>("NafnGreidanda"));
-  Add("OgreittSkuldabref", std::move(members), &CreateRemotable<OgreittSkuldabref>);
+  WSISBGreidslurAdd("OgreittSkuldabref", std::move(members), &CreateRemotable<OgreittSkuldabref>);
 }
 
 void RegisterOgreiddurVixill() {
@@ -245,7 +245,7 @@ void RegisterOgreiddurVixill() {
   members.push_back(SoapMember<&OgreiddurVixill::TegundInnheimtu>("TegundInnheimtu", "TegundInnheimtu"));
   members.push_back(SoapMember<&OgreiddurVixill::NafnKrofuhafa>("NafnKrofuhafa"));
   members.push_back(SoapMember<&OgreiddurVixill::NafnGreidanda>("NafnGreidanda"));
-  Add("OgreiddurVixill", std::move(members), &CreateRemotable<OgreiddurVixill>);
+  WSISBGreidslurAdd("OgreiddurVixill", std::move(members), &CreateRemotable<OgreiddurVixill>);
 }
 
 void RegisterOgreiddirReikningarSvar() {
@@ -254,11 +254,11 @@ void RegisterOgreiddirReikningarSvar() {
   members.push_back(SoapMember<&OgreiddirReikningarSvar::Girosedlar>("Girosedlar", "ArrayOfOgreiddurGirosedill"));
   members.push_back(SoapMember<&OgreiddirReikningarSvar::Skuldabref>("Skuldabref", "ArrayOfOgreittSkuldabref"));
   members.push_back(SoapMember<&OgreiddirReikningarSvar::Vixlar>("Vixlar", "ArrayOfOgreiddurVixill"));
-  Add("OgreiddirReikningarSvar", std::move(members), &CreateRemotable<OgreiddirReikningarSvar>);
+  WSISBGreidslurAdd("OgreiddirReikningarSvar", std::move(members), &CreateRemotable<OgreiddirReikningarSvar>);
 }
 
 
-void RegisterInterface() {
+void WSISBGreidslurRegisterInterface() {
   TSoapInterfaceInfo info;
   info.Name = "GreidslurWSSoap";
   info.Namespace = kIsbServiceNamespace;
@@ -283,7 +283,7 @@ void RegisterInterface() {
   SoapRegistry().RegisterInterface(std::move(info));
 }
 
-const TSoapInterfaceInfo& Service() {
+const TSoapInterfaceInfo& WSISBGreidslurService() {
   RegisterTypes();
   return SoapRegistry().Interface("GreidslurWSSoap");
 }
@@ -305,7 +305,7 @@ void RegisterTypes() {
     registry.RegisterEnum({"TegundGreidslu", kIsbServiceNamespace, {"FULLNADARGREIDSLA"}});
     registry.RegisterEnum({"Greidslustada", kIsbServiceNamespace, {"FRAMKVAEMD", "VILLA", "OFRAMKVAEMD", "BAKFAERD"}});
     registry.RegisterEnum({"TegundInnheimtu", kIsbServiceNamespace, {"HefdbundinInnheimta", "YtriInnheimta", "LogfraediInnheimta"}});
-    RegisterGreidsla();
+    WSISBGreidslurRegisterGreidsla();
     RegisterGreidslusedill();
     RegisterCGiro();
     RegisterAbGiro();
@@ -333,14 +333,14 @@ void RegisterTypes() {
     registry.RegisterArray({"ArrayOfOgreiddurGirosedill", kIsbServiceNamespace, "OgreiddurGirosedill"});
     registry.RegisterArray({"ArrayOfOgreittSkuldabref", kIsbServiceNamespace, "OgreittSkuldabref"});
     registry.RegisterArray({"ArrayOfOgreiddurVixill", kIsbServiceNamespace, "OgreiddurVixill"});
-    RegisterInterface();
+    WSISBGreidslurRegisterInterface();
   });
 }
 
 GreidslurWSSoap::GreidslurWSSoap(TzvSoapClient& client) : client_(client) { RegisterTypes(); }
 
 std::unique_ptr<TXSDecimal> GreidslurWSSoap::SkraGreidslubunka(const Greidslubunki& greidslubunki) {
-  TSoapReply reply = client_.Invoke(Service(), "SkraGreidslubunka", {{"", &greidslubunki}});
+  TSoapReply reply = client_.Invoke(WSISBGreidslurService(), "SkraGreidslubunka", {{"", &greidslubunki}});
   if (!reply.Present) return nullptr;
   auto number = std::make_unique<TXSDecimal>();
   number->XSToNative(reply.Text);
@@ -348,19 +348,19 @@ std::unique_ptr<TXSDecimal> GreidslurWSSoap::SkraGreidslubunka(const Greidslubun
 }
 
 void GreidslurWSSoap::StofnaGreidslubunka(const TXSDecimal& bunkanumer) {
-  client_.Invoke(Service(), "StofnaGreidslubunka", {{bunkanumer.NativeToXS()}});
+  client_.Invoke(WSISBGreidslurService(), "StofnaGreidslubunka", {{bunkanumer.NativeToXS()}});
 }
 
 std::unique_ptr<Greidslubunkasvar> GreidslurWSSoap::SaekjaGreidslubunkasvar(const TXSDecimal& bunkanumer) {
-  return Take<Greidslubunkasvar>(client_.Invoke(Service(), "SaekjaGreidslubunkasvar", {{bunkanumer.NativeToXS()}}));
+  return Take<Greidslubunkasvar>(client_.Invoke(WSISBGreidslurService(), "SaekjaGreidslubunkasvar", {{bunkanumer.NativeToXS()}}));
 }
 
 std::unique_ptr<Greidslubunkasvar> GreidslurWSSoap::VilluprofaGreidslubunka(const TXSDecimal& bunkanumer) {
-  return Take<Greidslubunkasvar>(client_.Invoke(Service(), "VilluprofaGreidslubunka", {{bunkanumer.NativeToXS()}}));
+  return Take<Greidslubunkasvar>(client_.Invoke(WSISBGreidslurService(), "VilluprofaGreidslubunka", {{bunkanumer.NativeToXS()}}));
 }
 
 std::unique_ptr<OgreiddirReikningarSvar> GreidslurWSSoap::SaekjaOgreiddaReikninga(const std::string& kennitala) {
-  return Take<OgreiddirReikningarSvar>(client_.Invoke(Service(), "SaekjaOgreiddaReikninga", {{kennitala}}));
+  return Take<OgreiddirReikningarSvar>(client_.Invoke(WSISBGreidslurService(), "SaekjaOgreiddaReikninga", {{kennitala}}));
 }
 
 void GreidslurWSSoap::MillifaeraInnADebetkort(int32_t bankiUttektarreiknings, int32_t hofudbokUttektarreiknings,
@@ -368,7 +368,7 @@ void GreidslurWSSoap::MillifaeraInnADebetkort(int32_t bankiUttektarreiknings, in
                                               const std::string& kennitalaUttektarreiknings, int32_t bankiDebetkorts,
                                               int32_t tekkaabyrgdarnumerDebetkorts, const std::string& textalykill,
                                               const TXSDecimal& upphaed) {
-  client_.Invoke(Service(), "MillifaeraInnADebetkort",
+  client_.Invoke(WSISBGreidslurService(), "MillifaeraInnADebetkort",
                  {{SoapIntText(bankiUttektarreiknings)},
                   {SoapIntText(hofudbokUttektarreiknings)},
                   {SoapIntText(reikningsnumerUttektarreiknings)},
@@ -381,7 +381,7 @@ void GreidslurWSSoap::MillifaeraInnADebetkort(int32_t bankiUttektarreiknings, in
 
 bool GreidslurWSSoap::ErReikningurTil(int32_t banki, int32_t hofudbok, int32_t reikningsnumer,
                                       const std::string& kennitala) {
-  TSoapReply reply = client_.Invoke(Service(), "ErReikningurTil",
+  TSoapReply reply = client_.Invoke(WSISBGreidslurService(), "ErReikningurTil",
                                     {{SoapIntText(banki)}, {SoapIntText(hofudbok)}, {SoapIntText(reikningsnumer)}, {kennitala}});
   return reply.Present && SoapTextToBool(reply.Text);
 }

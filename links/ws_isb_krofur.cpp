@@ -11,7 +11,7 @@ namespace WSIsbkrofur {
 
 namespace {
 
-void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)(),
+void WSISBKrofurAdd(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)(),
          const char* xmlName = "") {
   SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, xmlName});
 }
@@ -21,7 +21,7 @@ void RegisterKrofulidur() {
   std::vector<TSoapMember> members;
   members.push_back(SoapMember<&Krofulidur::Texti>("Texti"));
   members.push_back(SoapMember<&Krofulidur::Upphaed>("Upphaed"));
-  Add("Krofulidur", std::move(members), &CreateRemotable<Krofulidur>);
+  WSISBKrofurAdd("Krofulidur", std::move(members), &CreateRemotable<Krofulidur>);
 }
 
 void RegisterKrafa() {
@@ -72,7 +72,7 @@ void RegisterKrafa() {
   members.push_back(SoapMember<&Krafa::Athugasemdalina1>("Athugasemdalina1"));
   members.push_back(SoapMember<&Krafa::Athugasemdalina2>("Athugasemdalina2"));
   members.push_back(SoapMember<&Krafa::Hreyfingar>("Hreyfingar", "ArrayOfKrofulidur"));
-  Add("Krafa", std::move(members), &CreateRemotable<Krafa>);
+  WSISBKrofurAdd("Krafa", std::move(members), &CreateRemotable<Krafa>);
 }
 
 void RegisterUppreiknudKrafa() {
@@ -89,7 +89,7 @@ void RegisterUppreiknudKrafa() {
   members.push_back(SoapMember<&UppreiknudKrafa::Villubod>("Villubod"));
   members.push_back(SoapMember<&UppreiknudKrafa::Stada>("Stada", "StadaKrofu"));
   members.push_back(SoapMember<&UppreiknudKrafa::Prentun>("Prentun", "PrentunKrofu"));
-  Add("UppreiknudKrafa", std::move(members), &CreateRemotable<UppreiknudKrafa>);
+  WSISBKrofurAdd("UppreiknudKrafa", std::move(members), &CreateRemotable<UppreiknudKrafa>);
 }
 
 void RegisterGreidsla() {
@@ -146,7 +146,7 @@ void RegisterGreidsla() {
   members.push_back(SoapMember<&Greidsla::GreiddurAnnarKostnadur>("GreiddurAnnarKostnadur"));
   members.push_back(SoapMember<&Greidsla::OgreittTilkynningargjald>("OgreittTilkynningargjald"));
   members.push_back(SoapMember<&Greidsla::Bunkanumer>("Bunkanumer"));
-  Add("KrofurGreidsla", std::move(members), &CreateRemotable<Greidsla>, "Greidsla");
+  WSISBKrofurAdd("KrofurGreidsla", std::move(members), &CreateRemotable<Greidsla>, "Greidsla");
 }
 
 void RegisterBeingreidslubeidni() {
@@ -160,10 +160,10 @@ void RegisterBeingreidslubeidni() {
   members.push_back(SoapMember<&Beingreidslubeidni::GildirTil>("GildirTil"));
   members.push_back(SoapMember<&Beingreidslubeidni::Stada>("Stada", "BeingreidslubeidniStada"));
   members.push_back(SoapMember<&Beingreidslubeidni::DagsetningStodu>("DagsetningStodu"));
-  Add("Beingreidslubeidni", std::move(members), &CreateRemotable<Beingreidslubeidni>);
+  WSISBKrofurAdd("Beingreidslubeidni", std::move(members), &CreateRemotable<Beingreidslubeidni>);
 }
 
-void RegisterInterface() {
+void WSISBKrofurRegisterInterface() {
   TSoapInterfaceInfo info;
   info.Name = "KrofurWSSoap";
   info.Namespace = kIsbServiceNamespace;
@@ -240,7 +240,7 @@ void RegisterTypes() {
     registry.RegisterArray({"ArrayOfUppreiknudKrafa", kIsbServiceNamespace, "UppreiknudKrafa"});
     registry.RegisterArray({"ArrayOfGreidsla", kIsbServiceNamespace, "KrofurGreidsla"});
     registry.RegisterArray({"ArrayOfBeingreidslubeidni", kIsbServiceNamespace, "Beingreidslubeidni"});
-    RegisterInterface();
+    WSISBKrofurRegisterInterface();
   });
 }
 

@@ -11,7 +11,7 @@ namespace WSYfirlit {
 
 namespace {
 
-void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
+void WSISBYfirlitAdd(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
   SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, ""});
 }
 
@@ -27,7 +27,7 @@ void RegisterReikningsyfirlitFaersla() {
   members.push_back(SoapMember<&ReikningsyfirlitFaersla::Innlausnarbanki>("Innlausnarbanki"));
   members.push_back(SoapMember<&ReikningsyfirlitFaersla::Bunkanumer>("Bunkanumer"));
   members.push_back(SoapMember<&ReikningsyfirlitFaersla::Stada>("Stada"));
-  Add("ReikningsyfirlitFaersla", std::move(members), &CreateRemotable<ReikningsyfirlitFaersla>);
+  WSISBYfirlitAdd("ReikningsyfirlitFaersla", std::move(members), &CreateRemotable<ReikningsyfirlitFaersla>);
 }
 
 void RegisterGengi() {
@@ -37,7 +37,7 @@ void RegisterGengi() {
   members.push_back(SoapMember<&Gengi::Solugengi>("Solugengi"));
   members.push_back(SoapMember<&Gengi::Kaupgengi>("Kaupgengi"));
   members.push_back(SoapMember<&Gengi::Fundargengi>("Fundargengi"));
-  Add("Gengi", std::move(members), &CreateRemotable<Gengi>);
+  WSISBYfirlitAdd("Gengi", std::move(members), &CreateRemotable<Gengi>);
 }
 
 void RegisterInterfaces() {
@@ -67,7 +67,7 @@ void RegisterInterfaces() {
   SoapRegistry().RegisterInterface(std::move(publishing));
 }
 
-const TSoapInterfaceInfo& Service(const char* name) {
+const TSoapInterfaceInfo& WSISBYfirlitService(const char* name) {
   RegisterTypes();
   return SoapRegistry().Interface(name);
 }
@@ -94,14 +94,14 @@ std::vector<std::unique_ptr<ReikningsyfirlitFaersla>> YfirlitWSSoap::SaekjaReikn
     int32_t banki, int32_t hofudbok, int32_t reikningsnumer, const TXSDateTime& fra, const TXSDateTime& til,
     int32_t faerslaFra, int32_t faerslaTil) {
   return TakeSoapItems<ReikningsyfirlitFaersla>(
-      client_.Invoke(Service("YfirlitWSSoap"), "SaekjaReikningsyfirlit",
+      client_.Invoke(WSISBYfirlitService("YfirlitWSSoap"), "SaekjaReikningsyfirlit",
                      {{SoapIntText(banki)}, {SoapIntText(hofudbok)}, {SoapIntText(reikningsnumer)}, {fra.NativeToXS()},
                       {til.NativeToXS()}, {SoapIntText(faerslaFra)}, {SoapIntText(faerslaTil)}}));
 }
 
 std::vector<std::unique_ptr<Gengi>> YfirlitWSSoap::SaekjaGengi(const TXSDateTime& dagsetning, TegundGengis tegund) {
   const TSoapEnumInfo& kinds = SoapRegistry().Enum("TegundGengis");
-  return TakeSoapItems<Gengi>(client_.Invoke(Service("YfirlitWSSoap"), "SaekjaGengi",
+  return TakeSoapItems<Gengi>(client_.Invoke(WSISBYfirlitService("YfirlitWSSoap"), "SaekjaGengi",
                                          {{dagsetning.NativeToXS()}, {kinds.WireNames.at(tegund)}}));
 }
 

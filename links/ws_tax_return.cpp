@@ -9,7 +9,7 @@ namespace zv::framtal {
 namespace {
 
 template <class T>
-void Add(const char* name, const char* xmlName, const std::string& ns, std::vector<TSoapMember> members) {
+void WSTaxReturnAdd(const char* name, const char* xmlName, const std::string& ns, std::vector<TSoapMember> members) {
   RegisterSoapType(std::string("framtal::") + name, xmlName, ns, "", std::move(members), &CreateRemotable<T>);
 }
 
@@ -53,7 +53,7 @@ void RegisterSimpleTypes(const std::string& ns) {
 }
 
 void RegisterAnswers(const std::string& ns) {
-  Add<SvarInfoSkil>("SvarInfoSkil", "SvarInfoSkil", ns, {
+  WSTaxReturnAdd<SvarInfoSkil>("SvarInfoSkil", "SvarInfoSkil", ns, {
       SoapMember<&SvarInfoSkil::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSkil::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSkil::SkilTokust>("SkilTokust"),
@@ -68,7 +68,7 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_YngriForsendur>(
           "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
   });
-  Add<SvarInfoVilluprofun>("SvarInfoVilluprofun", "SvarInfoVilluprofun", ns, {
+  WSTaxReturnAdd<SvarInfoVilluprofun>("SvarInfoVilluprofun", "SvarInfoVilluprofun", ns, {
       SoapMember<&SvarInfoVilluprofun::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoVilluprofun::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoVilluprofun::StodstVilluprofun>("StodstVilluprofun"),
@@ -81,65 +81,65 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_YngriForsendur>(
           "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
   });
-  Add<SvarInfoSaekjaSkilmala>("SvarInfoSaekjaSkilmala", "SvarInfoSaekjaSkilmala", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaSkilmala>("SvarInfoSaekjaSkilmala", "SvarInfoSaekjaSkilmala", ns, {
       SoapMember<&SvarInfoSaekjaSkilmala::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaSkilmala::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaSkilmala::Skilmalar>("Skilmalar")
   });
-  Add<SvarInfoStadfestaSkilmala>("SvarInfoStadfestaSkilmala", "SvarInfoStadfestaSkilmala", ns, {
+  WSTaxReturnAdd<SvarInfoStadfestaSkilmala>("SvarInfoStadfestaSkilmala", "SvarInfoStadfestaSkilmala", ns, {
       SoapMember<&SvarInfoStadfestaSkilmala::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoStadfestaSkilmala::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoStadfestaSkilmala::MottakaStadfest>("MottakaStadfest")
   });
-  Add<SvarInfoSaekjaForskraningu>("SvarInfoSaekjaForskraningu", "SvarInfoSaekjaForskraningu", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaForskraningu>("SvarInfoSaekjaForskraningu", "SvarInfoSaekjaForskraningu", ns, {
       SoapMember<&SvarInfoSaekjaForskraningu::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaForskraningu::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaForskraningu::xmlAritun>("xmlAritun", "framtal::xmlAritun"),
       SoapMember<&SvarInfoSaekjaForskraningu::PdfSundurlidun>("PdfSundurlidun")
   });
-  Add<SvarInfoAthugaTengingu>("SvarInfoAthugaTengingu", "SvarInfoAthugaTengingu", ns, {
+  WSTaxReturnAdd<SvarInfoAthugaTengingu>("SvarInfoAthugaTengingu", "SvarInfoAthugaTengingu", ns, {
       SoapMember<&SvarInfoAthugaTengingu::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoAthugaTengingu::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoAthugaTengingu::Opin>("Opin"),
       SoapMember<&SvarInfoAthugaTengingu::IPTala>("IPTala")
   });
-  Add<SvarInfoAthugaSkilriki>("SvarInfoAthugaSkilriki", "SvarInfoAthugaSkilriki", ns, {
+  WSTaxReturnAdd<SvarInfoAthugaSkilriki>("SvarInfoAthugaSkilriki", "SvarInfoAthugaSkilriki", ns, {
       SoapMember<&SvarInfoAthugaSkilriki::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoAthugaSkilriki::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoAthugaSkilriki::Gilt>("Gilt"),
       SoapMember<&SvarInfoAthugaSkilriki::IPTala>("IPTala")
   });
-  Add<SvarInfoSendaFrestlista>("SvarInfoSendaFrestlista", "SvarInfoSendaFrestlista", ns, {
+  WSTaxReturnAdd<SvarInfoSendaFrestlista>("SvarInfoSendaFrestlista", "SvarInfoSendaFrestlista", ns, {
       SoapMember<&SvarInfoSendaFrestlista::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSendaFrestlista::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSendaFrestlista::FresturVeittur>("FresturVeittur"),
       SoapMember<&SvarInfoSendaFrestlista::Frestlisti>(
           "Frestlisti", "framtal::ArrayOfFrestlistiKennitala").WithItemName("FrestlistiKennitala")
   });
-  Add<SvarInfoSaekjaVeflykilFrestlista>("SvarInfoSaekjaVeflykilFrestlista", "SvarInfoSaekjaVeflykilFrestlista", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaVeflykilFrestlista>("SvarInfoSaekjaVeflykilFrestlista", "SvarInfoSaekjaVeflykilFrestlista", ns, {
       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Skilalykill>("Skilalykill"),
       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Villubod>("Villubod"),
       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::DagsSendingar>("DagsSendingar")
   });
-  Add<SvarInfoSaekjaFramtalPDF>("SvarInfoSaekjaFramtalPDF", "SvarInfoSaekjaFramtalPDF", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaFramtalPDF>("SvarInfoSaekjaFramtalPDF", "SvarInfoSaekjaFramtalPDF", ns, {
       SoapMember<&SvarInfoSaekjaFramtalPDF::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaFramtalPDF::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaFramtalPDF::pdfFramtal>("pdfFramtal")
   });
-  Add<SvarInfoSaekjaSkilFramtala>("SvarInfoSaekjaSkilFramtala", "SvarInfoSaekjaSkilFramtala", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaSkilFramtala>("SvarInfoSaekjaSkilFramtala", "SvarInfoSaekjaSkilFramtala", ns, {
       SoapMember<&SvarInfoSaekjaSkilFramtala::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaSkilFramtala::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaSkilFramtala::ListiKennitalna>(
           "ListiKennitalna", "framtal::ArrayOfSkilFramtalaInfo").WithItemName("SkilFramtalaInfo")
   });
-  Add<SvarInfoSaekjaSkilFramteljanda>("SvarInfoSaekjaSkilFramteljanda", "SvarInfoSaekjaSkilFramteljanda", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaSkilFramteljanda>("SvarInfoSaekjaSkilFramteljanda", "SvarInfoSaekjaSkilFramteljanda", ns, {
       SoapMember<&SvarInfoSaekjaSkilFramteljanda::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaSkilFramteljanda::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaSkilFramteljanda::SkilTokust>("SkilTokust"),
       SoapMember<&SvarInfoSaekjaSkilFramteljanda::Timastimpill>("Timastimpill")
   });
-  Add<SvarInfoSaekjaAritunarupplysingar>("SvarInfoSaekjaAritunarupplysingar", "SvarInfoSaekjaAritunarupplysingar", ns, {
+  WSTaxReturnAdd<SvarInfoSaekjaAritunarupplysingar>("SvarInfoSaekjaAritunarupplysingar", "SvarInfoSaekjaAritunarupplysingar", ns, {
       SoapMember<&SvarInfoSaekjaAritunarupplysingar::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaAritunarupplysingar::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Einstaklingsframtal>(
@@ -147,7 +147,7 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Barnaframtal>("Barnaframtal", "framtal::Barnaframtal"),
       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Logadilaframtal>("Logadilaframtal", "framtal::Logadilaframtal")
   });
-  Add<SvarInfoSaekjaSamanburdSkilaOgFrestlista>("SvarInfoSaekjaSamanburdSkilaOgFrestlista",
+  WSTaxReturnAdd<SvarInfoSaekjaSamanburdSkilaOgFrestlista>("SvarInfoSaekjaSamanburdSkilaOgFrestlista",
       "SvarInfoSaekjaSamanburdSkilaOgFrestlista", ns, {
       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::VillubodSendingar>("VillubodSendingar"),
@@ -155,21 +155,21 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::Frestlisti>(
           "Frestlisti", "framtal::ArrayOfFrestlistiElement").WithItemName("FrestlistiElement")
   });
-  Add<SvarInfoSkilaSkattalegumArsreikningi>("SvarInfoSkilaSkattalegumArsreikningi",
+  WSTaxReturnAdd<SvarInfoSkilaSkattalegumArsreikningi>("SvarInfoSkilaSkattalegumArsreikningi",
       "SvarInfoSkilaSkattalegumArsreikningi", ns, {
       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SkilTokust>("SkilTokust"),
       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::Timastimpill>("Timastimpill")
   });
-  Add<SvarInfoUtreikningurEinstaklinga>("SvarInfoUtreikningurEinstaklinga", "SvarInfoUtreikningurEinstaklinga", ns, {
+  WSTaxReturnAdd<SvarInfoUtreikningurEinstaklinga>("SvarInfoUtreikningurEinstaklinga", "SvarInfoUtreikningurEinstaklinga", ns, {
       SoapMember<&SvarInfoUtreikningurEinstaklinga::Tokst>("Tokst"),
       SoapMember<&SvarInfoUtreikningurEinstaklinga::Timastimpill>("Timastimpill"),
       SoapMember<&SvarInfoUtreikningurEinstaklinga::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
       SoapMember<&SvarInfoUtreikningurEinstaklinga::Villubod>("Villubod"),
       SoapMember<&SvarInfoUtreikningurEinstaklinga::BuidAdSkilaFramtali>("BuidAdSkilaFramtali")
   });
-  Add<SvarInfoSpurningar>("SvarInfoSpurningar", "SvarInfoSpurningar", ns, {
+  WSTaxReturnAdd<SvarInfoSpurningar>("SvarInfoSpurningar", "SvarInfoSpurningar", ns, {
       SoapMember<&SvarInfoSpurningar::kennitala_maka>("kennitala_maka"),
       SoapMember<&SvarInfoSpurningar::nafn_maka>("nafn_maka"),
       SoapMember<&SvarInfoSpurningar::sambud_hefst>("sambud_hefst"),
@@ -179,7 +179,7 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoSpurningar::StadaFramtals>("StadaFramtals", "framtal::LoginStadaEnum"),
       SoapMember<&SvarInfoSpurningar::StadaFramtalsMaka>("StadaFramtalsMaka", "framtal::LoginStadaEnum")
   });
-  Add<SvarInfoSpurningarSvor>("SvarInfoSpurningarSvor", "SvarInfoSpurningarSvor", ns, {
+  WSTaxReturnAdd<SvarInfoSpurningarSvor>("SvarInfoSpurningarSvor", "SvarInfoSpurningarSvor", ns, {
       SoapMember<&SvarInfoSpurningarSvor::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSpurningarSvor::SamskottunLeyfd>("SamskottunLeyfd"),
       SoapMember<&SvarInfoSpurningarSvor::SamskottunSkilabod>("SamskottunSkilabod"),
@@ -191,14 +191,14 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoSpurningarSvor::BornMaka>(
           "BornMaka", "framtal::ArrayOfKeyValuePairOfStringString").WithItemName("KeyValuePairOfStringString")
   });
-  Add<SvarInfoSkilaArsreikningaskraArsreikningi>("SvarInfoSkilaArsreikningaskraArsreikningi",
+  WSTaxReturnAdd<SvarInfoSkilaArsreikningaskraArsreikningi>("SvarInfoSkilaArsreikningaskraArsreikningi",
       "SvarInfoSkilaArsreikningaskraArsreikningi", ns, {
       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SkilTokust>("SkilTokust"),
       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::Timastimpill>("Timastimpill")
   });
-  Add<SvarInfoFaGrunnArsreikningArsreikningaskra>("SvarInfoFaGrunnArsreikningArsreikningaskra",
+  WSTaxReturnAdd<SvarInfoFaGrunnArsreikningArsreikningaskra>("SvarInfoFaGrunnArsreikningArsreikningaskra",
       "SvarInfoFaGrunnArsreikningArsreikningaskra", ns, {
       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::VillubodSendingar>("VillubodSendingar"),
@@ -206,20 +206,20 @@ void RegisterAnswers(const std::string& ns) {
       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::EldriArsreikningur>(
           "EldriArsreikningur", "framtal::csArsreikningur")
   });
-  Add<SvarInfoHefurSkiladArsreikningaskraArsreikningi>("SvarInfoHefurSkiladArsreikningaskraArsreikningi",
+  WSTaxReturnAdd<SvarInfoHefurSkiladArsreikningaskraArsreikningi>("SvarInfoHefurSkiladArsreikningaskraArsreikningi",
       "SvarInfoHefurSkiladArsreikningaskraArsreikningi", ns, {
       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::Timastimpill>("Timastimpill"),
       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::BuidAdSkila>("BuidAdSkila")
   });
-  Add<SvarInfoOskaSamskottunar>("SvarInfoOskaSamskottunar", "SvarInfoOskaSamskottunar", ns, {
+  WSTaxReturnAdd<SvarInfoOskaSamskottunar>("SvarInfoOskaSamskottunar", "SvarInfoOskaSamskottunar", ns, {
       SoapMember<&SvarInfoOskaSamskottunar::SendingTokst>("SendingTokst"),
       SoapMember<&SvarInfoOskaSamskottunar::VillubodSendingar>("VillubodSendingar"),
       SoapMember<&SvarInfoOskaSamskottunar::samskottunTokst>("samskottunTokst"),
       SoapMember<&SvarInfoOskaSamskottunar::dagsSendingar>("dagsSendingar")
   });
-  Add<SvarInfoSkattumdaemi>("SvarInfoSkattumdaemi", "SvarInfoSkattumdaemi", ns, {
+  WSTaxReturnAdd<SvarInfoSkattumdaemi>("SvarInfoSkattumdaemi", "SvarInfoSkattumdaemi", ns, {
       SoapMember<&SvarInfoSkattumdaemi::Tokst>("Tokst"),
       SoapMember<&SvarInfoSkattumdaemi::Villubod>("Villubod"),
       SoapMember<&SvarInfoSkattumdaemi::ListiSkattumdaemi>(

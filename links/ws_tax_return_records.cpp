@@ -10,17 +10,17 @@ namespace zv::framtal::detail {
 namespace {
 
 template <class T>
-void Add(const char* name, const char* xmlName, const std::string& ns, std::vector<TSoapMember> members) {
+void WSTaxReturnRecordsAdd(const char* name, const char* xmlName, const std::string& ns, std::vector<TSoapMember> members) {
   RegisterSoapType(std::string("framtal::") + name, xmlName, ns, "", std::move(members), &CreateRemotable<T>);
 }
 
 void RegisterRecords(const std::string& ns) {
-  Add<Einstaklingsframtal>("Einstaklingsframtal", "Einstaklingsframtal", ns, {
+  WSTaxReturnRecordsAdd<Einstaklingsframtal>("Einstaklingsframtal", "Einstaklingsframtal", ns, {
       SoapMember<&Einstaklingsframtal::Einstaklingur>("Einstaklingur", "framtal::Einstaklingur2"),
       SoapMember<&Einstaklingsframtal::Maki>("Maki", "framtal::Maki"),
       SoapMember<&Einstaklingsframtal::Born>("Born", "framtal::ArrayOfBarn").WithItemName("Barn")
   });
-  Add<Einstaklingur2>("Einstaklingur2", "Einstaklingur", ns, {
+  WSTaxReturnRecordsAdd<Einstaklingur2>("Einstaklingur2", "Einstaklingur", ns, {
       SoapMember<&Einstaklingur2::Kennitala>("Kennitala"),
       SoapMember<&Einstaklingur2::Tekjuar>("Tekjuar"),
       SoapMember<&Einstaklingur2::Fjolskyldunumer>("Fjolskyldunumer"),
@@ -44,7 +44,7 @@ void RegisterRecords(const std::string& ns) {
       SoapMember<&Einstaklingur2::Rettindaskra>("Rettindaskra"),
       SoapMember<&Einstaklingur2::Athugasemd>("Athugasemd")
   });
-  Add<Maki>("Maki", "Maki", ns, {
+  WSTaxReturnRecordsAdd<Maki>("Maki", "Maki", ns, {
       SoapMember<&Maki::KennitalaMaka>("KennitalaMaka"),
       SoapMember<&Maki::NafnMaka>("NafnMaka"),
       SoapMember<&Maki::Radnumer>("Radnumer"),
@@ -56,12 +56,12 @@ void RegisterRecords(const std::string& ns) {
       SoapMember<&Maki::IsatHeiti>("IsatHeiti"),
       SoapMember<&Maki::VSKNumer>("VSKNumer")
   });
-  Add<Barn>("Barn", "Barn", ns, {
+  WSTaxReturnRecordsAdd<Barn>("Barn", "Barn", ns, {
       SoapMember<&Barn::KennitalaBarns>("KennitalaBarns"),
       SoapMember<&Barn::NafnBarns>("NafnBarns"),
       SoapMember<&Barn::Uppruni>("Uppruni")
   });
-  Add<Barnaframtal>("Barnaframtal", "Barnaframtal", ns, {
+  WSTaxReturnRecordsAdd<Barnaframtal>("Barnaframtal", "Barnaframtal", ns, {
       SoapMember<&Barnaframtal::Kennitala>("Kennitala"),
       SoapMember<&Barnaframtal::Tekjuar>("Tekjuar"),
       SoapMember<&Barnaframtal::Fjolskyldunumer>("Fjolskyldunumer"),
@@ -72,7 +72,7 @@ void RegisterRecords(const std::string& ns) {
       SoapMember<&Barnaframtal::Skattumdaemi>("Skattumdaemi"),
       SoapMember<&Barnaframtal::Athugasemd>("Athugasemd")
   });
-  Add<Logadilaframtal>("Logadilaframtal", "Logadilaframtal", ns, {
+  WSTaxReturnRecordsAdd<Logadilaframtal>("Logadilaframtal", "Logadilaframtal", ns, {
       SoapMember<&Logadilaframtal::Kennitala>("Kennitala"),
       SoapMember<&Logadilaframtal::Tekjuar>("Tekjuar"),
       SoapMember<&Logadilaframtal::Nafn>("Nafn"),
@@ -90,23 +90,23 @@ void RegisterRecords(const std::string& ns) {
       SoapMember<&Logadilaframtal::TegundFramtals>("TegundFramtals"),
       SoapMember<&Logadilaframtal::Fjarsysluskattskyldur>("Fjarsysluskattskyldur")
   });
-  Add<FrestlistiKennitala>("FrestlistiKennitala", "FrestlistiKennitala", ns, {
+  WSTaxReturnRecordsAdd<FrestlistiKennitala>("FrestlistiKennitala", "FrestlistiKennitala", ns, {
       SoapMember<&FrestlistiKennitala::Kennitala>("Kennitala"),
       SoapMember<&FrestlistiKennitala::TegundKennitolu>("TegundKennitolu", "framtal::EnumTegundKennitolu"),
       SoapMember<&FrestlistiKennitala::Email>("Email"),
       SoapMember<&FrestlistiKennitala::Skilamanudur>("Skilamanudur")
   });
-  Add<FrestlistiElement>("FrestlistiElement", "FrestlistiElement", ns, {
+  WSTaxReturnRecordsAdd<FrestlistiElement>("FrestlistiElement", "FrestlistiElement", ns, {
       SoapMember<&FrestlistiElement::FrestlistaKennitala>("FrestlistaKennitala"),
       SoapMember<&FrestlistiElement::TegundKennitolu>("TegundKennitolu", "framtal::EnumTegundKennitolu"),
       SoapMember<&FrestlistiElement::ErBuidAdSkilaFramtali>("ErBuidAdSkilaFramtali")
   });
-  Add<SkilFramtalaInfo>("SkilFramtalaInfo", "SkilFramtalaInfo", ns, {
+  WSTaxReturnRecordsAdd<SkilFramtalaInfo>("SkilFramtalaInfo", "SkilFramtalaInfo", ns, {
       SoapMember<&SkilFramtalaInfo::Kennitala>("Kennitala"),
       SoapMember<&SkilFramtalaInfo::Nafn>("Nafn"),
       SoapMember<&SkilFramtalaInfo::DagsetningSkila>("DagsetningSkila")
   });
-  Add<aritun_skattumdaemiInfo>("aritun_skattumdaemiInfo", "aritun_skattumdaemiInfo", ns, {
+  WSTaxReturnRecordsAdd<aritun_skattumdaemiInfo>("aritun_skattumdaemiInfo", "aritun_skattumdaemiInfo", ns, {
       SoapMember<&aritun_skattumdaemiInfo::SKATT_UMD_NR>("SKATT_UMD_NR"),
       SoapMember<&aritun_skattumdaemiInfo::SKATT_ADS>("SKATT_ADS"),
       SoapMember<&aritun_skattumdaemiInfo::SKATT_PNR>("SKATT_PNR"),
@@ -116,11 +116,11 @@ void RegisterRecords(const std::string& ns) {
       SoapMember<&aritun_skattumdaemiInfo::SKATT_NAFN_THAGUFALL>("SKATT_NAFN_THAGUFALL"),
       SoapMember<&aritun_skattumdaemiInfo::SKATT_GROUP_ID>("SKATT_GROUP_ID")
   });
-  Add<aritun_sveitarfelagInfo>("aritun_sveitarfelagInfo", "aritun_sveitarfelagInfo", ns, {
+  WSTaxReturnRecordsAdd<aritun_sveitarfelagInfo>("aritun_sveitarfelagInfo", "aritun_sveitarfelagInfo", ns, {
       SoapMember<&aritun_sveitarfelagInfo::SVEITARFELAGSNUMER>("SVEITARFELAGSNUMER"),
       SoapMember<&aritun_sveitarfelagInfo::SVEITARFELAG>("SVEITARFELAG")
   });
-  Add<KeyValuePairOfStringString>("KeyValuePairOfStringString", "KeyValuePairOfStringString", ns, {});
+  WSTaxReturnRecordsAdd<KeyValuePairOfStringString>("KeyValuePairOfStringString", "KeyValuePairOfStringString", ns, {});
 }
 
 // Each list member names its items after the item type; texts, objects and lists are nillable.
@@ -176,7 +176,7 @@ void RegisterAnnualAccounts(const std::string& accounts) {
                           "framtal::csStjornarmennInnlendir",
                           false,
                           "ArrayOfCsStjornarmennInnlendir"});
-  Add<csArsreikningur>("csArsreikningur", "csArsreikningur", accounts, {
+  WSTaxReturnRecordsAdd<csArsreikningur>("csArsreikningur", "csArsreikningur", accounts, {
       SoapMember<&csArsreikningur::eigendurErlendir>("eigendurErlendir", "framtal::ArrayOfCsEigendurErlendir")
           .AsNillable()
           .WithItemName("csEigendurErlendir"),
@@ -215,7 +215,7 @@ void RegisterAnnualAccounts(const std::string& accounts) {
           .AsNillable()
           .WithItemName("csStjornarmennInnlendir")
   });
-  Add<csReikningur>("csReikningur", "csReikningur", accounts, {
+  WSTaxReturnRecordsAdd<csReikningur>("csReikningur", "csReikningur", accounts, {
       SoapMember<&csReikningur::AdalfundurDagsetning>("AdalfundurDagsetning").AsNillable(),
       SoapMember<&csReikningur::Ar>("Ar"),
       SoapMember<&csReikningur::EnginnErlendurHluthafiYfir10>("EnginnErlendurHluthafiYfir10"),
@@ -227,50 +227,50 @@ void RegisterAnnualAccounts(const std::string& accounts) {
       SoapMember<&csReikningur::SkjalidSamraemistFrumritiArsreiknings>("SkjalidSamraemistFrumritiArsreiknings"),
       SoapMember<&csReikningur::Tegund>("Tegund").AsNillable()
   });
-  Add<csFylgiskjal>("csFylgiskjal", "csFylgiskjal", accounts, {
+  WSTaxReturnRecordsAdd<csFylgiskjal>("csFylgiskjal", "csFylgiskjal", accounts, {
       SoapMember<&csFylgiskjal::edraSkjalId>("edraSkjalId"),
       SoapMember<&csFylgiskjal::nafn>("nafn").AsNillable(),
       SoapMember<&csFylgiskjal::skjal>("skjal").AsNillable(),
       SoapMember<&csFylgiskjal::utgafuNumer>("utgafuNumer")
   });
-  Add<csEigendurErlendir>("csEigendurErlendir", "csEigendurErlendir", accounts, {
+  WSTaxReturnRecordsAdd<csEigendurErlendir>("csEigendurErlendir", "csEigendurErlendir", accounts, {
       SoapMember<&csEigendurErlendir::nafn>("nafn").AsNillable()
   });
-  Add<csEigendurInnlendir>("csEigendurInnlendir", "csEigendurInnlendir", accounts, {
+  WSTaxReturnRecordsAdd<csEigendurInnlendir>("csEigendurInnlendir", "csEigendurInnlendir", accounts, {
       SoapMember<&csEigendurInnlendir::kennitala>("kennitala").AsNillable(),
       SoapMember<&csEigendurInnlendir::nafn>("nafn").AsNillable()
   });
-  Add<csFramkvaemdastjorarInnlendir>("csFramkvaemdastjorarInnlendir", "csFramkvaemdastjorarInnlendir", accounts, {
+  WSTaxReturnRecordsAdd<csFramkvaemdastjorarInnlendir>("csFramkvaemdastjorarInnlendir", "csFramkvaemdastjorarInnlendir", accounts, {
       SoapMember<&csFramkvaemdastjorarInnlendir::kennitala>("kennitala").AsNillable(),
       SoapMember<&csFramkvaemdastjorarInnlendir::nafn>("nafn").AsNillable()
   });
-  Add<csStjornarmennErlendir>("csStjornarmennErlendir", "csStjornarmennErlendir", accounts, {
+  WSTaxReturnRecordsAdd<csStjornarmennErlendir>("csStjornarmennErlendir", "csStjornarmennErlendir", accounts, {
       SoapMember<&csStjornarmennErlendir::nafn>("nafn").AsNillable()
   });
-  Add<csStjornarmennInnlendir>("csStjornarmennInnlendir", "csStjornarmennInnlendir", accounts, {
+  WSTaxReturnRecordsAdd<csStjornarmennInnlendir>("csStjornarmennInnlendir", "csStjornarmennInnlendir", accounts, {
       SoapMember<&csStjornarmennInnlendir::kennitala>("kennitala").AsNillable(),
       SoapMember<&csStjornarmennInnlendir::nafn>("nafn").AsNillable()
   });
-  Add<csSkodunarmennInnlendir>("csSkodunarmennInnlendir", "csSkodunarmennInnlendir", accounts, {
+  WSTaxReturnRecordsAdd<csSkodunarmennInnlendir>("csSkodunarmennInnlendir", "csSkodunarmennInnlendir", accounts, {
       SoapMember<&csSkodunarmennInnlendir::kennitala>("kennitala").AsNillable(),
       SoapMember<&csSkodunarmennInnlendir::nafn>("nafn").AsNillable()
   });
-  Add<csHluthafarErlendir>("csHluthafarErlendir", "csHluthafarErlendir", accounts, {
+  WSTaxReturnRecordsAdd<csHluthafarErlendir>("csHluthafarErlendir", "csHluthafarErlendir", accounts, {
       SoapMember<&csHluthafarErlendir::heimili>("heimili").AsNillable(),
       SoapMember<&csHluthafarErlendir::hlutur>("hlutur"),
       SoapMember<&csHluthafarErlendir::nafn>("nafn").AsNillable()
   });
-  Add<csHluthafarInnlendir>("csHluthafarInnlendir", "csHluthafarInnlendir", accounts, {
+  WSTaxReturnRecordsAdd<csHluthafarInnlendir>("csHluthafarInnlendir", "csHluthafarInnlendir", accounts, {
       SoapMember<&csHluthafarInnlendir::hlutur>("hlutur"),
       SoapMember<&csHluthafarInnlendir::kennitala>("kennitala").AsNillable(),
       SoapMember<&csHluthafarInnlendir::nafn>("nafn").AsNillable()
   });
-  Add<csDotturfelogErlend>("csDotturfelogErlend", "csDotturfelogErlend", accounts, {
+  WSTaxReturnRecordsAdd<csDotturfelogErlend>("csDotturfelogErlend", "csDotturfelogErlend", accounts, {
       SoapMember<&csDotturfelogErlend::heimili>("heimili").AsNillable(),
       SoapMember<&csDotturfelogErlend::hlutur>("hlutur"),
       SoapMember<&csDotturfelogErlend::nafn>("nafn").AsNillable()
   });
-  Add<csDotturfelogInnlend>("csDotturfelogInnlend", "csDotturfelogInnlend", accounts, {
+  WSTaxReturnRecordsAdd<csDotturfelogInnlend>("csDotturfelogInnlend", "csDotturfelogInnlend", accounts, {
       SoapMember<&csDotturfelogInnlend::hlutur>("hlutur"),
       SoapMember<&csDotturfelogInnlend::kennitala>("kennitala").AsNillable(),
       SoapMember<&csDotturfelogInnlend::nafn>("nafn").AsNillable()

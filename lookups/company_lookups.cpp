@@ -18,7 +18,7 @@ namespace {
 
 using settings_rows::FieldOf;
 
-bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
+bool CompanyLookupsSeek(TzvTable& table, const std::string& key, bool raiseIfMissing,
           const char* caption = "Fyrirtæki", int captionNumber = 3019345, int index = 1) {
   // An empty key is a miss without a seek, raised like any other when the caller asks.
   if (key.empty()) {
@@ -35,24 +35,24 @@ bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
 }  // namespace
 
 bool CompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLECOMPANY), companyId, raiseIfMissing);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLECOMPANY), companyId, raiseIfMissing);
 }
 
 bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEUSERS), userId, raiseIfMissing, "Notandi", 3030137);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEUSERS), userId, raiseIfMissing, "Notandi", 3030137);
 }
 
 bool CompanyBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLECOMPANY), ssNumber, raiseIfMissing, "Fyrirtæki", 3019345, 4);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLECOMPANY), ssNumber, raiseIfMissing, "Fyrirtæki", 3019345, 4);
 }
 
 bool UserByExternalIdExists(TzvDefaultDatabase& db, const std::string& externalId, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEUSERS), externalId, raiseIfMissing, "Notandi", 3030137, 4);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEUSERS), externalId, raiseIfMissing, "Notandi", 3030137, 4);
 }
 
 bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number,
                              bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag",
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag",
               3022701);
 }
 
@@ -68,17 +68,17 @@ int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db,
 int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing) {
   const std::string key = std::to_string(laborUnionNumber);
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
-  if (!Seek(t, key, raiseIfMissing, "Númer aðildarfélag", 3022704, 4)) return 0;
+  if (!CompanyLookupsSeek(t, key, raiseIfMissing, "Númer aðildarfélag", 3022704, 4)) return 0;
   return FieldOf(t, "RecordId").AsInteger();
 }
 
 bool MembershipCompanyExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), std::to_string(laborUnionNumber), raiseIfMissing,
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), std::to_string(laborUnionNumber), raiseIfMissing,
               "Aðildarfélag", 3022702, 4);
 }
 
 bool MembershipExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag", 3022703);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag", 3022703);
 }
 
 std::string MembershipCompanyCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
@@ -135,7 +135,7 @@ std::string CompanyName(TzvDefaultDatabase& db, const std::string& companyId) {
 
 std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId) {
   TzvTable& t = db.SharedTable(IDTABLECOMPANYGROUPHEADS);
-  return Seek(t, companyGroupId, false) ? FieldOf(t, "Description").AsString() : std::string();
+  return CompanyLookupsSeek(t, companyGroupId, false) ? FieldOf(t, "Description").AsString() : std::string();
 }
 
 std::string UserName(TzvDefaultDatabase& db, const std::string& userId) {
@@ -144,7 +144,7 @@ std::string UserName(TzvDefaultDatabase& db, const std::string& userId) {
 }
 
 bool GeCompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing) {
-  return Seek(db.SharedTable(IDTABLEGECOMPANY), companyId, raiseIfMissing);
+  return CompanyLookupsSeek(db.SharedTable(IDTABLEGECOMPANY), companyId, raiseIfMissing);
 }
 
 }  // namespace zv

@@ -24,7 +24,7 @@ namespace {
 constexpr TzvLookupCaption kCampaign{"Herferð", 3021381};
 constexpr TzvLookupCaption kProspect{"Mögulegur viðskiptavinur", 3021382};
 constexpr TzvLookupCaption kContact{"Tengiliður", 3040376};
-constexpr TzvLookupCaption kGroup{"Flokkar", 3025524};
+constexpr TzvLookupCaption kCrmLookupsGroup{"Flokkar", 3025524};
 constexpr TzvLookupCaption kSample{"Úrtak", 3022725};
 constexpr TzvLookupCaption kAttribute{"Eiginleiki", 3021383};
 
@@ -57,7 +57,7 @@ std::string DescribeParty(const TzvViewIdRequest& r) {
 constexpr int32_t kSampleMemberView = 13568;     // a sample line's member, by its MemberType
 constexpr int32_t kAttributePartyView = 13569;   // an attribute link's party, by its CRMLinkType
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kCrmLookupsRows[] = {
     {IDTABLECRMCAMPAIGNS, ZV_DESCRIBE(CRCampaignName)},
     {IDTABLECRMGROUPS, ZV_DESCRIBE(CRGroupName)},
     {IDTABLECRMCAMPAIGNTYPE, DescribeCampaignType},
@@ -71,7 +71,7 @@ constexpr int kPersonLinkPairIndex = 5;
 
 }  // namespace
 
-extern const TzvViewIdLookupList kCrmViewIdLookups{"CR", kRows};
+extern const TzvViewIdLookupList kCrmViewIdLookups{"CR", kCrmLookupsRows};
 
 bool CRProspectExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLECRMPROSPECTS), 1, number, raiseIfNot, kProspect);
@@ -97,7 +97,7 @@ std::string CRCampaignName(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 bool CRGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLECRMGROUPS), 1, number, raiseIfNot, kGroup);
+  return LookupExists(db.SharedTable(IDTABLECRMGROUPS), 1, number, raiseIfNot, kCrmLookupsGroup);
 }
 
 std::string CRGroupName(TzvDefaultDatabase& db, const std::string& number) {

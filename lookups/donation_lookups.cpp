@@ -16,17 +16,17 @@ namespace {
 
 constexpr TzvLookupCaption kSupporter{"Stuðningsaðili", 3018211};
 
-std::string Describe(const TzvViewIdRequest& r);
+std::string DonationLookupsDescribe(const TzvViewIdRequest& r);
 std::string DescribeAppeal(const TzvViewIdRequest& r) { return DoAppealName(r.Db, r.Value); }
-std::string DescribeGroup(const TzvViewIdRequest& r) { return DoGroupName(r.Db, r.Value); }
+std::string DonationLookupsDescribeGroup(const TzvViewIdRequest& r) { return DoGroupName(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
-    {IDTABLEDOSUPPORTERS, Describe},
+constexpr TzvViewIdLookup kDonationLookupsRows[] = {
+    {IDTABLEDOSUPPORTERS, DonationLookupsDescribe},
     {IDTABLEDOAPPEALS, DescribeAppeal},
-    {IDTABLEDOGROUPS, DescribeGroup},
+    {IDTABLEDOGROUPS, DonationLookupsDescribeGroup},
 };
 
-constexpr int kByCode = 1;
+constexpr int kDonationLookupsByCode = 1;
 constexpr int kSupporterByZipCode = 3;
 
 // A code register's lookup under its code field's label.
@@ -34,7 +34,7 @@ bool ExistsUnderLabel(TzvDefaultDatabase& db, int32_t tableId, const char* field
                       bool raiseIfNot) {
   TzvTable& t = db.SharedTable(tableId);
   const std::string label = t.FieldByNameZv(field)->DisplayLabel();
-  return LookupExists(t, kByCode, number, raiseIfNot, {label.c_str(), 0});
+  return LookupExists(t, kDonationLookupsByCode, number, raiseIfNot, {label.c_str(), 0});
 }
 
 // Two names that may be one: both given, the same first letter (a to z without regard to case)
@@ -49,21 +49,21 @@ bool NamesMayMatch(const std::string& a, const std::string& b) {
 bool PersonGender(int32_t gender) { return gender == 0 || gender == 1 || gender == 5 || gender == 6; }
 
 // The fund table the ledger's third dimension and the donations share.
-TzvTable& Funds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
+TzvTable& DonationLookupsFunds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
 
 // Whether the shared fund table stands on the fund, found now or already.
 bool OnFund(TzvDefaultDatabase& db, const std::string& number) {
-  TzvTable& t = Funds(db);
+  TzvTable& t = DonationLookupsFunds(db);
   if (t.Active() && !t.Eof() && !t.IsEmpty() && StringMin(t.FieldByNameZv("FundCode")->AsString(), number) == 0)
     return true;
   return DoFundExists(db, number, false);
 }
 
-std::string Describe(const TzvViewIdRequest& r) { return DoSupporterName(r.Db, r.Value); }
+std::string DonationLookupsDescribe(const TzvViewIdRequest& r) { return DoSupporterName(r.Db, r.Value); }
 
 }  // namespace
 
-extern const TzvViewIdLookupList kDonationViewIdLookups{"DO", kRows};
+extern const TzvViewIdLookupList kDonationViewIdLookups{"DO", kDonationLookupsRows};
 
 bool DoSupporterExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEDOSUPPORTERS), 1, number, raiseIfNot, kSupporter);
@@ -106,11 +106,11 @@ bool DoSupporterPossibleExists(TzvDefaultDatabase& db, const std::string& idNumb
 }
 
 bool DoFundExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(Funds(db), kByCode, number, raiseIfNot, {"Sjóður", 3018212});
+  return LookupExists(DonationLookupsFunds(db), kDonationLookupsByCode, number, raiseIfNot, {"Sjóður", 3018212});
 }
 
 bool DoAppealExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEDOAPPEALS), kByCode, number, raiseIfNot, {"Söfnunarherferð", 3018213});
+  return LookupExists(db.SharedTable(IDTABLEDOAPPEALS), kDonationLookupsByCode, number, raiseIfNot, {"Söfnunarherferð", 3018213});
 }
 
 bool DoGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -126,16 +126,16 @@ bool DoEventTypeExists(TzvDefaultDatabase& db, const std::string& number, bool r
 }
 
 bool DoRFVBandRulesExists(TzvDefaultDatabase& db, int32_t valueType, int32_t valueFrom, int32_t valueTo) {
-  return LookupExists(db.SharedTable(IDTABLEDORFVBANDRULES), kByCode,
+  return LookupExists(db.SharedTable(IDTABLEDORFVBANDRULES), kDonationLookupsByCode,
                       {Variant(valueType), Variant(valueFrom), Variant(valueTo)}, false, {"", 0}, "");
 }
 
 std::string DoFundName(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(OnFund(db, number), Funds(db), "Name");
+  return LookupText(OnFund(db, number), DonationLookupsFunds(db), "Name");
 }
 
 double DoFundPercent(TzvDefaultDatabase& db, const std::string& number) {
-  return OnFund(db, number) ? Funds(db).FieldByNameZv("FundPercent")->AsFloat() : 0;
+  return OnFund(db, number) ? DonationLookupsFunds(db).FieldByNameZv("FundPercent")->AsFloat() : 0;
 }
 
 std::string DoAppealName(TzvDefaultDatabase& db, const std::string& number) {

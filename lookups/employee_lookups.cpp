@@ -30,7 +30,7 @@ constexpr TzvLookupCaption kAccountPeriod{"Bókhaldstímabil", 3022715};
 constexpr TzvLookupCaption kEmployeeSSN{"Starfsmaður kt:", 3021403};
 constexpr TzvLookupCaption kScanTag{"Skanna merking:", 3041868};
 constexpr TzvLookupCaption kEmployeeDim2{"Starfsmaður-verkefni", 3047635};
-constexpr TzvLookupCaption kLocation{"Staðsetning", 3039895};
+constexpr TzvLookupCaption kEmployeeLookupsLocation{"Staðsetning", 3039895};
 constexpr TzvLookupCaption kTask{"Verkefni", 3043175};
 constexpr TzvLookupCaption kNotification{"Notenda tilkynning", 3043174};
 constexpr TzvLookupCaption kOpenStamp{"Færsla fyrir starfsmann með númer:", 3021404};
@@ -162,7 +162,7 @@ bool GeEmployeeDim2LinkExists(TzvDefaultDatabase& db, const std::string& employe
 }
 
 bool GeLocationExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEGELOCATIONS), 1, number, raiseIfNot, kLocation);
+  return LookupExists(db.SharedTable(IDTABLEGELOCATIONS), 1, number, raiseIfNot, kEmployeeLookupsLocation);
 }
 
 bool GeTaskExists(TzvDefaultDatabase& db, int32_t taskType, bool raiseIfNot) {

@@ -56,7 +56,7 @@ constexpr int32_t kGroupEMResourceBookingPeriod = 25;
 constexpr int32_t kGroupEMResourceParentGroup = 26;
 
 TzvTable& Bookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKING); }
-TzvTable& Types(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGTYPE); }
+TzvTable& EventLookupsTypes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGTYPE); }
 TzvTable& Owners(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUPOwner); }
 TzvTable& ResourceBookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEBOOKING); }
 TzvTable& Participants(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMPARTICIPANTS); }
@@ -94,7 +94,7 @@ std::string DescribeParticipant(const TzvViewIdRequest& r) {
   return EMParticipantName(r.Db, r.Value, Participants(r.Db).FieldByNameZv("ParticipantsType")->AsInteger());
 }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kEventLookupsRows[] = {
     {IDTABLEEMBOOKING, Describe},
     {IDTABLEEMPARTICIPANTS, DescribeParticipant},
     {IDTABLEEMLOCATION, [](const TzvViewIdRequest& r) { return EMLocationName(r.Db, r.Value); }},
@@ -116,7 +116,7 @@ std::string Describe(const TzvViewIdRequest& r) { return EMBookingName(r.Db, r.V
 
 }  // namespace
 
-extern const TzvViewIdLookupList kEventViewIdLookups{"EM", kRows};
+extern const TzvViewIdLookupList kEventViewIdLookups{"EM", kEventLookupsRows};
 
 bool EMBookingExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(Bookings(db), 1, number, raiseIfNot, kBookingNumber);
@@ -127,11 +127,11 @@ bool EMBookingExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) 
 }
 
 bool EMBookingTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
-  return LookupExists(Types(db), 1, code, raiseIfNot, kBookingType);
+  return LookupExists(EventLookupsTypes(db), 1, code, raiseIfNot, kBookingType);
 }
 
 bool EMBookingTypeOfKindExists(TzvDefaultDatabase& db, int32_t bookingKind, bool raiseIfNot) {
-  TzvTable& t = Types(db);
+  TzvTable& t = EventLookupsTypes(db);
   t.SetIndexNumber(3);
   // The index leads with the kind; the first type of the kind is the one found.
   t.SetRange({Variant(bookingKind)}, {Variant(bookingKind)});

@@ -16,7 +16,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kById = 0, kByCode = 1;
+constexpr int kById = 0, kFundLookupsByCode = 1;
 constexpr int kLineByHeadMember = 2;
 constexpr int32_t kFundTypeCombo = 417;
 constexpr TzvLookupCaption kJournalHead{"Skilagrein/Auðkenni", 3022726};
@@ -48,7 +48,7 @@ bool ORFundExists(TzvDefaultDatabase& db, TComboBox_PrFundSALTypeType fundSALTyp
 }
 
 bool ORFundGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEDOFUNDGROUPS), kByCode, number, raiseIfNot, {"Sjóðsflokkur", 3022731});
+  return LookupExists(db.SharedTable(IDTABLEDOFUNDGROUPS), kFundLookupsByCode, number, raiseIfNot, {"Sjóðsflokkur", 3022731});
 }
 
 std::string OrFundName(TzvDefaultDatabase& db, const std::string& number) { return DoFundName(db, number); }
@@ -68,7 +68,7 @@ std::string ORFundGroupName(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 bool ORGrantExists(TzvDefaultDatabase& db, const std::string& fundCode, const std::string& grant, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEORGRANT), kByCode, {Variant(fundCode), Variant(grant)}, raiseIfNot,
+  return LookupExists(db.SharedTable(IDTABLEORGRANT), kFundLookupsByCode, {Variant(fundCode), Variant(grant)}, raiseIfNot,
                       {"Sjóður/Styrkur", 3022730}, fundCode + "/" + grant);
 }
 
@@ -95,7 +95,7 @@ bool ORPJHeadExists(TzvDefaultDatabase& db, int32_t headId, bool raiseIfNot) {
 }
 
 bool ORPostedJournalExists(TzvDefaultDatabase& db, int32_t batchId, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEORPOSTEDJOURNALHEAD), kByCode, batchId, raiseIfNot,
+  return LookupExists(db.SharedTable(IDTABLEORPOSTEDJOURNALHEAD), kFundLookupsByCode, batchId, raiseIfNot,
                       {"Skilagrein", 3025661});
 }
 

@@ -19,10 +19,10 @@ constexpr int32_t kNoColorValue = 0x1FFFFFFF;
 constexpr TzvLookupCaption kGroup{"Flokkur", 0};
 constexpr TzvLookupCaption kTaxCode{"Virðisaukaflokk", 3018196};
 constexpr TzvLookupCaption kRoundingRule{"Afrúningsregla", 3028825};
-constexpr TzvLookupCaption kVendor{"Lánardrottinn", 3018200};
+constexpr TzvLookupCaption kGeneralLookupsVendor{"Lánardrottinn", 3018200};
 constexpr TzvLookupCaption kDim1{"Deild", 3018192};
 constexpr TzvLookupCaption kDim2{"Verkefni", 3018193};
-constexpr TzvLookupCaption kBankAccount{"Bankareikningur", 3022719};
+constexpr TzvLookupCaption kGeneralLookupsBankAccount{"Bankareikningur", 3022719};
 
 TzvTable& Groups(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEGROUPS); }
 
@@ -34,7 +34,7 @@ bool TypeWithoutColor(int32_t groupType) {
   }
 }
 
-std::string DescribeGroup(const TzvViewIdRequest& r) {
+std::string GeneralLookupsDescribeGroup(const TzvViewIdRequest& r) {
   return GeGroupsName(r.Db, r.Field.SubViewid, r.Value);
 }
 bool GroupExists(TzvDefaultDatabase& db, TzvField& field, const std::string& value) {
@@ -68,10 +68,10 @@ std::string DescribeRequest(const TzvViewIdRequest& r) {
 std::string DescribeDim1(const TzvViewIdRequest& r) { return Dim1Name(r.Db, r.Value); }
 std::string DescribeDim2(const TzvViewIdRequest& r) { return Dim2Name(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kGeneralLookupsRows[] = {
     {IDTABLEGEDIMENSION1, DescribeDim1},
     {IDTABLEGEDIMENSION2, DescribeDim2},
-    {IDTABLEGEGROUPS, DescribeGroup, GroupExists, GroupColor},
+    {IDTABLEGEGROUPS, GeneralLookupsDescribeGroup, GroupExists, GroupColor},
     {IDTABLEGETAXCODES, DescribeTaxCode},
     {IDTABLEGEEMPLOYEES, DescribeEmployee},
     {IDTABLEGESALESPERSONS, DescribeSalesPerson},
@@ -88,7 +88,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kGeneralViewIdLookups{"GE", kRows};
+extern const TzvViewIdLookupList kGeneralViewIdLookups{"GE", kGeneralLookupsRows};
 
 bool GeGroupsExists(TzvDefaultDatabase& db, int32_t groupType) {
   return LookupRangeExists(Groups(db), 1, {Variant(groupType)}, {Variant(groupType)}, false);
@@ -124,7 +124,7 @@ bool GeRoundingRuleExists(TzvDefaultDatabase& db, const std::string& code, bool 
 }
 
 bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEAPVENDORS), 1, number, raiseIfNot, kVendor);
+  return LookupExists(db.SharedTable(IDTABLEAPVENDORS), 1, number, raiseIfNot, kGeneralLookupsVendor);
 }
 
 std::string VendorName(TzvDefaultDatabase& db, const std::string& number) {
@@ -148,7 +148,7 @@ std::string Dim2Name(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEGLBANKACCOUNTS), 0, recordId, raiseIfNot, kBankAccount);
+  return LookupExists(db.SharedTable(IDTABLEGLBANKACCOUNTS), 0, recordId, raiseIfNot, kGeneralLookupsBankAccount);
 }
 
 bool Dimension1AndGLAccountsConnected(TzvDefaultDatabase& db) {

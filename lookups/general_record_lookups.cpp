@@ -31,11 +31,11 @@ constexpr TzvLookupCaption kControlString{"Stýristrengur", 3021408};
 constexpr TzvLookupCaption kBudget{"Áætlun", 3021396};
 
 constexpr int32_t kRequestTypeKey = 549;
-constexpr int32_t kRequestTypeJob = 1;
+constexpr int32_t kGeneralRecordLookupsRequestTypeJob = 1;
 // Index of the key links that leads with (SystemUnit, KeyFrom), as the key-link services use it.
 constexpr int kLinksUnitKeyIndex = 4;
 
-TzvField& F(TzvTable& t, std::string_view name) { return *t.zvFieldList().FieldByName(name); }
+TzvField& GeneralRecordLookupsF(TzvTable& t, std::string_view name) { return *t.zvFieldList().FieldByName(name); }
 
 TzvTable& Reports(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEREPORTS); }
 TzvTable& Requests(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEREQUEST); }
@@ -56,7 +56,7 @@ bool Nearest(TzvTable& t, int indexNumber, const std::vector<Variant>& key) {
   return !t.Eof();
 }
 
-int32_t Int(TzvTable& t, std::string_view name) { return F(t, name).AsInteger(); }
+int32_t Int(TzvTable& t, std::string_view name) { return GeneralRecordLookupsF(t, name).AsInteger(); }
 
 std::string NoLeadingZeros(const std::string& s) { return _BOff(s, U'0'); }
 
@@ -73,7 +73,7 @@ bool GeCardTypeExists(TzvDefaultDatabase& db, const std::string& cardTypeShortNa
 bool GeReasonCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   TzvTable& t = db.SharedTable(IDTABLEGEREASONCODES);
   if (Seek(t, 1, {Variant(number)})) return true;
-  if (raiseIfNot) throw Exception(notexistsText(F(t, "CodeId").DisplayLabel(), number));
+  if (raiseIfNot) throw Exception(notexistsText(GeneralRecordLookupsF(t, "CodeId").DisplayLabel(), number));
   return false;
 }
 
@@ -94,9 +94,9 @@ bool GeRequestExists(TzvDefaultDatabase& db, int32_t aType, const std::string& r
 }
 
 bool GeRequestHasTransactions(TzvDefaultDatabase& db, int32_t aType, const std::string& reqId) {
-  if (!GeRequestExists(db, aType, reqId, false) || aType != kRequestTypeJob) return false;
+  if (!GeRequestExists(db, aType, reqId, false) || aType != kGeneralRecordLookupsRequestTypeJob) return false;
   TzvTable& t = db.SharedTable(IDTABLEPJTRANSACTIONS);
-  return Nearest(t, 15, {Variant(reqId)}) && StringMin(F(t, "JobRequestId").AsString(), reqId) == 0;
+  return Nearest(t, 15, {Variant(reqId)}) && StringMin(GeneralRecordLookupsF(t, "JobRequestId").AsString(), reqId) == 0;
 }
 
 bool GeMemoExists(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
@@ -170,13 +170,13 @@ int32_t GetPaymentBatchLineID(TzvDefaultDatabase& db, int32_t batchRecordId, con
   t.SetIndexNumber(0);
   t.SetRange({Variant(batchRecordId)}, {Variant(batchRecordId)});
   auto same = [&](std::string_view field, const std::string& value) {
-    return NoLeadingZeros(F(t, field).AsString()) == NoLeadingZeros(value);
+    return NoLeadingZeros(GeneralRecordLookupsF(t, field).AsString()) == NoLeadingZeros(value);
   };
   for (t.First(); !t.Eof(); t.Next()) {
     if (same("BankCode", bankCode) && same("BankAccGroup", bankAccGroup) &&
-        same("BankAccount", bankAccount) && F(t, "SSNumber").AsString() == ssNumber &&
-        F(t, "Reference").AsString() == reference &&
-        std::fabs(static_cast<long double>(F(t, "Amount").AsFloat()) - amount) <= 1E-16L)
+        same("BankAccount", bankAccount) && GeneralRecordLookupsF(t, "SSNumber").AsString() == ssNumber &&
+        GeneralRecordLookupsF(t, "Reference").AsString() == reference &&
+        std::fabs(static_cast<long double>(GeneralRecordLookupsF(t, "Amount").AsFloat()) - amount) <= 1E-16L)
       return Int(t, "LineId");
   }
   return 0;

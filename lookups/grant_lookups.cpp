@@ -13,7 +13,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kById = 0, kByCode = 1, kByMemberFundGrant = 8;
+constexpr int kGrantLookupsById = 0, kByCode = 1, kByMemberFundGrant = 8;
 constexpr TzvLookupCaption kApplication{"Umsókn", 3028835};
 constexpr int kMemberWidth = 12;
 
@@ -51,7 +51,7 @@ std::string ORApplSupgroupName(TzvDefaultDatabase& db, const std::string& number
 }
 
 bool ORApplicationHeadExists(TzvDefaultDatabase& db, int32_t headId, bool raiseIfNot) {
-  return LookupExists(Heads(db), kById, headId, raiseIfNot, {"Umsóknarhaus", 3039013});
+  return LookupExists(Heads(db), kGrantLookupsById, headId, raiseIfNot, {"Umsóknarhaus", 3039013});
 }
 
 bool ORApplicationExists(TzvDefaultDatabase& db, int32_t applicationNumber, bool raiseIfNot) {

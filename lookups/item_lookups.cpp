@@ -33,9 +33,9 @@ constexpr TzvLookupCaption kSalesCode{"Bókunarflokkur sölu", 3030572};
 constexpr int32_t kItemUnitCodes = 25738;  // "INITEMUNITCODES"
 
 TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
-TzvTable& BarCodes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBARCODES); }
+TzvTable& ItemLookupsBarCodes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBARCODES); }
 TzvTable& ItemVendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMVENDOR); }
-std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+std::string ItemLookupsText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
 // Cancels the table's range however the lookup ends.
 struct RangeGuard {
@@ -55,10 +55,10 @@ std::string DescribeSalesCode(const TzvViewIdRequest& r) {
 }
 std::string DescribeBarCode(const TzvViewIdRequest& r) {
   if (!BarCodeExists(r.Db, r.Value, false)) return {};
-  return ItemDescription(r.Db, Text(BarCodes(r.Db), "ItemCode"));
+  return ItemDescription(r.Db, ItemLookupsText(ItemLookupsBarCodes(r.Db), "ItemCode"));
 }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kItemLookupsRows[] = {
     {IDTABLEINITEMS, DescribeItem},
     {IDTABLEINSALESLEDGERCODES, DescribeSalesCode},
     {IDTABLEINUNITS, DescribeUnit},
@@ -73,7 +73,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kItemViewIdLookups{"IN", kRows};
+extern const TzvViewIdLookupList kItemViewIdLookups{"IN", kItemLookupsRows};
 
 // ---- items
 
@@ -89,7 +89,7 @@ bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& number, bool rais
   if (LookupExists(Items(db), 1, number, false, kItem)) return true;
   // A scanned barcode stands for its item wherever an item number is typed.
   if (!number.empty() && BarCodeExists(db, number, false) &&
-      LookupExists(Items(db), 1, Text(BarCodes(db), "ItemCode"), false, kItem))
+      LookupExists(Items(db), 1, ItemLookupsText(ItemLookupsBarCodes(db), "ItemCode"), false, kItem))
     return true;
   return MissingKey(kItem, number, raiseIfNot);
 }
@@ -176,7 +176,7 @@ bool InItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& itemCod
   if (db.GetGeCtrlNumber(kItemUnitCodes) == 0) return true;
   if (checkBaseUnitCode) {
     if (!ItemCodeExists(db, itemCode, false)) return false;
-    if (StringMin(Text(Items(db), "UnitCode"), unitCode) == 0) return true;
+    if (StringMin(ItemLookupsText(Items(db), "UnitCode"), unitCode) == 0) return true;
   }
   TzvTable& links = db.SharedTable(IDTABLEINITEMUNITCODELINK);
   links.SetIndexNumber(1);
@@ -187,25 +187,25 @@ bool BomItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& bomNum
   TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
   heads.SetIndexNumber(1);
   if (!heads.Findkey({Variant(bomNumber)})) return false;
-  return InItemUnitCodeLinkExists(db, Text(heads, "ItemCode"), unitCode, false);
+  return InItemUnitCodeLinkExists(db, ItemLookupsText(heads, "ItemCode"), unitCode, false);
 }
 
 // ---- barcodes
 
 bool BarCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode, bool raiseIfNot) {
-  return LookupExists(BarCodes(db), 1, {Variant(itemCode), Variant(barCode)}, raiseIfNot, kItemBarCode,
+  return LookupExists(ItemLookupsBarCodes(db), 1, {Variant(itemCode), Variant(barCode)}, raiseIfNot, kItemBarCode,
                       itemCode + " [" + barCode + "]");
 }
 
 bool BarCodeExists(TzvDefaultDatabase& db, const std::string& barCode, bool raiseIfNot) {
-  return LookupExists(BarCodes(db), 2, barCode, raiseIfNot, kBarCode);
+  return LookupExists(ItemLookupsBarCodes(db), 2, barCode, raiseIfNot, kBarCode);
 }
 
 bool BarCodeExistsForItemCode(TzvDefaultDatabase& db, const std::string& itemCode) {
-  TzvTable& t = BarCodes(db);
+  TzvTable& t = ItemLookupsBarCodes(db);
   t.SetIndexNumber(1);
   t.FindNearest({Variant(itemCode)}, true);
-  return !t.Eof() && StringMin(Text(t, "ItemCode"), itemCode) == 0;
+  return !t.Eof() && StringMin(ItemLookupsText(t, "ItemCode"), itemCode) == 0;
 }
 
 bool BarCodeExistsForVariationItem(TzvDefaultDatabase& db, const std::string& itemCode,
@@ -213,11 +213,11 @@ bool BarCodeExistsForVariationItem(TzvDefaultDatabase& db, const std::string& it
   if (variationItem == nullptr) return false;
   const std::string& group1 = variationItem->SubGroup1();
   const std::string& group2 = variationItem->SubGroup2();
-  TzvTable& t = BarCodes(db);
+  TzvTable& t = ItemLookupsBarCodes(db);
   t.SetIndexNumber(3);
   t.FindNearest({Variant(itemCode), Variant(group1), Variant(group2), Variant(""), Variant("")}, true);
-  return !t.Eof() && StringMin(Text(t, "ItemCode"), itemCode) == 0 && StringMin(Text(t, "SubGroup1"), group1) == 0 &&
-         StringMin(Text(t, "SubGroup2"), group2) == 0;
+  return !t.Eof() && StringMin(ItemLookupsText(t, "ItemCode"), itemCode) == 0 && StringMin(ItemLookupsText(t, "SubGroup1"), group1) == 0 &&
+         StringMin(ItemLookupsText(t, "SubGroup2"), group2) == 0;
 }
 
 // ---- vendors of items
@@ -251,7 +251,7 @@ bool ItemCodeVendorExistsEx(TzvDefaultDatabase& db, const std::string& item, con
         const auto date = static_cast<uint32_t>(t.FieldByNameZv("LastPurchaseDate")->AsInteger());
         if (heldDate == 0 || date > heldDate) {
           heldDate = date;
-          heldVendor = Text(t, "Vendor");
+          heldVendor = ItemLookupsText(t, "Vendor");
         }
       }
       if (!flagged) {
@@ -274,9 +274,9 @@ std::string ItemCodeMainSupplier(TzvDefaultDatabase& db, const std::string& item
   t.SetRange({Variant(item)});
   std::string result;
   for (t.First(); !t.Eof(); t.Next()) {
-    if (!onlyCheckedSupplier && result.empty()) result = Text(t, "Vendor");
+    if (!onlyCheckedSupplier && result.empty()) result = ItemLookupsText(t, "Vendor");
     if (t.FieldByNameZv("MainSupplier")->AsBoolean()) {
-      result = Text(t, "Vendor");
+      result = ItemLookupsText(t, "Vendor");
       break;
     }
   }
@@ -295,7 +295,7 @@ bool HasItemCodeLink(TzvDefaultDatabase& db, const std::string& number1) {
   TzvTable& t = db.SharedTable(IDTABLEINITEMCODESLINK);
   t.SetIndexNumber(1);
   t.FindNearest({Variant(number1)}, true);
-  return !t.Eof() && StringMin(Text(t, "ItemCode1"), number1) == 0;
+  return !t.Eof() && StringMin(ItemLookupsText(t, "ItemCode1"), number1) == 0;
 }
 
 bool ItemCurrencyPriceExists(TzvDefaultDatabase& db, int32_t itemRecId, const std::string& currencyCode,
@@ -320,7 +320,7 @@ bool INSalesLedgerCodeExists(TzvDefaultDatabase& db, const std::string& salesCod
     found = t.Findkey({Variant(salesCode), Variant(customerLedgerCode)});
   } else {
     t.FindNearest({Variant(salesCode)}, true);
-    found = !t.Eof() && StringMin(Text(t, "SalesLedgerCode"), salesCode) == 0;
+    found = !t.Eof() && StringMin(ItemLookupsText(t, "SalesLedgerCode"), salesCode) == 0;
   }
   return found || MissingKey(kSalesCode, salesCode + " [" + customerLedgerCode + "]", raiseIfNot);
 }

@@ -43,7 +43,7 @@ constexpr size_t kLongestBankAccount = 10;
 constexpr int32_t kDim1Setting = 2;  // "GE-DIM1"
 
 TzvTable& Accounts(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGLCHARTOFACCOUNTS); }
-TzvTable& Funds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
+TzvTable& LedgerLookupsFunds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
 TzvTable& BankAccounts(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGLBANKACCOUNTS); }
 
 // The captions hold no capital but their first letter, which is plain ASCII.
@@ -53,7 +53,7 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+std::string LedgerLookupsText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
 // Whether the field is one of a fund's accounts kept in the fund's own company.
 bool IsFundCompanyField(const TzvViewIdRequest& r, std::initializer_list<const char*> crossFields) {
@@ -66,11 +66,11 @@ bool IsFundCompanyField(const TzvViewIdRequest& r, std::initializer_list<const c
 // The fund's company: the record being edited, or the fund of the row shown; '' otherwise.
 std::string FundCompanyOf(const TzvViewIdRequest& r) {
   const TDataSetState state = r.Table->State();
-  if (state == dsEdit || state == dsInsert || state == dsSetKey) return Text(*r.Table, "FundzvCompany");
+  if (state == dsEdit || state == dsInsert || state == dsSetKey) return LedgerLookupsText(*r.Table, "FundzvCompany");
   if (r.RecordId.IsNull()) return {};
-  TzvTable& funds = Funds(r.Db);
+  TzvTable& funds = LedgerLookupsFunds(r.Db);
   funds.SetIndexNumber(0);
-  return funds.Findkey({r.RecordId}) ? Text(funds, "FundzvCompany") : std::string();
+  return funds.Findkey({r.RecordId}) ? LedgerLookupsText(funds, "FundzvCompany") : std::string();
 }
 
 // The name from the fund's company when the field is one of its accounts there; a fund naming no
@@ -115,7 +115,7 @@ std::string DescribeJournalAccount(const TzvViewIdRequest& r) {
   }
 }
 
-std::string DescribeNothing(const TzvViewIdRequest&) { return {}; }
+std::string LedgerLookupsDescribeNothing(const TzvViewIdRequest&) { return {}; }
 
 std::string DescribeVoucherSeries(const TzvViewIdRequest& r) {
   TzvTable& t = r.Db.SharedTable(IDTABLEGLVOUCHERSERIES);
@@ -130,12 +130,12 @@ std::string DescribeTransactionKey(const TzvViewIdRequest& r) {
 std::string DescribeFund(const TzvViewIdRequest& r) { return Dim3Name(r.Db, r.Value); }
 std::string DescribePeriod(const TzvViewIdRequest& r) { return AccountPeriodName(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kLedgerLookupsRows[] = {
     {IDTABLEGLCHARTOFACCOUNTS, DescribeAccount},
     {IDTABLEGLJOURNALLINE, DescribeJournalAccount},
     {IDTABLEGLPOSTEDJOURNALLINE, DescribeJournalAccount},
     {IDTABLEGLBANKACCOUNTS, DescribeBankAccount},
-    {IDTABLEGLJOURNALTEXT, DescribeNothing},
+    {IDTABLEGLJOURNALTEXT, LedgerLookupsDescribeNothing},
     {IDTABLEGLVOUCHERSERIES, DescribeVoucherSeries},
     {IDTABLEGLBANKTRANSACTIONKEY, DescribeTransactionKey},
     {IDTABLEGEDIMENSION3, DescribeFund},
@@ -145,7 +145,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kLedgerViewIdLookups{"GL", kRows};
+extern const TzvViewIdLookupList kLedgerViewIdLookups{"GL", kLedgerLookupsRows};
 
 bool AccountExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(Accounts(db), 1, number, raiseIfNot, kAccount);
@@ -197,13 +197,13 @@ std::string Dim3NameCaption(bool isLowerCase, bool isPlural) {
 
 bool Dim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   const std::string caption = Dim3Caption(false, false);
-  if (LookupExists(Funds(db), 1, std::vector<Variant>{number}, false, kFund, number)) return true;
+  if (LookupExists(LedgerLookupsFunds(db), 1, std::vector<Variant>{number}, false, kFund, number)) return true;
   if (raiseIfNot) throw Exception(notexistsText(caption, number));
   return false;
 }
 
 std::string Dim3Name(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(Dim3Exists(db, number, false), Funds(db), "Name");
+  return LookupText(Dim3Exists(db, number, false), LedgerLookupsFunds(db), "Name");
 }
 
 // One fund lookup serves the remittances and the donations.
@@ -354,7 +354,7 @@ std::string GLDimAccount(TzvDefaultDatabase& db, const std::string& account, con
   // Dimension 1 in use (the company's "GE-DIM1"), read here as the ledger's tables read it.
   const bool dim1Visible = !db.Company().empty() && db.GetGeCtrlNumber(kDim1Setting) != 0;
   if (!dim1Visible || !AccountExists(db, account, false)) return result;
-  const std::string ownDim = Text(Accounts(db), "Dim1");
+  const std::string ownDim = LedgerLookupsText(Accounts(db), "Dim1");
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
   links.SetIndexNumber(2);
   try {
@@ -362,7 +362,7 @@ std::string GLDimAccount(TzvDefaultDatabase& db, const std::string& account, con
     links.First();
     int count = 0;
     std::string only;
-    for (; !links.Eof() && count < 2; links.Next(), ++count) only = Text(links, "Dim");
+    for (; !links.Eof() && count < 2; links.Next(), ++count) only = LedgerLookupsText(links, "Dim");
     if (count == 1)
       result = only;
     else if (!ownDim.empty())
@@ -386,7 +386,7 @@ bool VoucherExists(TzvDefaultDatabase& db, const std::string& accountPeriod, con
   if (t.Eof() || t.IsEmpty()) return false;
   // The row reached may lie in a later period: it must be of the period asked about.
   return t.FieldByNameZv("PeriodId")->AsInteger() == periodId &&
-         _BOff(Text(t, "Voucher")) == _BOff(voucher);
+         _BOff(LedgerLookupsText(t, "Voucher")) == _BOff(voucher);
 }
 
 }  // namespace zv

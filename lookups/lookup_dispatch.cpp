@@ -29,7 +29,7 @@ std::string NameOfClass(TzvDefaultDatabase& db, int32_t viewId, const std::strin
   return cls ? xName(db, value, cls, field) : std::string();
 }
 
-std::string Describe(TzvDefaultDatabase& db, TzvTable* table, TzvField& field,
+std::string LookupDispatchDescribe(TzvDefaultDatabase& db, TzvTable* table, TzvField& field,
                      const std::string& value, const Variant& recordId) {
   if (const TzvViewIdLookup* row = FindViewIdLookup(field.Viewid))
     return row->Describe(TzvViewIdRequest{db, table, field, value, recordId});
@@ -52,7 +52,7 @@ std::string LookupDescription(TzvDefaultDatabase& db, TzvTable* table, TField* f
   auto* zvField = dynamic_cast<TzvField*>(field);
   if (zvField == nullptr) return {};
   try {
-    return Describe(db, table, *zvField, value, recordId);
+    return LookupDispatchDescribe(db, table, *zvField, value, recordId);
   } catch (...) {
     // A name beside a field is a courtesy: a lookup that fails shows nothing.
     return {};

@@ -33,7 +33,7 @@ std::string DescribeFeeType(const TzvViewIdRequest& r) { return ORFeeTypeName(r.
 std::string DescribeFeeHead(const TzvViewIdRequest& r) { return ORFeeHeadName(r.Db, r.Value); }
 std::string DescribeMembership(const TzvViewIdRequest& r) { return MembershipName(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kMemberLookupsRows[] = {
     {IDTABLEORGROUPLINE, DescribeSubGroup},     {IDTABLEORCOURSE, DescribeCourse},
     {IDTABLEORGRADUA, DescribeGraduation},      {IDTABLEORINSTIT, DescribeInstitution},
     {IDTABLEORFEETYPE, DescribeFeeType},        {IDTABLEORFEEHEAD, DescribeFeeHead},
@@ -42,7 +42,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kMemberViewIdLookups{"OR", kRows};
+extern const TzvViewIdLookupList kMemberViewIdLookups{"OR", kMemberLookupsRows};
 
 bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEARCUSTOMERS), 1, member, raiseIfNot, {"Félagi", 3021643});

@@ -20,21 +20,21 @@ constexpr TzvLookupCaption kVendorSSN{"Lánadrottin með kennitölu ", 3021372};
 constexpr TzvLookupCaption kVendorEAN{"Lánadrottin með EAN ", 3021371};
 constexpr TzvLookupCaption kNoPublisherVendor{"Birgi er ekki tengdur útgefanda.", 3041441};
 constexpr TzvLookupCaption kVendorGroup{"Lánardrottnaflokkur", 3037022};
-constexpr TzvLookupCaption kLedgerCode{"Lánardrottnabókunarflokkur", 3018201};
+constexpr TzvLookupCaption kPayablesLookupsLedgerCode{"Lánardrottnabókunarflokkur", 3018201};
 constexpr TzvLookupCaption kVendorItem{"Vara lánardrottins", 3021373};
 constexpr TzvLookupCaption kVendorAnyItem{"Vara lánardrottins", 3021374};
 constexpr TzvLookupCaption kItemVendorCode{"Vara lánardrottins", 3018207};
 constexpr TzvLookupCaption kTransaction{"Lánardrottnahreyfing", 3040323};
 constexpr TzvLookupCaption kInvoiceById{"Lánardrottnareikingur með auðkenni", 3040790};
 constexpr TzvLookupCaption kPostedInvoiceById{"Lánardrottnareikingur með auðkenni", 3040791};
-constexpr TzvLookupCaption kInvoice{"Lánardrottnareikingur", 3040792};
-constexpr TzvLookupCaption kInterestDateFrom{"vaxtaprósenda til", 3043121};
-constexpr TzvLookupCaption kInterestDateTo{"vaxtaprósenda til", 3043122};
+constexpr TzvLookupCaption kPayablesLookupsInvoice{"Lánardrottnareikingur", 3040792};
+constexpr TzvLookupCaption kPayablesLookupsInterestDateFrom{"vaxtaprósenda til", 3043121};
+constexpr TzvLookupCaption kPayablesLookupsInterestDateTo{"vaxtaprósenda til", 3043122};
 constexpr TzvLookupCaption kPublisher{"Útgefandi er ekki til.", 3041442};
 
 constexpr const char* kNoItem = "<NO ITEM>";
 
-TzvTable& Vendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEAPVENDORS); }
+TzvTable& PayablesLookupsVendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEAPVENDORS); }
 
 // Walks the range on (invoice number, vendor) of a head table: a head of that date counts unless
 // it is the head skipped.
@@ -65,15 +65,15 @@ bool MappingRange(TzvTable& t, int index, const std::vector<Variant>& prefix, co
 }  // namespace
 
 bool VendorBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfNot) {
-  return LookupExists(Vendors(db), 4, ssNumber, raiseIfNot, kVendor);
+  return LookupExists(PayablesLookupsVendors(db), 4, ssNumber, raiseIfNot, kVendor);
 }
 
 bool VendorSSNExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(Vendors(db), 4, number, raiseIfNot, kVendorSSN);
+  return LookupExists(PayablesLookupsVendors(db), 4, number, raiseIfNot, kVendorSSN);
 }
 
 bool VendorEANExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(Vendors(db), 10, number, raiseIfNot, kVendorEAN);
+  return LookupExists(PayablesLookupsVendors(db), 10, number, raiseIfNot, kVendorEAN);
 }
 
 bool VendorExistsForPublisher(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -88,7 +88,7 @@ bool VendorGroupExists(TzvDefaultDatabase& db, const std::string& number, bool r
 }
 
 bool VendorLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEAPLEDGERCODES), 1, number, raiseIfNot, kLedgerCode);
+  return LookupExists(db.SharedTable(IDTABLEAPLEDGERCODES), 1, number, raiseIfNot, kPayablesLookupsLedgerCode);
 }
 
 bool VendorContactExists(TzvDefaultDatabase& db, const std::string& vendor, const std::string& number,
@@ -143,13 +143,13 @@ bool APInvoicePostedExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseI
 bool APInvoicePostedExists(TzvDefaultDatabase& db, const std::string& invoiceNumber, const std::string& vendor,
                            bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD), 5, {Variant(invoiceNumber), Variant(vendor)},
-                      raiseIfNot, kInvoice, invoiceNumber);
+                      raiseIfNot, kPayablesLookupsInvoice, invoiceNumber);
 }
 
 bool APInvoiceExists(TzvDefaultDatabase& db, const std::string& invoiceNumber, const std::string& vendor,
                      bool raiseIfNot) {
   const std::vector<Variant> key{Variant(invoiceNumber), Variant(vendor)};
-  if (LookupExists(db.SharedTable(IDTABLEAPINVOICEHEAD), 5, key, false, kInvoice, invoiceNumber)) return true;
+  if (LookupExists(db.SharedTable(IDTABLEAPINVOICEHEAD), 5, key, false, kPayablesLookupsInvoice, invoiceNumber)) return true;
   return APInvoicePostedExists(db, invoiceNumber, vendor, raiseIfNot);
 }
 
@@ -159,7 +159,7 @@ bool APInvoiceExists(TzvDefaultDatabase& db, const std::string& invoiceNumber, c
   if (HeadOfDateInRange(db.SharedTable(IDTABLEAPINVOICEHEAD), invoiceNumber, vendor, invoiceDate, recordId) ||
       HeadOfDateInRange(db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD), invoiceNumber, vendor, invoiceDate, 0))
     return true;
-  return MissingKey(kInvoice, invoiceNumber, raiseIfNot);
+  return MissingKey(kPayablesLookupsInvoice, invoiceNumber, raiseIfNot);
 }
 
 bool APInvoicePaymentLineExists(TzvDefaultDatabase& db, int32_t originType, int32_t originId, int32_t headId,
@@ -193,12 +193,12 @@ bool APInterestTermExists(TzvDefaultDatabase& db, const std::string& number, boo
 bool APInterestTermDateFromExists(TzvDefaultDatabase& db, const std::string& code, uint32_t dateFrom,
                                   bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEAPINTERESTTERMDATE), 1,
-                      {Variant(code), Variant(static_cast<int32_t>(dateFrom))}, raiseIfNot, kInterestDateFrom, code);
+                      {Variant(code), Variant(static_cast<int32_t>(dateFrom))}, raiseIfNot, kPayablesLookupsInterestDateFrom, code);
 }
 
 bool APInterestTermDateToExists(TzvDefaultDatabase& db, const std::string& code, uint32_t dateTo, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEAPINTERESTTERMDATE), 2,
-                      {Variant(code), Variant(static_cast<int32_t>(dateTo))}, raiseIfNot, kInterestDateTo, code);
+                      {Variant(code), Variant(static_cast<int32_t>(dateTo))}, raiseIfNot, kPayablesLookupsInterestDateTo, code);
 }
 
 bool APPublisherExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -207,7 +207,7 @@ bool APPublisherExists(TzvDefaultDatabase& db, const std::string& number, bool r
 
 TzvTable* ApLedgerCode(TzvDefaultDatabase& db, const std::string& vendor) {
   if (!VendorExists(db, vendor, false)) return nullptr;
-  const std::string code = Vendors(db).FieldByNameZv("LedgerCode")->AsString();
+  const std::string code = PayablesLookupsVendors(db).FieldByNameZv("LedgerCode")->AsString();
   if (!VendorLedgerCodeExists(db, code, false)) return nullptr;
   return &db.SharedTable(IDTABLEAPLEDGERCODES);
 }
@@ -221,11 +221,11 @@ bool IsAPVendorAccount(TzvDefaultDatabase& db, const std::string& account) {
 }
 
 std::string VendorCustomer(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(VendorExists(db, number, false), Vendors(db), "Customer");
+  return LookupText(VendorExists(db, number, false), PayablesLookupsVendors(db), "Customer");
 }
 
 std::string VendorDefaultExpenceAccount(TzvDefaultDatabase& db, const std::string& vendorNumber) {
-  return LookupText(VendorExists(db, vendorNumber, false), Vendors(db), "ExpenceAccount");
+  return LookupText(VendorExists(db, vendorNumber, false), PayablesLookupsVendors(db), "ExpenceAccount");
 }
 
 std::string VendorGroupName(TzvDefaultDatabase& db, const std::string& number) {
@@ -271,13 +271,13 @@ void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, c
 
 namespace {
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kPayablesLookupsRows[] = {
     {IDTABLEAPVENDORS, ZV_DESCRIBE(VendorName)},
     {IDTABLEAPGROUPS, ZV_DESCRIBE(VendorGroupName)},
 };
 
 }  // namespace
 
-extern const TzvViewIdLookupList kPayablesViewIdLookups{"AP", kRows};
+extern const TzvViewIdLookupList kPayablesViewIdLookups{"AP", kPayablesLookupsRows};
 
 }  // namespace zv

@@ -67,7 +67,7 @@ bool PaymentCodeExists(TzvDefaultDatabase& db, int32_t tableId, const std::strin
   return KeyLabelExists(db, tableId, "Code", code, raiseIfNot);
 }
 
-bool LineExists(TzvDefaultDatabase& db, int32_t tableId, int32_t headId, int32_t sequenceNumber) {
+bool PayrollLookupsLineExists(TzvDefaultDatabase& db, int32_t tableId, int32_t headId, int32_t sequenceNumber) {
   TzvTable& t = db.SharedTable(tableId);
   t.SetIndexNumber(0);
   return t.Findkey({Variant(headId), Variant(sequenceNumber)});
@@ -87,7 +87,7 @@ std::string DescribeHarbour(const TzvViewIdRequest& r) { return LandingHarbourDe
 std::string DescribeFishType(const TzvViewIdRequest& r) { return FishTypeDescription(r.Db, r.Value); }
 std::string DescribeMethod(const TzvViewIdRequest& r) { return FishingMethodDescription(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kPayrollLookupsRows[] = {
     {IDTABLEPRGENERALPAYMENTCODES, DescribeGeneralCode},
     {IDTABLEPRSHIPS, DescribeShip},
     {IDTABLEPRFISHERMENRANKS, DescribeRank},
@@ -105,7 +105,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kPayrollViewIdLookups{"PR", kRows};
+extern const TzvViewIdLookupList kPayrollViewIdLookups{"PR", kPayrollLookupsRows};
 
 bool LifeyrissjodirExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
   return KeyLabelExists(db, IDTABLELIFEYRISSJODIR, "Code", code, raiseIfNot);
@@ -164,11 +164,11 @@ bool CLSDim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raise
 }
 
 bool PrPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber) {
-  return LineExists(db, IDTABLEPRPAYSLIPLINE, headId, sequenceNumber);
+  return PayrollLookupsLineExists(db, IDTABLEPRPAYSLIPLINE, headId, sequenceNumber);
 }
 
 bool PrPostedPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber) {
-  return LineExists(db, IDTABLEPRPOSTEDPAYSLIPLINE, headId, sequenceNumber);
+  return PayrollLookupsLineExists(db, IDTABLEPRPOSTEDPAYSLIPLINE, headId, sequenceNumber);
 }
 
 bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {

@@ -17,13 +17,13 @@ namespace {
 
 constexpr TzvLookupCaption kJob{"Verk", 3019347};
 constexpr TzvLookupCaption kPhase{"Verkþáttur", 3019349};
-constexpr TzvLookupCaption kTask{"Verkliður", 3022733};
+constexpr TzvLookupCaption kProjectLookupsTask{"Verkliður", 3022733};
 constexpr TzvLookupCaption kJobPhase{"Verk / Verkþáttur", 3040212};
 constexpr TzvLookupCaption kJobTask{"Verk / Verkliður", 3042541};
-constexpr TzvLookupCaption kLedgerCode{"Bókunarflokkur verka", 3041524};
-constexpr TzvLookupCaption kGroup{"Verkflokkur", 3036614};
+constexpr TzvLookupCaption kProjectLookupsLedgerCode{"Bókunarflokkur verka", 3041524};
+constexpr TzvLookupCaption kProjectLookupsGroup{"Verkflokkur", 3036614};
 constexpr TzvLookupCaption kJournal{"Verk dagbók", 3021406};
-constexpr TzvLookupCaption kJournalLine{"Verkdagbókarlína", 3045577};
+constexpr TzvLookupCaption kProjectLookupsJournalLine{"Verkdagbókarlína", 3045577};
 constexpr TzvLookupCaption kPostedJournal{"Uppfærð verkdagbók", 3045578};
 constexpr TzvLookupCaption kPostedJournalLine{"Uppfærð verkdagbókarlína", 3045579};
 // Job requests are the general requests of type 1.
@@ -56,7 +56,7 @@ std::string DescribeJobPhase(const TzvViewIdRequest& r) {
   return job == nullptr ? PjPhaseName(r.Db, r.Value) : PjJobPhaseLinkName(r.Db, job->AsString(), r.Value);
 }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kProjectLookupsRows[] = {
     {IDTABLEPJJOB, DescribeJob},
     {IDTABLEPJPHASES, DescribePhase},
     {IDTABLEPJTASKS, DescribeTask},
@@ -65,14 +65,14 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kProjectViewIdLookups{"PJ", kRows};
+extern const TzvViewIdLookupList kProjectViewIdLookups{"PJ", kProjectLookupsRows};
 
 bool PjJobExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEPJJOB), 1, number, raiseIfNot, kJob);
 }
 
 bool PjLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEPJLEDGERCODES), 1, number, raiseIfNot, kLedgerCode);
+  return LookupExists(db.SharedTable(IDTABLEPJLEDGERCODES), 1, number, raiseIfNot, kProjectLookupsLedgerCode);
 }
 
 std::string JobName(TzvDefaultDatabase& db, const std::string& number) {
@@ -88,7 +88,7 @@ std::string PjPhaseName(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 bool PjTaskExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEPJTASKS), 1, number, raiseIfNot, kTask);
+  return LookupExists(db.SharedTable(IDTABLEPJTASKS), 1, number, raiseIfNot, kProjectLookupsTask);
 }
 
 std::string PjTaskName(TzvDefaultDatabase& db, const std::string& number) {
@@ -114,7 +114,7 @@ bool PjJob_HasTasksLinked(TzvDefaultDatabase& db, const std::string& jobNo) {
 }
 
 bool PjGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEPJGROUPS), 1, number, raiseIfNot, kGroup);
+  return LookupExists(db.SharedTable(IDTABLEPJGROUPS), 1, number, raiseIfNot, kProjectLookupsGroup);
 }
 
 bool PjJobRequestExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -126,7 +126,7 @@ bool PjJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {
 }
 
 bool PjJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot) {
-  return LineExists(db, IDTABLEPJJOURNALLINE, headId, seqNo, raiseIfNot, kJournalLine);
+  return LineExists(db, IDTABLEPJJOURNALLINE, headId, seqNo, raiseIfNot, kProjectLookupsJournalLine);
 }
 
 bool PjPostedJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {

@@ -25,13 +25,13 @@ using settings_rows::FieldOf;
 TzvTableClass gRSK408Class = nullptr;
 
 // A text key on index 1 of the list's shared object.
-bool Seek(TzvDefaultDatabase& db, int32_t tableId, const std::string& key, bool raiseIfNot,
+bool PublicLookupsSeek(TzvDefaultDatabase& db, int32_t tableId, const std::string& key, bool raiseIfNot,
           const TzvLookupCaption& caption) {
   return LookupExists(db.SharedTable(tableId), 1, key, raiseIfNot, caption);
 }
 
 // One field of the row an existence lookup found, '' on a miss.
-std::string Text(TzvDefaultDatabase& db, int32_t tableId, bool found, const char* field) {
+std::string PublicLookupsText(TzvDefaultDatabase& db, int32_t tableId, bool found, const char* field) {
   return LookupText(found, db.SharedTable(tableId), field);
 }
 
@@ -67,15 +67,15 @@ bool NationNumberExists(TzvDefaultDatabase& db, const std::string& number, bool 
   constexpr TzvLookupCaption kCaption{"Þjóðskránúmer", 3022700};
   // The register's table refuses over-long numbers itself; blanks alone are no number at all.
   if (BOff(number).empty()) return MissingKey(kCaption, number, raiseIfMissing);
-  return Seek(db, IDTABLENATION, number, raiseIfMissing, kCaption);
+  return PublicLookupsSeek(db, IDTABLENATION, number, raiseIfMissing, kCaption);
 }
 
 bool CountryExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLECOUNTRY, number, raiseIfMissing, {"Land", 3018214});
+  return PublicLookupsSeek(db, IDTABLECOUNTRY, number, raiseIfMissing, {"Land", 3018214});
 }
 
 bool CountyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLECOUNTYS, number, raiseIfMissing, {"Sveitafélag", 3021644});
+  return PublicLookupsSeek(db, IDTABLECOUNTYS, number, raiseIfMissing, {"Sveitafélag", 3021644});
 }
 
 bool CountyPostCodeExists(TzvDefaultDatabase& db, const std::string& zipCode, bool /*raiseIfMissing*/) {
@@ -91,32 +91,32 @@ bool CountyPostCodeExists(TzvDefaultDatabase& db, const std::string& zipCode, bo
 }
 
 bool PostCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLEPOSTCODES, number, raiseIfMissing, {"Póstnúmer", 3021367});
+  return PublicLookupsSeek(db, IDTABLEPOSTCODES, number, raiseIfMissing, {"Póstnúmer", 3021367});
 }
 
 bool BankExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLEBANKS, number, raiseIfMissing, {"Banki", 3021642});
+  return PublicLookupsSeek(db, IDTABLEBANKS, number, raiseIfMissing, {"Banki", 3021642});
 }
 
 bool BankTransactionKeyExists(TzvDefaultDatabase& db, const std::string& transactionKey, bool raiseIfMissing) {
-  return Seek(db, IDTABLEBANKTRANSACTIONKEY, transactionKey, raiseIfMissing, {"Textalykill", 3045532});
+  return PublicLookupsSeek(db, IDTABLEBANKTRANSACTIONKEY, transactionKey, raiseIfMissing, {"Textalykill", 3045532});
 }
 
 bool TitleExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLETITLES, number, raiseIfMissing, {"Titill", 3024914});
+  return PublicLookupsSeek(db, IDTABLETITLES, number, raiseIfMissing, {"Titill", 3024914});
 }
 
 bool Istarf95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return Seek(db, IDTABLEISTARF95, code, raiseIfMissing, {"Starfakódi", 3022716});
+  return PublicLookupsSeek(db, IDTABLEISTARF95, code, raiseIfMissing, {"Starfakódi", 3022716});
 }
 
 // Both industry classifications share one caption.
 bool Isat95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return Seek(db, IDTABLEISAT95, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
+  return PublicLookupsSeek(db, IDTABLEISAT95, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
 }
 
 bool Isat2008Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return Seek(db, IDTABLEISAT2008, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
+  return PublicLookupsSeek(db, IDTABLEISAT2008, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
 }
 
 bool IscedExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
@@ -128,7 +128,7 @@ bool IscedExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMi
 }
 
 bool RSK104Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLERSK104CODES, number, raiseIfMissing, {"RSK104", 3021368});
+  return PublicLookupsSeek(db, IDTABLERSK104CODES, number, raiseIfMissing, {"RSK104", 3021368});
 }
 
 bool RSK408Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
@@ -140,7 +140,7 @@ bool RSK408Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseI
 }
 
 bool CurrencyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(db, IDTABLECURRENCYHEADS, number, raiseIfMissing, {"Gjaldmiðill", 3018793});
+  return PublicLookupsSeek(db, IDTABLECURRENCYHEADS, number, raiseIfMissing, {"Gjaldmiðill", 3018793});
 }
 
 bool UBLConstantExists(TzvDefaultDatabase& db, int32_t constantCategory, const std::string& key,
@@ -150,7 +150,7 @@ bool UBLConstantExists(TzvDefaultDatabase& db, int32_t constantCategory, const s
 }
 
 bool DepreciationAssetGroupExists(TzvDefaultDatabase& db, const std::string& assetGroupId, bool raiseIfMissing) {
-  return Seek(db, IDTABLEDEPRECIATIONASSETGROUPS, assetGroupId, raiseIfMissing, {"Tegundaflokkur", 3039893});
+  return PublicLookupsSeek(db, IDTABLEDEPRECIATIONASSETGROUPS, assetGroupId, raiseIfMissing, {"Tegundaflokkur", 3039893});
 }
 
 int32_t DepreciationAssetGroupRecordId(TzvDefaultDatabase& db) {
@@ -158,15 +158,15 @@ int32_t DepreciationAssetGroupRecordId(TzvDefaultDatabase& db) {
 }
 
 std::string NationName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLENATION, NationNumberExists(db, number, false), "Name");
+  return PublicLookupsText(db, IDTABLENATION, NationNumberExists(db, number, false), "Name");
 }
 
 std::string CountryName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLECOUNTRY, CountryExists(db, number, false), "LocalName");
+  return PublicLookupsText(db, IDTABLECOUNTRY, CountryExists(db, number, false), "LocalName");
 }
 
 std::string CountyName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLECOUNTYS, CountyExists(db, number, false), "Name");
+  return PublicLookupsText(db, IDTABLECOUNTYS, CountyExists(db, number, false), "Name");
 }
 
 std::string PostCodeName(TzvDefaultDatabase& db, const std::string& number) {
@@ -180,35 +180,35 @@ std::string PostCodeName(TzvDefaultDatabase& db, const std::string& number) {
 std::string ZipCodeName(TzvDefaultDatabase& db, const std::string& number) { return PostCodeName(db, number); }
 
 std::string BankName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEBANKS, BankExists(db, number, false), "Name");
+  return PublicLookupsText(db, IDTABLEBANKS, BankExists(db, number, false), "Name");
 }
 
 std::string BankTransactionKeyDescription(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEBANKTRANSACTIONKEY, BankTransactionKeyExists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLEBANKTRANSACTIONKEY, BankTransactionKeyExists(db, number, false), "Description");
 }
 
 std::string TitleName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLETITLES, TitleExists(db, number, false), "Title");
+  return PublicLookupsText(db, IDTABLETITLES, TitleExists(db, number, false), "Title");
 }
 
 std::string IStarf95Name(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEISTARF95, Istarf95Exists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLEISTARF95, Istarf95Exists(db, number, false), "Description");
 }
 
 std::string Isat95Name(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEISAT95, Isat95Exists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLEISAT95, Isat95Exists(db, number, false), "Description");
 }
 
 std::string Isat2008Name(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEISAT2008, Isat2008Exists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLEISAT2008, Isat2008Exists(db, number, false), "Description");
 }
 
 std::string IscedName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLEISCED, IscedExists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLEISCED, IscedExists(db, number, false), "Description");
 }
 
 std::string RSK104Name(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLERSK104CODES, RSK104Exists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLERSK104CODES, RSK104Exists(db, number, false), "Description");
 }
 
 std::string RSK408Name(TzvDefaultDatabase& db, const std::string& number) {
@@ -216,14 +216,14 @@ std::string RSK408Name(TzvDefaultDatabase& db, const std::string& number) {
 }
 
 std::string CurrencyName(TzvDefaultDatabase& db, const std::string& number) {
-  return Text(db, IDTABLECURRENCYHEADS, CurrencyExists(db, number, false), "Description");
+  return PublicLookupsText(db, IDTABLECURRENCYHEADS, CurrencyExists(db, number, false), "Description");
 }
 
 // ---- the rows of the view-id table
 
 namespace {
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kPublicLookupsRows[] = {
     {12032, ZV_DESCRIBE(PostCodeName)},
     {12033, ZV_DESCRIBE(CountryName)},
     {12038, ZV_DESCRIBE(RSK104Name)},
@@ -241,6 +241,6 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kPublicViewIdLookups{"PUBLIC", kRows};
+extern const TzvViewIdLookupList kPublicViewIdLookups{"PUBLIC", kPublicLookupsRows};
 
 }  // namespace zv

@@ -58,13 +58,13 @@ TzvTable& CostTypes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEPOJTY
 
 std::string DescribeCostType(const TzvViewIdRequest& r) { return POjTypesName(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kPurchaseLookupsRows[] = {
     {IDTABLEPOJTYPES, DescribeCostType},
 };
 
 }  // namespace
 
-extern const TzvViewIdLookupList kPurchaseViewIdLookups{"PO", kRows};
+extern const TzvViewIdLookupList kPurchaseViewIdLookups{"PO", kPurchaseLookupsRows};
 
 bool PoPurchaseOrderExist(TzvDefaultDatabase& db, const std::string& vendor, int32_t purchaseOrderNumber, bool posted,
                           bool raiseIfNot) {

@@ -19,7 +19,7 @@ constexpr TzvLookupCaption kCustomer{"Skuldunautur", 3018199};
 constexpr TzvLookupCaption kBeneficiary{"Beneficiary", 3025320};
 constexpr TzvLookupCaption kCustomerGroup{"Skuldunautaflokkur", 3018198};
 constexpr TzvLookupCaption kLedgerCode{"Bókunarflokkur skuldunauta", 3021369};
-constexpr TzvLookupCaption kQuiet{"", 0};
+constexpr TzvLookupCaption kReceivableLookupsQuiet{"", 0};
 constexpr TzvLookupCaption kItemReceiverByEAN{"Fann ekki vörumótakanda.", 3023499};
 constexpr TzvLookupCaption kItemReceiverByCard{"Fann ekki vörumótakanda með þetta rafræna kortanúmer.", 3039806};
 constexpr TzvLookupCaption kReceiver{"Viðtakandi", 3032391};
@@ -223,7 +223,7 @@ bool ARInterestTermDateToExists(TzvDefaultDatabase& db, const std::string& code,
 }
 
 bool ARClaimBatchExists(TzvDefaultDatabase& db, int32_t claimBatchRecordId) {
-  return LookupExists(db.SharedTable(IDTABLEARCLAIMBATCH), 0, claimBatchRecordId, false, kQuiet);
+  return LookupExists(db.SharedTable(IDTABLEARCLAIMBATCH), 0, claimBatchRecordId, false, kReceivableLookupsQuiet);
 }
 
 bool ARDeliveryTermsExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -423,7 +423,7 @@ std::string DescribeWorkplaceGroup(const TzvViewIdRequest& r) {
 
 std::string DescribeNothing(const TzvViewIdRequest&) { return {}; }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kReceivableLookupsRows[] = {
     {IDTABLEARCUSTOMERS, ZV_DESCRIBE(CustomerName)},
     {IDTABLEORMEMBER, ZV_DESCRIBE(CustomerName)},  // members are customers of their own kind
     {IDTABLEGEREDMCUSTOMER, ZV_DESCRIBE(CustomerName)},
@@ -447,6 +447,6 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kReceivableViewIdLookups{"AR", kRows};
+extern const TzvViewIdLookupList kReceivableViewIdLookups{"AR", kReceivableLookupsRows};
 
 }  // namespace zv

@@ -23,10 +23,10 @@ constexpr TzvLookupCaption kComputers{"Tölvur/kassar", 3018794};
 constexpr TzvLookupCaption kPostedHead{"Uppfærður söluhaus", 3047860};
 constexpr TzvLookupCaption kSalesPersonOfEmployee{"Sölumaður með starfsmannanúmer", 3044080};
 constexpr TzvLookupCaption kMachine{"Talningarvél", 3021413};
-constexpr TzvLookupCaption kBatch{"Talning", 3021414};
+constexpr TzvLookupCaption kSalesLookupsBatch{"Talning", 3021414};
 constexpr TzvLookupCaption kItemSortLink{"Vörunúmer", 3021415};
 // Vehicle look-ups never raise: no caption is shown.
-constexpr TzvLookupCaption kQuiet{"", 0};
+constexpr TzvLookupCaption kSalesLookupsQuiet{"", 0};
 constexpr int32_t kPaymentTypeCombo = 58;
 constexpr int32_t kCardIssuerCombo = 308;
 constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
@@ -39,7 +39,7 @@ std::string DescribePaymentMode(const TzvViewIdRequest& r) {
 std::string DescribeMachine(const TzvViewIdRequest& r) { return RcMachineName(r.Db, r.Value); }
 std::string DescribeBatch(const TzvViewIdRequest& r) { return BatchNumberInfo(r.Db, r.Value); }
 
-constexpr TzvViewIdLookup kRows[] = {
+constexpr TzvViewIdLookup kSalesLookupsRows[] = {
     {IDTABLESOREGISTER, DescribeRegister},
     {IDTABLESORUPAYMENTMODE, DescribePaymentMode},
     {IDTABLERECMMACHINE, DescribeMachine},
@@ -50,7 +50,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kSalesViewIdLookups{"SO", kRows};
+extern const TzvViewIdLookupList kSalesViewIdLookups{"SO", kSalesLookupsRows};
 
 bool SORUPaymentModeExists(TzvDefaultDatabase& db, int32_t paymentTypeId, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLESORUPAYMENTMODE), 1, paymentTypeId, raiseIfNot, kPaymentMode);
@@ -137,7 +137,7 @@ bool RcMachineExists(TzvDefaultDatabase& db, const std::string& number, bool rai
 }
 
 bool BatchNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLERECMBATCHHEAD), 1, number, raiseIfNot, kBatch);
+  return LookupExists(db.SharedTable(IDTABLERECMBATCHHEAD), 1, number, raiseIfNot, kSalesLookupsBatch);
 }
 
 bool ItemCode2SortCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -145,11 +145,11 @@ bool ItemCode2SortCodeExists(TzvDefaultDatabase& db, const std::string& number, 
 }
 
 bool SOVehicleExists(TzvDefaultDatabase& db, const std::string& vehicleNumber) {
-  return LookupExists(db.SharedTable(IDTABLESOVEHICLE), 2, vehicleNumber, false, kQuiet);
+  return LookupExists(db.SharedTable(IDTABLESOVEHICLE), 2, vehicleNumber, false, kSalesLookupsQuiet);
 }
 
 bool SOVehicleInspectionCodeExists(TzvDefaultDatabase& db, const std::string& code) {
-  return LookupExists(db.SharedTable(IDTABLESOVEHICLEINSPECTIONCODE), 2, code, false, kQuiet);
+  return LookupExists(db.SharedTable(IDTABLESOVEHICLEINSPECTIONCODE), 2, code, false, kSalesLookupsQuiet);
 }
 
 std::string SOVehicleDescription(TzvDefaultDatabase& db, const std::string& vehicleNumber) {

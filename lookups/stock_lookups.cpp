@@ -69,7 +69,7 @@ bool FindWarehouseByEan(TzvDefaultDatabase& db, const std::string& ean, bool rai
   return found;
 }
 
-std::string Describe(const TzvViewIdRequest& r) { return WarehouseName(r.Db, r.Value); }
+std::string StockLookupsDescribe(const TzvViewIdRequest& r) { return WarehouseName(r.Db, r.Value); }
 std::string DescribeVariationHead(const TzvViewIdRequest& r) { return INVariationHeadDescription(r.Db, r.Value); }
 std::string DescribeVariationText(const TzvViewIdRequest& r) {
   return LookupText(INVariationTextExists(r.Db, r.Value, false), r.Db.SharedTable(IDTABLEINVARIATIONTEXT),
@@ -80,8 +80,8 @@ std::string DescribeVariationGroup(const TzvViewIdRequest& r) {
                     "Description");
 }
 
-constexpr TzvViewIdLookup kRows[] = {
-    {IDTABLEINWAREHOUSE, Describe},
+constexpr TzvViewIdLookup kStockLookupsRows[] = {
+    {IDTABLEINWAREHOUSE, StockLookupsDescribe},
     {IDTABLEINVARIATIONTEXT, DescribeVariationText},
     {IDTABLEINVARIATIONHEAD, DescribeVariationHead},
     {IDTABLEINVARIATIONGROUP, DescribeVariationGroup},
@@ -89,7 +89,7 @@ constexpr TzvViewIdLookup kRows[] = {
 
 }  // namespace
 
-extern const TzvViewIdLookupList kStockViewIdLookups{"IN-STOCK", kRows};
+extern const TzvViewIdLookupList kStockViewIdLookups{"IN-STOCK", kStockLookupsRows};
 
 bool WarehouseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEINWAREHOUSE), 1, number, raiseIfNot, kWarehouse);

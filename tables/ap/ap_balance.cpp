@@ -10,8 +10,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APVBAL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPBalanceFields[] = {ZV_APVBAL_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPBalanceKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"RecordType", AltCollate("Dim"), "Vendor", AltCollate("AccountPeriod")}},
     {kdModifiable, {"Vendor", "RecordType", AltCollate("Dim"), AltCollate("AccountPeriod")}},
@@ -22,7 +22,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kAPVendorBalanceLayout{
     .PhysicalName = "APVBAL", .TableId = IDTABLEAPVENDORBALANCE, .DisplayName = "Staða lánardrottna",
-    .Fields = kFields, .RecordLength = 1013, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPBalanceFields, .RecordLength = 1013, .Keys = kAPBalanceKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPVendorBalanceClass};
 
 ZV_TABLE_CLASS(_TTableAPVendorBalance, kTzvTableClass);

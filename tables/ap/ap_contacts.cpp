@@ -37,7 +37,7 @@ constexpr TzvKeyDecl kPublisherKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Vendor")}},
 };
 
-constexpr int32_t kPostCodeView = 12032, kCountryView = 12033, kJobTitleView = 10284;
+constexpr int32_t kAPContactsPostCodeView = 12032, kCountryView = 12033, kJobTitleView = 10284;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void _TTableAPContact::DoCreateFields() {
   // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
   o.Vendor->StringRJust = true;
   o.Vendor->Viewid = IDTABLEAPVENDORS;
-  o.ZipCode->Viewid = kPostCodeView;
+  o.ZipCode->Viewid = kAPContactsPostCodeView;
   o.CountryCode->Viewid = kCountryView;
   o.JobTitleCode->Viewid = kJobTitleView;
 }

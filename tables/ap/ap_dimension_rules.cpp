@@ -12,7 +12,7 @@ namespace zv {
 
 namespace {
 
-bool Empty(const std::string& s) { return BOff(s).empty(); }
+bool APDimensionRulesEmpty(const std::string& s) { return BOff(s).empty(); }
 bool Closed(TzvDefaultDatabase& db, int32_t tableId) {
   TzvField* f = db.SharedTable(tableId).FieldByNameZv("Closed");
   return f != nullptr && f->AsBoolean();
@@ -33,7 +33,7 @@ TApAccountDims ReadApAccountDims(TzvTable& accounts) {
 
 void CheckApDepartment(TzvDefaultDatabase& db, const std::string& dim, const std::string& account,
                        const TApAccountDims& a, bool vatLine, const std::function<void(int32_t)>& report) {
-  if (Empty(dim)) {
+  if (APDimensionRulesEmpty(dim)) {
     report(77);
     return;
   }
@@ -58,17 +58,17 @@ void CheckApProjectOrTask(TzvDefaultDatabase& db, int which, const std::string& 
   const bool project = which == 2;
   const int32_t rule = a.Allow[which - 1];
   if (rule == 3) {
-    if (!Empty(value)) report(project ? 83 : 87);
+    if (!APDimensionRulesEmpty(value)) report(project ? 83 : 87);
     return;
   }
   if (rule == 1 || rule == 2) {
-    if (Empty(value)) {
+    if (APDimensionRulesEmpty(value)) {
       report(project ? 80 : 84);
       return;
     }
     if (rule == 2 && StringMin(value, a.Dim[which - 1]) != 0) report(project ? 82 : 86);
   }
-  if (rule > 3 || Empty(value)) return;
+  if (rule > 3 || APDimensionRulesEmpty(value)) return;
   const bool exists = project ? Dim2Exists(db, value, false) : Dim3Exists(db, value, false);
   if (!exists)
     report(project ? 81 : 85);

@@ -37,7 +37,7 @@ constexpr int kSubAccountWidth = 12;
 // Invoice line kinds that book amounts to the general-ledger journal.
 constexpr int32_t kExpense = 0, kPayment = 1, kSetOff = 2;
 
-void Copy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
+void APInvoiceAssignCopy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
 
 // Holds the target record's field rules off while it is filled: the ledger entry would otherwise
 // take its due date from the vendor's payment term and its amounts from whichever of them landed
@@ -96,14 +96,14 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
   t.Origin->SetAsInteger(kOriginAPInvoice);
   t.HeadId->SetAsInteger(o.RecordId->AsInteger());
   t.SequenceNumber->SetAsInteger(0);
-  Copy(t.Vendor, o.Vendor);
-  Copy(t.JournalDate, o.InvoiceDate);
+  APInvoiceAssignCopy(t.Vendor, o.Vendor);
+  APInvoiceAssignCopy(t.JournalDate, o.InvoiceDate);
   t.Voucher->SetAsString(Rjust(o.Voucher->AsString(), kVoucherWidth));
   t.JournalType->SetAsInteger(-1);
   t.Code->SetAsInteger(0);
   for (auto [to, from] : {std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   const bool creditNote = o.DebCred->AsInteger() != 0;
   const double sign = creditNote ? 1 : -1;
   t.DebCred->SetAsInteger(creditNote ? 0 : 1);
@@ -115,7 +115,7 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
   for (auto [to, from] : {std::pair{t.Dim2, o.Dim2}, std::pair{t.Dim3, o.Dim3},
                           std::pair{t.CurrencyCode, o.CurrencyCode}, std::pair{t.Exchange, o.Exchange},
                           std::pair{t.ExchAdjusted, o.ExchAdjusted}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.SettledType->SetAsInteger(0);
   t.Approved->SetAsBoolean(o.ApprovedStatus1->AsInteger() == 0);
   for (auto [to, from] :
@@ -125,7 +125,7 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
         std::pair{t.OCRPaymentReference, o.OCRPaymentReference}, std::pair{t.OCRSlipNumber, o.OCRSlipNumber},
         std::pair{t.OCRDate, o.OCRDate}, std::pair{t.OCRReference, o.OCRReference},
         std::pair{t.TypeOfPaymentSlip, o.TypeOfPaymentSlip}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   if (db.SystemCountryIsIceLand()) {
     const int32_t slip = o.TypeOfPaymentSlip->AsInteger();
     t.UseOCR->SetAsBoolean(slip >= 1 && slip <= 3);
@@ -143,18 +143,18 @@ void _TTableAPInvoiceHead::AssignTo(GLJournalLineObject& t) {
     t.Dim1->SetAsString(GroupText(group, "LedgerDim1"));
   }
   t.LineType->SetAsInteger(0);
-  Copy(t.JournalDate, o.InvoiceDate);
+  APInvoiceAssignCopy(t.JournalDate, o.InvoiceDate);
   t.Voucher->SetAsString(Rjust(o.Voucher->AsString(), kVoucherWidth));
-  Copy(t.InvoiceNumber, o.InvoiceNumber);
-  Copy(t.DueDate, o.DueDate);
+  APInvoiceAssignCopy(t.InvoiceNumber, o.InvoiceNumber);
+  APInvoiceAssignCopy(t.DueDate, o.DueDate);
   t.Code->SetAsInteger(0);
   t.JournalType->SetAsInteger(0);
-  Copy(t.SubAccount, o.Vendor);
+  APInvoiceAssignCopy(t.SubAccount, o.Vendor);
   for (auto [to, from] : {std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference}, std::pair{t.Dim1, o.Dim1},
                           std::pair{t.Dim2, o.Dim2}, std::pair{t.Dim3, o.Dim3},
                           std::pair{t.CurrencyCode, o.CurrencyCode}, std::pair{t.Exchange, o.Exchange},
                           std::pair{t.ExchAdjusted, o.ExchAdjusted}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.PostOriginCode->SetAsInteger(1);
   t.CurAmount->SetAsFloat(o.DebCred->AsInteger() != 0 ? o.CurAmount->AsFloat() : -o.CurAmount->AsFloat());
   t.Amount->SetAsFloat(LocalAmount(db, t));
@@ -186,17 +186,17 @@ void _TTableAPInvoiceLine::AssignTo(APTransObject& t) {
   t.Origin->SetAsInteger(kOriginAPInvoice);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsInteger(o.SequenceNumber->AsInteger());
-  Copy(t.Vendor, o.Vendor);
+  APInvoiceAssignCopy(t.Vendor, o.Vendor);
   t.JournalDate->SetAsDate(date);
-  Copy(t.Voucher, o.Voucher);
+  APInvoiceAssignCopy(t.Voucher, o.Voucher);
   t.JournalType->SetAsInteger(kPayablesJournal);
   for (auto [to, from] : {std::pair{t.Code, o.Code_}, std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.JournalHCode->SetAsString(kJournalHCode);
   t.JournalHType->SetAsInteger(kJournalHType);
-  Copy(t.CurrencyCode, head.CurrencyCode);
-  Copy(t.Exchange, head.Exchange);
+  APInvoiceAssignCopy(t.CurrencyCode, head.CurrencyCode);
+  APInvoiceAssignCopy(t.Exchange, head.Exchange);
   const bool creditNote = head.DebCred->AsInteger() != 0;
   const double sign = creditNote ? 1 : -1;
   t.Amount->SetAsFloat(sign * o.Amount->AsFloat());
@@ -205,7 +205,7 @@ void _TTableAPInvoiceLine::AssignTo(APTransObject& t) {
   t.DebCred->SetAsInteger(creditNote ? 0 : 1);
   t.ABSAmount->SetAsFloat(std::fabs(t.Amount->AsFloat()));
   for (auto [to, from] : {std::pair{t.Dim1, o.Dim1}, std::pair{t.Dim2, o.Dim2}, std::pair{t.Dim3, o.Dim3}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.ExchAdjusted->SetAsBoolean(false);
   t.LastExchAdj->SetAsInteger(0);
   t.ExchStatus->SetAsInteger(0);
@@ -221,30 +221,30 @@ void _TTableAPInvoiceLine::AssignTo(GLTransObject& t) {
   t.Origin->SetAsInteger(kOriginAPInvoice);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsFloat(o.SequenceNumber->AsInteger());
-  Copy(t.Account, o.Account);
+  APInvoiceAssignCopy(t.Account, o.Account);
   t.JournalDate->SetAsDate(date);
-  Copy(t.Voucher, head.Voucher);
+  APInvoiceAssignCopy(t.Voucher, head.Voucher);
   t.JournalType->SetAsInteger(kPayablesJournal);
   for (auto [to, from] : {std::pair{t.Code, o.Code_}, std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate},
                           std::pair{t.TaxCode, o.TaxCode}, std::pair{t.TaxGroup, o.TaxGroup},
                           std::pair{t.TaxPercent, o.TaxPercent}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.JournalHCode->SetAsString(kJournalHCode);
   t.JournalHType->SetAsInteger(kJournalHType);
   for (auto [to, from] : {std::pair{t.SubAccount, o.SubAccount}, std::pair{t.DebCred, o.DebCred},
                           std::pair{t.Amount, o.Amount}, std::pair{t.InputAmount, o.InputAmount}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.ABSAmount->SetAsFloat(std::fabs(o.Amount->AsFloat()));
   for (auto [to, from] : {std::pair{t.Dim1, o.Dim1}, std::pair{t.Dim2, o.Dim2}, std::pair{t.Dim3, o.Dim3}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.AllocateLevel->SetAsInteger(std::atoi(BOff(o.AllocateLevel->AsString()).c_str()));
-  Copy(t.CurrencyCode, head.CurrencyCode);
-  Copy(t.Exchange, head.Exchange);
+  APInvoiceAssignCopy(t.CurrencyCode, head.CurrencyCode);
+  APInvoiceAssignCopy(t.Exchange, head.Exchange);
   for (auto [to, from] : {std::pair{t.CurAmount, o.CurAmount}, std::pair{t.MixedBuisnessRatio, o.MixedBuisnessRatio},
                           std::pair{t.ContractBuisnessRatio, o.ContractBuisnessRatio},
                           std::pair{t.Quantity, o.Quantity}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   // The period of the date the entry carries, so an entry dated from its head or today is in the
   // period it is booked in.
   t.PeriodId->SetAsInteger(AccountPeriodIdForDate(db, date, false));
@@ -264,12 +264,12 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
   APInvoiceHeadObject& head = Head().Obj();
   QuietTarget quiet(t.Amount);
   t.LineType->SetAsInteger(0);
-  Copy(t.JournalDate, head.InvoiceDate);
+  APInvoiceAssignCopy(t.JournalDate, head.InvoiceDate);
   t.Voucher->SetAsString(Rjust(head.Voucher->AsString(), kVoucherWidth));
-  Copy(t.Code, o.Code_);
+  APInvoiceAssignCopy(t.Code, o.Code_);
   t.JournalType->SetAsInteger(0);
-  Copy(t.Account, o.Account);
-  Copy(t.SubAccount, head.Vendor);
+  APInvoiceAssignCopy(t.Account, o.Account);
+  APInvoiceAssignCopy(t.SubAccount, head.Vendor);
   for (auto [to, from] : {std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.TaxCode, o.TaxCode}, std::pair{t.TaxGroup, o.TaxGroup},
                           std::pair{t.TaxPercent, o.TaxPercent}, std::pair{t.Dim1, o.Dim1},
@@ -277,7 +277,7 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
                           std::pair{t.AllocateLevel, o.AllocateLevel}, std::pair{t.CurrencyCode, head.CurrencyCode},
                           std::pair{t.Exchange, head.Exchange}, std::pair{t.ExchAdjusted, head.ExchAdjusted},
                           std::pair{t.MixedBuisnessRatio, o.MixedBuisnessRatio}})
-    Copy(to, from);
+    APInvoiceAssignCopy(to, from);
   t.PostOriginCode->SetAsInteger(1);
   auto amounts = [&](double sign) {
     t.Amount->SetAsFloat(sign * o.Amount->AsFloat());
@@ -294,7 +294,7 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
         amounts(-1);
         t.JournalType->SetAsInteger(1);
         t.SubAccount->SetAsString(Rjust(o.SubAccount->AsString(), kSubAccountWidth));
-        Copy(t.InvoiceNumber, head.InvoiceNumber);
+        APInvoiceAssignCopy(t.InvoiceNumber, head.InvoiceNumber);
         NeedAssignToExtra = true;
       } else {
         // Then the vendor side, on the vendor's collective account.
@@ -303,15 +303,15 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
           t.SubAccount->SetAsString(GroupText(group, "LedgerAccount"));
           t.Dim1->SetAsString(GroupText(group, "LedgerDim1"));
         }
-        Copy(t.InvoiceNumber, head.InvoiceNumber);
-        Copy(t.DueDate, head.DueDate);
+        APInvoiceAssignCopy(t.InvoiceNumber, head.InvoiceNumber);
+        APInvoiceAssignCopy(t.DueDate, head.DueDate);
         amounts(1);
         NeedAssignToExtra = false;
       }
       break;
     case kExpense: {
-      Copy(t.InvoiceNumber, head.InvoiceNumber);
-      Copy(t.DueDate, head.DueDate);
+      APInvoiceAssignCopy(t.InvoiceNumber, head.InvoiceNumber);
+      APInvoiceAssignCopy(t.DueDate, head.DueDate);
       const bool accountTakesCurrency = AccountExists(db, o.Account->AsString(), false) &&
                                         db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("UseCurrency")->AsBoolean();
       const double sign = head.DebCred->AsInteger() != 0 ? -1 : 1;

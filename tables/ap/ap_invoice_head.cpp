@@ -35,10 +35,10 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APINVOICEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kAPInvoiceHeadFields[] = {ZV_APINVOICEHEAD_FIELDS(ZV_FIELD_DECL)};
 
 // Index 26 on RecordModified serves the change exports.
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kAPInvoiceHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), AltCollate("InvoiceNumber")}},
     {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
@@ -81,27 +81,27 @@ constexpr int32_t kStampOnCreation = 24641;         // "AP-STAMPVOUCHERONINVOICE
 constexpr int32_t kBDocSpecialSeries = 24801;       // "AP-SPECIALVOUCHERSERIESFORBDOCINVOICES"
 constexpr int32_t kPojNoVoucher = 18009;            // "POJ-NOVOUCHERONVENDORINVOICE"
 constexpr int32_t kPojSpecialVoucher = 24992;       // "AP-SPECIALVOUCHERONBOOKINGPOJOURNAL"
-constexpr int32_t kPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
+constexpr int32_t kAPInvoiceHeadPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
 // The explanatory text is written and read as this memo kind, so a typed text reads back.
 constexpr int32_t kDescTextMemoKind = 300;
 // The links' system unit of a purchase-order journal line booked to a purchase invoice.
-constexpr int32_t kLinkPojLineToInvoice = 6;
+constexpr int32_t kAPInvoiceHeadLinkPojLineToInvoice = 6;
 constexpr int kLinksBySystemUnitKeyTo = 3;
 // Booking lines: expense, project, customer and other ledger lines count in the totals.
 bool CountsInTotals(int32_t kind) { return kind == 0 || kind == 3 || kind == 5 || kind == 7; }
 
-constexpr int32_t kReferenceView = 10257, kCurrencyView = 12046, kEmployeeView = 10250, kBankView = 12042,
+constexpr int32_t kAPInvoiceHeadReferenceView = 10257, kAPInvoiceHeadCurrencyView = 12046, kAPInvoiceHeadEmployeeView = 10250, kBankView = 12042,
                   kWarehouseView = 9221;
 
 }  // namespace
 
 constinit const TzvTableLayout kAPInvoiceHeadLayout{
     .PhysicalName = "APIHEAD", .TableId = IDTABLEAPINVOICEHEAD, .DisplayName = "Innkomnir reikningar",
-    .Fields = kFields, .RecordLength = 634, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPInvoiceHeadFields, .RecordLength = 634, .Keys = kAPInvoiceHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPInvoiceHeadClass};
 constinit const TzvTableLayout kAPInvoicePostedHeadLayout{
     .PhysicalName = "APPIHEAD", .TableId = IDTABLEAPPOSTEDINVOICEHEAD, .DisplayName = "Bókaðir innkomnir reikningar",
-    .Fields = kFields, .RecordLength = 634, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPInvoiceHeadFields, .RecordLength = 634, .Keys = kAPInvoiceHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPInvoicePostedHeadClass};
 
 ZV_TABLE_CLASS(_TTableAPInvoiceHead, k_BaseHeadTableClass);
@@ -120,9 +120,9 @@ void _TTableAPInvoiceHead::DoCreateFields() {
   // numbers.
   for (TzvField* f : {o.Vendor, o.Voucher, o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->StringRJust = true;
   o.Vendor->Viewid = IDTABLEAPVENDORS;
-  o.Reference->Viewid = kReferenceView;
-  o.CurrencyCode->Viewid = kCurrencyView;
-  for (TzvField* f : {o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->Viewid = kEmployeeView;
+  o.Reference->Viewid = kAPInvoiceHeadReferenceView;
+  o.CurrencyCode->Viewid = kAPInvoiceHeadCurrencyView;
+  for (TzvField* f : {o.ApprovedBy, o.ApprovedBy2, o.ApprovedBy3}) f->Viewid = kAPInvoiceHeadEmployeeView;
   o.OCRBank->Viewid = kBankView;
   o.ReversedInvoiceNumber->Viewid = IDTABLEAPTRANSACTIONS;
   o.Warehouse->Viewid = kWarehouseView;
@@ -350,7 +350,7 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
     else if (type == 2 && !vendorChanged)
       o.Voucher->SetAsString(db.GetGeCtrlString(kBDocPreVoucherString) + number);
   } else if (fromPoj && db.GetGeCtrlNumber(kPojSpecialVoucher) == 1) {
-    if (voucherEmpty && (db.GetGeCtrlNumber(kPojSpecialSeries) == 1 || !vendorChanged))
+    if (voucherEmpty && (db.GetGeCtrlNumber(kAPInvoiceHeadPojSpecialSeries) == 1 || !vendorChanged))
       o.Voucher->SetAsString(PojNextVoucherNumber(db, number));
   } else {
     const bool pojBlocks = fromPoj && db.GetGeCtrlNumber(kPojNoVoucher) == 1;
@@ -467,7 +467,7 @@ void _TTableAPInvoiceHead::InternalDelete() {
     links.Open();
     // A cost line's link runs from the line to the invoice: the invoice is its KeyTo.
     links.SetIndexNumber(kLinksBySystemUnitKeyTo);
-    const std::vector<Variant> key{Variant(kLinkPojLineToInvoice),
+    const std::vector<Variant> key{Variant(kAPInvoiceHeadLinkPojLineToInvoice),
                                    Variant(std::to_string(recordId))};
     links.SetRange(key, key);
     for (links.First(); !links.Eof();) links.Delete();

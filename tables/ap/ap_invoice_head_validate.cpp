@@ -35,11 +35,11 @@ constexpr int32_t kSpecialVoucherString = 7;     // "AP-IRSPECIALVOUCHERNUMBER"
 constexpr int32_t kPreVoucherSetting = 8;        // "AP-IRPREVOUCHERNUMBER"
 
 bool Empty(const std::string& s) { return BOff(s).empty(); }
-bool Flag(TzvTable& t, const char* name) {
+bool APInvoiceHeadValidateFlag(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->AsBoolean();
 }
-std::string Text(TzvTable& t, const char* name) {
+std::string APInvoiceHeadValidateText(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f ? f->AsString() : std::string();
 }
@@ -49,22 +49,22 @@ bool Differ(double a, double b, int32_t decimals, double units) {
   return std::fabs(a - b) >= units * std::pow(10.0, -decimals) - 1e-12;
 }
 
-using Code = std::function<void(int32_t, TField*)>;
+using APInvoiceHeadValidateCode = std::function<void(int32_t, TField*)>;
 
 // Booking rules on the vendor's collective account once it takes postings: its VAT code and fixed
 // currency, the rounding account when head and lines differ, and the dimensions the account asks
 // for.
 void CheckCollectiveAccount(TzvDefaultDatabase& db, APInvoiceHeadObject& o, const std::string& account,
-                            const Code& code) {
+                            const APInvoiceHeadValidateCode& code) {
   // The account's values, read before the next lookups move the shared chart.
   TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-  const std::string taxCode = Text(accounts, "TaxCode");
-  const bool fixedCurrency = Flag(accounts, "UseCurrency") && Flag(accounts, "CurrencyFixed");
-  const std::string accountCurrency = Text(accounts, "CurrencyCode");
+  const std::string taxCode = APInvoiceHeadValidateText(accounts, "TaxCode");
+  const bool fixedCurrency = APInvoiceHeadValidateFlag(accounts, "UseCurrency") && APInvoiceHeadValidateFlag(accounts, "CurrencyFixed");
+  const std::string accountCurrency = APInvoiceHeadValidateText(accounts, "CurrencyCode");
   const TApAccountDims dims = ReadApAccountDims(accounts);
   TzvTable& groups = db.SharedTable(IDTABLEAPLEDGERCODES);
-  const std::string roundingAccount = Text(groups, "AfrAccount");
-  const std::string groupDim1 = Text(groups, "LedgerDim1");
+  const std::string roundingAccount = APInvoiceHeadValidateText(groups, "AfrAccount");
+  const std::string groupDim1 = APInvoiceHeadValidateText(groups, "LedgerDim1");
 
   if (!Empty(taxCode) && !GeTaxCodeExists(db, taxCode)) code(17, o.Vendor);
   if (CurrencyVisible(db) && fixedCurrency && StringMin(accountCurrency, o.CurrencyCode->AsString()) != 0)
@@ -74,7 +74,7 @@ void CheckCollectiveAccount(TzvDefaultDatabase& db, APInvoiceHeadObject& o, cons
       code(407, o.Vendor);
     } else if (!GLAccountExists(db, roundingAccount, false)) {
       code(408, o.Vendor);
-    } else if (Flag(accounts, "LedgerClosed")) {
+    } else if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed")) {
       code(410, o.Vendor);
     } else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0) {
       code(409, o.Vendor);
@@ -89,7 +89,7 @@ void CheckCollectiveAccount(TzvDefaultDatabase& db, APInvoiceHeadObject& o, cons
 }
 
 // Booking rules on the voucher, by how the company numbers the vouchers of received invoices.
-void CheckVoucher(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool approving, const Code& code) {
+void CheckVoucher(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool approving, const APInvoiceHeadValidateCode& code) {
   const int32_t periodId = AccountPeriodIdForDate(db, o.InvoiceDate->AsDate(), false);
   auto used = [&](const std::string& voucher) {
     return periodId != 0 && VoucherExistsInAccountPeriod(db, std::to_string(periodId), voucher);
@@ -126,7 +126,7 @@ void CheckVoucher(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool approving
 
 // Booking rules on the payment slip of an invoice still to be paid.
 void CheckPaymentSlip(TzvDefaultDatabase& db, APInvoiceHeadObject& o, const std::string& vendorSSNumber,
-                      const Code& code) {
+                      const APInvoiceHeadValidateCode& code) {
   const int32_t kind = o.TypeOfPaymentSlip->AsInteger();
   if (kind != 2 && kind != 3) return;
   if (kind == 2) {
@@ -176,28 +176,28 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
     vendorFound = true;
   }
   TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
-  const bool approving = vendorFound && Flag(vendors, "Approve");
-  const std::string ledgerCode = vendorFound ? Text(vendors, "LedgerCode") : std::string();
-  const std::string vendorSSNumber = vendorFound ? Text(vendors, "SSNumber") : std::string();
-  const std::string vendorApprover2 = vendorFound ? Text(vendors, "Approverer2") : std::string();
-  const std::string vendorApprover3 = vendorFound ? Text(vendors, "Approverer3") : std::string();
+  const bool approving = vendorFound && APInvoiceHeadValidateFlag(vendors, "Approve");
+  const std::string ledgerCode = vendorFound ? APInvoiceHeadValidateText(vendors, "LedgerCode") : std::string();
+  const std::string vendorSSNumber = vendorFound ? APInvoiceHeadValidateText(vendors, "SSNumber") : std::string();
+  const std::string vendorApprover2 = vendorFound ? APInvoiceHeadValidateText(vendors, "Approverer2") : std::string();
+  const std::string vendorApprover3 = vendorFound ? APInvoiceHeadValidateText(vendors, "Approverer3") : std::string();
   const int32_t companyDecimals = CompanyDecimals(db);
   if (booking && vendorFound) {
-    if (Flag(vendors, "Blocked")) code(235, o.Vendor);
+    if (APInvoiceHeadValidateFlag(vendors, "Blocked")) code(235, o.Vendor);
     if (o.ApprovedStatus1->AsInteger() != 0) code(118, o.ApprovedStatus1);
     if (Empty(ledgerCode)) {
       code(36, o.Vendor);
     } else if (!VendorLedgerCodeExists(db, ledgerCode, false)) {
       code(38, o.Vendor);
     } else {
-      const std::string account = Text(db.SharedTable(IDTABLEAPLEDGERCODES), "LedgerAccount");
+      const std::string account = APInvoiceHeadValidateText(db.SharedTable(IDTABLEAPLEDGERCODES), "LedgerAccount");
       if (Empty(account)) {
         code(3, o.Vendor);
       } else if (!GLAccountExists(db, account, false)) {
         code(4, o.Vendor);
       } else {
         TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-        if (Flag(accounts, "LedgerClosed"))
+        if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed"))
           code(9, o.Vendor);
         else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0)
           code(11, o.Vendor);
@@ -213,7 +213,7 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
       code(72, o.InvoiceDate);
     } else if (AccountPeriodIdForDate(db, invoiceDate, false) == 0) {
       code(73, o.InvoiceDate);
-    } else if (Flag(db.SharedTable(IDTABLEGEACCOUNTPERIODS), "PeriodClosed")) {
+    } else if (APInvoiceHeadValidateFlag(db.SharedTable(IDTABLEGEACCOUNTPERIODS), "PeriodClosed")) {
       code(74, o.InvoiceDate);
     } else if (AccountPeriodClosed(db, invoiceDate)) {
       code(75, o.InvoiceDate);

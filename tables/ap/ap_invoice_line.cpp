@@ -30,8 +30,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APINVOICELINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPInvoiceLineFields[] = {ZV_APINVOICELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPInvoiceLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("InvoiceNumber"), AltCollate("Vendor")}},
     {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
@@ -73,11 +73,11 @@ void Quietly(_TTableAPInvoiceLine& line, F&& work) {
 
 constinit const TzvTableLayout kAPInvoiceLineLayout{
     .PhysicalName = "APILINE", .TableId = IDTABLEAPINVOICELINE, .DisplayName = "Línur innkominna reikninga",
-    .Fields = kFields, .RecordLength = 624, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPInvoiceLineFields, .RecordLength = 624, .Keys = kAPInvoiceLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPInvoiceLineClass};
 constinit const TzvTableLayout kAPInvoicePostedLineLayout{
     .PhysicalName = "APPILINE", .TableId = IDTABLEAPPOSTEDINVOICELINE,
-    .DisplayName = "Línur bókaðra innkominna reikninga", .Fields = kFields, .RecordLength = 624, .Keys = kKeys,
+    .DisplayName = "Línur bókaðra innkominna reikninga", .Fields = kAPInvoiceLineFields, .RecordLength = 624, .Keys = kAPInvoiceLineKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableAPInvoicePostedLineClass};
 
 ZV_TABLE_CLASS(_TTableAPInvoiceLine, k_BaseLineTableClass);

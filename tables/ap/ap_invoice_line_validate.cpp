@@ -28,14 +28,14 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPaymentLine = 1;
+constexpr int32_t kAPInvoiceLineValidatePaymentLine = 1;
 constexpr int32_t kSetOffLine = 2;
 constexpr int32_t kProjectLine = 3;
 constexpr int32_t kItemLine = 4;
 constexpr int32_t kCustomerLine = 5;
 constexpr int32_t kVendorLine = 6;
 
-bool Empty(const std::string& s) { return BOff(s).empty(); }
+bool APInvoiceLineValidateEmpty(const std::string& s) { return BOff(s).empty(); }
 bool Flag(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->AsBoolean();
@@ -44,7 +44,7 @@ int32_t Int(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f ? f->AsInteger() : 0;
 }
-std::string Text(TzvTable& t, const char* name) {
+std::string APInvoiceLineValidateText(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f ? f->AsString() : std::string();
 }
@@ -60,27 +60,27 @@ void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const s
                          TzvTable* head, const Code& code) {
   TzvTable& a = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
   // The account's values, read before the next lookups move the shared chart.
-  const std::string accountTax = Text(a, "TaxCode");
+  const std::string accountTax = APInvoiceLineValidateText(a, "TaxCode");
   const bool vatChanges = Flag(a, "GLJournalVATChanges");
   const int32_t subGroup = Int(a, "SubGroup");
   const bool fixedCurrency = Flag(a, "UseCurrency") && Flag(a, "CurrencyFixed");
-  const std::string accountCurrency = Text(a, "CurrencyCode");
+  const std::string accountCurrency = APInvoiceLineValidateText(a, "CurrencyCode");
   const TApAccountDims dims = ReadApAccountDims(a);
   const std::string lineTax = o.TaxCode->AsString();
 
   if (db.SystemCountryIsIceLand()) {
-    if (!Empty(accountTax) && !GeTaxCodeExists(db, accountTax)) code(17, o.SubAccount);
-  } else if (!Empty(accountTax)) {
-    const std::string checked = vatChanges && !Empty(lineTax) ? lineTax : accountTax;
+    if (!APInvoiceLineValidateEmpty(accountTax) && !GeTaxCodeExists(db, accountTax)) code(17, o.SubAccount);
+  } else if (!APInvoiceLineValidateEmpty(accountTax)) {
+    const std::string checked = vatChanges && !APInvoiceLineValidateEmpty(lineTax) ? lineTax : accountTax;
     if (!GeTaxCodeExists(db, checked)) {
       code(17, o.SubAccount);
-    } else if (!Empty(lineTax) && StringMin(lineTax, accountTax) != 0) {
+    } else if (!APInvoiceLineValidateEmpty(lineTax) && StringMin(lineTax, accountTax) != 0) {
       if (!vatChanges)
         code(346, o.SubAccount);
       else if (!SameTaxType(db, lineTax, accountTax))
         code(347, o.SubAccount);
     }
-  } else if (!Empty(lineTax)) {
+  } else if (!APInvoiceLineValidateEmpty(lineTax)) {
     if (!GeTaxCodeExists(db, lineTax)) {
       code(17, o.SubAccount);
     } else if (subGroup != 11) {
@@ -108,7 +108,7 @@ void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const s
 // job is charged with.
 void CheckProjectLine(TzvDefaultDatabase& db, APInvoiceLineObject& o, const Code& code) {
   const std::string job = o.SubAccount->AsString();
-  if (Empty(job)) {
+  if (APInvoiceLineValidateEmpty(job)) {
     code(163, o.SubAccount);
   } else if (!PjJobExists(db, job, false)) {
     code(164, o.SubAccount);
@@ -122,26 +122,26 @@ void CheckProjectLine(TzvDefaultDatabase& db, APInvoiceLineObject& o, const Code
     if (db.GetGeCtrlNumber(kCtrlJobFinished) == 0 && status == 3) code(169, o.SubAccount);
     if (PjPhasesVisible(db)) {
       const std::string phase = o.PjPhaseId->AsString();
-      if (phaseRequired && Empty(phase))
+      if (phaseRequired && APInvoiceLineValidateEmpty(phase))
         code(170, o.PjPhaseId);
-      else if (!Empty(phase) && !PjPhaseExists(db, phase, false))
+      else if (!APInvoiceLineValidateEmpty(phase) && !PjPhaseExists(db, phase, false))
         code(171, o.PjPhaseId);
     }
     if (PjTasksVisible(db)) {
       const std::string task = o.PjTaskId->AsString();
-      if (taskRequired && Empty(task))
+      if (taskRequired && APInvoiceLineValidateEmpty(task))
         code(172, o.PjTaskId);
-      else if (!Empty(task) && !PjTaskExists(db, task, false))
+      else if (!APInvoiceLineValidateEmpty(task) && !PjTaskExists(db, task, false))
         code(173, o.PjTaskId);
     }
   }
   const std::string employee = o.PjEmployer->AsString();
-  if (Empty(employee))
+  if (APInvoiceLineValidateEmpty(employee))
     code(163, o.PjEmployer);
   else if (!GeEmployeeExists(db, employee, false))
     code(164, o.PjEmployer);
   const std::string item = o.PjItemCode->AsString();
-  if (Empty(item)) {
+  if (APInvoiceLineValidateEmpty(item)) {
     code(190, o.PjItemCode);
   } else if (!ItemCodeExists(db, item, false)) {
     code(191, o.PjItemCode);
@@ -172,7 +172,7 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
   if (booking && MasterTable() != nullptr) {
     TzvField* headDebCred = MasterTable()->FieldByNameZv("DebCred");
     if (headDebCred != nullptr && headDebCred->AsInteger() == 1) {
-      if (kind == kPaymentLine) code(114, o.InvoiceLineType);
+      if (kind == kAPInvoiceLineValidatePaymentLine) code(114, o.InvoiceLineType);
       if (kind == kSetOffLine) code(115, o.InvoiceLineType);
     }
   }
@@ -189,7 +189,7 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
   }
 
   const std::string account = o.Account->AsString();
-  if (Empty(account)) {
+  if (APInvoiceLineValidateEmpty(account)) {
     fail(zvFormatString("Reikning má ekki vanta", {}, 3047510), o.SubAccount);
   } else if (!GLAccountExists(db, account, false)) {
     code(4, o.SubAccount);
@@ -209,16 +209,16 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
 
   const std::string sub = o.SubAccount->AsString();
   if (kind == kSetOffLine || kind == kCustomerLine) {
-    if (Empty(sub)) {
+    if (APInvoiceLineValidateEmpty(sub)) {
       code(5, o.SubAccount);
     } else if (!CustomerExists(db, sub, false)) {
       code(6, o.SubAccount);
     } else {
       TzvTable& c = db.SharedTable(IDTABLEARCUSTOMERS);
-      const std::string group = Text(c, "LedgerCode");
+      const std::string group = APInvoiceLineValidateText(c, "LedgerCode");
       if (Flag(c, "Blocked"))
         code(234, o.SubAccount);
-      else if (Empty(group))
+      else if (APInvoiceLineValidateEmpty(group))
         code(35, o.SubAccount);
       else if (!CustomerLedgerCodeExists(db, group, false))
         code(37, o.SubAccount);
@@ -227,33 +227,33 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
     CheckProjectLine(db, o, code);
   } else if (kind == kItemLine) {
     const std::string item = o.ItemCode->AsString();
-    if (Empty(item)) {
+    if (APInvoiceLineValidateEmpty(item)) {
       code(395, o.ItemCode);
     } else if (!ItemCodeExists(db, item, false)) {
       code(396, o.ItemCode);
     } else {
       TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-      const std::string purchaseCode = Text(items, "PurchaseLedgerCode");
+      const std::string purchaseCode = APInvoiceLineValidateText(items, "PurchaseLedgerCode");
       if (Flag(items, "Inactive")) code(398, o.ItemCode);
       if (Int(items, "ItemClass") != 0) code(397, o.ItemCode);
       const std::string vendor = o.Vendor->AsString();
       if (VendorExists(db, vendor, false)) {
-        const std::string vendorGroup = Text(db.SharedTable(IDTABLEAPVENDORS), "LedgerCode");
+        const std::string vendorGroup = APInvoiceLineValidateText(db.SharedTable(IDTABLEAPVENDORS), "LedgerCode");
         if (!INPurchaseLedgerCodeExists(db, purchaseCode, vendorGroup, false)) code(399, o.Vendor);
         if (!VendorItemCodeExistsEx(db, vendor, item, false)) code(400, o.Vendor);
       }
     }
   } else if (kind == kVendorLine) {
-    if (Empty(sub)) {
+    if (APInvoiceLineValidateEmpty(sub)) {
       code(7, o.SubAccount);
     } else if (!VendorExists(db, sub, false)) {
       code(8, o.SubAccount);
     } else {
       TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
-      const std::string group = Text(v, "LedgerCode");
+      const std::string group = APInvoiceLineValidateText(v, "LedgerCode");
       if (Flag(v, "Blocked"))
         code(235, o.SubAccount);
-      else if (Empty(group))
+      else if (APInvoiceLineValidateEmpty(group))
         code(36, o.SubAccount);
       else if (!VendorLedgerCodeExists(db, group, false))
         code(38, o.SubAccount);
@@ -261,9 +261,9 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
   }
 
   if (IsZero(o.CurAmount->AsFloat())) code(101, o.CurAmount);
-  if (Empty(o.Text->AsString())) code(102, o.Text);
+  if (APInvoiceLineValidateEmpty(o.Text->AsString())) code(102, o.Text);
   const std::string approver = o.ApprovedBy->AsString();
-  if (!Empty(approver) && !GeEmployeeExists(db, approver, false)) code(121, o.ApprovedBy);
+  if (!APInvoiceLineValidateEmpty(approver) && !GeEmployeeExists(db, approver, false)) code(121, o.ApprovedBy);
   ThrowValidateMessageIfNeeded(messages, first);
 }
 

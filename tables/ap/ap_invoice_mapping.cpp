@@ -37,7 +37,7 @@ constexpr TzvKeyDecl kBreakdownKeys[] = {
      {AltCollate("InvoiceNumber"), AltCollate("VendorNumber"), "InvoiceLineSequenceNumber"}},
 };
 
-constexpr int32_t kAccountView = 8192, kReferenceView = 10257, kDim1View = 10242, kDim2View = 10243,
+constexpr int32_t kAPInvoiceMappingAccountView = 8192, kReferenceView = 10257, kDim1View = 10242, kDim2View = 10243,
                   kDim3View = 10244, kCurrencyView = 12046, kPOjTypeView = 9495;
 
 }  // namespace
@@ -63,7 +63,7 @@ void _TTableAPInvoiceLineMapping::DoCreateFields() {
   o.VendorNumber->StringRJust = true;
   o.VendorNumber->Viewid = IDTABLEAPVENDORS;
   o.VendorItemCode->Viewid = IDTABLEINITEMVENDOR;
-  o.MapToAccount->Viewid = kAccountView;
+  o.MapToAccount->Viewid = kAPInvoiceMappingAccountView;
   o.MapToReference->Viewid = kReferenceView;
   o.MapToDim1->Viewid = kDim1View;
   o.MapToDim2->Viewid = kDim2View;

@@ -18,7 +18,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPaymentLine = 1, kSetOffLine = 2;
+constexpr int32_t kPaymentLine = 1, kAPInvoiceServicesSetOffLine = 2;
 constexpr int32_t kUBLUnitConstants = 1;  // constant kind of the UBL units of measure
 constexpr int32_t kUnitNotInTable = 448, kUnitNotUBL = 447;
 
@@ -141,7 +141,7 @@ bool APInvoiceHeadAndLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId)
   long double sum = 0;
   for (lines.First(); !lines.Eof(); lines.Next()) {
     const int32_t kind = lines.FieldByNameZv("InvoiceLineType")->AsInteger();
-    if (kind != kPaymentLine && kind != kSetOffLine) sum += lines.FieldByNameZv("CurAmount")->AsFloat();
+    if (kind != kPaymentLine && kind != kAPInvoiceServicesSetOffLine) sum += lines.FieldByNameZv("CurAmount")->AsFloat();
   }
   return std::fabs(static_cast<double>(sum - headAmount)) < 1.0 / CompanyDecimalsPower10(db);
 }

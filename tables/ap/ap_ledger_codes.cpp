@@ -16,20 +16,20 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APLEDGERCODES_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPLedgerCodesFields[] = {ZV_APLEDGERCODES_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPLedgerCodesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("VendorLedgerCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
 };
 
-constexpr int32_t kAccountView = 8192, kDepartmentView = 10242;
+constexpr int32_t kAPLedgerCodesAccountView = 8192, kDepartmentView = 10242;
 
 }  // namespace
 
 constinit const TzvTableLayout kAPLedgerCodesLayout{
     .PhysicalName = "APLCODES", .TableId = IDTABLEAPLEDGERCODES, .DisplayName = "Bókunarflokkar lánardrottna",
-    .Fields = kFields, .RecordLength = 317, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPLedgerCodesFields, .RecordLength = 317, .Keys = kAPLedgerCodesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPLedgerCodesClass};
 
 ZV_TABLE_CLASS(_TTableAPLedgerCodes, kTzvTableClass);
@@ -43,7 +43,7 @@ void _TTableAPLedgerCodes::DoCreateFields() {
   APLedgerCodesObject& o = *fObj;
   for (TzvField* f : {o.LedgerAccount, o.InterestAccount, o.BankAccount, o.ExchServiceAccount, o.DiscountAccount,
                       o.AfrAccount, o.CheckAccount, o.DebetCardAccount, o.CreditCardAccount, o.CommitmentAccount})
-    f->Viewid = kAccountView;
+    f->Viewid = kAPLedgerCodesAccountView;
   o.LedgerDim1->Viewid = kDepartmentView;
 }
 

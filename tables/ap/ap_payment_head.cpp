@@ -23,8 +23,8 @@ namespace {
 
 constexpr int32_t kBatchStatusKey = 430;
 
-constexpr TzvFieldDecl kFields[] = {ZV_APINVOICEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPPaymentHeadFields[] = {ZV_APINVOICEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPPaymentHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Code")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
@@ -49,11 +49,11 @@ Variant StoredValue(TzvTable& table, TzvField* field) {
 
 constinit const TzvTableLayout kAPInvoicePaymentHeadLayout{
     .PhysicalName = "APIPHEAD", .TableId = IDTABLEAPINVOICEPAYHEAD, .DisplayName = "Greiðslubunkar lánardrottna",
-    .Fields = kFields, .RecordLength = 446, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPPaymentHeadFields, .RecordLength = 446, .Keys = kAPPaymentHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPInvoicePaymentHeadClass};
 constinit const TzvTableLayout kAPPostedInvoicePaymentHeadLayout{
     .PhysicalName = "APPIPHEA", .TableId = IDTABLEAPPOSTEDINVOICEPAYHEAD,
-    .DisplayName = "Bókaðir greiðslubunkar lánardrottna", .Fields = kFields, .RecordLength = 446, .Keys = kKeys,
+    .DisplayName = "Bókaðir greiðslubunkar lánardrottna", .Fields = kAPPaymentHeadFields, .RecordLength = 446, .Keys = kAPPaymentHeadKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableAPPostedInvoicePaymentHeadClass};
 
 ZV_TABLE_CLASS(_TTableAPInvoicePaymentHead, k_BaseHeadTableClass);

@@ -26,14 +26,14 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kOriginAPInvoice = 9;   // _cbAPInvoice
+constexpr int32_t kAPRequestsOriginAPInvoice = 9;   // _cbAPInvoice
 constexpr int32_t kOriginAPRequest = 47;  // _cbAPRequest
-constexpr int32_t kPayablesJournal = 2;
-constexpr int32_t kJournalHType = 1;
-constexpr const char* kJournalHCode = "AP";
+constexpr int32_t kAPRequestsPayablesJournal = 2;
+constexpr int32_t kAPRequestsJournalHType = 1;
+constexpr const char* kAPRequestsJournalHCode = "AP";
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_APREQUESTHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kAPRequestsHeadFields[] = {ZV_APREQUESTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPRequestsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), AltCollate("InvoiceNumber")}},
     {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
@@ -47,8 +47,8 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("VendorName"), AltCollate("InvoiceNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("UserName"), "CreatedDate"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_APREQUESTLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kAPRequestsLineFields[] = {ZV_APREQUESTLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPRequestsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("InvoiceNumber"), AltCollate("Vendor")}},
     {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
@@ -56,7 +56,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Account"), "SequenceNumber"}},
 };
 
-void Copy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
+void APRequestsCopy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
 
 // The fields both ledger entries take from the line as they stand.
 template <class T>
@@ -70,16 +70,16 @@ void CommonFields(APRequestLineObject& o, T& t) {
                           std::pair{t.Amount, o.Amount}, std::pair{t.InputAmount, o.InputAmount},
                           std::pair{t.Dim1, o.Dim1}, std::pair{t.Dim2, o.Dim2}, std::pair{t.Dim3, o.Dim3},
                           std::pair{t.CurAmount, o.CurAmount}})
-    Copy(to, from);
+    APRequestsCopy(to, from);
   // An entry already dated keeps its date when the line has none.
   const uint32_t date = o.InvoiceDate->AsDate();
   if (date != 0)
     t.JournalDate->SetAsDate(date);
   else if (t.JournalDate->AsDate() == 0)
     t.JournalDate->SetAsDate(MachineDate());
-  t.JournalType->SetAsInteger(kPayablesJournal);
-  t.JournalHCode->SetAsString(kJournalHCode);
-  t.JournalHType->SetAsInteger(kJournalHType);
+  t.JournalType->SetAsInteger(kAPRequestsPayablesJournal);
+  t.JournalHCode->SetAsString(kAPRequestsJournalHCode);
+  t.JournalHType->SetAsInteger(kAPRequestsJournalHType);
   t.ABSAmount->SetAsFloat(std::fabs(o.Amount->AsFloat()));
   t.ExchAdjusted->SetAsBoolean(false);
   t.ExchStatus->SetAsInteger(0);
@@ -89,11 +89,11 @@ void CommonFields(APRequestLineObject& o, T& t) {
 
 constinit const TzvTableLayout kAPRequestHeadLayout{
     .PhysicalName = "APRHEAD", .TableId = IDTABLEAPREQUESTHEAD, .DisplayName = "Greiðslubeiðnir",
-    .Fields = kHeadFields, .RecordLength = 593, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPRequestsHeadFields, .RecordLength = 593, .Keys = kAPRequestsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPRequestHeadClass};
 constinit const TzvTableLayout kAPRequestLineLayout{
     .PhysicalName = "APRLINE", .TableId = IDTABLEAPREQUESTLINE, .DisplayName = "Greiðslubeiðnalínur",
-    .Fields = kLineFields, .RecordLength = 459, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPRequestsLineFields, .RecordLength = 459, .Keys = kAPRequestsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPRequestLineClass};
 
 ZV_TABLE_CLASS(_TTableAPRequestHead, kTzvTableClass);
@@ -181,7 +181,7 @@ void _TTableAPRequestLine::AssignTo(GLTransObject& t) {
                           std::pair{t.TaxGroup, o.TaxGroup}, std::pair{t.TaxPercent, o.TaxPercent},
                           std::pair{t.SubAccount, o.SubAccount}, std::pair{t.MixedBuisnessRatio, o.MixedBuisnessRatio},
                           std::pair{t.ContractBuisnessRatio, o.ContractBuisnessRatio}})
-    Copy(to, from);
+    APRequestsCopy(to, from);
   t.AllocateLevel->SetAsInteger(std::atoi(BOff(o.AllocateLevel->AsString()).c_str()));
   t.PeriodId->SetAsInteger(AccountPeriodIdForDate(db, o.InvoiceDate->AsDate(), false));
   for (TzvField* f : {t.BankSettlement, t.RecordBridgeUsed, t.IsBankSettled}) f->SetAsBoolean(false);
@@ -197,9 +197,9 @@ void _TTableAPRequestLine::AssignTo(GLTransObject& t) {
 void _TTableAPRequestLine::AssignTo(APTransObject& t) {
   APRequestLineObject& o = *fObj;
   CommonFields(o, t);
-  t.Origin->SetAsInteger(kOriginAPInvoice);
+  t.Origin->SetAsInteger(kAPRequestsOriginAPInvoice);
   t.LastExchAdj->SetAsInteger(0);
-  Copy(t.Vendor, o.Vendor);
+  APRequestsCopy(t.Vendor, o.Vendor);
 }
 
 }  // namespace zv

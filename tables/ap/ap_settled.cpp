@@ -7,8 +7,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APSETTLED_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPSettledFields[] = {ZV_APSETTLED_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPSettledKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SettlementId"}},
     {kdDuplicates | kdModifiable, {"GroupId"}},
@@ -18,8 +18,8 @@ constexpr TzvKeyDecl kKeys[] = {
 }  // namespace
 
 constinit const TzvTableLayout kAPSettledLayout{
-    .PhysicalName = "APSETTLE", .TableId = IDTABLEAPSETTLED, .DisplayName = "Jöfnun lánardrottna", .Fields = kFields,
-    .RecordLength = 246, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableAPSettledClass};
+    .PhysicalName = "APSETTLE", .TableId = IDTABLEAPSETTLED, .DisplayName = "Jöfnun lánardrottna", .Fields = kAPSettledFields,
+    .RecordLength = 246, .Keys = kAPSettledKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableAPSettledClass};
 
 ZV_TABLE_CLASS(_TTableAPSettled, k_TTableBaseSettleTableClass);
 

@@ -63,7 +63,7 @@ constinit const TzvTableLayout kAPTransLayout{
 
 namespace {
 
-constexpr int32_t kOriginAPInvoice = 9;
+constexpr int32_t kAPTransOriginAPInvoice = 9;
 
 const TzvOpenItemRules kRules{.PartyField = "Vendor",
                               .RecordTypeField = "APRecordType",
@@ -139,7 +139,7 @@ void _TTableAPTrans::DoOnLookupfields() {
   } else if (TzvField* f = active("Credit")) {
     f->SetAsFloat(-amount);
   }
-  const bool invoice = o.Origin->AsInteger() == kOriginAPInvoice;
+  const bool invoice = o.Origin->AsInteger() == kAPTransOriginAPInvoice;
   if (invoice) {
     if (TzvField* f = active("TurnOver")) f->SetAsFloat(-amount);
   } else if (amount > 0) {

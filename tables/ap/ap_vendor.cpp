@@ -69,12 +69,12 @@ constexpr FieldViewId kViewIds[] = {
     {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
 };
 
-constexpr int32_t kApprovedByCount = 74;        // "AP-APPROVEDBYCOUNT"
+constexpr int32_t kAPVendorApprovedByCount = 74;        // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
 constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
 constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
 constexpr int32_t kQualityControl = 25765;      // "INQUALITYCONTROL"
-const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
+const char* const kAPVendorQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
                                        "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
                                        "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
@@ -110,13 +110,13 @@ void _TTableAPVendor::DoCreateFields() {
     o.BankCode->Viewid = 0;
   }
   // The company decides how many approvers an invoice needs.
-  const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(kAPVendorApprovedByCount);
   if (approvers == 0) HideField(o.Approverer2);
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
   if (!Dim1Visible(db)) HideField(o.ExpenceDim1);
   if (!Dim2Visible(db)) HideField(o.ExpenceDim2);
   // The quality marks are part of the vendor: changing one changes the record.
-  for (const char* name : kQualityColumns) {
+  for (const char* name : kAPVendorQualityColumns) {
     TzvField* f = FieldByNameZv(name);
     if (f == nullptr) continue;
     f->RecordModifiedOnChange = true;

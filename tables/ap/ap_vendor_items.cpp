@@ -11,8 +11,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_APVENDORIN_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAPVendorItemsFields[] = {ZV_APVENDORIN_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAPVendorItemsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Vendor")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), AltCollate("ItemCode")}},
@@ -24,7 +24,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kAPVendorInLayout{
     .PhysicalName = "APVENDIN", .TableId = IDTABLEAPVENDORSIN, .DisplayName = "Vörur lánardrottna",
-    .Fields = kFields, .RecordLength = 409, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAPVendorItemsFields, .RecordLength = 409, .Keys = kAPVendorItemsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPVendorInClass};
 
 ZV_TABLE_CLASS(_TTableAPVendorIn, kTzvTableClass);

@@ -46,7 +46,7 @@ void DeleteQualityCheckRows(TzvTable& misc, int32_t recordId) {
   for (misc.First(); !misc.Eof();) misc.Delete();
 }
 
-constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kAPVendorPostQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoId = 100;
 constexpr int32_t kMemoPrintWithLine = 1;
 

@@ -8,8 +8,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ARCBAL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kARBalanceFields[] = {ZV_ARCBAL_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARBalanceKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"RecordType", AltCollate("Dim"), "Customer", AltCollate("AccountPeriod")}},
     {kdModifiable, {"Customer", "RecordType", AltCollate("Dim"), AltCollate("AccountPeriod")}},
@@ -20,7 +20,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kARCustomerBalanceLayout{
     .PhysicalName = "ARCBAL", .TableId = IDTABLEARCUSTOMERBALANCE, .DisplayName = "Staða skuldunauta",
-    .Fields = kFields, .RecordLength = 1350, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARBalanceFields, .RecordLength = 1350, .Keys = kARBalanceKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARCustomerBalanceClass};
 
 ZV_TABLE_CLASS(_TTableARCustomerBalance, kTzvTableClass);

@@ -15,13 +15,13 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ARCOLLECTION_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kARCollectionsHeadFields[] = {ZV_ARCOLLECTION_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARCollectionsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Customer", "CollectionDate"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_ARCOLLECTIONLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kARCollectionsLineFields[] = {ZV_ARCOLLECTIONLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARCollectionsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"Customer", "ARTransactionRecordId"}},
 };
@@ -33,20 +33,20 @@ constexpr int32_t kCollectionCodeView = 8457;  // the steps of the terms of coll
 
 constinit const TzvTableLayout kARCollectionLayout{
     .PhysicalName = "ARCOLLEC", .TableId = IDTABLEARCOLLECTION, .DisplayName = "Innheimtubréf",
-    .Fields = kHeadFields, .RecordLength = kHeadLength, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARCollectionsHeadFields, .RecordLength = kHeadLength, .Keys = kARCollectionsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARCollectionClass};
 constinit const TzvTableLayout kARPostedCollectionLayout{
     .PhysicalName = "ARPCOLLE", .TableId = IDTABLEARPOSTEDCOLLECTION, .DisplayName = "Innheimtubréf bókuð",
-    .Fields = kHeadFields, .RecordLength = kHeadLength, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARCollectionsHeadFields, .RecordLength = kHeadLength, .Keys = kARCollectionsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARPostedCollectionClass};
 constinit const TzvTableLayout kARCollectionLineLayout{
     .PhysicalName = "ARCOLLIN", .TableId = IDTABLEARCOLLECTIONLINE, .DisplayName = "Innheimtubréf línur",
-    .Fields = kLineFields, .RecordLength = kLineLength, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARCollectionsLineFields, .RecordLength = kLineLength, .Keys = kARCollectionsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARCollectionLineClass};
 constinit const TzvTableLayout kARPostedCollectionLineLayout{
     .PhysicalName = "ARPCOLLI", .TableId = IDTABLEARPOSTEDCOLLECTIONLINE,
-    .DisplayName = "Innheimtubréf bókaðar línur", .Fields = kLineFields, .RecordLength = kLineLength,
-    .Keys = kLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARPostedCollectionLineClass};
+    .DisplayName = "Innheimtubréf bókaðar línur", .Fields = kARCollectionsLineFields, .RecordLength = kLineLength,
+    .Keys = kARCollectionsLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARPostedCollectionLineClass};
 
 ZV_TABLE_CLASS(_TTableARCollection, k_BaseHeadTableClass);
 ZV_TABLE_CLASS(_TTableARPostedCollection, k_TTableARCollectionClass);

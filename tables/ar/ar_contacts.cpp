@@ -17,7 +17,7 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kContactFields[] = {ZV_ARCONTACT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kARContactsContactFields[] = {ZV_ARCONTACT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kContactKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Customer", AltCollate("Number")}},
@@ -65,8 +65,8 @@ constexpr TzvKeyDecl kDivisionKeys[] = {
     {kdDuplicates | kdModifiable, {"Customer", "Workplace", AltCollate("Name")}},
     {kdDuplicates | kdModifiable, {"Workplace", "Number"}},
 };
-constexpr TzvFieldDecl kGroupFields[] = {ZV_ARWORKPLACEGROUP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kGroupKeys[] = {
+constexpr TzvFieldDecl kARContactsGroupFields[] = {ZV_ARWORKPLACEGROUP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARContactsGroupKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
@@ -81,7 +81,7 @@ std::string MustFill(TzvField* field) {
 
 constinit const TzvTableLayout kARContactLayout{
     .PhysicalName = "ARCONTCT", .TableId = IDTABLEARCONTACTS, .DisplayName = "Tengiliðir skuldunauta",
-    .Fields = kContactFields, .RecordLength = 787, .Keys = kContactKeys,
+    .Fields = kARContactsContactFields, .RecordLength = 787, .Keys = kContactKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableARContactClass};
 constinit const TzvTableLayout kARWorkPlaceLayout{
     .PhysicalName = "ARWORKPL", .TableId = IDTABLEARWORKPLACE, .DisplayName = "Vinnustaðir",
@@ -93,7 +93,7 @@ constinit const TzvTableLayout kARWorkPlaceDivisionLayout{
     .Folder = TzvDataFolder::Company, .Class = &k_TTableARWorkPlaceDivisionClass};
 constinit const TzvTableLayout kARWorkPlaceGroupLayout{
     .PhysicalName = "ARWORKGR", .TableId = IDTABLEARWORKPLACEGROUP, .DisplayName = "Vinnustaðaflokkar",
-    .Fields = kGroupFields, .Keys = kGroupKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARContactsGroupFields, .Keys = kARContactsGroupKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARWorkPlaceGroupClass};
 
 ZV_TABLE_CLASS(_TTableARContact, kTzvTableClass);

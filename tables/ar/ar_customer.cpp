@@ -73,13 +73,13 @@ constexpr TzvKeyDecl kARCustomerKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("AliasName")}},
     {kdDuplicates | kdModifiable, {"RecType", AltCollate("AliasName")}},
 };
-struct FieldViewId {
+struct ARCustomerFieldViewId {
   const char* Field;
   int32_t ViewId;
 };
 
 // The registers a field's value is chosen from.
-constexpr FieldViewId kViewIds[] = {
+constexpr ARCustomerFieldViewId kARCustomerViewIds[] = {
     {"Number", IDTABLEARCUSTOMERS}, {"ZipCode", 12032}, {"CountryCode", 12033},
     {"OriginCountryCode", 12033}, {"LanguageCode", 12034}, {"Group", 8449}, {"LedgerCode", 8450},
     {"Dim1", 10242}, {"Dim2", 10243}, {"Dim3", 10244}, {"Deliverer", 8451},
@@ -116,7 +116,7 @@ constexpr CalcColumn kCalcColumns[] = {
     {"ProfileIDCorrectWithCredit", ftString, 256, "Umgjörð rafrænna kredit reikninga", 3041074},
 };
 // The quality-check columns; the first seven are captioned by the quality-control texts.
-const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
+const char* const kARCustomerQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
                                        "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
                                        "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
@@ -139,7 +139,7 @@ void _TTableARCustomer::DoCreateFields() {
   // A customer number is a number kept as text; right-justified it sorts as one.
   o.Number->StringRJust = true;
   o.PayerNumber->StringRJust = true;
-  for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  for (const ARCustomerFieldViewId& v : kARCustomerViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
   o.Gender->FieldOptions = foGender;
   // Status and rating are codes of the general groups, each in its own sub-register.
   o.AStatus->Viewid = o.ARating->Viewid = 10336;
@@ -161,7 +161,7 @@ void _TTableARCustomer::DoCreateFields() {
   o.CreditCardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* balance = FieldByNameZv("CustomerBalanceAmount")) balance->SetActive(false);
-  for (const char* name : kQualityColumns) {
+  for (const char* name : kARCustomerQualityColumns) {
     TzvField* f = FieldByNameZv(name);
     f->RecordModifiedOnChange = true;
     if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
@@ -176,7 +176,7 @@ void _TTableARCustomer::DoCreateCalcFields() {
     AddLookupField(c.Name, c.TextNumber == 0 ? c.Caption : zvFormatString(c.Caption, {}, c.TextNumber), c.Type,
                    c.Size, nullptr, false, 0, 0);
   for (int i = 0; i < 7; ++i)
-    AddLookupField(kQualityColumns[i], QualityControlTexts(i + 1, IDTABLEARCUSTOMERS), ftBoolean, 0, nullptr,
+    AddLookupField(kARCustomerQualityColumns[i], QualityControlTexts(i + 1, IDTABLEARCUSTOMERS), ftBoolean, 0, nullptr,
                    false, 0, 0);
   AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
 }
@@ -235,7 +235,7 @@ void _TTableARCustomer::DoOnLookupfields() {
     TzvTable& misc = *fTableSOMisc;
     misc.SetIndexNumber(1);
     if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
-      for (const char* name : kQualityColumns) {
+      for (const char* name : kARCustomerQualityColumns) {
         TzvField* f = FieldByNameZv(name);
         f->SetAsString(misc.FieldByNameZv(name)->AsString());
         f->SetModified(false);

@@ -38,8 +38,8 @@ namespace {
 constexpr int32_t kSyncCompanies = 20634;   // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kSyncMode = 20635;        // "SYNCARCUSTEXISTS"
 constexpr int32_t kSyncSkipFields = 20636;  // "SYNCARCUSTSKIPFIELDS"
-constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kMemoId = 100;
+constexpr int32_t kARCustomerPostQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kARCustomerPostMemoId = 100;
 constexpr int32_t kCreateJobOnNewCustomer = 29;  // "PJ-CREATEJOBONNEWCUSTOMER"
 constexpr int32_t kMemoPrintWithLine = 1;
 constexpr int32_t kSubscriberPersonType = 10;
@@ -71,7 +71,7 @@ const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "
                                        "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
 // Deletes every record of the range on the index, cancelling the range however the walk ends.
-void DeleteRange(TzvTable& table, int index, const std::vector<Variant>& key) {
+void ARCustomerPostDeleteRange(TzvTable& table, int index, const std::vector<Variant>& key) {
   table.SetIndexNumber(index);
   table.SetRange(key, key);
   try {
@@ -231,7 +231,7 @@ void _TTableARCustomer::InternalPost() {
       TzvRecordTable::InternalPost();
       const int32_t recordId = o.RecordId->AsInteger();
       if (memoChanged)
-        InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0, memoText, kMemoPrintWithLine, Database());
+        InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
       CreateLinkTables();
       auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
       auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
@@ -310,13 +310,13 @@ void _TTableARCustomer::InternalDelete() {
   CreateLinkTables();
   auto table = [this](size_t i) -> TzvTable& { return *fLinkTables[i]; };
   RunInTransaction(Database(), [&] {
-    DeleteRange(table(0), 1, {Variant(number)});
-    DeleteRange(table(1), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(0), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(1), 1, {Variant(number)});
     for (int32_t linkType : {kLinkCustomers, kLinkMember, kLinkBeneficiary})
-      DeleteRange(table(2), 3, {Variant(linkType), Variant(number)});
-    DeleteRange(table(3), 1, {Variant(number)});
-    DeleteRange(table(4), 1, {Variant(number)});
-    DeleteRange(table(5), 1, {Variant(number)});
+      ARCustomerPostDeleteRange(table(2), 3, {Variant(linkType), Variant(number)});
+    ARCustomerPostDeleteRange(table(3), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(4), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(5), 1, {Variant(number)});
     // Subscribers of the number that keep contact data of their own stay.
     auto& persons = static_cast<_TTableGePerson&>(table(9));
     persons.SetIndexNumber(1);
@@ -334,7 +334,7 @@ void _TTableARCustomer::InternalDelete() {
       throw;
     }
     persons.CancelRange();
-    DeleteRange(table(7), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(7), 1, {Variant(number)});
     switch (kind) {
       case _cbCRTCustomer: TableDeleteGePersonLink(db, kLinkCustomers, number); break;
       case _cbCRTCustomAndMember:
@@ -345,11 +345,11 @@ void _TTableARCustomer::InternalDelete() {
       case _cbCRTBeneficiary: TableDeleteGePersonLink(db, kLinkBeneficiary, number); break;
       default: break;
     }
-    DeleteRange(table(8), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(8), 1, {Variant(number)});
     for (int32_t groupType : {kLinkCustomers, kLinkMember}) gDeleteMemberGroupLinks(db, groupType, number, Database());
     ORDeleteGeActionLoggs(recordId, Database());
     DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
-    if (fTableSOMisc) DeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
+    if (fTableSOMisc) ARCustomerPostDeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

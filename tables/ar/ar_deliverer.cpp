@@ -8,8 +8,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ARDELIVERER_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kARDelivererFields[] = {ZV_ARDELIVERER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARDelivererKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
@@ -19,7 +19,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kARDelivererLayout{
     .PhysicalName = "ARDLVRER", .TableId = IDTABLEARDELIVERERS, .DisplayName = "Flutningsaðilar",
-    .Fields = kFields, .RecordLength = 628, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARDelivererFields, .RecordLength = 628, .Keys = kARDelivererKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARDelivererClass};
 
 ZV_TABLE_CLASS(_TTableARDeliverer, kTzvTableClass);

@@ -29,8 +29,8 @@ constexpr TzvKeyDecl kMFHeadKeys[] = {
     {kdDuplicates | kdModifiable, {"ClaimNumber"}},
     {kdDuplicates | kdModifiable, {"BatchNumber", "Customer", "ClaimDate"}},
 };
-constexpr TzvFieldDecl kPaidFields[] = {ZV_ARMFPAYEDCLAIMS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kPaidKeys[] = {
+constexpr TzvFieldDecl kARGiroFactoringPaidFields[] = {ZV_ARMFPAYEDCLAIMS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARGiroFactoringPaidKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"ClaimNumber"}},
     {kdDuplicates | kdModifiable, {"ClaimDate"}},
@@ -76,8 +76,8 @@ constinit const TzvTableLayout kARPostedMidtFactoringLineLayout{
     .Keys = kLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARPostedMidtFactoringLineClass};
 constinit const TzvTableLayout kARMidtFactoringPayedClaimsLayout{
     .PhysicalName = "ARMFPCLM", .TableId = IDTABLEARMIDTFACTORINGPAIDCLAIMS,
-    .DisplayName = "Greiðslur krafna frá kröfukaupum", .Fields = kPaidFields, .RecordLength = 369,
-    .Keys = kPaidKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARMidtFactoringPayedClaimsClass};
+    .DisplayName = "Greiðslur krafna frá kröfukaupum", .Fields = kARGiroFactoringPaidFields, .RecordLength = 369,
+    .Keys = kARGiroFactoringPaidKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARMidtFactoringPayedClaimsClass};
 constinit const TzvTableLayout kARBSFinanceChargeLayout{
     .PhysicalName = "ARBSFINC", .TableId = IDTABLEARBSFINANCECHARGE, .DisplayName = "Seinni vanskilagjöld",
     .Fields = kChargeFields, .RecordLength = 323, .Keys = kChargeKeys, .Folder = TzvDataFolder::Company,

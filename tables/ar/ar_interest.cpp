@@ -11,12 +11,12 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ARINTERESTHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kARInterestHeadFields[] = {ZV_ARINTERESTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARInterestHeadKeys[] = {
     ZV_INTEREST_HEAD_KEYS(Customer, C),
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_ARINTERESTLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kARInterestLineFields[] = {ZV_ARINTERESTLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARInterestLineKeys[] = {
     ZV_INTEREST_LINE_KEYS(Customer, ARTransactionRecordId),
 };
 
@@ -24,19 +24,19 @@ constexpr TzvKeyDecl kLineKeys[] = {
 
 constinit const TzvTableLayout kARInterestHeadLayout{
     .PhysicalName = "ARIHEAD", .TableId = IDTABLEARINTERESTHEAD, .DisplayName = "Vaxtanótur",
-    .Fields = kHeadFields, .RecordLength = 383, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARInterestHeadFields, .RecordLength = 383, .Keys = kARInterestHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARInterestHeadClass};
 constinit const TzvTableLayout kARInterestLineLayout{
     .PhysicalName = "ARILINE", .TableId = IDTABLEARINTERESTLINE, .DisplayName = "Vaxtanótulínur",
-    .Fields = kLineFields, .RecordLength = 227, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARInterestLineFields, .RecordLength = 227, .Keys = kARInterestLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARInterestLineClass};
 constinit const TzvTableLayout kARPostedInterestHeadLayout{
     .PhysicalName = "ARPIHEAD", .TableId = IDTABLEARPOSTEDINTERESTHEAD, .DisplayName = "Bókaðar vaxtanótur",
-    .Fields = kHeadFields, .RecordLength = 383, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARInterestHeadFields, .RecordLength = 383, .Keys = kARInterestHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARPostedInterestHeadClass};
 constinit const TzvTableLayout kARPostedInterestLineLayout{
     .PhysicalName = "ARPILINE", .TableId = IDTABLEARPOSTEDINTERESTLINE, .DisplayName = "Bókaðar vaxtanótulínur",
-    .Fields = kLineFields, .RecordLength = 227, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARInterestLineFields, .RecordLength = 227, .Keys = kARInterestLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARPostedInterestLineClass};
 
 ZV_TABLE_CLASS(_TTableARInterestHead, kTzvTableClass);

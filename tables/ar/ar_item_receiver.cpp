@@ -23,8 +23,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ARITEMRECEIVER_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kARItemReceiverFields[] = {ZV_ARITEMRECEIVER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARItemReceiverKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Customer", AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {"EANNumber"}},
@@ -41,7 +41,7 @@ constexpr int kBinListByReceiver = 2;
 
 constinit const TzvTableLayout kARItemReceiverLayout{
     .PhysicalName = "ARITMRCV", .TableId = IDTABLEARITEMRECEIVER, .DisplayName = "Vörumóttakendur",
-    .Fields = kFields, .RecordLength = 810, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARItemReceiverFields, .RecordLength = 810, .Keys = kARItemReceiverKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARItemReceiverClass};
 
 ZV_TABLE_CLASS(_TTableARItemReceiver, kTzvTableClass);

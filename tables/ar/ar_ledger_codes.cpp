@@ -18,8 +18,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ARLEDGERCODES_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kARLedgerCodesFields[] = {ZV_ARLEDGERCODES_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARLedgerCodesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("CustLedgerCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
@@ -31,7 +31,7 @@ constexpr int32_t kAccountView = 8192, kDepartmentView = 10242, kBankServiceView
 
 constinit const TzvTableLayout kARLedgerCodesLayout{
     .PhysicalName = "ARLCODES", .TableId = IDTABLEARLEDGERCODES, .DisplayName = "Bókunarflokkar skuldunauta",
-    .Fields = kFields, .RecordLength = 445, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARLedgerCodesFields, .RecordLength = 445, .Keys = kARLedgerCodesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARLedgerCodesClass};
 
 ZV_TABLE_CLASS(_TTableARLedgerCodes, kTzvTableClass);

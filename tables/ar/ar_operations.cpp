@@ -28,7 +28,7 @@ _TTableARCustomer& Customers(TzvDefaultDatabase& db) {
   return static_cast<_TTableARCustomer&>(db.SharedTable(&k_TTableARCustomerClass));
 }
 
-_TTableARTrans& Ledger(TzvDefaultDatabase& db) {
+_TTableARTrans& AROperationsLedger(TzvDefaultDatabase& db) {
   return static_cast<_TTableARTrans&>(db.SharedTable(&k_TTableARTransClass));
 }
 
@@ -116,7 +116,7 @@ void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number,
 }
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {
-  _TTableARTrans& t = Ledger(db);
+  _TTableARTrans& t = AROperationsLedger(db);
   t.SetIndexNumber(2);
   t.FindNearest({Variant(number)}, true);
   return !t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0;
@@ -165,7 +165,7 @@ bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
 }
 
 bool ARTransactionFullySettled(TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber, bool /*raiseIfNot*/) {
-  _TTableARTrans& t = Ledger(db);
+  _TTableARTrans& t = AROperationsLedger(db);
   t.SetIndexNumber(1);
   t.FindNearest({Variant(salesType), Variant(invoiceNumber)}, true);
   if (t.Eof() || t.Obj().Origin->AsInteger() != salesType || t.Obj().HeadId->AsInteger() != invoiceNumber)
@@ -243,7 +243,7 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
 void ArSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledId) {
   if (settledId == 0 || db.fInSettleDissolve) return;
   auto& settle = static_cast<_TTableARSettled&>(db.SharedTable(&k_TTableARSettledClass));
-  _TTableARTrans& ledger = Ledger(db);
+  _TTableARTrans& ledger = AROperationsLedger(db);
   ledger.SetIndexNumber(0);
   SettleDissolve(db, settle, ledger, recordId, settledId);
 }

@@ -32,7 +32,7 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {kDup, {"DateDue", "ClaimOwnerNewId", "ClaimNumber"}},
 };
 constexpr TzvFieldDecl kLineFields[] = {ZV_ARPBSLIN_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kARPostedClaimsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kDup, {"Customer", "ARTransactionRecordId"}},
 };
@@ -95,7 +95,7 @@ constinit const TzvTableLayout kARBankServiceHeadLayout{
     .Class = &k_TTableARBankServiceHeadClass};
 constinit const TzvTableLayout kARBankServiceLineLayout{
     .PhysicalName = "ARBSLINE", .TableId = IDTABLEARBANKSYSTEMLINE, .DisplayName = "Kröfulínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kLineFields, .Keys = kARPostedClaimsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARBankServiceLineClass};
 constinit const TzvTableLayout kARPostedBankServiceHeadLayout{
     .PhysicalName = "ARPBSHEA", .TableId = IDTABLEARPOSTEDBANKSYSTEMHEAD, .DisplayName = "Bókaðar kröfur",
@@ -103,7 +103,7 @@ constinit const TzvTableLayout kARPostedBankServiceHeadLayout{
     .Class = &k_TTableARPostedBankServiceHeadClass};
 constinit const TzvTableLayout kARPostedBankServiceLineLayout{
     .PhysicalName = "ARPBSLIN", .TableId = IDTABLEARPOSTEDBANKSYSTEMLINE,
-    .DisplayName = "Línur bókaðra krafna", .Fields = kLineFields, .Keys = kLineKeys,
+    .DisplayName = "Línur bókaðra krafna", .Fields = kLineFields, .Keys = kARPostedClaimsLineKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableARPostedBankServiceLineClass};
 
 // ---- the head

@@ -14,8 +14,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kGroupFields[] = {ZV_ARGROUP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kGroupKeys[] = {
+constexpr TzvFieldDecl kARReferenceGroupFields[] = {ZV_ARGROUP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARReferenceGroupKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
@@ -62,7 +62,7 @@ constexpr TzvKeyDecl kInterestDateKeys[] = {
 
 constinit const TzvTableLayout kARGroupLayout{
     .PhysicalName = "ARGROUPS", .TableId = IDTABLEARGROUPS, .DisplayName = "Skuldunautaflokkar",
-    .Fields = kGroupFields, .RecordLength = 170, .Keys = kGroupKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARReferenceGroupFields, .RecordLength = 170, .Keys = kARReferenceGroupKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARGroupClass};
 constinit const TzvTableLayout kARPayerGroupLayout{
     .PhysicalName = "ARPAYERG", .TableId = IDTABLEARPAYERG, .DisplayName = "Flokkar greiðenda",

@@ -7,8 +7,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ARSETTLED_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kARSettledFields[] = {ZV_ARSETTLED_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARSettledKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SettlementId"}},
     {kdDuplicates | kdModifiable, {"GroupId"}},
@@ -18,8 +18,8 @@ constexpr TzvKeyDecl kKeys[] = {
 }  // namespace
 
 constinit const TzvTableLayout kARSettledLayout{
-    .PhysicalName = "ARSETTLE", .TableId = IDTABLEARSETTLED, .DisplayName = "Jöfnun skuldunauta", .Fields = kFields, .RecordLength = 246,
-    .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARSettledClass};
+    .PhysicalName = "ARSETTLE", .TableId = IDTABLEARSETTLED, .DisplayName = "Jöfnun skuldunauta", .Fields = kARSettledFields, .RecordLength = 246,
+    .Keys = kARSettledKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARSettledClass};
 
 ZV_TABLE_CLASS(_TTableARSettled, k_TTableBaseSettleTableClass);
 

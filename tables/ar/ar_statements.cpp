@@ -13,15 +13,15 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ARSTATEMENTHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kARStatementsHeadFields[] = {ZV_ARSTATEMENTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARStatementsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Customer", "StatementNumber"}},
     {kdDuplicates | kdModifiable, {"CName", "StatementNumber"}},
     {kdDuplicates | kdModifiable, {"StatementNumber"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_ARSTATEMENTLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kARStatementsLineFields[] = {ZV_ARSTATEMENTLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kARStatementsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"Customer", "ARTransactionRecordId"}},
 };
@@ -35,11 +35,11 @@ constexpr TzvKeyDecl kExtraKeys[] = {
 
 constinit const TzvTableLayout kARStatementHeadLayout{
     .PhysicalName = "ARSTHEAD", .TableId = IDTABLEARSTATEMENTHEAD, .DisplayName = "Reikningsyfirlit",
-    .Fields = kHeadFields, .RecordLength = 435, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARStatementsHeadFields, .RecordLength = 435, .Keys = kARStatementsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARStatementHeadClass};
 constinit const TzvTableLayout kARStatementLineLayout{
     .PhysicalName = "ARSTLINE", .TableId = IDTABLEARSTATEMENTLINE, .DisplayName = "Reikningsyfirlit línur",
-    .Fields = kLineFields, .RecordLength = 169, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kARStatementsLineFields, .RecordLength = 169, .Keys = kARStatementsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARStatementLineClass};
 constinit const TzvTableLayout kARStatementHeadExtraLayout{
     .PhysicalName = "ARSTHEXT", .TableId = IDTABLEARSTATEMENTHEADEXTRA,

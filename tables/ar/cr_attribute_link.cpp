@@ -14,8 +14,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_CRATTRIBUTELINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kCRAttributeLinkFields[] = {ZV_CRATTRIBUTELINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRAttributeLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"HeadId", "CRMNumber", "CRMLinkType"}},
     {kdDuplicates | kdModifiable, {"CRMLinkType", "CRMNumber"}},
@@ -54,7 +54,7 @@ constexpr LinkColumn kColumns[] = {
 
 constinit const TzvTableLayout kCRAttributeLinkLayout{
     .PhysicalName = "CRATLNK", .TableId = IDTABLECRMATTRIBUTELINK, .DisplayName = "Eigindi aðila",
-    .Fields = kFields, .RecordLength = 246, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRAttributeLinkFields, .RecordLength = 246, .Keys = kCRAttributeLinkKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRAttributeLinkClass};
 
 ZV_TABLE_CLASS(_TTableCRAttributeLink, kTzvTableClass);

@@ -15,15 +15,15 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_CRATTRIBUTEHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kCRAttributesHeadFields[] = {ZV_CRATTRIBUTEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRAttributesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Attribute")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
     {kdDuplicates | kdModifiable, {"IsActive"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_CRATTRIBUTELINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kCRAttributesLineFields[] = {ZV_CRATTRIBUTELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRAttributesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"LineId"}},
     {kdDuplicates | kdModifiable, {"HeadId", AltCollate("ValueString")}},
@@ -39,11 +39,11 @@ constexpr int kLinkByValueIndex = 5;
 
 constinit const TzvTableLayout kCRAttributeHeadLayout{
     .PhysicalName = "CRATTRHE", .TableId = IDTABLECRMATTRIBUTEHEAD, .DisplayName = "Eiginleikar",
-    .Fields = kHeadFields, .RecordLength = 293, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRAttributesHeadFields, .RecordLength = 293, .Keys = kCRAttributesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRAttributeHeadClass};
 constinit const TzvTableLayout kCRAttributeLineLayout{
     .PhysicalName = "CRATTRLI", .TableId = IDTABLECRMATTRIBUTELINE, .DisplayName = "Gildi eiginleika",
-    .Fields = kLineFields, .RecordLength = 324, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRAttributesLineFields, .RecordLength = 324, .Keys = kCRAttributesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRAttributeLineClass};
 
 ZV_TABLE_CLASS(_TTableCRAttributeHead, kTzvTableClass);

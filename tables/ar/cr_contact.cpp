@@ -13,8 +13,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_CRCONTACT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kCRContactFields[] = {ZV_CRCONTACT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRContactKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Prospect", AltCollate("Number")}},
 };
@@ -25,7 +25,7 @@ constexpr int32_t kJobTitlesView = 10284;
 
 constinit const TzvTableLayout kCRContactLayout{
     .PhysicalName = "CRCONTCT", .TableId = IDTABLECRMCONTACTS, .DisplayName = "Tengiliðir mögulegra viðskiptavina",
-    .Fields = kFields, .RecordLength = 787, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRContactFields, .RecordLength = 787, .Keys = kCRContactKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRContactClass};
 
 ZV_TABLE_CLASS(_TTableCRContact, kTzvTableClass);

@@ -18,15 +18,15 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_CRSAMPLEHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kCRSamplesHeadFields[] = {ZV_CRSAMPLEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRSamplesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Sample")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
     {kdDuplicates | kdModifiable, {AltCollate("CampaignId")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_CRSAMPLELINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kCRSamplesLineFields[] = {ZV_CRSAMPLELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCRSamplesLineKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"SampleRecordId", "LineId"}},
     {kdModifiable, {"SampleRecordId", "RecordId"}},
@@ -46,11 +46,11 @@ constexpr int32_t kMemberByTypeView = 13568;
 
 constinit const TzvTableLayout kCRSampleHeadLayout{
     .PhysicalName = "CRSAMPHE", .TableId = IDTABLECRSAMPLEHEAD, .DisplayName = "Úrtök",
-    .Fields = kHeadFields, .RecordLength = 505, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRSamplesHeadFields, .RecordLength = 505, .Keys = kCRSamplesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRSampleHeadClass};
 constinit const TzvTableLayout kCRSampleLineLayout{
     .PhysicalName = "CRSAMPLI", .TableId = IDTABLECRSAMPLELINE, .DisplayName = "Úrtakslínur",
-    .Fields = kLineFields, .RecordLength = 389, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCRSamplesLineFields, .RecordLength = 389, .Keys = kCRSamplesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCRSampleLineClass};
 
 ZV_TABLE_CLASS(_TTableCRSampleHead, kTzvTableClass);

@@ -46,7 +46,7 @@ bool SameBuckets(const BucketValues& a, const BucketValues& b) {
 }
 
 template <class T>
-T& Opened(std::unique_ptr<T>& slot, std::unique_ptr<T> made) {
+T& OpenItemLedgerOpened(std::unique_ptr<T>& slot, std::unique_ptr<T> made) {
   if (!slot) {
     made->Open();
     slot = std::move(made);
@@ -61,15 +61,15 @@ TzvOpenItemLedgerTable::TzvOpenItemLedgerTable(TzvDatabase* database) : TzvTable
 TzvOpenItemLedgerTable::~TzvOpenItemLedgerTable() = default;
 
 TzvOpenItemBalanceTable& TzvOpenItemLedgerTable::BalanceCompanion() {
-  return fBalance ? *fBalance : Opened(fBalance, MakeBalanceTable());
+  return fBalance ? *fBalance : OpenItemLedgerOpened(fBalance, MakeBalanceTable());
 }
 
 _TTableBaseSettleTable& TzvOpenItemLedgerTable::SettledCompanion() {
-  return fSettled ? *fSettled : Opened(fSettled, MakeSettledTable());
+  return fSettled ? *fSettled : OpenItemLedgerOpened(fSettled, MakeSettledTable());
 }
 
 TzvOpenItemLedgerTable& TzvOpenItemLedgerTable::LedgerCompanion() {
-  return fOther ? *fOther : Opened(fOther, MakeLedgerTable());
+  return fOther ? *fOther : OpenItemLedgerOpened(fOther, MakeLedgerTable());
 }
 
 void TzvOpenItemLedgerTable::DoCreateFields() {

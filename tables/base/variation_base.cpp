@@ -30,7 +30,7 @@ namespace {
 
 // Settings the purchase-order delivery reads.
 constexpr int32_t kPoTransfer = 17433;                        // "PO-TRANSFER"
-constexpr int32_t kPoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
+constexpr int32_t kVariationBasePoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
 constexpr int32_t kInStrictSerialChecking = 24757;            // "IN-STRICTSERIALCHECKING"
 constexpr int32_t kInQuantityDecimals = 24912;                // "INQUANTITYDECIMALS"
 
@@ -342,7 +342,7 @@ void _TBaseVariationTable::AfterDeliverVariation() {
   if (fMasterVariationTableId == IDTABLEPOHEAD) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
     transfer = db.GetGeCtrlNumber(kPoTransfer);
-    zeroDelivered = db.GetGeCtrlNumber(kPoDeliveredQuantityZeroOnPoOrder);
+    zeroDelivered = db.GetGeCtrlNumber(kVariationBasePoDeliveredQuantityZeroOnPoOrder);
   }
   for (int i = 0; i < fVariations.Count(); ++i) {
     TVariationItem* item = fVariations.GetVariationItems(i);

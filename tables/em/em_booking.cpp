@@ -43,9 +43,9 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_EMBOOKING_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kEMBookingFields[] = {ZV_EMBOOKING_FIELDS(ZV_FIELD_DECL)};
 constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kEMBookingKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("BookingNumber")}},
     {kDup, {AltCollate("Name")}},
@@ -71,14 +71,14 @@ constexpr TzvKeyDecl kKeys[] = {
     {kDup, {"BookingType", AltCollate("MasterResourceGroupOwnerNumber"), "DateTo"}},
 };
 
-constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
-constexpr int32_t kViewGroups = 10336;
-constexpr int32_t kViewCampaign = 11271;
+constexpr int32_t kEMBookingViewLocation = IDTABLEEMLOCATION;
+constexpr int32_t kEMBookingViewGroups = 10336;
+constexpr int32_t kEMBookingViewCampaign = 11271;
 constexpr int32_t kViewCustomer = 8448;
-constexpr int32_t kViewCourses = 11375;
-constexpr int32_t kViewCurrency = 12046;
+constexpr int32_t kEMBookingViewCourses = 11375;
+constexpr int32_t kEMBookingViewCurrency = 12046;
 constexpr int32_t kViewItem = 9216;
-constexpr int32_t kViewSalesPerson = 10251;
+constexpr int32_t kEMBookingViewSalesPerson = 10251;
 constexpr int32_t kGroupEMEventType = 24;
 constexpr int32_t kGroupEMCoursesGroup = 21;
 // The company's four foreign deposit accounts: a currency code setting and, beside it, the ledger
@@ -88,14 +88,14 @@ constexpr int32_t kDepositBankAccountSettings[] = {25888, 25889, 25890, 25891};
 constexpr int32_t kPaymentOnCustomerBill = 3;
 
 // A calculated field: name, kind, size in bytes, caption and its text number.
-struct TCalcDecl {
+struct TEMBookingCalcDecl {
   const char* Name;
   TFieldType Type;
   int Size;
   const char* Caption;
   int TextNumber;
 };
-constexpr TCalcDecl kCalc[] = {
+constexpr TEMBookingCalcDecl kEMBookingCalc[] = {
     {"Count", ftInteger, 4, "Fjöldi", 3021075},
     {"RoomCount", ftInteger, 4, "Herb. fj.", 3033048},
     {"DayCount", ftFloat, 8, "Dagafjöldi", 3044541},
@@ -181,9 +181,9 @@ const TKindView& KindView(int32_t kind) {
   }
 }
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMBookingTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
-double WholeDay(double value) { return std::floor(value); }
+double EMBookingWholeDay(double value) { return std::floor(value); }
 
 // A deadline counts as missing at 0 and at the old empty value.
 bool DeadlineMissing(double deadline) {
@@ -202,7 +202,7 @@ ZV_TABLE_CLASS(_TTableEMBooking, kTzvTableClass);
 
 constinit const TzvTableLayout kEMBookingLayout{
     .PhysicalName = "EMBOOK", .TableId = IDTABLEEMBOOKING, .DisplayName = "Bókanir",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kEMBookingFields, .Keys = kEMBookingKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMBookingClass};
 
 bool EMBookingSpanHasMonthsRows(double dateFrom, double dateTo) {
@@ -256,7 +256,7 @@ void _TTableEMBooking::RefreshBookingSaleLines() {
 
 void _TTableEMBooking::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  for (const TCalcDecl& c : kCalc)
+  for (const TEMBookingCalcDecl& c : kEMBookingCalc)
     AddLookupField(c.Name, zvFormatString(c.Caption, {}, c.TextNumber), c.Type, c.Size, nullptr,
                    std::string_view(c.Name) == "ChangeLogDescription", 0, c.Type == ftFloat ? 2 : 0);
   AddLookupField("BookingConfirmedStatus", zvFormatString("Bókunarstaða", {}, 3031883), ftBoolean, 1,
@@ -269,17 +269,17 @@ void _TTableEMBooking::DoCreateFields() {
   EMBookingObject& o = Obj();
   o.BookingNumber->StringTailMin = true;
   o.ParentEventBookingNumber->Viewid = IDTABLEEMBOOKING;
-  o.LocationID->Viewid = kViewLocation;
-  o.Group->Viewid = kViewGroups;
-  o.CampaignId->Viewid = kViewCampaign;
+  o.LocationID->Viewid = kEMBookingViewLocation;
+  o.Group->Viewid = kEMBookingViewGroups;
+  o.CampaignId->Viewid = kEMBookingViewCampaign;
   o.ShowTimeAs->FieldOptions = foShowTimeAs;
   o.LabelColor->FieldOptions = foColorCombox;
   o.ArCustNumber->Viewid = kViewCustomer;
   o.ArCustNumber->StringRJust = true;
-  o.Courses->Viewid = kViewCourses;
-  o.CurrencyCode->Viewid = kViewCurrency;
+  o.Courses->Viewid = kEMBookingViewCourses;
+  o.CurrencyCode->Viewid = kEMBookingViewCurrency;
   o.ItemCode->Viewid = kViewItem;
-  o.SalesPerson->Viewid = kViewSalesPerson;
+  o.SalesPerson->Viewid = kEMBookingViewSalesPerson;
   o.BookingTypeCode->Viewid = IDTABLEEMBOOKINGTYPE;
   o.Discount->Decimals = 2;
   // The card is the customer's: it never shows, is masked wherever it is displayed, stays out of
@@ -296,7 +296,7 @@ void _TTableEMBooking::DoCreateFields() {
   }
   // Calculated values are computed only when a view asks for them; the change-log text and the
   // unallocated flag are cheap and always on.
-  for (const TCalcDecl& c : kCalc) {
+  for (const TEMBookingCalcDecl& c : kEMBookingCalc) {
     const std::string_view name = c.Name;
     FieldByNameZv(c.Name)->SetActive(name == "Unallocated" || name == "ChangeLogDescription");
   }
@@ -313,7 +313,7 @@ void _TTableEMBooking::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   EMBookingObject& o = Obj();
-  const double today = WholeDay(LocalNow());
+  const double today = EMBookingWholeDay(LocalNow());
   for (TzvField* f : {o.DateFrom, o.DateTo, o.RegistrationDateBegin, o.RegistrationDateEnd}) f->SetAsFloat(today);
   o.Status->SetAsInteger(kEMBStatusInProgress);
   o.CurrencyCode->SetAsString(LocalCurrency(db));
@@ -334,7 +334,7 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
   };
   auto keepOrder = [](TzvField* from, TzvField* to) {
     const double f = from->AsFloat(), t = to->AsFloat();
-    if (WholeDay(t) < WholeDay(f) || (WholeDay(t) == WholeDay(f) && f > t)) to->SetAsFloat(f);
+    if (EMBookingWholeDay(t) < EMBookingWholeDay(f) || (EMBookingWholeDay(t) == EMBookingWholeDay(f) && f > t)) to->SetAsFloat(f);
   };
   if (&field == o.BookingNumber || &field == o.ParentEventBookingNumber) {
     if (StringMin(o.ParentEventBookingNumber->AsString(), o.BookingNumber->AsString()) == 0)
@@ -350,7 +350,7 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
     o.Email->SetAsString(customers.FieldByNameZv("Email")->AsString());
     o.Phone->SetAsString(customers.FieldByNameZv("Phone")->AsString());
     if (CurrencyVisible(db)) {
-      const std::string currency = ISLUppercaseString(Trimmed(customers.FieldByNameZv("CurrencyCode")->AsString()));
+      const std::string currency = ISLUppercaseString(EMBookingTrimmed(customers.FieldByNameZv("CurrencyCode")->AsString()));
       o.CurrencyCode->SetAsString(currency.empty() ? LocalCurrency(db) : currency);
       currencyRule(false);
     }
@@ -374,9 +374,9 @@ void _TTableEMBooking::DoOnLookupfields() {
   };
   auto put = [&](const char* name, const Variant& value) { FieldByNameZv(name)->SetAsVariant(value); };
   const std::string number = o.BookingNumber->AsString();
-  if (active({"ChangeLogDescription"}) && !Trimmed(number).empty())
+  if (active({"ChangeLogDescription"}) && !EMBookingTrimmed(number).empty())
     put("ChangeLogDescription", Variant(number + ";" + o.Name->AsString()));
-  if (active({"Count"}) && !Trimmed(number).empty())
+  if (active({"Count"}) && !EMBookingTrimmed(number).empty())
     put("Count", Variant(EMParticipantCount(db, o.RecordId->AsInteger(), "")));
   if (active({"RoomCount"})) put("RoomCount", Variant(EMBookingRoomCount(db, number)));
   if (active({"DayCount"})) put("DayCount", Variant(o.DateTo->AsFloat() - o.DateFrom->AsFloat()));
@@ -385,19 +385,19 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("AllocatedRoomCount", Variant(EMBookingAllocatedRoomCount(db, number, nights)));
     put("RoomDayCount", Variant(nights));
   }
-  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty() &&
+  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !EMBookingTrimmed(o.Courses->AsString()).empty() &&
       EMCourseExists(db, o.Courses->AsString(), false)) {
     TzvTable& courses = db.SharedTable(IDTABLEEMCOURSES);
     const std::string courseGroup = courses.FieldByNameZv("Group")->AsString();
     put("CourseName", Variant(courses.FieldByNameZv("Description")->AsString()));
     put("CourseGroupNumber", Variant(courseGroup));
-    if (!Trimmed(courseGroup).empty())
+    if (!EMBookingTrimmed(courseGroup).empty())
       put("CourseGroupName", Variant(GeGroupsName(db, kGroupEMCoursesGroup, courseGroup)));
   }
   double commissionPercent = 0;
   const bool customerFields = active({"CustomerName", "CustomerCountryCode", "TotalCommissionAmount",
                                       "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"});
-  if (customerFields && !Trimmed(o.ArCustNumber->AsString()).empty() &&
+  if (customerFields && !EMBookingTrimmed(o.ArCustNumber->AsString()).empty() &&
       CustomerExists(db, o.ArCustNumber->AsString(), false)) {
     TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
     commissionPercent = customers.FieldByNameZv("CommissionPercent")->AsFloat();
@@ -490,42 +490,42 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, field, messages);
   };
-  const std::string number = Trimmed(o.BookingNumber->AsString());
-  const std::string parent = Trimmed(o.ParentEventBookingNumber->AsString());
+  const std::string number = EMBookingTrimmed(o.BookingNumber->AsString());
+  const std::string parent = EMBookingTrimmed(o.ParentEventBookingNumber->AsString());
   if (number.empty())
     fail(o.BookingNumber, zvFormatString("Skrá þarf inn bókunarnúmer.", {}, 3021069));
   else if (StringMin(parent, number) == 0)
     fail(o.ParentEventBookingNumber,
          zvFormatString("Yfirbókunarnúmer má ekki vera sama og bókunarnúmer.", {}, 3021070));
-  const std::string typeCode = Trimmed(o.BookingTypeCode->AsString());
+  const std::string typeCode = EMBookingTrimmed(o.BookingTypeCode->AsString());
   if (!typeCode.empty() && !EMBookingTypeExists(db, typeCode, false))
     fail(o.BookingTypeCode, zvFormatString("Bókunartegundin %s er ekki til.", {typeCode}, 3032020));
-  const std::string group = Trimmed(o.Group->AsString());
+  const std::string group = EMBookingTrimmed(o.Group->AsString());
   if (!group.empty() && !GeGroupsExists(db, kGroupEMEventType, group))
     fail(o.Group, zvFormatString("Tegundin %s er ekki til.", {group}, 3032054));
   if (!parent.empty() && !EMBookingExists(db, parent, false))
     fail(o.ParentEventBookingNumber, zvFormatString("Yfirbókunarnúmer er ekki til.", {}, 3021071));
-  const std::string customer = Trimmed(o.ArCustNumber->AsString());
+  const std::string customer = EMBookingTrimmed(o.ArCustNumber->AsString());
   const bool customerFound = !customer.empty() && CustomerExists(db, customer, false);
   if (!customer.empty() && !customerFound)
     fail(o.ArCustNumber, zvFormatString("Skuldunautur %s er ekki til.", {customer}, 3031377));
   if (customerFound && db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Blocked")->AsBoolean())
     fail(o.ArCustNumber, zvFormatString("Skuldunautur %s er lokaður.", {customer}, 3033768));
-  const std::string course = Trimmed(o.Courses->AsString());
+  const std::string course = EMBookingTrimmed(o.Courses->AsString());
   if (BookingType == kEMKindSeminar && course.empty())
     fail(o.Courses, zvFormatString("Það verður að velja námskeið.", {}, 3037740));
   if (BookingType == kEMKindSeminar && !course.empty() && !EMCourseExists(db, course, false))
     fail(o.Courses, zvFormatString("Námskeið %s er ekki til.", {course}, 3037741));
-  const std::string location = Trimmed(o.LocationID->AsString());
+  const std::string location = EMBookingTrimmed(o.LocationID->AsString());
   if (!location.empty() && !EMLocationExists(db, location, false))
     fail(o.LocationID, zvFormatString("Staðsetning er ekki til.", {}, 3021072));
-  const std::string campaign = Trimmed(o.CampaignId->AsString());
+  const std::string campaign = EMBookingTrimmed(o.CampaignId->AsString());
   if (!campaign.empty() && !CRCampaignExists(db, campaign, false))
     fail(o.CampaignId, zvFormatString("Herferðin %s er ekki til.", {campaign}, 3032055));
-  const std::string item = Trimmed(o.ItemCode->AsString());
+  const std::string item = EMBookingTrimmed(o.ItemCode->AsString());
   if (!item.empty() && !ItemExists(db, item, false))
     fail(o.ItemCode, zvFormatString("Vörunúmer er ekki til.", {}, 3030559));
-  const std::string email = Trimmed(o.Email->AsString());
+  const std::string email = EMBookingTrimmed(o.Email->AsString());
   if (!email.empty() && !ValidEmailAddress(email))
     fail(o.Email, zvFormatString("Netfangið %s er ekki löglegt.", {email}, 3031380));
   if (o.DateTo->AsFloat() < o.DateFrom->AsFloat())
@@ -533,7 +533,7 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   if (o.RegistrationDateEnd->AsFloat() < o.RegistrationDateBegin->AsFloat())
     fail(o.RegistrationDateBegin,
          zvFormatString("Opnun bókunar frá má ekki koma fyrir seinna en lokun bókunar.", {}, 3021074));
-  const std::string salesPerson = Trimmed(o.SalesPerson->AsString());
+  const std::string salesPerson = EMBookingTrimmed(o.SalesPerson->AsString());
   if (!salesPerson.empty() && !SalesPersonExists(db, salesPerson, false))
     fail(o.SalesPerson, zvFormatString("Sölumaður %s er ekki til.", {salesPerson}, 3036499));
   if (o.PaymentType->AsInteger() == kPaymentOnCustomerBill && !customerFound) {
@@ -544,14 +544,14 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
   if (BookingType == kEMKindHotel && !confirmed->AsBoolean()) {
     const double deadline = o.ConfirmationDeadline->AsFloat();
-    const double today = WholeDay(LocalNow());
+    const double today = EMBookingWholeDay(LocalNow());
     if (DeadlineMissing(deadline))
       fail(o.ConfirmationDeadline,
            zvFormatString("Slá þarf inn staðfestingarfrest, þar sem bókun er ekki staðfest", {}, 3039210));
-    else if (WholeDay(deadline) < today)
+    else if (EMBookingWholeDay(deadline) < today)
       fail(o.ConfirmationDeadline,
            zvFormatString("Staðfestingarfrestur er liðinn, veldu aðra dagsetningu", {}, 3039211));
-    else if (WholeDay(o.DateFrom->AsFloat()) < WholeDay(deadline))
+    else if (EMBookingWholeDay(o.DateFrom->AsFloat()) < EMBookingWholeDay(deadline))
       fail(o.ConfirmationDeadline,
            zvFormatString("Staðfestingardagsetning má ekki vera eftir upphafsdagsetningu bókunar", {}, 3039212));
   }

@@ -20,12 +20,12 @@ namespace zv {
 
 namespace {
 
-TzvTable& Second(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
+TzvTable& EMBookingOpsSecond(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 
 // Finds the booking on the second booking object by a key; the guard keeps its index.
 template <class R, class F>
 R WithBooking(TzvDefaultDatabase& db, int index, const Variant& key, F&& found, R missing) {
-  TzvTable& t = Second(db, k_TTableEMBookingClass);
+  TzvTable& t = EMBookingOpsSecond(db, k_TTableEMBookingClass);
   TzvTableState state(t);
   state.Index(index);
   return t.Findkey({key}) ? found(t) : missing;
@@ -56,7 +56,7 @@ int32_t GetEMBookingType(TzvDefaultDatabase& db, const std::string& bookingNumbe
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {
   errorText.clear();
   {
-    TzvTable& lines = Second(db, k_TTableEMBookingSaleLinesClass);
+    TzvTable& lines = EMBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
     TzvTableState state(lines);
     state.Index(1).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next())
@@ -122,7 +122,7 @@ void EMClearResourceBookingLink(TzvDefaultDatabase& db, int32_t resourceRecordId
 }
 
 int32_t EMParticipantCount(TzvDefaultDatabase& db, int32_t bookingRecId, const std::string& resourceCode) {
-  TzvTable& t = Second(db, k_TTableEMParticipantsClass);
+  TzvTable& t = EMBookingOpsSecond(db, k_TTableEMParticipantsClass);
   TzvTableState state(t);
   state.Index(1).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   const std::string code = _BOff_(resourceCode);
@@ -144,7 +144,7 @@ int32_t EMParticipantCount(TzvDefaultDatabase& db, int32_t bookingRecId) {
 
 int32_t GetEMMasterResourceGroupOwnerId(TzvDefaultDatabase& db, const std::string& ownerNumber,
                                         int32_t ownerType, bool raiseIfNot) {
-  TzvTable& t = Second(db, k_TTableEMResourceGroupOwnerClass);
+  TzvTable& t = EMBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
   state.Index(2);
   if (t.Findkey({Variant(ownerType), Variant(ownerNumber)})) return t.FieldByNameZv("RecordId")->AsInteger();
@@ -155,7 +155,7 @@ int32_t GetEMMasterResourceGroupOwnerId(TzvDefaultDatabase& db, const std::strin
 
 std::string GetEMMasterResourceGroupOwnerNumber(TzvDefaultDatabase& db, int32_t ownerRecId,
                                                 int32_t ownerType, bool raiseIfNot) {
-  TzvTable& t = Second(db, k_TTableEMResourceGroupOwnerClass);
+  TzvTable& t = EMBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
   state.Index(3);
   if (t.Findkey({Variant(ownerType), Variant(ownerRecId)})) return t.FieldByNameZv("Number")->AsString();

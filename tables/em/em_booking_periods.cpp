@@ -20,12 +20,12 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kClockFormat = "hh:nn";
+constexpr const char* kEMBookingPeriodsClockFormat = "hh:nn";
 constexpr double kOneMinute = 1.0 / 1440;
 // Moments built from the same clock time differ by rounding only; a millisecond keeps them equal.
 constexpr double kMomentTolerance = 1.0 / 86400000;
 
-double DatePart(double value) { return std::floor(value); }
+double EMBookingPeriodsDatePart(double value) { return std::floor(value); }
 double TimePart(double value) { return value - std::floor(value); }
 
 struct TSlot {
@@ -62,7 +62,7 @@ bool ValidOn(const TSlot& slot, double day) { return slot.ValidDateFrom <= day &
 void _TTableEMResourceBookingPeriods::DoCreateFields() {
   TzvTable::DoCreateFields();
   for (const char* name : {"TimeFrom", "TimeTo", "TimeFromCalcMapping", "TimeToCalcMapping"})
-    FieldByNameZv(name)->DisplayFormat = kClockFormat;
+    FieldByNameZv(name)->DisplayFormat = kEMBookingPeriodsClockFormat;
 }
 
 void _TTableEMResourceBookingPeriods::DoFieldChange(TzvField& field) {
@@ -94,7 +94,7 @@ double EMDaysByPriceType(TzvDefaultDatabase& db, int32_t priceType, const std::s
     case kEMPricePerBooking:
       return 1.0;
     case kEMPricePerWholeDay:
-      return DatePart(dateTo) - DatePart(dateFrom);
+      return EMBookingPeriodsDatePart(dateTo) - EMBookingPeriodsDatePart(dateFrom);
     case kEMPricePerPeriodRatio: {
       double days = 0;
       if (!_BOff_(periodGroup).empty() && GetResourceBookingCalculatedPeriod(db, periodGroup, dateFrom, dateTo, days))
@@ -120,7 +120,7 @@ int32_t GetResourceBookingPeriodID(TzvDefaultDatabase& db, const std::string& pe
                                    bool fromTime) {
   std::vector<TSlot> slots;
   if (!ReadSlots(db, periodGroup, slots)) return 0;
-  const double day = DatePart(dateTimeFrom), time = dateTimeFrom - day;
+  const double day = EMBookingPeriodsDatePart(dateTimeFrom), time = dateTimeFrom - day;
   for (const TSlot& slot : slots)
     if (ValidOn(slot, day) && IsZero(TimePart(fromTime ? slot.TimeFrom : slot.TimeTo) - time)) return slot.RecordId;
   return 0;
@@ -148,8 +148,8 @@ bool GetResourceBookingPeriodCalcMappingDates(TzvDefaultDatabase& db, const std:
     match(slot, tf, fromMatched, mappedFrom);
     match(slot, tt, toMatched, mappedTo);
   }
-  if (fromMatched) dateTimeFrom = DatePart(dateTimeFrom) + mappedFrom;
-  if (toMatched) dateTimeTo = DatePart(dateTimeTo) + mappedTo;
+  if (fromMatched) dateTimeFrom = EMBookingPeriodsDatePart(dateTimeFrom) + mappedFrom;
+  if (toMatched) dateTimeTo = EMBookingPeriodsDatePart(dateTimeTo) + mappedTo;
   return fromMatched || toMatched;
 }
 
@@ -167,7 +167,7 @@ double GetNextResourceBookingPeriodDate(TzvDefaultDatabase& db, const std::strin
   description.clear();
   std::vector<TSlot> slots;
   if (!ReadSlots(db, periodGroup, slots)) return 0;
-  for (const double day : {DatePart(previousDateTime), DatePart(previousDateTime) + 1})
+  for (const double day : {EMBookingPeriodsDatePart(previousDateTime), EMBookingPeriodsDatePart(previousDateTime) + 1})
     for (const TSlot& slot : slots) {
       const double candidate = day + TimePart(slot.TimeFrom);
       if (ValidOn(slot, day) && candidate - previousDateTime > kOneMinute + kMomentTolerance) {

@@ -27,7 +27,7 @@ namespace {
 constexpr int kARTransByReference = 17;
 constexpr int32_t kLastHotelKey = 25417;
 
-TzvTable& Owners(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUPOwner); }
+TzvTable& EMBookingPricesOwners(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUPOwner); }
 
 }  // namespace
 
@@ -126,8 +126,8 @@ void UpdateEMResourceBookingPrices(TzvDefaultDatabase&, int32_t, int32_t, double
 
 int32_t GetHotelID(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   if (EMResourceGroupOwnerExists(db, number, false) &&
-      Owners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel)
-    return Owners(db).FieldByNameZv("RecordId")->AsInteger();
+      EMBookingPricesOwners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel)
+    return EMBookingPricesOwners(db).FieldByNameZv("RecordId")->AsInteger();
   if (raiseIfNot)
     throw EHotelServiceException(zvFormatString("Það er ekkert hótel '%s' til í kerfinu", {number}, 3027080));
   return 0;
@@ -135,8 +135,8 @@ int32_t GetHotelID(TzvDefaultDatabase& db, const std::string& number, bool raise
 
 std::string GetHotelNumber(TzvDefaultDatabase& db, int32_t hotelId, bool raiseIfNot) {
   if (EMResourceGroupOwnerExists(db, hotelId, false) &&
-      Owners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel)
-    return Owners(db).FieldByNameZv("Number")->AsString();
+      EMBookingPricesOwners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel)
+    return EMBookingPricesOwners(db).FieldByNameZv("Number")->AsString();
   if (raiseIfNot)
     throw EHotelServiceException(
         zvFormatString("Það er ekkert hótel með auðkennið %s til í kerfinu", {std::to_string(hotelId)}, 3030896));
@@ -145,7 +145,7 @@ std::string GetHotelNumber(TzvDefaultDatabase& db, int32_t hotelId, bool raiseIf
 
 bool EMHotelExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return EMResourceGroupOwnerExists(db, number, raiseIfNot) &&
-         Owners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel;
+         EMBookingPricesOwners(db).FieldByNameZv("OwnerType")->AsInteger() == kEMOwnerTypeHotel;
 }
 
 std::string GetCurrentUserLastHotel(TzvDefaultDatabase& db) {

@@ -30,7 +30,7 @@ namespace {
 constexpr int kResourceBookingsByBookingAndUse = 15;
 constexpr int kResourceBookingsByOwnerAndEnd = 10;
 constexpr int kParticipantsByBookingAndName = 2;
-constexpr int kControlByBooking = 1;
+constexpr int kEMBookingRoomsControlByBooking = 1;
 
 TzvTable& Second(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 
@@ -100,7 +100,7 @@ void EMBookChangeParticipants(TzvDefaultDatabase& db, int32_t bookingRecordId, T
     t = own.get();
   }
   TzvTableState state(*t);
-  state.Index(kControlByBooking);
+  state.Index(kEMBookingRoomsControlByBooking);
   if (!t->Findkey({Variant(bookingRecordId)})) {
     if (delta <= 0) return;
     t->Insert();
@@ -125,7 +125,7 @@ int32_t EMBookGetParticipantsCount(TzvDefaultDatabase& db, int32_t bookingRecord
   if (bookingRecordId == 0) return 0;
   TzvTable& t = Second(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kControlByBooking);
+  state.Index(kEMBookingRoomsControlByBooking);
   return t.Findkey({Variant(bookingRecordId)}) ? t.FieldByNameZv("Count")->AsInteger() : 0;
 }
 

@@ -19,10 +19,10 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kGroupEMCourses = 21;
+constexpr int32_t kEMBookingScheduleGroupEMCourses = 21;
 constexpr int kGroupsByOwnerAndType = 4;      // OwnerRecordId, ResourceType, GroupId
 constexpr int kBookingsByNumberOwnerCode = 2;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
-constexpr int32_t kNoColor = 536870911;       // a general group without a colour
+constexpr int32_t kEMBookingScheduleNoColor = 536870911;       // a general group without a colour
 
 struct TColumn {
   const char* Name;
@@ -48,7 +48,7 @@ constexpr TColumn kCalcColumns[] = {
     {"CourseInfo", "Upplýsingar", 3031105, ftString, 80},
 };
 
-double DatePart(double moment) { return std::floor(moment); }
+double EMBookingScheduleDatePart(double moment) { return std::floor(moment); }
 
 }  // namespace
 
@@ -105,11 +105,11 @@ void _TTableEMBookingSchedule::DoOnLookupfields() {
     f->SetAsFloat(value);
     f->SetModified(false);
   };
-  put("DateFrom", DatePart(from));
-  put("DateTo", DatePart(to));
-  put("TimeFrom", from - DatePart(from));
-  put("TimeTo", to - DatePart(to));
-  if (TzvField* f = FieldByNameZv("DayFromName"); f->Active() && DatePart(from) >= 1)
+  put("DateFrom", EMBookingScheduleDatePart(from));
+  put("DateTo", EMBookingScheduleDatePart(to));
+  put("TimeFrom", from - EMBookingScheduleDatePart(from));
+  put("TimeTo", to - EMBookingScheduleDatePart(to));
+  if (TzvField* f = FieldByNameZv("DayFromName"); f->Active() && EMBookingScheduleDatePart(from) >= 1)
     f->SetAsString(GetDayName(DateToPervasiveDate(from), false));
   bool wanted = false;
   for (const char* name : {"BookingNumber", "BookingInfo", "CourseName", "CourseNumber", "LabelColor", "CourseInfo"})
@@ -130,9 +130,9 @@ void _TTableEMBookingSchedule::DoOnLookupfields() {
     FieldByNameZv("CourseName")->SetAsString(courses.FieldByNameZv("Description")->AsString());
     color = courses.FieldByNameZv("Color")->AsInteger();
     const std::string group = courses.FieldByNameZv("Group")->AsString();
-    if (GeGroupsExists(db, kGroupEMCourses, group)) {
-      const int32_t groupColor = GeGroupsColor(db, kGroupEMCourses, group);
-      if (groupColor != 0 && groupColor != kNoColor) color = groupColor;
+    if (GeGroupsExists(db, kEMBookingScheduleGroupEMCourses, group)) {
+      const int32_t groupColor = GeGroupsColor(db, kEMBookingScheduleGroupEMCourses, group);
+      if (groupColor != 0 && groupColor != kEMBookingScheduleNoColor) color = groupColor;
     }
   }
   FieldByNameZv("LabelColor")->SetAsInteger(color != 0 ? color : kEMScheduleDefaultColor);

@@ -94,7 +94,7 @@ constexpr TzvKeyDecl kPriceSetupKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("PriceId")}},
 };
-constexpr TzvFieldDecl kPriceFields[] = {ZV_EMPRICE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kEMBookingTypesPriceFields[] = {ZV_EMPRICE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPriceKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("PriceId"), "EventBookingRecordId"}},
@@ -150,8 +150,8 @@ constexpr TzvKeyDecl kIndexKeys[] = {
     {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceCode")}},
 };
 
-constexpr int32_t kViewZipCode = 12032;
-constexpr int32_t kViewCountry = 12033;
+constexpr int32_t kEMBookingTypesViewZipCode = 12032;
+constexpr int32_t kEMBookingTypesViewCountry = 12033;
 
 }  // namespace
 
@@ -173,7 +173,7 @@ ZV_TABLE_CLASS(_TTableEMBookingIndex, kTzvTableClass);
 
 ZV_EM_LAYOUT(kEMBookingTypeLayout, "EMBOTYPE", IDTABLEEMBOOKINGTYPE, "Bókunartegundir", kTypeFields, kTypeKeys, k_TTableEMBookingTypeClass)
 ZV_EM_LAYOUT(kEMPriceSetupLayout, "EMPRICES", IDTABLEEMPRICESETUP, "Verðuppsetningar", kPriceSetupFields, kPriceSetupKeys, k_TTableEMPriceSetupClass)
-ZV_EM_LAYOUT(kEMPriceLayout, "EMPRICE", IDTABLEEMPRICE, "Bókunarverð", kPriceFields, kPriceKeys, k_TTableEMPriceClass)
+ZV_EM_LAYOUT(kEMPriceLayout, "EMPRICE", IDTABLEEMPRICE, "Bókunarverð", kEMBookingTypesPriceFields, kPriceKeys, k_TTableEMPriceClass)
 ZV_EM_LAYOUT(kEMBookingControlLayout, "EMBCTRL", IDTABLEEMBOOKINGCONTROL, "Bókunarstýring", kControlFields, kControlKeys, k_TTableEMBookingControlClass)
 ZV_EM_LAYOUT(kEMVoucherLayout, "EMVHER", IDTABLEEMVOUCHER, "Inneignarnótur bókana", kVoucherFields, kVoucherKeys, k_TTableEMVoucherClass)
 ZV_EM_LAYOUT(kEMVouchersLayout, "EMVHERS", IDTABLEEMVOUCHERS, "Inneignarnótur", kVouchersFields, kVouchersKeys, k_TTableEMVouchersClass)
@@ -247,8 +247,8 @@ _TTableEMLocation::_TTableEMLocation(TzvDatabase* database) : TzvTable(database)
 void _TTableEMLocation::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("NOT_USED")->SetVisible(false);
-  FieldByNameZv("ZipCode")->Viewid = kViewZipCode;
-  FieldByNameZv("CountryCode")->Viewid = kViewCountry;
+  FieldByNameZv("ZipCode")->Viewid = kEMBookingTypesViewZipCode;
+  FieldByNameZv("CountryCode")->Viewid = kEMBookingTypesViewCountry;
 }
 
 _TTableEMSpecialNeeds::_TTableEMSpecialNeeds(TzvDatabase* database) : TzvTable(database) {

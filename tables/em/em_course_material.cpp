@@ -27,17 +27,17 @@ namespace {
   F(PurchaseOrderNumber, idtZString, 21) \
   F(DoNotUseEndField, idtByte, 1)
 
-constexpr TzvFieldDecl kFields[] = {ZV_EMCOURSEMATERIAL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kEMCourseMaterialFields[] = {ZV_EMCOURSEMATERIAL_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMCourseMaterialKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Course"), AltCollate("Group")}},
     {kdDuplicates | kdModifiable, {AltCollate("Course"), AltCollate("Group"), AltCollate("ItemCode")}},
 };
 
 constexpr int32_t kGroupEMCourses = 21;
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kViewGroups = 10336;
-constexpr int32_t kLinkTypeSupervisor = 18;
+constexpr int32_t kEMCourseMaterialViewItems = 9216;
+constexpr int32_t kEMCourseMaterialViewGroups = 10336;
+constexpr int32_t kEMCourseMaterialLinkTypeSupervisor = 18;
 
 struct TMaterialColumn {
   const char* Name;
@@ -56,13 +56,13 @@ constexpr TMaterialColumn kColumns[] = {
     {"CourseDateFrom", "Dagsetning frá.", 3043724, ftDateTime, 0},
 };
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMCourseMaterialTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 }  // namespace
 
 constinit const TzvTableLayout kEMCourseMaterialLayout{
     .PhysicalName = "EMCOUMAT", .TableId = IDTABLEEMCOURSEMATERIAL, .DisplayName = "Námsgögn",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kEMCourseMaterialFields, .Keys = kEMCourseMaterialKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMCourseMaterialClass};
 
 ZV_TABLE_CLASS(_TTableEMCourseMaterial, kTzvTableClass);
@@ -73,10 +73,10 @@ _TTableEMCourseMaterial::_TTableEMCourseMaterial(TzvDatabase* database) : TzvTab
 
 void _TTableEMCourseMaterial::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("ItemCode")->Viewid = kEMCourseMaterialViewItems;
   FieldByNameZv("Course")->Viewid = IDTABLEEMCOURSES;
   FieldByNameZv("Course")->SetDisplayLabel(zvFormatString("Námskeið", {}, 3042458));
-  FieldByNameZv("Group")->Viewid = kViewGroups;
+  FieldByNameZv("Group")->Viewid = kEMCourseMaterialViewGroups;
   FieldByNameZv("Group")->SubViewid = kGroupEMCourses;
   FieldByNameZv("Group")->SetDisplayLabel(zvFormatString("Misseri", {}, 3042457));
   FieldByNameZv("Reference")->SetDisplayLabel(zvFormatString("Tilvísun", {}, 3042459));
@@ -102,7 +102,7 @@ void _TTableEMCourseMaterial::DoOnLookupfields() {
     FieldByNameZv("SupervisorNumber")->SetAsString(supervisor);
     TCRMPerson& person = courses.Supervisor();
     if (person.Field(TCRMPerson::kName) != nullptr) {
-      person.DoOnLookupfields(kLinkTypeSupervisor, supervisor, "");
+      person.DoOnLookupfields(kEMCourseMaterialLinkTypeSupervisor, supervisor, "");
       FieldByNameZv("SupervisorName")->SetAsString(person.Field(TCRMPerson::kName)->AsString());
       FieldByNameZv("SupervisorPhone")->SetAsString(person.Field(TCRMPerson::kPhone)->AsString());
       FieldByNameZv("SupervisorEmail")->SetAsString(person.Field(TCRMPerson::kEMail)->AsString());
@@ -122,12 +122,12 @@ void ValidateCourseAndSemester(TzvTable& table, std::string& messages, TField*& 
     last = table.FieldByNameZv(field);
     table.ThrowOrAddValidateMessage(zvFormatString(text, {}, number), last, messages);
   };
-  const std::string course = Trimmed(table.FieldByNameZv("Course")->AsString());
+  const std::string course = EMCourseMaterialTrimmed(table.FieldByNameZv("Course")->AsString());
   if (course.empty())
     fail("Course", "Skrá þarf inn námskeið", firstText);
   else if (!EMCourseExists(db, course, false))
     fail("Course", "Námskeið er ekki til.", firstText + 1);
-  const std::string group = Trimmed(table.FieldByNameZv("Group")->AsString());
+  const std::string group = EMCourseMaterialTrimmed(table.FieldByNameZv("Group")->AsString());
   if (group.empty())
     fail("Group", "Skrá þarf inn misseri.", firstText + 2);
   else if (!GeGroupsExists(db, kGroupEMCourses, group))
@@ -144,7 +144,7 @@ void _TTableEMCourseMaterial::Validate(std::vector<std::string>* warningMessage)
     ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
   };
   ValidateCourseAndSemester(*this, messages, last, 3042460);
-  const std::string item = Trimmed(FieldByNameZv("ItemCode")->AsString());
+  const std::string item = EMCourseMaterialTrimmed(FieldByNameZv("ItemCode")->AsString());
   if (item.empty())
     fail("ItemCode", zvFormatString("Verður að slá inn vörunúmer.", {}, 3042464));
   else if (!ItemExists(db, item, false))

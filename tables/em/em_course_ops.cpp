@@ -39,12 +39,12 @@ namespace {
 constexpr int kScheduleByBooking = 1;       // EventBookingRecordId, LineId
 constexpr int kResourceLinksByNumber = 1;   // ResourceLinkNumber, ResourceOwnerRecId
 constexpr int32_t kResourceLinkCourse = 1;  // a course's resource link
-constexpr int32_t kSettingCourseParticipantType = 24932;
+constexpr int32_t kEMCourseOpsSettingCourseParticipantType = 24932;
 constexpr int32_t kSampleLinkCourse = 1;
 constexpr uint8_t kMessageWarning = 2;
 constexpr int32_t kDiscountAmount = 1;
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMCourseOpsTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 // The teaching hours of a course, by weekday 1 (Sunday) .. 7.
 struct TCourseDays {
@@ -216,7 +216,7 @@ bool CheckResourceAvailabilityForCourseBooking(TzvDefaultDatabase& db, const std
     for (const TCourseLink& link : links) {
       std::string name = EMResourceGroupDescription(db, link.Group, 0);
       const std::string resource = EMResourceDescription(db, link.Resource, 0);
-      if (!Trimmed(link.Resource).empty()) name += ", " + resource;
+      if (!EMCourseOpsTrimmed(link.Resource).empty()) name += ", " + resource;
       const int32_t available = gEMGetAvailable(db, link.Group, from, to);
       if (available < link.Count) {
         messageList.AddMessage(zvFormatString("%s - Aðeins %s lausir forðar á tímabilinu.  Beðið um %s.",
@@ -224,7 +224,7 @@ bool CheckResourceAvailabilityForCourseBooking(TzvDefaultDatabase& db, const std
                                kMessageWarning);
         free = false;
       }
-      if (!Trimmed(link.Resource).empty() && gEMIsResourceIsBooked(db, 0, link.Resource, from, to, 0)) {
+      if (!EMCourseOpsTrimmed(link.Resource).empty() && gEMIsResourceIsBooked(db, 0, link.Resource, from, to, 0)) {
         messageList.AddMessage(zvFormatString("Forðinn %s er bókaður á tímabilinu", {resource}, 3030985),
                                kMessageWarning);
         free = false;
@@ -262,8 +262,8 @@ int32_t CreateEMBookingSaleLinesForCourse(TzvDefaultDatabase& db, const std::str
       const int32_t status = p.FieldByNameZv("BookingStatus")->AsInteger();
       if (status == kEMParticipantWaiting || status == kEMParticipantCancelled) continue;
       std::string payer = p.FieldByNameZv("PayerNumber")->AsString();
-      if (Trimmed(payer).empty()) payer = p.FieldByNameZv("Participants")->AsString();
-      if (!Trimmed(payer).empty()) charges.push_back({p.FieldByNameZv("RecordId")->AsInteger(), payer});
+      if (EMCourseOpsTrimmed(payer).empty()) payer = p.FieldByNameZv("Participants")->AsString();
+      if (!EMCourseOpsTrimmed(payer).empty()) charges.push_back({p.FieldByNameZv("RecordId")->AsInteger(), payer});
     }
   }
   int32_t count = 0;
@@ -367,7 +367,7 @@ std::unique_ptr<TSampleCollection> GetCourseBookingSample(TzvDefaultDatabase& db
   const std::string course = booking.FieldByNameZv("Courses")->AsString();
   const uint32_t from = DateToPervasiveDate(booking.FieldByNameZv("DateFrom")->AsFloat());
   const uint32_t to = DateToPervasiveDate(booking.FieldByNameZv("DateTo")->AsFloat());
-  const int32_t numberType = db.GetGeCtrlNumber(kSettingCourseParticipantType);
+  const int32_t numberType = db.GetGeCtrlNumber(kEMCourseOpsSettingCourseParticipantType);
   auto sample = std::make_unique<TSampleCollection>();
   TzvTable& p = *db.ReturnTable(&k_TTableEMParticipantsClass);
   TzvTableState state(p);

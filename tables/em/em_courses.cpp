@@ -25,14 +25,14 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kGroupEMCourses = 21;
+constexpr int32_t kEMCoursesGroupEMCourses = 21;
 constexpr int32_t kLinkTypeSupervisor = 18;
 constexpr int kMaterialByCourse = 2;
 constexpr int kSemesterByCourse = 2;
 constexpr int kStudentsByCourseAndStudent = 1;
 constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
 constexpr int32_t kViewBookingType = IDTABLEEMBOOKINGTYPE;
-constexpr int32_t kViewItems = 9216;
+constexpr int32_t kEMCoursesViewItems = 9216;
 constexpr int32_t kViewGroups = 10336;
 constexpr int32_t kViewCampaign = 11271;
 constexpr int32_t kViewUrl = 1030;
@@ -53,10 +53,10 @@ constexpr std::array<TCourseMemo, 5> kMemos{{
     {"ExtraText4", 204, "Aukatexti 4", 3031004},
 }};
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMCoursesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 // Deletes every row of the table's current index ranged on the key.
-void DeleteRange(TzvTable& table, int index, const std::string& key) {
+void EMCoursesDeleteRange(TzvTable& table, int index, const std::string& key) {
   TzvTableState state(table);
   state.Index(index).Range({Variant(key)}, {Variant(key)});
   table.First();
@@ -114,9 +114,9 @@ void _TTableEMCourses::DoCreateFields() {
   }
   FieldByNameZv("BookingType")->Viewid = kViewBookingType;
   FieldByNameZv("LocationId")->Viewid = kViewLocation;
-  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("ItemCode")->Viewid = kEMCoursesViewItems;
   FieldByNameZv("Group")->Viewid = kViewGroups;
-  FieldByNameZv("Group")->SubViewid = kGroupEMCourses;
+  FieldByNameZv("Group")->SubViewid = kEMCoursesGroupEMCourses;
   FieldByNameZv("CampaignId")->Viewid = kViewCampaign;
   FieldByNameZv("CampaignId")->SetVisible(false);
   FieldByNameZv("URL")->Viewid = kViewUrl;
@@ -161,8 +161,8 @@ void _TTableEMCourses::InternalDelete() {
   const std::string course = FieldByNameZv("Courses")->AsString();
   const int32_t id = FieldByNameZv("RecordId")->AsInteger();
   RunInTransaction(Database(), [&] {
-    DeleteRange(CreateTableEMCourseMaterial(), kMaterialByCourse, course);
-    DeleteRange(CreateTableEMCourseSemester(), kSemesterByCourse, course);
+    EMCoursesDeleteRange(CreateTableEMCourseMaterial(), kMaterialByCourse, course);
+    EMCoursesDeleteRange(CreateTableEMCourseSemester(), kSemesterByCourse, course);
     DeleteGeMemo(db, IDTABLEEMCOURSES, id, Database());
     TzvTable::InternalDelete();
   });
@@ -177,15 +177,15 @@ void _TTableEMCourses::Validate(std::vector<std::string>* warningMessage) {
     last = FieldByNameZv(field);
     ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
   };
-  if (Trimmed(FieldByNameZv("Courses")->AsString()).empty())
+  if (EMCoursesTrimmed(FieldByNameZv("Courses")->AsString()).empty())
     fail("Courses", zvFormatString("Skrá þarf inn námskeið", {}, 3028855));
-  const std::string location = Trimmed(FieldByNameZv("LocationId")->AsString());
+  const std::string location = EMCoursesTrimmed(FieldByNameZv("LocationId")->AsString());
   if (!location.empty() && !EMLocationExists(db, location, false))
     fail("LocationId", zvFormatString("Staðsetning er ekki til.", {}, 3021072));
-  const std::string item = Trimmed(FieldByNameZv("ItemCode")->AsString());
+  const std::string item = EMCoursesTrimmed(FieldByNameZv("ItemCode")->AsString());
   if (!item.empty() && !ItemExists(db, item, false))
     fail("ItemCode", zvFormatString("Vörunúmer er ekki til.", {}, 3030560));
-  const std::string type = Trimmed(FieldByNameZv("BookingType")->AsString());
+  const std::string type = EMCoursesTrimmed(FieldByNameZv("BookingType")->AsString());
   if (!type.empty() && !EMBookingTypeExists(db, type, false))
     fail("BookingType", zvFormatString("Bókunartegund %s er ekki til.", {type}, 3028884));
   if (type.empty())
@@ -245,8 +245,8 @@ void _TTableEMCourseStudents::Validate(std::vector<std::string>* warningMessage)
   const int32_t course = FieldByNameZv("Course")->AsInteger();
   const std::string student = FieldByNameZv("Student")->AsString();
   if (course == 0) fail("Course", zvFormatString("Áfangi má ekki vera tóm.", {}, 3048097));
-  if (Trimmed(student).empty()) fail("Student", zvFormatString("Nemandi má ekki vera tóm.", {}, 3048098));
-  if (course != 0 && !Trimmed(student).empty()) {
+  if (EMCoursesTrimmed(student).empty()) fail("Student", zvFormatString("Nemandi má ekki vera tóm.", {}, 3048098));
+  if (course != 0 && !EMCoursesTrimmed(student).empty()) {
     // Another row of the same course and student; the row itself (when edited) does not count.
     // An object of its own: the row validated may be the database's shared students object.
     _TTableEMCourseStudents others(Database());

@@ -26,9 +26,9 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kHotelStayFeeItem = 7;
-constexpr int kGroupsByIdAndOwner = 1;
+constexpr int32_t kEMHotelRoomsViewItems = 9216;
+constexpr int32_t kEMHotelRoomsHotelStayFeeItem = 7;
+constexpr int kEMHotelRoomsGroupsByIdAndOwner = 1;
 constexpr int kResourcesByNumberAndOwner = 1;
 
 struct TRoomPriceField {
@@ -70,7 +70,7 @@ void _TTableEMHotelroomPrices::DoCreateCalcFields() {
 void _TTableEMHotelroomPrices::DoCreateFields() {
   TzvTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("ItemCode")->Viewid = kEMHotelRoomsViewItems;
   FieldByNameZv("DiscountPercent")->SetVisible(false);
   for (int level = 2; level <= 3; ++level)
     if (!GetPriceVisible(db, level))
@@ -99,7 +99,7 @@ void _TTableEMHotelroomPrices::DoOnLookupfields() {
   const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
   double fee = 0, feeWithTax = 0;
   if (!feeItem.empty() && ItemCodeExists(db, feeItem, false) &&
-      items.FieldByNameZv("ItemClass")->AsInteger() == kHotelStayFeeItem) {
+      items.FieldByNameZv("ItemClass")->AsInteger() == kEMHotelRoomsHotelStayFeeItem) {
     fee = items.FieldByNameZv("UnitPrice1")->AsFloat();
     feeWithTax = items.FieldByNameZv("UnitPrice1WithTax")->AsFloat();
   }
@@ -199,7 +199,7 @@ int32_t GetEMHotelBookingRoomUseStatus(TzvDefaultDatabase& db, const std::string
 
 std::string GetEMRoomDescFromRoomTypeId(TzvDefaultDatabase& db, const std::string& roomTypeId, int32_t hotelRecId) {
   TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
-  groups.SetIndexNumber(kGroupsByIdAndOwner);
+  groups.SetIndexNumber(kEMHotelRoomsGroupsByIdAndOwner);
   return groups.Findkey({Variant(roomTypeId), Variant(hotelRecId)}) ? groups.FieldByNameZv("Description")->AsString()
                                                                     : std::string();
 }

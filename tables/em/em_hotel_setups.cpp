@@ -21,10 +21,10 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kViewResourceGroups = 11357;
-constexpr int32_t kViewOwners = 11358;
-constexpr int32_t kViewItems = 9216;
+constexpr int32_t kEMHotelSetupsWhite = 0xFFFFFF;
+constexpr int32_t kEMHotelSetupsViewResourceGroups = 11357;
+constexpr int32_t kEMHotelSetupsViewOwners = 11358;
+constexpr int32_t kEMHotelSetupsViewItems = 9216;
 constexpr int kGroupsByIdAndOwner = 1;
 
 
@@ -41,8 +41,8 @@ void _TTableEMHotelroomOptionsSelection::DoCreateCalcFields() {
 
 void _TTableEMHotelroomOptionsSelection::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("RoomTypeId")->Viewid = kViewResourceGroups;
-  FieldByNameZv("OwnerNumber")->Viewid = kViewOwners;
+  FieldByNameZv("RoomTypeId")->Viewid = kEMHotelSetupsViewResourceGroups;
+  FieldByNameZv("OwnerNumber")->Viewid = kEMHotelSetupsViewOwners;
   FieldByNameZv("LabelColor")->FieldOptions = foColorCombox;
   FieldByNameZv("Constructed")->SetVisible(false);
 }
@@ -62,7 +62,7 @@ void _TTableEMHotelroomOptionsSelection::DoOnLookupfields() {
     number->SetAsString(EMGetResourceGroupOwnerNumber(db, hotelId));
     number->SetModified(false);
   }
-  int32_t owner = -1, color = kWhite;
+  int32_t owner = -1, color = kEMHotelSetupsWhite;
   TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
   groups.SetIndexNumber(kGroupsByIdAndOwner);
   if (groups.Findkey({Variant(FieldByNameZv("RoomTypeId")->AsString()), Variant(hotelId)})) {
@@ -189,7 +189,7 @@ void _TTableEMResourceOptions::DoCreateCalcFields() {
 
 void _TTableEMResourceOptions::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("ItemCode")->Viewid = kEMHotelSetupsViewItems;
 }
 
 void _TTableEMResourceOptions::DoOnLookupfields() {

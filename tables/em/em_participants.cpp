@@ -72,20 +72,20 @@ namespace {
   F(VisitReason, idtLongInt, 4)                  \
   F(DoNotUseEndField, idtByte, 1)
 
-constexpr TzvFieldDecl kFields[] = {ZV_EMPARTICIPANTS_FIELDS(ZV_FIELD_DECL)};
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kEMParticipantsFields[] = {ZV_EMPARTICIPANTS_FIELDS(ZV_FIELD_DECL)};
+constexpr uint16_t kEMParticipantsDup = kdDuplicates | kdModifiable;
+constexpr TzvKeyDecl kEMParticipantsKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"EventBookingRecordId", "LineId"}},
-    {kDup, {"EventBookingRecordId", AltCollate("ParticipantName")}},
-    {kDup, {"EventBookingRecordId", "BookingTime"}},
-    {kDup, {"Participants"}},
-    {kDup, {AltCollate("ParticipantName")}},
-    {kDup, {"EventBookingRecordId", "ParticipantsType", "Participants"}},
-    {kDup, {"EventBookingRecordId", "BookingStatus"}},
-    {kDup, {"PayerNumber"}},
-    {kDup, {"EventBookingRecordId", AltCollate("Resource")}},
-    {kDup, {"IsPresent", "EventBookingRecordId"}},
+    {kEMParticipantsDup, {"EventBookingRecordId", "LineId"}},
+    {kEMParticipantsDup, {"EventBookingRecordId", AltCollate("ParticipantName")}},
+    {kEMParticipantsDup, {"EventBookingRecordId", "BookingTime"}},
+    {kEMParticipantsDup, {"Participants"}},
+    {kEMParticipantsDup, {AltCollate("ParticipantName")}},
+    {kEMParticipantsDup, {"EventBookingRecordId", "ParticipantsType", "Participants"}},
+    {kEMParticipantsDup, {"EventBookingRecordId", "BookingStatus"}},
+    {kEMParticipantsDup, {"PayerNumber"}},
+    {kEMParticipantsDup, {"EventBookingRecordId", AltCollate("Resource")}},
+    {kEMParticipantsDup, {"IsPresent", "EventBookingRecordId"}},
 };
 
 constexpr int32_t kViewCustomers = IDTABLEARCUSTOMERS;
@@ -105,7 +105,7 @@ struct TCalcDecl {
   TFieldType Type;
   int Size;
 };
-constexpr TCalcDecl kCalc[] = {
+constexpr TCalcDecl kEMParticipantsCalc[] = {
     {"BookingName", "Nafn á bókun", 3030686, ftString, 46},
     {"CourseName", "Námskeið", 3037743, ftString, 41},
     {"CourseNumber", "Námskeiðsnúmer", 3030690, ftString, 11},
@@ -140,7 +140,7 @@ bool AnyChanged(TCRMPerson& person) {
 
 constinit const TzvTableLayout kEMParticipantsLayout{
     .PhysicalName = "EMPART", .TableId = IDTABLEEMPARTICIPANTS, .DisplayName = "Þátttakendur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kEMParticipantsFields, .Keys = kEMParticipantsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMParticipantsClass};
 
 ZV_TABLE_CLASS(_TTableEMParticipants, kTzvTableClass);
@@ -180,7 +180,7 @@ void _TTableEMParticipants::MasterScroll() {
 
 void _TTableEMParticipants::DoCreateCalcFields() {
   TzvTable::DoCreateCalcFields();
-  for (const TCalcDecl& c : kCalc) {
+  for (const TCalcDecl& c : kEMParticipantsCalc) {
     std::string caption = zvFormatString(c.Caption, {}, c.TextNumber);
     if (BookingType == kEMKindSeminar && std::string_view(c.Name) == "BookingName")
       caption = zvFormatString("Námskeið", {}, 3030542);
@@ -206,7 +206,7 @@ void _TTableEMParticipants::DoCreateFields() {
   if (FindField("BookingName") == nullptr) return;
   // Calculated values are computed only when a view asks for them: each reads the booking, whose
   // own values may read this table again.
-  for (const TCalcDecl& c : kCalc) FieldByNameZv(c.Name)->SetActive(false);
+  for (const TCalcDecl& c : kEMParticipantsCalc) FieldByNameZv(c.Name)->SetActive(false);
   fPerson->DoCreateFields();
   fPayer->DoCreateFields();
   for (TCRMPerson* p : {fPerson.get(), fPayer.get()}) {

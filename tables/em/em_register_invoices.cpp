@@ -76,7 +76,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
 
 constexpr int kCustomersByNumber = 1;
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMRegisterInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ void _TTableEMInvoices::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* currency = FieldByNameZv("CurrencyCode");
   TzvField* exchange = FieldByNameZv("Exchange");
-  if (IsLocalCurrency(db, Trimmed(currency->AsString()))) {
+  if (IsLocalCurrency(db, EMRegisterInvoicesTrimmed(currency->AsString()))) {
     currency->SetAsString(LocalCurrency(db));
     exchange->SetAsFloat(1);
   } else if (RoundNumber(exchange->AsFloat(), 6) == 0) {

@@ -14,11 +14,11 @@ namespace zv {
 namespace {
 
 constexpr int kLinesByReservation = 1;
-constexpr int32_t kViewCustomers = 8448;
-constexpr int32_t kViewResourceGroups = 11357;
-constexpr int32_t kViewResources = 11355;
+constexpr int32_t kEMReservationsViewCustomers = 8448;
+constexpr int32_t kEMReservationsViewResourceGroups = 11357;
+constexpr int32_t kEMReservationsViewResources = 11355;
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMReservationsTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void _TTableEMReservation::DoCreateCalcFields() {
 
 void _TTableEMReservation::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  FieldByNameZv("ArCustNumber")->Viewid = kViewCustomers;
+  FieldByNameZv("ArCustNumber")->Viewid = kEMReservationsViewCustomers;
   if (TzvField* f = FieldByNameZv("CustomerName"); f->Active())
     f->SetAsString(CustomerName(GetDefaultDatabase(*this), FieldByNameZv("ArCustNumber")->AsString()));
 }
@@ -38,7 +38,7 @@ void _TTableEMReservation::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   std::string messages;
   TzvField* customer = FieldByNameZv("ArCustNumber");
-  if (Trimmed(customer->AsString()).empty())
+  if (EMReservationsTrimmed(customer->AsString()).empty())
     ThrowOrAddValidateMessage(zvFormatString("Nauðsynlegt að fylla út skuldunaut", {}, 3032125), customer, messages);
   else if (!CustomerExists(GetDefaultDatabase(*this), customer->AsString(), false))
     ThrowOrAddValidateMessage(zvFormatString("Skuldunauturinn \"%s\" er ekki til", {customer->DisplayText()}, 3032126),
@@ -93,8 +93,8 @@ void _TTableEMResourceReservation::DoCreateCalcFields() {
 
 void _TTableEMResourceReservation::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  FieldByNameZv("GroupId")->Viewid = kViewResourceGroups;
-  FieldByNameZv("ResourceCode")->Viewid = kViewResources;
+  FieldByNameZv("GroupId")->Viewid = kEMReservationsViewResourceGroups;
+  FieldByNameZv("ResourceCode")->Viewid = kEMReservationsViewResources;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* f = FieldByNameZv("ResourceDescription"); f->Active())
     f->SetAsString(EMResourceDescription(db, FieldByNameZv("ResourceCode")->AsString(), Owner()));
@@ -122,7 +122,7 @@ void _TTableEMResourceReservation::Validate(std::vector<std::string>* warningMes
   else if (!EMResourceGroupExists(db, group->AsString(), Owner(), false))
     fail(group, zvFormatString("Forðaflokkurinn %s er ekki til.", {group->AsString()}, 3031170));
   TzvField* resource = FieldByNameZv("ResourceCode");
-  if (!Trimmed(resource->AsString()).empty() && !EMResourceExists(db, resource->AsString(), Owner(), false))
+  if (!EMReservationsTrimmed(resource->AsString()).empty() && !EMResourceExists(db, resource->AsString(), Owner(), false))
     fail(resource, zvFormatString("Forðinn %s er ekki til.", {resource->AsString()}, 3031171));
   ThrowValidateMessageIfNeeded(messages, first);
 }

@@ -38,9 +38,9 @@ namespace {
 
 constexpr int32_t kMemoMiscIds[] = {200, 201, 202};
 constexpr const char* kMemoFields[] = {"ExtraDesc", "ExtraDesc2", "ExtraDesc3"};
-constexpr int32_t kGroupMemoMiscId = 200;
+constexpr int32_t kEMResourceBookingGroupMemoMiscId = 200;
 constexpr int32_t kSaleLineFromResourceBooking = 4;
-constexpr int32_t kPriceByPeriodRatio = 2;
+constexpr int32_t kEMResourceBookingPriceByPeriodRatio = 2;
 constexpr int32_t kGrey = 0x808080;
 constexpr int kBookingByNumber = 1;
 
@@ -90,11 +90,11 @@ constexpr TCalc kPriceFields[] = {
 constexpr const char* kHiddenCalc[] = {"GroupIDUpperCase", "ResourceCodeUpperCase", "HasResourceBookingPrice",
                                        "RoundedDateFrom", "RoundedDateTo", "ChangeLogDescription"};
 
-double WholeDay(double value) { return std::floor(value); }
+double EMResourceBookingWholeDay(double value) { return std::floor(value); }
 
 // "hh:mm" of a moment, '' at midnight.
 std::string TimeOfDay(double value) {
-  const double fraction = value - WholeDay(value);
+  const double fraction = value - EMResourceBookingWholeDay(value);
   if (fraction <= 0) return {};
   const int minutes = static_cast<int>(std::lround(fraction * 24 * 60));
   char text[8];
@@ -251,9 +251,9 @@ void _TTableEMResourceBooking::DoFieldChange(TzvField& field) {
       TzvField* fromField = FieldByNameZv("DateFrom");
       TzvField* toField = FieldByNameZv("DateTo");
       const double from = fromField->AsFloat(), to = toField->AsFloat();
-      if (WholeDay(to) < WholeDay(from))
-        toField->SetAsFloat(WholeDay(from) + (to - WholeDay(to)));
-      else if (WholeDay(to) == WholeDay(from) && from > to)
+      if (EMResourceBookingWholeDay(to) < EMResourceBookingWholeDay(from))
+        toField->SetAsFloat(EMResourceBookingWholeDay(from) + (to - EMResourceBookingWholeDay(to)));
+      else if (EMResourceBookingWholeDay(to) == EMResourceBookingWholeDay(from) && from > to)
         toField->SetAsFloat(from);
     }
     DoOnLookupfields();
@@ -311,7 +311,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
       periodGroup = group->Text("ResourceBookingPeriod");
       priceType = group->Integer("ResourcePriceType");
       if (FieldByNameZv("ResourceGroupExtraDesc")->Active())
-        groupMemo = GetGeMemo(db, IDTABLEEMRESOURCEGROUP, group->Integer("RecordId"), kGroupMemoMiscId, 0);
+        groupMemo = GetGeMemo(db, IDTABLEEMRESOURCEGROUP, group->Integer("RecordId"), kEMResourceBookingGroupMemoMiscId, 0);
     }
   }
   const std::string groupDescription = groupText;
@@ -358,12 +358,12 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
       put("EventDescription", Variant(groupText));
       double days = from <= 0 || to <= 0 ? 0 : to - from;
       double periodDays = 0;
-      if (days != 0 && priceType == kPriceByPeriodRatio && !periodGroup.empty() &&
+      if (days != 0 && priceType == kEMResourceBookingPriceByPeriodRatio && !periodGroup.empty() &&
           GetResourceBookingCalculatedPeriod(db, periodGroup, from, to, periodDays))
         days = periodDays;
       put("DayCount", Variant(days));
-      put("RoundedDateFrom", Variant(WholeDay(from)));
-      put("RoundedDateTo", Variant(WholeDay(to)));
+      put("RoundedDateFrom", Variant(EMResourceBookingWholeDay(from)));
+      put("RoundedDateTo", Variant(EMResourceBookingWholeDay(to)));
       break;
     }
     case kEMKindHotel: {

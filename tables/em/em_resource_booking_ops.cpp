@@ -28,10 +28,10 @@ namespace zv {
 
 namespace {
 
-constexpr int kControlByBooking = 1;
+constexpr int kEMResourceBookingOpsControlByBooking = 1;
 constexpr int kOwnerByNumber = 1;
 
-TzvTable& Second(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
+TzvTable& EMResourceBookingOpsSecond(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 TzvTable& Groups(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUP); }
 
 // Runs one change of the control record under a waiting lock held from before the read to after
@@ -56,9 +56,9 @@ std::string EMResourceBookingPostfix(int32_t number) {
 }
 
 int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId, bool incBookingNumber) {
-  TzvTable& t = Second(db, k_TTableEMBookingControlClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kControlByBooking);
+  state.Index(kEMResourceBookingOpsControlByBooking);
   if (!t.Findkey({Variant(bookingRecId)})) {
     t.Insert();
     t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecId);
@@ -86,9 +86,9 @@ int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, const std::string
 }
 
 void DecNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId) {
-  TzvTable& t = Second(db, k_TTableEMBookingControlClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kControlByBooking);
+  state.Index(kEMResourceBookingOpsControlByBooking);
   if (!t.Findkey({Variant(bookingRecId)})) return;
   UnderLock(t, [&] {
     // A counter at 0 has given out nothing to give back; below 0 the next row would get 000.
@@ -137,7 +137,7 @@ std::string GetEMBookingResourceGroupOwnerNumber(TzvDefaultDatabase& db, const s
 }
 
 int32_t GetEMMasterResourceGroupOwnerId(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  TzvTable& t = Second(db, k_TTableEMResourceGroupOwnerClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
   state.Index(kOwnerByNumber);
   if (t.Findkey({Variant(number)})) return t.FieldByNameZv("RecordId")->AsInteger();
@@ -165,7 +165,7 @@ bool EMGetResourceGroupOwnerNameAndId(TzvDefaultDatabase& db, const std::string&
 }
 
 int32_t GetEMResourceLinkCount(TzvDefaultDatabase& db, int32_t resourceBookingRecId, int32_t priceRecId) {
-  TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
   state.Index(kEMResourceBookingsByMaster).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
   int32_t count = 0;
@@ -217,7 +217,7 @@ int32_t UpdateLinkedEMResourceBookings(TzvDefaultDatabase& db, int32_t masterBoo
 
 void ChangeEMResourceBookingsReservationStatus(TzvDefaultDatabase& db, const std::string& bookingNumber,
                                                int32_t status) {
-  TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
   state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
   RunInTransaction(&db, [&] {
@@ -243,7 +243,7 @@ bool GetEMResourceBookingsEdgeDates(TzvDefaultDatabase& db, const std::string& b
                                     double& highestDateTo) {
   lowestDateFrom = MAX_DATE;
   highestDateTo = 0;
-  TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
   state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
   bool any = false;
@@ -305,7 +305,7 @@ int32_t EMGetResourceGroupMaxLinkCount(TzvDefaultDatabase& db, int32_t ownerReco
 
 bool CanDeleteEMResource(TzvDefaultDatabase& db, const std::string& resourceCode, const std::string& groupId,
                          int32_t resourceOwnerRecId) {
-  TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
   state.Index(kEMResourceBookingsByOwnerAndResource)
       .Range({Variant(resourceOwnerRecId), Variant(resourceCode)}, {Variant(resourceOwnerRecId), Variant(resourceCode)});
@@ -315,7 +315,7 @@ bool CanDeleteEMResource(TzvDefaultDatabase& db, const std::string& resourceCode
 }
 
 bool HasEMResourceBookingPrices(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
-  TzvTable& t = Second(db, k_TTableEMResourceBookingPricesClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingPricesClass);
   TzvTableState state(t);
   state.Index(1).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
   t.First();
@@ -326,7 +326,7 @@ bool EMGetLastCheckInCheckoutTime(TzvDefaultDatabase& db, const std::string& boo
                                   int32_t resourceOwnerRecId, double& checkInTime, double& checkOutTime) {
   checkInTime = 0;
   checkOutTime = 0;
-  TzvTable& t = Second(db, k_TTableEMHotelroomUsageClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMHotelroomUsageClass);
   TzvTableState state(t);
   const std::vector<Variant> key{Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(roomId)};
   state.Index(1).Range(key, key);
@@ -359,7 +359,7 @@ int32_t UpdateEMBookingSaleLinesResourceLink(TzvDefaultDatabase& db, const std::
         lines.push_back(t.FieldByNameZv("RecordId")->AsInteger());
     }
   }
-  TzvTable& second = Second(db, k_TTableEMBookingSaleLinesClass);
+  TzvTable& second = EMResourceBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
   TzvTableState state(second);
   state.Index(0);
   int32_t moved = 0;
@@ -374,7 +374,7 @@ int32_t UpdateEMBookingSaleLinesResourceLink(TzvDefaultDatabase& db, const std::
 }
 
 bool EMBookingSaleLineIsInvoiced(TzvDefaultDatabase& db, int32_t origin, int32_t originHeadId, int32_t originLineId) {
-  TzvTable& t = Second(db, k_TTableEMBookingSaleLinesClass);
+  TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
   TzvTableState state(t);
   state.Index(5);
   return t.Findkey({Variant(origin), Variant(originHeadId), Variant(originLineId)}) &&

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kUnitFields[] = {"UnitPriceWithTax", "CostPriceWithTax", "CurAmountWithTax"};
 constexpr const char* kTotalFields[] = {"TotalAmountWithTax", "TotalCostPriceWithTax", "TotalCurAmountWithTax"};
 constexpr int kPriceRowsByResourceBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
-constexpr int32_t kHotelStayItem = 6;
+constexpr int32_t kEMResourceBookingPricesHotelStayItem = 6;
 
 // The booking's currency and rate: the shared booking table when it stands on the number, else
 // looked up; '' and 1 without a booking.
@@ -114,7 +114,7 @@ void _TTableEMResourceBooking::PriceLookupStep() {
     if (!ItemCodeExists(db, row.ItemCode, false)) continue;
     TzvTable& items = db.SharedTable(IDTABLEINITEMS);
     const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
-    if (feeItem.empty() || items.FieldByNameZv("ItemClass")->AsInteger() != kHotelStayItem) continue;
+    if (feeItem.empty() || items.FieldByNameZv("ItemClass")->AsInteger() != kEMResourceBookingPricesHotelStayItem) continue;
     double fee = 0, feeWithTax = 0;
     GetEMHotelStayFeePricesForDate(db, feeItem, to, fee, feeWithTax);
     sum += feeWithTax;

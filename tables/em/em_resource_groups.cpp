@@ -21,7 +21,7 @@ namespace {
 constexpr int kResourcesByGroupAndOwner = 7;
 constexpr int kResourceBookingsByOwnerAndGroup = 7;
 constexpr int32_t kPriceByPeriodRatio = 2;
-constexpr int32_t kGroupBookingPeriod = 25;
+constexpr int32_t kEMResourceGroupsGroupBookingPeriod = 25;
 
 // Whether the range of the key on the class's private object holds a row.
 bool AnyRow(TzvDefaultDatabase& db, const TzvTableClassInfo& cls, int index, const std::vector<Variant>& key,
@@ -61,7 +61,7 @@ void _TTableEMResourceGroup::DoOnNewRecord() {
   FieldByNameZv("CalcInCostPrice")->SetAsBoolean(true);
   // A default booking-period group must name one; the text goes through validation reporting.
   const std::string period = _BOff_(FieldByNameZv("ResourceBookingPeriod")->AsString());
-  if (!period.empty() && !GeGroupsExists(GetDefaultDatabase(*this), kGroupBookingPeriod, period)) {
+  if (!period.empty() && !GeGroupsExists(GetDefaultDatabase(*this), kEMResourceGroupsGroupBookingPeriod, period)) {
     std::string messages;
     ThrowOrAddValidateMessage(zvFormatString("Bókunartímabilið %s er ekki til.", {period}, 3032149),
                               FieldByNameZv("ResourceBookingPeriod"), messages);

@@ -20,12 +20,12 @@ namespace {
 constexpr int kOwnersByTypeAndNumber = 2;
 constexpr int kGroupsByOwner = 3;
 
-TzvTable& Owners(TzvDefaultDatabase& db) { return *db.ReturnTable(&k_TTableEMResourceGroupOwnerClass); }
+TzvTable& EMResourceOwnersOwners(TzvDefaultDatabase& db) { return *db.ReturnTable(&k_TTableEMResourceGroupOwnerClass); }
 
 // How many owners of type 1 there are, up to two (enough to tell none, one and more); the first
 // one's record id.
 int32_t CountHotels(TzvDefaultDatabase& db, int32_t* firstId, int32_t most) {
-  TzvTable& t = Owners(db);
+  TzvTable& t = EMResourceOwnersOwners(db);
   TzvTableState state(t);
   state.Index(kOwnersByTypeAndNumber).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
   int32_t count = 0;

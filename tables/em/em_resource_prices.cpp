@@ -33,10 +33,10 @@ namespace zv {
 namespace {
 
 constexpr const char* kClockFormat = "hh:nn";
-constexpr int32_t kViewResources = 11355;
-constexpr int32_t kViewResourceGroups = 11357;
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kHotelStayItem = 6;
+constexpr int32_t kEMResourcePricesViewResources = 11355;
+constexpr int32_t kEMResourcePricesViewResourceGroups = 11357;
+constexpr int32_t kEMResourcePricesViewItems = 9216;
+constexpr int32_t kEMResourcePricesHotelStayItem = 6;
 
 double DatePart(double value) { return std::floor(value); }
 
@@ -54,8 +54,8 @@ void CreateMomentFields(TzvTable& t) {
 void SetUpMomentFields(TzvTable& t, const char* groupField) {
   t.FieldByNameZv("FromTime")->DisplayFormat = kClockFormat;
   t.FieldByNameZv("ToTime")->DisplayFormat = kClockFormat;
-  t.FieldByNameZv("ResourceCode")->Viewid = kViewResources;
-  t.FieldByNameZv(groupField)->Viewid = kViewResourceGroups;
+  t.FieldByNameZv("ResourceCode")->Viewid = kEMResourcePricesViewResources;
+  t.FieldByNameZv(groupField)->Viewid = kEMResourcePricesViewResourceGroups;
 }
 
 void FillMomentFields(TzvTable& t, const char* groupField) {
@@ -185,7 +185,7 @@ void _TTableEMResourcePrices::DoCreateCalcFields() {
 void _TTableEMResourcePrices::DoCreateFields() {
   TzvTable::DoCreateFields();
   SetUpMomentFields(*this, "GroupID");
-  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("ItemCode")->Viewid = kEMResourcePricesViewItems;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   for (int level : {2, 3})
     if (!GetPriceVisible(db, level))
@@ -354,7 +354,7 @@ std::unique_ptr<TItemPriceInfo> GetEMResourceBookingDefaultPrices(TzvDefaultData
           curPrice = ConvertCurrencySell(db, price, localCode, currencyCode);
       }
       const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
-      const bool stayItem = items.FieldByNameZv("ItemClass")->AsInteger() == kHotelStayItem;
+      const bool stayItem = items.FieldByNameZv("ItemClass")->AsInteger() == kEMResourcePricesHotelStayItem;
       info->UnitPriceWithTax += price * share;
       info->CostPriceWithTax += cost * share;
       info->CurAmountWithTax += curPrice * share;

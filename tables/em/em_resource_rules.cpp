@@ -21,7 +21,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kGroupParent = 26;
+constexpr int32_t kEMResourceRulesGroupParent = 26;
 constexpr int32_t kGroupBookingPeriod = 25;
 constexpr int32_t kViewGeneralGroups = 10336;
 constexpr int32_t kViewEmployees = 10250;
@@ -81,7 +81,7 @@ void _TTableEMResource::DoOnLookupfields() {
     parent = g.FieldByNameZv("ParentGroupId")->AsString();
     description = g.FieldByNameZv("Description")->AsString();
     color = g.FieldByNameZv("Color")->AsInteger();
-    if (!parent.empty()) parentName = GeGroupsName(db, kGroupParent, parent);
+    if (!parent.empty()) parentName = GeGroupsName(db, kEMResourceRulesGroupParent, parent);
   }
   auto put = [&](const char* name, const Variant& value) {
     if (TzvField* f = FieldByNameZv(name); f->Active()) f->SetAsVariant(value);

@@ -69,22 +69,22 @@ namespace {
   F(FILLER, idtZString, 9)                  \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kFields[] = {ZV_EMBSOL_FIELDS(ZV_FIELD_DECL)};
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+constexpr uint16_t kEMSaleLinesDup = kdDuplicates | kdModifiable;
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"BookingRecordId", AltCollate("ResourceCode")}},
-    {kDup, {AltCollate("ItemCode")}},
-    {kDup, {AltCollate("Customer")}},
-    {kDup, {"InvoiceStatus"}},
-    {kDup, {"Origin", "OriginHeadID", "OriginLineID"}},
-    {kDup, {"SoHeadRecId", "InvoiceStatus"}},
-    {kDup, {"BookingRecordId", "ParticipantRecordID"}},
-    {kDup, {"DateFrom"}},
-    {kDup, {"BookingRecordId", AltCollate("ResourceGroupId"), "PriceRecId", AltCollate("ResourceCode")}},
-    {kDup, {AltCollate("CurrencyCode")}},
-    {kDup, {"BookingRecordId", "AddTime"}},
-    {kDup, {"IncludedInPrice"}},
-    {kDup, {"BookingRecordId", "InvoiceStatus"}},
+    {kEMSaleLinesDup, {"BookingRecordId", AltCollate("ResourceCode")}},
+    {kEMSaleLinesDup, {AltCollate("ItemCode")}},
+    {kEMSaleLinesDup, {AltCollate("Customer")}},
+    {kEMSaleLinesDup, {"InvoiceStatus"}},
+    {kEMSaleLinesDup, {"Origin", "OriginHeadID", "OriginLineID"}},
+    {kEMSaleLinesDup, {"SoHeadRecId", "InvoiceStatus"}},
+    {kEMSaleLinesDup, {"BookingRecordId", "ParticipantRecordID"}},
+    {kEMSaleLinesDup, {"DateFrom"}},
+    {kEMSaleLinesDup, {"BookingRecordId", AltCollate("ResourceGroupId"), "PriceRecId", AltCollate("ResourceCode")}},
+    {kEMSaleLinesDup, {AltCollate("CurrencyCode")}},
+    {kEMSaleLinesDup, {"BookingRecordId", "AddTime"}},
+    {kEMSaleLinesDup, {"IncludedInPrice"}},
+    {kEMSaleLinesDup, {"BookingRecordId", "InvoiceStatus"}},
 };
 
 constexpr int32_t kHotelStayItem = 6;
@@ -93,14 +93,14 @@ constexpr int kItemsByCode = 1;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kViewCurrency = 12046;
 
-struct TCalcDecl {
+struct TEMSaleLinesCalcDecl {
   const char* Name;
   const char* Caption;
   int32_t TextNumber;
   TFieldType Type;
   int Size;
 };
-constexpr TCalcDecl kCalc[] = {
+constexpr TEMSaleLinesCalcDecl kEMSaleLinesCalc[] = {
     {"ItemDescription2", "Lýsing2", 3027570, ftString, 41},
     {"CustomerName", "Nafn skuldunauts", 3031133, ftString, 41},
     {"Total", "Brúttóupphæð", 3036507, ftFloat, 0},
@@ -121,7 +121,7 @@ constexpr const char* kCurrencyCalc[] = {"CurNetAmount", "CurNetAmountWithTax", 
                                          "CurItemDiscountWithTax", "BookingCurNetAmount",
                                          "BookingCurNetAmountWithTax"};
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMSaleLinesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 double NonZeroRate(double rate) { return IsZero(rate) ? 1.0 : rate; }
 
@@ -175,7 +175,7 @@ void _TTableEMBookingSaleLines::GetBookingCurrencyExchange(std::string& currency
     currencyCode = booking.FieldByNameZv("CurrencyCode")->AsString();
     exchange = booking.FieldByNameZv("Exchange")->AsFloat();
   }
-  if (Trimmed(currencyCode).empty()) currencyCode = LocalCurrency(db);
+  if (EMSaleLinesTrimmed(currencyCode).empty()) currencyCode = LocalCurrency(db);
   exchange = NonZeroRate(exchange);
 }
 
@@ -212,7 +212,7 @@ void _TTableEMBookingSaleLines::DoCreateFields() {
 
 void _TTableEMBookingSaleLines::DoCreateCalcFields() {
   TzvTable::DoCreateCalcFields();
-  for (const TCalcDecl& c : kCalc)
+  for (const TEMSaleLinesCalcDecl& c : kEMSaleLinesCalc)
     AddLookupField(c.Name, zvFormatString(c.Caption, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0,
                    c.Type == ftFloat ? 2 : 0);
   const char* caption = "Þátttakandi";
@@ -239,7 +239,7 @@ bool _TTableEMBookingSaleLines::FindItem() {
   _TTableINItems& items = Items(GetDefaultDatabase(*this));
   if (items.IndexNumber() != kItemsByCode) items.SetIndexNumber(kItemsByCode);
   const std::string code = FieldByNameZv("ItemCode")->AsString();
-  return !Trimmed(code).empty() && items.Findkey({Variant(code)});
+  return !EMSaleLinesTrimmed(code).empty() && items.Findkey({Variant(code)});
 }
 
 // Prices of the item the shared item table stands on; the price number is the group plus one.
@@ -249,7 +249,7 @@ void _TTableEMBookingSaleLines::SetPricesFromItem(double bookingRate, int32_t pr
   const std::string currency = FieldByNameZv("CurrencyCode")->AsString();
   const int32_t price = priceGroup + 1;
   auto set = [&](const char* name, double value) { FieldByNameZv(name)->SetAsFloat(value); };
-  const bool foreign = !Trimmed(currency).empty() && currency != LocalCurrency(db);
+  const bool foreign = !EMSaleLinesTrimmed(currency).empty() && currency != LocalCurrency(db);
   if (foreign && items.HasCurrencyPrice(currency)) {
     const double p = items.GetCurrencyUnitPrice(currency, price);
     const double pt = items.GetCurrencyUnitPriceWithTax(currency, price);
@@ -321,7 +321,7 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   const double lineRate = NonZeroRate(FieldByNameZv("Exchange")->AsFloat());
   int32_t priceGroup = 0;
   const std::string customer = FieldByNameZv("Customer")->AsString();
-  if (!Trimmed(customer).empty() && CustomerExists(db, customer, false))
+  if (!EMSaleLinesTrimmed(customer).empty() && CustomerExists(db, customer, false))
     priceGroup = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("PriceGroup")->AsInteger();
   _TTableINItems& items = Items(db);
   if (items.IndexNumber() != kItemsByCode) items.SetIndexNumber(kItemsByCode);
@@ -343,7 +343,7 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
     }
     if (IsZero(FieldByNameZv("Quantity")->AsFloat())) set("Quantity", 1);
     const std::string name2 = IsForeignCurrency(db, bookingCurrency) ? ItemCodeName2(db, code) : std::string();
-    FieldByNameZv("ItemDescription")->SetAsString(Trimmed(name2).empty() ? ItemCodeName(db, code) : name2);
+    FieldByNameZv("ItemDescription")->SetAsString(EMSaleLinesTrimmed(name2).empty() ? ItemCodeName(db, code) : name2);
   } else if (name == "ItemPriceWithTax") {
     set("ItemPriceForeignWithTax", field.AsFloat() / lineRate);
     pricesWithoutTax();
@@ -406,7 +406,7 @@ void _TTableEMBookingSaleLines::DoOnLookupfields() {
     put("CurNetAmountWithTax", Variant(RoundNumber(quantity * num("ItemPriceForeignWithTax") * share, bookingDecimals())));
   put("CurItemDiscount", Variant(num("ItemDiscount") / rate));
   if (active("CurItemDiscountWithTax")) {
-    const std::string lineCurrency = Trimmed(currency).empty() ? LocalCurrency(db) : currency;
+    const std::string lineCurrency = EMSaleLinesTrimmed(currency).empty() ? LocalCurrency(db) : currency;
     put("CurItemDiscountWithTax", Variant(RoundNumber(num("ItemDiscountWithTax") / rate,
                                                       static_cast<int16_t>(CurrencyDecimals(db, lineCurrency)))));
   }
@@ -433,7 +433,7 @@ void _TTableEMBookingSaleLines::DoOnLookupfields() {
   if (active("Color")) {
     const std::string group = FieldByNameZv("ResourceGroupId")->AsString();
     Variant color(kWhite);
-    if (fLink.Master() != nullptr && fLink.Master()->Active() && !Trimmed(group).empty()) {
+    if (fLink.Master() != nullptr && fLink.Master()->Active() && !EMSaleLinesTrimmed(group).empty()) {
       const std::string owner = fLink.Master()->Obj().MasterResourceGroupOwnerNumber->AsString();
       const int32_t ownerId = GetEMMasterResourceGroupOwnerId(db, owner, 1, false);
       color = EMResourceGroupExists(db, group, ownerId, false)
@@ -457,7 +457,7 @@ void _TTableEMBookingSaleLines::Validate(std::vector<std::string>* warningMessag
     if (first == nullptr) first = f;
     ThrowOrAddValidateMessage(message, f, messages);
   };
-  const std::string code = Trimmed(FieldByNameZv("ItemCode")->AsString());
+  const std::string code = EMSaleLinesTrimmed(FieldByNameZv("ItemCode")->AsString());
   const bool itemFound = !code.empty() && ItemCodeExists(db, code, false);
   if (code.empty())
     fail("ItemCode", zvFormatString("Nauðsynlegt að skrá vörunúmer.", {}, 3031579));
@@ -473,14 +473,14 @@ void _TTableEMBookingSaleLines::Validate(std::vector<std::string>* warningMessag
   if (percent > 100 || percent < 0)
     fail("ItemDiscountPercent",
          zvFormatString("Afsláttarprósenta er ekki gild.  Verður að vera milli 0 og 100", {}, 3036515));
-  const std::string room = Trimmed(FieldByNameZv("ResourceCode")->AsString());
+  const std::string room = EMSaleLinesTrimmed(FieldByNameZv("ResourceCode")->AsString());
   if (!room.empty() && BookingType == kEMKindHotel &&
       !EMResourceBookingExists(db, FieldByNameZv("BookingRecordId")->AsInteger(), room))
     fail("ResourceCode", zvFormatString("Herbergi númer %s er ekki úthlutað á bókuninni.", {room}, 3031582));
-  const std::string customer = Trimmed(FieldByNameZv("Customer")->AsString());
+  const std::string customer = EMSaleLinesTrimmed(FieldByNameZv("Customer")->AsString());
   if (!customer.empty() && !CustomerExists(db, customer, false))
     fail("Customer", zvFormatString("Skuldunautur númer %s er ekki til.", {customer}, 3031583));
-  const std::string currency = Trimmed(FieldByNameZv("CurrencyCode")->AsString());
+  const std::string currency = EMSaleLinesTrimmed(FieldByNameZv("CurrencyCode")->AsString());
   if (CurrencyVisible(db) && !currency.empty()) {
     std::string bookingCurrency;
     double bookingRate = 1;
@@ -511,16 +511,16 @@ void _TTableEMBookingSaleLines::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const bool inserting = State() == dsInsert;
   TzvField* participant = static_cast<TzvField*>(FindField("ParticipantName"));
-  if (participant != nullptr && participant->Modified() && Trimmed(participant->AsString()).empty())
+  if (participant != nullptr && participant->Modified() && EMSaleLinesTrimmed(participant->AsString()).empty())
     FieldByNameZv("ParticipantRecordID")->SetAsInteger(0);
   RunInTransaction(Database(), [&] {
     TzvTable::InternalPost();
     fAttachmentRecordWasPosted = false;
     if (!inserting || !FindItem()) return;
     _TTableINItems& items = Items(db);
-    const std::string attachment = Trimmed(items.FieldByNameZv("AttachmentItemCode")->AsString());
+    const std::string attachment = EMSaleLinesTrimmed(items.FieldByNameZv("AttachmentItemCode")->AsString());
     const int32_t itemClass = items.FieldByNameZv("ItemClass")->AsInteger();
-    const std::string feeItem = Trimmed(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
+    const std::string feeItem = EMSaleLinesTrimmed(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
     const double added = FieldByNameZv("AddTime")->AsFloat();
     const std::string room = FieldByNameZv("ResourceCode")->AsString();
     std::unique_ptr<_TTableEMBookingSaleLines> extra;

@@ -11,6 +11,7 @@
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 #include "tables/em/em_booking.h"
+#include "tables/em/em_sale_line_origins.h"
 
 namespace zv {
 
@@ -36,11 +37,6 @@ enum TEMSaleLineInvoiceStatus : int32_t {
   kEMSaleLinePostedInvoice = 2,     // a posted sales invoice
   kEMSaleLineUnpostedPosInvoice = 3,  // a point-of-sale invoice head, unposted
   kEMSaleLinePostedPosInvoice = 4,    // a point-of-sale invoice head, posted
-};
-// Where a line came from (Origin).
-enum TEMSaleLineOrigin : int32_t {
-  kEMSaleLineEntered = 0, kEMSaleLineFromPos = 1, kEMSaleLineFromCourse = 2, kEMSaleLineFromQuotation = 3,
-  kEMSaleLineFromResourceBooking = 4, kEMSaleLineFromWebService = 5, kEMSaleLineCorrection = 6,
 };
 
 // The table. The field rules (off with SkipDoFieldChange) price a line from its item, by the

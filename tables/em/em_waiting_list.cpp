@@ -19,12 +19,12 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kViewCustomers = 8448;
+constexpr int32_t kEMWaitingListViewCustomers = 8448;
 constexpr int32_t kViewResourceGroups = 11357;
 constexpr int32_t kViewResources = 11355;
 constexpr int32_t kViewOwners = 11358;
 
-std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+std::string EMWaitingListTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void _TTableEMWaitingList::DoCreateCalcFields() {
 void _TTableEMWaitingList::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("Customer")->StringRJust = true;
-  FieldByNameZv("Customer")->Viewid = kViewCustomers;
+  FieldByNameZv("Customer")->Viewid = kEMWaitingListViewCustomers;
   FieldByNameZv("ResourceGroupID")->Viewid = kViewResourceGroups;
   FieldByNameZv("ResourceCode")->Viewid = kViewResources;
   FieldByNameZv("OwnerNumber")->Viewid = kViewOwners;
@@ -75,13 +75,13 @@ void _TTableEMWaitingList::DoOnLookupfields() {
     f->SetAsString(EMGetResourceGroupOwnerNumber(db, owner));
     f->SetModified(false);
   }
-  const std::string customer = Trimmed(FieldByNameZv("Customer")->AsString());
+  const std::string customer = EMWaitingListTrimmed(FieldByNameZv("Customer")->AsString());
   if (TzvField* f = FieldByNameZv("CustomerName"); f->Active() && !customer.empty())
     f->SetAsString(CustomerName(db, customer));
-  const std::string resource = Trimmed(FieldByNameZv("ResourceCode")->AsString());
+  const std::string resource = EMWaitingListTrimmed(FieldByNameZv("ResourceCode")->AsString());
   if (TzvField* f = FieldByNameZv("ResourceDescription"); f->Active() && !resource.empty())
     f->SetAsString(EMResourceDescription(db, resource, owner));
-  const std::string group = Trimmed(FieldByNameZv("ResourceGroupID")->AsString());
+  const std::string group = EMWaitingListTrimmed(FieldByNameZv("ResourceGroupID")->AsString());
   if (TzvField* f = FieldByNameZv("ResourceGroupDescription"); f->Active() && !group.empty())
     f->SetAsString(EMResourceGroupDescription(db, group, owner));
 }
@@ -120,14 +120,14 @@ void _TTableEMWaitingList::Validate(std::vector<std::string>* warningMessage) {
     if (first == nullptr) first = FieldByNameZv(field);
     ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
   };
-  const std::string ownerNumber = Trimmed(FieldByNameZv("OwnerNumber")->AsString());
+  const std::string ownerNumber = EMWaitingListTrimmed(FieldByNameZv("OwnerNumber")->AsString());
   const int32_t owner = EMGetResourceGroupOwnerRecId(db, ownerNumber);
   if (ownerNumber.empty())
     fail("OwnerNumber", text("Nauðsynlegt er að skrá hótel", 3037715, "Nauðsynlegt er að skrá eiganda", 3037716));
   else if (!EMResourceGroupOwnerExists(db, ownerNumber, false))
     fail("OwnerNumber", text("Hótel %s er ekki til", 3037717, "Eigandinn %s er ekki til", 3037718, {ownerNumber}));
   TzvField* customerField = FieldByNameZv("Customer");
-  const std::string customer = Trimmed(customerField->AsString());
+  const std::string customer = EMWaitingListTrimmed(customerField->AsString());
   if (customer.empty()) {
     fail("Customer", zvFormatString("Nauðsynlegt er að skrá skuldunaut.", {}, 3037626));
   } else if (!CustomerExists(db, customer, false)) {
@@ -142,14 +142,14 @@ void _TTableEMWaitingList::Validate(std::vector<std::string>* warningMessage) {
   if (FieldByNameZv("ArrivalDate")->AsFloat() == 0)
     fail(first != nullptr ? first->FieldName().c_str() : "ArrivalDate",
          zvFormatString("Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu.", {}, 3037720));
-  const std::string group = Trimmed(FieldByNameZv("ResourceGroupID")->AsString());
+  const std::string group = EMWaitingListTrimmed(FieldByNameZv("ResourceGroupID")->AsString());
   if (group.empty())
     fail("ResourceGroupID",
          text("Nauðsynlegt er að skrá tegund herbergis.", 3037721, "Nauðsynlegt er að skrá forða.", 3037722));
   else if (!EMResourceGroupExists(db, group, owner, false))
     fail("ResourceGroupID",
          text("Herbergjategundin %s er ekki til.", 3037723, "Forðinn %s er ekki til.", 3037724, {group}));
-  const std::string resource = Trimmed(FieldByNameZv("ResourceCode")->AsString());
+  const std::string resource = EMWaitingListTrimmed(FieldByNameZv("ResourceCode")->AsString());
   if (!resource.empty() && !EMResourceExists(db, resource, owner, false))
     fail("ResourceCode", text("Herbergið %s er ekki til.", 3037725, "Undirforðinn %s er ekki til.", 3037726, {resource}));
   if (FieldByNameZv("ResourceGroupCount")->AsInteger() < 1)

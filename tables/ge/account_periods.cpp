@@ -17,10 +17,10 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMixedBusiness = 16657;  // "GL-TPMIXEDBUISNESS"
+constexpr int32_t kAccountPeriodsMixedBusiness = 16657;  // "GL-TPMIXEDBUISNESS"
 
-constexpr TzvFieldDecl kFields[] = {ZV_GEACCOUNTPERIOD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kAccountPeriodsFields[] = {ZV_GEACCOUNTPERIOD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAccountPeriodsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"PeriodId"}},
     // Period order, and the end date on which a date finds its period by the nearest greater key.
@@ -49,7 +49,7 @@ ZV_TABLE_CLASS(_TTableGeAccountPeriod, k_TBaseTableGeAccountPeriodClass);
 
 constinit const TzvTableLayout kGeAccountPeriodLayout{
     .PhysicalName = "GEPERIOD", .TableId = IDTABLEGEACCOUNTPERIODS, .DisplayName = "Bókhaldstímabil",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kAccountPeriodsFields, .Keys = kAccountPeriodsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeAccountPeriodClass};
 
 uint32_t MovePeriodDateByYears(uint32_t date, int years, bool keepMonthEnd) {
@@ -66,7 +66,7 @@ _TBaseTableGeAccountPeriod::_TBaseTableGeAccountPeriod(TzvDatabase* database)
 
 void _TTableGeAccountPeriod::InternalOpen() {
   _TBaseTableGeAccountPeriod::InternalOpen();
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kMixedBusiness) == 0)
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kAccountPeriodsMixedBusiness) == 0)
     HideField(fObj->MixedBuisnessTaxRatio);
 }
 
@@ -155,7 +155,7 @@ void _TTableGeAccountPeriod::Validate(std::vector<std::string>* warningMessage) 
       if (!oneYear) fail(o.FromDate, "Bókhaldstímabil verður að ná yfir eitt ár.", 3011512);
     }
   }
-  if (db.GetGeCtrlNumber(kMixedBusiness) != 0) {
+  if (db.GetGeCtrlNumber(kAccountPeriodsMixedBusiness) != 0) {
     const double ratio = o.MixedBuisnessTaxRatio->AsFloat();
     if (IsZero(ratio) || ratio < 0 || ratio > 100)
       fail(o.MixedBuisnessTaxRatio,

@@ -35,7 +35,7 @@ constexpr TzvKeyDecl kActivityKeys[] = {
 // Reminders of activities are reminder type 0.
 constexpr int32_t kActivityReminder = 0;
 // The default colour of a label.
-constexpr int32_t kDefaultColor = 0x20000000;
+constexpr int32_t kActivitiesDefaultColor = 0x20000000;
 
 // The half-hour mark at or after the minute of `now`: the current hour and 30 minutes up to the
 // 30th minute, else the next full hour (midnight after 23:30 begins the next day).
@@ -117,7 +117,7 @@ void _TTableGeActivity::DoOnNewRecord() {
   GeActivityObject& o = Obj();
   o.TypeID->SetAsInteger(1);
   o.StatusID->SetAsInteger(1);
-  o.LabelColor->SetAsInteger(kDefaultColor);
+  o.LabelColor->SetAsInteger(kActivitiesDefaultColor);
   const TDateTime start = NextHalfHour(LocalNow());
   o.StartTime->SetAsFloat(start);
   o.EndTime->SetAsFloat(start + 1.0 / 24);

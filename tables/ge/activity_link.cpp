@@ -20,8 +20,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GEACTIVITYLINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kActivityLinkFields[] = {ZV_GEACTIVITYLINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kActivityLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"ActivityID", "LineId"}},
     {kdDuplicates | kdModifiable, {"ActivityLinkType", AltCollate("LinkNumber")}},
@@ -31,11 +31,11 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"ActivityID", "LineId"}},
 };
 
-constexpr int32_t kActivityReminder = 0;
+constexpr int32_t kActivityLinkActivityReminder = 0;
 
 int32_t LinkTypeOf(int32_t value) { return value & 0x7F; }
 bool IsEmployeeType(int32_t type) { return type == kActLinkEmployee || type == kActLinkEmployee2; }
-bool Blank(const std::string& text) { return _BOff_(text).empty(); }
+bool ActivityLinkBlank(const std::string& text) { return _BOff_(text).empty(); }
 
 // The activity's values a link shows beside its own, with the calculated field's type and size.
 struct TMirror {
@@ -105,7 +105,7 @@ bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& l
 
 constinit const TzvTableLayout kGeActivityLinkLayout{
     .PhysicalName = "GEACTLNK", .TableId = IDTABLEGEACTIVITYLINK, .DisplayName = "Aðgerðatengingar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kActivityLinkFields, .Keys = kActivityLinkKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeActivityLinkClass};
 
 ZV_TABLE_CLASS(_TTableGeActivityLink, kTzvTableClass);
@@ -201,7 +201,7 @@ void _TTableGeActivityLink::DoFieldChange(TzvField& field) {
   GeActivityLinkObject& o = Obj();
   if (fJustifying || (&field != o.LinkNumber && &field != o.ActivityLinkType)) return;
   const std::string number = o.LinkNumber->AsString();
-  if (Blank(number)) return;
+  if (ActivityLinkBlank(number)) return;
   fJustifying = true;
   struct TRestore {
     bool& flag;
@@ -293,7 +293,7 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
   const bool remind = ActivityReminds(activityId, remindTime);
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
   reminders.SetIndexNumber(4);
-  const bool found = reminders.Findkey({Variant(kActivityReminder), Variant(userId), Variant(activityId)});
+  const bool found = reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)});
   GeRemindersObject& r = reminders.Obj();
   if (found && remind) {
     reminders.Edit();
@@ -306,7 +306,7 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
   } else if (remind) {
     reminders.Insert();
     r.UserId->SetAsString(userId);
-    r.ReminderType->SetAsInteger(kActivityReminder);
+    r.ReminderType->SetAsInteger(kActivityLinkActivityReminder);
     r.LinkRecId->SetAsInteger(activityId);
     r.Remind->SetAsBoolean(true);
     r.RemindTime->SetAsFloat(remindTime);
@@ -320,7 +320,7 @@ void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_
   if (!GetUserId(employee, userId)) return;
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
   reminders.SetIndexNumber(4);
-  if (!reminders.Findkey({Variant(kActivityReminder), Variant(userId), Variant(activityId)})) return;
+  if (!reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)})) return;
   GeRemindersObject& r = reminders.Obj();
   if (r.LinkCount->AsInteger() <= 1) {
     reminders.Delete();
@@ -358,8 +358,8 @@ void _TTableGeActivityLink::InternalPost() {
       }
     }
     // The old link's share is taken off once, even when the type change above took it already.
-    if (!removed && !Blank(oldNumber) && IsEmployeeType(oldType)) RemoveLinkRecord(oldNumber, oldActivity);
-    if (!added && !Blank(number) && IsEmployeeType(type)) AddLinkRecord(number, activity);
+    if (!removed && !ActivityLinkBlank(oldNumber) && IsEmployeeType(oldType)) RemoveLinkRecord(oldNumber, oldActivity);
+    if (!added && !ActivityLinkBlank(number) && IsEmployeeType(type)) AddLinkRecord(number, activity);
     TzvRecordTable::InternalPost();
   });
 }

@@ -19,7 +19,7 @@ constexpr TzvKeyDecl kListKeys[] = {
 };
 
 constexpr TzvFieldDecl kTypeFields[] = {ZV_GEACTIVITYTYPE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvFieldDecl kStatusFields[] = {ZV_GEACTIVITYSTATUS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kActivityListsStatusFields[] = {ZV_GEACTIVITYSTATUS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCommListFields[] = {ZV_GECOMMUNICATIONLIST_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCommResultFields[] = {ZV_GECOMMUNICATIONRESULT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCommStatusFields[] = {ZV_GECOMMUNICATIONSTATUS_FIELDS(ZV_FIELD_DECL)};
@@ -94,7 +94,7 @@ constinit const TzvTableLayout kGeActivityTypeLayout{
     .Class = &k_TTableGeActivityTypeClass};
 constinit const TzvTableLayout kGeActivityStatusLayout{
     .PhysicalName = "GEASTAT", .TableId = IDTABLEGEACTIVITYSTATUS, .DisplayName = "Staða aðgerða",
-    .Fields = kStatusFields, .Keys = kListKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kActivityListsStatusFields, .Keys = kListKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeActivityStatusClass};
 constinit const TzvTableLayout kGeCommunicationTypeLayout{
     .PhysicalName = "GECTYPE", .TableId = IDTABLEGECOMMUNICATIONTYPE, .DisplayName = "Tegundir samskipta",

@@ -24,16 +24,16 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_GEBUDGETHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kBudgetsHeadFields[] = {ZV_GEBUDGETHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBudgetsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"ModuleID", "BudgetType", AltCollate("BudgetCode"), "BudgetYear"}},
     {kdDuplicates | kdModifiable, {"BudgetYear", "ModuleID"}},
     {kdDuplicates | kdModifiable, {"ModuleID", "BudgetYear"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_GEBUDGETLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kBudgetsLineFields[] = {ZV_GEBUDGETLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBudgetsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
@@ -94,11 +94,11 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
 
 constinit const TzvTableLayout kGeBudgetHeadLayout{
     .PhysicalName = "GEBUDGH", .TableId = IDTABLEGEBUDGETHEAD, .DisplayName = "Áætlanir",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kBudgetsHeadFields, .Keys = kBudgetsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGEBudgetHeadClass};
 constinit const TzvTableLayout kGeBudgetLineLayout{
     .PhysicalName = "GEBUDGL", .TableId = IDTABLEGEBUDGETLINE, .DisplayName = "Áætlanir, línur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kBudgetsLineFields, .Keys = kBudgetsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGEBudgetLineClass};
 
 ZV_TABLE_CLASS(_TBaseTableGEBudgetHead, kTzvTableClass);

@@ -29,7 +29,7 @@ constexpr TzvKeyDecl kDateTextKeys[] = {
     {kdDuplicates | kdModifiable, {"AType", "Number", "Date"}},
 };
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool CalendarTypesBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 bool MemberKind(int32_t aType) { return aType == 1 || aType == 2; }
 
 }  // namespace
@@ -91,11 +91,11 @@ void _TTableGeCalendarType::Validate(std::vector<std::string>* warningMessage) {
   GeCalendarTypeObject& o = Obj();
   std::string messages;
   TField* first = nullptr;
-  if (Blank(o.CalendarType)) {
+  if (CalendarTypesBlank(o.CalendarType)) {
     first = o.CalendarType;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn tegund", {}, 3037430), first, messages);
   }
-  if (Blank(o.Description)) {
+  if (CalendarTypesBlank(o.Description)) {
     if (first == nullptr) first = o.Description;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn lýsingu", {}, 3037431), first, messages);
   }
@@ -177,7 +177,7 @@ void _TTableGeDateTexts::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   GeDateTextsObject& o = Obj();
   std::string messages;
-  if (Blank(o.Number))
+  if (CalendarTypesBlank(o.Number))
     ThrowOrAddValidateMessage(
         zvFormatString("Fylla þarf út %s.", {o.Number->DisplayLabel()}, 3025267), o.Number, messages);
   else if (MemberKind(fAType) && !ORMemberExists(GetDefaultDatabase(*this), o.Number->AsString(), false))

@@ -18,14 +18,14 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordCreated"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_GECHANGELINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kChangeLogLineFields[] = {ZV_GECHANGELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kChangeLogLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
 std::vector<std::string> LineSlotNames() {
   std::vector<std::string> names;
-  for (const TzvFieldDecl& f : kLineFields) names.emplace_back(f.Name);
+  for (const TzvFieldDecl& f : kChangeLogLineFields) names.emplace_back(f.Name);
   names.emplace_back("TheMemo");
   return names;
 }
@@ -38,7 +38,7 @@ constinit const TzvTableLayout kGeChangeHeadLayout{
     .Class = &k_TTableGeChangeHeadClass};
 constinit const TzvTableLayout kGeChangeLineLayout{
     .PhysicalName = "GECHALIN", .TableId = IDTABLEGECHANGELINE, .DisplayName = "Breytingaskrá, línur",
-    .Fields = kLineFields, .Keys = kLineKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
+    .Fields = kChangeLogLineFields, .Keys = kChangeLogLineKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeChangeLineClass};
 
 GEChangeLineObject::GEChangeLineObject() : TFieldsBaseObject(LineSlotNames(), "GECHALIN", 0) {}

@@ -7,8 +7,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GECOMPANYEXTRA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kCompanyExtraFields[] = {ZV_GECOMPANYEXTRA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCompanyExtraKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("CompanyId")}},
 };
@@ -17,7 +17,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kGeCompanyExtraLayout{
     .PhysicalName = "GECOMPEX", .TableId = IDTABLEGECOMPANYEXTRA,
-    .DisplayName = "Fyrirtæki-aukaupplýsingar", .Fields = kFields, .Keys = kKeys,
+    .DisplayName = "Fyrirtæki-aukaupplýsingar", .Fields = kCompanyExtraFields, .Keys = kCompanyExtraKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableGeCompanyExtraClass};
 
 ZV_TABLE_CLASS(_TTableGeCompanyExtra, kTzvTableClass);

@@ -17,7 +17,7 @@ namespace {
 constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
 
 constexpr TzvFieldDecl kListFields[] = {ZV_GECONSOLIDATIONCOMPANYLIST_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kListKeys[] = {kRecordIdKey, {kdModifiable, {AltCollate("Number")}}};
+constexpr TzvKeyDecl kConsolidationListKeys[] = {kRecordIdKey, {kdModifiable, {AltCollate("Number")}}};
 
 constexpr TzvFieldDecl kCompaniesFields[] = {ZV_GECONSOLIDATIONCOMPANIES_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCompaniesKeys[] = {
@@ -41,7 +41,7 @@ constexpr TzvKeyDecl kDetailKeys[] = {
     {kdDuplicates | kdModifiable, {"JournalHeadRecId"}},
 };
 
-bool Blank(TzvField* field) { return field->AsString().find_first_not_of(' ') == std::string::npos; }
+bool ConsolidationBlank(TzvField* field) { return field->AsString().find_first_not_of(' ') == std::string::npos; }
 
 // Every occurrence, exact case.
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -64,7 +64,7 @@ std::string ShownText(const std::string& stored, int32_t companyTextNo, int32_t 
 
 constinit const TzvTableLayout kConsolidationCompanyListLayout{
     .PhysicalName = "GECONSCL", .TableId = ITABLEGECONSOLIDATIONCOMPANYLIST, .DisplayName = "Samstæðulistar",
-    .Fields = kListFields, .Keys = kListKeys, .Class = &k_TTableConsolidationCompanyListClass};
+    .Fields = kListFields, .Keys = kConsolidationListKeys, .Class = &k_TTableConsolidationCompanyListClass};
 constinit const TzvTableLayout kConsolidationCompaniesLayout{
     .PhysicalName = "GECONSCO", .TableId = ITABLEGECONSOLIDATIONCOMPANIES, .DisplayName = "Samstæðufyrirtæki",
     .Fields = kCompaniesFields, .Keys = kCompaniesKeys, .Class = &k_TTableConsolidationCompaniesClass};
@@ -132,10 +132,10 @@ void _TTableConsolidationCompanyList::Validate(std::vector<std::string>* warning
   GEConsolidationCompanylistObject& o = Obj();
   std::string messages;
   TField* field = nullptr;
-  if (Blank(o.Number)) {
+  if (ConsolidationBlank(o.Number)) {
     field = o.Number;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn auðkenni.", {}, 3026303), field, messages);
-  } else if (Blank(o.Name)) {
+  } else if (ConsolidationBlank(o.Name)) {
     field = o.Name;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn heiti.", {}, 3026304), field, messages);
   }
@@ -211,7 +211,7 @@ void _TTableConsolidationCompanies::Validate(std::vector<std::string>* warningMe
   std::string messages;
   TField* field = nullptr;
   const std::string company = o.CompanyNumber->AsString();
-  if (Blank(o.CompanyNumber)) {
+  if (ConsolidationBlank(o.CompanyNumber)) {
     field = o.CompanyNumber;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn fyrirtæki.", {}, 3026305), field, messages);
   } else if (!CompanyExists(GetDefaultDatabase(*this), company, false)) {
@@ -232,13 +232,13 @@ void _TTableGEConsolidationSetup::Validate(std::vector<std::string>* warningMess
   GEConsolidationSetupObject& o = Obj();
   std::string messages;
   TField* field = nullptr;
-  if (Blank(o.TextId)) {
+  if (ConsolidationBlank(o.TextId)) {
     field = o.TextId;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn auðkenni.", {}, 3026303), field, messages);
-  } else if (Blank(o.JournalText)) {
+  } else if (ConsolidationBlank(o.JournalText)) {
     field = o.JournalText;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn færslutexta", {}, 3026502), field, messages);
-  } else if (Blank(o.JournalDescription)) {
+  } else if (ConsolidationBlank(o.JournalDescription)) {
     field = o.JournalDescription;
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn dagbókarheiti", {}, 3026503), field, messages);
   }

@@ -17,11 +17,11 @@ namespace zv {
 
 namespace {
 
-constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
+constexpr TzvKeyDecl kCustomsListsRecordIdKey = {0, {AutoInc("RecordId")}};
 
 #define ZV_CODE_KEYED(Var, FIELDS, KeyField)                   \
   constexpr TzvFieldDecl Var##Fields[] = {FIELDS(ZV_FIELD_DECL)}; \
-  constexpr TzvKeyDecl Var##Keys[] = {kRecordIdKey, {kdModifiable, {AltCollate(KeyField)}}};
+  constexpr TzvKeyDecl Var##Keys[] = {kCustomsListsRecordIdKey, {kdModifiable, {AltCollate(KeyField)}}};
 
 ZV_CODE_KEYED(kCodeDescription, ZV_CODE_DESCRIPTION_FIELDS, "Code")
 ZV_CODE_KEYED(kCodeDescriptionFiller, ZV_CODE_DESCRIPTION_FILLER_FIELDS, "Code")
@@ -38,7 +38,7 @@ ZV_CODE_KEYED(kUBLHead, ZV_UBLHEAD_FIELDS, "IdCode")
 
 constexpr TzvFieldDecl kCustMiscFields[] = {ZV_CUSTMISC_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCustMiscKeys[] = {
-    kRecordIdKey,
+    kCustomsListsRecordIdKey,
     {kdDuplicates | kdModifiable, {"MiscType", AltCollate("CustNumber")}},
     {kdDuplicates | kdModifiable, {"MiscType", AltCollate("CustNumber"), AltCollate("CustCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("CustNumber"), "MiscType"}},
@@ -46,7 +46,7 @@ constexpr TzvKeyDecl kCustMiscKeys[] = {
 
 // The e-document constants are looked up by category and key.
 constexpr TzvFieldDecl kUBLConstantFields[] = {ZV_UBLCONSTANT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kUBLConstantKeys[] = {kRecordIdKey, {kdModifiable, {"ConstantCategory", "Key"}}};
+constexpr TzvKeyDecl kUBLConstantKeys[] = {kCustomsListsRecordIdKey, {kdModifiable, {"ConstantCategory", "Key"}}};
 
 }  // namespace
 
@@ -137,7 +137,7 @@ ZV_TABLE_CLASS(_TTableUBLHeads, kTzvTableClass);
 
 namespace {
 
-bool Blank(TzvField* field) { return field->AsString().find_first_not_of(' ') == std::string::npos; }
+bool CustomsListsBlank(TzvField* field) { return field->AsString().find_first_not_of(' ') == std::string::npos; }
 
 const char* const kDescriptionText = "Slá verður inn lýsingu";
 const TKeyNameRule kAfgreidslumatarRule{"Code", "Slá verður inn auðkenni afgreiðslumáta.", 3039958, "Description",
@@ -301,7 +301,7 @@ void _TTableDepreciationAssetGroups::Validate(std::vector<std::string>* warningM
   DepreciationAssetGroupObject& o = Obj();
   std::string messages;
   const std::string id = o.AssetGroupId->AsString();
-  if (Blank(o.AssetGroupId)) {
+  if (CustomsListsBlank(o.AssetGroupId)) {
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn tegundarflokk", {}, 3045837), o.AssetGroupId,
                               messages);
   } else {
@@ -330,7 +330,7 @@ void _TTableDepreciationGroups::Validate(std::vector<std::string>* warningMessag
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(zvFormatString(text, {}, textNo), field, messages);
   };
-  if (Blank(o.GroupId)) fail(o.GroupId, "Slá verður inn fyrningarflokk.", 3006756);
+  if (CustomsListsBlank(o.GroupId)) fail(o.GroupId, "Slá verður inn fyrningarflokk.", 3006756);
   if (Utf8Length(o.GroupId->AsString()) != 2)
     fail(o.GroupId, "Fyrningarflokkur skal vera tveggja stafa númer.", 3006757);
   const double percent = o.Depreciation->AsFloat();

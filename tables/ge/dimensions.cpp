@@ -27,7 +27,7 @@ constexpr TzvKeyDecl kDimKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
 };
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool DimensionsBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 // Collects the rules' messages; the field reported is that of the first failing rule.
 class Messages {
@@ -98,8 +98,8 @@ void _TTableGEDim1::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GEDim1Object& o = Obj();
   Messages m(*this);
-  if (Blank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer deildar.", {}, 3011171));
-  if (Blank(o.Name)) m.Fail(o.Name, zvFormatString("Slá verður inn heiti deildar", {}, 3037434));
+  if (DimensionsBlank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer deildar.", {}, 3011171));
+  if (DimensionsBlank(o.Name)) m.Fail(o.Name, zvFormatString("Slá verður inn heiti deildar", {}, 3037434));
   const std::string approver = o.DimApproverer->AsString();
   if (!approver.empty() && !GeEmployeeExists(db, approver, false))
     m.Fail(o.DimApproverer, zvFormatString("Samþykkjandinn %s er ekki til", {approver}, 3044070));
@@ -154,8 +154,8 @@ void _TTableGEDim2::Validate(std::vector<std::string>* warningMessage) {
   _TBaseTableGEDim2::Validate(warningMessage);
   GeDim2Object& o = Obj();
   Messages m(*this);
-  if (Blank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer verkefnis.", {}, 3015503));
-  if (Blank(o.Name)) m.Fail(o.Name, zvFormatString("Slá verður inn heiti verkefnis", {}, 3037435));
+  if (DimensionsBlank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer verkefnis.", {}, 3015503));
+  if (DimensionsBlank(o.Name)) m.Fail(o.Name, zvFormatString("Slá verður inn heiti verkefnis", {}, 3037435));
   const std::string bank = o.BankAccount->AsString();
   if (!bank.empty()) {
     // The account is named by its RecordId as digits: "12A" names none, even when account 12 exists.

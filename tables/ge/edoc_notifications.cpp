@@ -19,8 +19,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kUBLHeadFields[] = {ZV_GEUBLHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kUBLHeadKeys[] = {
+constexpr TzvFieldDecl kEdocNotificationsUBLHeadFields[] = {ZV_GEUBLHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEdocNotificationsUBLHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"MessageId"}},
     {kdDuplicates | kdModifiable, {"MessageAction", "MessageStatus"}},
@@ -63,7 +63,7 @@ constexpr TzvKeyDecl kSubscribeKeys[] = {
 
 constinit const TzvTableLayout kGeUBLHeadLayout{
     .PhysicalName = "GEUBLHE", .TableId = IDTABLEGEUBLHEAD, .DisplayName = "Rafræn skjöl",
-    .Fields = kUBLHeadFields, .Keys = kUBLHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kEdocNotificationsUBLHeadFields, .Keys = kEdocNotificationsUBLHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeUBLHeadClass};
 constinit const TzvTableLayout kGeUBLLinesLayout{
     .PhysicalName = "GEUBLLN", .TableId = IDTABLEGEUBLLINES, .DisplayName = "Rafræn skjöl - texti",

@@ -35,7 +35,7 @@ constexpr TzvKeyDecl kGeEmployeeKeys[] = {
 };
 
 // The employee's own note is page 100 of sub-key 100 of his memos.
-constexpr int32_t kNoteMiscId = 100, kNotePageId = 100;
+constexpr int32_t kEmployeeNoteMiscId = 100, kEmployeeNotePageId = 100;
 // The setting that shows the wage-register id (several wage registers).
 constexpr int32_t kPrMultiFishingKaupskrar = 24965;  // "PR-MULTIFISHINGKAUPSKRARVISIBLE"
 
@@ -224,7 +224,7 @@ void _TTableGeEmpl::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (fMemoText == nullptr || !fMemoText->Active()) return;
   fMemoText->SetAsString(GetGeMemo(GetDefaultDatabase(*this), IDTABLEGEEMPLOYEES,
-                                   Obj().RecordId->AsInteger(), kNoteMiscId, kNotePageId));
+                                   Obj().RecordId->AsInteger(), kEmployeeNoteMiscId, kEmployeeNotePageId));
   fMemoText->SetModified(false);
 }
 
@@ -234,7 +234,7 @@ void _TTableGeEmpl::InternalPost() {
   TzvRecordTable::InternalPost();
   if (changed)
     InsertUpdateGeMemo(GetDefaultDatabase(*this), IDTABLEGEEMPLOYEES, Obj().RecordId->AsInteger(),
-                       kNoteMiscId, kNotePageId, text, 0, Database());
+                       kEmployeeNoteMiscId, kEmployeeNotePageId, text, 0, Database());
   if (fMemoText) fMemoText->SetModified(false);
 }
 

@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GEEMPLOYEECONTACT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kEmployeeContactFields[] = {ZV_GEEMPLOYEECONTACT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEmployeeContactKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Employee", AltCollate("Number")}},
 };
@@ -22,7 +22,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kGeEmployeeContactLayout{
     .PhysicalName = "GEEMPLCT", .TableId = IDTABLEGEEMPLOYEESCONTACTS,
-    .DisplayName = "Tengiliðir starfsmanna", .Fields = kFields, .Keys = kKeys,
+    .DisplayName = "Tengiliðir starfsmanna", .Fields = kEmployeeContactFields, .Keys = kEmployeeContactKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableGeEmployeeContactClass};
 
 ZV_TABLE_CLASS(_TTableGeEmployeeContact, kTzvTableClass);

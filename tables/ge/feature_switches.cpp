@@ -33,7 +33,7 @@ constexpr int32_t kUblReceiveInvoice = 25776;          // "USEUBLRECEIVEINVOICE"
 constexpr int32_t kUblSendPurchaseOrder = 25777;       // "USEUBLSENDPURCHASEORDER"
 constexpr int32_t kUblReceiveSalesOrder = 25778;       // "USEUBLRECEIVESALESORDER"
 
-bool NotZero(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(index) != 0; }
+bool FeatureSwitchesNotZero(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(index) != 0; }
 bool IsOne(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(index) == 1; }
 
 }  // namespace
@@ -67,12 +67,12 @@ bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
 
 bool OnGetPriceVisible(TzvDefaultDatabase& db, int32_t index) { return GetPriceVisible(db, index); }
 
-bool InUseBatch(TzvDefaultDatabase& db) { return NotZero(db, kUseBatch); }
-bool InItemUnitCodesVisible(TzvDefaultDatabase& db) { return NotZero(db, kItemUnitCodes); }
-bool InItemAcloholFeeVisible(TzvDefaultDatabase& db) { return NotZero(db, kItemAlcoholFee); }
+bool InUseBatch(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kUseBatch); }
+bool InItemUnitCodesVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kItemUnitCodes); }
+bool InItemAcloholFeeVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kItemAlcoholFee); }
 bool InHotelStayFeeVisible(TzvDefaultDatabase&) { return true; }
-bool SORetailUnitVisible(TzvDefaultDatabase& db) { return NotZero(db, kRetailUnit); }
-bool SQLDataAccessVisible(TzvDefaultDatabase& db) { return NotZero(db, kSqlDataAccess); }
+bool SORetailUnitVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kRetailUnit); }
+bool SQLDataAccessVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kSqlDataAccess); }
 bool UseDoAppeal(TzvDefaultDatabase& db) { return IsOne(db, kDoUseAppeals); }
 bool UseDoEvent(TzvDefaultDatabase& db) { return IsOne(db, kDoUseEvents); }
 bool UBLReceiveInvoiceVisible(TzvDefaultDatabase& db) { return IsOne(db, kUblReceiveInvoice); }

@@ -45,7 +45,7 @@ bool TypeShowsColor(int32_t t) {
   return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 
-std::string Text(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
+std::string GEGroupsText(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 
 void Show(TzvField* f, const std::string& label = {}, int maxInput = 0, int32_t viewId = -1) {
   ShowField(f);
@@ -54,7 +54,7 @@ void Show(TzvField* f, const std::string& label = {}, int maxInput = 0, int32_t 
   if (viewId >= 0) f->Viewid = viewId;
 }
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GEGroupsBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 // The value of a code's number tail, compared without leading zeros: longer is larger.
 struct NumberTail {
@@ -154,13 +154,13 @@ void _TTableGeGroups::SetDisplayLabels() {
 
   switch (t) {
     case kSubscriptions:
-      Show(o.IN_AudurGroupCode, Text("Fjöldi daga milli reikninga", 3047551));
+      Show(o.IN_AudurGroupCode, GEGroupsText("Fjöldi daga milli reikninga", 3047551));
       if (GLSveitVisible(db) && GLSveitMultiCustLedgerCodes(db))
         Show(o.Dim1, "Bókunarflokkur", 4, 8450);
       break;
     case kCourses:
-      Show(o.Tala1, Text("Dags. frá", 3041432));
-      Show(o.Tala2, Text("Dags. til", 3041433));
+      Show(o.Tala1, GEGroupsText("Dags. frá", 3041432));
+      Show(o.Tala2, GEGroupsText("Dags. til", 3041433));
       o.Tala1->SetInternalDataType(1040);
       o.Tala2->SetInternalDataType(1040);
       break;
@@ -195,34 +195,34 @@ void _TTableGeGroups::SetDisplayLabels() {
       Show(o.NOTUSED, "Sími");
       break;
     case kPriceGroups:
-      Show(o.EMR_Count, Text("Gerð verðbreytingar", 3040462));
-      Show(o.Tala1, Text("Gildi verðbreytingar", 3040463));
+      Show(o.EMR_Count, GEGroupsText("Gerð verðbreytingar", 3040462));
+      Show(o.Tala1, GEGroupsText("Gildi verðbreytingar", 3040463));
       o.Tala1->Decimals = 4;
-      Show(o.EMR_MaxBookingPercent, Text("Verðbr. virkt í mán.", 3040464));
-      Show(o.IN_AudurGroupCode, Text("Vísitala", 3040487));
+      Show(o.EMR_MaxBookingPercent, GEGroupsText("Verðbr. virkt í mán.", 3040464));
+      Show(o.IN_AudurGroupCode, GEGroupsText("Vísitala", 3040487));
       o.IN_AudurGroupCode->SetComboKey(kPriceIndexKey);
       Show(o.Obsolete);
       break;
     case kAllergies:
       o.Description->SetDisplayLabel("Lýsing");
-      Show(o.Linked, Text("Skrá viðbótarlýsingu", 3048841));
+      Show(o.Linked, GEGroupsText("Skrá viðbótarlýsingu", 3048841));
       break;
     case kPropertyIncome:
       if (!GLSveitVisible(db)) break;
-      o.Group->SetDisplayLabel(Text("Fasteignatekjuflokkur", 3042713));
-      o.Description->SetDisplayLabel(Text("Heiti tekjuflokks", 3042714));
-      Show(o.Dim1, Text("Deild", 3042715), 12, 10242);
-      Show(o.Dim2, Text("Bókhaldslykill", 3042716), 10, 8192);
+      o.Group->SetDisplayLabel(GEGroupsText("Fasteignatekjuflokkur", 3042713));
+      o.Description->SetDisplayLabel(GEGroupsText("Heiti tekjuflokks", 3042714));
+      Show(o.Dim1, GEGroupsText("Deild", 3042715), 12, 10242);
+      Show(o.Dim2, GEGroupsText("Bókhaldslykill", 3042716), 10, 8192);
       break;
     case kCofog:
       if (!GLSveitVisible(db)) break;
-      o.Group->SetDisplayLabel(Text("GOFOG flokkur", 3041950));
-      o.Description->SetDisplayLabel(Text("GOFOG heiti", 3041951));
+      o.Group->SetDisplayLabel(GEGroupsText("GOFOG flokkur", 3041950));
+      o.Description->SetDisplayLabel(GEGroupsText("GOFOG heiti", 3041951));
       break;
     case kGfs:
       if (!GLSveitVisible(db)) break;
-      o.Group->SetDisplayLabel(Text("GFS flokkur", 3041952));
-      o.Description->SetDisplayLabel(Text("GFS heiti", 3041953));
+      o.Group->SetDisplayLabel(GEGroupsText("GFS flokkur", 3041952));
+      o.Description->SetDisplayLabel(GEGroupsText("GFS heiti", 3041953));
       break;
     case kClockToPayroll: {
       o.Group->SetDisplayLabel("CUSTMRCOBALT verkefni");
@@ -234,14 +234,14 @@ void _TTableGeGroups::SetDisplayLabels() {
       break;
     }
     case kRecipes:
-      Show(o.Obsolete, Text("Leyfa stofnun á uppskrift án lína", 3047552));
+      Show(o.Obsolete, GEGroupsText("Leyfa stofnun á uppskrift án lína", 3047552));
       break;
     case kPostRates: {
       const std::pair<const char*, int32_t> labels[] = {
           {"Svæði", 3046019}, {"Grunnverð", 3046020}, {"Kílóverð", 3046021}};
       TzvField* fields[] = {o.Tala1, o.Tala2, o.Tala3};
       for (int i = 0; i < 3; ++i) {
-        Show(fields[i], Text(labels[i].first, labels[i].second));
+        Show(fields[i], GEGroupsText(labels[i].first, labels[i].second));
         fields[i]->Decimals = 0;
       }
       break;
@@ -332,7 +332,7 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
     fail(field, zvFormatString("Fylla þarf út %s.", {field->DisplayLabel()}, 3025267));
   };
 
-  if (Blank(o.Group)) missing(o.Group);
+  if (GEGroupsBlank(o.Group)) missing(o.Group);
   if (type == kFundPosting) {
     bool failed = first != nullptr;
     if (!MembershipCompanyExists(db, o.Dim1->AsString(), false)) missing(o.Dim1), failed = true;
@@ -356,7 +356,7 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
     }
   } else {
     if (State() == dsInsert && GeGroupsExists(db, type, code))
-      fail(o.Group, Text("Þegar er til færsla með þessu gildi!", 3036518));
+      fail(o.Group, GEGroupsText("Þegar er til færsla með þessu gildi!", 3036518));
     if (type == kIcao) {
       const std::string taxCode = o.Dim1->AsString();
       if (!taxCode.empty()) {
@@ -379,9 +379,9 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
   if (type == kPriceGroups) {
     const int32_t kind = o.EMR_Count->AsInteger();
     if (kind == 0 && std::abs(static_cast<long double>(o.Tala1->AsFloat())) > 100)
-      fail(o.Tala1, Text("Prósentubreyting verður að vera á bilinu 0 til 100", 3040488));
+      fail(o.Tala1, GEGroupsText("Prósentubreyting verður að vera á bilinu 0 til 100", 3040488));
     if (kind == 2 && o.IN_AudurGroupCode->AsInteger() == 0)
-      fail(o.IN_AudurGroupCode, Text("Velja þarf vísitölu", 3040489));
+      fail(o.IN_AudurGroupCode, GEGroupsText("Velja þarf vísitölu", 3040489));
   }
   if (type == kClockToPayroll && !code.empty() && !Dim2Exists(db, code, false))
     fail(o.Group, zvFormatString("Verkefnið %s er ekki til.", {code}, 3044930));

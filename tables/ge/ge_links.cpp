@@ -9,8 +9,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GELINKS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kGELinksFields[] = {ZV_GELINKS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGELinksKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SystemUnit", AltCollate("KeyFrom"), AltCollate("KeyTo")}},
     {kdDuplicates | kdModifiable, {AltCollate("KeyTo")}},
@@ -39,7 +39,7 @@ void ClearRange(TzvDefaultDatabase& db, int index, const std::vector<Variant>& k
 
 constinit const TzvTableLayout kGeLinksLayout{
     .PhysicalName = "GELINKS", .TableId = IDTABLEGELINKS, .DisplayName = "Tengingar lykla",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGELinksFields, .Keys = kGELinksKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeLinksClass};
 
 ZV_TABLE_CLASS(_TTableGeLinks, kTzvTableClass);

@@ -32,7 +32,7 @@ namespace {
 constexpr int32_t kPersonTypesKey = 401;
 constexpr int32_t kLastPersonType = 21;
 constexpr int32_t kSubscriberSeries = 55;  // "GE-CRMLTSubscriptor"
-constexpr int32_t kNoGender = 3;
+constexpr int32_t kGEPersonNoGender = 3;
 
 constexpr TzvFieldDecl kPersonFields[] = {ZV_GEPERSON_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPersonKeys[] = {
@@ -44,7 +44,7 @@ constexpr TzvKeyDecl kPersonKeys[] = {
 };
 
 constexpr int32_t kSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
-constexpr int kIssueLength = 6;
+constexpr int kGEPersonIssueLength = 6;
 constexpr int32_t kFileNotFound = 12;  // the record manager's status for a missing file
 
 // The current subscription's fields, in the order of TGePersonLinkField, and the link fields
@@ -94,7 +94,7 @@ constexpr const char* kTwinKeeps =
     "NUMBER;ALIASNUMBER;LINKRECORDID;PERSONTYPE;INACTIVE;BLOCKED;GROUP;TAG;"
     "USEARCUSTCONTACTINFO;SYNCARCUSTGEPERADDRESSES;";
 
-bool WritesCustomer(int32_t type) {
+bool GEPersonWritesCustomer(int32_t type) {
   return type == kPersonCustomer || type == kPersonBeneficiary || type == kPersonSubscriber ||
          type == kPersonMember;
 }
@@ -201,7 +201,7 @@ void _TTableGePerson::DoCreateFields() {
   o.BankCode->Viewid = 12042;
   o.Gender->FieldOptions = foGender;
   if (fPersonType == kPersonProspect) o.Group->Viewid = 11272;
-  if (WritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = 8449;
+  if (GEPersonWritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = 8449;
   if (fPersonType == kPersonSubscriber) o.Group->Viewid = 8449;
   o.AliasNumber->SetIsModifiable(false);
 
@@ -219,7 +219,7 @@ void _TTableGePerson::DoCreateFields() {
     if (f == nullptr) continue;
     f->RecordModifiedOnChange = true;
   }
-  for (TGePersonLinkField i : kIssueFields) fGEPLink[i]->MaxInputLength = kIssueLength;
+  for (TGePersonLinkField i : kIssueFields) fGEPLink[i]->MaxInputLength = kGEPersonIssueLength;
   fGEPLink[plQuantity]->Decimals = 0;
   HideField(fGEPLink[plCheckSelection1]);
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
@@ -254,7 +254,7 @@ void _TTableGePerson::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   GePersonObject& o = *fObj;
   o.Number->SetAsString("");
-  o.Gender->SetAsInteger(kNoGender);
+  o.Gender->SetAsInteger(kGEPersonNoGender);
   o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
@@ -538,7 +538,7 @@ void _TTableGePerson::InternalPost() {
           if (fObj->SyncARCustGEPerAddresses->AsBoolean()) WriteSubscriberCustomer(true);
           if (fObj->UseARCustContactInfo->AsBoolean()) WriteSubscriberCustomer(false);
         }
-      } else if (WritesCustomer(fPersonType) && fLinkTable) {
+      } else if (GEPersonWritesCustomer(fPersonType) && fLinkTable) {
         UpdateCustomer(*this, *fLinkTable);
       }
     }

@@ -45,7 +45,7 @@ constexpr TzvKeyDecl kReasonCodeKeys[] = {
     {kdModifiable, {AltCollate("CodeId")}},
 };
 
-bool Blank(const std::string& text) { return BOff(text).empty(); }
+bool GeneralListsBlank(const std::string& text) { return BOff(text).empty(); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void _TTableGeDim1Ratio::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(text, f, messages);
   };
   const std::string period = o.AccountPeriod->AsString();
-  if (Blank(period)) fail(o.AccountPeriod, zvFormatString("Slá verður inn bókhaldstímabil.", {}, 3011248));
+  if (GeneralListsBlank(period)) fail(o.AccountPeriod, zvFormatString("Slá verður inn bókhaldstímabil.", {}, 3011248));
   if (!AccountPeriodExists(db, period, false))
     fail(o.AccountPeriod, zvFormatString("Innslegið bókhaldstímabil ekki til.", {}, 3011249));
   const std::string dim1 = o.Dim1->AsString();
@@ -194,11 +194,11 @@ void _TTableGeCardTypes::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   std::string messages;
   TField* first = nullptr;
-  if (Blank(Obj().CardTypeShortName->AsString())) {
+  if (GeneralListsBlank(Obj().CardTypeShortName->AsString())) {
     first = Obj().CardTypeShortName;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn styttingu", {}, 3037432), first, messages);
   }
-  if (Blank(Obj().CardTypeName->AsString())) {
+  if (GeneralListsBlank(Obj().CardTypeName->AsString())) {
     if (first == nullptr) first = Obj().CardTypeName;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn nafn", {}, 3037433), first, messages);
   }

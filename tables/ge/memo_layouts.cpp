@@ -43,7 +43,7 @@ constexpr TzvKeyDecl kGeImageLinkKeys[] = {
 };
 
 constexpr TzvFieldDecl kGeControlDocFields[] = {ZV_GECONTROLDOC_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kRecordIdKey[] = {
+constexpr TzvKeyDecl kMemoLayoutsRecordIdKey[] = {
     {0, {AutoInc("RecordId")}},
 };
 
@@ -71,7 +71,7 @@ constinit const TzvTableLayout kGeImageLinkLayout{
     .Class = &k_TTableGeImageLinkClass};
 constinit const TzvTableLayout kGeControlDocLayout{
     .PhysicalName = "GECTLDOC", .TableId = IDTABLEGECONTROLDOC, .DisplayName = "Stýriskjöl",
-    .Fields = kGeControlDocFields, .Keys = kRecordIdKey, .Folder = TzvDataFolder::Company,
+    .Fields = kGeControlDocFields, .Keys = kMemoLayoutsRecordIdKey, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeControlDocClass};
 
 std::vector<std::string> SlotNamesWithMemo(const TzvTableLayout& layout) {

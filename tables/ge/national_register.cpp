@@ -9,7 +9,7 @@ namespace zv {
 
 namespace {
 
-std::string Text(TzvTable& table, const char* name) {
+std::string NationalRegisterText(TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
   return f ? f->AsString() : std::string();
 }
@@ -23,14 +23,14 @@ TNationalRegisterRow FindInNationalRegister(TzvDefaultDatabase& db, const std::s
   t.SetIndexNumber(1);
   if (!t.Findkey({number})) return row;
   row.Found = true;
-  row.PersIdNumber = Text(t, "PersIdNumber");
-  row.Name = Text(t, "Name");
-  row.Address = Text(t, "Address");
-  row.Zipcode = Text(t, "Zipcode");
-  row.Gender = Text(t, "Gender");
-  row.SpousePersIdNumber = Text(t, "SpousePersIdNumber");
-  row.Citizenship = Text(t, "Citizenship");
-  row.ISATNumber = Text(t, "ISATNumber");
+  row.PersIdNumber = NationalRegisterText(t, "PersIdNumber");
+  row.Name = NationalRegisterText(t, "Name");
+  row.Address = NationalRegisterText(t, "Address");
+  row.Zipcode = NationalRegisterText(t, "Zipcode");
+  row.Gender = NationalRegisterText(t, "Gender");
+  row.SpousePersIdNumber = NationalRegisterText(t, "SpousePersIdNumber");
+  row.Citizenship = NationalRegisterText(t, "Citizenship");
+  row.ISATNumber = NationalRegisterText(t, "ISATNumber");
   return row;
 }
 

@@ -26,8 +26,8 @@ constexpr TzvKeyDecl kBatchKeys[] = {
     {kdDuplicates | kdModifiable, {"BatchType", "DatePaid"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_GEPAYMENTBATCHLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kPaymentBatchesLineFields[] = {ZV_GEPAYMENTBATCHLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPaymentBatchesLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
     {kdDuplicates | kdModifiable, {"LinkID"}},
@@ -60,7 +60,7 @@ constinit const TzvTableLayout kGePaymentBatchLayout{
     .Class = &k_TTableGePaymentBatchClass};
 constinit const TzvTableLayout kGePaymentBatchLineLayout{
     .PhysicalName = "GEPAYBAL", .TableId = IDTABLEGEPAYMENTBATCHLINE, .DisplayName = "Greiðslubunkalínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPaymentBatchesLineFields, .Keys = kPaymentBatchesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePaymentBatchLineClass};
 constinit const TzvTableLayout kGePaymentBatchLineLinkLayout{
     .PhysicalName = "GEPAYLNK", .TableId = IDTABLEGEPAYMENTBATCHLINELINK,

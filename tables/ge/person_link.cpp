@@ -21,11 +21,11 @@ namespace zv {
 namespace {
 
 constexpr int32_t kRelationGroups = 19;               // the groups of CRM relations
-constexpr int32_t kSubscriptionBuildType = 20610;     // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
+constexpr int32_t kPersonLinkSubscriptionBuildType = 20610;     // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kIssueLength = 6;
 
-constexpr TzvFieldDecl kFields[] = {ZV_GEPERSONLINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPersonLinkFields[] = {ZV_GEPERSONLINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPersonLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("FromNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("ToNumber")}},
@@ -54,7 +54,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kGePersonLinkLayout{
     .PhysicalName = "GEPERLNK", .TableId = IDTABLEGEPERSONLINK, .DisplayName = "Tengsl persóna",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPersonLinkFields, .Keys = kPersonLinkKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePersonLinkClass};
 
 ZV_TABLE_CLASS(_TTableGePersonLink, kTzvTableClass);
@@ -121,7 +121,7 @@ void _TTableGePersonLink::DoCreateFields() {
                         o.IssueLast};
   for (TzvField* f : issues) f->MaxInputLength = kIssueLength;
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kPersonLinkSubscriptionBuildType) != 0) {
     for (TzvField* f : {o.DateFrom, o.DateTo, o.DateNextInvoiced}) HideField(f);
   } else {
     for (TzvField* f : issues) HideField(f);

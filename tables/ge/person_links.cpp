@@ -14,7 +14,7 @@ namespace zv {
 namespace {
 
 // Deletes every row of the current range; the range stays set.
-void DeleteRange(TzvTable& table) {
+void PersonLinksDeleteRange(TzvTable& table) {
   for (table.First(); !table.Eof();) table.Delete();
 }
 
@@ -69,7 +69,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
       for (int index : {5, 6}) {
         links.SetIndexNumber(index);
         links.SetRange({Variant(personType), Variant(number)});
-        DeleteRange(links);
+        PersonLinksDeleteRange(links);
       }
       links.CancelRange();
     });

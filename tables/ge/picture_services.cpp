@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kDefaultPicturePath = 27;             // GE-DEFAULTPICTUREPATH
 constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
 
-bool Blank(const std::string& text) { return _BOff_(text).empty(); }
+bool PictureServicesBlank(const std::string& text) { return _BOff_(text).empty(); }
 
 // The item's own picture sub-folder: the item found by `keyValue` on `indexNumber` of the item
 // table; empty when there is no such item.
@@ -51,10 +51,10 @@ std::string Message(const std::exception& e) {
 std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
   if (tableID != IDTABLEINITEMS) return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
   std::string base = db.GetGeCtrlString(kItemDefaultBrowseImagePath);
-  if (Blank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
+  if (PictureServicesBlank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
   std::string folder = PathWithSlash(base);
   const std::string sub = ItemImageSubFolder(db, 0, Variant(tableRecordID));
-  if (!Blank(sub)) folder = PathWithSlash(folder + sub);
+  if (!PictureServicesBlank(sub)) folder = PathWithSlash(folder + sub);
   return folder;
 }
 
@@ -190,9 +190,9 @@ void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId
 void AddINItemImageSubFolderToImagePath(TzvDefaultDatabase& db, const std::string& theKey,
                                         std::string& theFullImagePath, std::string& theSubFolder) {
   theSubFolder.clear();
-  if (Blank(theFullImagePath)) return;
+  if (PictureServicesBlank(theFullImagePath)) return;
   const std::string sub = ItemImageSubFolder(db, 1, Variant(theKey));
-  if (Blank(sub)) return;
+  if (PictureServicesBlank(sub)) return;
   const std::string folder = PathWithSlash(theFullImagePath) + sub;
   if (!DirectoryExistsNoCase(folder)) return;
   theSubFolder = sub;
@@ -207,7 +207,7 @@ std::string InItemBasicBrowseImagePathOk(TzvDefaultDatabase&,
   const std::string browse = PathWithSlash(theOriginalINDefaultBrowseImagePath);
   if (StringMin(Utf8Cut(chosen, Utf8Length(browse)), browse) != 0)
     return zvFormatString("Slóðirnar %s og %s verða að vera þær sömu.", {chosen, browse}, 3021279);
-  if (!Blank(theSubFolder)) {
+  if (!PictureServicesBlank(theSubFolder)) {
     if (Utf8Length(theSubFolder) > 10)
       return zvFormatString("Mappan %s má ekki vera lengri en %s stafir.", {theSubFolder, "10"},
                             3021280);

@@ -14,8 +14,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GEPURCHASEPERSON_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPurchasePersonFields[] = {ZV_GEPURCHASEPERSON_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPurchasePersonKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {"Employee"}},
@@ -25,7 +25,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kGePurchasePersonLayout{
     .PhysicalName = "GEPPERSN", .TableId = IDTABLEGEPURCHASEPERSONS, .DisplayName = "Innkaupamenn",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPurchasePersonFields, .Keys = kPurchasePersonKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePurchasePersonClass};
 
 ZV_TABLE_CLASS(_TTableGePurchasePerson, kTzvTableClass);

@@ -14,8 +14,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GESALESPERSON_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSalesPersonFields[] = {ZV_GESALESPERSON_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSalesPersonKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {"Employee"}},
@@ -33,7 +33,7 @@ void ForgetRememberedSalesPerson(TzvDatabase* database) {
 
 constinit const TzvTableLayout kGeSalesPersonLayout{
     .PhysicalName = "GESPERSN", .TableId = IDTABLEGESALESPERSONS, .DisplayName = "Sölumenn",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSalesPersonFields, .Keys = kSalesPersonKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeSalesPersonClass};
 
 ZV_TABLE_CLASS(_TTableGeSalesPerson, kTzvTableClass);

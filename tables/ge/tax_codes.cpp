@@ -33,7 +33,7 @@ constexpr TzvKeyDecl kRoundingKeys[] = {
     {kdModifiable, {AltCollate("Code")}},
 };
 
-bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
+bool TaxCodesBlank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void _TTableGETaxCodes::Validate(std::vector<std::string>* warningMessage) {
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, field, messages);
   };
-  if (Blank(o.Number)) fail(o.Number, zvFormatString("Slá verður inn auðkenni VSK flokks.", {}, 3011169));
+  if (TaxCodesBlank(o.Number)) fail(o.Number, zvFormatString("Slá verður inn auðkenni VSK flokks.", {}, 3011169));
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kMixedBusiness) == 1 &&
       o.TaxType->AsInteger() == kInputTax && o.UseWhenMixedBusiness->AsBoolean())
     fail(o.TaxType,
@@ -122,12 +122,12 @@ void _TTableGeRoundingRule::Validate(std::vector<std::string>* warningMessage) {
   GeRoundingRuleObject& o = Obj();
   std::string messages;
   TField* first = nullptr;
-  if (Blank(o.Code)) {
+  if (TaxCodesBlank(o.Code)) {
     first = o.Code;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn kóda afrúningsreglu.", {}, 3038064),
                               first, messages);
   }
-  if (Blank(o.Description)) {
+  if (TaxCodesBlank(o.Description)) {
     if (first == nullptr) first = o.Description;
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn heiti afrúningsreglu", {}, 3038065),
                               o.Description, messages);

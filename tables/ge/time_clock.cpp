@@ -58,7 +58,7 @@ bool SettingOn(TzvDefaultDatabase& db, int32_t setting) {
   return v == 1 || v == 2;
 }
 
-bool Blank(const std::string& text) { return BOff(text).empty(); }
+bool TimeClockBlank(const std::string& text) { return BOff(text).empty(); }
 
 // The register row of the key (index 1) when this installation has the register's class; the
 // register's shared table then stands on it.
@@ -188,7 +188,7 @@ void TzvTimeClockTable::InternalPost() {
     memo = GetGeMemo(GetDefaultDatabase(*this), TableID(), FieldByNameZv("RecordId")->AsInteger(), kNoteMiscId,
                      kNotePageId);
   const std::string text = FieldByNameZv("Text")->AsString();
-  if (!Blank(text)) {
+  if (!TimeClockBlank(text)) {
     // Each post of a stamp with a text adds one dated line to its note.
     if (!memo.empty() && memo.back() != '\n') memo += "\n";
     memo += FieldByNameZv("StampInDate")->GetDisplayText() + " " +
@@ -256,7 +256,7 @@ void _TTableGEOpenTimeClock::DoAfterOpen() {
 void _TTableGEOpenTimeClock::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   GeOpenTimeClockObject& o = Obj();
-  if (&field == o.Employee && Blank(o.Dim1->AsString()))
+  if (&field == o.Employee && TimeClockBlank(o.Dim1->AsString()))
     o.Dim1->SetAsString(EmployeeDim1(GetDefaultDatabase(*this), o.Employee->AsString()));
 }
 
@@ -280,7 +280,7 @@ void _TTableGEOpenTimeClock::Validate(std::vector<std::string>* warningMessage) 
   TzvRecordTable::Validate(warningMessage);
   GeOpenTimeClockObject& o = Obj();
   std::string messages;
-  if (Blank(o.Employee->AsString()))
+  if (TimeClockBlank(o.Employee->AsString()))
     ThrowOrAddValidateMessage(zvFormatString("Nauðsynlegt að velja starfsmann", {}, 3037429), o.Employee,
                               messages);
   ThrowValidateMessageIfNeeded(messages, o.Employee);
@@ -321,7 +321,7 @@ void _TTableGeTimeClockPayrollDays::Validate(std::vector<std::string>* warningMe
     if (first == nullptr) first = f;
     ThrowOrAddValidateMessage(text, f, messages);
   };
-  if (Blank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
+  if (TimeClockBlank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
   TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
   if (&days != this) {
     days.SetIndexNumber(1);

@@ -26,8 +26,8 @@ namespace {
 constexpr int32_t kBalanceSheetSubName = 16395;  // "GL-BSUSESUBNAME"
 constexpr int32_t kProjectPostingInfo = 103;     // "PJ-GLAPPOSTINGINFO"
 
-constexpr TzvFieldDecl kFields[] = {ZV_GLACCOUNT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kGLAccountFields[] = {ZV_GLACCOUNT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGLAccountKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
@@ -59,7 +59,7 @@ ZV_TABLE_CLASS(_TTableGLAccount, kTzvTableClass);
 
 constinit const TzvTableLayout kGLAccountLayout{
     .PhysicalName = "GLACCNTS", .TableId = IDTABLEGLCHARTOFACCOUNTS, .DisplayName = "Bókhaldslyklar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLAccountFields, .Keys = kGLAccountKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLAccountClass};
 
 _TTableGLAccount::_TTableGLAccount(TzvDatabase* database) : TzvRecordTable(database, kGLAccountLayout) {

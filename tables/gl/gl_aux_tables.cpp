@@ -16,8 +16,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kMappingFields[] = {ZV_GLACCMAP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kMappingKeys[] = {
+constexpr TzvFieldDecl kGLAuxTablesMappingFields[] = {ZV_GLACCMAP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGLAuxTablesMappingKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("ZVAccountNumber")}},
 };
@@ -65,7 +65,7 @@ ZV_TABLE_CLASS(_TTableGLBankTransactionKeySetup, kTzvTableClass);
 
 constinit const TzvTableLayout kGLAccountMappingLayout{
     .PhysicalName = "GLACCMAP", .TableId = IDTABLEGLACCOUNTMAPPING, .DisplayName = "Lyklavörpun",
-    .Fields = kMappingFields, .Keys = kMappingKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLAuxTablesMappingFields, .Keys = kGLAuxTablesMappingKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLAccountMappingClass};
 constinit const TzvTableLayout kGLBankStatementBalanceLayout{
     .PhysicalName = "GLBSMEB", .TableId = IDTABLEGLBANKSTATEMENTBALANCE,

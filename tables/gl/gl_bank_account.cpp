@@ -18,8 +18,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GLBNKACC_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kGLBankAccountFields[] = {ZV_GLBNKACC_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGLBankAccountKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"BankAccount"}},
     {kdDuplicates | kdModifiable, {AltCollate("AccountNumber")}},
@@ -36,7 +36,7 @@ ZV_TABLE_CLASS(_TTableGLBankAccount, kTzvTableClass);
 
 constinit const TzvTableLayout kGLBankAccountLayout{
     .PhysicalName = "GLBNKACC", .TableId = IDTABLEGLBANKACCOUNTS, .DisplayName = "Bankareikningar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLBankAccountFields, .Keys = kGLBankAccountKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLBankAccountClass};
 
 _TTableGLBankAccount::_TTableGLBankAccount(TzvDatabase* database)

@@ -53,7 +53,7 @@ constexpr int32_t kTransferNotToPost = 2;
 constexpr int32_t kOriginLedger = 0;
 constexpr int32_t kOriginBank = 7;
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GLBankTransBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 // Whether a confirmed line is not to be posted: no customer and a reference that begins "BIK ",
 // or a reversal.
@@ -183,7 +183,7 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
       if (o.JournalTransferStatus->AsInteger() == kTransferPosted) continue;
       const int32_t sequence = o.SequenceNumber->AsInteger();
       if (NotToPost(o)) SetTransferStatus(bankAccountRecId, sequence, kTransferNotToPost);
-      if (Blank(o.Customer) || !CustomerExists(db, customer, false)) continue;
+      if (GLBankTransBlank(o.Customer) || !CustomerExists(db, customer, false)) continue;
       ++made;
       const double amount = o.Amount->AsFloat();
       ar.Insert();
@@ -281,11 +281,11 @@ void _TTableGLBankSettlementLine::Validate(std::vector<std::string>* warningMess
     if (type >= 0 && type <= 5 && !kRules[type].Exists(db, sub, false))
       m.Fail(o.PostSubAccount, zvFormatString(kRules[type].Message, {sub}, kRules[type].Number));
   }
-  if (Dim1Visible(db) && !Blank(o.PostDim1) && !Dim1Exists(db, o.PostDim1->AsString(), false))
+  if (Dim1Visible(db) && !GLBankTransBlank(o.PostDim1) && !Dim1Exists(db, o.PostDim1->AsString(), false))
     m.Fail(o.PostDim1, zvFormatString("Innslegin deild er ekki til.", {}, 3039889));
-  if (Dim2Visible(db) && !Blank(o.PostDim2) && !Dim2Exists(db, o.PostDim2->AsString(), false))
+  if (Dim2Visible(db) && !GLBankTransBlank(o.PostDim2) && !Dim2Exists(db, o.PostDim2->AsString(), false))
     m.Fail(o.PostDim2, zvFormatString("Innslegið verkefni er ekki til.", {}, 3039890));
-  if (Dim3Visible(db) && !Blank(o.PostDim3) && !Dim3Exists(db, o.PostDim3->AsString(), false))
+  if (Dim3Visible(db) && !GLBankTransBlank(o.PostDim3) && !Dim3Exists(db, o.PostDim3->AsString(), false))
     m.Fail(o.PostDim3, zvFormatString("Innslegið viðfangsefni er ekki til.", {}, 3041448));
   m.Raise();
 }

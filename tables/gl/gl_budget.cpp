@@ -29,24 +29,24 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GLBUDGET_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kGLBudgetFields[] = {ZV_GLBUDGET_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGLBudgetKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable,
      {AltCollate("AccountNumber"), AltCollate("AccountPeriod"), "BudgetModel", "RecordType", AltCollate("Dim")}},
 };
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GLBudgetBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 int MonthOf(uint32_t packed) { return static_cast<int>((packed >> 8) & 0xFF); }
 
-struct TCalc {
+struct TGLBudgetCalc {
   const char* Name;
   const char* Label;
   int TextNumber;
   TFieldType Type;
   int Size;
 };
-constexpr TCalc kCalc[] = {
+constexpr TGLBudgetCalc kGLBudgetCalc[] = {
     {"Quarter1", "1 fjórðungur", 3020265, ftFloat, 8}, {"Quarter2", "2 fjórðungur", 3020266, ftFloat, 8},
     {"Quarter3", "3 fjórðungur", 3020267, ftFloat, 8}, {"Quarter4", "4 fjórðungur", 3020268, ftFloat, 8},
     {"Month1_6", "1-6 mán.", 3020269, ftFloat, 8},      {"Month7_12", "7-12 mán.", 3020270, ftFloat, 8},
@@ -60,7 +60,7 @@ ZV_TABLE_CLASS(_TTableGLBudget, kTzvTableClass);
 
 constinit const TzvTableLayout kGLBudgetLayout{
     .PhysicalName = "GLBUDGET", .TableId = IDTABLEGLBUDGET, .DisplayName = "Fjárhagsáætlun",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLBudgetFields, .Keys = kGLBudgetKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLBudgetClass};
 
 _TTableGLBudget::_TTableGLBudget(TzvDatabase* database) : TzvRecordTable(database, kGLBudgetLayout) {}
@@ -84,7 +84,7 @@ void _TTableGLBudget::DoCreateFields() {
 
 void _TTableGLBudget::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  for (const TCalc& c : kCalc)
+  for (const TGLBudgetCalc& c : kGLBudgetCalc)
     AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0, 0);
 }
 
@@ -163,7 +163,7 @@ void _TTableGLBudget::Validate(std::vector<std::string>* warningMessage) {
   GLBudgetObject& o = Obj();
   TzvRuleMessages m(*this);
   const std::string account = o.AccountNumber->AsString();
-  if (!Blank(o.AccountNumber)) {
+  if (!GLBudgetBlank(o.AccountNumber)) {
     TzvTable& stored = db.SharedTable(&k_TTableGLBudgetClass);
     stored.SetIndexNumber(0);
     if (stored.Findkey({Variant(o.RecordId->AsInteger())}) &&
@@ -172,7 +172,7 @@ void _TTableGLBudget::Validate(std::vector<std::string>* warningMessage) {
   } else {
     m.Fail(o.AccountNumber, zvFormatString("Bókhaldslykill má ekki vera tómur", {}, 3041308));
   }
-  if (Blank(o.AccountPeriod))
+  if (GLBudgetBlank(o.AccountPeriod))
     m.Fail(o.AccountPeriod, zvFormatString("Bókhaldstímabil verður að vera valið", {}, 3041326));
   else if (!AccountPeriodExists(db, o.AccountPeriod->AsString(), false))
     m.Fail(o.AccountPeriod, zvFormatString("Bókhaldstímabil er ekki til", {}, 3041327));
@@ -204,11 +204,11 @@ void _TTableGLBudget::Validate(std::vector<std::string>* warningMessage) {
        "Valið viðfangsefni %s finnst ekki í viðfangsefnaskrá", 3041317, Dim3Exists},
   };
   const int32_t type = o.RecordType->AsInteger();
-  if (type == 0 && !Blank(o.Dim)) {
+  if (type == 0 && !GLBudgetBlank(o.Dim)) {
     m.Fail(o.Dim, zvFormatString("Vantar að velja vídd fyrir %s.", {dim}, 3041792));
   } else if (type >= 1 && type <= 3) {
     const TDimRule& r = kDimRules[type - 1];
-    if (Blank(o.Dim)) m.Fail(o.Dim, zvFormatString(r.Missing, {}, r.MissingNumber));
+    if (GLBudgetBlank(o.Dim)) m.Fail(o.Dim, zvFormatString(r.Missing, {}, r.MissingNumber));
     if (!r.Exists(db, dim, false)) m.Fail(o.Dim, zvFormatString(r.Unknown, {dim}, r.UnknownNumber));
   }
   m.Raise();

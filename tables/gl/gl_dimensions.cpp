@@ -30,7 +30,7 @@ const char* DimFieldName(int32_t dimType) {
   }
 }
 
-std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+std::string GLDimensionsText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ std::string WarehouseForDim1(TzvDefaultDatabase& db, const std::string& dim1) {
   TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
   warehouses.SetIndexNumber(1);
   for (warehouses.First(); !warehouses.Eof(); warehouses.Next())
-    if (StringMin(Text(warehouses, "Dim1"), dim1) == 0) return Text(warehouses, "Code");
+    if (StringMin(GLDimensionsText(warehouses, "Dim1"), dim1) == 0) return GLDimensionsText(warehouses, "Code");
   return {};
 }
 
@@ -82,28 +82,28 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
     TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
     warehouses.SetIndexNumber(1);
     if (warehouses.Findkey({Variant(warehouse)}) && ItemExistsInWarehouse(db, itemCode, warehouse)) {
-      std::string result = Text(warehouses, dimField);
+      std::string result = GLDimensionsText(warehouses, dimField);
       if (!result.empty()) return result;
     }
   }
   if (!ItemCodeExists(db, itemCode, false)) return {};
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   if (dimField != nullptr) {
-    std::string result = Text(items, dimField);
+    std::string result = GLDimensionsText(items, dimField);
     if (!result.empty()) return result;
   }
   std::string result;
   if (!headDim.empty()) return editOldLineDim.empty() ? headDim : editOldLineDim;
   if (dimType == 1) {
-    const std::string itemLedgerCode = Text(items, sale ? "SalesLedgerCode" : "PurchaseLedgerCode");
+    const std::string itemLedgerCode = GLDimensionsText(items, sale ? "SalesLedgerCode" : "PurchaseLedgerCode");
     if (sale ? !CustomerExists(db, customerVendor, false) : !VendorExists(db, customerVendor, false)) return {};
     const std::string partyLedgerCode =
-        Text(db.SharedTable(sale ? IDTABLEARCUSTOMERS : IDTABLEAPVENDORS), "LedgerCode");
+        GLDimensionsText(db.SharedTable(sale ? IDTABLEARCUSTOMERS : IDTABLEAPVENDORS), "LedgerCode");
     TzvTable& combinations = sale ? db.SharedTable(IDTABLEINSALESLEDGERCODES)
                                   : db.SharedTable(IDTABLEINPURCHASELEDGERCODES);
     combinations.SetIndexNumber(1);
     if (!combinations.Findkey({Variant(itemLedgerCode), Variant(partyLedgerCode)})) return {};
-    result = Text(combinations, sale ? "SalesDim1" : "PurchaseDim1");
+    result = GLDimensionsText(combinations, sale ? "SalesDim1" : "PurchaseDim1");
   }
   if (result.empty() && !editOldLineDim.empty()) result = editOldLineDim;
   return result;

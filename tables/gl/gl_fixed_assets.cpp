@@ -42,7 +42,7 @@ constexpr int32_t kMemoPage = 100;
 constexpr int32_t kMemoAction = 1;
 
 // Blank after every blank is removed.
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GLFixedAssetsBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ void _TTableFAAssets::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   FAAssetsObject& o = Obj();
   TzvRuleMessages m(*this);
-  if (Blank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer eignar.", {}, 3006142));
+  if (GLFixedAssetsBlank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer eignar.", {}, 3006142));
   struct TRule {
     TzvField* Field;
     bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
@@ -140,13 +140,13 @@ void _TTableFAAssets::Validate(std::vector<std::string>* warningMessage) {
       {o.MaintenanceVendor, VendorExists, "Innsleginn þjónustuaðili er ekki til.", 3006149},
   };
   for (const TRule& r : rules)
-    if (!Blank(r.Field) && !r.Exists(db, r.Field->AsString(), false))
+    if (!GLFixedAssetsBlank(r.Field) && !r.Exists(db, r.Field->AsString(), false))
       m.Fail(r.Field, zvFormatString(r.Message, {}, r.Number));
-  if (Dim1Visible(db) && !Blank(o.Dim1) && !Dim1Exists(db, o.Dim1->AsString(), false))
+  if (Dim1Visible(db) && !GLFixedAssetsBlank(o.Dim1) && !Dim1Exists(db, o.Dim1->AsString(), false))
     m.Fail(o.Dim1, zvFormatString("Innslegin deild er ekki til.", {}, 3039889));
-  if (Dim2Visible(db) && !Blank(o.Dim2) && !Dim2Exists(db, o.Dim2->AsString(), false))
+  if (Dim2Visible(db) && !GLFixedAssetsBlank(o.Dim2) && !Dim2Exists(db, o.Dim2->AsString(), false))
     m.Fail(o.Dim2, zvFormatString("Innslegið verkefni er ekki til.", {}, 3039890));
-  if (Dim3Visible(db) && !Blank(o.Dim3) && !Dim3Exists(db, o.Dim3->AsString(), false))
+  if (Dim3Visible(db) && !GLFixedAssetsBlank(o.Dim3) && !Dim3Exists(db, o.Dim3->AsString(), false))
     m.Fail(o.Dim3, zvFormatString("Innsleginn sjóður er ekki til.", {}, 3039891));
   m.Raise();
 }
@@ -166,7 +166,7 @@ bool _TTableFAAssets::CanDelete(std::string& errorText) {
 void _TTableFAGroups::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvRuleMessages m(*this);
-  if (Blank(Obj().GroupId)) m.Fail(Obj().GroupId, zvFormatString("Slá verður inn eignaflokk.", {}, 3043000));
+  if (GLFixedAssetsBlank(Obj().GroupId)) m.Fail(Obj().GroupId, zvFormatString("Slá verður inn eignaflokk.", {}, 3043000));
   m.Raise();
 }
 
@@ -187,10 +187,10 @@ void _TTableFALedgerCodes::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   FALedgerCodesObject& o = Obj();
   TzvRuleMessages m(*this);
-  if (Blank(o.AssetsLedgerCode)) m.Fail(o.AssetsLedgerCode, zvFormatString("Slá verður inn bókunarflokk.", {}, 3043025));
+  if (GLFixedAssetsBlank(o.AssetsLedgerCode)) m.Fail(o.AssetsLedgerCode, zvFormatString("Slá verður inn bókunarflokk.", {}, 3043025));
   if (Dim1Visible(db)) {
     const std::string dim = o.LedgerDim1->AsString();
-    if (Blank(o.LedgerDim1))
+    if (GLFixedAssetsBlank(o.LedgerDim1))
       m.Fail(o.LedgerDim1, zvFormatString("Slá verður inn Deild.", {}, 3043026));
     else if (!Dim1Exists(db, dim, false))
       m.Fail(o.LedgerDim1, zvFormatString("Deild %s er ekki til.", {dim}, 3043027));
@@ -216,7 +216,7 @@ void _TTableFALedgerCodes::Validate(std::vector<std::string>* warningMessage) {
   };
   for (const TAccount& a : accounts) {
     const std::string account = a.Field->AsString();
-    if (!Blank(a.Field) && !AccountExists(db, account, false))
+    if (!GLFixedAssetsBlank(a.Field) && !AccountExists(db, account, false))
       m.Fail(a.Field, zvFormatString(a.Message, {account}, a.Number));
   }
   m.Raise();

@@ -26,8 +26,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GLJHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kGLJournalHeadFields[] = {ZV_GLJHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGLJournalHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Code"), "RecordId"}},
     {kdDuplicates | kdModifiable, {AltCollate("AccountPeriod")}},
@@ -46,11 +46,11 @@ ZV_TABLE_CLASS(_TTableGLPostedJournalHead, k_TTableGLJournalHeadClass);
 
 constinit const TzvTableLayout kGLJournalHeadLayout{
     .PhysicalName = "GLJHEAD", .TableId = IDTABLEGLJOURNALHEAD, .DisplayName = "Dagbækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLJournalHeadFields, .Keys = kGLJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLJournalHeadClass};
 constinit const TzvTableLayout kGLPostedJournalHeadLayout{
     .PhysicalName = "GLPJHEAD", .TableId = IDTABLEGLPOSTEDJOURNALHEAD, .DisplayName = "Uppfærðar dagbækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLJournalHeadFields, .Keys = kGLJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLPostedJournalHeadClass};
 
 _TTableGLJournalHead::_TTableGLJournalHead(TzvDatabase* database)

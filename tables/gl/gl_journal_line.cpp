@@ -34,9 +34,9 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_GLJLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kGLJournalLineFields[] = {ZV_GLJLINE_FIELDS(ZV_FIELD_DECL)};
 // Index 4 reads the open lines of an account over a span of dates (balances that count the journals).
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kGLJournalLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Voucher")}},
     {kdDuplicates | kdModifiable, {AltCollate("SubAccount"), "JournalDate"}},
@@ -44,10 +44,10 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Account"), "JournalDate"}},
 };
 
-constexpr int32_t kMemoPageId = 100;
+constexpr int32_t kGLJournalLineMemoPageId = 100;
 // The links table's index on (SystemUnit, KeyFrom).
-constexpr int kLinksByKeyFrom = 4;
-constexpr int32_t kLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans: a down payment on a journal line
+constexpr int kGLJournalLineLinksByKeyFrom = 4;
+constexpr int32_t kGLJournalLineLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans: a down payment on a journal line
 
 struct TCalc {
   const char* Name;
@@ -103,10 +103,10 @@ ZV_TABLE_CLASS(_TTableGLPostedJournalLine, k_TTableGLJournalLineClass);
 
 constinit const TzvTableLayout kGLJournalLineLayout{
     .PhysicalName = "GLJLINE", .TableId = IDTABLEGLJOURNALLINE, .DisplayName = "Dagbókarlínur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableGLJournalLineClass};
+    .Fields = kGLJournalLineFields, .Keys = kGLJournalLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableGLJournalLineClass};
 constinit const TzvTableLayout kGLPostedJournalLineLayout{
     .PhysicalName = "GLPJLINE", .TableId = IDTABLEGLPOSTEDJOURNALLINE, .DisplayName = "Uppfærðar dagbókarlínur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kGLJournalLineFields, .Keys = kGLJournalLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGLPostedJournalLineClass};
 
 _TTableGLJournalLine::_TTableGLJournalLine(TzvDatabase* database) : TzvRecordTable(database, kGLJournalLineLayout) {
@@ -333,7 +333,7 @@ void _TTableGLJournalLine::RefreshMemoText() {
   TzvField* memo = FieldByNameZv("Memo");
   if (!memo) return;
   const std::string text = GetGeMemo(GetDefaultDatabase(*this), TableID(), fObj->HeadId->AsInteger(),
-                                     static_cast<int32_t>(LineFixedSeqNumber()), kMemoPageId);
+                                     static_cast<int32_t>(LineFixedSeqNumber()), kGLJournalLineMemoPageId);
   AssignValueNoChangeEvent(memo, Variant(text));
   memo->SetModified(false);
 }
@@ -342,10 +342,10 @@ void _TTableGLJournalLine::RefreshMemoText() {
 // its links under sequence number 0 until its first post.
 void _TTableGLJournalLine::DeleteDownPaymentLink() {
   TzvTable& links = CreateGeLinksTable();
-  links.SetIndexNumber(kLinksByKeyFrom);
+  links.SetIndexNumber(kGLJournalLineLinksByKeyFrom);
   const std::string key = GeLinkGLJLineToTransFrom(fObj->HeadId->AsInteger(), fObj->SequenceNumber->AsInteger(),
                                                    IsPostedTable);
-  const std::vector<Variant> range{Variant(kLinkGLJLineToTrans), Variant(key)};
+  const std::vector<Variant> range{Variant(kGLJournalLineLinkGLJLineToTrans), Variant(key)};
   links.SetRange(range, range);
   try {
     for (links.First(); !links.Eof();) links.Delete();

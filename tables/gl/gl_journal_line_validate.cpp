@@ -49,7 +49,7 @@ bool Flag(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->AsBoolean();
 }
-std::string Text(TzvTable& t, const char* name) {
+std::string GLJournalLineValidateText(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f ? f->AsString() : std::string();
 }
@@ -168,7 +168,7 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
   // line and the line would be stored gross with its VAT lost.
   auto checkVatAccount = [&](const std::string& code) {
     if (!TaxCodeExists(db, code, false)) return;
-    const std::string vatAccount = Text(taxCodes, "AccountNumber");
+    const std::string vatAccount = GLJournalLineValidateText(taxCodes, "AccountNumber");
     if (IsZero(GetVatPercent(db, code, date)) || AccountExists(db, vatAccount, false)) return;
     fail(Msg("VSK lykill VSK flokks %s er ekki til", {code}, 0), accountField);
   };
@@ -332,7 +332,7 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
   // A fund keeps its money in its own bank account; a journal paying from another is worth a word.
   if (dim3Field && !Empty(dim3Field->AsString()) && head.BankAccount->AsInteger() != 0 &&
       Dim3Exists(db, dim3Field->AsString(), false)) {
-    const std::string fundBank = Text(db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
+    const std::string fundBank = GLJournalLineValidateText(db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
     const std::string headBank = head.BankAccount->AsString();
     if (!fundBank.empty() && StringMin(fundBank, headBank) != 0 && warnings)
       warnings->push_back(Msg("The bankaccount %s on fund %s differs from the bankaccount in the header %s",
@@ -425,7 +425,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         } else if (!CustomerLedgerCodeExists(db, group, false)) {
           fail(Msg("Bókunarflokkur %s er ekki til", {group}, 3042473), o.CustLedgerCode);
         } else {
-          const std::string dim1 = Text(db.SharedTable(IDTABLEARLEDGERCODES), "LedgerDim1");
+          const std::string dim1 = GLJournalLineValidateText(db.SharedTable(IDTABLEARLEDGERCODES), "LedgerDim1");
           if (Empty(dim1))
             fail(Msg("Deild vantar á bókunarflokk %s", {group}, 3042474), o.CustLedgerCode);
           else if (!Dim1Exists(db, dim1, false))
@@ -433,7 +433,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         }
         break;
       }
-      const std::string group = Text(c, "LedgerCode");
+      const std::string group = GLJournalLineValidateText(c, "LedgerCode");
       if (Empty(group))
         fail(Msg("Vantar að tilgreina bókunarflokk fyrir skuldunaut", 3000808), subField);
       else if (!CustomerLedgerCodeExists(db, group, false))
@@ -452,7 +452,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         if (Flag(v, "Blocked")) {
           fail(Msg("Lánardrottinn er lokaður og því má ekki bóka á hann", 3001008), subField);
         } else {
-          const std::string group = Text(v, "LedgerCode");
+          const std::string group = GLJournalLineValidateText(v, "LedgerCode");
           if (Empty(group))
             fail(Msg("Vantar að tilgreina bókunarflokk fyrir lánardrottinn", 3000809), subField);
           else if (!VendorLedgerCodeExists(db, group, false))
@@ -476,7 +476,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
       } else if (!FAAssetsExists(db, sub, false)) {
         fail(Msg("Eign er ekki til", 3000979), subField);
       } else {
-        const std::string group = Text(db.SharedTable(IDTABLEGLFAASSETS), "AssetsLedgerCode");
+        const std::string group = GLJournalLineValidateText(db.SharedTable(IDTABLEGLFAASSETS), "AssetsLedgerCode");
         if (Empty(group))
           fail(Msg("Vantar að tilgreina bókunarflokk fyrir eign", 3000980), subField);
         else if (!FAAssetsLedgerCodeExists(db, group, false))
@@ -607,7 +607,7 @@ void _TTableGLJournalLine::CheckPaymentSlip(std::string& messages, TField*& firs
   const int32_t slip = o.TypeOfPaymentSlip->AsInteger();
   if (slip < 0 || slip > 3) return;
   const std::string vendorId =
-      VendorExists(db, o.SubAccount->AsString(), false) ? Text(db.SharedTable(IDTABLEAPVENDORS), "SSNumber") : "";
+      VendorExists(db, o.SubAccount->AsString(), false) ? GLJournalLineValidateText(db.SharedTable(IDTABLEAPVENDORS), "SSNumber") : "";
   const std::string companyId = CurrentGeCompanyObject(db).SSNumber->AsString();
   const std::string reference = o.OCRPaymentReference->AsString();
   const bool type66 = o.OCRBankAccType->AsString() == "66";

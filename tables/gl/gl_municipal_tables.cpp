@@ -26,7 +26,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GLMunicipalTablesBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 // The two registers hand the collector the field of the last failing check.
 class LastFieldMessages {
@@ -81,9 +81,9 @@ void _TTableGLStofnun::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   GLStofnunObject& o = Obj();
   LastFieldMessages m(*this);
-  if (Blank(o.Number))
+  if (GLMunicipalTablesBlank(o.Number))
     m.Fail(o.Number, zvFormatString("Reiturinn númer stofnunar má ekki vera tómur", {}, 3042482));
-  if (Blank(o.Name)) m.Fail(o.Name, zvFormatString("Reiturinn heiti stofnunar má ekki vera tómur", {}, 3042483));
+  if (GLMunicipalTablesBlank(o.Name)) m.Fail(o.Name, zvFormatString("Reiturinn heiti stofnunar má ekki vera tómur", {}, 3042483));
   const std::string ssNumber = BOff(o.SSNumber->AsString());
   if (!ssNumber.empty() && !LegalPersonalIdNumber(ssNumber))
     m.Fail(o.SSNumber, zvFormatString("Kennitalan: %s er ekki lögleg.", {o.SSNumber->AsString()}, 3040088));
@@ -101,9 +101,9 @@ void _TTableGLMalafl::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   GLMalaflObject& o = Obj();
   LastFieldMessages m(*this);
-  if (Blank(o.Number))
+  if (GLMunicipalTablesBlank(o.Number))
     m.Fail(o.Number, zvFormatString("Reiturinn númer málaflokks má ekki vera tómur", {}, 3042484));
-  if (Blank(o.Name)) m.Fail(o.Name, zvFormatString("Reiturinn heiti málaflokks má ekki vera tómur", {}, 3042485));
+  if (GLMunicipalTablesBlank(o.Name)) m.Fail(o.Name, zvFormatString("Reiturinn heiti málaflokks má ekki vera tómur", {}, 3042485));
   m.Raise();
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr size_t kMaxTextLength = 40;
 
-std::string Whole(double x, int width) { return BOff(FormattedNumber(x, width, 0, false)); }
+std::string GLPropertyFeeAllocationWhole(double x, int width) { return BOff(FormattedNumber(x, width, 0, false)); }
 
 // Number, property, owner, payer (each by StringMin), a deletion before the new instalments of
 // its key, then the due date.
@@ -57,7 +57,7 @@ void DreifaDeleteUpphaed(std::vector<TAllocItem>& list, size_t First, size_t Las
     if (item.ChangeAction != _Insert) continue;
     if (i == Last) share += rest;
     item.ChangeComment =
-        zvFormatString("Árekstur. Hækkar úr: %s í %s", {Whole(item.Amount, 13), Whole(item.Amount + share, 13)}, 3045293);
+        zvFormatString("Árekstur. Hækkar úr: %s í %s", {GLPropertyFeeAllocationWhole(item.Amount, 13), GLPropertyFeeAllocationWhole(item.Amount + share, 13)}, 3045293);
     item.Amount += share;
   }
 }

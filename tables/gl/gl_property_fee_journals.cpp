@@ -22,8 +22,8 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
-constexpr int32_t kInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
+constexpr int32_t kGLPropertyFeeJournalsInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
+constexpr int32_t kGLPropertyFeeJournalsInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
 constexpr int32_t kPayerPostingGroup = 16406;  // "GL-SVEITFASTEGCUSTPOSTINGGROUP"
 constexpr int kAllocationsByDueDate = 3;
 
@@ -62,9 +62,9 @@ void AddCustomerLine(TBookingCollection& c, int number, const TPostingGroup& gro
 
 void AddInterimLine(TzvDefaultDatabase& db, TBookingCollection& c, int number, uint32_t date,
                     const std::string& voucher, double total) {
-  c.AddBookingItem(ZeroFilled(number, 10), db.GetGeCtrlString(kInterimAccount), "", static_cast<int32_t>(date),
+  c.AddBookingItem(ZeroFilled(number, 10), db.GetGeCtrlString(kGLPropertyFeeJournalsInterimAccount), "", static_cast<int32_t>(date),
                    voucher, zvFormatString("Fasteignagjöld skuldfærð", {}, 3042736),
-                   db.GetGeCtrlString(kInterimDim1), "", "", -total, "", 0, 0, 0, 0, 0, 0, 0, "", "");
+                   db.GetGeCtrlString(kGLPropertyFeeJournalsInterimDim1), "", "", -total, "", 0, 0, 0, 0, 0, 0, 0, "", "");
 }
 
 void WriteJournal(TzvDefaultDatabase& db, std::unique_ptr<TBookingCollection> collection) {

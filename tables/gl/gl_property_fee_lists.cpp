@@ -33,7 +33,7 @@ namespace {
 
 constexpr int32_t kStorageOption = 16410;  // "FMR-USECSVTMPOPTION"
 constexpr int32_t kStorageFolder = 20670;  // "FMR-CSVTEMPPATH"
-constexpr int32_t kDebugMode = 24613;      // "VORPEXDEBUGMODE"
+constexpr int32_t kGLPropertyFeeListsDebugMode = 24613;      // "VORPEXDEBUGMODE"
 constexpr int32_t kAssessmentTableId = 8246;
 // The five lists in their storing order.
 constexpr const char* kSuffixes[] = {"_gjoldteg", "_gbr", "_g", "_f", "_d"};
@@ -293,7 +293,7 @@ void TFastegjController::Defrag_Gbr() {
     }
     current = gbrList[i].gbr_fnr;
   }
-  if (moved && fDb.GetGeCtrlNumber(kDebugMode) == 1)
+  if (moved && fDb.GetGeCtrlNumber(kGLPropertyFeeListsDebugMode) == 1)
     InformationBox(zvFormatString("Gbr-skráin var ekki samfelld. Framkvæmdi \"Defrag-moves\"", {}, 0));
 }
 

@@ -31,7 +31,7 @@ constexpr int32_t kExchangeRateDifferenceRecord = 6;
 constexpr int32_t kExchangeRateDifferenceLine = 5;
 
 bool Receivables(int32_t type) { return type == 2 || type == 4; }
-bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
+bool GLSettlementSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
 }  // namespace
 
@@ -64,16 +64,16 @@ void TzvSettlement::Pair(bool invoicePass) {
       if (invoicePass) {
         bool pair = false;
         if (!BOff(a.InvoiceNumber).empty())
-          pair = SameText(a.InvoiceNumber, b.InvoiceNumber);
+          pair = GLSettlementSameText(a.InvoiceNumber, b.InvoiceNumber);
         else if (a.BatchId != 0)
           pair = a.BatchId == b.BatchId;
         else if (a.ClaimNumber != 0)
           pair = a.ClaimNumber == b.ClaimNumber;
         else if (!a.Reference.empty())
-          pair = SameText(a.Reference, b.Reference) && IsZeroEx(a.CurAmountUnSettled + b.CurAmountUnSettled, -2);
+          pair = GLSettlementSameText(a.Reference, b.Reference) && IsZeroEx(a.CurAmountUnSettled + b.CurAmountUnSettled, -2);
         if (!pair) continue;
       }
-      if (!SameText(a.CurrencyCode, b.CurrencyCode) || !SameText(a.Dim1, b.Dim1)) continue;
+      if (!GLSettlementSameText(a.CurrencyCode, b.CurrencyCode) || !GLSettlementSameText(a.Dim1, b.Dim1)) continue;
       const double e = b.CurAmountUnSettled - b.CurAmountSettledNow;
       if (!NotZero(e) || d * e >= 0) continue;
       const double u = std::copysign(std::min(std::fabs(d), std::fabs(e)), d);

@@ -35,7 +35,7 @@ constexpr TzvKeyDecl kMappingKeys[] = {
     {kDup, {"MappingPriority"}},
 };
 
-bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool GLVoucherTablesBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void _TTableGLVoucherSeries::Validate(std::vector<std::string>* warningMessage) 
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, first, messages);
   };
-  if (Blank(o.Series)) {
+  if (GLVoucherTablesBlank(o.Series)) {
     fail(o.Series, zvFormatString("Slá verður inn seríu.", {}, 3047980));
   } else if (!AccountPeriodExists(db, o.AccountPeriod->AsString(), false)) {
     // The system gives this text no wording of its own; it is worded as its sibling for users.

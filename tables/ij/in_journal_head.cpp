@@ -23,8 +23,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INJHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kINJournalHeadFields[] = {ZV_INJHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kINJournalHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
 };
 
@@ -51,11 +51,11 @@ ZV_TABLE_CLASS(_TTableInPostedJournalHead, k_TTableInJournalHeadClass);
 
 constinit const TzvTableLayout kInJournalHeadLayout{
     .PhysicalName = "INJHEAD", .TableId = IDTABLEINJOURNALHEAD, .DisplayName = "Birgðabækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kINJournalHeadFields, .Keys = kINJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInJournalHeadClass};
 constinit const TzvTableLayout kInPostedJournalHeadLayout{
     .PhysicalName = "INPJHEAD", .TableId = IDTABLEINPOSTEDJOURNALHEAD, .DisplayName = "Uppfærðar birgðabækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kINJournalHeadFields, .Keys = kINJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInPostedJournalHeadClass};
 
 _TTableInJournalHead::_TTableInJournalHead(TzvDatabase* database)

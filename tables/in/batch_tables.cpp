@@ -39,9 +39,9 @@ constexpr TzvKeyDecl kBatchStockKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Warehouse"), AltCollate("BatchNumber")}},
 };
 
-bool Blank(const std::string& text) { return BOff(text).empty(); }
+bool BatchTablesBlank(const std::string& text) { return BOff(text).empty(); }
 
-TzvField* ActiveField(TzvTable& table, const char* name) {
+TzvField* BatchTablesActiveField(TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
   return f != nullptr && f->Active() ? f : nullptr;
 }
@@ -99,7 +99,7 @@ void _TTableInBatchNumber::Validate(std::vector<std::string>* warningMessage) {
   const std::string item = o.ItemCode->AsString();
   const std::string batch = o.BatchNumber->AsString();
   bool checkDuplicate = true;
-  if (Blank(item)) {
+  if (BatchTablesBlank(item)) {
     fail(o.ItemCode, zvFormatString("Slá verður inn vörunúmer.", {}, 3012293));
     checkDuplicate = false;
   } else {
@@ -108,7 +108,7 @@ void _TTableInBatchNumber::Validate(std::vector<std::string>* warningMessage) {
     if (!items.Findkey({Variant(item)}))
       fail(o.ItemCode, zvFormatString("Innslegið vörunúmer er ekki til.", {}, 3012294));
   }
-  if (Blank(batch)) {
+  if (BatchTablesBlank(batch)) {
     fail(o.BatchNumber, zvFormatString("Slá verður inn lotunúmer.", {}, 3012295));
     checkDuplicate = false;
   }
@@ -134,8 +134,8 @@ void _TTableInBatchNumber::DoBeforePost() {
   auto raise = [](const std::string& text, TzvField* field) {
     throw EzvDatabaseError(text, dberr::FieldValueInvalid, field);
   };
-  if (Blank(batch)) raise(zvFormatString("Slá verður inn lotunúmer fyrir vörunúmer \"%s\".", {item}, 3018376), nullptr);
-  if (Blank(item)) raise(zvFormatString("Slá verður inn vörunúmer fyrir lotu \"%s\".", {batch}, 3018377), o.ItemCode);
+  if (BatchTablesBlank(batch)) raise(zvFormatString("Slá verður inn lotunúmer fyrir vörunúmer \"%s\".", {item}, 3018376), nullptr);
+  if (BatchTablesBlank(item)) raise(zvFormatString("Slá verður inn vörunúmer fyrir lotu \"%s\".", {batch}, 3018377), o.ItemCode);
   if (!fItems->Findkey({Variant(item)}))
     raise(zvFormatString("Innslegið vörunúmer \"%s\" fyrir lotunúmer \"%s\" er ekki til.", {item, batch}, 3018378),
           o.ItemCode);
@@ -165,7 +165,7 @@ void _TTableInBatchNumber::DoBeforePost() {
 
 void _TTableInBatchNumber::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  TzvField* inBatch = ActiveField(*this, "InventInBatch");
+  TzvField* inBatch = BatchTablesActiveField(*this, "InventInBatch");
   if (inBatch == nullptr) return;
   _TTableInItemBatchWarehouse& stock = StockTable();
   std::vector<Variant> key{Variant(Obj().ItemCode->AsString()), Variant(Obj().BatchNumber->AsString())};
@@ -225,8 +225,8 @@ _TTableInItemBatchWarehouse::~_TTableInItemBatchWarehouse() = default;
 
 void _TTableInItemBatchWarehouse::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  TzvField* expiry = ActiveField(*this, "ExpiryDate");
-  TzvField* closed = ActiveField(*this, "Closed");
+  TzvField* expiry = BatchTablesActiveField(*this, "ExpiryDate");
+  TzvField* closed = BatchTablesActiveField(*this, "Closed");
   if (expiry == nullptr && closed == nullptr) return;
   if (!fBatches) {
     fBatches = std::make_unique<_TTableInBatchNumber>(Database());

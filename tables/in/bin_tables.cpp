@@ -25,15 +25,15 @@ constexpr TzvKeyDecl kItemLocationKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Code"), AltCollate("ItemCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Code")}},
 };
-constexpr TzvFieldDecl kHeadFields[] = {ZV_INWHLOCATIONHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kBinTablesHeadFields[] = {ZV_INWHLOCATIONHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBinTablesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Code")}},
     {kdDuplicates | kdModifiable, {"Customer", AltCollate("ItemReceiver")}},
     {kdDuplicates | kdModifiable, {AltCollate("Barcode"), "Customer", AltCollate("ItemReceiver")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_INWHLOCATIONLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kBinTablesLineFields[] = {ZV_INWHLOCATIONLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBinTablesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Code")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
@@ -53,11 +53,11 @@ constinit const TzvTableLayout kWHItemLocationLayout{
     .Class = &k_TTableINWHItemLocationClass};
 constinit const TzvTableLayout kINWHLocationHeadLayout{
     .PhysicalName = "LOHEADS", .TableId = IDTABLEINWHLOCATIONHEADS, .DisplayName = "Staðsetningalistar",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kBinTablesHeadFields, .Keys = kBinTablesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInWhLocationHeadClass};
 constinit const TzvTableLayout kINWHLocationLineLayout{
     .PhysicalName = "LOLINES", .TableId = IDTABLEINWHLOCATIONLINES, .DisplayName = "Línur staðsetningalista",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kBinTablesLineFields, .Keys = kBinTablesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInWhLocationLineClass};
 
 ZV_TABLE_CLASS(_TTableINWHLocation, kTzvTableClass);

@@ -32,25 +32,25 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INBMFITM_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kBOMFabricateFields[] = {ZV_INBMFITM_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBOMFabricateKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"FabricationNumber", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"FabricationNumber", "FabricationSequenceNumber"}},
     {kdDuplicates | kdModifiable, {"OriginHeadId", "OriginSequenceNumber"}},
 };
 
-constexpr int32_t kBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kBOMFabricateBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kItemExtraFee = 25736;           // "INITEMEXTRAFEE"
 
-struct CalcOf {
+struct BOMFabricateCalcOf {
   const char* Name;
   TFieldType Type;
   int Size;
   const char* Label;
   int TextNumber;
 };
-constexpr CalcOf kItemCalcFields[] = {
+constexpr BOMFabricateCalcOf kBOMFabricateItemCalcFields[] = {
     {"ItemDescription", ftString, 40, "Lýsing", 3018367},
     {"ItemUnitPrice1", ftFloat, 8, "Ein. verð", 3018368},
     {"ItemUnitPrice1WithTax", ftFloat, 8, "Einv. m.VSK", 3018369},
@@ -60,7 +60,7 @@ constexpr CalcOf kItemCalcFields[] = {
     {"CostAmountWithTax", ftFloat, 8, "Kostn.m.VSK", 3021945},
     {"ItemClass", ftInteger, 4, "Tegund vöru", 3047572},
 };
-constexpr CalcOf kOtherCalcFields[] = {
+constexpr BOMFabricateCalcOf kBOMFabricateOtherCalcFields[] = {
     {"CostPrice", ftFloat, 8, "Kostn.verð", 3018371},
     {"InventOnHand", ftFloat, 8, "Magn á lager", 3018372},
     {"InventToHandle", ftFloat, 8, "Til ráðstöfunar", 3021946},
@@ -98,7 +98,7 @@ std::vector<Part> TakenParts(_TTableINTrans& trans, int32_t fabricationNumber, i
 
 constinit const TzvTableLayout kInBOMFabricateItemsLayout{
     .PhysicalName = "INBMFITM", .TableId = IDTABLEINBOMFABRICATEITEMS, .DisplayName = "Framleitt við sölu",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMFabricateItemsClass};
+    .Fields = kBOMFabricateFields, .Keys = kBOMFabricateKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMFabricateItemsClass};
 
 ZV_TABLE_CLASS(_TTableInBOMFabricateItems, kTzvTableClass);
 
@@ -109,12 +109,12 @@ _TTableInBOMFabricateItems::~_TTableInBOMFabricateItems() = default;
 
 void _TTableInBOMFabricateItems::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  auto add = [&](const CalcOf& c) {
+  auto add = [&](const BOMFabricateCalcOf& c) {
     AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false,
                    std::string(c.Name) == "ItemClass" ? 31 : 0, c.Type == ftFloat ? 2 : 0);
   };
-  for (const CalcOf& c : kItemCalcFields) add(c);
-  for (const CalcOf& c : kOtherCalcFields) add(c);
+  for (const BOMFabricateCalcOf& c : kBOMFabricateItemCalcFields) add(c);
+  for (const BOMFabricateCalcOf& c : kBOMFabricateOtherCalcFields) add(c);
 }
 
 void _TTableInBOMFabricateItems::DoCreateFields() {
@@ -174,7 +174,7 @@ void _TTableInBOMFabricateItems::DoOnLookupfields() {
   const double used = o.UsedQuantity->AsFloat();
   if (TzvField* f = active("CostPrice"); f != nullptr && !IsZero(used)) f->SetAsFloat(o.CostAmount->AsFloat() / used);
   bool anyItemField = false;
-  for (const CalcOf& c : kItemCalcFields) anyItemField = anyItemField || active(c.Name) != nullptr;
+  for (const BOMFabricateCalcOf& c : kBOMFabricateItemCalcFields) anyItemField = anyItemField || active(c.Name) != nullptr;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (anyItemField && fItems && fItems->Active()) {
     InItemObject& item = Initemsobj();
@@ -382,7 +382,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
   if (!fBatchNumber.empty()) {
     CreateBatch(db, itemCode, fBatchNumber, fBatchExpiryDate, true);
     parts.push_back({-used, fBatchNumber, fBatchExpiryDate, false});
-  } else if (InUseBatch(db) && batchItem && db.GetGeCtrlNumber(kBatchOnlyInPurchasing) == 0) {
+  } else if (InUseBatch(db) && batchItem && db.GetGeCtrlNumber(kBOMFabricateBatchOnlyInPurchasing) == 0) {
     // The batch stock already lacks what this row took when it was posted before: the same
     // quantity keeps its takes as they are, another is split anew once they are given back.
     parts = TakenParts(InTrans(), o.FabricationNumber->AsInteger(), fabSeq, itemCode, warehouse);

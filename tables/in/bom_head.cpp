@@ -22,8 +22,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INBMHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kBOMHeadFields[] = {ZV_INBMHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBOMHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
@@ -34,7 +34,7 @@ constexpr int32_t kOptionSettingBase = 20688;  // "IN-BOMHEADOPTIONFIELD1" is 20
 
 std::string OptionName(int i, bool memo) { return "OptionText" + std::to_string(i) + (memo ? "Memo" : ""); }
 
-[[noreturn]] void RaiseInvalid(const std::string& text) {
+[[noreturn]] void BOMHeadRaiseInvalid(const std::string& text) {
   throw EzvDatabaseError(text, dberr::FieldValueInvalid);
 }
 
@@ -43,8 +43,8 @@ std::string OptionName(int i, bool memo) { return "OptionText" + std::to_string(
 ZV_TABLE_CLASS(_TTableInBOMHead, k_BaseHeadTableClass);
 
 constinit const TzvTableLayout kInBOMHeadLayout{
-    .PhysicalName = "INBMHEAD", .TableId = IDTABLEINBOMHEAD, .DisplayName = "Uppskriftir", .Fields = kFields,
-    .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMHeadClass};
+    .PhysicalName = "INBMHEAD", .TableId = IDTABLEINBOMHEAD, .DisplayName = "Uppskriftir", .Fields = kBOMHeadFields,
+    .Keys = kBOMHeadKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMHeadClass};
 
 _TTableInBOMHead::_TTableInBOMHead(TzvDatabase* database)
     : TzvRecordTable(database, kInBOMHeadLayout), fItemsLookup(std::make_unique<TItemsLookupClass>(*this)) {}
@@ -217,7 +217,7 @@ void _TTableInBOMHead::UpdateTotals(const std::string& number) {
   try {
     SetIndexNumber(1);
     if (!Findkey({Variant(number)}))
-      RaiseInvalid(zvFormatString("Finn ekki uppskrift \"%s\".", {number}, 3018358));
+      BOMHeadRaiseInvalid(zvFormatString("Finn ekki uppskrift \"%s\".", {number}, 3018358));
     InBOMHeadObject& h = Obj();
     Edit();
     h.CostPrice->SetAsFloat(0);
@@ -231,7 +231,7 @@ void _TTableInBOMHead::UpdateTotals(const std::string& number) {
       InBOMLineObject& l = fLines->Obj();
       const std::string item = l.ItemCode->AsString();
       if (!fItems->Findkey({Variant(item)}))
-        RaiseInvalid(zvFormatString("Finn ekki vörunúmer \"%s\"", {item}, 3018359));
+        BOMHeadRaiseInvalid(zvFormatString("Finn ekki vörunúmer \"%s\"", {item}, 3018359));
       fLines->Edit();
       const double quantity = l.Quantity->AsFloat();
       l.UnitPrice1->SetAsFloat(fItems->Obj().UnitPrice1->AsFloat());

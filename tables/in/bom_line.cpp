@@ -21,17 +21,17 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INBMLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kBOMLineFields[] = {ZV_INBMLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBOMLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
 };
 
 // Quantity decimals of the company when nothing else is set: a quantity below one unit of the
 // last of them counts as none.
-constexpr int16_t kQuantityDecimals = 3;
+constexpr int16_t kBOMLineQuantityDecimals = 3;
 
-struct CalcOf {
+struct BOMLineCalcOf {
   const char* Name;
   TFieldType Type;
   int Size;
@@ -39,7 +39,7 @@ struct CalcOf {
   int TextNumber;
 };
 // Labels of 0 take the stored field's label at creation.
-constexpr CalcOf kCalcFields[] = {
+constexpr BOMLineCalcOf kBOMLineCalcFields[] = {
     {"lupQuantityOnHand", ftFloat, 8, "", 0},
     {"lupCostPrice", ftFloat, 8, "", 0},
     {"lupCostAmount", ftFloat, 8, "", 0},
@@ -60,7 +60,7 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
 
 constinit const TzvTableLayout kInBOMLineLayout{
     .PhysicalName = "INBMLINE", .TableId = IDTABLEINBOMLINE, .DisplayName = "Uppskriftarlínur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMLineClass};
+    .Fields = kBOMLineFields, .Keys = kBOMLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMLineClass};
 
 ZV_TABLE_CLASS(_TTableInBOMLine, k_BaseLineTableClass);
 
@@ -74,7 +74,7 @@ _TTableInBOMLine::~_TTableInBOMLine() = default;
 void _TTableInBOMLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   fItemsLookup->DoCreateCalcFields("");
-  for (const CalcOf& c : kCalcFields) {
+  for (const BOMLineCalcOf& c : kBOMLineCalcFields) {
     const std::string label = c.TextNumber == 0 ? std::string(c.Name) : zvFormatString(c.Label, {}, c.TextNumber);
     AddLookupField(c.Name, label, c.Type, c.Size, nullptr, false, 0, c.Type == ftFloat ? 2 : 0);
   }
@@ -207,7 +207,7 @@ void _TTableInBOMLine::Validate(std::vector<std::string>* warningMessage) {
         fail(o.ItemCode, zvFormatString("Uppskrift íhlutar \"%s\" inniheldur vöru uppskriftarinnar \"%s\".",
                                         {item, headItem}, 0));
     }
-    if (IsZeroEx(o.Quantity->AsFloat(), -kQuantityDecimals))
+    if (IsZeroEx(o.Quantity->AsFloat(), -kBOMLineQuantityDecimals))
       fail(o.Quantity, zvFormatString("Magn má ekki vera 0", {}, 3044509));
   }
   const std::string warehouse = o.Warehouse->AsString();

@@ -21,13 +21,13 @@ namespace zv {
 
 namespace {
 
-bool ExactlyZero(double x) { return std::fabs(x) <= 1e-12; }
+bool CostPriceExactlyZero(double x) { return std::fabs(x) <= 1e-12; }
 
-double Float(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
+double CostPriceFloat(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
 
-struct RangeGuard {
+struct CostPriceRangeGuard {
   TzvTable& Table;
-  ~RangeGuard() { Table.CancelRange(); }
+  ~CostPriceRangeGuard() { Table.CancelRange(); }
 };
 
 // What the walks need of the item card, copied before the shared item table moves on.
@@ -49,7 +49,7 @@ enum class Walk { Average, FirstInFirstOut };
 // A row that takes part in covering the stock: a receipt; first in first out also counts every
 // goods-receipt row, returns to the vendor included.
 bool Counted(TzvTable& trans, Walk walk) {
-  if (GeZero(Float(trans, "Quantity"))) return true;
+  if (GeZero(CostPriceFloat(trans, "Quantity"))) return true;
   if (walk == Walk::Average) return false;
   const int32_t origin = trans.FieldByNameZv("Origin")->AsInteger();
   return origin == 26 || origin == 27;
@@ -58,7 +58,7 @@ bool Counted(TzvTable& trans, Walk walk) {
 double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::string& wareHouse, double oldQuantity,
                      double quantity, double currentCostPrice, bool fromInventory, Walk walk) {
   const double q = quantity, c = item.CostPrice;
-  if (ExactlyZero(q)) return 0;
+  if (CostPriceExactlyZero(q)) return 0;
   if (q < 0) return currentCostPrice;
   if (item.ItemClass != 0 && item.ItemClass != 4) return c;
 
@@ -69,7 +69,7 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
   if (onHand <= 0) return c;
 
   TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
-  RangeGuard guard{trans};
+  CostPriceRangeGuard guard{trans};
   if (byWarehouse) {
     trans.SetIndexNumber(4);
     trans.SetRange({Variant(item.ItemCode), Variant(wareHouse)});
@@ -82,19 +82,19 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
   trans.Last();
   if (trans.IsEmpty()) return c;
   for (;;) {
-    if (Counted(trans, walk)) onHand -= Float(trans, "Quantity");
+    if (Counted(trans, walk)) onHand -= CostPriceFloat(trans, "Quantity");
     if (onHand <= 0) break;
     trans.Prior();
     if (trans.Bof()) return c;  // the receipts do not cover the stock
   }
-  double left = Float(trans, "Quantity") + onHand;
+  double left = CostPriceFloat(trans, "Quantity") + onHand;
 
   if (walk == Walk::Average) {
     double cost = 0;
     for (;;) {
-      if (GeZero(left)) cost += Float(trans, "CostPrice") * left;
+      if (GeZero(left)) cost += CostPriceFloat(trans, "CostPrice") * left;
       if (!NextRow(trans)) break;
-      left = Float(trans, "Quantity");
+      left = CostPriceFloat(trans, "Quantity");
     }
     if (inStock < q) {
       cost += (q - inStock) * c;
@@ -104,11 +104,11 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
   }
 
   double need = q;
-  if (GeZero(left - need)) return Float(trans, "CostPrice");
+  if (GeZero(left - need)) return CostPriceFloat(trans, "CostPrice");
   double cost = 0, taken = 0;
   for (;;) {
     if (Counted(trans, walk)) {
-      const double price = Float(trans, "CostPrice");
+      const double price = CostPriceFloat(trans, "CostPrice");
       if (!GeZero(need - left)) {
         cost += price * need;
         taken += need;
@@ -119,7 +119,7 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
       taken += left;
     }
     if (!NextRow(trans)) break;
-    left = Float(trans, "Quantity");
+    left = CostPriceFloat(trans, "Quantity");
   }
   if (taken < q) {
     cost += (q - taken) * c;
@@ -131,10 +131,10 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
 // The sum of Quantity over the range of the table's index.
 double SumQuantity(TzvTable& t, int index, const std::vector<Variant>& from, const std::vector<Variant>& to) {
   t.SetIndexNumber(index);
-  RangeGuard guard{t};
+  CostPriceRangeGuard guard{t};
   t.SetRange(from, to);
   double sum = 0;
-  for (t.First(); !t.Eof(); t.Next()) sum += Float(t, "Quantity");
+  for (t.First(); !t.Eof(); t.Next()) sum += CostPriceFloat(t, "Quantity");
   return sum;
 }
 
@@ -155,10 +155,10 @@ double CostPriceByMethod(TzvDefaultDatabase& db, const std::string& itemCode, co
   if (items.FieldByNameZv("InputCostPriceOnInvoice")->AsBoolean() || itemClass == 5 || itemClass == 7)
     return currentCostPrice;
   const int32_t method = items.FieldByNameZv("CostMethod")->AsInteger();
-  if (method == 0) return Float(items, "CostPrice");
+  if (method == 0) return CostPriceFloat(items, "CostPrice");
 
-  const CostItem item{items.FieldByNameZv("ItemCode")->AsString(), itemClass, Float(items, "CostPrice")};
-  const double current = ExactlyZero(currentCostPrice) ? item.CostPrice : currentCostPrice;
+  const CostItem item{items.FieldByNameZv("ItemCode")->AsString(), itemClass, CostPriceFloat(items, "CostPrice")};
+  const double current = CostPriceExactlyZero(currentCostPrice) ? item.CostPrice : currentCostPrice;
   switch (method) {
     case 1:
       return WalkCostPrice(db, item, wareHouse, oldQuantity, quantity, current, fromInventory, Walk::Average);

@@ -15,8 +15,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INCUPRIC_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kCurrencyPricesFields[] = {ZV_INCUPRIC_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCurrencyPricesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"InItemRecordId", AltCollate("CurrencyCode")}},
 };
@@ -41,7 +41,7 @@ ZV_TABLE_CLASS(_TTableInCurrencyPrice, kTzvTableClass);
 
 constinit const TzvTableLayout kInCurrencyPriceLayout{
     .PhysicalName = "INCUPRIC", .TableId = IDTABLEINITEMSCURRPRICES, .DisplayName = "Erlend verð",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCurrencyPricesFields, .Keys = kCurrencyPricesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInCurrencyPriceClass};
 
 _TTableInCurrencyPrice::_TTableInCurrencyPrice(TzvDatabase* database)

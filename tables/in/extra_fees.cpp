@@ -31,13 +31,13 @@ enum FeeClass : int32_t { kNoFee = 0, kGoodsFee = 5, kStayFee = 7, kAlcoholFee =
 bool ExactlyZero(double x) { return std::fabs(x) <= 1e-12; }
 bool IsFeeItemClass(int32_t c) { return c == kGoodsFee || c == kStayFee || c == kAlcoholFee; }
 
-TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
-std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+TzvTable& ExtraFeesItems(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
+std::string ExtraFeesText(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
 double Float(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
 
-struct RangeGuard {
+struct ExtraFeesRangeGuard {
   TzvTable& Table;
-  ~RangeGuard() { Table.CancelRange(); }
+  ~ExtraFeesRangeGuard() { Table.CancelRange(); }
 };
 
 // What the fee needs of the item card, copied before the item table moves to the fee item.
@@ -50,11 +50,11 @@ struct FeeItem {
 };
 
 FeeItem CurrentItem(TzvDefaultDatabase& db) {
-  TzvTable& t = Items(db);
+  TzvTable& t = ExtraFeesItems(db);
   FeeItem i;
-  i.ItemCode = Text(t, "ItemCode");
-  i.ExtraFeeItemCode = Text(t, "ExtraFeeItemCode");
-  i.ImportCode = Text(t, "ImportCode");
+  i.ItemCode = ExtraFeesText(t, "ItemCode");
+  i.ExtraFeeItemCode = ExtraFeesText(t, "ExtraFeeItemCode");
+  i.ImportCode = ExtraFeesText(t, "ImportCode");
   i.ItemClass = t.FieldByNameZv("ItemClass")->AsInteger();
   i.NetWeight = Float(t, "NetWeight");
   i.AlcoholPercent = Float(t, "AlcoholPercent");
@@ -89,10 +89,10 @@ template <class RowFn>
 void WalkFeeRows(TzvDefaultDatabase& db, const std::string& importCode, RowFn row) {
   TzvTable& misc = db.SharedTable(IDTABLECUSTMISC);
   misc.SetIndexNumber(1);  // (MiscType, CustNumber)
-  RangeGuard guard{misc};
+  ExtraFeesRangeGuard guard{misc};
   misc.SetRange({Variant(kFeeRows), Variant(importCode)});
   for (misc.First(); !misc.Eof(); misc.Next()) {
-    TzvTable* kind = FeeKind(db, Text(misc, "CustCode"));
+    TzvTable* kind = FeeKind(db, ExtraFeesText(misc, "CustCode"));
     if (kind != nullptr && !row(misc, *kind)) break;
   }
 }
@@ -129,7 +129,7 @@ RecyclingRates RatesOf(TzvDefaultDatabase& db, const std::string& importCode, bo
   bool havePaper = false, havePlastic = false;
   WalkFeeRows(db, importCode, [&](TzvTable& misc, TzvTable& kind) {
     if (!IsExtraFeeBase(kind)) return true;
-    const std::string code = Text(kind, "Code");
+    const std::string code = ExtraFeesText(kind, "Code");
     const double rate = Float(misc, "RateAmount");
     if (StringMin(code, "BV") == 0) {
       if (!havePaper) first.Paper = rate;
@@ -165,7 +165,7 @@ bool WeightsOf(TzvDefaultDatabase& db, const std::string& itemCode, double quant
 }
 
 [[noreturn]] void RaiseOnFeeItemField(TzvDefaultDatabase& db, const std::string& text) {
-  throw EzvDatabaseError(text, dberr::FieldValueInvalid, Items(db).FieldByNameZv("ExtraFeeItemCode"));
+  throw EzvDatabaseError(text, dberr::FieldValueInvalid, ExtraFeesItems(db).FieldByNameZv("ExtraFeeItemCode"));
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ _TTableInExtraFeeItemPeriods::_TTableInExtraFeeItemPeriods(TzvDatabase* database
 bool ExtraFeeForCustomer(TzvDefaultDatabase& db, const std::string& customerNumber, uint32_t invoiceDate) {
   if (!CustomerExists(db, customerNumber, false)) return true;
   TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
-  if (Text(customers, "ExtraFeeLicence").empty()) return true;
+  if (ExtraFeesText(customers, "ExtraFeeLicence").empty()) return true;
   return customers.FieldByNameZv("ExtraFeeValidTo")->AsInteger() < static_cast<int64_t>(invoiceDate);
 }
 
@@ -216,8 +216,8 @@ double InExtraFeeAmount(TzvDefaultDatabase& db, const std::string& itemCode, con
   int32_t feeClass = kNoFee;
   double feePrice = 0;
   if (!item.ExtraFeeItemCode.empty() && ItemExists(db, item.ExtraFeeItemCode, false)) {
-    feeClass = Items(db).FieldByNameZv("ItemClass")->AsInteger();
-    feePrice = Float(Items(db), "UnitPrice1");
+    feeClass = ExtraFeesItems(db).FieldByNameZv("ItemClass")->AsInteger();
+    feePrice = Float(ExtraFeesItems(db), "UnitPrice1");
   }
 
   double fee = 0;
@@ -247,12 +247,12 @@ std::string InExtraFeeDetailInfo(TzvDefaultDatabase& db, const std::string& item
 
 bool ItemCodeHasExtraFee(TzvDefaultDatabase& db, const std::string& itemCode) {
   return db.GetGeCtrlNumber(kGoodsFees) != 0 && ItemCodeExists(db, itemCode, false) &&
-         !Text(Items(db), "ExtraFeeItemCode").empty();
+         !ExtraFeesText(ExtraFeesItems(db), "ExtraFeeItemCode").empty();
 }
 
 bool HasInExtraFee(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& tollGjoldCode) {
   if (db.GetGeCtrlNumber(kGoodsFees) == 0 && db.GetGeCtrlNumber(kAlcoholFees) == 0) return false;
-  if (!ItemCodeExists(db, itemCode, false) || Text(Items(db), "ExtraFeeItemCode").empty()) return false;
+  if (!ItemCodeExists(db, itemCode, false) || ExtraFeesText(ExtraFeesItems(db), "ExtraFeeItemCode").empty()) return false;
   TzvTable* kind = FeeKind(db, tollGjoldCode);
   return kind != nullptr && IsChargedExtraFee(*kind);
 }
@@ -293,13 +293,13 @@ double CreateExtraFeeBOMFabricateItemsInTrans(TzvDefaultDatabase& db, int32_t or
   if (!source.Findkey({Variant(originalINTransRecordId)})) return 0;
   if (ExactlyZero(Float(source, "Quantity"))) return 0;
 
-  TzvTable& items = Items(db);
+  TzvTable& items = ExtraFeesItems(db);
   items.SetIndexNumber(1);
   if (!items.Findkey({Variant(extraFeeItemCode)}))
     RaiseOnFeeItemField(db, zvFormatString("Vörunúmer \"%s\" fyrir vörugjald finnst ekki í birgðaskrá",
                                            {extraFeeItemCode}, 3018362));
-  const std::string feeItemCode = Text(items, "ItemCode");
-  const std::string feeDescription = Text(items, "Description");
+  const std::string feeItemCode = ExtraFeesText(items, "ItemCode");
+  const std::string feeDescription = ExtraFeesText(items, "Description");
 
   TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
   try {
@@ -314,7 +314,7 @@ double CreateExtraFeeBOMFabricateItemsInTrans(TzvDefaultDatabase& db, int32_t or
     trans.FieldByNameZv("TransactionCode")->SetAsInteger(2);
     trans.FieldByNameZv("JournalHType")->SetAsInteger(1);
     trans.FieldByNameZv("TypeOfInTransaction")->SetAsInteger(5);
-    const double costPrice = InExtraFeeAmount(db, Text(source, "ItemCode"), "", 0);
+    const double costPrice = InExtraFeeAmount(db, ExtraFeesText(source, "ItemCode"), "", 0);
     trans.FieldByNameZv("CostPrice")->SetAsFloat(costPrice);
     trans.FieldByNameZv("CostAmount")->SetAsFloat(quantity * costPrice);
     trans.FieldByNameZv("SalesAmount")->SetAsFloat(-quantity * costPrice);

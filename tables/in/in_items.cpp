@@ -29,13 +29,13 @@ namespace {
 constexpr int32_t kInventoryPriceSelection = 9;  // "IN-INVENTORYPRICESELECTION": 0 one price, 1 two, 2 three
 constexpr int32_t kWarehouses = 10;              // "IN-WAREHOUSES"
 constexpr int32_t kPjUseGlBooking = 149;         // "PJ-USEGLBOOKING"
-constexpr int32_t kInUseIsbnAs = 158;            // "IN-USEISBN-AS": 1 the vendor is the publisher
+constexpr int32_t kINItemsInUseIsbnAs = 158;            // "IN-USEISBN-AS": 1 the vendor is the publisher
 constexpr int32_t kInUseBatchInCompany = 24805;  // "IN-USEBATCHINCOMPANY"
-constexpr int32_t kUseRoundingRule23 = 24852;    // "USEROUNDINGRULE23"
+constexpr int32_t kINItemsUseRoundingRule23 = 24852;    // "USEROUNDINGRULE23"
 constexpr int32_t kInItemUnitCodes = 25738;      // "INITEMUNITCODES"
 
 // View ids of the tables the card's codes point at.
-constexpr int32_t kViewItems = 9216;
+constexpr int32_t kINItemsViewItems = 9216;
 constexpr int32_t kViewUnits = 9219;
 constexpr int32_t kViewItemUnitCodes = 9263;
 constexpr int32_t kViewVendors = 8704;
@@ -44,12 +44,12 @@ constexpr int32_t kViewGeneralGroups = 10336;
 constexpr std::array<uint8_t, 3> kPriceIndexes{1, 2, 3};
 constexpr int32_t kCostMethodFifo = 2;
 
-struct ViewOf {
+struct INItemsViewOf {
   const char* Field;
   int32_t Viewid;
 };
 
-constexpr ViewOf kLookupTargets[] = {
+constexpr INItemsViewOf kINItemsLookupTargets[] = {
     {"Group", 9220},
     {"SalesTaxCode", 10241},
     {"PurchaseTaxCode", 10241},
@@ -58,9 +58,9 @@ constexpr ViewOf kLookupTargets[] = {
     {"Dim1", 10242},
     {"Dim2", 10243},
     {"Dim3", 10244},
-    {"SubstituteItemCode", kViewItems},
-    {"AttachmentItemCode", kViewItems},
-    {"ExtraFeeItemCode", kViewItems},
+    {"SubstituteItemCode", kINItemsViewItems},
+    {"AttachmentItemCode", kINItemsViewItems},
+    {"ExtraFeeItemCode", kINItemsViewItems},
     {"UnitCode", kViewUnits},
     {"PackageCode", kViewUnits},
     {"ImportCode", 12069},
@@ -216,7 +216,7 @@ void _TTableINItems::DoOnNewRecord() {
 }
 
 void _TTableINItems::SetLookupTargets(bool unitCodeLinks) {
-  for (const ViewOf& v : kLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
+  for (const INItemsViewOf& v : kINItemsLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
   for (const char* name : kItemUnitFields) {
     TzvField* f = FieldByNameZv(name);
     if (unitCodeLinks) {
@@ -255,7 +255,7 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
   if (db.GetGeCtrlNumber(kPjUseGlBooking) != 1) hide({o.JobLedgerCode});
   if (db.GetGeCtrlNumber(kWarehouses) != 0) hide({o.ItemLocationInWarehouse});
   const int32_t prices = db.GetGeCtrlNumber(kInventoryPriceSelection);
-  const bool roundingRules23 = db.GetGeCtrlNumber(kUseRoundingRule23) != 0;
+  const bool roundingRules23 = db.GetGeCtrlNumber(kINItemsUseRoundingRule23) != 0;
   if (prices != 1 && prices != 2)
     hide({o.UnitPrice2, o.MarginRatio2, o.Margin2, o.ProfitRatio2, o.UnitPrice2WithTax, o.PriceRoundingRule2});
   else if (!roundingRules23)
@@ -275,7 +275,7 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
     hide({o.UnitQuantity, o.PurchaseUnitQuantity});
   else
     hide({o.zvPosUnitCode, o.NetWeightUnitCode, o.EdiBackorderUnitCode});
-  if (db.GetGeCtrlNumber(kInUseIsbnAs) == 1) {
+  if (db.GetGeCtrlNumber(kINItemsInUseIsbnAs) == 1) {
     hide({o.ISBN, o.PrimarySupplier});
     // The publisher fields hold the item's vendor: its number, name and last purchase.
     o.Publisher->SetDisplayLabel(zvFormatString("Birgi", {}, 3040828));

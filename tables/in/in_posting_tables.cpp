@@ -19,7 +19,7 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kSalesFields[] = {ZV_INSLCODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kINPostingTablesSalesFields[] = {ZV_INSLCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSalesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("SalesLedgerCode"), AltCollate("CustomerLedgerCode")}},
@@ -55,7 +55,7 @@ constexpr int32_t kPostingAccount = 0;
 
 const std::string kLineFeed = "\n";
 
-bool Blank(const std::string& s) { return BOff(s).empty(); }
+bool INPostingTablesBlank(const std::string& s) { return BOff(s).empty(); }
 
 // The first failed field of one validation carries every message of it.
 class TzvPostingRules {
@@ -115,7 +115,7 @@ ZV_TABLE_CLASS(_TTableInJobAccountingLedgerCodes, kTzvTableClass);
 
 constinit const TzvTableLayout kInSalesLedgerCodesLayout{
     .PhysicalName = "INSLCODE", .TableId = IDTABLEINSALESLEDGERCODES, .DisplayName = "Sölubókunarflokkar",
-    .Fields = kSalesFields, .Keys = kSalesKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kINPostingTablesSalesFields, .Keys = kSalesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInSalesLedgerCodesClass};
 constinit const TzvTableLayout kINPurchaseLedgerCodesLayout{
     .PhysicalName = "INPLCODE", .TableId = IDTABLEINPURCHASELEDGERCODES,
@@ -219,7 +219,7 @@ void _TTableInSalesLedgerCodes::Validate(std::vector<std::string>* warningMessag
     };
     for (const StockAccount& s : stock) {
       const std::string account = s.Field->AsString();
-      if (Blank(account)) {
+      if (INPostingTablesBlank(account)) {
         InformationBox(Text(s.Notice, s.NoticeNo));
         continue;
       }
@@ -232,7 +232,7 @@ void _TTableInSalesLedgerCodes::Validate(std::vector<std::string>* warningMessag
   }
   if (Dim1Visible(db)) {
     const std::string dim = o.SalesDim1->AsString();
-    if (Blank(dim))
+    if (INPostingTablesBlank(dim))
       rules.Fail(o.SalesDim1, Text("Deild verður að slá inn.", 3011133));
     else if (!Dim1Exists(db, BOff(dim), false))
       rules.Fail(o.SalesDim1, Text("Deild er ekki til.", 3006441));
@@ -265,10 +265,10 @@ void _TTableINPurchaseLedgerCodes::Validate(std::vector<std::string>* warningMes
   INPurchaseLedgerCodesObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvPostingRules rules(*this);
-  if (Blank(o.PurchaseLedgerCode->AsString()))
+  if (INPostingTablesBlank(o.PurchaseLedgerCode->AsString()))
     rules.Fail(o.PurchaseLedgerCode, Text("Slá verður inn bókunarflokk.", 3011134));
   const std::string vendorCode = o.VendorLedgerCode->AsString();
-  if (Blank(vendorCode))
+  if (INPostingTablesBlank(vendorCode))
     rules.Fail(o.VendorLedgerCode, Text("Slá verður inn bókunarflokk lánardrottna.", 3011135));
   else if (!VendorLedgerCodeExists(db, vendorCode, false))
     rules.Fail(o.VendorLedgerCode, Text("Innsleginn bókunarflokkur lánardrottna er ekki til.", 3011136));
@@ -317,7 +317,7 @@ void _TTableINPurchaseLedgerCodes::Validate(std::vector<std::string>* warningMes
   }
   if (Dim1Visible(db)) {
     const std::string dim = o.PurchaseDim1->AsString();
-    if (Blank(dim))
+    if (INPostingTablesBlank(dim))
       rules.Fail(o.PurchaseDim1, Text("Deild verður að slá inn.", 3011143));
     else if (!Dim1Exists(db, BOff(dim), false))
       rules.Fail(o.PurchaseDim1, Text("Deild er ekki til.", 3006441));

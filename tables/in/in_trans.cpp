@@ -75,10 +75,10 @@ constexpr CalcOf kOtherCalcFields[] = {
     {"ProductionNumber", ftInteger, 4, "Framleiðslunúmer", 3045444},
 };
 
-constexpr int32_t kOriginFabrication = 16;
+constexpr int32_t kINTransOriginFabrication = 16;
 // The stock rows of posted sales invoices and of project invoices, whose invoice may be paid.
-constexpr int32_t kOriginSalesInvoice = 3;
-constexpr int32_t kOriginProjectInvoice = 11;
+constexpr int32_t kINTransOriginSalesInvoice = 3;
+constexpr int32_t kINTransOriginProjectInvoice = 11;
 
 }  // namespace
 
@@ -196,7 +196,7 @@ void _TTableINTrans::DoOnLookupfields() {
     bool paid = false;
     // Whether the invoice is settled to the last penny: the customer ledger, below the stock, keeps
     // the settlements.
-    if (origin == kOriginSalesInvoice || origin == kOriginProjectInvoice) {
+    if (origin == kINTransOriginSalesInvoice || origin == kINTransOriginProjectInvoice) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
       heads.SetIndexNumber(0);
@@ -206,7 +206,7 @@ void _TTableINTrans::DoOnLookupfields() {
     f->SetAsBoolean(paid);
   }
   if (TzvField* f = active("ProductionNumber"))
-    f->SetAsInteger(o.Origin->AsInteger() == kOriginFabrication ? o.HeadId->AsInteger() : 0);
+    f->SetAsInteger(o.Origin->AsInteger() == kINTransOriginFabrication ? o.HeadId->AsInteger() : 0);
   if (IntegrityCheckActive) RunIntegrityCheck();
 }
 

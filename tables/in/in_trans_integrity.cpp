@@ -22,7 +22,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kOriginSalesInvoice = 3;
-constexpr int32_t kOriginInventoryJournal = 5;
+constexpr int32_t kINTransIntegrityOriginInventoryJournal = 5;
 constexpr int32_t kOriginProjectJournal = 8;
 constexpr int32_t kOriginProjectInvoice = 11;
 constexpr int32_t kOriginFabrication = 16;
@@ -41,7 +41,7 @@ std::string Shown(double quantity) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+std::string INTransIntegrityText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 double Number(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsFloat(); }
 
 // The shared table of a document kind; null when this build has no class for it.
@@ -79,7 +79,7 @@ struct LineSeen {
 
 LineSeen Seen(TzvTable& lines, bool found, const char* itemField, const char* quantityField) {
   if (!found) return {};
-  return {true, Text(lines, itemField), Number(lines, quantityField)};
+  return {true, INTransIntegrityText(lines, itemField), Number(lines, quantityField)};
 }
 
 // The line of (head, line number) on index 0; with `identifier` only when its LineIdentifier is
@@ -140,7 +140,7 @@ void _TTableINTrans::RunIntegrityCheck() {
                         item, quantity, line.Item, -line.Quantity, line.Quantity);
       break;
     }
-    case kOriginInventoryJournal: {
+    case kINTransIntegrityOriginInventoryJournal: {
       TzvTable* heads = Documents(db, IDTABLEINPOSTEDJOURNALHEAD);
       TzvTable* lines = Documents(db, IDTABLEINPOSTEDJOURNALLINE);
       if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
@@ -192,7 +192,7 @@ void _TTableINTrans::RunIntegrityCheck() {
         TzvTableState state(*lines);
         state.Index(0).Range({Variant(headId)}, {Variant(headId)});
         for (lines->First(); !lines->Eof(); lines->Next()) {
-          if (StringMin(Text(*lines, "ItemCode"), item) != 0) continue;
+          if (StringMin(INTransIntegrityText(*lines, "ItemCode"), item) != 0) continue;
           invoiced += Number(*lines, "Quantity");
           identifiers.push_back(lines->FieldByNameZv("LineIdentifier")->AsInteger());
         }

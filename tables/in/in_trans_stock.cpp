@@ -22,7 +22,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kINTransStockBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kCountingSkipsBatch = 24654;     // "IN-BATCHWHENCOUNTINGSKIPBATCH"
 constexpr int32_t kUseINTotals = 24685;            // "IN-UseNewINTotalsFile"
 
@@ -156,7 +156,7 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (!InUseBatch(db) || !item.UseBatchStock->AsBoolean()) return;
   bool checkBatch = true;
-  if (db.GetGeCtrlNumber(kBatchOnlyInPurchasing) != 0) {
+  if (db.GetGeCtrlNumber(kINTransStockBatchOnlyInPurchasing) != 0) {
     for (int32_t origin : kSalesOrigins) checkBatch = checkBatch && row.Origin != origin;
     if (checkBatch && row.TransactionCode == kCodeCount && db.GetGeCtrlNumber(kCountingSkipsBatch) == 1)
       checkBatch = false;

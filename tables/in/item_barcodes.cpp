@@ -15,8 +15,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INBARCOD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kItemBarcodesFields[] = {ZV_INBARCOD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kItemBarcodesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ItemCode"), AltCollate("BarCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("BarCode")}},
@@ -25,12 +25,12 @@ constexpr TzvKeyDecl kKeys[] = {
       AltCollate("SubGroup4")}},
 };
 
-constexpr int32_t kViewItems = 9216;
+constexpr int32_t kItemBarcodesViewItems = 9216;
 constexpr int32_t kViewBarCodes = 9225;
-constexpr int32_t kViewUnits = 9219;
+constexpr int32_t kItemBarcodesViewUnits = 9219;
 constexpr int32_t kCustomerLocations = 25755;  // "ARCUSTINWHLOCATIONS"
 
-bool Blank(const std::string& s) { return BOff(s).empty(); }
+bool ItemBarcodesBlank(const std::string& s) { return BOff(s).empty(); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ ZV_TABLE_CLASS(_TTableInBarCode, kTzvTableClass);
 
 constinit const TzvTableLayout kInBarCodeLayout{
     .PhysicalName = "INBARCOD", .TableId = IDTABLEINBARCODES, .DisplayName = "Strikamerki",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBarCodeClass};
+    .Fields = kItemBarcodesFields, .Keys = kItemBarcodesKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBarCodeClass};
 
 _TTableInBarCode::_TTableInBarCode(TzvDatabase* database) : TzvRecordTable(database, kInBarCodeLayout) {
   ChangeLogEntryIDField = "Barcode";
@@ -53,9 +53,9 @@ _TTableInBarCode::_TTableInBarCode(TzvDatabase* database) : TzvRecordTable(datab
 void _TTableInBarCode::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InBarCodeObject& o = Obj();
-  o.ItemCode->Viewid = kViewItems;
+  o.ItemCode->Viewid = kItemBarcodesViewItems;
   o.BarCode->Viewid = kViewBarCodes;
-  o.UnitCode->Viewid = kViewUnits;
+  o.UnitCode->Viewid = kItemBarcodesViewUnits;
   o.ItemsPerUOM->FieldOptions = foSumKindAVG;
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kCustomerLocations) == 0) {
     HideField(o.INWhLocationRecId);
@@ -112,9 +112,9 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(text, field, messages);
     last = field;
   };
-  if (Blank(item)) fail(zvFormatString("Slá verður inn vörunúmer.", {}, 3011149), o.ItemCode);
+  if (ItemBarcodesBlank(item)) fail(zvFormatString("Slá verður inn vörunúmer.", {}, 3011149), o.ItemCode);
   if (!ItemExists(db, item, false)) fail(zvFormatString("Innslegið vörunúmer er ekki til.", {}, 3011150), o.ItemCode);
-  if (!Blank(barCode)) {
+  if (!ItemBarcodesBlank(barCode)) {
     TzvTable& shared = db.SharedTable(IDTABLEINBARCODES);
     if (BarCodeExists(db, item, barCode, false) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId) {
       fail(zvFormatString("Strikamerkið %s er nú þegar skráð á vöruna \"%s\"", {barCode, item}, 3041548), o.BarCode);
@@ -133,7 +133,7 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
 
 void MapBarcodeToItemCode(TzvTable& barcodes, Variant& value) {
   const std::string typed = value.ToString();
-  if (Blank(typed)) return;
+  if (ItemBarcodesBlank(typed)) return;
   barcodes.SetIndexNumber(2);
   if (barcodes.Findkey({Variant(typed)})) value = Variant(barcodes.FieldByNameZv("ItemCode")->AsString());
 }

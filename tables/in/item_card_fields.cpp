@@ -21,8 +21,8 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kHotelStayItem = 6;
-constexpr int32_t kBillOfMaterials = 4;
+constexpr int32_t kItemCardFieldsHotelStayItem = 6;
+constexpr int32_t kItemCardFieldsBillOfMaterials = 4;
 constexpr int32_t kMemoMiscId = 100;
 constexpr int32_t kReminderAction = 2;
 
@@ -167,7 +167,7 @@ void _TTableINItems::ComputeFigures() {
   if (TzvField* f = active("MinInventOnHandEX")) f->SetAsFloat(FindMinInventOnHand(db, itemCode, WarehouseRestrictTo));
   if (TzvField* f = active("MaxInventOnHandEX")) f->SetAsFloat(FindMaxInventOnHand(db, itemCode, WarehouseRestrictTo));
   if (TzvField* f = active("InventToFabricate"))
-    f->SetAsFloat(o.ItemClass->AsInteger() == kBillOfMaterials ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
+    f->SetAsFloat(o.ItemClass->AsInteger() == kItemCardFieldsBillOfMaterials ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
                                                                : 0.0);
   if (TzvField* f = active("InBomJournal"))
     f->SetAsBoolean(InBomJournalExists(db, itemCode, o.ItemClass->AsInteger()));
@@ -201,7 +201,7 @@ void _TTableINItems::CalculatePriceWithHotelStayFee() {
   InItemObject& o = Obj();
   double fee = 0;
   double feeWithTax = 0;
-  if (o.ItemClass->AsInteger() == kHotelStayItem && !o.ExtraFeeItemCode->AsString().empty())
+  if (o.ItemClass->AsInteger() == kItemCardFieldsHotelStayItem && !o.ExtraFeeItemCode->AsString().empty())
     GetEMHotelStayFeePrices(GetDefaultDatabase(*this), o.ExtraFeeItemCode->AsString(), fee, feeWithTax);
   fChangingUnitPriceHotelStayFee = true;
   try {

@@ -9,8 +9,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INGROUP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kItemGroupsFields[] = {ZV_INGROUP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kItemGroupsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
@@ -30,7 +30,7 @@ ZV_TABLE_CLASS(_TTableInDiscGroups, kTzvTableClass);
 
 constinit const TzvTableLayout kInGroupLayout{
     .PhysicalName = "INGROUPS", .TableId = IDTABLEINGROUPS, .DisplayName = "Vöruflokkar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInGroupClass};
+    .Fields = kItemGroupsFields, .Keys = kItemGroupsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInGroupClass};
 constinit const TzvTableLayout kInDiscGroupsLayout{
     .PhysicalName = "INDISCGR", .TableId = IDTABLEINDISCGROUPS, .DisplayName = "Afsláttarflokkar",
     .Fields = kDiscFields, .Keys = kDiscKeys, .Folder = TzvDataFolder::Company,

@@ -20,26 +20,26 @@ namespace zv {
 
 namespace {
 
-TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
-std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+TzvTable& ItemQueriesItems(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
+std::string ItemQueriesText(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
 
 // Exactly zero as the price queries count it.
-bool ExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
+bool ItemQueriesExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
 
 // Cancels the table's range however the query ends.
-struct RangeGuard {
+struct ItemQueriesRangeGuard {
   TzvTable& Table;
-  ~RangeGuard() { Table.CancelRange(); }
+  ~ItemQueriesRangeGuard() { Table.CancelRange(); }
 };
 
 double SalesVatOfCurrentItem(TzvDefaultDatabase& db) {
-  return GetVatPercent(db, Items(db).FieldByNameZv("SalesTaxCode")->AsString(), 0);
+  return GetVatPercent(db, ItemQueriesItems(db).FieldByNameZv("SalesTaxCode")->AsString(), 0);
 }
 
 }  // namespace
 
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCode) {
-  TzvTable& items = Items(db);
+  TzvTable& items = ItemQueriesItems(db);
   if (!itemCode.empty()) {
     items.SetIndexNumber(1);
     if (!items.Findkey({Variant(itemCode)})) return 0;
@@ -48,7 +48,7 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCo
 }
 
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId) {
-  TzvTable& items = Items(db);
+  TzvTable& items = ItemQueriesItems(db);
   if (itemRecordId != 0) {
     items.SetIndexNumber(0);
     if (!items.Findkey({Variant(itemRecordId)})) return 0;
@@ -74,7 +74,7 @@ std::string BarcodeForTypedItem(TzvDefaultDatabase& db, const std::string& found
 std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& t = db.SharedTable(IDTABLEINBARCODES);
   t.SetIndexNumber(1);
-  RangeGuard guard{t};
+  ItemQueriesRangeGuard guard{t};
   t.SetRange({Variant(itemCode)});
   double newest = 0, newestOwn = 0;
   std::string any, own;
@@ -82,11 +82,11 @@ std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
     const double created = t.FieldByNameZv("RecordCreated")->AsDateTime();
     if (created > newest) {
       newest = created;
-      any = Text(t, "BarCode");
+      any = ItemQueriesText(t, "BarCode");
     }
     if (!t.FieldByNameZv("IsExtraBarcode")->AsBoolean() && created > newestOwn) {
       newestOwn = created;
-      own = Text(t, "BarCode");
+      own = ItemQueriesText(t, "BarCode");
     }
   }
   return own.empty() ? any : own;
@@ -124,15 +124,15 @@ bool INARCustomerItemsValidItem(TzvDefaultDatabase& db, const std::string& custo
     if (!CustomerExists(db, customer, false)) return true;
     TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
     if (!customers.FieldByNameZv("INARCustomerItems")->AsBoolean()) return true;
-    const std::string customerKey = Text(customers, "Number");
-    const std::string customerGroup = Text(customers, "Group");
+    const std::string customerKey = ItemQueriesText(customers, "Number");
+    const std::string customerGroup = ItemQueriesText(customers, "Group");
     TzvTable& list = db.SharedTable(IDTABLEINARCUSTOMERITEMS);
     const auto today = static_cast<int32_t>(MachineDate());
     // The first row valid today (ToDate today or later) decides; its kinds must be the ones asked.
     auto lookup = [&](int index, const std::string& a, const std::string& b, int32_t customerType,
                       int32_t itemType) {
       list.SetIndexNumber(index);
-      RangeGuard guard{list};
+      ItemQueriesRangeGuard guard{list};
       list.SetRange({Variant(a), Variant(b), Variant(today)}, {Variant(a), Variant(b)});
       list.First();
       return !list.Eof() && list.FieldByNameZv("CustomerPriceType")->AsInteger() == customerType &&
@@ -141,7 +141,7 @@ bool INARCustomerItemsValidItem(TzvDefaultDatabase& db, const std::string& custo
     if (lookup(1, customerKey, itemCode, 0, 0)) return true;
     if (!customerGroup.empty() && lookup(2, customerGroup, itemCode, 1, 0)) return true;
     if (!ItemExists(db, itemCode, false)) return false;
-    const std::string itemGroup = Text(db.SharedTable(IDTABLEINITEMS), "Group");
+    const std::string itemGroup = ItemQueriesText(db.SharedTable(IDTABLEINITEMS), "Group");
     if (itemGroup.empty()) return false;
     if (lookup(3, customerKey, itemGroup, 0, 1)) return true;
     return !customerGroup.empty() && lookup(4, customerGroup, itemGroup, 1, 1);
@@ -153,13 +153,13 @@ bool INARCustomerItemsValidItem(TzvDefaultDatabase& db, const std::string& custo
 // ---- prices, bills of materials, locations
 
 double ItemUnitPriceWithTax(TzvDefaultDatabase& db, double unitPrice, const std::string& taxCode, uint32_t date) {
-  if (ExactlyZero(unitPrice)) return 0;
+  if (ItemQueriesExactlyZero(unitPrice)) return 0;
   return RoundNumber(unitPrice + unitPrice * GetVatPercent(db, taxCode, date) / 100,
                      static_cast<int16_t>(CompanyDecimals(db)));
 }
 
 double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std::string& taxCode, uint32_t date) {
-  if (ExactlyZero(unitPriceWithTax)) return 0;
+  if (ItemQueriesExactlyZero(unitPriceWithTax)) return 0;
   const double divisor = GetVatPercent(db, taxCode, date) / 100 + 1;
   return NotZero(divisor) ? unitPriceWithTax / divisor : unitPriceWithTax;
 }
@@ -178,20 +178,20 @@ bool LegalInputJournalItem(TzvDefaultDatabase& db, const std::string& itemCode, 
 
 std::string ItemLocation(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
   if (!ItemCodeExists(db, itemCode, false)) return {};
-  TzvTable& items = Items(db);
-  const std::string own = Text(items, "ItemLocationInWarehouse");
+  TzvTable& items = ItemQueriesItems(db);
+  const std::string own = ItemQueriesText(items, "ItemLocationInWarehouse");
   if (!InWarehouseVisible(db)) return own;
   std::string where = warehouse;
   if (where.empty() && db.OnGetDefaultWarehouse) where = db.OnGetDefaultWarehouse();
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
   rows.SetIndexNumber(1);
-  if (!rows.Findkey({Variant(Text(items, "ItemCode")), Variant(where)})) return own;
-  return Text(rows, "ItemLocationInWarehouse");
+  if (!rows.Findkey({Variant(ItemQueriesText(items, "ItemCode")), Variant(where)})) return own;
+  return ItemQueriesText(rows, "ItemLocationInWarehouse");
 }
 
 void CreateItemInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
   if (!ItemCodeExists(db, itemCode, false)) return;
-  const std::string code = Text(Items(db), "ItemCode");
+  const std::string code = ItemQueriesText(ItemQueriesItems(db), "ItemCode");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
   rows.SetIndexNumber(1);
   if (rows.Findkey({Variant(code), Variant(warehouse)})) return;
@@ -210,9 +210,9 @@ void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, cons
                          const std::string& itemCode, const std::string& description, double vendorItemPrice,
                          bool mainSupplier) {
   if (!ItemExists(db, itemCode, false) || !VendorExists(db, vendor, false)) return;
-  TzvTable& items = Items(db);
-  const std::string code = Text(items, "ItemCode");
-  const std::string vendorNumber = Text(db.SharedTable(IDTABLEAPVENDORS), "Number");
+  TzvTable& items = ItemQueriesItems(db);
+  const std::string code = ItemQueriesText(items, "ItemCode");
+  const std::string vendorNumber = ItemQueriesText(db.SharedTable(IDTABLEAPVENDORS), "Number");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMVENDOR);
   rows.SetIndexNumber(4);
   if (rows.Findkey({Variant(vendorNumber), Variant(vendorItemCode), Variant(code)})) return;
@@ -227,7 +227,7 @@ void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, cons
     rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
     TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
     if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
-    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(Text(items, "Description"));
+    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(ItemQueriesText(items, "Description"));
     if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
     rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
     rows.Post();

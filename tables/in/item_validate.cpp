@@ -113,7 +113,7 @@ constexpr int32_t kInputTax = 0;
 
 bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
 bool Zero(double x) { return x > -0.0001 && x < 0.0001; }
-std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+std::string ItemValidateText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
 // How many %s a text holds (a %% is no placeholder).
 int Placeholders(std::string_view text) {
@@ -179,7 +179,7 @@ AccountInfo FindAccount(TzvDefaultDatabase& db, const std::string& number) {
   if (!AccountExists(db, number, false)) return a;
   TzvTable& t = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
   a.Exists = true;
-  a.TaxCode = Text(t, "TaxCode");
+  a.TaxCode = ItemValidateText(t, "TaxCode");
   a.VatChanges = t.FieldByNameZv("GLJournalVATChanges")->AsBoolean();
   return a;
 }

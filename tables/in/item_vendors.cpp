@@ -14,10 +14,10 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INITMVND_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kItemVendorsFields[] = {ZV_INITMVND_FIELDS(ZV_FIELD_DECL)};
 // Indexes 4 and 7 find an item by the vendor's own number; 3, 5 and 6 list by main supplier, by
 // the vendor's description and by the last purchase.
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kItemVendorsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ItemCode"), "Vendor"}},
     {kdModifiable, {"Vendor", AltCollate("ItemCode")}},
@@ -28,8 +28,8 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"Vendor", AltCollate("VendorItemCode")}},
 };
 
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kViewVendors = 8704;
+constexpr int32_t kItemVendorsViewItems = 9216;
+constexpr int32_t kItemVendorsViewVendors = 8704;
 constexpr int32_t kIsbnAs = 158;  // "IN-USEISBN-AS": 1 when the publisher follows the main supplier
 
 std::string VendorField(TzvDefaultDatabase& db, const std::string& vendor, const char* field) {
@@ -43,15 +43,15 @@ ZV_TABLE_CLASS(_TTableInItemVendor, kTzvTableClass);
 
 constinit const TzvTableLayout kInItemVendorLayout{
     .PhysicalName = "INITMVND", .TableId = IDTABLEINITEMVENDOR, .DisplayName = "Lánardrottnar vöru",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInItemVendorClass};
+    .Fields = kItemVendorsFields, .Keys = kItemVendorsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInItemVendorClass};
 
 _TTableInItemVendor::_TTableInItemVendor(TzvDatabase* database) : TzvRecordTable(database, kInItemVendorLayout) {}
 
 void _TTableInItemVendor::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InItemVendorObject& o = Obj();
-  o.ItemCode->Viewid = kViewItems;
-  o.Vendor->Viewid = kViewVendors;
+  o.ItemCode->Viewid = kItemVendorsViewItems;
+  o.Vendor->Viewid = kItemVendorsViewVendors;
   // A vendor number is a number kept as text; right-justified it sorts as one.
   o.Vendor->StringRJust = true;
   for (TzvField* f : {o.LastPurchasePrice, o.LastPurchaseQuantity, o.VendorItemPrice, o.VendorItemDiscount,

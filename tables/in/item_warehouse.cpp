@@ -30,17 +30,17 @@ ZV_TABLE_CLASS(_TTableInItemWarehouse, kTzvTableClass);
 
 namespace {
 
-bool Blank(const std::string& text) { return BOff(text).empty(); }
+bool ItemWarehouseBlank(const std::string& text) { return BOff(text).empty(); }
 
 // The calculated fields a plain table shows beside each row, with the item field each copies its
 // label and decimals from (none for the table's own).
-struct CalcOf {
+struct ItemWarehouseCalcOf {
   const char* Name;
   TFieldType Type;
   int Size;
   const char* ItemField;
 };
-constexpr CalcOf kCalcFields[] = {
+constexpr ItemWarehouseCalcOf kCalcFields[] = {
     {"ItemDescription", ftString, 41, "Description"},
     {"ItemDescription2", ftString, 41, "Description2"},
     {"ItemGroup", ftString, 7, "Group"},
@@ -69,7 +69,7 @@ bool GroupFlag(TzvTable& groups, const char* field) {
 
 _TTableInItemWarehouse::_TTableInItemWarehouse(TzvDatabase* database)
     : TzvRecordTable(database, kInItemWarehouseLayout) {
-  for (const CalcOf& c : kCalcFields) {
+  for (const ItemWarehouseCalcOf& c : kCalcFields) {
     std::string label = c.Name;
     if (std::string(c.Name) == "SumPrice") label = zvFormatString("Samtals verð", {}, 3023023);
     if (std::string(c.Name) == "WarehouseName") label = zvFormatString("Nafn Bg.", {}, 3049168);
@@ -129,7 +129,7 @@ void _TTableInItemWarehouse::DoAfterOpen() {
     fSalesPersons->Open();
   }
   Items();
-  for (const CalcOf& c : kCalcFields) {
+  for (const ItemWarehouseCalcOf& c : kCalcFields) {
     if (c.ItemField == nullptr) continue;
     TzvField* mine = FieldByNameZv(c.Name);
     TzvField* theirs = fItems->FieldByNameZv(c.ItemField);
@@ -207,7 +207,7 @@ void _TTableInItemWarehouse::Validate(std::vector<std::string>* warningMessage) 
   InItemWarehouseObject& o = Obj();
   std::string messages;
   const std::string warehouse = o.Warehouse->AsString();
-  if (Blank(warehouse)) {
+  if (ItemWarehouseBlank(warehouse)) {
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn birgðageymslu.", {}, 3011148), o.Warehouse, messages);
   } else if (!InWarehouseExists(db, warehouse, false)) {
     ThrowOrAddValidateMessage(zvFormatString("Tiltekin birgðageymsla finnst ekki.", {}, 3045751), o.Warehouse,
@@ -253,7 +253,7 @@ std::string PharmacyStockLine(double onHand, double purchasePrice, double priceW
 }
 
 bool PharmacyFileCodeSafe(const std::string& code) {
-  if (Blank(code)) return false;
+  if (ItemWarehouseBlank(code)) return false;
   return code.find('/') == std::string::npos && code.find('\\') == std::string::npos &&
          code.find("..") == std::string::npos;
 }
@@ -280,7 +280,7 @@ void _TTableInItemWarehouse::WritePharmacyStockFile() {
   }
   const std::string line = PharmacyStockLine(o.Quantity->AsFloat(), purchasePrice, priceWithTax, withPrices);
   const std::string alias = item.AliasItemCode->AsString();
-  const std::string name = Blank(alias) ? o.ItemCode->AsString() : alias;
+  const std::string name = ItemWarehouseBlank(alias) ? o.ItemCode->AsString() : alias;
   const std::string warehouse = o.Warehouse->AsString();
   const std::string company = db.Company();
   // Typed codes name the folder and the file: one that could climb out of the messages folder

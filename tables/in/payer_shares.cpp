@@ -32,8 +32,8 @@ constexpr TzvKeyDecl kListKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("CustomerGroup"), AltCollate("ItemGroup"), "ToDate"}},
 };
 
-constexpr TzvFieldDecl kLinkFields[] = {ZV_INITMLNK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLinkKeys[] = {
+constexpr TzvFieldDecl kPayerSharesLinkFields[] = {ZV_INITMLNK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPayerSharesLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ItemCode1"), AltCollate("ItemCode2")}},
 };
@@ -60,7 +60,7 @@ constinit const TzvTableLayout kINARCustomerItemsLayout{
     .Class = &k_TTableINARCustomerItemsClass};
 constinit const TzvTableLayout kInItemCodesLinkLayout{
     .PhysicalName = "INITMLNK", .TableId = IDTABLEINITEMCODESLINK, .DisplayName = "Tengdar vörur",
-    .Fields = kLinkFields, .Keys = kLinkKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPayerSharesLinkFields, .Keys = kPayerSharesLinkKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInItemCodesLinkClass};
 
 // ---- payer shares

@@ -17,9 +17,9 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INPLATHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPlatingJournalHeadFields[] = {ZV_INPLATHEAD_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kPlatingJournalHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("BulkCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor")}},
@@ -39,11 +39,11 @@ std::string JournalNumber(int32_t number) {
 
 constinit const TzvTableLayout kInPlatingJournalHeadLayout{
     .PhysicalName = "INPLATHE", .TableId = IDTABLEINPLATINGHEADS, .DisplayName = "Útvinnslubækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPlatingJournalHeadFields, .Keys = kPlatingJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInPlatingJournalHeadClass};
 constinit const TzvTableLayout kInPostedPlatingJournalHeadLayout{
     .PhysicalName = "INPPLATH", .TableId = IDTABLEINPOSTEDPLATINGHEADS, .DisplayName = "Bókaðar útvinnslubækur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPlatingJournalHeadFields, .Keys = kPlatingJournalHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInPostedPlatingJournalHeadClass};
 
 ZV_TABLE_CLASS(_TTableInPlatingJournalHead, k_BaseHeadTableClass);

@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_INPRTRAN_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPriceLogFields[] = {ZV_INPRTRAN_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPriceLogKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ItemCode"), "DateChanged", "PriceType"}},
 };
@@ -46,7 +46,7 @@ ZV_TABLE_CLASS(_TTableInPriceTran, kTzvTableClass);
 
 constinit const TzvTableLayout kInPriceTranLayout{
     .PhysicalName = "INPRTRAN", .TableId = IDTABLEINPRTRAN, .DisplayName = "Verðbreytingar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInPriceTranClass};
+    .Fields = kPriceLogFields, .Keys = kPriceLogKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInPriceTranClass};
 
 _TTableInPriceTran::_TTableInPriceTran(TzvDatabase* database) : TzvRecordTable(database, kInPriceTranLayout) {}
 

@@ -25,18 +25,18 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_INBOMJOURNALHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kProductionJournalsHeadFields[] = {ZV_INBOMJOURNALHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kProductionJournalsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("BOMJournalCode")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_INBOMJOURNALLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kProductionJournalsLineFields[] = {ZV_INBOMJOURNALLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kProductionJournalsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
     {kdDuplicates | kdModifiable, {AltCollate("BOMNumber")}},
 };
-constexpr TzvFieldDecl kFinalFields[] = {ZV_INBOMJOURNALLINEFINALPRODUCT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kProductionJournalsFinalFields[] = {ZV_INBOMJOURNALLINEFINALPRODUCT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kFinalKeys[] = {
     {kdModifiable, {"LineId", "SequenceNumber"}},
     {0, {AutoInc("Id")}},
@@ -47,7 +47,7 @@ constexpr TzvKeyDecl kFinalKeys[] = {
 constexpr int32_t kFirstOptionSetting = 20689;
 constexpr int kOptions = 6;
 constexpr int32_t kLineMemoMiscId = 100;
-constexpr int32_t kBillOfMaterials = 4;  // ItemClass
+constexpr int32_t kProductionJournalsBillOfMaterials = 4;  // ItemClass
 
 }  // namespace
 
@@ -57,15 +57,15 @@ ZV_TABLE_CLASS(_TTableInBOMJournalLineFinalProduct, kTzvTableClass);
 
 constinit const TzvTableLayout kInBOMJournalHeadLayout{
     .PhysicalName = "INBOMJHE", .TableId = IDTABLEINBOMJOURNALHEAD, .DisplayName = "Framleiðslubækur",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kProductionJournalsHeadFields, .Keys = kProductionJournalsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInBOMJournalHeadClass};
 constinit const TzvTableLayout kInBOMJournalLineLayout{
     .PhysicalName = "INBOMJLI", .TableId = IDTABLEINBOMJOURNALLINE, .DisplayName = "Línur framleiðslubóka",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kProductionJournalsLineFields, .Keys = kProductionJournalsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableInBOMJournalLineClass};
 constinit const TzvTableLayout kInBOMJournalLineFinalProductLayout{
     .PhysicalName = "INBOMJLF", .TableId = IDTABLEINBOMJOURNALLINEFINALPRODUCT,
-    .DisplayName = "Fullunnar vörur framleiðslubóka", .Fields = kFinalFields, .Keys = kFinalKeys,
+    .DisplayName = "Fullunnar vörur framleiðslubóka", .Fields = kProductionJournalsFinalFields, .Keys = kFinalKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMJournalLineFinalProductClass};
 
 // ---- head
@@ -317,7 +317,7 @@ void _TTableInBOMJournalLine::Validate(std::vector<std::string>* warningMessage)
     item = db.SharedTable(IDTABLEINBOMHEAD).FieldByNameZv("ItemCode")->AsString();
     if (!ItemCodeExists(db, item, false))
       fail(o.BOMNumber, zvFormatString("Vörunúmer fyrir %s - %s er ekki til.", {label, number}, 3030774));
-    else if (db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() != kBillOfMaterials)
+    else if (db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() != kProductionJournalsBillOfMaterials)
       fail(o.BOMNumber, zvFormatString("Vörunúmer \"%s\" er ekki uppskrift.", {item}, 3047581));
   }
   if (IsZero(o.UnitQuantity->AsFloat()))

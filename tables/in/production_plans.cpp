@@ -20,13 +20,13 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_INPRODUCTIONPLANHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kProductionPlansHeadFields[] = {ZV_INPRODUCTIONPLANHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kProductionPlansHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("ProductionPlan")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_INPRODUCTIONPLANLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kProductionPlansLineFields[] = {ZV_INPRODUCTIONPLANLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kProductionPlansLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), "HeadId"}},
@@ -39,7 +39,7 @@ constexpr TzvKeyDecl kSubLineKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
 };
 
-TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
+TzvField& ProductionPlansF(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
 // A code is blank when nothing but spaces is left.
 bool BlankCode(const std::string& s) { return BOff(s).empty(); }
 
@@ -58,7 +58,7 @@ void Put(TzvTable& t, const char* name, const std::string& value) {
 bool FindItem(TzvTable& owner, std::unique_ptr<TzvTable>& items, const std::string& itemCode) {
   if (!items) throw Exception(owner.TableName() + ": items asked for before the table is open");
   if (itemCode.empty()) return false;
-  if (!items->Eof() && !items->IsEmpty() && StringMin(F(*items, "ItemCode").AsString(), itemCode) == 0) return true;
+  if (!items->Eof() && !items->IsEmpty() && StringMin(ProductionPlansF(*items, "ItemCode").AsString(), itemCode) == 0) return true;
   items->SetIndexNumber(1);
   return items->Findkey({Variant(itemCode)});
 }
@@ -77,10 +77,10 @@ void AddItemColumns(TzvTable& t) {
 // Fills the item's texts; answers the item's UnitVolume (0 without the item).
 double FillItemColumns(TzvTable& t, std::unique_ptr<TzvTable>& items, const std::string& itemCode) {
   const bool found = FindItem(t, items, itemCode);
-  Put(t, "ItemDescription", found ? F(*items, "Description").AsString() : std::string());
-  Put(t, "ItemDescription2", found ? F(*items, "Description2").AsString() : std::string());
-  Put(t, "ItemGroup", found ? F(*items, "Group").AsString() : std::string());
-  return found ? F(*items, "UnitVolume").AsFloat() : 0.0;
+  Put(t, "ItemDescription", found ? ProductionPlansF(*items, "Description").AsString() : std::string());
+  Put(t, "ItemDescription2", found ? ProductionPlansF(*items, "Description2").AsString() : std::string());
+  Put(t, "ItemGroup", found ? ProductionPlansF(*items, "Group").AsString() : std::string());
+  return found ? ProductionPlansF(*items, "UnitVolume").AsFloat() : 0.0;
 }
 
 // The message of a plan row whose item has no bill of materials.
@@ -95,7 +95,7 @@ void CheckItemHasBill(TzvTable& t, TzvField* itemCode, int32_t textNumber, std::
   t.ThrowOrAddValidateMessage(NoBillMessage(textNumber, itemCode->AsString()), itemCode, messages);
 }
 
-void SetQuantityDecimals(TzvTable& t, std::initializer_list<TzvField*> fields) {
+void ProductionPlansSetQuantityDecimals(TzvTable& t, std::initializer_list<TzvField*> fields) {
   for (TzvField* f : fields) SetQuantityDecimals(GetDefaultDatabase(t), f);
 }
 
@@ -108,11 +108,11 @@ ZV_TABLE_CLASS(_TTableINProductionPlanFinalProduct, kTzvTableClass);
 
 constinit const TzvTableLayout kINProductionPlanHeadLayout{
     .PhysicalName = "INBOMPPH", .TableId = IDTABLEINPRODUCTIONPLANHEAD, .DisplayName = "Framleiðsluáætlanir",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kProductionPlansHeadFields, .Keys = kProductionPlansHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableINProductionPlanHeadClass};
 constinit const TzvTableLayout kINProductionPlanLineLayout{
     .PhysicalName = "INBOMPPL", .TableId = IDTABLEINPRODUCTIONPLANLINE, .DisplayName = "Línur framleiðsluáætlana",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kProductionPlansLineFields, .Keys = kProductionPlansLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableINProductionPlanLineClass};
 constinit const TzvTableLayout kINProductionPlanSalesLineLayout{
     .PhysicalName = "INBOMPSL", .TableId = IDTABLEINPRODUCTIONPLANSALESLINE,
@@ -175,7 +175,7 @@ void _TTableINProductionPlanLine::DoCreateFields() {
   INProductionPlanLineObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINBOMHEAD;
   o.ItemCode->SubViewid = IDTABLEINITEMS;
-  SetQuantityDecimals(*this, {o.QuantityInStock, o.QuantitySold, o.LastPlanQuantity, o.PlanQuantity});
+  ProductionPlansSetQuantityDecimals(*this, {o.QuantityInStock, o.QuantitySold, o.LastPlanQuantity, o.PlanQuantity});
   OpenItems(*this, fItems);
   if (!fBOMHead) CreateOpenTable(Database(), fBOMHead, IDTABLEINBOMHEAD);
 }
@@ -207,7 +207,7 @@ void _TTableINProductionPlanLine::DoOnLookupfields() {
       found = fBOMHead->Findkey({Variant(item)});
     }
   }
-  const double amountProduced = found ? F(*fBOMHead, "AmountProduced").AsFloat() : 0.0;
+  const double amountProduced = found ? ProductionPlansF(*fBOMHead, "AmountProduced").AsFloat() : 0.0;
   const double plan = o.PlanQuantity->AsFloat();
   Put(*this, "AmountProduced", amountProduced);
   Put(*this, "UnitRatio", IsZero(amountProduced) ? 0.0 : plan / amountProduced);
@@ -258,7 +258,7 @@ void _TTableINProductionPlanSalesLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   INProductionPlanSalesLineObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINITEMS;
-  SetQuantityDecimals(*this, {o.QuantityInStock, o.QuantitySold});
+  ProductionPlansSetQuantityDecimals(*this, {o.QuantityInStock, o.QuantitySold});
   OpenItems(*this, fItems);
 }
 

@@ -24,7 +24,7 @@ constexpr int32_t kBillOfMaterials = 4;  // ItemClass
 
 TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
 // A code is blank when nothing but spaces is left.
-bool BlankCode(const std::string& s) { return BOff(s).empty(); }
+bool ProductionQueriesBlankCode(const std::string& s) { return BOff(s).empty(); }
 
 // Puts the table back on an index without a range however the caller ends.
 struct IndexGuard {
@@ -74,7 +74,7 @@ void InBomProductionPlanInfo(TzvDefaultDatabase& db, int32_t headId, const std::
   if (!heads.Findkey({Variant(headId)})) return;
   const std::string lastPlan = F(heads, "LastProductionPlan").AsString();
   quantityInStock = InVentOnHandForItem(db, itemCode, F(heads, "PeriodTo").AsDate(), "");
-  if (BlankCode(lastPlan)) return;
+  if (ProductionQueriesBlankCode(lastPlan)) return;
   heads.SetIndexNumber(1);
   if (!heads.Findkey({Variant(lastPlan)})) return;
   TzvTable& lines = db.SharedTable(IDTABLEINPRODUCTIONPLANLINE);

@@ -21,9 +21,9 @@ namespace {
 
 constexpr int32_t kVendorAsPublisher = 158;
 
-TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
+TzvTable& PurchaseQueriesItems(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
 TzvTable& ItemVendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMVENDOR); }
-std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+std::string PurchaseQueriesText(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
 
 struct RangeGuard {
   TzvTable& Table;
@@ -40,23 +40,23 @@ bool PurchaseRow(TzvTable& trans) {
 }  // namespace
 
 std::string ItemSalesTaxCode(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return ItemCodeExists(db, itemCode, false) ? Text(Items(db), "SalesTaxCode") : std::string();
+  return ItemCodeExists(db, itemCode, false) ? PurchaseQueriesText(PurchaseQueriesItems(db), "SalesTaxCode") : std::string();
 }
 
 double ItemCurrentCostPrice(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return ItemCodeExists(db, itemCode, false) ? Items(db).FieldByNameZv("CostPrice")->AsFloat() : 0;
+  return ItemCodeExists(db, itemCode, false) ? PurchaseQueriesItems(db).FieldByNameZv("CostPrice")->AsFloat() : 0;
 }
 
 double GetPurchasePrice(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& vendor,
                         const std::string& currencyCode, uint32_t aDate) {
   if (!ItemCodeExists(db, itemCode, false)) return 0;
-  const std::string code = Text(Items(db), "ItemCode");
-  const std::string itemCurrency = Text(Items(db), "CurrencyCode");
-  const double purchasePrice = Items(db).FieldByNameZv("PurchasePrice")->AsFloat();
+  const std::string code = PurchaseQueriesText(PurchaseQueriesItems(db), "ItemCode");
+  const std::string itemCurrency = PurchaseQueriesText(PurchaseQueriesItems(db), "CurrencyCode");
+  const double purchasePrice = PurchaseQueriesItems(db).FieldByNameZv("PurchasePrice")->AsFloat();
   if (!vendor.empty() && ItemCodeVendorExists(db, code, vendor, false)) {
     const double last = ItemVendors(db).FieldByNameZv("LastPurchasePrice")->AsFloat();
     if (VendorExists(db, vendor, false) && !currencyCode.empty() &&
-        StringMin(currencyCode, Text(db.SharedTable(IDTABLEAPVENDORS), "CurrencyCode")) == 0 && NotZero(last))
+        StringMin(currencyCode, PurchaseQueriesText(db.SharedTable(IDTABLEAPVENDORS), "CurrencyCode")) == 0 && NotZero(last))
       return last;
   }
   if (!currencyCode.empty() && StringMin(currencyCode, itemCurrency) != 0) {
@@ -78,7 +78,7 @@ std::string GetLastVendorPurchasedBy(TzvDefaultDatabase& db, const std::string& 
   if (trans.IsEmpty()) return {};
   for (;;) {
     if (PurchaseRow(trans) && trans.FieldByNameZv("Quantity")->AsFloat() > 0)
-      return Rjust(Text(trans, "Vendor"), 12);
+      return Rjust(PurchaseQueriesText(trans, "Vendor"), 12);
     trans.Prior();
     if (trans.Bof()) return {};
   }
@@ -106,7 +106,7 @@ double LastVendorsDiscount(TzvDefaultDatabase& db, const std::string& itemCode) 
 std::string PrimarySupplier(TzvDefaultDatabase& db, const std::string& itemCode, bool /*mustBeChecked*/) {
   if (db.GetGeCtrlNumber(kVendorAsPublisher) == 0) {
     if (!ItemCodeExists(db, itemCode, false)) return {};
-    const std::string primary = Text(Items(db), "PrimarySupplier");
+    const std::string primary = PurchaseQueriesText(PurchaseQueriesItems(db), "PrimarySupplier");
     if (!primary.empty() && VendorExists(db, primary, false)) return Rjust(primary, 12);
   }
   TzvTable& rows = ItemVendors(db);
@@ -116,11 +116,11 @@ std::string PrimarySupplier(TzvDefaultDatabase& db, const std::string& itemCode,
   std::string latest;
   int64_t latestDate = -1;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    if (rows.FieldByNameZv("MainSupplier")->AsBoolean()) return Text(rows, "Vendor");
+    if (rows.FieldByNameZv("MainSupplier")->AsBoolean()) return PurchaseQueriesText(rows, "Vendor");
     const int64_t date = rows.FieldByNameZv("LastPurchaseDate")->AsInteger();
     if (date > latestDate) {
       latestDate = date;
-      latest = Text(rows, "Vendor");
+      latest = PurchaseQueriesText(rows, "Vendor");
     }
   }
   return latest;

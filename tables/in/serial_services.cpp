@@ -42,7 +42,7 @@ private:
   TzvDatabase* fDatabase = nullptr;
 };
 
-void DeleteRange(TzvDefaultDatabase& db, int index, int32_t a, int32_t b, int32_t c, TzvDatabase* yourDatabase) {
+void SerialServicesDeleteRange(TzvDefaultDatabase& db, int index, int32_t a, int32_t b, int32_t c, TzvDatabase* yourDatabase) {
   RegisterOn reg(db, yourDatabase);
   _TTableInSerialNumber& t = reg.Table();
   RunInTransaction(reg.Database(), [&] {
@@ -115,12 +115,12 @@ int CountInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t link
 
 void DeleteInSerialNumbers(TzvDefaultDatabase& db, int32_t registerOrigin, int32_t registerHeadId,
                            int32_t registerSequenceNumber, TzvDatabase* yourDatabase) {
-  DeleteRange(db, 6, registerOrigin, registerHeadId, registerSequenceNumber, yourDatabase);
+  SerialServicesDeleteRange(db, 6, registerOrigin, registerHeadId, registerSequenceNumber, yourDatabase);
 }
 
 void DeleteCreditInSerialNumbers(TzvDefaultDatabase& db, int32_t saleOrigin, int32_t saleHeadId,
                                  int32_t saleSequenceNumber, TzvDatabase* yourDatabase) {
-  DeleteRange(db, 7, saleOrigin, saleHeadId, saleSequenceNumber, yourDatabase);
+  SerialServicesDeleteRange(db, 7, saleOrigin, saleHeadId, saleSequenceNumber, yourDatabase);
 }
 
 void ChangeSerialLink(TzvDefaultDatabase& db, bool isDebet, double quantity, int32_t originFrom, int32_t headIdFrom,

@@ -16,8 +16,8 @@ namespace {
 TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
 TzvTable& Links(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMUNITCODELINK); }
 TzvTable& BomHeads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBOMHEAD); }
-std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
-double Float(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
+std::string UnitQueriesText(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+double UnitQueriesFloat(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
 
 bool FindLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
   TzvTable& links = Links(db);
@@ -32,11 +32,11 @@ bool FindBom(TzvDefaultDatabase& db, const std::string& bomNumber) {
 }
 
 std::string ItemField(TzvDefaultDatabase& db, const std::string& itemCode, const char* field) {
-  return ItemExists(db, itemCode, false) ? Text(Items(db), field) : std::string();
+  return ItemExists(db, itemCode, false) ? UnitQueriesText(Items(db), field) : std::string();
 }
 
 // Exactly zero as the conversions count it.
-bool ExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
+bool UnitQueriesExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
 
 }  // namespace
 
@@ -44,14 +44,14 @@ double GetInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& item
                                  const std::string& defaultUnitCode, const std::string& unitCode, double quantity) {
   if (!InItemUnitCodesVisible(db) || StringMin(unitCode, defaultUnitCode) == 0) return quantity;
   if (!FindLink(db, itemCode, unitCode)) return quantity;
-  const double ratio = Float(Links(db), "UnitQuantity");
+  const double ratio = UnitQueriesFloat(Links(db), "UnitQuantity");
   return GeZero(ratio) ? quantity * ratio : quantity;
 }
 
 double GetInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
                                  double quantity) {
   if (!ItemCodeExists(db, itemCode, false)) return quantity;
-  return GetInItemUnitCodeQuantity(db, Text(Items(db), "ItemCode"), Text(Items(db), "UnitCode"), unitCode,
+  return GetInItemUnitCodeQuantity(db, UnitQueriesText(Items(db), "ItemCode"), UnitQueriesText(Items(db), "UnitCode"), unitCode,
                                    quantity);
 }
 
@@ -59,12 +59,12 @@ double MapItemUnitFromTo(TzvDefaultDatabase& db, const std::string& itemCode, co
                          const std::string& unitTo, double value, const std::string& itemUnitFieldIfFromEmpty) {
   if (!InItemUnitCodesVisible(db) || !ItemCodeExists(db, itemCode, false)) return value;
   TzvTable& items = Items(db);
-  const std::string code = Text(items, "ItemCode");
-  const std::string baseUnit = Text(items, "UnitCode");
-  const std::string from = unitFrom.empty() ? Text(items, itemUnitFieldIfFromEmpty) : unitFrom;
+  const std::string code = UnitQueriesText(items, "ItemCode");
+  const std::string baseUnit = UnitQueriesText(items, "UnitCode");
+  const std::string from = unitFrom.empty() ? UnitQueriesText(items, itemUnitFieldIfFromEmpty) : unitFrom;
   double fromRatio = 1;
-  if (FindLink(db, code, from) && StringMin(from, baseUnit) != 0) fromRatio = Float(Links(db), "UnitQuantity");
-  double toRatio = FindLink(db, code, unitTo) ? Float(Links(db), "UnitQuantity") : 1;
+  if (FindLink(db, code, from) && StringMin(from, baseUnit) != 0) fromRatio = UnitQueriesFloat(Links(db), "UnitQuantity");
+  double toRatio = FindLink(db, code, unitTo) ? UnitQueriesFloat(Links(db), "UnitQuantity") : 1;
   if (IsZeroEx(toRatio, -8)) toRatio = 1;
   if (IsZeroEx(fromRatio, -8)) fromRatio = 1;
   return value * (1 / fromRatio) * toRatio;
@@ -74,19 +74,19 @@ double GetInItemUnitCodeNetWeight(TzvDefaultDatabase& db, const std::string& ite
                                   double netWeight) {
   if (!InItemUnitCodesVisible(db) || !ItemCodeExists(db, itemCode, false)) return netWeight;
   TzvTable& items = Items(db);
-  const std::string baseUnit = Text(items, "UnitCode");
-  const double itemWeight = Float(items, "NetWeight");
-  if (FindLink(db, Text(items, "ItemCode"), unitCode))
-    return GeZero(Float(Links(db), "UnitQuantity")) ? Float(Links(db), "NetWeight") : netWeight;
+  const std::string baseUnit = UnitQueriesText(items, "UnitCode");
+  const double itemWeight = UnitQueriesFloat(items, "NetWeight");
+  if (FindLink(db, UnitQueriesText(items, "ItemCode"), unitCode))
+    return GeZero(UnitQueriesFloat(Links(db), "UnitQuantity")) ? UnitQueriesFloat(Links(db), "NetWeight") : netWeight;
   return StringMin(unitCode, baseUnit) == 0 ? itemWeight : netWeight;
 }
 
 double GetNetWeightPerBaseUnit(TzvDefaultDatabase& db, const std::string& itemCode) {
   if (!ItemCodeExists(db, itemCode, false)) return 0;
   TzvTable& items = Items(db);
-  const double netWeight = Float(items, "NetWeight");
-  std::string unit = Text(items, "NetWeightUnitCode");
-  if (unit.empty()) unit = Text(items, "UnitCode");
+  const double netWeight = UnitQueriesFloat(items, "NetWeight");
+  std::string unit = UnitQueriesText(items, "NetWeightUnitCode");
+  if (unit.empty()) unit = UnitQueriesText(items, "UnitCode");
   const double ratio = GetInItemUnitCodeQuantity(db, itemCode, unit, 1);
   return IsZeroEx(ratio, -6) ? netWeight : netWeight / ratio;
 }
@@ -118,8 +118,8 @@ double UnitNumberOfPackages(TzvDefaultDatabase& db, const std::string& itemCode,
 double GetInItemUnitCodeUnitPriceRatio(TzvDefaultDatabase& db, const std::string& itemCode,
                                        const std::string& unitCode) {
   if (!InItemUnitCodesVisible(db) || !FindLink(db, itemCode, unitCode)) return 1;
-  const double ratio = Float(Links(db), "UnitPriceRatio");
-  return ExactlyZero(ratio) ? 1 : ratio;
+  const double ratio = UnitQueriesFloat(Links(db), "UnitPriceRatio");
+  return UnitQueriesExactlyZero(ratio) ? 1 : ratio;
 }
 
 double UnitUnitPrice(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
@@ -130,13 +130,13 @@ double UnitUnitPrice(TzvDefaultDatabase& db, const std::string& itemCode, const 
 double GetInItemUnitCodeDefaultSaleQuantity(TzvDefaultDatabase& db, const std::string& itemCode,
                                             const std::string& unitCode) {
   if (!InItemUnitCodesVisible(db) || !FindLink(db, itemCode, unitCode)) return 0;
-  return Float(Links(db), "DefaultSaleQuantity");
+  return UnitQueriesFloat(Links(db), "DefaultSaleQuantity");
 }
 
 double GetBOMInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& bomNumber,
                                     const std::string& unitCode, double quantity) {
   if (!FindBom(db, bomNumber)) return quantity;
-  return GetInItemUnitCodeQuantity(db, Text(BomHeads(db), "ItemCode"), unitCode, quantity);
+  return GetInItemUnitCodeQuantity(db, UnitQueriesText(BomHeads(db), "ItemCode"), unitCode, quantity);
 }
 
 bool BomCloseIfLackOfcomponents(TzvDefaultDatabase& db, const std::string& bomNumber) {

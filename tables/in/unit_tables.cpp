@@ -25,8 +25,8 @@ constexpr TzvKeyDecl kLinkKeys[] = {
 };
 
 constexpr int32_t kViewUBLUnits = 12122;
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kViewUnits = 9219;
+constexpr int32_t kUnitTablesViewItems = 9216;
+constexpr int32_t kUnitTablesViewUnits = 9219;
 
 struct LinkColumn {
   const char* Name;
@@ -76,8 +76,8 @@ _TTableInItemUnitCodeLink::~_TTableInItemUnitCodeLink() = default;
 void _TTableInItemUnitCodeLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   INItemUnitCodeObject& o = Obj();
-  o.ItemCode->Viewid = kViewItems;
-  o.UnitCode->Viewid = kViewUnits;
+  o.ItemCode->Viewid = kUnitTablesViewItems;
+  o.UnitCode->Viewid = kUnitTablesViewUnits;
   // Ratios are kept to eight decimals; a column of ratios totals as their average.
   for (TzvField* f : {o.UnitQuantity, o.UnitPriceRatio}) {
     f->Decimals = 8;

@@ -24,8 +24,8 @@ constexpr int32_t kInTransaction = 13;
 // The origin value that means none.
 constexpr int32_t kNoOrigin = 17;
 // The stock origins of posted and open inventory-journal lines.
-constexpr int32_t kOriginInventoryJournal = 5;
-constexpr int32_t kOriginOpenInventoryJournal = 43;
+constexpr int32_t kVariationTransOriginInventoryJournal = 5;
+constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
 // The transaction type of a stock-movement journal; transfer, bill of material and count follow.
 constexpr int32_t kFirstJournalTransType = 7;
 
@@ -168,7 +168,7 @@ void _TTableINVariationTrans::DoOnLookupfields() {
       TzvTable& line = *fLookupLines[i];
       // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
       // material, count) follows the sales types among the transaction types.
-      Lookup("LookupOrigin")->SetAsInteger(posted ? kOriginInventoryJournal : kOriginOpenInventoryJournal);
+      Lookup("LookupOrigin")->SetAsInteger(posted ? kVariationTransOriginInventoryJournal : kVariationTransOriginOpenInventoryJournal);
       const int32_t kind = head.FieldByNameZv("InventoryCode")->AsInteger();
       if (kind >= 0 && kind <= 3) Lookup("LookupTransType")->SetAsInteger(kFirstJournalTransType + kind);
       Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("JournalDate")->AsDate());

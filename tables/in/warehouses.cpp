@@ -31,7 +31,7 @@ constexpr TzvKeyDecl kComputerKeys[] = {
 
 constexpr int32_t kEdiEanNumber = 16784;  // "EDI-EANNUMBER"
 
-bool Blank(const std::string& text) { return BOff(text).empty(); }
+bool WarehousesBlank(const std::string& text) { return BOff(text).empty(); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void _TTableInWarehouse::DoCreateFields() {
   if (!Dim1Visible(db)) HideField(o.Dim1);
   if (!Dim2Visible(db)) HideField(o.Dim2);
   if (!Dim3Visible(db)) HideField(o.Dim3);
-  if (!db.Company().empty() && Blank(db.GetGeCtrlString(kEdiEanNumber))) HideField(o.EANumber);
+  if (!db.Company().empty() && WarehousesBlank(db.GetGeCtrlString(kEdiEanNumber))) HideField(o.EANumber);
   if (db.SystemCountryIsIceLand()) HideField(o.ExcludeOnIntraStatReport);
 }
 
@@ -74,7 +74,7 @@ void _TTableInWarehouse::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   InWarehouseObject& o = Obj();
   std::string messages;
-  const bool codeBlank = Blank(o.Code->AsString());
+  const bool codeBlank = WarehousesBlank(o.Code->AsString());
   if (codeBlank) ThrowOrAddValidateMessage(zvFormatString("Slá verður inn birgðageymslu.", {}, 3011146), o.Code, messages);
   TzvField* eanField = codeBlank ? o.Code : o.EANumber;
   const std::string ean = _BOff_(o.EANumber->AsString());

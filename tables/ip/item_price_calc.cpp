@@ -28,7 +28,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kFixedProfitOnChangeItem = 24784;  // "IN-FIXEDPROFITRATIOONCHANGEITEM"
-constexpr int32_t kUseRoundingRule23 = 24852;        // "USEROUNDINGRULE23"
+constexpr int32_t kItemPriceCalcUseRoundingRule23 = 24852;        // "USEROUNDINGRULE23"
 constexpr int32_t kStaticCostPrice = 25781;          // "INSTATICCOSTPRICE"
 
 constexpr int32_t kUpDownNearest = 0;
@@ -217,7 +217,7 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& o, TzvField* send
   PriceCalculation calc(db, o, inPrTrItemForm && db.GetGeCtrlNumber(kFixedProfitOnChangeItem) == 1);
   calc.Rules[0] = o.PriceRoundingRule1->AsString();
   calc.Rules[1] = calc.Rules[2] = calc.Rules[0];
-  if (db.GetGeCtrlNumber(kUseRoundingRule23) == 1) {
+  if (db.GetGeCtrlNumber(kItemPriceCalcUseRoundingRule23) == 1) {
     if (!o.PriceRoundingRule2->AsString().empty()) calc.Rules[1] = o.PriceRoundingRule2->AsString();
     if (!o.PriceRoundingRule3->AsString().empty()) calc.Rules[2] = o.PriceRoundingRule3->AsString();
   }

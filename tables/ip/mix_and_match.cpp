@@ -22,19 +22,19 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kViewCustomer = 8448;
-constexpr int32_t kViewCustomerGroup = 8449;
+constexpr int32_t kMixAndMatchViewCustomer = 8448;
+constexpr int32_t kMixAndMatchViewCustomerGroup = 8449;
 constexpr int32_t kViewItem = 9216;
-constexpr int32_t kViewItemGroup = 9220;
-constexpr int32_t kViewDiscountGroup = 9239;
+constexpr int32_t kMixAndMatchViewItemGroup = 9220;
+constexpr int32_t kMixAndMatchViewDiscountGroup = 9239;
 
 // The name columns of a line, one per kind of code (item, item group, discount group).
-struct NameColumn {
+struct MixAndMatchNameColumn {
   const char* Field;
   const char* Label;
   int32_t TextNumber;
 };
-constexpr NameColumn kNameColumns[3] = {
+constexpr MixAndMatchNameColumn kNameColumns[3] = {
     {"ItemDescription", "Vörulýsing", 3029886},
     {"ItemGroupDescription", "Nafn vöruflokks", 3029887},
     {"DiscountGroupDescription", "Nafn afsláttarflokks", 3029888},
@@ -51,7 +51,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
 };
 
-std::string Shown(const std::string& text) { return _BOff_(text); }
+std::string MixAndMatchShown(const std::string& text) { return _BOff_(text); }
 
 }  // namespace
 
@@ -75,8 +75,8 @@ _TTableInMixAndMatchHead::_TTableInMixAndMatchHead(TzvDatabase* database)
 void _TTableInMixAndMatchHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Customer->StringRJust = true;
-  fObj->Customer->Viewid = kViewCustomer;
-  fObj->CustomerGroup->Viewid = kViewCustomerGroup;
+  fObj->Customer->Viewid = kMixAndMatchViewCustomer;
+  fObj->CustomerGroup->Viewid = kMixAndMatchViewCustomerGroup;
 }
 
 void _TTableInMixAndMatchHead::Validate(std::vector<std::string>* warningMessage) {
@@ -89,11 +89,11 @@ void _TTableInMixAndMatchHead::Validate(std::vector<std::string>* warningMessage
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, field, messages);
   };
-  if (Shown(o.Code->AsString()).empty()) fail(o.Code, zvFormatString("Slá verður inn númer", {}, 3047574));
-  const std::string customer = Shown(o.Customer->AsString());
+  if (MixAndMatchShown(o.Code->AsString()).empty()) fail(o.Code, zvFormatString("Slá verður inn númer", {}, 3047574));
+  const std::string customer = MixAndMatchShown(o.Customer->AsString());
   if (!customer.empty() && customer != "*" && !CustomerExists(db, customer, false))
     fail(o.Customer, zvFormatString("Skuldunauturinn \"%s\" er ekki til", {customer}, 3029910));
-  const std::string group = Shown(o.CustomerGroup->AsString());
+  const std::string group = MixAndMatchShown(o.CustomerGroup->AsString());
   if (!group.empty() && group.back() != '*' && !CustomerGroupExists(db, group, false))
     fail(o.CustomerGroup, zvFormatString("Skuldunautaflokkurinn \"%s\" er ekki til", {group}, 3029912));
   if (o.MixDiscountType->AsInteger() == 1 && IsZero(o.Discount->AsFloat()))
@@ -159,15 +159,15 @@ void _TTableInMixAndMatchLine::UpdateNumberFieldViewID() {
   TzvField* number = Number();
   if (number == nullptr) return;
   switch (Obj().ItemPriceType->AsInteger()) {
-    case 1: number->Viewid = kViewItemGroup; break;
-    case 2: number->Viewid = kViewDiscountGroup; break;
+    case 1: number->Viewid = kMixAndMatchViewItemGroup; break;
+    case 2: number->Viewid = kMixAndMatchViewDiscountGroup; break;
     default: number->Viewid = kViewItem; break;
   }
 }
 
 void _TTableInMixAndMatchLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  for (const NameColumn& c : kNameColumns)
+  for (const MixAndMatchNameColumn& c : kNameColumns)
     AddLookupField(c.Field, zvFormatString(c.Label, {}, c.TextNumber), ftString, 41, nullptr, false, 0, 0);
   AddLookupField("Description", zvFormatString("Lýsing", {}, 3031519), ftString, 41, nullptr, false, 0, 0);
   AddLookupField("Number", zvFormatString("Númer", {}, 3031518), ftString, 21, nullptr, false, 0, 0);
@@ -233,7 +233,7 @@ void _TTableInMixAndMatchLine::Validate(std::vector<std::string>* warningMessage
   InMixAndMatchLineObject& o = Obj();
   TzvField* number = Number();
   const int32_t type = o.ItemPriceType->AsInteger();
-  const std::string code = Shown(number != nullptr ? number->AsString()
+  const std::string code = MixAndMatchShown(number != nullptr ? number->AsString()
                                  : type == 1       ? o.ItemGroup->AsString()
                                  : type == 2       ? o.DiscountGroupId->AsString()
                                                    : o.ItemCode->AsString());

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t kViewCustomer = 8448;
 constexpr int32_t kViewCustomerGroup = 8449;
-constexpr int32_t kViewItem = 9216;
+constexpr int32_t kPriceRulesViewItem = 9216;
 constexpr int32_t kViewItemGroup = 9220;
 constexpr int32_t kViewDiscountGroup = 9239;
 constexpr int32_t kViewCurrency = 12046;
@@ -182,7 +182,7 @@ struct NameColumn {
   const char* Label;
   int DiscountText, SpecialText, Size;
 };
-constexpr NameColumn kNameColumns[] = {
+constexpr NameColumn kPriceRulesNameColumns[] = {
     {"CustomerName", "Nafn skuldunauts", 3029884, 3029889, 31},
     {"CustomerGroupName", "Nafn skuldunautaflokks", 3029885, 3029890, 31},
     {"ItemDescription", "Vörulýsing", 3029886, 3029891, 41},
@@ -192,7 +192,7 @@ constexpr NameColumn kNameColumns[] = {
 };
 
 void AddNameColumns(TzvTable& table, bool special) {
-  for (const NameColumn& c : kNameColumns)
+  for (const NameColumn& c : kPriceRulesNameColumns)
     table.AddLookupField(c.Name, zvFormatString(c.Label, {}, special ? c.SpecialText : c.DiscountText), ftString,
                          c.Size, nullptr, false, 0, 0);
 }
@@ -241,7 +241,7 @@ void SetRuleViewIds(const RuleFields& f) {
   f.Customer->StringRJust = true;
   f.Customer->Viewid = kViewCustomer;
   f.CustomerGroup->Viewid = kViewCustomerGroup;
-  f.Item->Viewid = kViewItem;
+  f.Item->Viewid = kPriceRulesViewItem;
   f.ItemGroup->Viewid = kViewItemGroup;
   f.DiscountGroupId->Viewid = kViewDiscountGroup;
 }

@@ -16,7 +16,7 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kGone = "-";
+constexpr const char* kCareerHistoryGone = "-";
 constexpr const char* kAdministrator = "ADMIN";
 
 bool Same(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
@@ -313,7 +313,7 @@ void TORMemberCareerHistoryManager::AddItem(ORMemberCareerHistoryValueObject ite
 }
 
 void TORMemberCareerHistoryManager::DoExecute() {
-  auto gone = [](const ORMemberCareerHistoryValueObject& item) { return item.RecordModifier == kGone; };
+  auto gone = [](const ORMemberCareerHistoryValueObject& item) { return item.RecordModifier == kCareerHistoryGone; };
   for (size_t i = 0; i < fItems.size(); ++i) {
     ORMemberCareerHistoryValueObject& a = fItems[i];
     if (gone(a) || a.DateFrom == 0) continue;
@@ -324,11 +324,11 @@ void TORMemberCareerHistoryManager::DoExecute() {
           !Same(a.WorkplaceDivision, b.WorkplaceDivision) || !Same(a.SalaryGroup, b.SalaryGroup))
         continue;
       if (b.DateFrom == DayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
-        b.RecordModifier = kGone;
+        b.RecordModifier = kCareerHistoryGone;
         a.DateTo = b.DateTo;
         a.RecordModifier.clear();
       } else if (b.DateFrom <= a.DateTo && b.DateTo <= a.DateTo) {
-        b.RecordModifier = kGone;
+        b.RecordModifier = kCareerHistoryGone;
       }
     }
   }

@@ -29,16 +29,16 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kFirstFundNumber = 24704;       // "OR-FUND1NUMBER", then every second
+constexpr int32_t kJournalServicesFirstFundNumber = 24704;       // "OR-FUND1NUMBER", then every second
 constexpr int32_t kSkipGLBooking = 24690;         // "OR-SKIPGLBOOKING"
-constexpr int32_t kMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
+constexpr int32_t kJournalServicesMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
 constexpr int kFundColumns = 10;
 constexpr int kAccountPeriodsByEnd = 3;
 constexpr int kFundsByCode = 1;
 constexpr int kAutomaticCodeByFund = 2;
 constexpr int32_t kPostedLine = 1;
 
-bool Same(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
+bool JournalServicesSame(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
 
 template <class TLine>
 ORJournalLineValues LineValues(TLine& t, int32_t lineType) {
@@ -81,7 +81,7 @@ std::optional<ORJournalLineValues> LastLineOf(TzvDefaultDatabase& db, const std:
   lines.Open();
   lines.SetIndexNumber(_TTableORJournalLine::kByMember);
   lines.FindNearest({Variant(member)}, false);
-  if (lines.IsEmpty() || !Same(lines.Obj().Supporter->AsString(), member)) return std::nullopt;
+  if (lines.IsEmpty() || !JournalServicesSame(lines.Obj().Supporter->AsString(), member)) return std::nullopt;
   return LineValues(lines, lineType);
 }
 
@@ -99,7 +99,7 @@ std::optional<ORJournalHeadValues> LastHeadOf(TzvDefaultDatabase& db, const std:
   heads.Open();
   heads.SetIndexNumber(_TTableORJournalHead::kByEmployerDate);
   heads.FindNearest({Variant(customer), Variant(static_cast<int32_t>(MachineDate()))}, false);
-  if (heads.IsEmpty() || !Same(heads.Obj().Customer->AsString(), customer)) return std::nullopt;
+  if (heads.IsEmpty() || !JournalServicesSame(heads.Obj().Customer->AsString(), customer)) return std::nullopt;
   return HeadValues(heads, posted);
 }
 
@@ -162,8 +162,8 @@ int32_t OrHasOlderJournalALike(TzvDefaultDatabase& db, const std::string& custom
   heads.FindNearest({Variant(customer), Variant(workplaceId), Variant(membershipCompany), Variant(date)}, false);
   if (heads.IsEmpty()) return 0;
   ORPostedJournalHeadObject& o = heads.Obj();
-  if (!Same(o.Customer->AsString(), customer) || !Same(o.WorkplaceId->AsString(), workplaceId) ||
-      !Same(o.MembershipCompany->AsString(), membershipCompany) || o.DateFrom->AsInteger() > date)
+  if (!JournalServicesSame(o.Customer->AsString(), customer) || !JournalServicesSame(o.WorkplaceId->AsString(), workplaceId) ||
+      !JournalServicesSame(o.MembershipCompany->AsString(), membershipCompany) || o.DateFrom->AsInteger() > date)
     return 0;
   return o.RecordId->AsInteger();
 }
@@ -199,11 +199,11 @@ bool ORFundListNamesUnion(const std::string& fundUnions, const std::string& memb
 std::string GetFundSetup(TzvDefaultDatabase& db, int index) {
   if (index < 1 || index > kFundColumns)
     DbError("Index \"%d\" out of range for field FundSetup", {index}, dberr::RangeError);
-  return db.GetGeCtrlString(kFirstFundNumber + 2 * (index - 1));
+  return db.GetGeCtrlString(kJournalServicesFirstFundNumber + 2 * (index - 1));
 }
 
 std::string ORMemberShipFundSetup(TzvDefaultDatabase& db, int index, const std::string& membershipCompany) {
-  if (_BOff_(membershipCompany).empty() || db.GetGeCtrlNumber(kMembershipCompanyFunds) == 0)
+  if (_BOff_(membershipCompany).empty() || db.GetGeCtrlNumber(kJournalServicesMembershipCompanyFunds) == 0)
     return GetFundSetup(db, index);
   if (index < 1 || index > kFundColumns) return "";
   _TTableDoFund funds(&db);
@@ -265,7 +265,7 @@ int32_t ORJournalDateForJournalBooking(TzvDefaultDatabase& db, int32_t journalDa
 bool OrMakeGLJournalForBookingCenter(TzvDefaultDatabase& db) {
   if (db.GetGeCtrlNumber(kSkipGLBooking) != 0 || OrMemberSystemType(db) != _mtBookingCenter) return false;
   for (const char* code : kORGLBookingCentres)
-    if (Same(db.GetCompany(), code)) return true;
+    if (JournalServicesSame(db.GetCompany(), code)) return true;
   return false;
 }
 
@@ -297,7 +297,7 @@ void ORCreateCustomerForJournal(TzvDefaultDatabase& db, TzvTable& arCustObj, Tzv
     if (arWorkPlace == nullptr) return;
     const std::string owner = arWorkPlace->FieldByNameZv("Customer")->AsString();
     const std::string place = arWorkPlace->FieldByNameZv("Number")->AsString();
-    if (Same(place, number) || ARWorkplaceExists(db, owner, place, false)) return;
+    if (JournalServicesSame(place, number) || ARWorkplaceExists(db, owner, place, false)) return;
     _TTableARWorkPlace places(&db);
     places.Open();
     places.Insert();

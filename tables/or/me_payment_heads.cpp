@@ -8,14 +8,14 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_MEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kMEPaymentHeadsFields[] = {ZV_MEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"JournalFixedSeqNumber"}},
     {kdDuplicates | kdModifiable, {"Customer", "ThePeriodId"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_MEPAYMENTLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kMEPaymentHeadsLineFields[] = {ZV_MEPAYMENTLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMEPaymentHeadsLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"LineFixedSeqNumber"}},
     {kdDuplicates | kdModifiable, {"MemberNumber", "HeadId"}},
@@ -39,16 +39,16 @@ constexpr TzvKeyDecl kContainerKeys[] = {
                                         .Class = &k##cls##Class};                                          \
   ZV_TABLE_CLASS(cls, kTzvTableClass);
 
-ZV_ME_PAYMENT_LAYOUT(kMEPaymentHeadLayout, "MEPHEAD", IDTABLEMEPAYMENTHEAD, "Greiðslubækur", kFields, kKeys,
+ZV_ME_PAYMENT_LAYOUT(kMEPaymentHeadLayout, "MEPHEAD", IDTABLEMEPAYMENTHEAD, "Greiðslubækur", kMEPaymentHeadsFields, kKeys,
                      _TTableMEPaymentHead)
-ZV_ME_PAYMENT_LAYOUT(kMEPaymentLineLayout, "MEPLINE", IDTABLEMEPAYMENTLINE, "Greiðslubókarlínur", kLineFields,
-                     kLineKeys, _TTableMEPaymentLine)
+ZV_ME_PAYMENT_LAYOUT(kMEPaymentLineLayout, "MEPLINE", IDTABLEMEPAYMENTLINE, "Greiðslubókarlínur", kMEPaymentHeadsLineFields,
+                     kMEPaymentHeadsLineKeys, _TTableMEPaymentLine)
 ZV_ME_PAYMENT_LAYOUT(kMEPaymentExtraLineLayout, "MEPLEXT", IDTABLEMEPAYMENTEXTRALINE, "Sjóðir greiðslubókarlína",
                      kExtraFields, kExtraKeys, _TTableMEPaymentExtraLine)
 ZV_ME_PAYMENT_LAYOUT(kMEPostedPaymentHeadLayout, "MEPPHEAD", IDTABLEMEPOSTEDPAYMENTHEAD, "Bókaðar greiðslubækur",
-                     kFields, kKeys, _TTableMEPostedPaymentHead)
+                     kMEPaymentHeadsFields, kKeys, _TTableMEPostedPaymentHead)
 ZV_ME_PAYMENT_LAYOUT(kMEPostedPaymentLineLayout, "MEPPLINE", IDTABLEMEPOSTEDPAYMENTLINE,
-                     "Bókaðar greiðslubókarlínur", kLineFields, kLineKeys, _TTableMEPostedPaymentLine)
+                     "Bókaðar greiðslubókarlínur", kMEPaymentHeadsLineFields, kMEPaymentHeadsLineKeys, _TTableMEPostedPaymentLine)
 ZV_ME_PAYMENT_LAYOUT(kMEPostedPaymentExtraLineLayout, "MEPPLEXT", IDTABLEMEPOSTEDPAYMENTEXTRALINE,
                      "Bókaðir sjóðir greiðslubókarlína", kExtraFields, kExtraKeys, _TTableMEPostedPaymentExtraLine)
 ZV_ME_PAYMENT_LAYOUT(kMEPaymentsContainerLayout, "MEPACONT", IDTABLEMEPAYMENTCONTAINER, "Mótteknar greiðslur",

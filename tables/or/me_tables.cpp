@@ -97,8 +97,8 @@ constexpr TzvKeyDecl kMemberKeys[] = {
   F(ValidForDays, idtLongInt, 4)                   \
   F(Password, idtPassword, 21)                     \
   F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kLineFields[] = {ZV_MEGDLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kMETablesLineFields[] = {ZV_MEGDLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMETablesLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"MemberNumber", "HeadId"}},
     {kdDuplicates | kdModifiable, {"GroupTypeRecordId", "MemberNumber"}},
@@ -201,8 +201,8 @@ constexpr TzvKeyDecl kAutoCodeKeys[] = {
   F(Amount, idtDouble, 8)              \
   F(NumberOfPoints, idtDouble, 8)      \
   F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kPointsFields[] = {ZV_MEPOINTS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kPointsKeys[] = {
+constexpr TzvFieldDecl kMETablesPointsFields[] = {ZV_MEPOINTS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMETablesPointsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"MemberNumber", "TransDate"}},
 };
@@ -331,14 +331,14 @@ constexpr int32_t kCustomerMemo = 100;
 ZV_ME_TABLE(_TTableMeMember, kMeMemberLayout, "MEMEMBER", IDTABLEMEMEMBERS, "Félagar (eldri)", kMemberFields,
             kMemberKeys)
 ZV_ME_TABLE(_TTableMEMembersLine, kMEGroupDataLineLayout, "MEGDLINE", IDTABLEMEGROUPDATALINE, "Hópalínur",
-            kLineFields, kLineKeys)
+            kMETablesLineFields, kMETablesLineKeys)
 ZV_ME_TABLE(_TTableMEFund, kMEFundLayout, "MEFUNDS", IDTABLEMEFUNDS, "Sjóðir greiðslubóka", kFundFields, kFundKeys)
 ZV_ME_TABLE(_TTableMEFundsGLJournal, kMEFundsGLJournalLayout, "MEFUGLJ", IDTABLEMEFUNDSGLJOURNAL,
             "Fjárhagsbókun sjóða", kGLJournalFields, kGLJournalKeys)
 ZV_ME_TABLE(_TTableMEFundAutomaticCode, kMEFundAutomaticCodeLayout, "MEFUNDAU", IDTABLEMEAUTOMATICCODES,
             "Sjálfvirkir lyklar sjóða", kAutoCodeFields, kAutoCodeKeys)
 ZV_ME_TABLE(_TTableMeMemberPointsTrans, kMeMemberPointsTransLayout, "MEPOINTS", IDTABLEMEMEMBERPOINTSTRANS,
-            "Punktar (eldri)", kPointsFields, kPointsKeys)
+            "Punktar (eldri)", kMETablesPointsFields, kMETablesPointsKeys)
 ZV_ME_TABLE(_TTableMeMemberPointCalcRules, kMeMemberPointCalcRulesLayout, "MEPORULE",
             IDTABLEMEMEMBERPOINTCALCRULES, "Punktareglur (eldri)", kRuleFields, kRuleKeys)
 ZV_ME_TABLE(_TTableIDBXMLHead, kIDBXMLHeadLayout, "IDBXMLH", IDITABLESBIBXMLSKILAGREINARHEAD,

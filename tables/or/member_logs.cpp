@@ -26,9 +26,9 @@ namespace {
 constexpr int32_t kNewMembersGroup = 24725;           // "OR-NEWMEMBERSGROUP"
 constexpr int32_t kMembershipCompanyGroup = 24728;    // "OR-MEMBERSHIPCOMPANYGROUP"
 constexpr int32_t kCreateMembersInactive = 24733;     // "OR-CREATEMEMBERSFROMJOURNALINACTIVE"
-constexpr int32_t kActiveUnactiveGroup = 24734;       // "OR-ACTIVEUNACTIVEGROUP"
+constexpr int32_t kMemberLogsActiveUnactiveGroup = 24734;       // "OR-ACTIVEUNACTIVEGROUP"
 constexpr int32_t kNoAutomaticMembershipGroup = 24744;  // "OR-MEMBERDONOTAUTOMATICALLYGOTOMEMBERSHIPGROUP"
-constexpr int32_t kUseJournalsFromBookingCenter = 24767;
+constexpr int32_t kMemberLogsUseJournalsFromBookingCenter = 24767;
 constexpr int32_t kCheckMembersIdNumber = 24878;      // "OR-CHECKMEMBERSSIDNUMBERINORINPUT"
 constexpr int kMembershipByMemberEnd = 2;
 
@@ -156,7 +156,7 @@ void ORLoggMemberToGroupFromSetup(TzvDefaultDatabase& db, const std::string& num
     const std::string unionHead = db.GetGeCtrlString(kMembershipCompanyGroup);
     if (_BOff_(unionHead).empty()) return;
     if (!isNewMember && !ORMemberInGroup(db, ORGroupType::kMembers, member, unionHead, membership)) {
-      const std::string changes = db.GetGeCtrlString(kActiveUnactiveGroup);
+      const std::string changes = db.GetGeCtrlString(kMemberLogsActiveUnactiveGroup);
       if (!_BOff_(changes).empty()) {
         subGroup += "-" + std::to_string(DateDay(MachineDate()));
         const int32_t headId =
@@ -241,7 +241,7 @@ void ORLoggMemberMemberShip(TzvDefaultDatabase& db, const std::string& number, i
 
 bool UseMembershipCompanyForBooking(TzvDefaultDatabase& db) { return CompanyIsBookingCenter(db); }
 bool CompanyIsLinkToBookingCenter(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kUseJournalsFromBookingCenter) == 1;
+  return db.GetGeCtrlNumber(kMemberLogsUseJournalsFromBookingCenter) == 1;
 }
 bool CheckMembersSIDNumberinInput(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCheckMembersIdNumber) == 1; }
 std::string ORMembershipCompanyGroupHead(TzvDefaultDatabase& db) { return db.GetGeCtrlString(kMembershipCompanyGroup); }

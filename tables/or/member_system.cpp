@@ -26,10 +26,10 @@ constexpr int32_t kIsBookingCenter = 24720;          // "OR-MEMBERSYSTEMISBOOKIN
 constexpr int32_t kActiveUnactiveMonths = 24711;     // "OR-ACTIVEUNACTIVEDEFAULTMONTHS"
 constexpr int32_t kMainCompany = 24726;              // "OR-MAINCOMPANY"
 constexpr int32_t kActiveUnactiveGroup = 24734;      // "OR-ACTIVEUNACTIVEGROUP"
-constexpr int32_t kActionLinkMember = 4;
+constexpr int32_t kMemberSystemActionLinkMember = 4;
 
 // "<year>-<month name>-<day>" of the date.
-std::string DayName(uint32_t date) {
+std::string MemberSystemDayName(uint32_t date) {
   return std::to_string(DateYear(date)) + "-" + GetMonthName(DateMonth(date), false) + "-" +
          std::to_string(DateDay(date));
 }
@@ -60,7 +60,7 @@ std::unique_ptr<TzvDefaultDatabase> ORMainCompanyDatabase(TzvDefaultDatabase& db
 void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::string& number, bool wasBlocked,
                                            const std::string& description) {
   const uint32_t today = MachineDate();
-  const std::string subGroup = std::string(wasBlocked ? "+ " : "- ") + DayName(today);
+  const std::string subGroup = std::string(wasBlocked ? "+ " : "- ") + MemberSystemDayName(today);
   const std::string group = db.GetGeCtrlString(kActiveUnactiveGroup);
   if (BOff(group).empty()) return;
   const std::string member = _BOff_(number);
@@ -95,7 +95,7 @@ void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::st
     links.Obj().HeadId->SetAsInteger(headId);
     links.Obj().LineId->SetAsInteger(lineId);
     links.Obj().Member->SetAsString(member);
-    links.Obj().Description->SetAsString(description.empty() ? DayName(today) : description);
+    links.Obj().Description->SetAsString(description.empty() ? MemberSystemDayName(today) : description);
     links.Post();
   });
 }

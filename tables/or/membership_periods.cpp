@@ -19,12 +19,12 @@ bool SameMember(const std::string& a, const std::string& b) { return _BOff_(a) =
 // An open period: no end, or the working end of an open one.
 bool Open(int32_t dateTo) { return dateTo == 0 || static_cast<uint32_t>(dateTo) == MaxMemberCareerDate(); }
 
-int32_t DayAfter(int32_t date) {
+int32_t MembershipPeriodsDayAfter(int32_t date) {
   return Open(date) ? date : static_cast<int32_t>(IncDay(static_cast<uint32_t>(date), 1));
 }
-int32_t DayBefore(int32_t date) { return static_cast<int32_t>(DecDay(static_cast<uint32_t>(date), 1)); }
+int32_t MembershipPeriodsDayBefore(int32_t date) { return static_cast<int32_t>(DecDay(static_cast<uint32_t>(date), 1)); }
 
-ORMembershipPeriodValueObject ItemOf(_TTableORMemberShip& t) {
+ORMembershipPeriodValueObject MembershipPeriodsItemOf(_TTableORMemberShip& t) {
   ORMembershipPeriodObject& o = t.Obj();
   ORMembershipPeriodValueObject v;
   v.RecordId = o.RecordId->AsInteger();
@@ -48,7 +48,7 @@ ORMembershipPeriodValueObject ItemOf(_TTableORMemberShip& t) {
   return v;
 }
 
-void WriteItem(_TTableORMemberShip& t, const ORMembershipPeriodValueObject& v) {
+void MembershipPeriodsWriteItem(_TTableORMemberShip& t, const ORMembershipPeriodValueObject& v) {
   ORMembershipPeriodObject& o = t.Obj();
   o.Member->SetAsString(v.Member);
   o.DateFrom->SetAsInteger(v.DateFrom);
@@ -97,7 +97,7 @@ void TORMembershipPeriodManager::LoadData(const std::string& member) {
   t.SetIndexNumber(_TTableORMemberShip::kByMember);
   t.SetRange({Variant(member)}, {Variant(member)});
   std::vector<ORMembershipPeriodValueObject> stored;
-  for (t.First(); !t.Eof(); t.Next()) stored.push_back(ItemOf(t));
+  for (t.First(); !t.Eof(); t.Next()) stored.push_back(MembershipPeriodsItemOf(t));
   t.CancelRange();
   for (ORMembershipPeriodValueObject& item : stored) AddItem(std::move(item));
 }
@@ -140,10 +140,10 @@ void TORMembershipPeriodManager::DoExecute() {
     ORMembershipPeriodValueObject &earlier = fItems[k - 1], &later = fItems[k];
     if (earlier.MembershipType == kInformation || later.MembershipType == kInformation) continue;
     if (Open(earlier.DateTo) && later.DateFrom != 0) {
-      earlier.DateTo = DayBefore(later.DateFrom);
+      earlier.DateTo = MembershipPeriodsDayBefore(later.DateFrom);
       changed(earlier);
     } else if (!Open(earlier.DateTo) && later.DateFrom == 0) {
-      later.DateFrom = DayAfter(earlier.DateTo);
+      later.DateFrom = MembershipPeriodsDayAfter(earlier.DateTo);
       changed(later);
     }
   }
@@ -165,7 +165,7 @@ void TORMembershipPeriodManager::DoExecute() {
       if (b.MembershipType != a.MembershipType || b.Description != a.Description ||
           _BOff_(b.MembershipNumber) != _BOff_(a.MembershipNumber))
         continue;
-      if (b.DateFrom == DayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
+      if (b.DateFrom == MembershipPeriodsDayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
         b.RecordModifier = kGone;
         a.DateTo = b.DateTo;
         changed(a);
@@ -209,7 +209,7 @@ int TORMembershipPeriodManager::SaveData() {
       if (state == isNothing) continue;
       if (state == isInsert) {
         t.Insert();
-        WriteItem(t, item);
+        MembershipPeriodsWriteItem(t, item);
         t.Post();
         item.RecordId = t.Obj().RecordId->AsInteger();
         item.RecordModifier = t.Obj().RecordModifier->AsString();
@@ -222,7 +222,7 @@ int TORMembershipPeriodManager::SaveData() {
         item.RecordId = 0;
       } else {
         t.Edit();
-        WriteItem(t, item);
+        MembershipPeriodsWriteItem(t, item);
         t.Post();
         item.RecordModifier = t.Obj().RecordModifier->AsString();
       }

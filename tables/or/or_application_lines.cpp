@@ -26,8 +26,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_ORAPPLICATIONLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kORApplicationLinesLineFields[] = {ZV_ORAPPLICATIONLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORApplicationLinesLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {kdModifiable, {AutoInc("LineId")}},
     {kdDuplicates | kdModifiable, {"Member", "PaymentDate"}},
@@ -48,7 +48,7 @@ constexpr TzvKeyDecl kDenialKeys[] = {
     {kdModifiable, {AltCollate("DenialCode")}},
 };
 
-bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool ORApplicationLinesBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Statuses the lines never change: in process, denied, expired, invalid, unfinished.
 bool StatusKept(int32_t status) {
@@ -122,7 +122,7 @@ ZV_TABLE_CLASS(_TTableOrGrantDenial, kTzvTableClass);
 
 constinit const TzvTableLayout kORApplicationLineLayout{
     .PhysicalName = "ORAPLINE", .TableId = IDTABLEORAPPLICATIONLINE, .DisplayName = "Greiðslulínur styrkumsókna",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORApplicationLinesLineFields, .Keys = kORApplicationLinesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORApplicationLineClass};
 constinit const TzvTableLayout kORApplicationSubGroupLineLayout{
     .PhysicalName = "ORAPSUBL", .TableId = IDTABLEORAPPLICATIONSUBGROUPLINE,
@@ -411,7 +411,7 @@ void _TTableORApplicationSubGroupLine::DoOnNewRecord() {
 
 void _TTableORApplicationSubGroupLine::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
-  if (&field == fObj->ApplSupgroup && Blank(fObj->Description->AsString()))
+  if (&field == fObj->ApplSupgroup && ORApplicationLinesBlank(fObj->Description->AsString()))
     fObj->Description->SetAsString(ORApplSupgroupName(GetDefaultDatabase(*this), fObj->ApplSupgroup->AsString()));
 }
 
@@ -448,7 +448,7 @@ _TTableOrGrantDenial::_TTableOrGrantDenial(TzvDatabase* database) : TzvRecordTab
 
 void _TTableORApplicationSubGroups::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  if (!Blank(fObj->ApplSupgroup->AsString())) return;
+  if (!ORApplicationLinesBlank(fObj->ApplSupgroup->AsString())) return;
   std::string messages;
   ThrowOrAddValidateMessage(zvFormatString("Fylla þarf út \"%s\".", {fObj->ApplSupgroup->DisplayLabel()}, 0),
                             fObj->ApplSupgroup, messages);

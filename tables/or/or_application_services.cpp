@@ -36,7 +36,7 @@ constexpr int32_t kMemberMustBeActive = 24769, kJournalsControlActive = 24770, k
 constexpr int kMemberWidth = 12;
 
 bool On(TzvDefaultDatabase& db, int32_t control) { return db.GetGeCtrlNumber(control) == 1; }
-bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool ORApplicationServicesBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 bool Flag(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsBoolean(); }
 
 void AddWarning(std::string& warnings, const std::string& text, bool emptyLineBefore) {
@@ -55,11 +55,11 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
     return false;
   };
   const std::string member = a.Member->AsString();
-  if (Blank(member)) return refuse(zvFormatString("Það verður að fylla út umsækjanda", {}, 3028161));
+  if (ORApplicationServicesBlank(member)) return refuse(zvFormatString("Það verður að fylla út umsækjanda", {}, 3028161));
   ORMemberExists(db, member, true);
   TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
-  if (Blank(members.FieldByNameZv("BankCode")->AsString()) || Blank(members.FieldByNameZv("BankAccGroup")->AsString()) ||
-      Blank(members.FieldByNameZv("BankAccount")->AsString()))
+  if (ORApplicationServicesBlank(members.FieldByNameZv("BankCode")->AsString()) || ORApplicationServicesBlank(members.FieldByNameZv("BankAccGroup")->AsString()) ||
+      ORApplicationServicesBlank(members.FieldByNameZv("BankAccount")->AsString()))
     return refuse(zvFormatString("Bankaupplýsingar fyrir félagann %s eru ekki fullnægjandi", {_BOff(member)}, 3029276));
   if (Flag(members, "Dead")) AddWarning(warningText, zvFormatString("Viðkomandi umsækjandi er látinn.", {}, 3022226), false);
   if (Flag(members, "CannotApplyForGrants"))
@@ -68,9 +68,9 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
       !((On(db, kDisabledActive) && Flag(members, "Disabled")) || (On(db, kRetiredActive) && Flag(members, "Retierd"))))
     return refuse(zvFormatString("Viðkomandi umsækjandi er ekki virkur.", {}, 3022225));
   const std::string fund = a.FundCode->AsString(), grant = a.Grant->AsString();
-  if (Blank(fund)) return refuse(zvFormatString("Það verður að fylla út sjóð", {}, 3028162));
+  if (ORApplicationServicesBlank(fund)) return refuse(zvFormatString("Það verður að fylla út sjóð", {}, 3028162));
   if (!ORFundExists(db, fund, false)) return refuse(zvFormatString("Viðkomandi sjóður er ekki til.", {}, 3023103));
-  if (Blank(grant)) return refuse(zvFormatString("Það verður að fylla út styrk", {}, 3028163));
+  if (ORApplicationServicesBlank(grant)) return refuse(zvFormatString("Það verður að fylla út styrk", {}, 3028163));
   if (!ORGrantExists(db, fund, grant, false)) return refuse(zvFormatString("Viðkomandi styrkur er ekki til.", {}, 3032064));
   TzvTable& grants = db.SharedTable(IDTABLEORGRANT);
   if (Flag(grants, "Inactive")) return refuse(zvFormatString("Viðkomandi styrkur er óvirkur.", {}, 3032065));
@@ -78,14 +78,14 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
     TzvField* texts[] = {a.AttachmentText1, a.AttachmentText2, a.AttachmentText3, a.AttachmentText4};
     TzvField* data[] = {a.AttachmentData1, a.AttachmentData2, a.AttachmentData3, a.AttachmentData4};
     for (int n = 0; n < 4; ++n)
-      if (!Blank(texts[n]->AsString()) && !data[n]->AsBoolean())
+      if (!ORApplicationServicesBlank(texts[n]->AsString()) && !data[n]->AsBoolean())
         return refuse(zvFormatString(
             "Ekki er búið að skila öllum fylgigögnum og því er ekki hægt að samþykkja umsókn", {}, 3042534));
   }
   if (Flag(grants, "PurposeSelectionRequired")) {
     bool anyPurpose = false;
-    for (int n = 1; n <= 8; ++n) anyPurpose = anyPurpose || !Blank(grants.FieldByNameZv("Purpose" + std::to_string(n))->AsString());
-    if (anyPurpose && Blank(_BOff(a.Purpose->AsString(), U'-')))
+    for (int n = 1; n <= 8; ++n) anyPurpose = anyPurpose || !ORApplicationServicesBlank(grants.FieldByNameZv("Purpose" + std::to_string(n))->AsString());
+    if (anyPurpose && ORApplicationServicesBlank(_BOff(a.Purpose->AsString(), U'-')))
       return refuse(zvFormatString("Það verður að velja \"vegna\"", {}, 3042535));
   }
   const int32_t today = static_cast<int32_t>(MachineDate());
@@ -138,13 +138,13 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
 bool ORValidateMembershipRules(TzvDefaultDatabase& db, ORApplicationHeadObject& a, std::string& warningText) {
   warningText.clear();
   const std::string member = a.Member->AsString(), fund = a.FundCode->AsString();
-  if (Blank(member)) return true;
+  if (ORApplicationServicesBlank(member)) return true;
   bool result = true;
-  if (On(db, kJournalsControlActive) && !Blank(fund)) {
+  if (On(db, kJournalsControlActive) && !ORApplicationServicesBlank(fund)) {
     ORFundExists(db, fund, true);
     std::string funds = fund;
     if (const std::string alias = db.SharedTable(IDTABLEGEDIMENSION3).FieldByNameZv("AliasFundCodes")->AsString();
-        !Blank(alias))
+        !ORApplicationServicesBlank(alias))
       funds += "," + alias;
     TOrJournalUtils utils;
     utils.Init(db);

@@ -35,8 +35,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ORAPPLICATIONHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORApplicationsFields[] = {ZV_ORAPPLICATIONHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORApplicationsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"ApplicationNumber"}},
     {kdDuplicates | kdModifiable, {"Member", "ApplicationDate"}},
@@ -61,7 +61,7 @@ constexpr int32_t kFileLinksByRecord = 1;  // (TableId, TableRecordId, MiscId, F
 constexpr const char* kPaidColumns[] = {"PaymentAmount", "TaxAmount", "PersonalAllowanceAmount", "MembershipFee",
                                         "DiffAmount"};
 
-bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool ORApplicationsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The table's column of the name (its calculated columns too) is there and switched on.
 bool ActiveField(TzvTable& t, const char* name) {
@@ -75,7 +75,7 @@ ZV_TABLE_CLASS(_TTableORApplicationHead, kTzvTableClass);
 
 constinit const TzvTableLayout kORApplicationHeadLayout{
     .PhysicalName = "ORAPHEAD", .TableId = IDTABLEORAPPLICATIONHEAD, .DisplayName = "Styrkumsóknir",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORApplicationHeadClass};
+    .Fields = kORApplicationsFields, .Keys = kORApplicationsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORApplicationHeadClass};
 
 _TTableORApplicationHead::_TTableORApplicationHead(TzvDatabase* database)
     : TzvRecordTable(database, kORApplicationHeadLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
@@ -133,7 +133,7 @@ void _TTableORApplicationHead::DoFieldChange(TzvField& field) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (&field == o.FundCode || &field == o.Grant) {
     const std::string fund = o.FundCode->AsString();
-    if (!Blank(fund) && !Blank(fLastFundCode) && StringMin(fund, fLastFundCode) != 0 &&
+    if (!ORApplicationsBlank(fund) && !ORApplicationsBlank(fLastFundCode) && StringMin(fund, fLastFundCode) != 0 &&
         o.ApplicationNumber->AsInteger() != 0 && db.GetGeCtrlNumber(kPerFundNumbers) != 0)
       o.ApplicationNumber->SetAsInteger(0);
     fLastFundCode = fund;
@@ -185,7 +185,7 @@ void _TTableORApplicationHead::LoadGrantsFields() {
         for (int n = 0; n < 4; ++n) texts[n]->SetAsString(grant.FieldByNameZv("Attachment" + std::to_string(n + 1))->AsString());
       fPurposes = "-;";
       for (int n = 1; n <= 8; ++n)
-        if (const std::string p = grant.FieldByNameZv("Purpose" + std::to_string(n))->AsString(); !Blank(p)) fPurposes += p + ";";
+        if (const std::string p = grant.FieldByNameZv("Purpose" + std::to_string(n))->AsString(); !ORApplicationsBlank(p)) fPurposes += p + ";";
     } else {
       if (editing)
         for (TzvField* t : texts) t->SetAsString("");
@@ -197,7 +197,7 @@ void _TTableORApplicationHead::LoadGrantsFields() {
   }
   if (editing)
     for (int n = 0; n < 4; ++n)
-      if (Blank(texts[n]->AsString())) data[n]->SetAsBoolean(false);
+      if (ORApplicationsBlank(texts[n]->AsString())) data[n]->SetAsBoolean(false);
 }
 
 void _TTableORApplicationHead::UpdateLines() {
@@ -260,7 +260,7 @@ void _TTableORApplicationHead::DoOnLookupfields() {
   TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
   bool needDocuments = false, needData = false;
   for (int n = 0; n < 4; ++n) {
-    const bool named = !Blank(texts[n]->AsString()), missing = named && !data[n]->AsBoolean();
+    const bool named = !ORApplicationsBlank(texts[n]->AsString()), missing = named && !data[n]->AsBoolean();
     needData = needData || named;
     needDocuments = needDocuments || missing;
     if (ActiveField(*this, kNeedAttachment[n])) FieldByNameZv(kNeedAttachment[n])->SetAsBoolean(missing);
@@ -328,7 +328,7 @@ bool _TTableORApplicationHead::NeedsDocuments() {
   TzvField* texts[] = {o.AttachmentText1, o.AttachmentText2, o.AttachmentText3, o.AttachmentText4};
   TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
   for (int n = 0; n < 4; ++n)
-    if (!Blank(texts[n]->AsString()) && !data[n]->AsBoolean()) return true;
+    if (!ORApplicationsBlank(texts[n]->AsString()) && !data[n]->AsBoolean()) return true;
   return false;
 }
 
@@ -380,9 +380,9 @@ void _TTableORApplicationHead::InternalPost() {
   TzvField* texts[] = {o.AttachmentText1, o.AttachmentText2, o.AttachmentText3, o.AttachmentText4};
   TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
   for (int n = 0; n < 4; ++n)
-    if (Blank(texts[n]->AsString())) data[n]->SetAsBoolean(false);
+    if (ORApplicationsBlank(texts[n]->AsString())) data[n]->SetAsBoolean(false);
   RunInTransaction(Database(), [&] {
-    if (AssignApplicationNumberOnPost && !Blank(o.FundCode->AsString()) && !Blank(o.Grant->AsString()) &&
+    if (AssignApplicationNumberOnPost && !ORApplicationsBlank(o.FundCode->AsString()) && !ORApplicationsBlank(o.Grant->AsString()) &&
         o.ApplicationNumber->AsInteger() == 0)
       o.ApplicationNumber->SetAsInteger(GetNextApplicationNumber(db, o.FundCode->AsString()));
     TzvRecordTable::InternalPost();

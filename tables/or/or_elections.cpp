@@ -28,23 +28,23 @@ namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+constexpr uint16_t kORElectionsDup = kdDuplicates | kdModifiable;
 
 constexpr TzvFieldDecl kBallotFields[] = {ZV_ORELBALL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kBallotKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"DateFrom"}},
+    {kORElectionsDup, {"DateFrom"}},
 };
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ORELHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kORElectionsHeadFields[] = {ZV_ORELHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORElectionsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"HeadSequence"}},
-    {kDup, {"BallotId", "HeadSequence"}},
+    {kORElectionsDup, {"HeadSequence"}},
+    {kORElectionsDup, {"BallotId", "HeadSequence"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_ORELLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kORElectionsLineFields[] = {ZV_ORELLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORElectionsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
 };
@@ -52,7 +52,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
 constexpr TzvFieldDecl kAnswerFields[] = {ZV_ORELANS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAnswerKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"QuestionId", "AnswerId"}},
+    {kORElectionsDup, {"QuestionId", "AnswerId"}},
 };
 
 constexpr TzvFieldDecl kVoterFields[] = {ZV_ORELVOTR_FIELDS(ZV_FIELD_DECL)};
@@ -61,16 +61,16 @@ constexpr TzvFieldDecl kVoterFields[] = {ZV_ORELVOTR_FIELDS(ZV_FIELD_DECL)};
 // of voter.
 constexpr TzvKeyDecl kVoterKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"VoterType", "BallotId"}},
-    {kDup, {"VoterType", "Number"}},
-    {kDup, {"VoterType", "Number", "BallotId"}},
+    {kORElectionsDup, {"VoterType", "BallotId"}},
+    {kORElectionsDup, {"VoterType", "Number"}},
+    {kORElectionsDup, {"VoterType", "Number", "BallotId"}},
 };
 
-constexpr TzvFieldDecl kLinkFields[] = {ZV_ORELLVA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLinkKeys[] = {
+constexpr TzvFieldDecl kORElectionsLinkFields[] = {ZV_ORELLVA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORElectionsLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"AnswerId"}},
-    {kDup, {"VoterHash", "BallotId"}},
+    {kORElectionsDup, {"AnswerId"}},
+    {kORElectionsDup, {"VoterHash", "BallotId"}},
 };
 
 #define ZV_ELECTION_LAYOUT(layout, stem, id, name, fields, keys, cls)                          \
@@ -88,7 +88,7 @@ struct MemoText {
 };
 constexpr MemoText kMemoTexts[] = {{"Terms", "Skilmálar", 3038740, 3038810, 200},
                                    {"Instructions", "Leiðbeiningar", 3038741, 3038811, 201}};
-constexpr int32_t kLineMemoPage = 201;
+constexpr int32_t kORElectionsLineMemoPage = 201;
 
 void AddMemoFields(TzvTable& table, bool ballot) {
   for (const MemoText& t : kMemoTexts)
@@ -157,16 +157,16 @@ ZV_TABLE_CLASS(_TTableORElectionVoterAnswerLink, kTzvTableClass);
 
 ZV_ELECTION_LAYOUT(kORElectionBallotLayout, "ORELBALL", IDTABLEORELECTIONBALLOT, "Kosningar", kBallotFields,
                    kBallotKeys, k_TTableORElectionBallotClass)
-ZV_ELECTION_LAYOUT(kORElectionHeadLayout, "ORELHEAD", IDTABLEORELECTIONHEAD, "Kosningaliðir", kHeadFields,
-                   kHeadKeys, k_TTableORElectionHeadClass)
-ZV_ELECTION_LAYOUT(kORElectionLineLayout, "ORELLINE", IDTABLEORELECTIONLINE, "Svarmöguleikar", kLineFields,
-                   kLineKeys, k_TTableORElectionLineClass)
+ZV_ELECTION_LAYOUT(kORElectionHeadLayout, "ORELHEAD", IDTABLEORELECTIONHEAD, "Kosningaliðir", kORElectionsHeadFields,
+                   kORElectionsHeadKeys, k_TTableORElectionHeadClass)
+ZV_ELECTION_LAYOUT(kORElectionLineLayout, "ORELLINE", IDTABLEORELECTIONLINE, "Svarmöguleikar", kORElectionsLineFields,
+                   kORElectionsLineKeys, k_TTableORElectionLineClass)
 ZV_ELECTION_LAYOUT(kORElectionAnswerLayout, "ORELANS", IDTABLEORELECTIONANSWER, "Svör", kAnswerFields,
                    kAnswerKeys, k_TTableORElectionAnswerClass)
 ZV_ELECTION_LAYOUT(kORElectionVoterLayout, "ORELVOTR", IDTABLEORELECTIONVOTER, "Kjósendur", kVoterFields,
                    kVoterKeys, k_TTableORElectionVoterClass)
 ZV_ELECTION_LAYOUT(kORElectionVoterAnswerLinkLayout, "ORELLVA", IDTABLEORELECTIONVOTERANSWERLINK,
-                   "Tengingar svara", kLinkFields, kLinkKeys, k_TTableORElectionVoterAnswerLinkClass)
+                   "Tengingar svara", kORElectionsLinkFields, kORElectionsLinkKeys, k_TTableORElectionVoterAnswerLinkClass)
 
 #undef ZV_ELECTION_LAYOUT
 
@@ -345,7 +345,7 @@ void _TTableORElectionLine::DoOnLookupfields() {
   if (f == nullptr || !f->Active()) return;
   const int32_t head = fObj->HeadId->AsInteger();
   f->SetAsString(head != 0 ? GetGeMemo(GetDefaultDatabase(*this), TableID(), head, fObj->SequenceNumber->AsInteger(),
-                                       kLineMemoPage)
+                                       kORElectionsLineMemoPage)
                            : "");
   f->SetModified(false);
 }
@@ -358,7 +358,7 @@ void _TTableORElectionLine::InternalPost() {
     TzvRecordTable::InternalPost();
     if (modified)
       InsertUpdateGeMemo(GetDefaultDatabase(*this), TableID(), fObj->HeadId->AsInteger(),
-                         fObj->SequenceNumber->AsInteger(), kLineMemoPage, text, 0, Database());
+                         fObj->SequenceNumber->AsInteger(), kORElectionsLineMemoPage, text, 0, Database());
   });
 }
 

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kUnionsByNumber = 1, kUnionsByLaborUnionNumber = 4;
 constexpr int32_t kUnionDues = 1;  // _cbPrFelagsgjald
-constexpr int kFundColumns = 10;
+constexpr int kORFundControllerFundColumns = 10;
 // The union of funds loaded without one.
 const char* const kNoUnion = "_";
 
-bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
+bool ORFundControllerSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
 std::string DatabaseCompany(TzvDatabase* db) { return db ? db->Company() : std::string(); }
 
@@ -49,13 +49,13 @@ void ORFundObj::AddCalcRule(std::unique_ptr<ORJournalCalcRulesObj> theCalcRule) 
 
 double ORFundObj::GetRealPercent(const std::string& customer) const {
   for (const auto& rule : fJournalCalcRulesList)
-    if (SameText(_BOff_(rule->Customer), _BOff_(customer))) return rule->Percent;
+    if (ORFundControllerSameText(_BOff_(rule->Customer), _BOff_(customer))) return rule->Percent;
   return FundPercent;
 }
 
 double ORFundObj::GetCalculateCondition(const std::string& customer) const {
   for (const auto& rule : fJournalCalcRulesList)
-    if (SameText(_BOff_(rule->Customer), _BOff_(customer))) return rule->CalculateCondition;
+    if (ORFundControllerSameText(_BOff_(rule->Customer), _BOff_(customer))) return rule->CalculateCondition;
   return CalculateCondition;
 }
 
@@ -116,7 +116,7 @@ std::unique_ptr<TzvDefaultDatabase> TORFundController::FundCompanyDatabase(const
                                                                            bool raiseIfMissing,
                                                                            const std::string& unionCode) {
   const std::string company = _BOff_(mainCompanyId);
-  if (company.empty() || SameText(company, FundDatabase().Company())) return nullptr;
+  if (company.empty() || ORFundControllerSameText(company, FundDatabase().Company())) return nullptr;
   if (!CompanyExists(fDatabase, company, false)) {
     if (raiseIfMissing)
       throw Exception(zvFormatString("Fyrirtæki með auðkennið \"%s\", tengt við aðildarfélagið %s er ekki til",
@@ -132,7 +132,7 @@ void TORFundController::InitFunds(const std::string& membershipCompany, bool loa
   if (!_BOff_(membershipCompany).empty()) {
     SeekUnion(membershipCompany, 3023711);
     const std::string company = _BOff_(fTableMembershipCompany->Obj().MainCompanyId->AsString());
-    if (!company.empty() && !SameText(company, FundDatabase().Company())) {
+    if (!company.empty() && !ORFundControllerSameText(company, FundDatabase().Company())) {
       if (!CompanyExists(fDatabase, company, false)) return;
       other = fDatabase.Factory(company, true);
     }
@@ -148,7 +148,7 @@ void TORFundController::InitFunds(const std::string& membershipCompany, bool loa
   if (loadAllFunds) {
     for (funds.First(); !funds.Eof(); funds.Next()) offered.emplace_back(funds.Obj().FundCode->AsString(), -1);
   } else {
-    for (int slot = 1; slot <= kFundColumns; ++slot) offered.emplace_back(GetFundSetup(FundDatabase(), slot), slot);
+    for (int slot = 1; slot <= kORFundControllerFundColumns; ++slot) offered.emplace_back(GetFundSetup(FundDatabase(), slot), slot);
   }
   for (const auto& [code, slot] : offered) {
     if (_BOff_(code).empty() || !funds.Findkey({Variant(code)})) continue;
@@ -175,7 +175,7 @@ bool TORFundController::MembershipCompanyExists(int32_t membershipCompanyNumber)
 MembershipCompanyObj* TORFundController::GetMembershipCompany(const std::string& membershipCompany) const {
   const std::string name = _BOff_(membershipCompany).empty() ? std::string(kNoUnion) : membershipCompany;
   for (const auto& u : fUnions)
-    if (SameText(u->Number, name)) return u.get();
+    if (ORFundControllerSameText(u->Number, name)) return u.get();
   return nullptr;
 }
 

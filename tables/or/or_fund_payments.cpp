@@ -31,8 +31,8 @@ constexpr TzvKeyDecl kBankKeys[] = {
     {kdDuplicates | kdModifiable, {"Status", "PaymentDate"}},
     {kdDuplicates | kdModifiable, {"BatchNumber"}},
 };
-constexpr TzvFieldDecl kLinkFields[] = {ZV_ORBALINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLinkKeys[] = {
+constexpr TzvFieldDecl kORFundPaymentsLinkFields[] = {ZV_ORBALINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORFundPaymentsLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"JournalBatchID", AltCollate("JournalFundCode")}},
     {kdDuplicates | kdModifiable, {"BankTransRecordId", "JournalBatchID"}},
@@ -51,7 +51,7 @@ ZV_OR_PAYMENT_LAYOUT(kORFundAmountSetupLayout, "ORFUNSET", IDTABLEORFUNDAMOUNTSE
 ZV_OR_PAYMENT_LAYOUT(kORBankTransactionsRecordsLayout, "ORBATRAN", IDTABLEORBANKTRANSACTIONSRECORDS,
                      "Bankafærslur sjóða", kBankFields, kBankKeys, _TTableORBankTransactionsRecords)
 ZV_OR_PAYMENT_LAYOUT(kORJournalBankTransLinkLayout, "ORBALINK", IDTABLEORJOURNALBANKTRANSLINK,
-                     "Tengsl skilagreina og bankafærslna", kLinkFields, kLinkKeys, _TTableORJournalBankTransLink)
+                     "Tengsl skilagreina og bankafærslna", kORFundPaymentsLinkFields, kORFundPaymentsLinkKeys, _TTableORJournalBankTransLink)
 
 #undef ZV_OR_PAYMENT_LAYOUT
 
@@ -137,7 +137,7 @@ void _TTableORFundAmountSetup::Validate(std::vector<std::string>* warningMessage
 
 namespace {
 
-constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
+constexpr const char* kORFundPaymentsMembershipCompanyName = "MembershipCompanyName";
 
 // The link's journal fields: name, label (text id), kind and the posted head's field.
 struct JournalColumn {
@@ -173,13 +173,13 @@ void _TTableORBankTransactionsRecords::DoCreateFields() {
 
 void _TTableORBankTransactionsRecords::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  AddLookupField(kMembershipCompanyName, zvFormatString("Nafn félags", {}, 3026315), ftString, 61, nullptr, false, 0,
+  AddLookupField(kORFundPaymentsMembershipCompanyName, zvFormatString("Nafn félags", {}, 3026315), ftString, 61, nullptr, false, 0,
                  0);
 }
 
 void _TTableORBankTransactionsRecords::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  if (TzvField* f = FieldByNameZv(kMembershipCompanyName); f->Active())
+  if (TzvField* f = FieldByNameZv(kORFundPaymentsMembershipCompanyName); f->Active())
     f->SetAsString(MembershipCompanyName(GetDefaultDatabase(*this), fObj->MembershipCompany->AsString()));
 }
 

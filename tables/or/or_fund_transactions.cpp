@@ -18,8 +18,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_DOTRANS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORFundTransactionsFields[] = {ZV_DOTRANS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORFundTransactionsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Fund"), "ReceivingDate"}},
     {kdDuplicates | kdModifiable, {AltCollate("Supporter"), "ReceivingDate"}},
@@ -33,7 +33,7 @@ ZV_TABLE_CLASS(_TTableDoTransaction, kTzvTableClass);
 
 constinit const TzvTableLayout kDoTransLayout{
     .PhysicalName = "DOTRANS", .TableId = IDTABLEDOTRANSACTIONS, .DisplayName = "Sjóðafærslur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORFundTransactionsFields, .Keys = kORFundTransactionsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableOrFundTransClass};
 
 _TTableOrFundTrans::_TTableOrFundTrans(TzvDatabase* database) : TzvRecordTable(database, kDoTransLayout) {}

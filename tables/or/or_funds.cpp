@@ -23,8 +23,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_DOFUNDS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORFundsFields[] = {ZV_DOFUNDS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORFundsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("FundCode")}},
 };
@@ -42,7 +42,7 @@ ZV_TABLE_CLASS(_TTableOrFundGroup, kTzvTableClass);
 
 constinit const TzvTableLayout kDoFundLayout{
     .PhysicalName = "DOFUNDS", .TableId = IDTABLEGEDIMENSION3, .DisplayName = "Sjóðir",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORFundsFields, .Keys = kORFundsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableDoFundClass};
 
 constinit const TzvTableLayout kDoFundGroupLayout{
@@ -85,7 +85,7 @@ namespace {
 constexpr int32_t kSystemTypeSetting = 24695;     // the member-system type; 3 = a sub-company
 constexpr int32_t kFundGroupSetting = 24762;      // "OR-GROUPFORFUNDS"
 constexpr int32_t kControllerGroupSetting = 24767;  // "OR-GROUPHEADFORFUNDCONTROLLER"
-constexpr int32_t kMemberGroupType = 11, kCustomerGroupType = 1;
+constexpr int32_t kORFundsMemberGroupType = 11, kCustomerGroupType = 1;
 
 // A fund rule's failure: its field, unless an earlier rule failed (then the earlier field).
 class FundRules {
@@ -184,12 +184,12 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   account(o.HeadCompanyServiceAccount, 3022805, 3022806);
   if (Set(o.SubGroup)) {
     const std::string group = db.GetGeCtrlString(kFundGroupSetting);
-    if (!ORSubGroupExists(db, kMemberGroupType, group, o.SubGroup->AsString(), false))
+    if (!ORSubGroupExists(db, kORFundsMemberGroupType, group, o.SubGroup->AsString(), false))
       rules.Fail(o.SubGroup, zvFormatString("%s \"%s\" er ekki til í yfirhóp %s",
                                             {Label(o.SubGroup), Shown(o.SubGroup), group}, 3024888));
   }
   if (Set(o.AllMembersAreActiveInGroup) &&
-      !ORGroupExists(db, kMemberGroupType, o.AllMembersAreActiveInGroup->AsString(), false))
+      !ORGroupExists(db, kORFundsMemberGroupType, o.AllMembersAreActiveInGroup->AsString(), false))
     rules.Fail(o.AllMembersAreActiveInGroup,
                zvFormatString("%s \"%s\" er ekki til.",
                               {Label(o.AllMembersAreActiveInGroup), Shown(o.AllMembersAreActiveInGroup)}, 3029489));
@@ -232,14 +232,14 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   }
   const std::string head = o.MembersGroupHead->AsString(), line = o.MembersGroupLine->AsString();
   if (Set(o.MembersGroupHead)) {
-    if (!ORGroupExists(db, kMemberGroupType, head, false))
+    if (!ORGroupExists(db, kORFundsMemberGroupType, head, false))
       rules.FailOnFirst(o.MembersGroupHead, zvFormatString("Yfirhópurinn %s er ekki til", {head}, 3042792));
     if (!Set(o.MembersGroupLine))
       rules.FailOnFirst(o.MembersGroupLine,
                         zvFormatString("Það verður að skilgreina hóp ef yfirhópur er skilgreindur", {}, 3042793));
   }
   if (Set(o.MembersGroupLine)) {
-    if (Set(o.MembersGroupHead) && !ORSubGroupExists(db, kMemberGroupType, head, line, false))
+    if (Set(o.MembersGroupHead) && !ORSubGroupExists(db, kORFundsMemberGroupType, head, line, false))
       rules.FailOnFirst(o.MembersGroupLine,
                         zvFormatString("Hópurinn \"%s\" er ekki til í yfirhópnum \"%s\"", {line, head}, 3042795));
     else if (!Set(o.MembersGroupHead))

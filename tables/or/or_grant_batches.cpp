@@ -25,23 +25,23 @@ namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+constexpr uint16_t kORGrantBatchesDup = kdDuplicates | kdModifiable;
 constexpr int32_t kBatchStatusKey = 430;
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"BatchNumber"}},
+    {kORGrantBatchesDup, {"BatchNumber"}},
 };
 constexpr TzvFieldDecl kLineFields[] = {ZV_ORGRANTPAYMENTLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
-    {kDup, {"MemberNumber", "HeadId"}},
-    {kDup, {"ApplicationNumber"}},
-    {kDup, {AltCollate("FundCode"), AltCollate("Grant"), "HeadId"}},
-    {kDup, {"Status", "HeadId"}},
-    {kDup, {"ApplicationLineId"}},
-    {kDup, {"MemberNumber", "PaymentDate"}},
+    {kORGrantBatchesDup, {"MemberNumber", "HeadId"}},
+    {kORGrantBatchesDup, {"ApplicationNumber"}},
+    {kORGrantBatchesDup, {AltCollate("FundCode"), AltCollate("Grant"), "HeadId"}},
+    {kORGrantBatchesDup, {"Status", "HeadId"}},
+    {kORGrantBatchesDup, {"ApplicationLineId"}},
+    {kORGrantBatchesDup, {"MemberNumber", "PaymentDate"}},
 };
 
 // The stored value of a field of the record being edited; null for a record not being edited.

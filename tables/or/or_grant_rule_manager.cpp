@@ -37,7 +37,7 @@ constexpr int32_t kNoCondition = 0, kAgeCondition = 1, kPaymentCondition = 2, kP
 // Days a fixed-day search may walk before it gives up (a day and month that match occur yearly).
 constexpr int kLongestAnniversarySearch = 4 * 366;
 
-bool Same(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
+bool ORGrantRuleManagerSame(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
 
 int32_t I(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsInteger(); }
 double F(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsFloat(); }
@@ -160,8 +160,8 @@ bool TORGrantRuleManager::ApplicationHeadInsideBounds(TzvTable& head, int32_t ex
     const int32_t date = I(head, "ApplicationDate");
     if (date < dateFrom || date > dateTo) return false;
   }
-  if (!fund.empty() && !Same(S(head, "FundCode"), fund)) return false;
-  if (!grant.empty() && !Same(S(head, "Grant"), grant)) return false;
+  if (!fund.empty() && !ORGrantRuleManagerSame(S(head, "FundCode"), fund)) return false;
+  if (!grant.empty() && !ORGrantRuleManagerSame(S(head, "Grant"), grant)) return false;
   return true;
 }
 
@@ -228,7 +228,7 @@ bool TORGrantRuleManager::IsGrantInRule(const std::string& fund, const std::stri
   _TTableORGrantRuleLine& lines = GetTableORGrantRuleLineLookup();
   RangeTo(lines, 0, {Variant(fRuleId)});
   for (lines.First(); !lines.Eof(); lines.Next())
-    if (Same(lines.Obj().FundCode->AsString(), fund) && Same(lines.Obj().Grant->AsString(), grant)) return true;
+    if (ORGrantRuleManagerSame(lines.Obj().FundCode->AsString(), fund) && ORGrantRuleManagerSame(lines.Obj().Grant->AsString(), grant)) return true;
   return false;
 }
 
@@ -293,7 +293,7 @@ double TORGrantRuleManager::CalculateRemainderRights(const std::string& member, 
   int32_t last = 0;
   std::vector<int32_t> takenIds;
   for (heads.Last(); !heads.Bof(); heads.Prior()) {
-    if (!Same(S(heads, "FundCode"), fund)) continue;
+    if (!ORGrantRuleManagerSame(S(heads, "FundCode"), fund)) continue;
     if (!ApplicationHeadInsideBounds(heads, exclude, 0, kAllDates, "", "")) continue;
     if (!IsGrantInRule(S(heads, "FundCode"), S(heads, "Grant"))) continue;
     const int32_t date = I(heads, "ApplicationDate");

@@ -16,19 +16,19 @@ namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+constexpr uint16_t kORGrantRulesDup = kdDuplicates | kdModifiable;
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTRULEHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kORGrantRulesHeadFields[] = {ZV_ORGRANTRULEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORGrantRulesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_ORGRANTRULELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kORGrantRulesLineFields[] = {ZV_ORGRANTRULELINE_FIELDS(ZV_FIELD_DECL)};
 // Index 2 orders the rules of one grant by rule, so that they are applied in the order made.
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kORGrantRulesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
-    {kDup, {"HeadId", AltCollate("FundCode"), AltCollate("Grant")}},
-    {kDup, {AltCollate("FundCode"), AltCollate("Grant"), "HeadId"}},
+    {kORGrantRulesDup, {"HeadId", AltCollate("FundCode"), AltCollate("Grant")}},
+    {kORGrantRulesDup, {AltCollate("FundCode"), AltCollate("Grant"), "HeadId"}},
 };
 
 constexpr TzvFieldDecl kRightFields[] = {ZV_ORGRANTRULEACCUMULATEDRIGHT_FIELDS(ZV_FIELD_DECL)};
@@ -53,12 +53,12 @@ ZV_TABLE_CLASS(_TTableORGrantRuleAccumulatedRight, kTzvTableClass);
 
 constinit const TzvTableLayout kORGrantRuleHeadLayout{
     .PhysicalName = "ORGRRUHE", .TableId = IDTABLEORGRANTRULEHEAD, .DisplayName = "Styrkjareglur",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORGrantRulesHeadFields, .Keys = kORGrantRulesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORGrantRuleHeadClass};
 
 constinit const TzvTableLayout kORGrantRuleLineLayout{
     .PhysicalName = "ORGRRULI", .TableId = IDTABLEORGRANTRULELINE, .DisplayName = "Styrkjareglulínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORGrantRulesLineFields, .Keys = kORGrantRulesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORGrantRuleLineClass};
 
 constinit const TzvTableLayout kORGrantRuleAccumulatedRightLayout{

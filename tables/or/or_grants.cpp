@@ -22,8 +22,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ORGRANT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORGrantsFields[] = {ZV_ORGRANT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORGrantsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("FundCode"), AltCollate("Grant")}},
 };
@@ -43,7 +43,7 @@ constexpr MemoField kMemos[] = {
     {"ReferenceDesc", 311, "Tilvísun, nánari lýsing"},     {"DescriptionDesc", 312, "Skýring, nánari lýsing"},
 };
 
-bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool ORGrantsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ ZV_TABLE_CLASS(_TTableORGrant, kTzvTableClass);
 
 constinit const TzvTableLayout kORGrantLayout{
     .PhysicalName = "ORGRANT", .TableId = IDTABLEORGRANT, .DisplayName = "Styrkir",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORGrantClass};
+    .Fields = kORGrantsFields, .Keys = kORGrantsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORGrantClass};
 
 _TTableORGrant::_TTableORGrant(TzvDatabase* database) : TzvRecordTable(database, kORGrantLayout) {
   AddLookupField("FundName", zvFormatString("Nafn sjóðs", {}, 0), ftString, 61, nullptr, false, 0, 0);
@@ -93,7 +93,7 @@ void _TTableORGrant::GetPurpose(int index, std::string& purpose) {
 
 int _TTableORGrant::GetPurposeCount() {
   for (int n = 8; n >= 1; --n)
-    if (!Blank(FieldByNameZv("Purpose" + std::to_string(n))->AsString())) return n;
+    if (!ORGrantsBlank(FieldByNameZv("Purpose" + std::to_string(n))->AsString())) return n;
   return 0;
 }
 
@@ -135,36 +135,36 @@ void _TTableORGrant::Validate(std::vector<std::string>* warningMessage) {
   };
   const bool inserting = State() == dsInsert;
   const std::string fund = o.FundCode->AsString(), grant = o.Grant->AsString();
-  if (Blank(fund))
+  if (ORGrantsBlank(fund))
     fail(o.FundCode, zvFormatString("\"%s\" má ekki vera tómt.", {o.FundCode->DisplayLabel()}, 0));
   else if (inserting && !DoFundExists(db, fund, false))
     missing(o.FundCode);
-  if (Blank(grant))
+  if (ORGrantsBlank(grant))
     fail(o.Grant, zvFormatString("\"%s\" má ekki vera tómt.", {o.Grant->DisplayLabel()}, 0));
   else if (inserting && ORGrantExists(db, fund, grant, false))
     fail(o.Grant, zvFormatString("\"%s\" \"%s\" er þegar til í sjóðnum \"%s\".", {o.Grant->DisplayLabel(), grant, fund}, 0));
   // The accounts belong to the company keeping the fund's accounts.
   const auto checkAccounts = [&](TzvDefaultDatabase& accounts) {
     for (TzvField* f : {o.Account, o.PaidinadvanceAccount, o.CostAccount}) {
-      if (Blank(f->AsString())) continue;
+      if (ORGrantsBlank(f->AsString())) continue;
       if (!AccountExists(accounts, f->AsString(), false))
         missing(f);
       else if (AccountTypeOfFoundAccount(accounts) != 0)
         fail(f, zvFormatString("\"%s\" \"%s\" er ekki bókunarlykill.", {f->DisplayLabel(), f->AsString()}, 0));
     }
-    if (!Blank(o.BankAccount->AsString())) {
+    if (!ORGrantsBlank(o.BankAccount->AsString())) {
       int32_t id = 0;
       if (!TryStrToInt(_BOff_(o.BankAccount->AsString()), id)) id = 0;
       if (!GLBankaccountExits(accounts, id, false)) missing(o.BankAccount);
     }
   };
-  const std::string company = Blank(fund) ? "" : ORFundCompany(db, fund);
-  if (!Blank(company) && CompanyExists(db, company, false))
+  const std::string company = ORGrantsBlank(fund) ? "" : ORFundCompany(db, fund);
+  if (!ORGrantsBlank(company) && CompanyExists(db, company, false))
     RunInCompany(db, company, checkAccounts);
   else
     checkAccounts(db);
-  if (!Blank(o.Dim1->AsString()) && !Dim1Exists(db, o.Dim1->AsString(), false)) missing(o.Dim1);
-  if (!Blank(o.Dim2->AsString()) && !Dim2Exists(db, o.Dim2->AsString(), false)) missing(o.Dim2);
+  if (!ORGrantsBlank(o.Dim1->AsString()) && !Dim1Exists(db, o.Dim1->AsString(), false)) missing(o.Dim1);
+  if (!ORGrantsBlank(o.Dim2->AsString()) && !Dim2Exists(db, o.Dim2->AsString(), false)) missing(o.Dim2);
   const auto notBelowZero = [&](TzvField* f) {
     if (f->AsFloat() < 0) fail(f, zvFormatString("%s má ekki vera minna en 0.", {f->DisplayLabel()}, 0));
   };

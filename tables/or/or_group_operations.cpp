@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kImportSubGroup = "IMPORT";
 // A member's copy or move between subgroups in the action log.
-constexpr int32_t kActionLinkMember = 4;
-constexpr int32_t kActionGroupLink = 4;
+constexpr int32_t kORGroupOperationsActionLinkMember = 4;
+constexpr int32_t kORGroupOperationsActionGroupLink = 4;
 constexpr int32_t kActionSubLinkCopied = 4;
 constexpr int32_t kActionSubLinkMoved = 5;
 
@@ -30,7 +30,7 @@ TzvDatabase* Target(TzvDefaultDatabase& db, TzvDatabase* yourDatabase) {
 }
 
 // Deletes every link in the range the state sets, each through the link's own delete.
-void DeleteRange(_TTableORGrouplink& links, int index, const std::vector<Variant>& key) {
+void ORGroupOperationsDeleteRange(_TTableORGrouplink& links, int index, const std::vector<Variant>& key) {
   TzvTableState state(links);
   state.Index(index).Range(key, key);
   for (links.First(); !links.Eof();) links.Delete();
@@ -112,7 +112,7 @@ void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::str
   links.SetGroupType(groupType);
   links.Open();
   RunInTransaction(database, [&] {
-    DeleteRange(links, kORLinkByMemberHead, {Variant(_BOff_(memberNumber)), Variant(headId)});
+    ORGroupOperationsDeleteRange(links, kORLinkByMemberHead, {Variant(_BOff_(memberNumber)), Variant(headId)});
   });
 }
 
@@ -125,7 +125,7 @@ void DeleteAllORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::
     _TTableORGrouplink links(&db);
     links.SetGroupType(groupType);
     links.Open();
-    DeleteRange(links, kORLinkByLine, {Variant(lineId)});
+    ORGroupOperationsDeleteRange(links, kORLinkByLine, {Variant(lineId)});
   });
 }
 
@@ -276,7 +276,7 @@ void OrGroupLinkMoveFromOneToAnother(TzvDefaultDatabase& db, int32_t groupType, 
       targets.Post();
       if (groupType == ORGroupType::kMembers && ORMemberExists(db, member, false)) {
         const int32_t customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
-        CreateGeActionLogg(db, kActionLinkMember, customerId, targets.Obj().RecordId->AsInteger(), kActionGroupLink,
+        CreateGeActionLogg(db, kORGroupOperationsActionLinkMember, customerId, targets.Obj().RecordId->AsInteger(), kORGroupOperationsActionGroupLink,
                            deleteSource ? kActionSubLinkMoved : kActionSubLinkCopied,
                            sourceName + " -> " + targetName, &db, "");
       }

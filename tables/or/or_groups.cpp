@@ -27,14 +27,14 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kORGroupsHeadFields[] = {ZV_ORGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORGroupsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"GroupType", AltCollate("Group")}},
     {kdDuplicates | kdModifiable, {"GroupType", AltCollate("Description")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_ORGROUPLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kORGroupsLineFields[] = {ZV_ORGROUPLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORGroupsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
     {kdModifiable, {"HeadId", AltCollate("SubGroup")}},
@@ -107,11 +107,11 @@ T& PrivateTable(std::unique_ptr<T>& table, TzvDatabase* database) {
 
 constinit const TzvTableLayout kORGroupHeadLayout{
     .PhysicalName = "ORGRHEAD", .TableId = IDTABLEORGROUPHEAD, .DisplayName = "Hópar",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORGroupsHeadFields, .Keys = kORGroupsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORGroupheadClass};
 constinit const TzvTableLayout kORGroupLineLayout{
     .PhysicalName = "ORGRLINE", .TableId = IDTABLEORGROUPLINE, .DisplayName = "Undirhópar",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORGroupsLineFields, .Keys = kORGroupsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORGrouplineClass};
 constinit const TzvTableLayout kORGroupLinkLayout{
     .PhysicalName = "ORGRLINK", .TableId = IDTABLEORGROUPLINK, .DisplayName = "Tengingar hópa",

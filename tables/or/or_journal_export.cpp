@@ -34,13 +34,13 @@ namespace {
 constexpr int kFundSlots = _TTableORJournalHead::kFundSlots;
 constexpr int32_t kSkippedHeadType = 1, kSkippedCreateType = 3;
 constexpr int32_t kCompanyLaborUnionNumber = 24758;  // "OR-COMPANYLABORUNIONNUMBER"
-constexpr int kCustomersByNumber = 1;
+constexpr int kORJournalExportCustomersByNumber = 1;
 constexpr int kGroupHeadsById = 1;  // the receiver is the group's id
 constexpr int kExtraLinesByLine = 1;
 constexpr int kHeadsByPeriodStart = 4;  // (DateFrom, Customer): a journal without an end date is in its window too
 constexpr const char* kJobRatioCode = "Starfshlutfall";
 
-bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
+bool ORJournalExportSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
 // Text padded with blanks on the right and cut to the width.
 std::string Fit(const std::string& text, size_t width) {
@@ -105,9 +105,9 @@ void SortSALLines(std::vector<std::string>& lines) {
   });
 }
 
-struct TSelection {
+struct TORJournalExportSelection {
   TItemBoundsList List;
-  explicit TSelection(const std::string& text) { MakeItemsBoundsList(List, text, idtLStringGeneral, false, 0); }
+  explicit TORJournalExportSelection(const std::string& text) { MakeItemsBoundsList(List, text, idtLStringGeneral, false, 0); }
   bool Holds(const std::string& value) const { return ItemInsideBounds(value, &List); }
 };
 
@@ -124,7 +124,7 @@ public:
     if (ORMemberExists(fDb, number, false)) {
       if (!fCustomers.Active()) {
         fCustomers.Open();
-        fCustomers.SetIndexNumber(kCustomersByNumber);
+        fCustomers.SetIndexNumber(kORJournalExportCustomersByNumber);
       }
       if (fCustomers.Findkey({Variant(number)})) {
         const std::string ss = _BOff_(fCustomers.FieldByNameZv("SSNumber")->AsString());
@@ -207,7 +207,7 @@ bool TOrJournalUtils::ORJournalExists(std::string& errorText, const std::string&
     state.Index(_TTableORJournalHead::kByEmployerPeriod).Range({Variant(customer)}, {Variant(customer)});
     for (heads.First(); !heads.Eof(); heads.Next()) {
       const auto& h = heads.Obj();
-      if (!SameText(h.MembershipCompany->AsString(), membershipCompany) || h.DateFrom->AsInteger() != periodStart)
+      if (!ORJournalExportSameText(h.MembershipCompany->AsString(), membershipCompany) || h.DateFrom->AsInteger() != periodStart)
         continue;
       if (h.JournalHeadType->AsInteger() == kSkippedHeadType || h.JournalCreateType->AsInteger() == kSkippedCreateType)
         continue;
@@ -272,7 +272,7 @@ TORExportResult TOrJournalUtils::ExportJournals(const TORExportRequest& request)
 void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORExportResult& result) {
   TzvDefaultDatabase& db = Database();
   TORFundController funds(db);
-  const TSelection unions(request.MembershipCompanies);
+  const TORJournalExportSelection unions(request.MembershipCompanies);
   const double exportTime = UtcNow();
   const std::string today = Date8(static_cast<int32_t>(MachineDate()));
   const bool journalWindow = request.JournalDateFrom != 0 && request.JournalDateTo != 0;
@@ -362,7 +362,7 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
 
 void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORExportResult& result) {
   TzvDefaultDatabase& db = Database();
-  const TSelection unions(request.MembershipCompanies);
+  const TORJournalExportSelection unions(request.MembershipCompanies);
   const std::string today = Date8(static_cast<int32_t>(MachineDate()));
   const bool journalWindow = request.JournalDateFrom != 0 && request.JournalDateTo != 0;
   TMemberNumbers members(db);

@@ -48,25 +48,25 @@ constexpr int32_t kCheckIdentityNumber = 24878;     // "OR-CHECKMEMBERSSIDNUMBER
 constexpr int32_t kCareerOnlyFromUnionFee = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
 constexpr int32_t kActiveMinAmount = 24753;         // "OR-ACTIVEMINAMOUNT"
 constexpr int32_t kMinAmountComparesTo = 24754;     // "OR-MINAMOUNTCOMPARESTO"
-constexpr int32_t kLineMemoPage = 101;
-constexpr const char* kMemoText = "MemoText";
+constexpr int32_t kORJournalLinesLineMemoPage = 101;
+constexpr const char* kORJournalLinesMemoText = "MemoText";
 constexpr const char* kLineTotal = "LineTotal";
 constexpr const char* kJournalBatchID = "JournalBatchID";
 constexpr const char* kMembershipCompany = "MembershipCompany";
-constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
+constexpr const char* kORJournalLinesMembershipCompanyName = "MembershipCompanyName";
 constexpr const char* kHeadSettledStatus = "HeadSettledStatus";
 constexpr const char* kSettleStatus = "SettleStatus";
 constexpr int32_t kFirstFundHeading = 24705;  // "OR-FUND1HEADING", the next ones two apart
 constexpr int kViewFundSlots = 10;
 
 // The head values a line shows: its column, the head field it copies, the kind and size.
-struct HeadColumn {
+struct ORJournalLinesHeadColumn {
   const char* Name;
   const char* HeadField;
   TFieldType Type;
   int Size;
 };
-constexpr HeadColumn kHeadColumns[] = {
+constexpr ORJournalLinesHeadColumn kORJournalLinesHeadColumns[] = {
     {"HeadDateFrom", "DateFrom", ftDate, 4},          {"HeadDateTo", "DateTo", ftDate, 4},
     {"HeadCustomer", "Customer", ftString, 13},       {"HeadCustomerName", "CustomerName", ftString, 31},
     {"HeadBookingDate", "BookingDate", ftDate, 4},    {"HeadBookingStatus", "BookingStatus", ftInteger, 4},
@@ -101,7 +101,7 @@ void _TTableORJournalLine::DoCreateFields() {
   fObj->Supporter->Viewid = IDTABLEORMEMBER;
   fObj->DovuzuMembershipCompany->Viewid = IDTABLEMEMBERSHIPCOMPANY;
   fObj->SubGroup1->Viewid = fObj->SubGroup2->Viewid = IDTABLEORGROUPLINE;
-  FieldByNameZv(kMemoText)->RecordModifiedOnChange = true;
+  FieldByNameZv(kORJournalLinesMemoText)->RecordModifiedOnChange = true;
   TzvField* customer = FieldByNameZv("HeadCustomer");
   customer->StringRJust = true;
   customer->Viewid = IDTABLEARCUSTOMERS;
@@ -128,10 +128,10 @@ void _TTableORJournalLine::DoCreateCalcFields() {
   AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 4, nullptr, false, 0, 0);
   // As wide as the unions' numbers the head and line keep (a narrower column cut them short).
   AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 21, nullptr, false, 0, 0);
-  AddLookupField(kMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
+  AddLookupField(kORJournalLinesMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
                  false, 0, 0);
-  AddLookupField(kMemoText, kMemoText, ftString, 2001, nullptr, false, 0, 0);
-  for (const HeadColumn& c : kHeadColumns) AddLookupField(c.Name, c.HeadField, c.Type, c.Size, nullptr, false, 0, 0);
+  AddLookupField(kORJournalLinesMemoText, kORJournalLinesMemoText, ftString, 2001, nullptr, false, 0, 0);
+  for (const ORJournalLinesHeadColumn& c : kORJournalLinesHeadColumns) AddLookupField(c.Name, c.HeadField, c.Type, c.Size, nullptr, false, 0, 0);
   if (IsPostedTable)
     for (const char* name : {kHeadSettledStatus, kSettleStatus})
       AddLookupField(name, zvFormatString("Staða jöfnunar", {}, 3022778), ftInteger, 4, nullptr, false, 26, 0);
@@ -373,9 +373,9 @@ void _TTableORJournalLine::DoOnLookupfields() {
   if (DoSkipLookupAndCalcFields) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORJournalLineObject& o = *fObj;
-  if (TzvField* f = FieldByNameZv(kMemoText); f->Active()) {
+  if (TzvField* f = FieldByNameZv(kORJournalLinesMemoText); f->Active()) {
     const int32_t lineId = o.LineId->AsInteger();
-    f->SetAsString(lineId != 0 ? GetGeMemo(db, TableID(), o.HeadId->AsInteger(), lineId, kLineMemoPage) : "");
+    f->SetAsString(lineId != 0 ? GetGeMemo(db, TableID(), o.HeadId->AsInteger(), lineId, kORJournalLinesLineMemoPage) : "");
     f->SetModified(false);
   }
   if (fMember->Active()) {
@@ -390,18 +390,18 @@ void _TTableORJournalLine::DoOnLookupfields() {
   }
   TzvField* batch = FieldByNameZv(kJournalBatchID);
   TzvField* union_ = FieldByNameZv(kMembershipCompany);
-  TzvField* unionName = FieldByNameZv(kMembershipCompanyName);
+  TzvField* unionName = FieldByNameZv(kORJournalLinesMembershipCompanyName);
   TzvField* settled = IsPostedTable ? FieldByNameZv(kHeadSettledStatus) : nullptr;
   TzvField* settle = IsPostedTable ? FieldByNameZv(kSettleStatus) : nullptr;
   const bool wantSettle = settled != nullptr && (settled->Active() || settle->Active());
   bool wanted = batch->Active() || union_->Active() || unionName->Active() || wantSettle;
-  for (const HeadColumn& c : kHeadColumns) wanted = wanted || FieldByNameZv(c.Name)->Active();
+  for (const ORJournalLinesHeadColumn& c : kORJournalLinesHeadColumns) wanted = wanted || FieldByNameZv(c.Name)->Active();
   if (fViewFundCount > 0) wanted = true;
   if (!wanted) return;
   _TTableORJournalHead& head = GetMasterTable();
   const bool onHead = !head.Eof() && head.Obj().RecordId->AsInteger() == o.HeadId->AsInteger();
   if (batch->Active()) batch->SetAsInteger(onHead ? head.Obj().BatchId->AsInteger() : 0);
-  for (const HeadColumn& c : kHeadColumns) {
+  for (const ORJournalLinesHeadColumn& c : kORJournalLinesHeadColumns) {
     TzvField* f = FieldByNameZv(c.Name);
     if (!f->Active()) continue;
     if (onHead)
@@ -561,7 +561,7 @@ void _TTableORJournalLine::InternalPost() {
   }
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORJournalLineObject& o = *fObj;
-  TzvField* memo = FieldByNameZv(kMemoText);
+  TzvField* memo = FieldByNameZv(kORJournalLinesMemoText);
   const bool memoChanged = memo->Active() && memo->Modified();
   TzvDefaultDatabase* parent = IsPostedTable ? fParentDatabase.get() : nullptr;
   auto work = [&] {
@@ -608,7 +608,7 @@ void _TTableORJournalLine::InternalPost() {
     }
     TzvRecordTable::InternalPost();
     if (memoChanged && o.LineId->AsInteger() != 0)
-      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineId->AsInteger(), kLineMemoPage, memo->AsString(), 1,
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineId->AsInteger(), kORJournalLinesLineMemoPage, memo->AsString(), 1,
                          Database());
   };
   // The main company's transaction is begun after this one's and committed before it.

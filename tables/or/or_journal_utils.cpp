@@ -29,8 +29,8 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMemberGroupType = 11;
-constexpr int kFundSlots = _TTableORJournalHead::kFundSlots;
+constexpr int32_t kORJournalUtilsMemberGroupType = 11;
+constexpr int kORJournalUtilsFundSlots = _TTableORJournalHead::kFundSlots;
 constexpr int kCustomersByNumber = 1;
 
 bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
@@ -238,7 +238,7 @@ TORFundController& TOrJournalUtils::GetORFundController() {
 }
 
 int TOrJournalUtils::FundIndex(const std::string& fundCode, _TTableORJournalHead& head) {
-  for (int slot = 1; slot <= kFundSlots; ++slot) {
+  for (int slot = 1; slot <= kORJournalUtilsFundSlots; ++slot) {
     const std::string id = head.GetFundId(slot).AsString();
     if (id.empty()) break;
     if (SameText(id, fundCode)) return slot;
@@ -309,7 +309,7 @@ std::unique_ptr<TFundInfoList> TOrJournalUtils::GetORPostedPaymentHistory(const 
     const std::string customer = heads.Obj().Customer->AsString();
     const bool exceptionEmployer =
         !exceptions.Empty() && !firstFund.empty() && exceptions.Holds(_BOff(customer)) && firstFundExists;
-    for (int slot = 1; slot <= kFundSlots; ++slot) {
+    for (int slot = 1; slot <= kORJournalUtilsFundSlots; ++slot) {
       const double amount = lines.GetFunds(slot).AsFloat();
       if (IsZero(amount)) continue;
       const std::string code = heads.GetFundId(slot).AsString();
@@ -338,7 +338,7 @@ bool TOrJournalUtils::CheckORMembershipRules(const std::string& ssNumber, const 
   const int32_t total = f.MembershipMonthPayedTotal->AsInteger();
   if (inSequence == 0 && total == 0) return true;
   const std::string group = f.AllMembersAreActiveInGroup->AsString();
-  if (!_BOff_(group).empty() && ORMemberInGroup(db, kMemberGroupType, ssNumber, group)) return true;
+  if (!_BOff_(group).empty() && ORMemberInGroup(db, kORJournalUtilsMemberGroupType, ssNumber, group)) return true;
   const std::string exceptions = f.AllMembersAreActiveCustomer->AsString();
   const int32_t variation = f.MembershipVariation->AsInteger();
   const int32_t kind = f.XMLFundID->AsInteger();
@@ -391,7 +391,7 @@ bool TOrJournalUtils::HasCustomerPaidForMember(const std::string& customerNumber
     if (l.DateFrom->AsInteger() > dateTo || l.DateTo->AsInteger() < dateFrom) continue;
     if (!heads.Findkey({Variant(l.HeadId->AsInteger())})) continue;
     if (!SameText(_BOff_(heads.Obj().Customer->AsString()), _BOff_(customerNumber))) continue;
-    for (int slot = 1; slot <= kFundSlots; ++slot)
+    for (int slot = 1; slot <= kORJournalUtilsFundSlots; ++slot)
       if (heads.GetFundId(slot).AsString() == fundCode && NotZero(lines.GetFunds(slot).AsFloat())) return true;
   }
   return false;

@@ -35,7 +35,7 @@ constexpr int kLinesByHeadApplication = 3;
 constexpr int kLinesByApplication = 4;
 constexpr int kPersonsByHeadNumber = 3;
 constexpr int kApplicationsByNumber = 8;
-constexpr int32_t kApplicationStatusKey = 1038;
+constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
 constexpr int32_t kHandled = 5;
 constexpr int32_t kAccepted = 3, kRejected = 4;
 constexpr int32_t kPersonKind = 20;
@@ -51,7 +51,7 @@ constexpr MeetingMemo kMeetingMemos[] = {{"HeadMemoText", "Dagskrá", 3044157, 1
                                          {"OtherIssuesMemo", "Önnur mál", 3044158, 101, false},
                                          {"SendEmailToMemo", "Fundarboð: ", 3044159, 102, true}};
 
-struct LineColumn {
+struct ORMeetingsLineColumn {
   const char* Field;
   const char* Label;
   int32_t LabelNumber;
@@ -59,7 +59,7 @@ struct LineColumn {
   int Size;
   bool On;
 };
-constexpr LineColumn kLineColumns[] = {
+constexpr ORMeetingsLineColumn kLineColumns[] = {
     {"ApplicantName", "Umsækjandi", 3043674, ftString, 31, true},
     {"ApplicantSSnumber", "Kennitala", 3043675, ftString, 11, true},
     {"JobTitleApplication", "Umsókn um starfsheiti", 3043676, ftBoolean, 1, true},
@@ -266,21 +266,21 @@ TzvTable& _TTableORMeetingLine::ApplicationTable() {
 
 void _TTableORMeetingLine::DoCreateFields() {
   TzvTable::DoCreateFields();
-  for (const LineColumn& c : kLineColumns)
+  for (const ORMeetingsLineColumn& c : kLineColumns)
     if (!c.On) FieldByNameZv(c.Field)->SetActive(false);
   HideField(FieldByNameZv("ManagedBy"));
 }
 
 void _TTableORMeetingLine::DoCreateCalcFields() {
   TzvTable::DoCreateCalcFields();
-  for (const LineColumn& c : kLineColumns)
+  for (const ORMeetingsLineColumn& c : kLineColumns)
     AddLookupField(c.Field, zvFormatString(c.Label, {}, c.LabelNumber), c.Type, c.Size, nullptr,
                    std::string(c.Field) == "MemoText", 0, 0);
 }
 
 void _TTableORMeetingLine::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  for (const LineColumn& c : kLineColumns)
+  for (const ORMeetingsLineColumn& c : kLineColumns)
     if (TzvField* f = FieldByNameZv(c.Field); f != nullptr && f->Active()) f->Clear();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t application = IntOf(*this, "ApplicationNumber");
@@ -350,7 +350,7 @@ void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   else if (IntOf(applications, "MembershipStatus") == kHandled)
     ThrowOrAddValidateMessage(zvFormatString("Umsókn númer \"%s\" er með stöðuna \"%s\".",
                                              {std::to_string(application),
-                                              GetComboValuesByKey(kApplicationStatusKey, kHandled)},
+                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, kHandled)},
                                              3043684),
                               number, messages);
   ThrowValidateMessageIfNeeded(messages, number);

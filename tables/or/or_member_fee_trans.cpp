@@ -23,10 +23,10 @@ namespace zv {
 namespace {
 
 constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-constexpr TzvFieldDecl kFields[] = {ZV_ORMEMBERFEETRANS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kORMemberFeeTransFields[] = {ZV_ORMEMBERFEETRANS_FIELDS(ZV_FIELD_DECL)};
 // Indexes 0, 4, 14, 15 and 21 are those the claim and fee work look up by number; the others
 // follow the member fee's habit of a field with the member after it.
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kORMemberFeeTransKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {0, {AutoInc("LineId")}},
     {kDup, {"HeadId", "LineId"}},
@@ -51,8 +51,8 @@ constexpr TzvKeyDecl kKeys[] = {
     {kDup, {"Member", AltCollate("ItemNumber")}},
 };
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ORMEMBERFEETRANSHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kORMemberFeeTransHeadFields[] = {ZV_ORMEMBERFEETRANSHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORMemberFeeTransHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kDup, {"ADate"}},
 };
@@ -63,7 +63,7 @@ constexpr int32_t kLastUnsentClaimStatus = 1;
 constexpr int32_t kPaidClaimOrigin = 35;
 
 // The stored value of a field of the record being edited; null for a record not being edited.
-Variant OldValueOf(TzvTable& table, TzvField& field) {
+Variant ORMemberFeeTransOldValueOf(TzvTable& table, TzvField& field) {
   if (table.State() != dsEdit) return Variant();
   const std::vector<Variant> old = table.OldFieldValues();
   const int n = table.FieldNumber(field);
@@ -92,12 +92,12 @@ ZV_TABLE_CLASS(_TTableORMemberFeeTransHead, kTzvTableClass);
 
 constinit const TzvTableLayout kORMemberFeeTransLayout{
     .PhysicalName = "ORMEMFTR", .TableId = IDTABLEORMEMBERFEETRANS, .DisplayName = "Félagsgjaldafærslur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORMemberFeeTransFields, .Keys = kORMemberFeeTransKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemberFeeTransClass};
 
 constinit const TzvTableLayout kORMemberFeeTransHeadLayout{
     .PhysicalName = "ORMEMFTH", .TableId = IDTABLEORMEMBERFEETRANSHEAD, .DisplayName = "Greiðslubunkar",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORMemberFeeTransHeadFields, .Keys = kORMemberFeeTransHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemberFeeTransHeadClass};
 
 // ---- lines
@@ -221,7 +221,7 @@ void _TTableORMemberFeeTrans::InternalPost() {
   }
   const bool inserting = State() == dsInsert;
   const double amount = fObj->Amount->AsFloat();
-  const Variant old = OldValueOf(*this, *fObj->Amount);
+  const Variant old = ORMemberFeeTransOldValueOf(*this, *fObj->Amount);
   const double change = inserting ? amount : amount - (old.IsNull() ? amount : old.ToDouble());
   RunInTransaction(Database(), [&] {
     if (inserting || change != 0) MoveBatch(*this, *batch, inserting ? 1 : 0, change);

@@ -73,7 +73,7 @@ constexpr const char* kDivisionName = "WorkplaceDivisionName";
 constexpr const char* kCareerDateFrom = "CareerDateFrom";
 constexpr const char* kTitleApplication = "TitleApplication";
 constexpr const char* kApplicationTypeDescription = "ApplicationTypeDescription";
-constexpr int32_t kMembershipCompanyGroup = 24728;  // "OR-MEMBERSHIPCOMPANYGROUP"
+constexpr int32_t kORMemberTablesMembershipCompanyGroup = 24728;  // "OR-MEMBERSHIPCOMPANYGROUP"
 
 void AddLastJournalDateField(TzvTable& table);
 void FillLastJournalDate(TzvTable& table, const std::string& member);
@@ -206,7 +206,7 @@ void _TTableORMemberShip::DoOnLookupfields() {
 }
 
 std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& db, const std::string& member) {
-  const std::string group = db.GetGeCtrlString(kMembershipCompanyGroup);
+  const std::string group = db.GetGeCtrlString(kORMemberTablesMembershipCompanyGroup);
   const int32_t headId = _BOff_(group).empty() ? 0 : ORGetGroup(db, ORGroupType::kMembers, group);
   if (headId == 0) return "";
   _TTableORGrouplink links(&db);

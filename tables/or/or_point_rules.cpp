@@ -33,8 +33,8 @@ namespace {
   F(MonthsPaidInSequence, idtLongInt, 4)       \
   F(SubGroupID, idtLongInt, 4)
 
-constexpr TzvFieldDecl kFields[] = {ZV_ORPOINTRULE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORPointRulesFields[] = {ZV_ORPOINTRULE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORPointRulesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"DateFrom", "RuleType"}},
     {kdDuplicates | kdModifiable, {"RuleType", "SubGroupID"}},
@@ -86,7 +86,7 @@ int32_t Int(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsInt
 
 constinit const TzvTableLayout kORMemberPointCalcRulesLayout{
     .PhysicalName = "ORPORULE", .TableId = IDTABLEORMEMBERPOINTCALRULES, .DisplayName = "Punktareglur",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORPointRulesFields, .Keys = kORPointRulesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemberPointCalcRulesClass};
 constinit const TzvTableLayout kORMemberPointsTransLayout{
     .PhysicalName = "ORPOINTS", .TableId = IDTABLEORMEMBERPOINTSTRANS, .DisplayName = "Punktafærslur",

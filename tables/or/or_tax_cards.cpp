@@ -18,38 +18,38 @@ namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+constexpr uint16_t kORTaxCardsDup = kdDuplicates | kdModifiable;
 
 constexpr TzvFieldDecl kAccumulateFields[] = {ZV_ORTAXCARDACCUMULATE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAccumulateKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"Member", "Year"}},
+    {kORTaxCardsDup, {"Member", "Year"}},
 };
 constexpr TzvFieldDecl kCardFields[] = {ZV_ORTAXCARD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCardKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"Member", "DateFrom"}},
+    {kORTaxCardsDup, {"Member", "DateFrom"}},
 };
 constexpr TzvFieldDecl kCalculationFields[] = {ZV_ORTAXCALCULATION_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCalculationKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"TaxCalculationId"}},
+    {kORTaxCardsDup, {"TaxCalculationId"}},
 };
 constexpr TzvFieldDecl kMemberTaxFields[] = {ZV_ORMEMBERTAX_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kMemberTaxKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"Member", "Year"}},
+    {kORTaxCardsDup, {"Member", "Year"}},
 };
 constexpr TzvFieldDecl kRsk201Fields[] = {ZV_ORRSK201_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kRsk201Keys[] = {
     {0, {AutoInc("RecordId")}},
-    {kDup, {"Year", "Member"}},
+    {kORTaxCardsDup, {"Year", "Member"}},
 };
 
 // An open card reaches the far future.
-constexpr int64_t kOpenEnd = std::numeric_limits<int32_t>::max();
+constexpr int64_t kORTaxCardsOpenEnd = std::numeric_limits<int32_t>::max();
 
-int64_t EndOf(int32_t dateTo) { return dateTo == 0 ? kOpenEnd : dateTo; }
+int64_t EndOf(int32_t dateTo) { return dateTo == 0 ? kORTaxCardsOpenEnd : dateTo; }
 
 }  // namespace
 

@@ -31,8 +31,8 @@ namespace {
   F(Secretary, idtZString, 13)          \
   F(Treasurer, idtZString, 13)
 
-constexpr TzvFieldDecl kFields[] = {ZV_ORWORKORGANISATION_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kORWorkOrganisationFields[] = {ZV_ORWORKORGANISATION_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kORWorkOrganisationKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
@@ -43,7 +43,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kORWorkOrganisationLayout{
     .PhysicalName = "ORWRKORG", .TableId = IDTABLEORWORKORGANISATION, .DisplayName = "Fagfélög",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kORWorkOrganisationFields, .Keys = kORWorkOrganisationKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORWorkOrganisationClass};
 
 ZV_TABLE_CLASS(_TTableORWorkOrganisation, kTzvTableClass);

@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_PJGROUPS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPJGroupsFields[] = {ZV_PJGROUPS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPJGroupsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("GroupId")}},
 };
@@ -23,8 +23,8 @@ constexpr TzvKeyDecl kKeys[] = {
 ZV_TABLE_CLASS(_TTablePJGroups, kTzvTableClass);
 
 constinit const TzvTableLayout kPjGroupsLayout{
-    .PhysicalName = "PJGROUPS", .TableId = IDTABLEPJGROUPS, .DisplayName = "Verkflokkar", .Fields = kFields,
-    .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJGroupsClass};
+    .PhysicalName = "PJGROUPS", .TableId = IDTABLEPJGROUPS, .DisplayName = "Verkflokkar", .Fields = kPJGroupsFields,
+    .Keys = kPJGroupsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJGroupsClass};
 
 _TTablePJGroups::_TTablePJGroups(TzvDatabase* database) : TzvRecordTable(database, kPjGroupsLayout) {}
 

@@ -38,9 +38,9 @@ namespace zv {
 namespace {
 
 constexpr int32_t kDayTime = 0, kOverTime = 1, kDriving = 2, kPerDiem = 3, kItem = 4;
-constexpr int32_t kTimeJournal = 0;
-constexpr int32_t kPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
-constexpr int32_t kPjInputSaleTime = 76;             // "PJ-INPUTSALETIME"
+constexpr int32_t kPJJournalLinePostTimeJournal = 0;
+constexpr int32_t kPJJournalLinePostPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
+constexpr int32_t kPJJournalLinePostPjInputSaleTime = 76;             // "PJ-INPUTSALETIME"
 constexpr int32_t kPjCostDiscount = 125;             // "PJ-INPUTDISCOUNTPERCENTINCOSTINPUT"
 constexpr int32_t kDriveUnitCombo = 62;
 constexpr size_t kDriveUnitCodeLength = 6;
@@ -50,7 +50,7 @@ constexpr int32_t kStockTransactionCode = 6;
 constexpr int kStockByOrigin = 1;
 constexpr int kRatesByJobEmployeePhase = 1, kRatesByJobPhase = 2;
 constexpr int kItemsByCode = 1;
-constexpr int32_t kMemoPage = 0;
+constexpr int32_t kPJJournalLinePostMemoPage = 0;
 
 bool IsStockKind(int32_t itemClass) { return itemClass == 0 || itemClass == 4; }
 
@@ -194,7 +194,7 @@ void _TTablePjJournalLine::InternalPost() {
     const std::string memoText = memoModified ? memo->AsString() : std::string();
     _BaseLineTable::InternalPost();
     if (memoModified)
-      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), static_cast<int32_t>(LineFixedSeqNumber()), kMemoPage,
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), static_cast<int32_t>(LineFixedSeqNumber()), kPJJournalLinePostMemoPage,
                          memoText, 0, Database());
   });
   if (memo != nullptr) memo->SetModified(false);
@@ -338,9 +338,9 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   t.BilledStatusDate->SetAsDate(o.JournalDate->AsDate());
   AssignCurrency(db, o, t, customerCurrency);
   const bool dayOrOverTime = o.QuantityDayTime->AsFloat() != 0 || o.QuantityOverTime->AsFloat() != 0;
-  if (journalCode == kTimeJournal) {
+  if (journalCode == kPJJournalLinePostTimeJournal) {
     std::string item;
-    if (db.GetGeCtrlNumber(kPjJournalEntryTimeItemCode) == 1) {
+    if (db.GetGeCtrlNumber(kPJJournalLinePostPjJournalEntryTimeItemCode) == 1) {
       item = o.ItemNumber->AsString();
       if (jobType >= kDriving && dayOrOverTime) item.clear();
     }
@@ -353,7 +353,7 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   items.SetIndexNumber(kItemsByCode);
   if (BOff(t.ItemNumber->AsString()).empty() || !items.Findkey({Variant(t.ItemNumber->AsString())}))
     items.ClearActiveAndReadBuffers();
-  const bool saleTime = db.GetGeCtrlNumber(kPjInputSaleTime) == 1;
+  const bool saleTime = db.GetGeCtrlNumber(kPJJournalLinePostPjInputSaleTime) == 1;
   double quantity = 0, saleQuantity = 0;
   switch (jobType) {
     case kDayTime:
@@ -386,7 +386,7 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   t.ShouldBeBilled->SetAsBoolean(o.ShouldBeBilled->AsBoolean());
   t.Text->SetAsString(o.Text->AsString());
   t.HasMemoNotes->SetAsBoolean(false);
-  if (journalCode == kTimeJournal) {
+  if (journalCode == kPJJournalLinePostTimeJournal) {
     PriceFromItem(db, items, t, priceLevel, saleTime ? saleQuantity : quantity, true);
   } else {
     const double price = o.Price->AsFloat();

@@ -34,13 +34,13 @@ namespace {
 
 constexpr int32_t kPjEnterDriveInJournal = 16;           // "PJ-ENTERDRIVEINJOURNAL"
 constexpr int32_t kPjDriveUnit = 17;                     // "PJ-DRIVEUNIT"
-constexpr int32_t kPjInputSaleTime = 76;                 // "PJ-INPUTSALETIME"
+constexpr int32_t kPJJournalLineRulesPjInputSaleTime = 76;                 // "PJ-INPUTSALETIME"
 constexpr int32_t kPjInputReference = 137;               // "PJ-INPUTREFERENCE"
 constexpr int32_t kPjLineDescriptionBehaviour = 176;     // "PJ-JOURNALLINEDESCRIPTIONBEHAVIOR"
 constexpr int32_t kDescriptionsNeverCopied = 2;
-constexpr int kByCode = 1;
-constexpr int32_t kTimeJournal = 0, kCostJournal = 1;
-constexpr int32_t kMemoPage = 0;
+constexpr int kPJJournalLineRulesByCode = 1;
+constexpr int32_t kPJJournalLineRulesTimeJournal = 0, kPJJournalLineRulesCostJournal = 1;
+constexpr int32_t kPJJournalLineRulesMemoPage = 0;
 
 // The journal code of the line's linked head; -1 without one.
 int32_t JournalCodeOf(_BaseHeadTable* head) {
@@ -92,21 +92,21 @@ void _TTablePjJournalLine::InternalOpen() {
   CreateOpenTable(Database(), &k_TTablePJJobClass, fTablePjJobs);
   CreateOpenTable(Database(), &k_TTablePjTaxCodesClass, fTablePjTaxCodes);
   CreateOpenTable(Database(), &k_TTableINItemsClass, fTableINItems);
-  fTableINItems->SetIndexNumber(kByCode);
+  fTableINItems->SetIndexNumber(kPJJournalLineRulesByCode);
   CreateOpenTable(Database(), &k_TTableGeEmplClass, fTableGeEmpl);
 }
 
 PJJobObject& _TTablePjJournalLine::GetPjJobObj() {
   auto* jobs = static_cast<_TTablePJJob*>(fTablePjJobs.get());
   if (jobs == nullptr || !jobs->Active()) throw Exception("Error _TTablePjJournalLine.GetPjJobsobj");
-  PjSeekCached(*jobs, kByCode, "Number", fObj->JobNumber->AsString());
+  PjSeekCached(*jobs, kPJJournalLineRulesByCode, "Number", fObj->JobNumber->AsString());
   return jobs->Obj();
 }
 
 GeEmployeeObject& _TTablePjJournalLine::GetEmployeeObj() {
   auto* employees = static_cast<_TTableGeEmpl*>(fTableGeEmpl.get());
   if (employees == nullptr || !employees->Active()) throw Exception("Error _TTablePjJournalLine.GetEmployeeObj");
-  PjSeekCached(*employees, kByCode, "Number", fObj->EmployeeNumber->AsString());
+  PjSeekCached(*employees, kPJJournalLineRulesByCode, "Number", fObj->EmployeeNumber->AsString());
   return employees->Obj();
 }
 
@@ -120,7 +120,7 @@ InItemObject& _TTablePjJournalLine::GetInitemsobj() {
   const bool barcodes = State() == dsEdit || State() == dsInsert;
   items->SetLookupInBarcode(barcodes);
   try {
-    items->SetIndexNumber(kByCode);
+    items->SetIndexNumber(kPJJournalLineRulesByCode);
     // With the switch on, the item table's own search finds the item of a barcode as well.
     const bool found = !BOff(number).empty() && items->Findkey({Variant(number)});
     if (!found) {
@@ -147,7 +147,7 @@ void _TTablePjJournalLine::DoOnLookupfields() {
   TzvField* memo = FieldByNameZv("MemoText");
   if (memo == nullptr || !memo->Active()) return;
   memo->SetAsString(GetGeMemo(GetDefaultDatabase(*this), TableID(), fObj->HeadId->AsInteger(),
-                              static_cast<int32_t>(LineFixedSeqNumber()), kMemoPage));
+                              static_cast<int32_t>(LineFixedSeqNumber()), kPJJournalLineRulesMemoPage));
   memo->SetModified(false);
 }
 
@@ -162,7 +162,7 @@ void _TTablePjJournalLine::RefreshLineFields(_BaseHeadTable& head) {
   AssignValueNoChangeEvent(o.Warehouse, Variant(GetDefaultWareHouse(db)));
   if (db.GetGeCtrlNumber(kPjEnterDriveInJournal) == 1)
     AssignValueNoChangeEvent(o.DriveUnit, Variant(db.GetGeCtrlNumber(kPjDriveUnit)));
-  if (JournalCodeOf(&head) == kCostJournal)
+  if (JournalCodeOf(&head) == kPJJournalLineRulesCostJournal)
     AssignValueNoChangeEvent(o.ItemSalesPerson, Variant(SalesPersonsNumber(db, "")));
 }
 
@@ -221,7 +221,7 @@ void _TTablePjJournalLine::JobChanged() {
   if (job.Number->AsString().empty()) return;
   const bool copy = DescriptionsCopied();
   const int32_t code = JournalCodeOf(MasterTable());
-  if (code == kTimeJournal && copy && o.Text->AsString().empty()) o.Text->SetAsString(job.Name->AsString());
+  if (code == kPJJournalLineRulesTimeJournal && copy && o.Text->AsString().empty()) o.Text->SetAsString(job.Name->AsString());
   o.ShouldBeBilled->SetAsBoolean(job.JobType->AsInteger() != kPjJobTypeInHouse);
   const std::string phase = job.PhaseId->AsString();
   if (!phase.empty() && PjPhasesVisible(db) && PjPhaseExists(db, phase, false)) {
@@ -263,7 +263,7 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
   } else if (f == o.ItemNumber) {
     InItemObject& item = GetInitemsobj();
     if (o.ItemNumber->AsString().empty()) return;
-    if (code == kCostJournal) o.Text->SetAsString(item.Description->AsString());
+    if (code == kPJJournalLineRulesCostJournal) o.Text->SetAsString(item.Description->AsString());
     if (GetPjJobObj().Number->AsString().empty()) return;
     o.CurrencyCode->SetAsString(LocalCurrency(db));
     o.Exchange->SetAsFloat(1);
@@ -272,12 +272,12 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
     QuantityItemChanged();
   } else if (f == o.PhaseId) {
     const std::string phase = o.PhaseId->AsString();
-    if (code == kTimeJournal && o.Text->AsString().empty() && DescriptionsCopied() && PjPhaseExists(db, phase, false))
+    if (code == kPJJournalLineRulesTimeJournal && o.Text->AsString().empty() && DescriptionsCopied() && PjPhaseExists(db, phase, false))
       o.Text->SetAsString(PjPhaseName(db, phase));
   } else if (f == o.QuantityItem || f == o.DiscountPercent) {
     QuantityItemChanged();
   } else if (f == o.QuantityDayTime) {
-    if (db.GetGeCtrlNumber(kPjInputSaleTime) == 1) o.SaleQuantity->SetAsFloat(o.QuantityDayTime->AsFloat());
+    if (db.GetGeCtrlNumber(kPJJournalLineRulesPjInputSaleTime) == 1) o.SaleQuantity->SetAsFloat(o.QuantityDayTime->AsFloat());
   } else if (f == o.CostPrice) {
     if (!IsEqual(o.CostPrice->AsFloat(), GetInitemsobj().CostPrice->AsFloat())) o.NoReCalcAllowed->SetAsBoolean(true);
     if (IsZero(o.Price->AsFloat())) o.Price->SetAsFloat(o.CostPrice->AsFloat());
@@ -288,7 +288,7 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
       o.NoReCalcAllowed->SetAsBoolean(true);
     QuantityItemChanged();
   } else if (f == o.EmployeeNumber) {
-    if (code == kTimeJournal && db.GetGeCtrlNumber(kPjInputReference) == 1 && o.Reference->AsString().empty())
+    if (code == kPJJournalLineRulesTimeJournal && db.GetGeCtrlNumber(kPjInputReference) == 1 && o.Reference->AsString().empty())
       o.Reference->SetAsString(GetEmployeeObj().Reference->AsString());
   } else if (f == o.JobRequestId) {
     const std::string request = o.JobRequestId->AsString();

@@ -31,9 +31,9 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kTimeJournal = 0, kCostJournal = 1;
-constexpr int32_t kPjJobNotStarted = 21;           // "PJ-JOBNOTSTARTED"
-constexpr int32_t kPjJobFinished = 22;             // "PJ-JOBFINISHED"
+constexpr int32_t kPJJournalLineValidateTimeJournal = 0, kCostJournal = 1;
+constexpr int32_t kPJJournalLineValidatePjJobNotStarted = 21;           // "PJ-JOBNOTSTARTED"
+constexpr int32_t kPJJournalLineValidatePjJobFinished = 22;             // "PJ-JOBFINISHED"
 constexpr int32_t kPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
 constexpr int32_t kJobStatusNotStarted = 0, kJobStatusFinished = 3;
 constexpr int kUnitsByCode = 1;
@@ -118,10 +118,10 @@ void _TTablePjJournalLine::Validate(std::vector<std::string>* warningMessage) {
   PJJobObject& job = GetPjJobObj();
   if (jobFound) {
     const int32_t status = job.JobStatus->AsInteger();
-    if (status == kJobStatusNotStarted && db.GetGeCtrlNumber(kPjJobNotStarted) == 0)
+    if (status == kJobStatusNotStarted && db.GetGeCtrlNumber(kPJJournalLineValidatePjJobNotStarted) == 0)
       error(plusFrame(zvFormatString("Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\"", {}, 3037619), 3044394),
             o.JobNumber);
-    if (status == kJobStatusFinished && db.GetGeCtrlNumber(kPjJobFinished) == 0)
+    if (status == kJobStatusFinished && db.GetGeCtrlNumber(kPJJournalLineValidatePjJobFinished) == 0)
       error(plusFrame(zvFormatString("Ekki hægt að skrá. Verk %s er með stöðuna \"Lokið\"", {shownJob}, 3037621),
                       3044395),
             o.JobNumber);
@@ -237,7 +237,7 @@ void _TTablePjJournalLine::Validate(std::vector<std::string>* warningMessage) {
   }
 
   // The kind of journal.
-  if (code == kTimeJournal && o.QuantityItem->AsFloat() != 0)
+  if (code == kPJJournalLineValidateTimeJournal && o.QuantityItem->AsFloat() != 0)
     error(plusFrame(zvFormatString("Óleyfilegt að skrá einingar í tímaskráningardagbók", {}, 3040027), 3044420),
           o.QuantityItem);
   if (code == kCostJournal) {
@@ -304,7 +304,7 @@ void _TTablePjJournalLine::Validate(std::vector<std::string>* warningMessage) {
   }
 
   // The date window of the journal's kind.
-  const DateWindow* window = code == kTimeJournal ? &kTimeWindow : code == kCostJournal ? &kCostWindow : nullptr;
+  const DateWindow* window = code == kPJJournalLineValidateTimeJournal ? &kTimeWindow : code == kCostJournal ? &kCostWindow : nullptr;
   if (window != nullptr && db.GetGeCtrlNumber(window->Switch) == 1) {
     const auto packed = static_cast<int32_t>(date);
     if (packed < db.GetGeCtrlNumber(window->From))
@@ -331,7 +331,7 @@ void _TTablePjJournalLine::Validate(std::vector<std::string>* warningMessage) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   auto itemField = [&](const char* name) { return items.FieldByNameZv(name); };
   const std::string item = o.ItemNumber->AsString(), shownItem = _BOff_(item);
-  if (code == kTimeJournal) {
+  if (code == kPJJournalLineValidateTimeJournal) {
     TzvField* const quantities[] = {o.QuantityDayTime, o.QuantityOverTime, o.QuantityDriveTime, o.QuantityDayPayUnits};
     bool anyWork = false;
     for (TzvField* q : quantities) anyWork = anyWork || q->AsFloat() != 0;

@@ -10,8 +10,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_POJTYPES_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPOCostTypesFields[] = {ZV_POJTYPES_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPOCostTypesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("POType")}},
     {kdDuplicates | kdModifiable, {AltCollate("GLAccount")}},
@@ -21,7 +21,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kPOjTypesLayout{
     .PhysicalName = "POJTYPES", .TableId = IDTABLEPOJTYPES, .DisplayName = "Kostnaðartegundir",
-    .Fields = kFields, .RecordLength = 365, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPOCostTypesFields, .RecordLength = 365, .Keys = kPOCostTypesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePOjTypesClass};
 
 ZV_TABLE_CLASS(_TTablePOjTypes, kTzvTableClass);

@@ -32,12 +32,12 @@ namespace zv {
 
 namespace {
 
-constexpr int kRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
+constexpr int kPOCustomsHeadRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
 constexpr int kReceiptsByCustReportNumber = 6;
-constexpr int32_t kRateRecord = 1;
-constexpr int32_t kFeeRecord = 2;
+constexpr int32_t kPOCustomsHeadRateRecord = 1;
+constexpr int32_t kPOCustomsHeadFeeRecord = 2;
 
-std::string Text(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
+std::string POCustomsHeadText(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 
 TzvField& Field(const TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
@@ -45,10 +45,10 @@ TzvField& Field(const TzvTable& table, const char* name) {
   return *f;
 }
 
-void Add(TzvField& field, double value) { field.SetAsFloat(field.AsFloat() + value); }
+void POCustomsHeadAdd(TzvField& field, double value) { field.SetAsFloat(field.AsFloat() + value); }
 
 // The field's value as the record was read; null for a record not being edited.
-Variant OldValueOf(TzvTable& table, TzvField& field) {
+Variant POCustomsHeadOldValueOf(TzvTable& table, TzvField& field) {
   if (table.State() != dsEdit) return Variant();
   const std::vector<Variant> old = table.OldFieldValues();
   const int n = table.FieldNumber(field);
@@ -370,7 +370,7 @@ void TzvCustomsHeadBase::InternalDelete() {
 bool TzvCustomsHeadBase::CanDelete(std::string& errorText) {
   const int32_t status = Field(*this, "CustomReportStatus").AsInteger();
   if (status == kCustomsStatusSent || status == kCustomsStatusFinished) {
-    errorText = Text("Ekki er hægt að fella tollskýrslu með stöðu SMT send eða SMT lokið.", fKind.DeleteText);
+    errorText = POCustomsHeadText("Ekki er hægt að fella tollskýrslu með stöðu SMT send eða SMT lokið.", fKind.DeleteText);
     return false;
   }
   return true;
@@ -382,7 +382,7 @@ void TzvCustomsHeadBase::Validate(std::vector<std::string>* warningMessage) {
   TzvField& delivery = Field(*this, "DeliveryNumber");
   std::string number = delivery.AsString().substr(0, kShortTextMax);
   if (!LegalCustomSendNumber(number, static_cast<int>(kShortTextMax), false, false))
-    rules.Fail(&delivery, Text("Sendingarnúmer er ekki rétt formað.", fKind.ShipmentText));
+    rules.Fail(&delivery, POCustomsHeadText("Sendingarnúmer er ekki rétt formað.", fKind.ShipmentText));
   rules.End();
 }
 
@@ -403,8 +403,8 @@ void TzvCustomsHeadBase::RefresHeadFields(_BaseLineTable& line, bool deleting) {
   for (const Pair& p : kTotals) {
     TzvField& total = Field(*this, p.Head);
     TzvField& value = Field(line, p.Line);
-    if (editing) Add(total, -OldValueOf(line, value).ToDouble());
-    Add(total, sign * value.AsFloat());
+    if (editing) POCustomsHeadAdd(total, -POCustomsHeadOldValueOf(line, value).ToDouble());
+    POCustomsHeadAdd(total, sign * value.AsFloat());
   }
   Field(*this, "CustomReportStatus").SetAsInteger(0);
 }
@@ -430,8 +430,8 @@ void _TTableCustomHead::DoCreateFields() {
 
 void _TTableCustomHead::DoCreateCalcFields() {
   TzvCustomsHeadBase::DoCreateCalcFields();
-  AddLookupField("Vendor_", Text("Lánardrottinn", 3048419), ftString, 13, nullptr, false, 0, 0);
-  AddLookupField("VendorName_", Text("Nafn lánardrottins", 3048420), ftString, 32, nullptr, false, 0, 0);
+  AddLookupField("Vendor_", POCustomsHeadText("Lánardrottinn", 3048419), ftString, 13, nullptr, false, 0, 0);
+  AddLookupField("VendorName_", POCustomsHeadText("Nafn lánardrottins", 3048420), ftString, 32, nullptr, false, 0, 0);
 }
 
 void _TTableCustomHead::InternalOpen() {
@@ -514,7 +514,7 @@ void _TTableExportHead::DoCreateFields() {
 
 void _TTableExportHead::DoCreateCalcFields() {
   TzvCustomsHeadBase::DoCreateCalcFields();
-  AddLookupField("SumQuantity", Text("Magn samtals", 0), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("SumQuantity", POCustomsHeadText("Magn samtals", 0), ftFloat, 8, nullptr, false, 0, 0);
 }
 
 // The sum is taken when the head is scrolled to and shown with that head's record: the lookup
@@ -570,7 +570,7 @@ void TzvCustomsConnectionBase::Validate(std::vector<std::string>* warningMessage
     if (!ValidContainerNumber(extra.AsString(), check, error)) rules.Fail(&extra, error);
   } else if (type == kConnectionInvoice && IsBlank(extra.AsString())) {
     // An invoice connection names its invoice; refusing every new one would leave none stored.
-    rules.Fail(&extra, Text("Númer vörureiknings er ekki til", 3044913));
+    rules.Fail(&extra, POCustomsHeadText("Númer vörureiknings er ekki til", 3044913));
   }
   rules.End();
 }

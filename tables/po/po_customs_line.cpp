@@ -28,8 +28,8 @@ namespace zv {
 
 namespace {
 
-constexpr int kItemsByCode = 1;
-constexpr int kItemsByBarcode = 8;
+constexpr int kPOCustomsLineItemsByCode = 1;
+constexpr int kPOCustomsLineItemsByBarcode = 8;
 constexpr int kRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
 constexpr int32_t kRateRecord = 1;
 constexpr int32_t kFeeRecord = 2;
@@ -105,11 +105,11 @@ InItemObject& TzvCustomsLineBase::GetInitemsobj() {
   auto& items = static_cast<_TTableINItems&>(*fItems);
   const std::string code = F("ItemCode").AsString();
   if (StringMin(items.Obj().ItemCode->AsString(), code) != 0) {
-    items.SetIndexNumber(kItemsByCode);
+    items.SetIndexNumber(kPOCustomsLineItemsByCode);
     bool found = items.Findkey({Variant(code)});
     // A barcode stands for its item while the items table looks codes up in barcodes too.
     if (!found && !code.empty() && items.LookupInBarcode()) {
-      items.SetIndexNumber(kItemsByBarcode);
+      items.SetIndexNumber(kPOCustomsLineItemsByBarcode);
       found = items.Findkey({Variant(code)});
     }
     if (!found) items.ClearActiveAndReadBuffers();

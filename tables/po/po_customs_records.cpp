@@ -24,7 +24,7 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ImportReference")}},
     {kdDuplicates | kdModifiable, {"CustomReportStatus", "ReportDate"}},
 };
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kPOCustomsRecordsLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), "HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("CustItemCode"), "HeadId", "SequenceNumber"}},
@@ -51,7 +51,7 @@ constinit const TzvTableLayout kCustomHeadLayout{
     .Class = &k_TTableCustomHeadClass};
 constinit const TzvTableLayout kCustomLineLayout{
     .PhysicalName = "CUSTLINE", .TableId = IDTABLEPOCUSTOMLINE, .DisplayName = "Tollskýrslur, línur",
-    .Fields = kLineFields, .RecordLength = 680, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kLineFields, .RecordLength = 680, .Keys = kPOCustomsRecordsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableCustomLineClass};
 constinit const TzvTableLayout kCustomHeadMiscLayout{
     .PhysicalName = "CUSHMISC", .TableId = IDTABLEPOCUSTOMHEADMISC, .DisplayName = "Tollskýrslur, aukaupplýsingar",
@@ -72,7 +72,7 @@ constinit const TzvTableLayout kExportHeadLayout{
     .Class = &k_TTableExportHeadClass};
 constinit const TzvTableLayout kExportLineLayout{
     .PhysicalName = "EXPOLINE", .TableId = IDTABLESOEXPORTLINE, .DisplayName = "Útflutningsskýrslur, línur",
-    .Fields = kLineFields, .RecordLength = 680, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kLineFields, .RecordLength = 680, .Keys = kPOCustomsRecordsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableExportLineClass};
 constinit const TzvTableLayout kExportHeadMiscLayout{
     .PhysicalName = "EXPHMISC", .TableId = IDTABLESOEXPHMISC, .DisplayName = "Útflutningsskýrslur, aukaupplýsingar",

@@ -66,11 +66,11 @@ constexpr TzvKeyDecl kPOHeadKeys[] = {
     {kdDuplicates | kdModifiable, {"FinalArrivalDate"}},
 };
 
-struct ViewIdRow {
+struct POHeadViewIdRow {
   const char* Field;
   int32_t Viewid;
 };
-constexpr ViewIdRow kPOHeadViewIds[] = {
+constexpr POHeadViewIdRow kPOHeadViewIds[] = {
     {"Vendor", 8704},        {"VContact", 8710},        {"Documents", 1039},     {"VZipCode", 12032},
     {"DelivererZipCode", 12032}, {"ShipToZipCode", 12032}, {"VCountryCode", 12033}, {"DelivererCountryCode", 12033},
     {"ShipToCountryCode", 12033}, {"LanguageCode", 12034}, {"PurchaseOrderPerson", 10270}, {"Deliverer", 8451},
@@ -118,7 +118,7 @@ void _TTablePOHead::DoCreateFields() {
   LinkObjToFields(*fObj);
   PurchaseOrderHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  for (const ViewIdRow& row : kPOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  for (const POHeadViewIdRow& row : kPOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
   // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
   o.Vendor->StringRJust = true;
   o.Vendor->ForceViewWhenExitField = true;

@@ -27,9 +27,9 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMemoPage = 0;
-constexpr int32_t kMemoAction = 0;
-constexpr int kVendorByNumber = 1;
+constexpr int32_t kPOHeadPostMemoPage = 0;
+constexpr int32_t kPOHeadPostMemoAction = 0;
+constexpr int kPOHeadPostVendorByNumber = 1;
 
 struct TextField {
   const char* Name;
@@ -79,7 +79,7 @@ void _TTablePOHead::DoOnLookupfields() {
   for (const TextField& t : kTextFields) {
     TzvField* f = FieldByNameZv(t.Name);
     if (f == nullptr || !f->Active()) continue;
-    AssignValueNoChangeEvent(f, Variant(GetGeMemo(db, TableID(), recordId, t.MemoId, kMemoPage)));
+    AssignValueNoChangeEvent(f, Variant(GetGeMemo(db, TableID(), recordId, t.MemoId, kPOHeadPostMemoPage)));
     f->SetModified(false);
   }
   RefreshSOMiscQualityFields();
@@ -143,7 +143,7 @@ void _TTablePOHead::InternalPost() {
   if (!fOKToCreateEmptyRecord) {
     bool exists = false;
     if (fApVendorTable && fApVendorTable->Active()) {
-      fApVendorTable->SetIndexNumber(kVendorByNumber);
+      fApVendorTable->SetIndexNumber(kPOHeadPostVendorByNumber);
       exists = !o.Vendor->AsString().empty() && fApVendorTable->Findkey({o.Vendor->AsVariant()});
     }
     if (!exists)
@@ -167,8 +167,8 @@ void _TTablePOHead::InternalPost() {
     _BaseHeadTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     for (const TextField* t : texts)
-      InsertUpdateGeMemo(db, TableID(), recordId, t->MemoId, kMemoPage, FieldByNameZv(t->Name)->AsString(),
-                         kMemoAction, Database());
+      InsertUpdateGeMemo(db, TableID(), recordId, t->MemoId, kPOHeadPostMemoPage, FieldByNameZv(t->Name)->AsString(),
+                         kPOHeadPostMemoAction, Database());
     if (qualityChanged && fTableSOMisc && fTableSOMisc->Active())
       WriteQualityRow(*this, *fTableSOMisc, TableID(), recordId);
   });

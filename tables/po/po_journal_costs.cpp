@@ -33,26 +33,26 @@ namespace {
 
 constexpr int32_t kCostLineUniqIdSeries = 80;  // "PO-APIUNIQID"
 constexpr int kLinksBySystemUnitKeyFrom = 4;
-constexpr int kByNumber = 1;
+constexpr int kPOJournalCostsByNumber = 1;
 
-constexpr TzvFieldDecl kFields[] = {ZV_POJLAPI_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPOJournalCostsFields[] = {ZV_POJLAPI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPOJournalCostsKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"UniqId"}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), AltCollate("InvoiceNumber")}},
 };
 
-std::string Text(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
+std::string POJournalCostsText(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 
 }  // namespace
 
 constinit const TzvTableLayout kPOJLineApInvoiceLayout{
     .PhysicalName = "POJLAPI", .TableId = IDTABLEPOJLINEAPINVOICE, .DisplayName = "Vörumóttaka, aðrir reikningar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPOJournalCostsFields, .Keys = kPOJournalCostsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePOrderJournalLineApInvoiceClass};
 constinit const TzvTableLayout kPOJPostedLineApInvoiceLayout{
     .PhysicalName = "POPJLAPL", .TableId = IDTABLEPOJPOSTEDLINEAPINVOICE,
-    .DisplayName = "Bókuð vörumóttaka, aðrir reikningar", .Fields = kFields, .Keys = kKeys,
+    .DisplayName = "Bókuð vörumóttaka, aðrir reikningar", .Fields = kPOJournalCostsFields, .Keys = kPOJournalCostsKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTablePOrderPostedJournalLineApInvoiceClass};
 
 ZV_TABLE_CLASS(_TTablePOrderJournalLineApInvoice, kTzvTableClass);
@@ -90,10 +90,10 @@ void _TTablePOrderJournalLineApInvoice::DoCreateFields() {
 
 void _TTablePOrderJournalLineApInvoice::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  AddLookupField("VendorName", Text("Heiti lánardr.", 3040880), ftString, 31, nullptr, false, 0, 0);
-  AddLookupField("Booked", Text("Bókuð", 3040935), ftBoolean, 1, nullptr, false, 0, 0);
-  AddLookupField("APIHeadId", Text("Auðkenni reiknings.", 3040936), ftInteger, 4, nullptr, false, 0, 0);
-  AddLookupField("AmountWithoutTax", Text("Upphæð án VSK", 3047616), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("VendorName", POJournalCostsText("Heiti lánardr.", 3040880), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("Booked", POJournalCostsText("Bókuð", 3040935), ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("APIHeadId", POJournalCostsText("Auðkenni reiknings.", 3040936), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("AmountWithoutTax", POJournalCostsText("Upphæð án VSK", 3047616), ftFloat, 8, nullptr, false, 0, 0);
 }
 
 void _TTablePOrderJournalLineApInvoice::InternalOpen() {
@@ -121,7 +121,7 @@ APVendorObject& _TTablePOrderJournalLineApInvoice::GetAPVendorObj() {
   if (!fVendors || !fVendors->Active()) throw Exception("Error _TTablePOrderJournalLineApInvoice.GetAPVendorObj");
   const std::string vendor = Obj().Vendor->AsString();
   if (StringMin(fVendors->Obj().Number->AsString(), vendor) != 0) {
-    fVendors->SetIndexNumber(kByNumber);
+    fVendors->SetIndexNumber(kPOJournalCostsByNumber);
     fVendors->Findkey({Variant(vendor)});
   }
   return fVendors->Obj();
@@ -213,7 +213,7 @@ void _TTablePOrderJournalLineApInvoice::Validate(std::vector<std::string>* warni
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvRuleList rules(*this);
   auto fail = [&](TzvField* field, const char* text, int32_t number) {
-    rules.FailMarking(field, Text(text, number));
+    rules.FailMarking(field, POJournalCostsText(text, number));
   };
   if (!POjTypesExists(db, o.POType->AsString(), false)) fail(o.POType, "Kostnaðartegund er ekki til!", 3040937);
   if (!VendorExists(db, o.Vendor->AsString(), false)) fail(o.Vendor, "Lánardrottinn er ekki til!", 3040938);

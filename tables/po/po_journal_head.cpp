@@ -45,7 +45,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPriceCalcShowWithVat = 17164;  // "CUSTOMREPORT-PRICECALCSHOWWITHVAT"
+constexpr int32_t kPOJournalHeadPriceCalcShowWithVat = 17164;  // "CUSTOMREPORT-PRICECALCSHOWWITHVAT"
 constexpr int32_t kFilePurchaseOrderPerson = 17424;  // "PO-FILEPURCHASEORDERPERSON"
 constexpr int32_t kReceiptTextTemplate = 3;  // control string "AP-IRINVOICETEXT"
 constexpr int32_t kNotesMemoId = 300;
@@ -79,21 +79,21 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Goodsmarking"), "InvoiceDate"}},
 };
 
-struct ViewIdRow {
+struct POJournalHeadViewIdRow {
   const char* Field;
   int32_t Viewid;
 };
-constexpr ViewIdRow kViewIds[] = {
+constexpr POJournalHeadViewIdRow kViewIds[] = {
     {"Vendor", 8704}, {"PurchasePerson", 10270}, {"Dim1", 10242},        {"Dim2", 10243},
     {"Dim3", 10244},  {"Warehouse", 9221},       {"CountryCode", 12033}, {"CurrencyCode", 12046},
 };
 
-std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
+std::string POJournalHeadText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
 }
 
-void Add(TzvField* field, double value) { field->SetAsFloat(field->AsFloat() + value); }
+void POJournalHeadAdd(TzvField* field, double value) { field->SetAsFloat(field->AsFloat() + value); }
 
 // The field's value as the record was read; null for a record not being edited.
 Variant OldValueOf(TzvTable& table, TzvField& field) {
@@ -143,7 +143,7 @@ void _TTablePOrderJournalHead::DoCreateFields() {
   LinkObjToFields(*fObj);
   POrderJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  for (const ViewIdRow& row : kViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  for (const POJournalHeadViewIdRow& row : kViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
   o.Vendor->StringRJust = true;
   for (TzvField* f : {o.InvoiceAmountInput, o.TotalMiscAmount, o.CustomsCost, o.PriceDrive, o.PriceShipHandling,
                       o.PriceCargo})
@@ -158,7 +158,7 @@ void _TTablePOrderJournalHead::DoCreateFields() {
 
 void _TTablePOrderJournalHead::DoCreateCalcFields() {
   _BaseHeadTable::DoCreateCalcFields();
-  AddLookupField("Notes", Text("Athugasemdir", 3018309), ftString, 2001, nullptr, false, 0, 0);
+  AddLookupField("Notes", POJournalHeadText("Athugasemdir", 3018309), ftString, 2001, nullptr, false, 0, 0);
   const struct {
     const char* Name;
     const char* Label;
@@ -168,7 +168,7 @@ void _TTablePOrderJournalHead::DoCreateCalcFields() {
       {"RoundOff", "Afrúningur", 3018807},                {"TotalBankCost", "Samtals bankakostnaður", 3020273},
       {"TotalInterestsCost", "Samtals vaxtakostnaður", 3020274}, {"APInvoicesAmount", "Aðrir reikn. kostnaður", 3040934},
   };
-  for (const auto& f : floats) AddLookupField(f.Name, Text(f.Label, f.Number), ftFloat, 8, nullptr, false, 0, 0);
+  for (const auto& f : floats) AddLookupField(f.Name, POJournalHeadText(f.Label, f.Number), ftFloat, 8, nullptr, false, 0, 0);
   AddQualityFields(*this, IDTABLEPOJHEAD);
 }
 
@@ -330,7 +330,7 @@ void _TTablePOrderJournalHead::DoOnNewRecord() {
   set(o.CurrencyCode, Variant(LocalCurrency(db)));
   set(o.Exchange, Variant(1.0));
   set(o.CostPriceRate, Variant(1.0));
-  set(o.PriceCalcInputWithTax, Variant(db.GetGeCtrlNumber(kPriceCalcShowWithVat) != 0));
+  set(o.PriceCalcInputWithTax, Variant(db.GetGeCtrlNumber(kPOJournalHeadPriceCalcShowWithVat) != 0));
   if (!InWarehouseVisible(db)) set(o.Warehouse, Variant(GetDefaultWareHouse(db)));
   set(o.Negativ, Variant(true));
 }
@@ -543,14 +543,14 @@ void _TTablePOrderJournalHead::RefresHeadFields(_BaseLineTable& line, bool delet
   TzvField* const amounts[] = {l.TotalPurchasePrice, l.TotalPurchasePriceWithTax, l.TotalCostAmount,
                                l.TotalAmountInCost};
   if (!deleting && line.State() == dsEdit) {
-    for (int i = 0; i < 4; ++i) Add(totals[i], -OldValueOf(line, *amounts[i]).ToDouble());
+    for (int i = 0; i < 4; ++i) POJournalHeadAdd(totals[i], -OldValueOf(line, *amounts[i]).ToDouble());
     if (OldValueOf(line, *l.LineInputType).ToInt32() == _TTablePOrderJournalLine::kItemLine)
-      Add(h.TotalAmountItems, -OldValueOf(line, *l.TotalAmountInput).ToDouble());
+      POJournalHeadAdd(h.TotalAmountItems, -OldValueOf(line, *l.TotalAmountInput).ToDouble());
   }
   const double sign = deleting ? -1 : 1;
-  for (int i = 0; i < 4; ++i) Add(totals[i], sign * amounts[i]->AsFloat());
+  for (int i = 0; i < 4; ++i) POJournalHeadAdd(totals[i], sign * amounts[i]->AsFloat());
   if (l.LineInputType->AsInteger() == _TTablePOrderJournalLine::kItemLine)
-    Add(h.TotalAmountItems, sign * l.TotalAmountInput->AsFloat());
+    POJournalHeadAdd(h.TotalAmountItems, sign * l.TotalAmountInput->AsFloat());
 }
 
 // ==== validation
@@ -564,31 +564,31 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
   const double roundOff = std::fabs(o.InvoiceCurAmountInput->AsFloat() - o.LineAmountWithTax->AsFloat());
   const double tolerance = CurrencyDecimals(db, o.CurrencyCode->AsString()) == 0 ? 0.49 : 0.049;
   if (roundOff > tolerance + 1e-9)
-    fail(o.Vendor, Text("Afrúningur er upp á %s. Ekki er hægt að halda áfram.", 3018843,
+    fail(o.Vendor, POJournalHeadText("Afrúningur er upp á %s. Ekki er hægt að halda áfram.", 3018843,
                         {FormatNumber(o.InvoiceCurAmountInput->AsFloat() - o.LineAmountWithTax->AsFloat(), 4, false)}));
   const std::string vendor = o.Vendor->AsString();
   if (!VendorExists(db, vendor, false))
-    fail(o.Vendor, Text("Lánardrottinn númer \"%s\" er ekki til.", 3017724, {vendor}));
+    fail(o.Vendor, POJournalHeadText("Lánardrottinn númer \"%s\" er ekki til.", 3017724, {vendor}));
   const auto invoiceDate = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   if (AccountPeriodIdForDate(db, invoiceDate, false) == 0)
-    fail(o.InvoiceDate, Text("Ekki er til bókhaldstímabil fyrir dagsetningu reiknings \"%s\"", 3018801,
+    fail(o.InvoiceDate, POJournalHeadText("Ekki er til bókhaldstímabil fyrir dagsetningu reiknings \"%s\"", 3018801,
                              {o.InvoiceDate->GetDisplayText()}));
   else if (AccountPeriodClosed(db, invoiceDate))
     fail(o.InvoiceDate,
-         Text("Bókhaldstímabil er lokað eða mánuður lokaður skv. bókhaldstímabili fyrir dagsetningu reiknings \"%s\"",
+         POJournalHeadText("Bókhaldstímabil er lokað eða mánuður lokaður skv. bókhaldstímabili fyrir dagsetningu reiknings \"%s\"",
               3038497, {o.InvoiceDate->GetDisplayText()}));
   if (const auto received = static_cast<uint32_t>(o.ReceivedDate->AsInteger()); received != 0) {
     if (AccountPeriodIdForDate(db, received, false) == 0)
-      fail(o.ReceivedDate, Text("Ekki er til bókhaldstímabil fyrir móttökudags reiknings \"%s\"", 3019777,
+      fail(o.ReceivedDate, POJournalHeadText("Ekki er til bókhaldstímabil fyrir móttökudags reiknings \"%s\"", 3019777,
                                 {o.ReceivedDate->GetDisplayText()}));
     else if (AccountPeriodClosed(db, received))
       fail(o.ReceivedDate,
-           Text("Bókhaldstímabil er lokað eða mánuður lokaður skv. bókhaldstímabili fyrir móttökudags reiknings "
+           POJournalHeadText("Bókhaldstímabil er lokað eða mánuður lokaður skv. bókhaldstímabili fyrir móttökudags reiknings "
                 "\"%s\"",
                 3038498, {o.ReceivedDate->GetDisplayText()}));
   }
   if (db.GetGeCtrlNumber(kFilePurchaseOrderPerson) != 0 && !PurchasePersonExists(db, o.PurchasePerson->AsString(), false))
-    fail(o.PurchasePerson, Text("Innkaupastjóri \"%s\" er ekki til.", 3018802, {o.PurchasePerson->AsString()}));
+    fail(o.PurchasePerson, POJournalHeadText("Innkaupastjóri \"%s\" er ekki til.", 3018802, {o.PurchasePerson->AsString()}));
   const std::string invoice = o.InvoiceNumber->AsString();
   auto invoiceOf = [&](int32_t tableId) {
     TzvTable& heads = db.SharedTable(tableId);
@@ -597,17 +597,17 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
     return heads.Findkey({Variant(vendor), Variant(invoice)});
   };
   if (invoice.empty())
-    fail(o.InvoiceNumber, Text("Reikningsnúmer má ekki vera tómt.", 3018803));
+    fail(o.InvoiceNumber, POJournalHeadText("Reikningsnúmer má ekki vera tómt.", 3018803));
   else if (invoiceOf(IDTABLEAPINVOICEHEAD))
-    fail(o.InvoiceNumber, Text("Reikningsnúmer er til í skráðum reikningum.", 3019235));
+    fail(o.InvoiceNumber, POJournalHeadText("Reikningsnúmer er til í skráðum reikningum.", 3019235));
   else if (invoiceOf(IDTABLEAPPOSTEDINVOICEHEAD))
-    fail(o.InvoiceNumber, Text("Reikningsnúmer er til í bókuðum reikningum.", 3019236));
+    fail(o.InvoiceNumber, POJournalHeadText("Reikningsnúmer er til í bókuðum reikningum.", 3019236));
   if (InWarehouseVisible(db) && !WarehouseExists(db, o.Warehouse->AsString(), false))
-    fail(o.Warehouse, Text("Birgðageymsla \"%s\" er ekki til!", 3018317, {o.Warehouse->AsString()}));
+    fail(o.Warehouse, POJournalHeadText("Birgðageymsla \"%s\" er ekki til!", 3018317, {o.Warehouse->AsString()}));
   if (PoJournalExists(db, vendor, invoice, o.RecordId->AsInteger(), false))
-    fail(o.InvoiceNumber, Text("Reikningur númer \"%s\" er þegar til hjá þessu lánardrottni", 3018058, {invoice}));
+    fail(o.InvoiceNumber, POJournalHeadText("Reikningur númer \"%s\" er þegar til hjá þessu lánardrottni", 3018058, {invoice}));
   if (CurrencyVisible(db) && !CurrencyExists(db, o.CurrencyCode->AsString(), false))
-    fail(o.CurrencyCode, Text("Gjaldmiðill \"%s\" er ekki til.", 3018804, {o.CurrencyCode->AsString()}));
+    fail(o.CurrencyCode, POJournalHeadText("Gjaldmiðill \"%s\" er ekki til.", 3018804, {o.CurrencyCode->AsString()}));
   const struct {
     bool Visible;
     TzvField* Field;
@@ -621,7 +621,7 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
   };
   for (const auto& d : dims)
     if (d.Visible && !d.Field->AsString().empty() && !DimExists(db, d.Dim, d.Field->AsString()))
-      fail(d.Field, Text(d.Message, d.Number, {d.Field->AsString()}));
+      fail(d.Field, POJournalHeadText(d.Message, d.Number, {d.Field->AsString()}));
   rules.End();
 }
 

@@ -35,21 +35,21 @@ namespace zv {
 namespace {
 
 constexpr auto kReceiptVariations = static_cast<TInVariatinTransType>(12);
-constexpr int kItemByCode = 1;
-constexpr int kStockByItemWarehouse = 1;
-constexpr int kItemVendorByItem = 1;
-constexpr int kItemVendorByVendorCode = 3;
-constexpr int kInTransByOrigin = 1;
+constexpr int kPOJournalLineItemByCode = 1;
+constexpr int kPOJournalLineStockByItemWarehouse = 1;
+constexpr int kPOJournalLineItemVendorByItem = 1;
+constexpr int kPOJournalLineItemVendorByVendorCode = 3;
+constexpr int kPOJournalLineInTransByOrigin = 1;
 constexpr int kPoHeadByNumber = 1;
 constexpr int32_t kJobRequests = 10388;
 
-std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
+std::string POJournalLineText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
 }
 
 // The field's value as the record was read; the present value for a record not being edited.
-Variant OldOf(TzvTable& table, TzvField& field) {
+Variant POJournalLineOldOf(TzvTable& table, TzvField& field) {
   if (table.State() != dsEdit) return field.AsVariant();
   const std::vector<Variant> old = table.OldFieldValues();
   const int n = table.FieldNumber(field);
@@ -247,7 +247,7 @@ void _TTablePOrderJournalLine::DoCreateCalcFields() {
       {"MemoText", ftString, 2001, "MemoText", 0},
   };
   for (const Calc& c : calcs)
-    AddLookupField(c.Name, c.Number != 0 ? Text(c.Label, c.Number) : std::string(c.Label), c.Type, c.Size, nullptr,
+    AddLookupField(c.Name, c.Number != 0 ? POJournalLineText(c.Label, c.Number) : std::string(c.Label), c.Type, c.Size, nullptr,
                    false, 0, 0);
 }
 
@@ -298,7 +298,7 @@ InItemObject& _TTablePOrderJournalLine::GetInitemsobj() {
   fTableINItems->SetLookupInBarcode(typing);
   TzvTableState restore;
   restore.OnExit([&] { fTableINItems->SetLookupInBarcode(before); });
-  fTableINItems->SetIndexNumber(kItemByCode);
+  fTableINItems->SetIndexNumber(kPOJournalLineItemByCode);
   const bool found = fTableINItems->Findkey({Variant(code)});
   if (found && typing && !code.empty() && StringMin(item.ItemCode->AsString(), code) != 0)
     o.InputCode->SetAsString(item.ItemCode->AsString());
@@ -316,10 +316,10 @@ InItemVendorObject& _TTablePOrderJournalLine::GetInItemVendorObj() {
       StringMin(row.Vendor->AsString(), vendor) == 0)
     return row;
   if (item.empty() && !vendorCode.empty()) {
-    fInItemVendorTable->SetIndexNumber(kItemVendorByVendorCode);
+    fInItemVendorTable->SetIndexNumber(kPOJournalLineItemVendorByVendorCode);
     fInItemVendorTable->Findkey({Variant(vendorCode), Variant(vendor)});
   } else {
-    fInItemVendorTable->SetIndexNumber(kItemVendorByItem);
+    fInItemVendorTable->SetIndexNumber(kPOJournalLineItemVendorByItem);
     fInItemVendorTable->Findkey({Variant(item), Variant(vendor)});
   }
   return row;
@@ -332,7 +332,7 @@ InItemWarehouseObject& _TTablePOrderJournalLine::GetInItemWarehouseObj() {
   InItemWarehouseObject& row = fInItemWarehouseTable->Obj();
   if (StringMin(row.ItemCode->AsString(), o.InputCode->AsString()) != 0 ||
       StringMin(row.Warehouse->AsString(), o.Warehouse->AsString()) != 0) {
-    fInItemWarehouseTable->SetIndexNumber(kStockByItemWarehouse);
+    fInItemWarehouseTable->SetIndexNumber(kPOJournalLineStockByItemWarehouse);
     fInItemWarehouseTable->Findkey({o.InputCode->AsVariant(), o.Warehouse->AsVariant()});
   }
   return row;
@@ -408,7 +408,7 @@ void _TTablePOrderJournalLine::RefreshItemLineFromHead(_TTablePOrderJournalHead&
   if (State() == dsInsert) {
     o.Warehouse->SetAsString(h.Warehouse->AsString());
   } else if (head.State() == dsEdit && !h.Warehouse->AsString().empty()) {
-    const std::string previous = OldOf(head, *h.Warehouse).ToString();
+    const std::string previous = POJournalLineOldOf(head, *h.Warehouse).ToString();
     if (StringMin(previous, h.Warehouse->AsString()) != 0 && StringMin(o.Warehouse->AsString(), previous) == 0) {
       o.Warehouse->SetAsString(h.Warehouse->AsString());
       for (TzvField* f : lineDims) f->SetAsString({});
@@ -516,7 +516,7 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
   if (FieldByNameZv("ReceivedDate")->Active()) {
     _TTableINTrans& trans = *fIntransTableLookup;
     TzvTableState state(trans);
-    state.Index(kInTransByOrigin);
+    state.Index(kPOJournalLineInTransByOrigin);
     if (trans.Findkey({Variant(Origin()), o.POJournalFixedNumber->AsVariant(),
                        Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
       set("ReceivedDate", trans.Obj().JournalDate->AsVariant());

@@ -38,7 +38,7 @@ namespace zv {
 namespace {
 
 constexpr int kItemByCode = 1;
-constexpr int kStockByItemWarehouse = 1;
+constexpr int kPOJournalLinePostStockByItemWarehouse = 1;
 constexpr int kItemVendorByItem = 1;
 constexpr int kInTransByOrigin = 1;
 constexpr int kInTransByItemDate = 2;
@@ -52,7 +52,7 @@ constexpr int32_t kPriceLogReceipt = 3;
 // Stock rows that say nothing of a later purchase: transfers, counts and sales.
 constexpr int32_t kTransfer = 1, kCount = 3, kSale = 4;
 
-std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
+std::string POJournalLinePostText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
 }
@@ -168,9 +168,9 @@ void _TTablePOrderJournalLine::UpdateWarehouse(const std::string& itemCode, cons
                                                double quantity, int32_t debCred) {
   if (IsPostedTable || IsZeroEx(quantity, static_cast<int16_t>(-Obj().Quantity->Decimals))) return;
   _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-  stock.SetIndexNumber(kStockByItemWarehouse);
+  stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
   if (!stock.Findkey({Variant(itemCode), Variant(warehouse)}))
-    throw Exception(Text("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907, {warehouse, itemCode}));
+    throw Exception(POJournalLinePostText("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907, {warehouse, itemCode}));
   stock.Edit();
   TzvField* waiting = stock.Obj().QuantityInPoJournals;
   waiting->SetAsFloat(waiting->AsFloat() + (debCred != 0 ? -quantity : quantity));
@@ -338,7 +338,7 @@ void _TTablePOrderJournalLine::UpdateInTransactions(bool deleting) {
   if (type == kItemLine) {
     InItemObject& item = GetInitemsobj();
     if (!SameCode(item.ItemCode, o.InputCode->AsString()))
-      throw Exception(Text("Finn ekki vörunúmer %s", 3040835, {o.InputCode->AsString()}));
+      throw Exception(POJournalLinePostText("Finn ekki vörunúmer %s", 3040835, {o.InputCode->AsString()}));
     itemClass = item.ItemClass->AsInteger();
   }
   trans.AllowNegativeInventory = AllowNegativeInventory;
@@ -380,7 +380,7 @@ void _TTablePOrderJournalLine::CheckBookedToInventory() {
   if (IsPostedTable || State() != dsEdit || !o.BookedToIntrans->AsBoolean() || InBookingProcess ||
       AllowEditOnBookedToIntrans)
     return;
-  throw Exception(Text("Þessi vörumóttökulína [%s,%s] er skráð inn á lager. Ekki má breyta henni.", 3019354,
+  throw Exception(POJournalLinePostText("Þessi vörumóttökulína [%s,%s] er skráð inn á lager. Ekki má breyta henni.", 3019354,
                        {o.POJournalFixedNumber->AsString(), std::to_string(LineFixedSeqNumber())}));
 }
 
@@ -423,9 +423,9 @@ void _TTablePOrderJournalLine::UpdateItemLocation() {
   const std::string location = FieldByNameZv("ItemLocationCode")->AsString();
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-    stock.SetIndexNumber(kStockByItemWarehouse);
+    stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
     if (!stock.Findkey({o.InputCode->AsVariant(), o.Warehouse->AsVariant()}))
-      throw Exception(Text("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907,
+      throw Exception(POJournalLinePostText("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907,
                            {o.Warehouse->AsString(), o.InputCode->AsString()}));
     stock.Edit();
     stock.Obj().ItemLocationInWarehouse->SetAsString(location);
@@ -484,7 +484,7 @@ void _TTablePOrderJournalLine::InternalPost() {
 void _TTablePOrderJournalLine::DoBeforeDelete() {
   POrderJournalLineObject& o = Obj();
   if (!IsPostedTable && !InBookingProcess && o.BookedToIntrans->AsBoolean() && !AllowEditOnBookedToIntrans)
-    throw Exception(Text("Þessi vörumóttökulína [%s,%s] er skráð inn á lager. Ekki má fella hana.", 3019353,
+    throw Exception(POJournalLinePostText("Þessi vörumóttökulína [%s,%s] er skráð inn á lager. Ekki má fella hana.", 3019353,
                          {o.POJournalFixedNumber->AsString(), std::to_string(LineFixedSeqNumber())}));
   _BaseLineTable::DoBeforeDelete();
 }

@@ -33,7 +33,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kStockItem = 0, kService = 1, kBillOfMaterials = 4;
+constexpr int32_t kPOJournalLineValidateStockItem = 0, kPOJournalLineValidateService = 1, kPOJournalLineValidateBillOfMaterials = 4;
 constexpr int32_t kJobNotStarted = 0, kJobFinished = 3;
 // Job requests in progress: new or under way.
 constexpr int32_t kRequestNew = 0, kRequestInProgress = 1;
@@ -100,10 +100,10 @@ void _TTablePOrderJournalLine::Validate(std::vector<std::string>* warningMessage
     } else if (item.Inactive->AsBoolean()) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er óvirkt.", 3018313, {code}), o.InputCode);
     } else if (const int32_t kind = item.ItemClass->AsInteger();
-               kind != kStockItem && kind != kService && kind != kBillOfMaterials) {
+               kind != kPOJournalLineValidateStockItem && kind != kPOJournalLineValidateService && kind != kPOJournalLineValidateBillOfMaterials) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er ekki lagervara/þjónusta/uppskrift.", 3018314, {code}),
                  o.InputCode);
-    } else if (kind == kBillOfMaterials && !InBOMItemCodeIsProduceItem(db, code, false)) {
+    } else if (kind == kPOJournalLineValidateBillOfMaterials && !InBOMItemCodeIsProduceItem(db, code, false)) {
       rules.Fail(o.InputCode, Text("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3019805, {code}),
                  o.InputCode);
     } else {

@@ -25,9 +25,9 @@ namespace {
 
 constexpr auto kPurchaseOrderVariations = static_cast<TInVariatinTransType>(11);
 
-constexpr int kItemByCode = 1;
+constexpr int kPOLineItemByCode = 1;
 constexpr int kStockByItemWarehouse = 1;
-constexpr int kItemVendorByItem = 1;
+constexpr int kPOLineItemVendorByItem = 1;
 constexpr int kItemVendorByVendor = 2;
 constexpr int kItemVendorByVendorCode = 4;
 
@@ -210,7 +210,7 @@ InItemVendorObject& _TTablePOLine::GetInItemVendorObj() {
   InItemVendorObject& row = fInItemVendorTable->Obj();
   if (StringMin(row.ItemCode->AsString(), o.ItemCode->AsString()) != 0 ||
       StringMin(row.Vendor->AsString(), o.Vendor->AsString()) != 0) {
-    fInItemVendorTable->SetIndexNumber(kItemVendorByItem);
+    fInItemVendorTable->SetIndexNumber(kPOLineItemVendorByItem);
     fInItemVendorTable->Findkey({o.ItemCode->AsVariant(), o.Vendor->AsVariant()});
   }
   return row;
@@ -340,7 +340,7 @@ void _TTablePOLine::UpdateItemLocation() {
     return;
   }
   _TTableINItems& items = *fInItemsTable;
-  items.SetIndexNumber(kItemByCode);
+  items.SetIndexNumber(kPOLineItemByCode);
   if (!items.Findkey({o.ItemCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);

@@ -43,10 +43,10 @@ namespace {
 
 // Item classes a purchase order takes: stock items, services and bills of materials.
 constexpr int32_t kStockItem = 0;
-constexpr int32_t kService = 1;
-constexpr int32_t kBillOfMaterials = 4;
+constexpr int32_t kPOLineFieldsService = 1;
+constexpr int32_t kPOLineFieldsBillOfMaterials = 4;
 
-std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
+std::string POLineFieldsText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
 }
@@ -60,7 +60,7 @@ bool Closed(TzvTable& table) {
 
 void _TTablePOLine::DoCreateCalcFields() {
   _BaseLineTable::DoCreateCalcFields();
-  AddLookupField("MemoText", Text("Texti með línu", 3031296), ftString, 2001, nullptr, false, 0, 0);
+  AddLookupField("MemoText", POLineFieldsText("Texti með línu", 3031296), ftString, 2001, nullptr, false, 0, 0);
   for (const char* name : {"InputQuantity", "InputQuantityDelivered", "InputUnitPrice", "DisplayAmount"})
     AddLookupField(name, "", ftFloat, 8, nullptr, false, 0, 0);
   AddLookupField("Location", "", ftString, 41, nullptr, false, 0, 0);
@@ -305,40 +305,40 @@ void _TTablePOLine::Validate(std::vector<std::string>* warningMessage) {
   const std::string itemCode = o.ItemCode->AsString();
   InItemObject& item = GetInitemsobj();
   if (itemCode.empty()) {
-    rules.Fail(o.ItemCode, Text("Vörunúmer má ekki vera tómt!", 3018311));
+    rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer má ekki vera tómt!", 3018311));
   } else if (item.ItemCode->AsString().empty() || StringMin(item.ItemCode->AsString(), itemCode) != 0) {
-    rules.Fail(o.ItemCode, Text("Vörunúmer \"%s\" er ekki til!", 3018312, {itemCode}));
+    rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er ekki til!", 3018312, {itemCode}));
   } else if (item.Inactive->AsBoolean()) {
-    rules.Fail(o.ItemCode, Text("Vörunúmer \"%s\" er óvirkt.", 3018313, {itemCode}));
+    rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er óvirkt.", 3018313, {itemCode}));
   } else if (const int32_t kind = item.ItemClass->AsInteger();
-             kind != kStockItem && kind != kService && kind != kBillOfMaterials) {
-    rules.Fail(o.ItemCode, Text("Vörunúmer \"%s\" er ekki lagervara/þjónusta/uppskrift.", 3018314, {itemCode}));
-  } else if (kind == kBillOfMaterials && !InBOMItemCodeIsProduceItem(db, itemCode, false)) {
+             kind != kStockItem && kind != kPOLineFieldsService && kind != kPOLineFieldsBillOfMaterials) {
+    rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er ekki lagervara/þjónusta/uppskrift.", 3018314, {itemCode}));
+  } else if (kind == kPOLineFieldsBillOfMaterials && !InBOMItemCodeIsProduceItem(db, itemCode, false)) {
     rules.Fail(o.ItemCode,
-               Text("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3019805, {itemCode}));
+               POLineFieldsText("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3019805, {itemCode}));
   } else {
     const std::string warehouse = o.Warehouse->AsString();
     if (InWarehouseVisible(db) && !WarehouseExists(db, warehouse, false))
-      rules.Fail(o.Warehouse, Text("Birgðageymsla \"%s\" er ekki til!", 3018317, {warehouse}));
+      rules.Fail(o.Warehouse, POLineFieldsText("Birgðageymsla \"%s\" er ekki til!", 3018317, {warehouse}));
     if (!ItemExistsInWarehouse(db, itemCode, warehouse))
-      rules.Fail(o.ItemCode, Text("Vörunúmer \"%s\" er ekki til í birgðageymslu \"%s\"!", 3018318,
+      rules.Fail(o.ItemCode, POLineFieldsText("Vörunúmer \"%s\" er ekki til í birgðageymslu \"%s\"!", 3018318,
                                   {itemCode, warehouse}));
     const std::string vendorItemCode = o.VendorItemCode->AsString();
     if (db.GetGeCtrlNumber(kPoAllowItemNotConnectedToVendor) == 0 &&
         !VendorItemCodeExists(db, o.Vendor->AsString(), vendorItemCode, itemCode, false))
       rules.Fail(vendorItemCode.empty() ? o.ItemCode : o.VendorItemCode,
-                 Text("Vörunúmer birgis \"%s\" er ekki tengt vörunúmeri \"%s\"!", 3018319,
+                 POLineFieldsText("Vörunúmer birgis \"%s\" er ekki tengt vörunúmeri \"%s\"!", 3018319,
                       {vendorItemCode, itemCode}));
-    if (IsZero(o.PUnitQuantity->AsFloat())) rules.Fail(o.PUnitQuantity, Text("Skrá verður inn magn!", 3018320));
+    if (IsZero(o.PUnitQuantity->AsFloat())) rules.Fail(o.PUnitQuantity, POLineFieldsText("Skrá verður inn magn!", 3018320));
     if (o.Quantity->AsFloat() < 0 && !IsZero(o.Quantity->AsFloat()))
-      rules.Fail(o.Quantity, Text("Ekki má skrá minna magn 0.", 3008021));
+      rules.Fail(o.Quantity, POLineFieldsText("Ekki má skrá minna magn 0.", 3008021));
     const double discount = o.VendorDiscount->AsFloat();
     if ((discount < 0 && !IsZero(discount)) || IsGreater(discount, 100))
-      rules.Fail(o.VendorDiscount, Text("Afsláttur þarf að vera á bilinu 0..100!", 3018321));
+      rules.Fail(o.VendorDiscount, POLineFieldsText("Afsláttur þarf að vera á bilinu 0..100!", 3018321));
     const std::string unit = o.UnitCode->AsString();
     if (InItemUnitCodesVisible(db) && !unit.empty() && StringMin(unit, item.UnitCode->AsString()) != 0 &&
         !InItemUnitCodeLinkExists(db, itemCode, unit, false))
-      rules.Fail(o.UnitCode, Text("Ekkk er til tenging við eininguna %s fyrir %s fyrir vörunúmer %s", 3030595,
+      rules.Fail(o.UnitCode, POLineFieldsText("Ekkk er til tenging við eininguna %s fyrir %s fyrir vörunúmer %s", 3030595,
                                   {o.UnitCode->GetDisplayText(), o.UnitCode->DisplayLabel(), itemCode}));
   }
   // Rules 10 to 17 run whatever the item rules found.
@@ -348,42 +348,42 @@ void _TTablePOLine::Validate(std::vector<std::string>* warningMessage) {
       (NotZero(maximum) && db.GetGeCtrlNumber(kPoAllowMoreThanMaxQuantity) == 0)) {
     const double total = InVentOnHandTotal(db, itemCode, {}) + o.Quantity->AsFloat();
     if (NotZero(minimum) && db.GetGeCtrlNumber(kPoAllowLessThanMinQuantity) == 0 && IsGreater(minimum, total))
-      rules.Fail(o.Quantity, Text("Ekki má skrá minna magn en lágmarksmagn [%s] segir til um.", 3008022,
+      rules.Fail(o.Quantity, POLineFieldsText("Ekki má skrá minna magn en lágmarksmagn [%s] segir til um.", 3008022,
                                   {item.MinInventOnHand->GetDisplayText()}));
     if (NotZero(maximum) && db.GetGeCtrlNumber(kPoAllowMoreThanMaxQuantity) == 0 && IsGreater(total, maximum))
-      rules.Fail(o.Quantity, Text("Ekki má skrá meira magn en hámarksmagn [%s] segir til um.", 3008023,
+      rules.Fail(o.Quantity, POLineFieldsText("Ekki má skrá meira magn en hámarksmagn [%s] segir til um.", 3008023,
                                   {item.MaxInventOnHand->GetDisplayText()}));
   }
   const std::string reason = o.ReasonCode->AsString();
   if (!reason.empty() && !GeGroupsExists(db, _cbGroupReasonCode, reason))
     rules.Fail(o.ReasonCode,
-               Text("%s %s er ekki til.", 3026843, {o.ReasonCode->DisplayLabel(), o.ReasonCode->GetDisplayText()}));
+               POLineFieldsText("%s %s er ekki til.", 3026843, {o.ReasonCode->DisplayLabel(), o.ReasonCode->GetDisplayText()}));
   const std::string dim1 = o.Dim1->AsString();
   if (Dim1Visible(db) && !BOff(dim1).empty()) {
     if (!Dim1Exists(db, dim1, false))
-      rules.Fail(o.Dim1, Text("Deild er ekki til", 3000873));
+      rules.Fail(o.Dim1, POLineFieldsText("Deild er ekki til", 3000873));
     else if (Closed(db.SharedTable(IDTABLEGEDIMENSION1)))
-      rules.Fail(o.Dim1, Text("Deild er lokuð og því má ekki bóka á deildina", 3000996));
+      rules.Fail(o.Dim1, POLineFieldsText("Deild er lokuð og því má ekki bóka á deildina", 3000996));
   }
   const std::string dim2 = o.Dim2->AsString();
   if (Dim2Visible(db) && !BOff(dim2).empty()) {
     if (!Dim2Exists(db, dim2, false))
-      rules.Fail(o.Dim2, Text("Verkefni er ekki til í verkefnaskrá", 3000995));
+      rules.Fail(o.Dim2, POLineFieldsText("Verkefni er ekki til í verkefnaskrá", 3000995));
     else if (Closed(db.SharedTable(IDTABLEGEDIMENSION2)))
-      rules.Fail(o.Dim2, Text("Verkefni er lokað og því má ekki bóka á verkefnið", 3000997));
+      rules.Fail(o.Dim2, POLineFieldsText("Verkefni er lokað og því má ekki bóka á verkefnið", 3000997));
   }
   const std::string dim3 = o.Dim3->AsString();
   if (Dim3Visible(db) && !dim3.empty()) {
     if (!DimExists(db, 3, dim3))
-      rules.Fail(o.Dim3, Text("Innslegin viðfangsefni er ekki til.", 3031572));
+      rules.Fail(o.Dim3, POLineFieldsText("Innslegin viðfangsefni er ekki til.", 3031572));
     else if (Closed(db.SharedTable(IDTABLEGEDIMENSION3)))
-      rules.Fail(o.Dim3, Text("Innslegin viðfangsefni er lokað fyrir bókun.", 3031573));
+      rules.Fail(o.Dim3, POLineFieldsText("Innslegin viðfangsefni er lokað fyrir bókun.", 3031573));
   }
   const std::string job = o.Jobnumber->AsString();
   if (!job.empty() && !PjJobExists(db, job, false))
-    rules.Fail(o.Jobnumber, Text("Verknúmer %s finnst ekki í verknúmeraskrá.", 3029753, {job}));
+    rules.Fail(o.Jobnumber, POLineFieldsText("Verknúmer %s finnst ekki í verknúmeraskrá.", 3029753, {job}));
   if (warningMessage != nullptr && db.GetGeCtrlNumber(kPoNoCostPriceWarning) != 0 && IsZero(item.CostPrice->AsFloat()))
-    warningMessage->push_back(Text("Athugið að kostnaðarverð er ekki skráð á þessa vöru!", 3008024));
+    warningMessage->push_back(POLineFieldsText("Athugið að kostnaðarverð er ekki skráð á þessa vöru!", 3008024));
   rules.End();
 }
 

@@ -34,12 +34,12 @@ constexpr int32_t kService = 1;
 constexpr int32_t kBillOfMaterials = 4;
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_POPROHEA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvKeyDecl kPOProposalsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor")}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_POPROLIN_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kPOProposalsLineFields[] = {ZV_POPROLIN_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPOProposalsLineKeys[] = {
     {0, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), "HeadId"}},
@@ -49,7 +49,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), "HeadId"}},
 };
 
-std::string Text(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
+std::string POProposalsText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
 }
@@ -65,11 +65,11 @@ constexpr const char* kPerUnitFields[] = {"OnStock",     "MinOnStock",       "Ma
 
 constinit const TzvTableLayout kPoPropositionHeadLayout{
     .PhysicalName = "POPROHEA", .TableId = IDTABLEPOPROHEAD, .DisplayName = "Pantanatillögur, hausar",
-    .Fields = kHeadFields, .RecordLength = 520, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kHeadFields, .RecordLength = 520, .Keys = kPOProposalsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePoPropositionHeadClass};
 constinit const TzvTableLayout kPoPropositionLineLayout{
     .PhysicalName = "POPROLIN", .TableId = IDTABLEPOPROLINE, .DisplayName = "Pantanatillögur, línur",
-    .Fields = kLineFields, .RecordLength = 525, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPOProposalsLineFields, .RecordLength = 525, .Keys = kPOProposalsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePoPropositionLineClass};
 
 ZV_TABLE_CLASS(_TTablePoPropositionHead, k_BaseHeadTableClass);
@@ -106,15 +106,15 @@ void _TTablePoPropositionLine::DoCreateFields() {
 
 void _TTablePoPropositionLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  AddLookupField("UnitRatio", Text("Ein.hlutfall", 3031227), ftFloat, 8, nullptr, false, 0, 0);
-  const std::string unit = Text("Ein.", 3031226);
+  AddLookupField("UnitRatio", POProposalsText("Ein.hlutfall", 3031227), ftFloat, 8, nullptr, false, 0, 0);
+  const std::string unit = POProposalsText("Ein.", 3031226);
   for (const char* name : kPerUnitFields) {
     TzvField* stored = FieldByNameZv(name);
     AddLookupField(std::string("Unit") + name, unit + " " + (stored ? stored->DisplayLabel() : std::string(name)),
                    ftFloat, 8, nullptr, false, 0, 0);
   }
-  AddLookupField("Description2", Text("Vörulýsing 2", 3049249), ftString, 40, nullptr, false, 0, 0);
-  AddLookupField("VendorName", Text("Nafn birgis", 3045450), ftString, 30, nullptr, false, 0, 0);
+  AddLookupField("Description2", POProposalsText("Vörulýsing 2", 3049249), ftString, 40, nullptr, false, 0, 0);
+  AddLookupField("VendorName", POProposalsText("Nafn birgis", 3045450), ftString, 30, nullptr, false, 0, 0);
 }
 
 void _TTablePoPropositionLine::InternalOpen() {
@@ -271,48 +271,48 @@ void _TTablePoPropositionLine::Validate(std::vector<std::string>* warningMessage
   TzvRuleList rules(*this);
   const std::string itemCode = o.ItemCode->AsString();
   if (!ItemCodeExists(db, itemCode, false)) {
-    rules.FailMarking(o.ItemCode, Text("Vörunúmer \"%s\" er ekki til!", 3018312, {itemCode}));
+    rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er ekki til!", 3018312, {itemCode}));
     rules.End();
     return;
   }
   InItemObject& item = GetInitemsobj();
   if (itemCode.empty())
-    rules.FailMarking(o.ItemCode, Text("Vörunúmer má ekki vera tómt!", 3018311));
+    rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer má ekki vera tómt!", 3018311));
   else if (item.Inactive->AsBoolean())
-    rules.FailMarking(o.ItemCode, Text("Vörunúmer \"%s\" er óvirkt.", 3018313, {itemCode}));
+    rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er óvirkt.", 3018313, {itemCode}));
   const std::string vendor = GetVendor();
   if (!VendorExists(db, vendor, false))
-    rules.FailMarking(o.Vendor, Text("Lánardrottinn númer \"%s\" er ekki til.", 3017724, {vendor}));
+    rules.FailMarking(o.Vendor, POProposalsText("Lánardrottinn númer \"%s\" er ekki til.", 3017724, {vendor}));
   const std::string unit = o.UnitCode->AsString();
   if (InItemUnitCodesVisible(db) && !unit.empty() && StringMin(unit, item.UnitCode->AsString()) != 0 &&
       !InItemUnitCodeLinkExists(db, itemCode, unit, false))
-    rules.FailMarking(o.UnitCode, Text("Ekki er til tenging við eininguna %s fyrir %s", 3030595,
+    rules.FailMarking(o.UnitCode, POProposalsText("Ekki er til tenging við eininguna %s fyrir %s", 3030595,
                                 {o.UnitCode->GetDisplayText(), o.UnitCode->DisplayLabel()}));
   if (InWarehouseVisible(db)) {
     const std::string warehouse = o.Warehouse->AsString();
     if (!WarehouseExists(db, warehouse, false))
-      rules.FailMarking(o.Warehouse, Text("Birgðageymsla \"%s\" er ekki til!", 3018317, {warehouse}));
+      rules.FailMarking(o.Warehouse, POProposalsText("Birgðageymsla \"%s\" er ekki til!", 3018317, {warehouse}));
     auto& rows = static_cast<_TTableInItemWarehouse&>(*fItemWarehouses);
     const std::vector<Variant> key{Variant(itemCode), Variant(warehouse)};
     TzvTableState state(rows);
     state.Index(kItemWarehousesByItem).Range(key, key);
     rows.First();
     if (rows.Eof())
-      rules.FailMarking(o.ItemCode, Text("Vörunúmer \"%s\" er ekki til í birgðageymslu \"%s\"!", 3018318, {itemCode, warehouse}));
+      rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er ekki til í birgðageymslu \"%s\"!", 3018318, {itemCode, warehouse}));
     else if (rows.Obj().SkipInPurchaseOrderSuggestions->AsBoolean())
-      rules.FailMarking(o.Warehouse, Text("Hakað er við sleppa á pantanatillögu í birgðageymslu %s", 3022047, {warehouse}));
+      rules.FailMarking(o.Warehouse, POProposalsText("Hakað er við sleppa á pantanatillögu í birgðageymslu %s", 3022047, {warehouse}));
   }
   if (item.SkipInPurchaseOrderSuggestions->AsBoolean())
-    rules.FailMarking(o.ItemCode, Text("Hakað er við sleppa á pantanatillögu á vöruspjaldi %s", 3024581, {itemCode}));
+    rules.FailMarking(o.ItemCode, POProposalsText("Hakað er við sleppa á pantanatillögu á vöruspjaldi %s", 3024581, {itemCode}));
   const int32_t kind = item.ItemClass->AsInteger();
   if (kind > kService && kind != kBillOfMaterials)
-    rules.FailMarking(o.ItemCode, Text("Einungis er hægt að skrá lagervöru/þjónustuvöru/uppskrift á pantanatillögu %s",
+    rules.FailMarking(o.ItemCode, POProposalsText("Einungis er hægt að skrá lagervöru/þjónustuvöru/uppskrift á pantanatillögu %s",
                                 3024582, {itemCode}));
   if (kind == kBillOfMaterials && !InBOMItemCodeIsProduceItem(db, itemCode, false))
-    rules.FailMarking(o.ItemCode, Text("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3024583, {itemCode}));
-  if (IsZero(o.Quantity->AsFloat())) rules.FailMarking(o.Quantity, Text("Skrá verður inn magn!", 3018320));
+    rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er uppskrift sem framleidd er við sölu.", 3024583, {itemCode}));
+  if (IsZero(o.Quantity->AsFloat())) rules.FailMarking(o.Quantity, POProposalsText("Skrá verður inn magn!", 3018320));
   if (!ItemCodeVendorExists(db, itemCode, vendor, false))
-    rules.FailMarking(o.ItemCode, Text("Þetta vörunúmer %s er ekki tengt þessum birgi %s !", 3008083, {itemCode, vendor}));
+    rules.FailMarking(o.ItemCode, POProposalsText("Þetta vörunúmer %s er ekki tengt þessum birgi %s !", 3008083, {itemCode, vendor}));
   rules.End();
 }
 

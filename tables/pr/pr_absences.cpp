@@ -38,7 +38,7 @@ constexpr TzvKeyDecl kAdjustmentKeys[] = {
     {kdDuplicates | kdModifiable, {"Employee", "Year", "PayRunNumber"}},
 };
 
-constexpr uint8_t kMonths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr uint8_t kPRAbsencesMonths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 void EmployeeField(TzvField* employee) {
   employee->StringRJust = true;
@@ -153,7 +153,7 @@ void _TTablePrEstimatedSalaries::DoCreateFields() {
 }
 
 TzvField& _TTablePrEstimatedSalaries::GetMonthField(int32_t index) {
-  CheckRange(index, *Obj().JanuaryIncomeTaxBase, kMonths);
+  CheckRange(index, *Obj().JanuaryIncomeTaxBase, kPRAbsencesMonths);
   return *fMonthField[static_cast<size_t>(index - 1)];
 }
 

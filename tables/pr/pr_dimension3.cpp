@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_CLSDIM3_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPRDimension3Fields[] = {ZV_CLSDIM3_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRDimension3Keys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Number"}},
 };
@@ -22,7 +22,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kClsDim3Layout{
     .PhysicalName = "IDCLSDIM", .TableId = IDITABLECLSDIMENSION3, .DisplayName = "Viðfangsefni launa",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableCLSDim3Class};
+    .Fields = kPRDimension3Fields, .Keys = kPRDimension3Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTableCLSDim3Class};
 
 ZV_TABLE_CLASS(_TTableCLSDim3, kTzvTableClass);
 

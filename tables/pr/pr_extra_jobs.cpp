@@ -11,8 +11,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_PREMPLOYEEEXTRAJOB_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPRExtraJobsFields[] = {ZV_PREMPLOYEEEXTRAJOB_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRExtraJobsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Employee", "ExtraJobID"}},
 };
@@ -21,7 +21,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kPrEmployeeExtraJobLayout{
     .PhysicalName = "PREMPEXJ", .TableId = IDTABLEPREMPLOYEEEXTRAJOB, .DisplayName = "Aukastörf",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeExtraJobClass};
+    .Fields = kPRExtraJobsFields, .Keys = kPRExtraJobsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeExtraJobClass};
 
 ZV_TABLE_CLASS(_TTablePrEmployeeExtraJob, kTzvTableClass);
 

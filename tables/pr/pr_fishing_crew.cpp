@@ -40,22 +40,22 @@ constexpr TzvKeyDecl kCrewDataKeys[] = {
 };
 
 // Employee status in the register.
-constexpr int32_t kEmployeeInactive = 1;
-constexpr int32_t kEmployeeQuit = 2;
+constexpr int32_t kPRFishingCrewEmployeeInactive = 1;
+constexpr int32_t kPRFishingCrewEmployeeQuit = 2;
 
 bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
-bool IsActive(TzvField* field) { return field != nullptr && field->Active(); }
+bool PRFishingCrewIsActive(TzvField* field) { return field != nullptr && field->Active(); }
 
 // Runs the table's own changes of its fields without their field-change rules.
-class QuietChanges {
+class PRFishingCrewQuietChanges {
 public:
-  explicit QuietChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
+  explicit PRFishingCrewQuietChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
     table.SetInFieldChange(true);
   }
-  ~QuietChanges() { fTable.SetInFieldChange(fSaved); }
-  QuietChanges(const QuietChanges&) = delete;
-  QuietChanges& operator=(const QuietChanges&) = delete;
+  ~PRFishingCrewQuietChanges() { fTable.SetInFieldChange(fSaved); }
+  PRFishingCrewQuietChanges(const PRFishingCrewQuietChanges&) = delete;
+  PRFishingCrewQuietChanges& operator=(const PRFishingCrewQuietChanges&) = delete;
 
 private:
   TzvTable& fTable;
@@ -159,19 +159,19 @@ void _TTablePrCrew::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewObject& o = Obj();
   TzvField* name = FieldByNameZv("EmployeeName");
-  if (IsActive(name)) name->SetAsString(EmployeeName(db, o.Employee->AsString()));
+  if (PRFishingCrewIsActive(name)) name->SetAsString(EmployeeName(db, o.Employee->AsString()));
   TzvField* description = FieldByNameZv("FishermenRankDescription");
   TzvField* type = FieldByNameZv("FishermenRankCatchPartType");
   TzvField* extra = FieldByNameZv("FishermenRankExtraPart");
   TzvField* percentage = FieldByNameZv("FishermenRankCatchPercentage");
-  if (!IsActive(description) && !IsActive(type) && !IsActive(extra) && !IsActive(percentage)) return;
+  if (!PRFishingCrewIsActive(description) && !PRFishingCrewIsActive(type) && !PRFishingCrewIsActive(extra) && !PRFishingCrewIsActive(percentage)) return;
   // Unknown ranks leave the four blank.
   if (!PrFishermanRankExists(db, o.FishermenRank->AsString(), false)) return;
   TzvTable& rank = db.SharedTable(IDTABLEPRFISHERMENRANKS);
-  if (IsActive(description)) description->SetAsString(rank.FieldByNameZv("Description")->AsString());
-  if (IsActive(type)) type->SetAsInteger(rank.FieldByNameZv("CatchPartType")->AsInteger());
-  if (IsActive(extra)) extra->SetAsFloat(rank.FieldByNameZv("ExtraPart")->AsFloat());
-  if (IsActive(percentage)) percentage->SetAsFloat(rank.FieldByNameZv("CatchPercentage")->AsFloat());
+  if (PRFishingCrewIsActive(description)) description->SetAsString(rank.FieldByNameZv("Description")->AsString());
+  if (PRFishingCrewIsActive(type)) type->SetAsInteger(rank.FieldByNameZv("CatchPartType")->AsInteger());
+  if (PRFishingCrewIsActive(extra)) extra->SetAsFloat(rank.FieldByNameZv("ExtraPart")->AsFloat());
+  if (PRFishingCrewIsActive(percentage)) percentage->SetAsFloat(rank.FieldByNameZv("CatchPercentage")->AsFloat());
 }
 
 void _TTablePrCrew::LinkMaster(_TTablePrFishingTrips* trip) {
@@ -197,7 +197,7 @@ void _TTablePrCrew::AfterMasterScroll(TDataSet& dataSet) {
 
 void _TTablePrCrew::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
-  QuietChanges quiet(*this);
+  PRFishingCrewQuietChanges quiet(*this);
   if (fTableFishingTripMaster != nullptr)
     Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
   FillDayCounts();
@@ -209,12 +209,12 @@ int _TTablePrCrew::DaySpan() {
 }
 
 void _TTablePrCrew::SetCrewDates() {
-  QuietChanges quiet(*this);
+  PRFishingCrewQuietChanges quiet(*this);
   FillCrewDates();
 }
 
 void _TTablePrCrew::SetDayCountForCrewMember() {
-  QuietChanges quiet(*this);
+  PRFishingCrewQuietChanges quiet(*this);
   FillDayCounts();
 }
 
@@ -329,9 +329,9 @@ void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Sjómaður %s er ekki til", {employee}, 3029644), o.Employee);
   } else {
     const int32_t status = db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger();
-    if (status == kEmployeeInactive) {
+    if (status == kPRFishingCrewEmployeeInactive) {
       fail(zvFormatString("Sjómaður %s er óvirkur", {employee}, 3029645), o.Employee);
-    } else if (status == kEmployeeQuit) {
+    } else if (status == kPRFishingCrewEmployeeQuit) {
       fail(zvFormatString("Sjómaður %s er hættur", {employee}, 3029646), o.Employee);
     } else if (PRCrewExists(db, o.FishingTripID->AsInteger(), employee, false) &&
                db.SharedTable(IDTABLEPRCREW).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()) {

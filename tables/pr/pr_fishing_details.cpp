@@ -18,38 +18,38 @@ namespace zv {
 
 namespace {
 
-constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
+constexpr TzvKeyDecl kPRFishingDetailsRecordIdKey = {0, {AutoInc("RecordId")}};
 // Group kind of the trip-cost groups among the general groups.
 constexpr int32_t kGroupKindFishingTripCost = 17;
 
 constexpr TzvFieldDecl kCatchFields[] = {ZV_PRCATCH_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCatchKeys[] = {
-    kRecordIdKey,
+    kPRFishingDetailsRecordIdKey,
     {kdDuplicates | kdModifiable, {"FishingTripID"}},
     {kdDuplicates | kdModifiable, {"CatchDivisionID", AltCollate("FishType")}},
 };
 
 constexpr TzvFieldDecl kDivisionFields[] = {ZV_PRCATCHDIVISION_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kDivisionKeys[] = {
-    kRecordIdKey,
+    kPRFishingDetailsRecordIdKey,
     {kdDuplicates | kdModifiable, {"Customer"}},
     {kdDuplicates | kdModifiable, {"FishingTripID", "Customer"}},
 };
 
 constexpr TzvFieldDecl kCostFields[] = {ZV_PRFISHINGTRIPCOST_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCostKeys[] = {
-    kRecordIdKey,
+    kPRFishingDetailsRecordIdKey,
     {kdDuplicates | kdModifiable, {AltCollate("CostGroup")}},
     {kdDuplicates | kdModifiable, {"FishingTripID", "Date"}},
 };
 
 // Floats at most this far from zero count as zero.
-bool IsZero(double value) { return value > -1e-12 && value < 1e-12; }
+bool PRFishingDetailsIsZero(double value) { return value > -1e-12 && value < 1e-12; }
 
-bool IsActive(TzvField* field) { return field != nullptr && field->Active(); }
+bool PRFishingDetailsIsActive(TzvField* field) { return field != nullptr && field->Active(); }
 
-void Show(TzvField* field, double value) {
-  if (IsActive(field)) field->SetAsFloat(value);
+void PRFishingDetailsShow(TzvField* field, double value) {
+  if (PRFishingDetailsIsActive(field)) field->SetAsFloat(value);
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ void _TTablePrCatch::DoCreateCalcFields() {
 void _TTablePrCatch::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   PRCatchObject& o = Obj();
-  Show(FieldByNameZv("CatchValue"), o.Quantity->AsFloat() * o.Price->AsFloat());
+  PRFishingDetailsShow(FieldByNameZv("CatchValue"), o.Quantity->AsFloat() * o.Price->AsFloat());
   TzvField* fish = FieldByNameZv("FishTypeDescription");
-  if (IsActive(fish)) fish->SetAsString(FishTypeDescription(GetDefaultDatabase(*this), o.FishType->AsString()));
+  if (PRFishingDetailsIsActive(fish)) fish->SetAsString(FishTypeDescription(GetDefaultDatabase(*this), o.FishType->AsString()));
 }
 
 void _TTablePrCatch::DoOnNewRecord() {
@@ -168,8 +168,8 @@ void _TTablePrCatch::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Nauðsynlegt er að velja fisktegund", {}, 3027441), o.FishType);
   else if (!FishTypeExists(GetDefaultDatabase(*this), fish, false))
     fail(zvFormatString("Fisktegund %s er ekki til", {fish}, 3027442), o.FishType);
-  if (IsZero(o.Quantity->AsFloat())) fail(zvFormatString("Magn má ekki vera 0", {}, 3027459), o.Quantity);
-  if (IsZero(o.Price->AsFloat())) fail(zvFormatString("Verð má ekki vera 0", {}, 3027460), o.Price);
+  if (PRFishingDetailsIsZero(o.Quantity->AsFloat())) fail(zvFormatString("Magn má ekki vera 0", {}, 3027459), o.Quantity);
+  if (PRFishingDetailsIsZero(o.Price->AsFloat())) fail(zvFormatString("Verð má ekki vera 0", {}, 3027460), o.Price);
   ThrowValidateMessageIfNeeded(messages, failed);
 }
 
@@ -235,22 +235,22 @@ void _TTablePrCatchDivision::DoOnLookupfields() {
   values.TotalCatchValue = o.TotalValue->AsFloat();
   values.DivisionValue = values.TotalCatchValue * o.DivisionValuePercent->AsFloat() / 100;
   values.CatchPart = values.DivisionValue * o.DivisionPercent->AsFloat() / 100;
-  Show(FieldByNameZv("DivisionValue"), values.DivisionValue);
-  Show(FieldByNameZv("CatchPart"), values.CatchPart);
+  PRFishingDetailsShow(FieldByNameZv("DivisionValue"), values.DivisionValue);
+  PRFishingDetailsShow(FieldByNameZv("CatchPart"), values.CatchPart);
   TzvField* part = FieldByNameZv("Part");
   TzvField* sick = FieldByNameZv("SickSailorPart");
   TzvField* percentage = FieldByNameZv("CatchPercentagePart");
-  if (!IsActive(part) && !IsActive(sick) && !IsActive(percentage)) return;
+  if (!PRFishingDetailsIsActive(part) && !PRFishingDetailsIsActive(sick) && !PRFishingDetailsIsActive(percentage)) return;
   const double sickPercent = o.DivisionSickPercent->AsFloat();
-  values.SickCatchPart = IsZero(sickPercent) ? values.CatchPart : values.DivisionValue * sickPercent / 100;
+  values.SickCatchPart = PRFishingDetailsIsZero(sickPercent) ? values.CatchPart : values.DivisionValue * sickPercent / 100;
   double sailorPart = 0, sickPart = 0, percentagePart = 0;
   // A division of a trip not stored yet has no shares; a stored trip that is missing still raises.
   const int32_t tripId = o.FishingTripID->AsInteger();
   if (tripId != 0)
     GetFishingTripController().CalculateSailorPart(tripId, sailorPart, sickPart, values, percentagePart, true);
-  Show(part, sailorPart);
-  Show(sick, sickPart);
-  Show(percentage, percentagePart);
+  PRFishingDetailsShow(part, sailorPart);
+  PRFishingDetailsShow(sick, sickPart);
+  PRFishingDetailsShow(percentage, percentagePart);
 }
 
 void _TTablePrCatchDivision::DoFieldChange(TzvField& field) {
@@ -258,7 +258,7 @@ void _TTablePrCatchDivision::DoFieldChange(TzvField& field) {
   PRCatchDivisionObject& o = Obj();
   if (&field == o.Customer) {
     o.CustomerName->SetAsString(CustomerName(GetDefaultDatabase(*this), o.Customer->AsString()));
-  } else if (&field == o.DivisionPercent && IsZero(o.DivisionSickPercent->AsFloat())) {
+  } else if (&field == o.DivisionPercent && PRFishingDetailsIsZero(o.DivisionSickPercent->AsFloat())) {
     o.DivisionSickPercent->SetAsFloat(o.DivisionPercent->AsFloat());
   }
 }
@@ -274,13 +274,13 @@ void _TTablePrCatchDivision::Validate(std::vector<std::string>* warningMessage) 
   };
   if (BOff(o.Customer->AsString()).empty() && BOff(o.CustomerName->AsString()).empty())
     fail(zvFormatString("Nauðsynlegt að fylla út fiskkaupanda", {}, 3029854), o.Customer);
-  if (IsZero(o.TotalQuantity->AsFloat()))
+  if (PRFishingDetailsIsZero(o.TotalQuantity->AsFloat()))
     fail(zvFormatString("Nauðsynlegt að fylla út magn afla", {}, 3029855), o.TotalQuantity);
-  if (IsZero(o.TotalValue->AsFloat()))
+  if (PRFishingDetailsIsZero(o.TotalValue->AsFloat()))
     fail(zvFormatString("Nauðsynlegt að fylla út aflaverðmæti", {}, 3029856), o.TotalValue);
-  if (IsZero(o.DivisionValuePercent->AsFloat()))
+  if (PRFishingDetailsIsZero(o.DivisionValuePercent->AsFloat()))
     fail(zvFormatString("Nauðsynlegt að fylla út skiptaverðmæta prósentu", {}, 3029857), o.DivisionValuePercent);
-  if (IsZero(o.DivisionPercent->AsFloat()))
+  if (PRFishingDetailsIsZero(o.DivisionPercent->AsFloat()))
     fail(zvFormatString("Nauðsynlegt að fylla út skipta prósentu", {}, 3029858), o.DivisionPercent);
   ThrowValidateMessageIfNeeded(messages, failed);
 }
@@ -364,7 +364,7 @@ void _TTablePrFishingTripCost::DoCreateCalcFields() {
 void _TTablePrFishingTripCost::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   TzvField* description = FieldByNameZv("CostGroupDescription");
-  if (IsActive(description))
+  if (PRFishingDetailsIsActive(description))
     description->SetAsString(
         GeGroupsName(GetDefaultDatabase(*this), kGroupKindFishingTripCost, Obj().CostGroup->AsString()));
 }

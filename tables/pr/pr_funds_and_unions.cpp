@@ -20,13 +20,13 @@ namespace {
 
 constexpr TzvFieldDecl kPensionHeadFields[] = {ZV_PRPENSIONFUNDHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kUnionHeadFields[] = {ZV_PRLABOURUNIONHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvKeyDecl kPRFundsAndUnionsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Number"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_PR_FUND_LINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {{kdModifiable, {"HeadId", "SequenceNumber"}}};
+constexpr TzvFieldDecl kPRFundsAndUnionsLineFields[] = {ZV_PR_FUND_LINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRFundsAndUnionsLineKeys[] = {{kdModifiable, {"HeadId", "SequenceNumber"}}};
 
 constexpr TzvFieldDecl kEmployeePensionFields[] = {ZV_PREMPLOYEEPENSIONFUNDS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kEmployeeUnionFields[] = {ZV_PREMPLOYEELABOURUNIONS_FIELDS(ZV_FIELD_DECL)};
@@ -208,19 +208,19 @@ void DeleteHeadWithLines(TzvTable& head, TzvTableClass lineClass, const std::fun
 
 constinit const TzvTableLayout kPrPensionFundHeadLayout{
     .PhysicalName = "PRPENHE", .TableId = IDTABLEPRPENSIONFUNDHEAD, .DisplayName = "Lífeyrissjóðir",
-    .Fields = kPensionHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPensionHeadFields, .Keys = kPRFundsAndUnionsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPensionFundHeadClass};
 constinit const TzvTableLayout kPrLabourUnionHeadLayout{
     .PhysicalName = "PRLABHE", .TableId = IDTABLEPRLABOURUNIONHEAD, .DisplayName = "Stéttarfélög",
-    .Fields = kUnionHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kUnionHeadFields, .Keys = kPRFundsAndUnionsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrLabourUnionHeadClass};
 constinit const TzvTableLayout kPrPensionFundLineLayout{
     .PhysicalName = "PRPENLI", .TableId = IDTABLEPRPENSIONFUNDLINE, .DisplayName = "Línur lífeyrissjóða",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPRFundsAndUnionsLineFields, .Keys = kPRFundsAndUnionsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPensionFundLineClass};
 constinit const TzvTableLayout kPrLabourUnionLineLayout{
     .PhysicalName = "PRLABLI", .TableId = IDTABLEPRLABOURUNIONLINE, .DisplayName = "Línur stéttarfélaga",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPRFundsAndUnionsLineFields, .Keys = kPRFundsAndUnionsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrLabourUnionLineClass};
 constinit const TzvTableLayout kPrEmployeePensionFundsLayout{
     .PhysicalName = "PREMPPEN", .TableId = IDTABLEPREMPLOYEEPENSIONFUND, .DisplayName = "Lífeyrissjóðir starfsmanna",

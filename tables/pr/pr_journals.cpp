@@ -25,8 +25,8 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"PayRunYear", "PayRunNumber"}},
 };
-constexpr TzvFieldDecl kLineFields[] = {ZV_PRJOURNALLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kPRJournalsLineFields[] = {ZV_PRJOURNALLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRJournalsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"Employee", "FromDate"}},
     {kdDuplicates | kdModifiable, {"GeneralPaymentCode", "FromDate"}},
@@ -48,10 +48,10 @@ constinit const TzvTableLayout kPrPostedJournalHeadLayout{
     .Class = &k_TTablePrPostedJournalHeadClass};
 constinit const TzvTableLayout kPrJournalLineLayout{
     .PhysicalName = "PRJLINE", .TableId = IDTABLEPRJOURNALLINE, .DisplayName = "Launadagbókarlínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrJournalLineClass};
+    .Fields = kPRJournalsLineFields, .Keys = kPRJournalsLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrJournalLineClass};
 constinit const TzvTableLayout kPrPostedJournalLineLayout{
     .PhysicalName = "PRPJLINE", .TableId = IDTABLEPRPOSTEDJOURNALLINE, .DisplayName = "Bókaðar launadagbókarlínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPRJournalsLineFields, .Keys = kPRJournalsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPostedJournalLineClass};
 
 ZV_TABLE_CLASS(_TTablePrJournalHead, k_BaseHeadTableClass);

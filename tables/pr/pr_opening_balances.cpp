@@ -19,20 +19,20 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_PROPENINGSALDOHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvFieldDecl kLineFields[] = {ZV_PROPENINGSALDOLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvFieldDecl kTrgjaldFields[] = {ZV_PROPENINGSALDOTRGJALD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPROpeningBalancesHeadFields[] = {ZV_PROPENINGSALDOHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPROpeningBalancesLineFields[] = {ZV_PROPENINGSALDOLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPROpeningBalancesTrgjaldFields[] = {ZV_PROPENINGSALDOTRGJALD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kLeaveFields[] = {ZV_PROPENINGSALDOLEAVE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvFieldDecl kOtherFields[] = {ZV_PROPENINGSALDOOTHER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPROpeningBalancesOtherFields[] = {ZV_PROPENINGSALDOOTHER_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvKeyDecl kPROpeningBalancesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Employee", "Year"}},
 };
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kPROpeningBalancesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
-constexpr TzvKeyDecl kTrgjaldKeys[] = {
+constexpr TzvKeyDecl kPROpeningBalancesTrgjaldKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Year"}},
 };
@@ -70,15 +70,15 @@ bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
 
 constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
     .PhysicalName = "PROSHEAD", .TableId = IDTABLEPROPENINGSALDOHEAD, .DisplayName = "Upphafsstöður launa",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPROpeningBalancesHeadFields, .Keys = kPROpeningBalancesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrOpeningSaldoHeadClass};
 constinit const TzvTableLayout kPrOpeningSaldoLineLayout{
     .PhysicalName = "PROSLINE", .TableId = IDTABLEPROPENINGSALDOLINE, .DisplayName = "Upphafsstöður launaliða",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPROpeningBalancesLineFields, .Keys = kPROpeningBalancesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrOpeningSaldoLineClass};
 constinit const TzvTableLayout kPrOpeningSaldoTrgjaldLayout{
     .PhysicalName = "PROSTRGS", .TableId = IDTABLEPROPENINGSALDOTRGJALD, .DisplayName = "Upphafsstofn tryggingagjalds",
-    .Fields = kTrgjaldFields, .Keys = kTrgjaldKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPROpeningBalancesTrgjaldFields, .Keys = kPROpeningBalancesTrgjaldKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrOpeningSaldoTrgjaldClass};
 constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
     .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs",
@@ -86,7 +86,7 @@ constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
     .Class = &k_TTablePrOpeningSaldoLeaveClass};
 constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
     .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður",
-    .Fields = kOtherFields, .Keys = kOtherKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPROpeningBalancesOtherFields, .Keys = kOtherKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrOpeningSaldoOtherClass};
 
 ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr TzvFieldDecl kJournalFields[] = {ZV_PRPAYRUNJOURNAL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kPostedFields[] = {ZV_PRPOSTEDPAYRUNJOURNAL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvKeyDecl kPRPayRunJournalsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Number", "Year"}},
 };
@@ -24,7 +24,7 @@ constexpr TzvKeyDecl kPostedKeys[] = {
 
 constinit const TzvTableLayout kPrPayRunJournalLayout{
     .PhysicalName = "PRPRJOUR", .TableId = IDTABLEPRPAYRUNJOURNAL, .DisplayName = "Launakeyrslubók",
-    .Fields = kJournalFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kJournalFields, .Keys = kPRPayRunJournalsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPayRunJournalClass};
 constinit const TzvTableLayout kPrPostedPayRunJournalLayout{
     .PhysicalName = "PRPPRJOU", .TableId = IDTABLEPRPOSTEDPAYRUNJOURNAL, .DisplayName = "Bókuð launakeyrslubók",

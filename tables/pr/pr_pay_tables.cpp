@@ -27,15 +27,15 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_PRPAYTABLEHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvFieldDecl kLineFields[] = {ZV_PRPAYTABLELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPRPayTablesHeadFields[] = {ZV_PRPAYTABLEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPRPayTablesLineFields[] = {ZV_PRPAYTABLELINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kWorkPeriodFields[] = {ZV_PREMPLOYEEWORKPERIOD_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvKeyDecl kPRPayTablesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Number", "FromDate"}},
 };
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kPRPayTablesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", "GeneralPaymentCode"}},
 };
@@ -62,11 +62,11 @@ bool IsZeroRate(double value) { return std::fabs(value) <= 1E-12; }
 
 constinit const TzvTableLayout kPrPayTableHeadLayout{
     .PhysicalName = "PRPTHEAD", .TableId = IDTABLEPRPAYTABLEHEAD, .DisplayName = "Launatöflur",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPRPayTablesHeadFields, .Keys = kPRPayTablesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPayTableHeadClass};
 constinit const TzvTableLayout kPrPayTableLineLayout{
     .PhysicalName = "PRPTLINE", .TableId = IDTABLEPRPAYTABLELINE, .DisplayName = "Launatöflulínur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPRPayTablesLineFields, .Keys = kPRPayTablesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPayTableLineClass};
 constinit const TzvTableLayout kPrEmployeeWorkPeriodLayout{
     .PhysicalName = "PREMPWP", .TableId = IDTABLEPREMPLOYEEWORKPERIOD, .DisplayName = "Starfstímabil",

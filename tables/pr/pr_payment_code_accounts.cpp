@@ -19,8 +19,8 @@ namespace {
 
 constexpr int32_t kSettingDim1FromPaySlipLines = 25000;
 
-constexpr TzvFieldDecl kFields[] = {ZV_PRPAYMENTCODEACCOUNT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPRPaymentCodeAccountsFields[] = {ZV_PRPAYMENTCODEACCOUNT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRPaymentCodeAccountsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"TypeOfPaymentCode", "PaymentCodeId"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", "TypeOfPaymentCode", "PaymentCodeId"}},
@@ -29,7 +29,7 @@ constexpr TzvKeyDecl kKeys[] = {
 };
 
 // The code table of each kind of code that has one.
-int32_t CodeTableOf(int32_t typeOfPaymentCode) {
+int32_t PRPaymentCodeAccountsCodeTableOf(int32_t typeOfPaymentCode) {
   switch (typeOfPaymentCode) {
     case kPrGeneralPaymentCode: return IDTABLEPRGENERALPAYMENTCODES;
     case kPrPenLabPaymentCode: return IDTABLEPRPENLABPAYMENTCODES;
@@ -41,7 +41,7 @@ int32_t CodeTableOf(int32_t typeOfPaymentCode) {
 // The code (kind and record id) as its table has it; '' for a kind without a table or a code that
 // is not there.
 std::string CodeOf(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeId) {
-  const int32_t tableId = CodeTableOf(typeOfPaymentCode);
+  const int32_t tableId = PRPaymentCodeAccountsCodeTableOf(typeOfPaymentCode);
   if (tableId == 0) return {};
   TzvTable& codes = db.SharedTable(tableId);
   TzvTableState state(codes);
@@ -53,7 +53,7 @@ std::string CodeOf(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t pa
 
 constinit const TzvTableLayout kPrPaymentCodeAccountLayout{
     .PhysicalName = "PRPCACC", .TableId = IDTABLEPRPAYMENTCODEACCOUNT, .DisplayName = "Bókhaldslyklar launaliða",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentCodeAccountClass};
+    .Fields = kPRPaymentCodeAccountsFields, .Keys = kPRPaymentCodeAccountsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentCodeAccountClass};
 
 ZV_TABLE_CLASS(_TTablePrPaymentCodeAccount, kTzvTableClass);
 

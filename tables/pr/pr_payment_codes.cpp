@@ -30,13 +30,13 @@ namespace zv {
 
 namespace {
 
-constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
+constexpr TzvKeyDecl kPRPaymentCodesRecordIdKey = {0, {AutoInc("RecordId")}};
 constexpr int32_t kSettingFinancialSectorTax = 132;
 
 constexpr TzvFieldDecl kGeneralFields[] = {ZV_PRGENERALPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kPenLabFields[] = {ZV_PRPENLABPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kOtherFields[] = {ZV_PROTHERPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kCodeKeys[] = {kRecordIdKey, {kdModifiable, {"Code"}}};
+constexpr TzvKeyDecl kCodeKeys[] = {kPRPaymentCodesRecordIdKey, {kdModifiable, {"Code"}}};
 
 constexpr TzvFieldDecl kFixedFields[] = {ZV_PRFIXEDPAYMENTCODES_FIELDS(ZV_FIELD_DECL)};
 // Index 0 leads with the employee's record id: the employee's delete removes his lines by it.

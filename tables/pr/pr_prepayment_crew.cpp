@@ -19,8 +19,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_PRCREWPP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kPRPrepaymentCrewFields[] = {ZV_PRCREWPP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPRPrepaymentCrewKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Employee"}},
     {kdDuplicates | kdModifiable, {"FishingPpID", "Employee"}},
@@ -38,7 +38,7 @@ constexpr int32_t kEmployeeQuit = 2;
 
 constinit const TzvTableLayout kPrCrewPpLayout{
     .PhysicalName = "PRCREWPP", .TableId = IDTABLEPRCREWPP, .DisplayName = "Áhöfn kauptryggingartímabils",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrCrewPpClass};
+    .Fields = kPRPrepaymentCrewFields, .Keys = kPRPrepaymentCrewKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrCrewPpClass};
 
 ZV_TABLE_CLASS(_TTablePrCrewPp, kTzvTableClass);
 

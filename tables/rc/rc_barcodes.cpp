@@ -10,8 +10,8 @@ namespace {
 
 constexpr TzvFieldDecl kMaterialFields[] = {ZV_REBCMAT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kMaterialKeys[] = {{0, {AutoInc("RecordId")}}, {kdModifiable, {AltCollate("MaterialId")}}};
-constexpr TzvFieldDecl kSortFields[] = {ZV_REBCHLZ_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kSortKeys[] = {{0, {AutoInc("RecordId")}},
+constexpr TzvFieldDecl kRCBarcodesSortFields[] = {ZV_REBCHLZ_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kRCBarcodesSortKeys[] = {{0, {AutoInc("RecordId")}},
                                     {kdModifiable, {AltCollate("HLZMaterialId")}},
                                     {kdModifiable, {AltCollate("MaterialId"), AltCollate("HLZMaterialId")}}};
 constexpr TzvFieldDecl kManagementFields[] = {ZV_REBCMGM_FIELDS(ZV_FIELD_DECL)};
@@ -72,7 +72,7 @@ bool Seek(T& table, std::initializer_list<std::string> key) {
                                       .Class = &Cls}
 ZV_RE_LAYOUT(kGeReBarcodeMaterialLayout, "REBCMAT", IDTABLEGEREBARCODEMATERIAL, "Efni umbúða", kMaterialFields,
              kMaterialKeys, k_TTableGeReBarcodeMaterialClass);
-ZV_RE_LAYOUT(kGeReBarcodeHLZSortLayout, "REBCHLZ", IDTABLEGEREBARCODEHLZORT, "HLZ röðun", kSortFields, kSortKeys,
+ZV_RE_LAYOUT(kGeReBarcodeHLZSortLayout, "REBCHLZ", IDTABLEGEREBARCODEHLZORT, "HLZ röðun", kRCBarcodesSortFields, kRCBarcodesSortKeys,
              k_TTableGeReBarcodeHLZSortClass);
 ZV_RE_LAYOUT(kGeReBarcodeManagementLayout, "REBCMGM", IDTABLEGEREBARCODEMANAGEMENT, "Umsýslugjöld",
              kManagementFields, kManagementKeys, k_TTableGeReBarcodeManagementClass);

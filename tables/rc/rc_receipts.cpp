@@ -80,8 +80,8 @@ constexpr TzvFieldDecl kBatchLinkFields[] = {ZV_GEREBATCH_FIELDS(ZV_FIELD_DECL)}
 constexpr TzvKeyDecl kBatchLinkKeys[] = {{0, {AutoInc("RecordId")}},
                                          {kdDuplicates | kdModifiable, {"GEReRecordId"}},
                                          {kdDuplicates | kdModifiable, {AltCollate("BatchNumber")}}};
-constexpr TzvFieldDecl kWebUserFields[] = {ZV_GEREWEB_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kWebUserKeys[] = {{0, {AutoInc("RecordId")}},
+constexpr TzvFieldDecl kRCReceiptsWebUserFields[] = {ZV_GEREWEB_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kRCReceiptsWebUserKeys[] = {{0, {AutoInc("RecordId")}},
                                        {kdDuplicates | kdModifiable, {AltCollate("UserId")}},
                                        {kdDuplicates | kdModifiable, {"WsUser"}}};
 constexpr TzvFieldDecl kAuthFields[] = {ZV_GEWSAUTH_FIELDS(ZV_FIELD_DECL)};
@@ -136,7 +136,7 @@ ZV_RC_LAYOUT(kGEReceiveCreditCardsLayout, "GERECARD", IDTABLEGERECEIVECEDITCARDS
 ZV_RC_LAYOUT(kGEReceiveBatchLinkLayout, "GEREBATCH", IDTABLEGERECEIVEBATCHLINK, "Talningar móttökukvittana",
              kBatchLinkFields, kBatchLinkKeys, 0, k_TTableGEReceiveBatchLinkClass);
 ZV_RC_LAYOUT(kGEReceiveUserLinkWebserviceLayout, "GEREWEB", IDTABLEGERECEIVEUSERLINKWEBSERVICE,
-             "Vefþjónustunotendur móttöku", kWebUserFields, kWebUserKeys, 0,
+             "Vefþjónustunotendur móttöku", kRCReceiptsWebUserFields, kRCReceiptsWebUserKeys, 0,
              k_TTableGEReceiveUserLinkWebserviceClass);
 ZV_RC_LAYOUT(kGeWebAuthenticateLayout, "GEWSAUTH", IDTABLEGEWEBAUTHENTICATE, "Innskráningar vefþjónustu", kAuthFields,
              kAuthKeys, 0, k_TTableGeWebAuthenticateClass);

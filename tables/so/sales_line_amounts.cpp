@@ -15,12 +15,12 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kEnterDiscountAmount = 98;  // "SO-ENTERDISCOUNTAMOUNT"
+constexpr int32_t kSalesLineAmountsEnterDiscountAmount = 98;  // "SO-ENTERDISCOUNTAMOUNT"
 // Heads of this origin keep their lines' amounts with decimals whatever the company's setting.
 constexpr int32_t kOriginNeverWholeUnits = 5;
 
-double Get(TzvField* f) { return f->AsFloat(); }
-void Set(TzvField* f, double value) { f->SetAsFloat(value); }
+double SalesLineAmountsGet(TzvField* f) { return f->AsFloat(); }
+void SalesLineAmountsSet(TzvField* f, double value) { f->SetAsFloat(value); }
 
 }  // namespace
 
@@ -44,46 +44,46 @@ TzvSalesLineAmounts::TzvSalesLineAmounts(TzvDefaultDatabase& db, SOHeadObject& h
 }
 
 double TzvSalesLineAmounts::BruttoAmount(bool withTax) {
-  if (withTax) return Get(fLine.UnitPriceWithTax) * Get(fLine.Quantity);
-  const double amount = Get(fLine.UnitPrice) * Get(fLine.Quantity);
+  if (withTax) return SalesLineAmountsGet(fLine.UnitPriceWithTax) * SalesLineAmountsGet(fLine.Quantity);
+  const double amount = SalesLineAmountsGet(fLine.UnitPrice) * SalesLineAmountsGet(fLine.Quantity);
   return fRounded ? RoundNumber(amount, fDecimals) : amount;
 }
 
 double TzvSalesLineAmounts::BruttoCurAmount(bool withTax) {
   const bool useWithTax = withTax || fLine.TaxPercent->IsZero();
-  const double price = useWithTax ? Get(fLine.UnitPriceForeignWithTax) : Get(fLine.UnitPriceForeign);
-  const double amount = price * Get(fLine.Quantity);
+  const double price = useWithTax ? SalesLineAmountsGet(fLine.UnitPriceForeignWithTax) : SalesLineAmountsGet(fLine.UnitPriceForeign);
+  const double amount = price * SalesLineAmountsGet(fLine.Quantity);
   return fRounded ? RoundNumber(amount, static_cast<int16_t>(CurrencyDecimals(fDb, fLine.CurrencyCode->AsString())))
                   : amount;
 }
 
 void TzvSalesLineAmounts::CalcDiscounts(bool fromNet) {
   SOLineObject& o = fLine;
-  o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kEnterDiscountAmount) != 0);
+  o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kSalesLineAmountsEnterDiscountAmount) != 0);
   if (fromNet) {
-    if (!SenderIs(o.Discount)) Set(o.Discount, BruttoAmount(false) - Get(o.NetAmount));
-    if (!SenderIs(o.DiscountWithTax)) Set(o.DiscountWithTax, BruttoAmount(true) - Get(o.NetAmountWithTax));
+    if (!SenderIs(o.Discount)) SalesLineAmountsSet(o.Discount, BruttoAmount(false) - SalesLineAmountsGet(o.NetAmount));
+    if (!SenderIs(o.DiscountWithTax)) SalesLineAmountsSet(o.DiscountWithTax, BruttoAmount(true) - SalesLineAmountsGet(o.NetAmountWithTax));
   } else {
-    const double percent = Get(o.DiscountPercent);
-    if (!SenderIs(o.Discount)) Set(o.Discount, percent / 100 * BruttoAmount(false));
-    if (!SenderIs(o.DiscountWithTax)) Set(o.DiscountWithTax, percent / 100 * BruttoAmount(true));
-    if (fRounded) Set(o.Discount, RoundNumber(Get(o.Discount), fDecimals));
+    const double percent = SalesLineAmountsGet(o.DiscountPercent);
+    if (!SenderIs(o.Discount)) SalesLineAmountsSet(o.Discount, percent / 100 * BruttoAmount(false));
+    if (!SenderIs(o.DiscountWithTax)) SalesLineAmountsSet(o.DiscountWithTax, percent / 100 * BruttoAmount(true));
+    if (fRounded) SalesLineAmountsSet(o.Discount, RoundNumber(SalesLineAmountsGet(o.Discount), fDecimals));
   }
-  const double percent = Get(o.DiscountPercent);
+  const double percent = SalesLineAmountsGet(o.DiscountPercent);
   if (std::fabs(percent) <= 1e-12) {
-    for (TzvField* f : {o.DiscountPercent, o.Discount, o.DiscountWithTax, o.CurDiscount}) Set(f, 0);
+    for (TzvField* f : {o.DiscountPercent, o.Discount, o.DiscountWithTax, o.CurDiscount}) SalesLineAmountsSet(f, 0);
   } else if (std::fabs(percent - 100) <= 1e-16) {
-    Set(o.Discount, BruttoAmount(false));
-    Set(o.DiscountWithTax, BruttoAmount(true));
-    Set(o.CurDiscount, Get(o.BruttoCurAmount));
+    SalesLineAmountsSet(o.Discount, BruttoAmount(false));
+    SalesLineAmountsSet(o.DiscountWithTax, BruttoAmount(true));
+    SalesLineAmountsSet(o.CurDiscount, SalesLineAmountsGet(o.BruttoCurAmount));
   }
 }
 
 void TzvSalesLineAmounts::CalcCostVaribles() {
   SOLineObject& o = fLine;
-  const double margin = Get(o.NetAmount) - Get(o.CostPrice) * Get(o.Quantity);
-  Set(o.MarginRatio, margin);
-  Set(o.MarginRatioPercent, o.NetAmount->IsZero() ? 0 : margin * 100 / std::fabs(Get(o.NetAmount)));
+  const double margin = SalesLineAmountsGet(o.NetAmount) - SalesLineAmountsGet(o.CostPrice) * SalesLineAmountsGet(o.Quantity);
+  SalesLineAmountsSet(o.MarginRatio, margin);
+  SalesLineAmountsSet(o.MarginRatioPercent, o.NetAmount->IsZero() ? 0 : margin * 100 / std::fabs(SalesLineAmountsGet(o.NetAmount)));
 }
 
 void TzvSalesLineAmounts::ConvertLine() {
@@ -92,108 +92,108 @@ void TzvSalesLineAmounts::ConvertLine() {
                       o.BruttoCurAmount, o.Discount, o.DiscountRoundOff, o.Tax, o.TaxRoundOff, o.CurTaxRoundOff,
                       o.TaxOnDiscount, o.MarginRatioPercent, o.MarginRatio, o.NumberOfPackages, o.NetCurAmount,
                       o.CurDiscount, o.CurTaxAmount, o.SelfAmountShare})
-    Set(f, -Get(f));
-  if (o.PayerShareAmountUsed->AsBoolean()) Set(o.PayerPercentAmount, -Get(o.PayerPercentAmount));
+    SalesLineAmountsSet(f, -SalesLineAmountsGet(f));
+  if (o.PayerShareAmountUsed->AsBoolean()) SalesLineAmountsSet(o.PayerPercentAmount, -SalesLineAmountsGet(o.PayerPercentAmount));
 }
 
 void TzvSalesLineAmounts::CalcLine() {
   SOLineObject& o = fLine;
   const int16_t d = fDecimals;
-  const double taxFactor = Get(o.TaxPercent) / 100;
+  const double taxFactor = SalesLineAmountsGet(o.TaxPercent) / 100;
 
   if (fCallType != _cltzvPosDiscountFix) {
     CalcDiscounts(false);
-    Set(o.BruttoAmount, BruttoAmount(false));
-    Set(o.NetAmount, Get(o.BruttoAmount) - Get(o.Discount));
+    SalesLineAmountsSet(o.BruttoAmount, BruttoAmount(false));
+    SalesLineAmountsSet(o.NetAmount, SalesLineAmountsGet(o.BruttoAmount) - SalesLineAmountsGet(o.Discount));
   }
-  double tax = taxFactor * Get(o.NetAmount);  // the unrounded VAT
+  double tax = taxFactor * SalesLineAmountsGet(o.NetAmount);  // the unrounded VAT
   if (fRounded) {
-    Set(o.NetAmountWithTax, Get(o.NetAmount) + tax);
-    Set(o.BruttoAmountWithTax, BruttoAmount(true));
+    SalesLineAmountsSet(o.NetAmountWithTax, SalesLineAmountsGet(o.NetAmount) + tax);
+    SalesLineAmountsSet(o.BruttoAmountWithTax, BruttoAmount(true));
     tax = RoundNumber(tax, d);
   } else {
     // The gross amount with VAT is rounded first and the net amount follows it, so that net + VAT
     // is the rounded gross exactly.
-    const double exact = Get(o.NetAmount) + tax;
-    Set(o.NetAmountWithTax, RoundNumber(exact, d));
-    const double diff = exact - Get(o.NetAmountWithTax);
-    Set(o.NetAmount, HalfUnitNudge(Get(o.NetAmount) - diff / (1 + taxFactor), d, true));
-    Set(o.BruttoAmountWithTax, RoundNumber(BruttoAmount(true), d));
-    tax = taxFactor * Get(o.NetAmount);
+    const double exact = SalesLineAmountsGet(o.NetAmount) + tax;
+    SalesLineAmountsSet(o.NetAmountWithTax, RoundNumber(exact, d));
+    const double diff = exact - SalesLineAmountsGet(o.NetAmountWithTax);
+    SalesLineAmountsSet(o.NetAmount, HalfUnitNudge(SalesLineAmountsGet(o.NetAmount) - diff / (1 + taxFactor), d, true));
+    SalesLineAmountsSet(o.BruttoAmountWithTax, RoundNumber(BruttoAmount(true), d));
+    tax = taxFactor * SalesLineAmountsGet(o.NetAmount);
   }
   CalcDiscounts(true);
-  Set(o.Tax, Get(o.NetAmountWithTax) - Get(o.NetAmount));
-  Set(o.TaxRoundOff, tax - Get(o.Tax));
-  Set(o.TaxOnDiscount, Get(o.BruttoAmountWithTax) - Get(o.NetAmountWithTax) - Get(o.Discount));
-  Set(o.UnitPriceWithDiscount, o.DiscountPercent->IsZero() || o.Quantity->IsZero()
-                                   ? Get(o.UnitPrice)
-                                   : Get(o.NetAmount) / Get(o.Quantity));
-  Set(o.DiscountRoundOff, Get(o.Discount) - Get(o.DiscountPercent) / 100 * Get(o.BruttoAmount));
+  SalesLineAmountsSet(o.Tax, SalesLineAmountsGet(o.NetAmountWithTax) - SalesLineAmountsGet(o.NetAmount));
+  SalesLineAmountsSet(o.TaxRoundOff, tax - SalesLineAmountsGet(o.Tax));
+  SalesLineAmountsSet(o.TaxOnDiscount, SalesLineAmountsGet(o.BruttoAmountWithTax) - SalesLineAmountsGet(o.NetAmountWithTax) - SalesLineAmountsGet(o.Discount));
+  SalesLineAmountsSet(o.UnitPriceWithDiscount, o.DiscountPercent->IsZero() || o.Quantity->IsZero()
+                                   ? SalesLineAmountsGet(o.UnitPrice)
+                                   : SalesLineAmountsGet(o.NetAmount) / SalesLineAmountsGet(o.Quantity));
+  SalesLineAmountsSet(o.DiscountRoundOff, SalesLineAmountsGet(o.Discount) - SalesLineAmountsGet(o.DiscountPercent) / 100 * SalesLineAmountsGet(o.BruttoAmount));
 
   const std::string currency = o.CurrencyCode->AsString();
   const bool local = IsLocalCurrency(fDb, currency);
   if (local) {
-    Set(o.BruttoCurAmount, Get(o.NetAmountWithTax));
-    Set(o.CurDiscount, Get(o.Discount));
-    Set(o.NetCurAmount, Get(o.NetAmount));
-    Set(o.CurTaxAmount, Get(o.Tax));
-    Set(o.CurTaxRoundOff, Get(o.TaxRoundOff));
+    SalesLineAmountsSet(o.BruttoCurAmount, SalesLineAmountsGet(o.NetAmountWithTax));
+    SalesLineAmountsSet(o.CurDiscount, SalesLineAmountsGet(o.Discount));
+    SalesLineAmountsSet(o.NetCurAmount, SalesLineAmountsGet(o.NetAmount));
+    SalesLineAmountsSet(o.CurTaxAmount, SalesLineAmountsGet(o.Tax));
+    SalesLineAmountsSet(o.CurTaxRoundOff, SalesLineAmountsGet(o.TaxRoundOff));
   } else {
     const int16_t cd = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
     const double cu = PowerOfTen(static_cast<int16_t>(-cd));
-    Set(o.BruttoCurAmount, BruttoCurAmount(false));
-    Set(o.CurDiscount, Get(o.DiscountPercent) / 100 * Get(o.BruttoCurAmount));
-    Set(o.NetCurAmount, Get(o.BruttoCurAmount) - Get(o.CurDiscount));
-    double curTax = taxFactor * Get(o.NetCurAmount);
+    SalesLineAmountsSet(o.BruttoCurAmount, BruttoCurAmount(false));
+    SalesLineAmountsSet(o.CurDiscount, SalesLineAmountsGet(o.DiscountPercent) / 100 * SalesLineAmountsGet(o.BruttoCurAmount));
+    SalesLineAmountsSet(o.NetCurAmount, SalesLineAmountsGet(o.BruttoCurAmount) - SalesLineAmountsGet(o.CurDiscount));
+    double curTax = taxFactor * SalesLineAmountsGet(o.NetCurAmount);
     if (fRounded) {
-      Set(o.BruttoCurAmount, Get(o.NetCurAmount) + curTax);
+      SalesLineAmountsSet(o.BruttoCurAmount, SalesLineAmountsGet(o.NetCurAmount) + curTax);
       curTax = RoundNumber(curTax, cd);
     } else {
-      const double exact = Get(o.NetCurAmount) + curTax;
-      Set(o.BruttoCurAmount, RoundNumber(exact, cd));
-      double diff = exact - Get(o.BruttoCurAmount);
+      const double exact = SalesLineAmountsGet(o.NetCurAmount) + curTax;
+      SalesLineAmountsSet(o.BruttoCurAmount, RoundNumber(exact, cd));
+      double diff = exact - SalesLineAmountsGet(o.BruttoCurAmount);
       if (RoundNumber(diff + PowerOfTen(static_cast<int16_t>(-(cd + 2))), cd) >= cu) {
-        Set(o.BruttoCurAmount, Get(o.BruttoCurAmount) + cu);
-        diff = exact - Get(o.BruttoCurAmount);
+        SalesLineAmountsSet(o.BruttoCurAmount, SalesLineAmountsGet(o.BruttoCurAmount) + cu);
+        diff = exact - SalesLineAmountsGet(o.BruttoCurAmount);
       }
-      Set(o.NetCurAmount, HalfUnitNudge(Get(o.NetCurAmount) - diff / (1 + taxFactor), cd, true));
-      curTax = taxFactor * Get(o.NetCurAmount);
+      SalesLineAmountsSet(o.NetCurAmount, HalfUnitNudge(SalesLineAmountsGet(o.NetCurAmount) - diff / (1 + taxFactor), cd, true));
+      curTax = taxFactor * SalesLineAmountsGet(o.NetCurAmount);
     }
-    Set(o.CurTaxAmount, Get(o.BruttoCurAmount) - Get(o.NetCurAmount));
-    Set(o.CurTaxRoundOff, curTax - Get(o.CurTaxAmount));
+    SalesLineAmountsSet(o.CurTaxAmount, SalesLineAmountsGet(o.BruttoCurAmount) - SalesLineAmountsGet(o.NetCurAmount));
+    SalesLineAmountsSet(o.CurTaxRoundOff, curTax - SalesLineAmountsGet(o.CurTaxAmount));
   }
 
   if (o.TaxPercent->IsZero()) {
-    for (TzvField* f : {o.Tax, o.TaxOnDiscount, o.TaxRoundOff, o.CurTaxRoundOff, o.CurTaxAmount}) Set(f, 0);
+    for (TzvField* f : {o.Tax, o.TaxOnDiscount, o.TaxRoundOff, o.CurTaxRoundOff, o.CurTaxAmount}) SalesLineAmountsSet(f, 0);
     if (fRounded) {
-      Set(o.NetAmountWithTax, Get(o.NetAmount));
-      Set(o.BruttoAmountWithTax, BruttoAmount(false));
+      SalesLineAmountsSet(o.NetAmountWithTax, SalesLineAmountsGet(o.NetAmount));
+      SalesLineAmountsSet(o.BruttoAmountWithTax, BruttoAmount(false));
     } else {
-      Set(o.NetAmount, Get(o.NetAmountWithTax));
-      Set(o.BruttoAmountWithTax, RoundNumber(BruttoAmount(false), d));
-      Set(o.BruttoAmount, Get(o.BruttoAmountWithTax));
+      SalesLineAmountsSet(o.NetAmount, SalesLineAmountsGet(o.NetAmountWithTax));
+      SalesLineAmountsSet(o.BruttoAmountWithTax, RoundNumber(BruttoAmount(false), d));
+      SalesLineAmountsSet(o.BruttoAmount, SalesLineAmountsGet(o.BruttoAmountWithTax));
     }
     CalcDiscounts(true);
     if (local) {
-      Set(o.BruttoCurAmount, Get(o.NetAmountWithTax));
-      Set(o.NetCurAmount, Get(o.NetAmount));
-      Set(o.CurDiscount, Get(o.Discount));
+      SalesLineAmountsSet(o.BruttoCurAmount, SalesLineAmountsGet(o.NetAmountWithTax));
+      SalesLineAmountsSet(o.NetCurAmount, SalesLineAmountsGet(o.NetAmount));
+      SalesLineAmountsSet(o.CurDiscount, SalesLineAmountsGet(o.Discount));
     } else {
-      Set(o.NetCurAmount, Get(o.BruttoCurAmount));
+      SalesLineAmountsSet(o.NetCurAmount, SalesLineAmountsGet(o.BruttoCurAmount));
     }
   }
 
-  Set(o.UnitVolume, Get(fItem.UnitVolume) * Get(o.Quantity));
+  SalesLineAmountsSet(o.UnitVolume, SalesLineAmountsGet(fItem.UnitVolume) * SalesLineAmountsGet(o.Quantity));
   CalcCostVaribles();
 
-  const double payer = Get(o.PayerPercentAmount);
+  const double payer = SalesLineAmountsGet(o.PayerPercentAmount);
   if (NotZero(payer)) {
     const double self = o.PayerShareAmountUsed->AsBoolean()
-                            ? Get(o.NetAmountWithTax) - payer
-                            : (100 - std::fabs(payer)) / 100 * Get(o.NetAmountWithTax);
-    Set(o.SelfAmountShare, HalfUnitNudge(self, d, false));
+                            ? SalesLineAmountsGet(o.NetAmountWithTax) - payer
+                            : (100 - std::fabs(payer)) / 100 * SalesLineAmountsGet(o.NetAmountWithTax);
+    SalesLineAmountsSet(o.SelfAmountShare, HalfUnitNudge(self, d, false));
   } else {
-    Set(o.SelfAmountShare, Get(o.NetAmountWithTax));
+    SalesLineAmountsSet(o.SelfAmountShare, SalesLineAmountsGet(o.NetAmountWithTax));
   }
 }
 

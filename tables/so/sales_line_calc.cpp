@@ -40,14 +40,14 @@ constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // "SO-HOTELSTAYFEEINCLI
 constexpr int32_t kBackOrderZeroInQuantDel = 24649;    // "SO-BACKORDERDEFAULTZEROINQUANTDEL"
 constexpr int32_t kBackOrderDontEnterDelQuantity = 24781;  // "SO-BACKORDERDONTENTERDELQUANTITY"
 
-constexpr int32_t kHotelStayItem = 6;
+constexpr int32_t kSalesLineCalcHotelStayItem = 6;
 constexpr int32_t kHeadOriginNoFee = 6;
 constexpr int32_t kOriginKeepsOwnPrices = 5;
 
 double Get(TzvField* f) { return f->AsFloat(); }
 void Set(TzvField* f, double value) { f->SetAsFloat(value); }
 std::string Str(TzvField* f) { return f->AsString(); }
-bool Blank(const std::string& code) { return BOff(code).empty(); }
+bool SalesLineCalcBlank(const std::string& code) { return BOff(code).empty(); }
 int32_t SalesTypeOf(TzvField* f) { return f->AsInteger() & 0x7F; }
 
 // The old values of the line, read once from the line's table when its fields belong to one.
@@ -101,7 +101,7 @@ private:
   }
   std::string PriceUnit() {
     const std::string unit = Str(o.INItemPriceUnitCode);
-    return Blank(unit) ? Str(o.UnitCode) : unit;
+    return SalesLineCalcBlank(unit) ? Str(o.UnitCode) : unit;
   }
   double HeadExchange() {
     const double exchange = Get(h.Exchange);
@@ -205,7 +205,7 @@ void TzvSalesLineCalculation::SyncHeadLineFields() {
   o.ItemReceiver->SetAsString(Str(h.ItemReceiver));
   o.SalesPerson->SetAsString(Str(h.SalesPerson));
   if (!Str(h.Warehouse).empty() && Str(o.Warehouse).empty()) o.Warehouse->SetAsString(Str(h.Warehouse));
-  if (Blank(Str(o.Warehouse))) o.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
+  if (SalesLineCalcBlank(Str(o.Warehouse))) o.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
 }
 
 void TzvSalesLineCalculation::CheckInItemObjValid() {
@@ -232,7 +232,7 @@ void TzvSalesLineCalculation::GeneralPath() {
       fSender = o.Quantity;
     }
   }
-  const bool hasItem = !Blank(Str(o.ItemCode));
+  const bool hasItem = !SalesLineCalcBlank(Str(o.ItemCode));
   if (hasItem && (Is(o.InvoiceDate) || Is(o.Quantity) || Is(o.ItemCode) || Is(o.Customer))) {
     if (Is(o.Quantity) || Is(o.ItemCode)) CheckQuantityLinkFields(false);
     if (UnitCodes()) {
@@ -462,7 +462,7 @@ void TzvSalesLineCalculation::ResetItemPrices() {
 
 void TzvSalesLineCalculation::CheckForeignFee() {
   const std::string feeItem = Str(it.ExtraFeeItemCode);
-  if (it.ItemClass->AsInteger() != kHotelStayItem || Blank(feeItem) || !InHotelStayFeeVisible(fDb) ||
+  if (it.ItemClass->AsInteger() != kSalesLineCalcHotelStayItem || SalesLineCalcBlank(feeItem) || !InHotelStayFeeVisible(fDb) ||
       fDb.GetGeCtrlNumber(kHotelStayFeeInForeignPrice) != 1 || h.HeadOriginType->AsInteger() == kHeadOriginNoFee)
     return;
   double fee = 0, feeWithTax = 0;

@@ -31,12 +31,12 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kSettingSalesOrdersPosting = 11;      // SO-SALESORDERSPOSTING
+constexpr int32_t kSOARTransSettingSalesOrdersPosting = 11;      // SO-SALESORDERSPOSTING
 constexpr int32_t kSettingOnlineVoucherType = 16673;    // SO-ONLINEPOSTINGVOUCHERTYPE
 constexpr int32_t kStringPreVoucherNumber = 16673;      // SO-POSTINGPREVOUCHERNUMBER
 constexpr int32_t kStringSpecialVoucherNumber = 16672;  // SO-POSTINGSPECIALVOUCHERNUMBER
 constexpr int32_t kSettingBatchUseDimensions = 16675;   // SO-BATCHUSEDIMENSIONS
-constexpr int32_t kSettingOnlineUseDimensions = 16676;  // SO-ONLINEUSEDIMENSIONS
+constexpr int32_t kSOARTransSettingOnlineUseDimensions = 16676;  // SO-ONLINEUSEDIMENSIONS
 constexpr int32_t kSettingBssReferenceType = 20596;     // AR-BSSREFERENCETYPEUSEDINCLAIM
 constexpr int32_t kInvoiceMemoMiscId = 300;
 
@@ -44,7 +44,7 @@ std::string RightJustified10(const std::string& text) {
   return text.size() >= 10 ? text : std::string(10 - text.size(), ' ') + text;
 }
 
-int32_t IntOf(const std::string& text) {
+int32_t SOARTransIntOf(const std::string& text) {
   int32_t value = 0;
   return TryStrToInt(_BOff_(text), value) ? value : 0;
 }
@@ -89,7 +89,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     const std::string customer = head.Customer->AsString();
     o.Customer->SetAsString(customer);
     o.JournalDate->SetAsDate(head.InvoiceDate->AsDate());
-    const int32_t posting = db.GetGeCtrlNumber(kSettingSalesOrdersPosting);
+    const int32_t posting = db.GetGeCtrlNumber(kSOARTransSettingSalesOrdersPosting);
     if (posting == 1)
       o.Voucher->SetAsString(head.LedgerVoucher->AsString());
     else if (posting == 2)
@@ -136,7 +136,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     o.Dim1->SetAsString(group->LedgerDim1->AsString());
     const std::string headDim1 = head.Dim1->AsString();
     if (Dim1Visible(db) && !headDim1.empty() &&
-        ((posting == 2 && db.GetGeCtrlNumber(kSettingOnlineUseDimensions) != 0) ||
+        ((posting == 2 && db.GetGeCtrlNumber(kSOARTransSettingOnlineUseDimensions) != 0) ||
          (posting == 1 && db.GetGeCtrlNumber(kSettingBatchUseDimensions) != 0)))
       o.Dim1->SetAsString(headDim1);
     if (GLSveitMultiCustLedgerCodes(db)) o.CustLedgerCode->SetAsString(head.CustLedgerCode->AsString());
@@ -268,7 +268,7 @@ void _TTableARTrans::LookupSalesDocument() {
   const int32_t origin = o.Origin->AsInteger();
   if (origin == 3 || origin == 11) {
     heads.SetIndexNumber(1);
-    found = heads.Findkey({Variant(0), Variant(customer), Variant(IntOf(o.InvoiceNumber->AsString()))});
+    found = heads.Findkey({Variant(0), Variant(customer), Variant(SOARTransIntOf(o.InvoiceNumber->AsString()))});
   } else if (origin == 0) {
     int32_t reference = 0;
     if (TryStrToInt(_BOff_(o.Reference->AsString()), reference)) {

@@ -9,17 +9,17 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_SOBUDGETHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kSOBudgetsHeadFields[] = {ZV_SOBUDGETHEAD_FIELDS(ZV_FIELD_DECL)};
 // A code may come back year after year; within a year it names one budget.
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvKeyDecl kSOBudgetsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("BudgetCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
     {kdModifiable, {"BudgetYear", AltCollate("BudgetCode")}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_SOBUDGETLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kSOBudgetsLineFields[] = {ZV_SOBUDGETLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOBudgetsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable,
      {"HeadId", AltCollate("BreakOn1"), AltCollate("BreakOn2"), AltCollate("BreakOn3"), AltCollate("BreakOn4")}},
@@ -41,11 +41,11 @@ constexpr TBudgetLineRules kSOLineRules{
 
 constinit const TzvTableLayout kSOBudgetHeadLayout{
     .PhysicalName = "SOBUDGH", .TableId = IDTABLESOBUDGETHEAD, .DisplayName = "Söluáætlanir",
-    .Fields = kHeadFields, .RecordLength = 422, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOBudgetsHeadFields, .RecordLength = 422, .Keys = kSOBudgetsHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOBudgetHeadClass};
 constinit const TzvTableLayout kSOBudgetLineLayout{
     .PhysicalName = "SOBUDGL", .TableId = IDTABLESOBUDGETLINE, .DisplayName = "Söluáætlanir, línur",
-    .Fields = kLineFields, .RecordLength = 883, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOBudgetsLineFields, .RecordLength = 883, .Keys = kSOBudgetsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOBudgetLineClass};
 
 ZV_TABLE_CLASS(_TTableSOBudgetHead, kTzvTableClass);

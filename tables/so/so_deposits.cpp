@@ -20,8 +20,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_SODEPOSITS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSODepositsFields[] = {ZV_SODEPOSITS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSODepositsKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"RecordModified"}},
     {kdDuplicates | kdModifiable, {"OwnerType", "OwnerRecID"}},
@@ -37,7 +37,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kSODepositsLayout{
     .PhysicalName = "SODEPOS", .TableId = IDTABLESODEPOSITS, .DisplayName = "Innborganir",
-    .Fields = kFields, .RecordLength = 534, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSODepositsFields, .RecordLength = 534, .Keys = kSODepositsKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSODepositsClass};
 
 ZV_TABLE_CLASS(_TTableSODeposits, kTzvTableClass);

@@ -32,18 +32,18 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kSettingRetailUnit = 13;                // "SO-USERETAILUNIT"
+constexpr int32_t kSODocumentServicesSettingRetailUnit = 13;                // "SO-USERETAILUNIT"
 constexpr int32_t kSettingDebugRecalculation = 24613;     // 99: an administrator's line-only recalculation
 constexpr int32_t kSettingBackorderDeliveryLines = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
 constexpr int32_t kSettingKeepReferenceOnOrder = 24788;    // "SO-_SOINCREFERENCEONQTYDELCHANGE"
-constexpr int32_t kInvoice = 0;
-constexpr int32_t kSalesOrder = 1;
+constexpr int32_t kSODocumentServicesInvoice = 0;
+constexpr int32_t kSODocumentServicesSalesOrder = 1;
 constexpr int32_t kProjectInvoice = 4;
-constexpr int32_t kOriginJob = 4;
-constexpr int32_t kOriginPos = 5;
+constexpr int32_t kSODocumentServicesOriginJob = 4;
+constexpr int32_t kSODocumentServicesOriginPos = 5;
 constexpr int32_t kCreditInvoice = 1;
 constexpr int32_t kHandled = 3;          // HStatus _cbSOHandled
-constexpr int32_t kDelivered = 1;        // DeliveryStatus of a delivery line
+constexpr int32_t kSODocumentServicesDelivered = 1;        // DeliveryStatus of a delivery line
 constexpr int32_t kDeliveryLineFlag = 1;
 constexpr int32_t kHeadGroupType = 10;   // _cbGroupSOHeadGroup
 constexpr int kById = 0;
@@ -70,7 +70,7 @@ void ResetCopiedHead(TzvDefaultDatabase& db, SOHeadObject& h) {
   h.PostedDate->Clear();
   h.LedgerVoucher->SetAsString("");
   h.Sedilgjald->SetAsFloat(0);
-  if (db.GetGeCtrlNumber(kSettingRetailUnit) != 0) h.RURegisterId->SetAsString(ComputerRegisterName(db, ""));
+  if (db.GetGeCtrlNumber(kSODocumentServicesSettingRetailUnit) != 0) h.RURegisterId->SetAsString(ComputerRegisterName(db, ""));
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     h.InvoiceNumber->SetAsVariant(number);
     h.SalesType->SetAsInteger(workingType);
     const int32_t origin = h.Origin->AsInteger();
-    if (origin == kOriginPos || (origin == kOriginJob && newSOType != kProjectInvoice)) h.Origin->SetAsInteger(0);
+    if (origin == kSODocumentServicesOriginPos || (origin == kSODocumentServicesOriginJob && newSOType != kProjectInvoice)) h.Origin->SetAsInteger(0);
     if (changeSign) {
       target.ChangeSign();
       h.RefCreditInvoiceNumber->SetAsInteger(s.InvoiceNumber->AsInteger());
@@ -149,7 +149,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     const int32_t lowType = newSOType & 0xff;
     if (newSOType != -1 && (lowType == 0 || lowType == 4 || lowType == 8)) {
       h.InvoiceDate->SetAsDate(UserInvoiceDate(db, true));
-    } else if (newSOType == kSalesOrder) {
+    } else if (newSOType == kSODocumentServicesSalesOrder) {
       if (posted) {
         h.HStatus->SetAsInteger(kHandled);
         if (db.GetGeCtrlNumber(kSettingKeepReferenceOnOrder) == 1) h.Reference->SetAsString(s.Reference->AsString());
@@ -238,8 +238,8 @@ namespace {
 // The sales order `number` among the heads (index 2 goes on with the customer).
 bool FindOrder(_TTableSoHead& heads, int32_t number) {
   heads.SetIndexNumber(kByTypeNumber);
-  heads.FindNearest({Variant(kSalesOrder), Variant(number)}, true);
-  return !heads.Eof() && heads.Obj().SalesType->AsInteger() == kSalesOrder &&
+  heads.FindNearest({Variant(kSODocumentServicesSalesOrder), Variant(number)}, true);
+  return !heads.Eof() && heads.Obj().SalesType->AsInteger() == kSODocumentServicesSalesOrder &&
          heads.Obj().InvoiceNumber->AsInteger() == number;
 }
 
@@ -304,7 +304,7 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   _TTableSoHead invoice(&db);
   invoice.Open();
   invoice.SetIndexNumber(kById);
-  if (!invoice.Findkey({Variant(invoiceId)}) || invoice.Obj().SalesType->AsInteger() != kInvoice) return;
+  if (!invoice.Findkey({Variant(invoiceId)}) || invoice.Obj().SalesType->AsInteger() != kSODocumentServicesInvoice) return;
   _TTableSoLine invoiceLines(&db);
   invoiceLines.IsStandalone = true;
   invoiceLines.Open();
@@ -385,7 +385,7 @@ void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint3
   if (confirmed == 0) confirmed = confirmedDeliveryDate;
   if (confirmed == 0) confirmed = MachineDate();
   o.ConfirmedDeliveryDate->SetAsDate(confirmed);
-  o.DeliveryStatus->SetAsInteger(kDelivered);
+  o.DeliveryStatus->SetAsInteger(kSODocumentServicesDelivered);
   o.QuantityDelivered->SetAsFloat(static_cast<double>(delivered));
   o.Quantity->SetAsFloat(static_cast<double>(delivered));
   lines.Post();

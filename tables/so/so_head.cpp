@@ -38,17 +38,17 @@ constexpr int32_t kMemoProjectText = 302;
 constexpr int32_t kMemoRecipientExtraInfo1 = 303;
 
 // Customers and salespersons are found by number.
-constexpr int kCustomerByNumber = 1;
+constexpr int kSOHeadCustomerByNumber = 1;
 constexpr int kSalesPersonByNumber = 1;
 
 // Sales types this unit tells apart (SalesType; the vocabulary's enumeration 37 cannot be
 // included beside the company services, which declare a dimension type of their own).
-constexpr int32_t kSalesInvoice = 0;
-constexpr int32_t kSalesOrder = 1;
+constexpr int32_t kSOHeadSalesInvoice = 0;
+constexpr int32_t kSOHeadSalesOrder = 1;
 constexpr int32_t kQuote = 2;
-constexpr int32_t kProjectInvoice = 4;
+constexpr int32_t kSOHeadProjectInvoice = 4;
 constexpr int32_t kConfirmedOrder = 7;
-constexpr int32_t kPrescription = 8;
+constexpr int32_t kSOHeadPrescription = 8;
 
 // What a new head of each working type receives (origin, series, texts id, number label).
 constexpr TzvSalesTypeRow kSalesTypes[] = {
@@ -100,11 +100,11 @@ constexpr TzvKeyDecl kSOHeadKeys[] = {
 
 // View ids of the fields whose values point into another table (plain ones; the sub-viewed and
 // conditional ones are set in DoCreateFields).
-struct ViewIdRow {
+struct SOHeadViewIdRow {
   const char* Field;
   int32_t Viewid;
 };
-constexpr ViewIdRow kSOHeadViewIds[] = {
+constexpr SOHeadViewIdRow kSOHeadViewIds[] = {
     {"Reference", 10257},   {"SalesPerson", 10251},   {"Warehouse", 9221},    {"Customer", 8448},
     {"CZipCode", 12032},    {"CCountryCode", 12033},  {"CSSNumber", 12049},   {"CContact", 8462},
     {"ItemReceiver", 8461}, {"IRZipCode", 12032},     {"IRCountryCode", 12033}, {"Deliverer", 8451},
@@ -179,7 +179,7 @@ void _TTableSoHead::DoCreateFields() {
   o.DiscountPercent->FieldOptions = foSumKindAVG;
   o.Exchange->FieldOptions = foSumKindAVG;
 
-  for (const ViewIdRow& row : kSOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  for (const SOHeadViewIdRow& row : kSOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
   o.RecurringOrderGroup->Viewid = 10336;
   o.RecurringOrderGroup->SubViewid = 10;  // head groups
   o.ReasonCodeId->Viewid = 10336;
@@ -270,7 +270,7 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
   if (fWorkingSalesType == kQuote)
     fObj->InvoiceDueDate->SetDisplayLabel(zvFormatString("Gildir til", {}, 3025428));
   // Marked items are shown on sales orders and confirmed orders only.
-  if (fWorkingSalesType != kSalesOrder && fWorkingSalesType != kConfirmedOrder) {
+  if (fWorkingSalesType != kSOHeadSalesOrder && fWorkingSalesType != kConfirmedOrder) {
     for (const char* name : {"HasItemNumber1", "HasItemNumber2"})
       HideField(static_cast<TzvField*>(FindField(name)));
     fItemNumber1.clear();
@@ -308,10 +308,10 @@ void _TTableSoHead::DoOnNewRecord() {
   if (auto* f = static_cast<TzvField*>(FindField("ChildCompanyOrderNumber")); f && f->Active())
     f->SetAsString(o.Dim3->AsString());
   o.Origin->SetAsInteger(row->Origin);
-  const bool noNumber = row->Series == 0 || (fWorkingSalesType == kSalesInvoice && DoNotGetInvoiceNumber);
+  const bool noNumber = row->Series == 0 || (fWorkingSalesType == kSOHeadSalesInvoice && DoNotGetInvoiceNumber);
   o.InvoiceNumber->SetAsInteger(noNumber ? 0 : GetNextGeNumbers(db, row->Series));
-  const bool userDate = fWorkingSalesType == kSalesInvoice || fWorkingSalesType == kProjectInvoice ||
-                        fWorkingSalesType == kPrescription;
+  const bool userDate = fWorkingSalesType == kSOHeadSalesInvoice || fWorkingSalesType == kSOHeadProjectInvoice ||
+                        fWorkingSalesType == kSOHeadPrescription;
   o.InvoiceDate->SetAsInteger(static_cast<int32_t>(userDate ? UserInvoiceDate(db, true) : MachineDate()));
 }
 
@@ -331,7 +331,7 @@ ARCustomerObject& _TTableSoHead::GetCustomerObj() {
   const std::string customer = Obj().Customer->AsString();
   ARCustomerObject& c = fCustomerTable->Obj();
   if (fForceGetCustomerObj || StringMin(c.Number->AsString(), customer) != 0) {
-    fCustomerTable->SetIndexNumber(kCustomerByNumber);
+    fCustomerTable->SetIndexNumber(kSOHeadCustomerByNumber);
     fCustomerTable->Findkey({Variant(customer)});
   }
   fForceGetCustomerObj = false;

@@ -31,10 +31,10 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingBankHolidays = 16651;  // "AR-BSSDUEDATENOTONBANKHOLIDAYS"
-constexpr int32_t kSettingQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kHeadGroupType = 10;  // _cbGroupSOHeadGroup
+constexpr int32_t kSOHeadFieldChangeSettingQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kSOHeadFieldChangeHeadGroupType = 10;  // _cbGroupSOHeadGroup
 constexpr int kByNumber = 1;
-constexpr int32_t kSalesOrder = 1;
+constexpr int32_t kSOHeadFieldChangeSalesOrder = 1;
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void _TTableSoHead::DoFieldChange(TzvField& field) {
   }
   if (!GLSveitMultiCustLedgerCodes(db)) return;
   if (&field == o.RecurringOrderGroup && !o.RecurringOrderGroup->AsString().empty()) {
-    if (!GeGroupsExists(db, kHeadGroupType, o.RecurringOrderGroup->AsString())) return;
+    if (!GeGroupsExists(db, kSOHeadFieldChangeHeadGroupType, o.RecurringOrderGroup->AsString())) return;
     const std::string ledger = db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Dim1")->AsString();
     if (ledger.empty()) return;
     Set(o.CustLedgerCode, Variant(ledger));
@@ -130,7 +130,7 @@ void _TTableSoHead::CustomerChanged() {
   for (auto [to, from] : {std::pair{o.Dim1, customer.Dim1}, std::pair{o.Dim2, customer.Dim2},
                           std::pair{o.Dim3, customer.Dim3}})
     if (!from->AsString().empty()) Set(to, from->AsVariant());
-  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSettingQualityControl) == 1 &&
+  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1 &&
       o.RecordId->AsInteger() != 0) {
     const int32_t customerId = customer.RecordId->AsInteger();
     DeleteTableSOMisc(*fMiscTable, TableID(), o.RecordId->AsInteger());
@@ -215,7 +215,7 @@ bool _TTableSoHead::DetailNeedRefresh() {
   for (TzvField* f : {o.InvoiceNumber, o.RefCreditInvoiceNumber, o.TaxEnabled, o.InvoiceDate, o.Exchange,
                       o.TypeOfSalesOrder})
     if (differs(f, false)) return true;
-  return fWorkingSalesType == kSalesOrder && differs(o.RecurringOrderGroup, true);
+  return fWorkingSalesType == kSOHeadFieldChangeSalesOrder && differs(o.RecurringOrderGroup, true);
 }
 
 }  // namespace zv

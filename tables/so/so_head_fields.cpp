@@ -44,7 +44,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kSettingQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kSOHeadFieldsSettingQualityControl = 25765;  // "INQUALITYCONTROL"
 
 // The texts a head keeps in the memo store under its table id and RecordId, page 0.
 struct MemoField {
@@ -143,7 +143,7 @@ constexpr const char* kQualityFields[] = {"QualityCheckBox1", "QualityCheckBox2"
                                           "QualityCheckBox4", "QualityCheckBox5",   "QualityCheckBox6",
                                           "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
-TzvField* ActiveField(TzvTable& t, const char* name) {
+TzvField* SOHeadFieldsActiveField(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->Active() ? f : nullptr;
 }
@@ -211,7 +211,7 @@ void _TTableSoHead::SetUpCalcFields() {
   for (const CalcOf& c : kSideFields) inactive(c.Name);
   for (const char* name : {"Text1", "Text2", "Attachment"}) FieldByNameZv(name)->RecordModifiedOnChange = true;
   FieldByNameZv("Attachment")->Viewid = 1039;
-  const bool quality = db.GetGeCtrlNumber(kSettingQualityControl) == 1;
+  const bool quality = db.GetGeCtrlNumber(kSOHeadFieldsSettingQualityControl) == 1;
   for (const MiscOf& m : kMiscFields) {
     TzvField* f = inactive(m.Field.Name);
     f->RecordModifiedOnChange = true;
@@ -268,15 +268,15 @@ void _TTableSoHead::DoOnLookupfields() {
   if (fLookupCustomer) {
     GetCustomerObj();
     for (size_t i = 0; i < std::size(kEntitlementFields); ++i) {
-      if (TzvField* f = ActiveField(*this, kEntitlementFields[i].Name)) {
+      if (TzvField* f = SOHeadFieldsActiveField(*this, kEntitlementFields[i].Name)) {
         AssignValueNoChangeEvent(f, fCustomerTable->FieldByNameZv(kEntitlementSources[i])->AsVariant());
         f->SetModified(false);
       }
     }
   }
   RefreshMemoText(true);
-  if (TzvField* f = ActiveField(*this, "ChildCompanyOrderNumber")) AssignValueNoChangeEvent(f, o.Dim3->AsVariant());
-  if (TzvField* f = ActiveField(*this, "InvoiceDateDesc"))
+  if (TzvField* f = SOHeadFieldsActiveField(*this, "ChildCompanyOrderNumber")) AssignValueNoChangeEvent(f, o.Dim3->AsVariant());
+  if (TzvField* f = SOHeadFieldsActiveField(*this, "InvoiceDateDesc"))
     AssignValueNoChangeEvent(f, Variant(GetDayName(static_cast<uint32_t>(o.InvoiceDate->AsInteger()), false)));
 
   bool miscShown = false;
@@ -303,24 +303,24 @@ void _TTableSoHead::LookupSideFields() {
   SOHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto set = [this](const char* name, const Variant& value) {
-    if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
+    if (TzvField* f = SOHeadFieldsActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
   };
-  if (ActiveField(*this, "CustomerVATNumber")) set("CustomerVATNumber", GetCustomerObj().VATNumber->AsVariant());
+  if (SOHeadFieldsActiveField(*this, "CustomerVATNumber")) set("CustomerVATNumber", GetCustomerObj().VATNumber->AsVariant());
   set("EDIInvoiceSent", Variant(o.EDIOutSerialNumber->AsInteger() > 0));
   LookupLineFields();
-  if (ActiveField(*this, "ReasonCodeColor"))
+  if (SOHeadFieldsActiveField(*this, "ReasonCodeColor"))
     set("ReasonCodeColor", Variant(GeGroupsExists(db, kReasonCodeGroup, o.ReasonCodeId->AsString())
                                        ? db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Color")->AsInteger()
                                        : kWhite));
   RefreshBilstjori();
-  if (ActiveField(*this, "ProjectName") || ActiveField(*this, "ProjectExtraInfo1")) {
+  if (SOHeadFieldsActiveField(*this, "ProjectName") || SOHeadFieldsActiveField(*this, "ProjectExtraInfo1")) {
     set("ProjectName", Variant(JobName(db, o.ProjectNumber->AsString())));
     // JobName leaves the shared job table on the job found (or where the seek ended).
     TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
     const bool onJob = !jobs.Eof() && StringMin(jobs.FieldByNameZv("Number")->AsString(), o.ProjectNumber->AsString()) == 0;
     set("ProjectExtraInfo1", Variant(onJob ? jobs.FieldByNameZv("ExtraInfo1")->AsString() : std::string()));
   }
-  if (TzvField* f = ActiveField(*this, "BookingTravelAgentBookingId")) {
+  if (TzvField* f = SOHeadFieldsActiveField(*this, "BookingTravelAgentBookingId")) {
     const std::string reference = o.Reference->AsString();
     std::string id;
     if (!reference.empty() && EMBookingExists(db, reference, false))
@@ -331,7 +331,7 @@ void _TTableSoHead::LookupSideFields() {
 
 void _TTableSoHead::LookupLineFields() {
   const bool marked = !fItemNumber1.empty() || !fItemNumber2.empty();
-  if (!marked && !ActiveField(*this, "FirstItemNumber") && !ActiveField(*this, "FirstItemNumber2")) return;
+  if (!marked && !SOHeadFieldsActiveField(*this, "FirstItemNumber") && !SOHeadFieldsActiveField(*this, "FirstItemNumber2")) return;
   SOHeadObject& o = *fObj;
   if (!fLineCompanion) {
     TzvTableClass lineClass = DetailTableClass();
@@ -370,7 +370,7 @@ void _TTableSoHead::LookupLineFields() {
     }
   }
   auto set = [this](const char* name, const Variant& value) {
-    if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
+    if (TzvField* f = SOHeadFieldsActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
   };
   set("FirstItemNumber", Variant(first));
   set("FirstItemNumber2", Variant(first2));
@@ -381,7 +381,7 @@ void _TTableSoHead::LookupLineFields() {
 }
 
 void _TTableSoHead::RefreshBilstjori() {
-  if (!ActiveField(*this, "BilstjoriHeiti") && !ActiveField(*this, "BilstjoriSimi")) return;
+  if (!SOHeadFieldsActiveField(*this, "BilstjoriHeiti") && !SOHeadFieldsActiveField(*this, "BilstjoriSimi")) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string driver = FieldByNameZv("MiscString4")->AsString();
   std::string name, phone;
@@ -404,13 +404,13 @@ constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLin
 
 namespace {
 
-constexpr int32_t kSalesOrderType = 1;
+constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
 constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kLedgerSOInvoice = 3;      // _cbSOInvoice
 constexpr int32_t kLedgerSOOpenInvoice = 7;  // _cbSOOpenInvoice
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
-constexpr int kCustomerByNumber = 1;
+constexpr int kSOHeadFieldsCustomerByNumber = 1;
 constexpr int kLedgerByOrigin = 1;
 constexpr int kGiroByNumber = 3;
 constexpr int kClaimByNumber = 3;
@@ -510,7 +510,7 @@ void _TTableSoHead::InternalPost() {
     throw Exception(zvFormatString("Skuldunautur \"%s\" er ekki til. \"%s\" auðkenni \"%s\"",
                                    {o.Customer->AsString(), DisplayName(), std::to_string(o.RecordId->AsInteger())},
                                    3018322));
-  if (o.SalesType->AsInteger() == kSalesOrderType && SOIncReferenceOnQtyDelChangeActive &&
+  if (o.SalesType->AsInteger() == kSOHeadFieldsSalesOrderType && SOIncReferenceOnQtyDelChangeActive &&
       DoSOIncReferenceOnQtyDelChange && !DoSOIncReferenceOnQtyDelChangeDone) {
     const std::string reference = o.Reference->AsString();
     o.Reference->SetAsString(BOff(reference).empty() ? std::string("1")
@@ -548,7 +548,7 @@ void _TTableSoHead::InternalPost() {
     if (anyEntitlement) {
       _TTableARCustomer customers(Database());
       customers.Open();
-      customers.SetIndexNumber(kCustomerByNumber);
+      customers.SetIndexNumber(kSOHeadFieldsCustomerByNumber);
       if (customers.Findkey({o.Customer->AsVariant()})) {
         customers.Edit();
         for (size_t i : {0, 1, 3, 4})

@@ -38,11 +38,11 @@ namespace zv {
 namespace {
 
 constexpr int32_t kOriginPointOfSale = 5;
-constexpr int32_t kSettingSalesOrdersPosting = 11;          // "SO-SALESORDERSPOSTING"
+constexpr int32_t kSOHeadValidateSettingSalesOrdersPosting = 11;          // "SO-SALESORDERSPOSTING"
 constexpr int32_t kSettingInvoiceType = 32;                 // "SO-INVOICETYPE"
 constexpr int32_t kInvoiceTypeClaimSlip = 2;
 constexpr int32_t kSettingAllowOverCreditLimit = 24789;     // "SO-ALLOWONCUSTOMERSOVERCRLIMIT"
-constexpr int32_t kSettingWarnDim1MissingInHead = 24920;    // "IN-SOWARNINGIFDIMMISSINGININVOICEHEAD"
+constexpr int32_t kSOHeadValidateSettingWarnDim1MissingInHead = 24920;    // "IN-SOWARNINGIFDIMMISSINGININVOICEHEAD"
 constexpr int32_t kSettingOnlineWarnDim1Missing = 24921;    // "IN-SOONLINEWARNINGIFDIMMISSING"
 constexpr int32_t kSettingRetailChangeSalesDate = 25957;    // "SO-RETAILALLOWTOCHANGESALESDATE"
 constexpr int kMostDaysFromMachineDate = 10;
@@ -51,7 +51,7 @@ bool InvoiceLike(int32_t salesType) {
   return salesType == 0 || salesType == 4 || salesType == 5 || salesType == 7 || salesType == 8;
 }
 
-bool ClosedRecord(TzvTable& t) {
+bool SOHeadValidateClosedRecord(TzvTable& t) {
   TzvField* f = t.FieldByNameZv("Closed");
   return f != nullptr && f->AsBoolean();
 }
@@ -198,13 +198,13 @@ void _TTableSoHead::Validate(std::vector<std::string>* warningMessage) {
       const std::string value = d.Field->AsString();
       if (!d.InUse) continue;
       if (value.empty()) {
-        const int32_t posting = db.GetGeCtrlNumber(kSettingSalesOrdersPosting);
-        if (d.Field == o.Dim1 && ((posting == 1 && db.GetGeCtrlNumber(kSettingWarnDim1MissingInHead) == 1) ||
+        const int32_t posting = db.GetGeCtrlNumber(kSOHeadValidateSettingSalesOrdersPosting);
+        if (d.Field == o.Dim1 && ((posting == 1 && db.GetGeCtrlNumber(kSOHeadValidateSettingWarnDim1MissingInHead) == 1) ||
                                   (posting == 2 && db.GetGeCtrlNumber(kSettingOnlineWarnDim1Missing) == 1)))
           warn(zvFormatString("Vantar að skrá deild í haus á reikningi", {}, 3030167));
       } else if (!d.Exists(db, value, false)) {
         m.Fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));
-      } else if (ClosedRecord(db.SharedTable(d.TableId))) {
+      } else if (SOHeadValidateClosedRecord(db.SharedTable(d.TableId))) {
         m.Fail(d.Field, zvFormatString(d.IsClosed, {}, d.ClosedNumber));
       }
     }

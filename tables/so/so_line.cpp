@@ -33,10 +33,10 @@ namespace {
 
 // Company settings read at field set-up; each defaults to 0 unless noted.
 constexpr int32_t kGeCurrency = 5;                          // "GE-CURRENCY"
-constexpr int32_t kInWarehouses = 10;                       // "IN-WAREHOUSES"
+constexpr int32_t kSOLineInWarehouses = 10;                       // "IN-WAREHOUSES"
 constexpr int32_t kSoBackorderMoveDelLineSetup = 24579;     // "SO-BACKORDER-MOVE-DELLINESETUP"
-constexpr int32_t kSoBackorderUseDeliveryFields = 24633;    // "SO-BACKORDERUSEDELIVERYFIELDS"
-constexpr int32_t kInBatchUseOnlyInPurchasingGoods = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kSOLineSoBackorderUseDeliveryFields = 24633;    // "SO-BACKORDERUSEDELIVERYFIELDS"
+constexpr int32_t kSOLineInBatchUseOnlyInPurchasingGoods = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kSoRoAllowDailyRateOnRoLines = 24671;     // "SO-RO-ALLOWDAILYRATEONROLINES"
 constexpr int32_t kInUseBatchInCompany = 24805;             // "IN-USEBATCHINCOMPANY", default 1
 constexpr int32_t kSoDontForceViewOnExitField = 24971;      // "SO-DONTFORCEVIEWONEXITFIELD"
@@ -45,7 +45,7 @@ constexpr int32_t kSoItemTablesWritable = 17467;            // item companions o
 
 constexpr int kCustomerByNumber = 1;
 constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
-constexpr int32_t kSalesOrderType = 1;
+constexpr int32_t kSOLineSalesOrderType = 1;
 // Types that have no delivery: invoices, quotes, confirmed orders and prescriptions.
 constexpr int32_t kTypesWithoutDelivery[] = {0, 2, 7, 8};
 
@@ -150,9 +150,9 @@ void _TTableSoLine::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const bool unitCodes = db.GetGeCtrlNumber(kInItemUnitCodes) != 0;
   const bool currencies = db.GetGeCtrlNumber(kGeCurrency) != 0;
-  const bool deliveryFields = db.GetGeCtrlNumber(kSoBackorderUseDeliveryFields) != 0;
+  const bool deliveryFields = db.GetGeCtrlNumber(kSOLineSoBackorderUseDeliveryFields) != 0;
   const bool batches = db.GetGeCtrlNumber(kInUseBatchInCompany) != 0 &&
-                       db.GetGeCtrlNumber(kInBatchUseOnlyInPurchasingGoods) != 1;
+                       db.GetGeCtrlNumber(kSOLineInBatchUseOnlyInPurchasingGoods) != 1;
   const bool noDelivered = db.GetGeCtrlNumber(kSoBackorderMoveDelLineSetup) != 0;
 
   for (const ViewIdRow& row : kSOLineViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
@@ -204,7 +204,7 @@ void _TTableSoLine::DoCreateFields() {
   hideUnless(unitCodes, {o.INItemUNCUnitPrice, o.INItemUNCUnitPriceTax, o.INItemUNCQuantityDel});
   hideUnless(!unitCodes, {o.UnitPriceWithDiscount});
   hideUnless(currencies, {o.CurrencyCode, o.Exchange, o.UnitPriceForeign, o.BruttoCurAmount, o.NetCurAmount});
-  hideUnless(db.GetGeCtrlNumber(kInWarehouses) != 0, {o.Warehouse});
+  hideUnless(db.GetGeCtrlNumber(kSOLineInWarehouses) != 0, {o.Warehouse});
   hideUnless(batches, {o.BatchNumber, o.BatchExpiryDate});
   hideUnless(!noDelivered, {o.QuantityDelivered, o.INItemUNCQuantityDel});
   hideUnless(deliveryFields,
@@ -327,7 +327,7 @@ void _TTableSoLine::RefreshLineFields(_BaseHeadTable& head) {
     lineDims[i]->SetAsString(DimForItem(db, i + 1, h.Customer->AsString(), o.ItemCode->AsString(),
                                         o.Warehouse->AsString(), lineDims[i]->AsString(), headDims[i]->AsString(),
                                         true, {}));
-  if (o.SalesType->AsInteger() != kSalesOrderType ||
+  if (o.SalesType->AsInteger() != kSOLineSalesOrderType ||
       !GeGroupsExists(db, kHeadGroups, h.RecurringOrderGroup->AsString()))
     return;
   // GeGroupsExists leaves the shared groups table on the group found.

@@ -29,13 +29,13 @@ namespace {
 
 constexpr int32_t kFabricationCounter = 30;
 constexpr int32_t kSettingBatchToFabrication = 24687;  // "IN-BATCHFROMBOMTOFABITEMS"
-constexpr int32_t kBomItem = 4;                        // ItemClass _cbBOMItem
+constexpr int32_t kSOLineFabricateBomItem = 4;                        // ItemClass _cbBOMItem
 constexpr int32_t kProducedAtSale = 1;                 // BOMType _cbInProduceItem
-constexpr int kBomByItemCode = 2;
+constexpr int kSOLineFabricateBomByItemCode = 2;
 constexpr int kFabricationByNumber = 2;  // (FabricationNumber, FabricationSequenceNumber)
-constexpr int kInTransByOrigin = 1;
-constexpr int kItemByCode = 1;
-constexpr int32_t kPosInvoice = 5;
+constexpr int kSOLineFabricateInTransByOrigin = 1;
+constexpr int kSOLineFabricateItemByCode = 1;
+constexpr int32_t kSOLineFabricatePosInvoice = 5;
 
 Variant OldValue(TzvTable& table, TzvField* field) {
   if (table.State() != dsEdit) return field->AsVariant();
@@ -66,7 +66,7 @@ _TTableInBOMFabricateItems& _TTableSoLine::FabricateItems() {
 
 InBOMHeadObject& _TTableSoLine::FindBill() {
   OpenBomTables();
-  fBomHeadTable->SetIndexNumber(kBomByItemCode);
+  fBomHeadTable->SetIndexNumber(kSOLineFabricateBomByItemCode);
   const std::string item = Obj().ItemCode->AsString();
   if (!fBomHeadTable->Findkey({Variant(item)}))
     throw Exception(zvFormatString("Finn ekki uppskrift fyrir vörunúmer \"%s\".", {item}, 3004503));
@@ -77,7 +77,7 @@ bool _TTableSoLine::IsBomItem() {
   const std::string item = Obj().ItemCode->AsString();
   if (item.empty()) return false;
   InItemObject& it = GetInitemsobj();
-  return StringMin(it.ItemCode->AsString(), item) == 0 && it.ItemClass->AsInteger() == kBomItem;
+  return StringMin(it.ItemCode->AsString(), item) == 0 && it.ItemClass->AsInteger() == kSOLineFabricateBomItem;
 }
 
 double _TTableSoLine::ProducedQuantity(InBOMHeadObject& bill) {
@@ -147,7 +147,7 @@ void _TTableSoLine::MakeProduction() {
   const uint32_t date = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   rows.TransActionDate = date;
   int32_t salesType = o.SalesType->AsInteger();
-  if (salesType == kPosInvoice) salesType = 0;
+  if (salesType == kSOLineFabricatePosInvoice) salesType = 0;
   const auto type = static_cast<TComboBox_SalesType>(salesType);
   const int32_t number = GetNextGeNumbers(db, kFabricationCounter);
   AssignValueNoChangeEvent(o.FabricationNumber, Variant(number));
@@ -190,7 +190,7 @@ void _TTableSoLine::MakeProduction() {
 void _TTableSoLine::WriteItemCostPrice(const std::string& itemCode, double costPrice) {
   _TTableINItems items(Database());
   items.Open();
-  items.SetIndexNumber(kItemByCode);
+  items.SetIndexNumber(kSOLineFabricateItemByCode);
   if (!items.Findkey({Variant(itemCode)})) return;
   items.Edit();
   items.Obj().CostPrice->SetAsFloat(costPrice);
@@ -220,7 +220,7 @@ void _TTableSoLine::ReFabricate(double factor) {
   const int32_t number = o.FabricationNumber->AsInteger();
   const uint32_t date = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   int32_t salesType = o.SalesType->AsInteger();
-  if (salesType == kPosInvoice) salesType = 0;
+  if (salesType == kSOLineFabricatePosInvoice) salesType = 0;
   RunInTransaction(Database(), [&] {
     double total = 0;
     {
@@ -252,7 +252,7 @@ void _TTableSoLine::ReFabricate(double factor) {
 bool _TTableSoLine::DeleteProducedItemTrans(int32_t number) {
   _TTableINTrans& trans = InTransTable();
   TzvTableState state(trans);
-  state.Index(kInTransByOrigin);
+  state.Index(kSOLineFabricateInTransByOrigin);
   if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(number), Variant(0)})) return false;
   trans.Delete();
   return true;

@@ -42,9 +42,9 @@ constexpr int32_t kSoBackorderDontEnterDelQuantity = 24781;  // "SO-BACKORDERDON
 constexpr int32_t kUseArCustomerItemCodes = 24883;          // "USEARCUSTOMERITEMCODES"
 constexpr int32_t kArCustInWhLocations = 25755;             // "ARCUSTINWHLOCATIONS"
 constexpr int32_t kInItemAlcoholFee = 25737;                // "INITEMALCOHOLFEE"
-constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
+constexpr int32_t kSOLineFieldsInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 
-constexpr int32_t kLineMemoPage = 101;
+constexpr int32_t kSOLineFieldsLineMemoPage = 101;
 constexpr int32_t kSalesOrderType = 1;
 constexpr int32_t kBomItemClass = 4;       // bill-of-materials item
 constexpr int32_t kProducedAtSaleBom = 1;  // a bill made when the item is sold
@@ -52,7 +52,7 @@ constexpr int kBomByItemCode = 2;
 constexpr int kItemCodesByCustItemCode = 1;
 constexpr int kItemCodesByItemCode = 2;
 
-struct CalcOf {
+struct SOLineFieldsCalcOf {
   const char* Name;
   TFieldType Type;
   int Size;
@@ -60,7 +60,7 @@ struct CalcOf {
   int32_t TextNumber;
   int ComboKey;
 };
-constexpr CalcOf kCalcFields[] = {
+constexpr SOLineFieldsCalcOf kCalcFields[] = {
     {"MemoText", ftString, 2001, "Texti með línu", 3031296, 0},
     {"InputQuantity", ftFloat, 8, nullptr, 0, 0},
     {"InputQuantityDelivered", ftFloat, 8, nullptr, 0, 0},
@@ -125,7 +125,7 @@ TzvField* VisibleField(TzvTable& t, const char* name) {
 
 void _TTableSoLine::DoCreateCalcFields() {
   _BaseLineTable::DoCreateCalcFields();
-  for (const CalcOf& c : kCalcFields) {
+  for (const SOLineFieldsCalcOf& c : kCalcFields) {
     const std::string label =
         c.Label == nullptr ? std::string() : c.TextNumber != 0 ? zvFormatString(c.Label, {}, c.TextNumber) : c.Label;
     AddLookupField(c.Name, label, c.Type, c.Size, nullptr, false, c.ComboKey, 0);
@@ -135,7 +135,7 @@ void _TTableSoLine::DoCreateCalcFields() {
 void _TTableSoLine::SetUpCalcFields() {
   SOLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const bool unitCodes = db.GetGeCtrlNumber(kInItemUnitCodes) != 0;
+  const bool unitCodes = db.GetGeCtrlNumber(kSOLineFieldsInItemUnitCodes) != 0;
   const bool noCostRights = UserNoCostPriceInfoRights(db);
   fAlcoholFee = db.GetGeCtrlNumber(kInItemAlcoholFee) != 0;
   for (const char* name : kLookedUpFields) FieldByNameZv(name)->SetActive(false);
@@ -221,7 +221,7 @@ void _TTableSoLine::CalcArithmeticFields() {
     if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
   };
   set("PriceUnit", o.INItemPriceUnitCode->AsVariant());
-  set("LineTextPageId", Variant(kLineMemoPage));
+  set("LineTextPageId", Variant(kSOLineFieldsLineMemoPage));
   const double costAmount = o.CostPrice->AsFloat() * o.Quantity->AsFloat();
   set("CostAmount", Variant(costAmount));
   // Without packages the cost per package keeps what it had.
@@ -382,7 +382,7 @@ void _TTableSoLine::RefreshMemoText() {
   if (identifier == 0 && !IsPostedTable)
     DbError("%s", {"RefreshMemoText - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   AssignValueNoChangeEvent(
-      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kLineMemoPage)));
+      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kSOLineFieldsLineMemoPage)));
   memo->SetModified(false);
 }
 

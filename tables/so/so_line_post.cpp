@@ -42,9 +42,9 @@ constexpr int32_t kSoBackorderUseDeliveryFields = 24633;  // "SO-BACKORDERUSEDEL
 constexpr int32_t kSoNewInvoiceLook = 25868;              // "SO-NEWINVOICELOOK"
 
 // Sales types (TComboBox_SOSalesType).
-constexpr int32_t kInvoice = 0;
+constexpr int32_t kSOLinePostInvoice = 0;
 constexpr int32_t kSalesOrder = 1;
-constexpr int32_t kProjectInvoice = 4;
+constexpr int32_t kSOLinePostProjectInvoice = 4;
 constexpr int32_t kPosInvoice = 5;
 constexpr int32_t kUndispatched = 7;
 constexpr int32_t kPrescription = 8;
@@ -69,8 +69,8 @@ constexpr int32_t kFeeLine = 1;    // LineType of a fee line
 constexpr int kInTransByOrigin = 1;
 constexpr int kStockByItemWarehouse = 1;
 constexpr int kItemByCode = 1;
-constexpr int32_t kLineMemoPage = 101;
-constexpr int32_t kLineMemoAction = 1;
+constexpr int32_t kSOLinePostLineMemoPage = 101;
+constexpr int32_t kSOLinePostLineMemoAction = 1;
 
 bool Settles(const SOHeadObject* head) {
   if (head == nullptr) return false;
@@ -144,7 +144,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
   SOLineObject& o = Obj();
   const int32_t type = o.SalesType->AsInteger();
   if (IsChildCompany && type == kUndispatched) return;
-  if (type != kInvoice && type != kPosInvoice && type != kUndispatched && type != kPrescription) return;
+  if (type != kSOLinePostInvoice && type != kPosInvoice && type != kUndispatched && type != kPrescription) return;
   if (type == kPrescription && IsPostedTable) return;
   if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
     DbError("%s", {"InternalUpdateInTrans - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
@@ -268,7 +268,7 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   SOLineObject& o = Obj();
   if (TableID() != IDTABLESOPOSTEDLINE || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0) return;
   auto counts = [](const Variant& type, const Variant& status) {
-    return (type.ToInt64() == kInvoice || type.ToInt64() == kPosInvoice) && status.ToInt64() != kDelivered;
+    return (type.ToInt64() == kSOLinePostInvoice || type.ToInt64() == kPosInvoice) && status.ToInt64() != kDelivered;
   };
   const bool countsNow = counts(o.SalesType->AsVariant(), o.DeliveryStatus->AsVariant());
   // The old record counted only when its own type and status did: a line that was delivered
@@ -363,7 +363,7 @@ void _TTableSoLine::UpdateItemLocation() {
 
 void _TTableSoLine::InternalClearPjTransactons() {
   SOLineObject& o = Obj();
-  if (o.SalesType->AsInteger() != kProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
+  if (o.SalesType->AsInteger() != kSOLinePostProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
   const int32_t headId = o.HeadId->AsInteger();
   if (headId == 0) return;
   constexpr const char* kOperation = "Release of billed project rows";
@@ -558,8 +558,8 @@ void _TTableSoLine::InternalPost() {
       DbError("%s", {"InternalPost - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
     InternalUpdateInTrans(false);
     if (memoChanged)
-      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kLineMemoPage,
-                         memo->AsString(), kLineMemoAction, Database());
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kSOLinePostLineMemoPage,
+                         memo->AsString(), kSOLinePostLineMemoAction, Database());
     if (!pos) CreateExtraLine();
   });
   if (memoChanged) memo->SetModified(false);
@@ -570,7 +570,7 @@ void _TTableSoLine::InternalPost() {
 void _TTableSoLine::InternalDelete() {
   SOLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (IsPostedTable && o.SalesType->AsInteger() == kInvoice && !fFixMode)
+  if (IsPostedTable && o.SalesType->AsInteger() == kSOLinePostInvoice && !fFixMode)
     throw Exception("System error. Can not delete from Posted-SoLine!");
   RunInTransaction(Database(), [&] {
     SetVariationTransTypeOfSalesType();

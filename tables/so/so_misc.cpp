@@ -12,8 +12,8 @@ namespace {
 
 constexpr int32_t kSettingQualityControl = 25765;  // INQUALITYCONTROL
 
-constexpr TzvFieldDecl kFields[] = {ZV_SOMISC_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSOMiscFields[] = {ZV_SOMISC_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOMiscKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"TableId", "HeadRecordId", "SequenceNumber"}},
 };
@@ -22,7 +22,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kSOMiscLayout{
     .PhysicalName = "SOHMISC", .TableId = IDTABLESOHEADMISC, .DisplayName = "Aukaupplýsingar",
-    .Fields = kFields, .RecordLength = 343, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOMiscFields, .RecordLength = 343, .Keys = kSOMiscKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOMiscClass};
 
 ZV_TABLE_CLASS(_TTableSOMisc, kTzvTableClass);

@@ -8,8 +8,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_SOPAYMENTPLANHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSOPaymentPlanFields[] = {ZV_SOPAYMENTPLANHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOPaymentPlanKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Canceled", "Invoice"}},
     {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
@@ -18,8 +18,8 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"Invoice", "RecordId"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_SOPAYMENTPLANLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kSOPaymentPlanLineFields[] = {ZV_SOPAYMENTPLANLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOPaymentPlanLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"PaymentDate"}},
 };
@@ -28,12 +28,12 @@ constexpr TzvKeyDecl kLineKeys[] = {
 
 constinit const TzvTableLayout kSOPaymentPlanHeadLayout{
     .PhysicalName = "SOPPLANH", .TableId = IDTABLESOPAYMENTPLANHEAD, .DisplayName = "Greiðsluáætlanir",
-    .Fields = kFields, .RecordLength = 559, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOPaymentPlanFields, .RecordLength = 559, .Keys = kSOPaymentPlanKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOPaymentPlanHeadClass};
 
 constinit const TzvTableLayout kSOPaymentPlanLineLayout{
     .PhysicalName = "SOPPLANL", .TableId = IDTABLESOPAYMENTPLANLINE, .DisplayName = "Greiðsluáætlanir, línur",
-    .Fields = kLineFields, .RecordLength = 282, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOPaymentPlanLineFields, .RecordLength = 282, .Keys = kSOPaymentPlanLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOPaymentPlanLineClass};
 
 ZV_TABLE_CLASS(_TTableSOPaymentPlanHead, kTzvTableClass);

@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kSettingDecimalCalculations = 31;  // "SO-DECIMALCALCULATIONS"
 constexpr int kPostedLineByItemDate = 4;
 constexpr int kLineByDate = 3;
-constexpr uint8_t kSalesInvoice = 0, kSalesOrder = 1, kSalesQuote = 2, kProjectInvoice = 4, kSalesType5 = 5;
+constexpr uint8_t kSalesInvoice = 0, kSOQueriesSalesOrder = 1, kSalesQuote = 2, kSOQueriesProjectInvoice = 4, kSalesType5 = 5;
 
 // The first day of the month `months` before (negative: after) the month of d.
 uint32_t MonthsBefore(uint32_t d, int months) {
@@ -146,7 +146,7 @@ bool HasOpenSoInvoices(TzvDefaultDatabase& db, uint32_t beforeDate) {
   if (beforeDate != 0) state.Range({Variant(int32_t{0})}, {Variant(static_cast<int32_t>(beforeDate - 1))});
   for (t.Last(); !t.Bof(); t.Prior()) {
     const int32_t type = t.FieldByNameZv("SalesType")->AsInteger();
-    if (type == kSalesInvoice || type == kProjectInvoice || type == kSalesType5) return true;
+    if (type == kSalesInvoice || type == kSOQueriesProjectInvoice || type == kSalesType5) return true;
   }
   return false;
 }
@@ -243,7 +243,7 @@ namespace {
 const char* EmailFlagOf(int32_t salesType) {
   switch (salesType) {
     case kSalesInvoice: return "EMailInvoices";
-    case kSalesOrder: return "EMailSalesOrders";
+    case kSOQueriesSalesOrder: return "EMailSalesOrders";
     case kSalesQuote: return "EMailQuotes";
     default: return nullptr;
   }

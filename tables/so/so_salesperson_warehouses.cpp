@@ -12,8 +12,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_SOSPERWH_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {{0, {AutoInc("RecordId")}},
+constexpr TzvFieldDecl kSOSalespersonWarehousesFields[] = {ZV_SOSPERWH_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOSalespersonWarehousesKeys[] = {{0, {AutoInc("RecordId")}},
                                 {kdModifiable, {AltCollate("SalesPerson"), AltCollate("Warehouse")}}};
 
 TzvField* ActiveLookup(TzvTable& t, const char* name) {
@@ -25,7 +25,7 @@ TzvField* ActiveLookup(TzvTable& t, const char* name) {
 
 constinit const TzvTableLayout kSOSalesPersonWarehouseLayout{
     .PhysicalName = "SOSPERWH", .TableId = IDTABLESOSALESPERSONWAREHOUSE, .DisplayName = "Birgðageymslur sölumanna",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOSalespersonWarehousesFields, .Keys = kSOSalespersonWarehousesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOSalesPersonWarehouseClass};
 
 ZV_TABLE_CLASS(_TTableSOSalesPersonWarehouse, kTzvTableClass);

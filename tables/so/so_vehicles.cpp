@@ -32,14 +32,14 @@ constexpr TzvKeyDecl kCodeKeys[] = {
     {kdModifiable, {AltCollate("Code")}},
 };
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_SOVEINHE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kSOVehiclesHeadFields[] = {ZV_SOVEINHE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOVehiclesHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("VehicleNumber"), "InspectionDate"}},
 };
 
-constexpr TzvFieldDecl kLineFields[] = {ZV_SOVEINLI_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvFieldDecl kSOVehiclesLineFields[] = {ZV_SOVEINLI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSOVehiclesLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("InspectionCode")}},
 };
@@ -47,7 +47,7 @@ constexpr TzvKeyDecl kLineKeys[] = {
 // The vehicle's and the inspection code's texts: a memo of the record under this sub-key, page 0.
 constexpr int32_t kMemoMiscId = 101;
 
-TzvField* ActiveField(TzvTable& t, const char* name) {
+TzvField* SOVehiclesActiveField(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->Active() ? f : nullptr;
 }
@@ -59,7 +59,7 @@ void AddMemoField(TzvTable& t, const char* name, const char* label, int textNumb
 }
 
 void ReadMemo(TzvTable& t, const char* name) {
-  TzvField* f = ActiveField(t, name);
+  TzvField* f = SOVehiclesActiveField(t, name);
   if (f == nullptr) return;
   const int32_t recordId = t.FieldByNameZv("RecordId")->AsInteger();
   f->SetAsString(recordId != 0 ? GetGeMemo(GetDefaultDatabase(t), t.TableID(), recordId, kMemoMiscId, 0) : "");
@@ -70,7 +70,7 @@ void ReadMemo(TzvTable& t, const char* name) {
 template <class TPost>
 void PostWithMemo(TzvTable& t, const char* name, TPost&& post) {
   std::optional<std::string> changed;
-  if (TzvField* f = ActiveField(t, name); f != nullptr && f->Modified()) changed = f->AsString();
+  if (TzvField* f = SOVehiclesActiveField(t, name); f != nullptr && f->Modified()) changed = f->AsString();
   RunInTransaction(t.Database(), [&] {
     post();
     if (changed)
@@ -100,11 +100,11 @@ constinit const TzvTableLayout kSOVehicleInspectionCodeLayout{
     .Class = &k_TTableSOVehicleInspectionCodeClass};
 constinit const TzvTableLayout kSOVehicleInspectionHeadLayout{
     .PhysicalName = "SOVEINHE", .TableId = IDTABLESOVEHICLEINSPECTIONHEAD, .DisplayName = "Skoðanir ökutækja",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOVehiclesHeadFields, .Keys = kSOVehiclesHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOVehicleInspectionHeadClass};
 constinit const TzvTableLayout kSOVehicleInspectionLineLayout{
     .PhysicalName = "SOVEINLI", .TableId = IDTABLESOVEHICLEINSPECTIONLINE, .DisplayName = "Skoðanir ökutækja, línur",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSOVehiclesLineFields, .Keys = kSOVehiclesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOVehicleInspectionLineClass};
 
 ZV_TABLE_CLASS(_TTableSOVehicle, kTzvTableClass);
@@ -215,7 +215,7 @@ void _TTableSOVehicleInspectionLine::DoCreateCalcFields() {
 
 void _TTableSOVehicleInspectionLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  if (TzvField* f = ActiveField(*this, "InspectionCodeDescription"))
+  if (TzvField* f = SOVehiclesActiveField(*this, "InspectionCodeDescription"))
     f->SetAsString(SOVehicleInspectionCodeDescription(GetDefaultDatabase(*this), Obj().InspectionCode->AsString()));
 }
 

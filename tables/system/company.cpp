@@ -14,7 +14,7 @@ ZV_TABLE_CLASS(_TTableCompany, k_TBaseTableCompanyClass);
 
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool CompanyIsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void _TTableCompanyGroupLine::Validate(std::vector<std::string>* warningMessage)
   CompanyGroupLineObject& o = Obj();
   std::string messages;
   const std::string item = o.ItemId->AsString();
-  if (IsBlank(item))
+  if (CompanyIsBlank(item))
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn Fyrirtæki.", {}, 3043272), o.ItemId,
                               messages);
   if (!item.empty() && !CompanyExists(db, item, false))
@@ -94,7 +94,7 @@ void _TTableCompanyGroupLink::Validate(std::vector<std::string>* warningMessage)
   CompanyGroupLinkObject& o = Obj();
   std::string messages;
   const std::string item = o.ItemId->AsString();
-  if (IsBlank(item))
+  if (CompanyIsBlank(item))
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn notanda.", {}, 3006664), o.ItemId,
                               messages);
   if (!item.empty() && !UserExists(db, item, false))

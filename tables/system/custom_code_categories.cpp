@@ -6,8 +6,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_CUSTOMCODECATEGORIES_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kCustomCodeCategoriesFields[] = {ZV_CUSTOMCODECATEGORIES_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCustomCodeCategoriesKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Key"}},
 };
@@ -16,7 +16,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kCustomCodeCategoriesLayout{
     .PhysicalName = "CUSTCCAT", .TableId = IDTABLECUSTOMCODECATEGORIES, .DisplayName = "Tollskrárflokkar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Common, .CountryDependent = true,
+    .Fields = kCustomCodeCategoriesFields, .Keys = kCustomCodeCategoriesKeys, .Folder = TzvDataFolder::Common, .CountryDependent = true,
     .Class = &k_TTableCustomCodeCategoriesClass};
 
 ZV_TABLE_CLASS(_TTableCustomCodeCategories, kTzvTableClass);

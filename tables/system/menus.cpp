@@ -14,8 +14,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_ZVMENUS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kMenusFields[] = {ZV_ZVMENUS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMenusKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("MenuId")}},
 };
@@ -35,7 +35,7 @@ std::string MainMenuDescription(TzvSupportedCountries country) {
 
 constinit const TzvTableLayout kZvMenusLayout{
     .PhysicalName = "ZVMENUS", .TableId = IDTABLEZVMENUS, .DisplayName = "Valmyndir",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::System,
+    .Fields = kMenusFields, .Keys = kMenusKeys, .Folder = TzvDataFolder::System,
     .Class = &k_TTableZvMenusClass};
 
 ZV_TABLE_CLASS(_TTableZvMenus, kTzvTableClass);

@@ -20,8 +20,8 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {ZV_SYSTEMPRINTERS_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSystemPrintersFields[] = {ZV_SYSTEMPRINTERS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSystemPrintersKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"Key", "TheTerminalName", "CompanyId", "UserId", "FormGroupId"}},
 };
@@ -35,7 +35,7 @@ std::string BlockText(const char* text, size_t size) {
 
 constinit const TzvTableLayout kSystemPrintersLayout{
     .PhysicalName = "SYSPRINT", .TableId = IDTABLESYSTEMPRINTERS, .DisplayName = "Prentarar",
-    .Fields = kFields, .RecordLength = static_cast<int32_t>(sizeof(SystemPrintersRec)), .Keys = kKeys,
+    .Fields = kSystemPrintersFields, .RecordLength = static_cast<int32_t>(sizeof(SystemPrintersRec)), .Keys = kSystemPrintersKeys,
     .Folder = TzvDataFolder::System, .Class = &k_TTableSystemPrintersClass};
 
 ZV_TABLE_CLASS(_TTableSystemPrinters, kTzvTableClass);

@@ -15,14 +15,14 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_USERGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
+constexpr TzvFieldDecl kUserGroupsHeadFields[] = {ZV_USERGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kUserGroupsHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("UserGroupId")}},
 };
 
 constexpr TzvFieldDecl kLineFields[] = {ZV_USERGROUPLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kUserGroupsLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdModifiable, {"HeadId", AltCollate("UserId")}},
     {kdDuplicates | kdModifiable, {AltCollate("UserId")}},
@@ -39,11 +39,11 @@ int32_t StoredMember(TzvDefaultDatabase& db, int32_t headId, const std::string& 
 
 constinit const TzvTableLayout kUserGroupHeadLayout{
     .PhysicalName = "USGRHEAD", .TableId = IDTABLEUSERGROUPHEADS, .DisplayName = "Notendahópar",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::System,
+    .Fields = kUserGroupsHeadFields, .Keys = kUserGroupsHeadKeys, .Folder = TzvDataFolder::System,
     .Class = &k_TTableUserGroupHeadClass};
 constinit const TzvTableLayout kUserGroupLineLayout{
     .PhysicalName = "USGRLINE", .TableId = IDTABLEUSERGROUPLINES, .DisplayName = "Notendur í hópum",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::System,
+    .Fields = kLineFields, .Keys = kUserGroupsLineKeys, .Folder = TzvDataFolder::System,
     .Class = &k_TTableUserGroupLineClass};
 
 ZV_TABLE_CLASS(_TTableUserGroupHead, kTzvTableClass);

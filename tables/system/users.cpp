@@ -37,7 +37,7 @@ constexpr TzvKeyDecl kLoggedInKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordType", AltCollate("UserId"), AltCollate("System")}},
 };
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool UsersIsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // Dimension 1 is in use when the company's setting "GE-DIM1" says so; without a company there
 // is no setting to read.
@@ -167,17 +167,17 @@ void _TTableUsers::Validate(std::vector<std::string>* warningMessage) {
     fail(o.UserId, zvFormatString(
                        "Einungis notandi Admin má breyta upplýsingum um Admin notanda.%sVinsamlegast velið ESC.",
                        {"\n"}, 3006663));
-  if (IsBlank(userId)) fail(o.UserId, zvFormatString("Slá verður inn notanda.", {}, 3006664));
+  if (UsersIsBlank(userId)) fail(o.UserId, zvFormatString("Slá verður inn notanda.", {}, 3006664));
   const std::string menu = o.SystemMenuId->AsString();
-  if (IsBlank(menu)) fail(o.SystemMenuId, zvFormatString("Velja verður kerfisvalmynd.", {}, 3006665));
+  if (UsersIsBlank(menu)) fail(o.SystemMenuId, zvFormatString("Velja verður kerfisvalmynd.", {}, 3006665));
   if (!zvMenuOk(db, menu)) fail(o.SystemMenuId, zvFormatString("Kerfisvalmynd er ekki rétt.", {}, 3006666));
   // A changed menu is noticed at the user's next logon; a user not stored yet has none stored.
   if (StringMin(UserSystemMenuId(db, userId), menu) != 0) o.SystemMenuIdChanged->SetAsBoolean(true);
   const std::string employee = o.Employee->AsString();
-  if (!IsBlank(employee) && !GeEmployeeExists(db, employee, false))
+  if (!UsersIsBlank(employee) && !GeEmployeeExists(db, employee, false))
     fail(o.Employee, zvFormatString("Starfsmaður er ekki til.", {}, 3006667));
   const std::string language = o.LanguageCode->AsString();
-  if (!IsBlank(language) && !SupportedLanguageExists(db, language, false))
+  if (!UsersIsBlank(language) && !SupportedLanguageExists(db, language, false))
     fail(o.LanguageCode,
          zvFormatString("Valið tungumál er ekki til sem tungumál kerfis.", {}, 3006668));
   if (o.SOAllowedToChangeMargin->AsBoolean() && o.NoCostPriceInfoRights->AsBoolean())

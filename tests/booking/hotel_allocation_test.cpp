@@ -18,7 +18,7 @@
 namespace zv::testing {
 namespace {
 
-struct Heard : IHotelServiceChangeListener {
+struct HotelAllocationTestHeard : IHotelServiceChangeListener {
   void RoomChanged(int32_t, const std::string& number, const std::string& room, int32_t) override {
     Lines.push_back("room " + number + " " + room);
   }
@@ -114,7 +114,7 @@ TEST_F(HotelAllocation, AllocatedUpToTheSelectionRowsCount) {
 
 TEST_F(HotelAllocation, AnAllocationIsARowOfTheRoomUnderItsRoomType) {
   const int32_t master = Booked("B1", Mar(2), Mar(5));
-  auto heard = std::make_shared<Heard>();
+  auto heard = std::make_shared<HotelAllocationTestHeard>();
   service_->AddHotelServiceChangeListener(heard);
   const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(5));
   EXPECT_EQ(Field(id, "ResourceLinkMasterRecId"), master);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kSetup = 7, kOtherSetup = 8;
 
-struct Heard : IHotelServiceChangeListener {
+struct HotelBookingChangesTestHeard : IHotelServiceChangeListener {
   void RoomChanged(int32_t, const std::string& number, const std::string& room, int32_t) override {
     Lines.push_back("room " + number + " " + room);
   }
@@ -33,7 +33,7 @@ struct Heard : IHotelServiceChangeListener {
 // A selection row: room-type booking, set-up, period, rooms and the allocated mark.
 using Selection = std::tuple<int32_t, int32_t, double, double, int32_t, int32_t>;
 // A dated price: room-type booking, selection row, period, item.
-using Price = std::tuple<int32_t, int32_t, double, double, std::string>;
+using HotelBookingChangesTestPrice = std::tuple<int32_t, int32_t, double, double, std::string>;
 
 class BookingChanges : public BookingServicesTest {
 protected:
@@ -42,7 +42,7 @@ protected:
     service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
     ASSERT_NE(service_, nullptr);
     Stock();
-    heard_ = std::make_shared<Heard>();
+    heard_ = std::make_shared<HotelBookingChangesTestHeard>();
     service_->AddHotelServiceChangeListener(heard_);
     bookingId_ = 0;
   }
@@ -106,16 +106,16 @@ protected:
         return t.FieldByNameZv("RecordId")->AsInteger();
     return 0;
   }
-  std::vector<Price> Prices() {
+  std::vector<HotelBookingChangesTestPrice> Prices() {
     TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCEBOOKINGPRICES);
     t.CancelRange();
     t.SetIndexNumber(0);
-    std::vector<Price> rows;
+    std::vector<HotelBookingChangesTestPrice> rows;
     for (t.First(); !t.Eof(); t.Next())
       rows.emplace_back(t.FieldByNameZv("ResourceBookingRecID")->AsInteger(),
                         t.FieldByNameZv("SubResourceBookingRecID")->AsInteger(), t.FieldByNameZv("DateFrom")->AsFloat(),
                         t.FieldByNameZv("DateTo")->AsFloat(), t.FieldByNameZv("ItemCode")->AsString());
-    std::sort(rows.begin(), rows.end(), [](const Price& a, const Price& b) { return std::get<4>(a) < std::get<4>(b); });
+    std::sort(rows.begin(), rows.end(), [](const HotelBookingChangesTestPrice& a, const HotelBookingChangesTestPrice& b) { return std::get<4>(a) < std::get<4>(b); });
     return rows;
   }
   bool PricesFollowDeletes() {
@@ -124,7 +124,7 @@ protected:
   }
 
   std::shared_ptr<THotelServiceImpl> service_;
-  std::shared_ptr<Heard> heard_;
+  std::shared_ptr<HotelBookingChangesTestHeard> heard_;
   int32_t bookingId_ = 0;
 };
 
@@ -215,7 +215,7 @@ TEST_F(BookingChanges, RoomTypeBookingChanges) {
     if (c.Setup == kSetup && !c.Merge) {
       EXPECT_EQ(newRow, row) << "the row itself takes the change";
     }
-    EXPECT_EQ(Prices(), (std::vector<Price>{{result, newRow, c.From, c.To, "GIST"}, {result, newRow, c.From, c.To, "MORG"}}))
+    EXPECT_EQ(Prices(), (std::vector<HotelBookingChangesTestPrice>{{result, newRow, c.From, c.To, "GIST"}, {result, newRow, c.From, c.To, "MORG"}}))
         << "the dated prices follow the selection row";
     EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room H1 101"}));
     EXPECT_TRUE(PricesFollowDeletes());
@@ -227,7 +227,7 @@ TEST_F(BookingChanges, RefusedRoomTypeChangesChangeNothing) {
   const int32_t row = AddSelection(master, kSetup, Mar(2), Mar(5), 2, false);
   AddPrice(master, row, Mar(2), Mar(5), "GIST");
   const std::vector<Selection> selections = Selections();
-  const std::vector<Price> prices = Prices();
+  const std::vector<HotelBookingChangesTestPrice> prices = Prices();
   EXPECT_EQ(Error([&] { service_->ChangeHotelRoomTypeBooking(999, kSetup, kSetup, Mar(2), Mar(6), 2, 0, 0); }),
             "Finn ekki herbergjategundar bókun með auðkennið 999");
   EXPECT_EQ(Error([&] { service_->ChangeHotelRoomTypeBooking(master, kSetup, kOtherSetup, Mar(2), Mar(6), 2, 0, 0); })

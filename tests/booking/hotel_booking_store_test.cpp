@@ -8,7 +8,7 @@
 namespace zv::testing {
 namespace {
 
-struct Heard : IHotelServiceChangeListener {
+struct HotelBookingStoreTestHeard : IHotelServiceChangeListener {
   void RoomChanged(int32_t, const std::string&, const std::string&, int32_t) override { ++Count; }
   void RoomsChanged(int32_t, const std::string&, const std::vector<std::string>&) override { ++Count; }
   void GuestListChanged(int32_t, const std::string&, const std::string&) override { ++Count; }
@@ -22,7 +22,7 @@ protected:
   void SetUp() override {
     HotelStoreTest::SetUp();
     setup_ = Setup("Herbergi", {{Mar(1), Mar(31), "DBL-NOTT"}});
-    heard_ = std::make_shared<Heard>();
+    heard_ = std::make_shared<HotelBookingStoreTestHeard>();
     service_->AddHotelServiceChangeListener(heard_);
   }
   // The rows a store writes, table by table.
@@ -41,7 +41,7 @@ protected:
     b.ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
   }
   int32_t setup_ = 0;
-  std::shared_ptr<Heard> heard_;
+  std::shared_ptr<HotelBookingStoreTestHeard> heard_;
 };
 
 TEST_F(HotelBookingStore, RefusalsWriteNothing) {

@@ -17,7 +17,7 @@
 namespace zv::testing {
 namespace {
 
-struct Heard : IHotelServiceChangeListener {
+struct HotelFrontDeskTestHeard : IHotelServiceChangeListener {
   void RoomChanged(int32_t, const std::string& number, const std::string& room, int32_t id) override {
     Lines.push_back("room " + number + " " + room + " " + std::to_string(id));
   }
@@ -37,7 +37,7 @@ protected:
     service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
     ASSERT_NE(service_, nullptr);
     Stock();
-    heard_ = std::make_shared<Heard>();
+    heard_ = std::make_shared<HotelFrontDeskTestHeard>();
     service_->AddHotelServiceChangeListener(heard_);
   }
   void TearDown() override {
@@ -91,7 +91,7 @@ protected:
     return present;
   }
   std::shared_ptr<THotelServiceImpl> service_;
-  std::shared_ptr<Heard> heard_;
+  std::shared_ptr<HotelFrontDeskTestHeard> heard_;
   std::map<std::string, int32_t> bookings_;
 };
 

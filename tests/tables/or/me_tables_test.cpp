@@ -20,12 +20,12 @@
 namespace zv::testing {
 namespace {
 
-using Values = std::vector<std::pair<const char*, std::string>>;
+using METablesTestValues = std::vector<std::pair<const char*, std::string>>;
 
 class METables : public test::InstallationTest {
 protected:
   template <class T>
-  int32_t Add(const Values& values) {
+  int32_t Add(const METablesTestValues& values) {
     T t(db_.get());
     t.Open();
     t.Insert();

@@ -26,7 +26,7 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101701234";
+constexpr const char* kORApplicationColumnsTestMember = "0101701234";
 
 class ORApplicationColumns : public test::InstallationTest {
 protected:
@@ -35,7 +35,7 @@ protected:
     _TTableARCustomer members(db_.get());
     members.Open();
     members.Insert();
-    members.Obj().Number->SetAsString(kMember);
+    members.Obj().Number->SetAsString(kORApplicationColumnsTestMember);
     members.Obj().Name->SetAsString("Anna Jónsdóttir");
     members.Obj().RecType->SetAsInteger(2);
     members.Post();
@@ -57,7 +57,7 @@ protected:
   // A posted application of the member for S1/G1 with the total; its record id.
   int32_t NewApplication(_TTableORApplicationHead& heads, double total) {
     heads.Insert();
-    heads.Obj().Member->SetAsString(kMember);
+    heads.Obj().Member->SetAsString(kORApplicationColumnsTestMember);
     heads.Obj().FundCode->SetAsString("S1");
     heads.Obj().Grant->SetAsString("G1");
     heads.Obj().Status->SetAsInteger(1);
@@ -144,7 +144,7 @@ TEST_F(ORApplicationColumns, TheMemberHisUnionAndTheFileLinks) {
     links.Post();
   }
   db_->SetGeCtrlString(24728, "FELOG");
-  ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kMember, "FELOG", "EFLING", "", "", "", false);
+  ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kORApplicationColumnsTestMember, "FELOG", "EFLING", "", "", "", false);
   EXPECT_EQ(heads.FieldByNameZv("_HasLinkFiles"), nullptr);  // only once asked for
   heads.OpenWithLinkFieldsField();
   heads.FieldByNameZv("_Name")->SetActive(true);

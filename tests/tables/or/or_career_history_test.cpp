@@ -21,7 +21,7 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101701234";
+constexpr const char* kORCareerHistoryTestMember = "0101701234";
 constexpr const char* kEmployer = "5501012340";
 constexpr const char* kOtherEmployer = "5501015550";
 
@@ -40,11 +40,11 @@ protected:
     InstallationTest::SetUp();
     _TTableARCustomer c(db_.get());
     c.Open();
-    for (const char* number : {kMember, kEmployer, kOtherEmployer}) {
+    for (const char* number : {kORCareerHistoryTestMember, kEmployer, kOtherEmployer}) {
       c.Insert();
       c.Obj().Number->SetAsString(number);
       c.Obj().Name->SetAsString(std::string("Aðili ") + number);
-      c.Obj().RecType->SetAsInteger(number == kMember ? 2 : 0);
+      c.Obj().RecType->SetAsInteger(number == kORCareerHistoryTestMember ? 2 : 0);
       c.Post();
     }
   }
@@ -53,7 +53,7 @@ protected:
     t.Open();
     for (const Career& c : careers) {
       t.Insert();
-      t.Obj().Member->SetAsString(kMember);
+      t.Obj().Member->SetAsString(kORCareerHistoryTestMember);
       t.Obj().Company->SetAsString(c.Employer);
       t.Obj().Workplace->SetAsString(c.Workplace);
       t.Obj().WorkplaceDivision->SetAsString(c.Division);
@@ -78,7 +78,7 @@ protected:
     lines.Open();
     lines.Insert();
     lines.Obj().HeadId->SetAsInteger(headId);
-    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().Supporter->SetAsString(kORCareerHistoryTestMember);
     lines.Obj().DateFrom->SetAsInteger(from);
     lines.Obj().DateTo->SetAsInteger(to);
     lines.Post();
@@ -119,7 +119,7 @@ TEST_F(ORCareerHistory, AReportedCareerTakesItsEndAndPlacementFromItsNeighbours)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TORMemberCareerHistoryManager manager(db_.get());
-    manager.AddItem(kMember, c.Employer, "", "", c.Percentage, 0, c.From, "", c.Workplace);
+    manager.AddItem(kORCareerHistoryTestMember, c.Employer, "", "", c.Percentage, 0, c.From, "", c.Workplace);
     ASSERT_EQ(manager.Count(), 1);
     const ORMemberCareerHistoryValueObject& item = manager.GetItem(0);
     EXPECT_EQ(item.DateTo, c.WantTo);
@@ -132,12 +132,12 @@ TEST_F(ORCareerHistory, AReportedCareerTakesItsEndAndPlacementFromItsNeighbours)
 
 TEST_F(ORCareerHistory, WithoutNeighboursOrJournalsACareerEndsWithItsMonth) {
   TORMemberCareerHistoryManager manager(db_.get());
-  manager.AddItem(kMember, kEmployer, "", "", 100, 0, D(2020, 2, 10), "", "10");
+  manager.AddItem(kORCareerHistoryTestMember, kEmployer, "", "", 100, 0, D(2020, 2, 10), "", "10");
   EXPECT_EQ(manager.GetItem(0).DateTo, D(2020, 2, 29));
   // A posted line whose head is gone stops the work.
   PostJournal(kEmployer, D(2020, 1, 1), D(2020, 1, 31), false);
   try {
-    manager.AddItem(kMember, kEmployer, "", "", 100, 0, D(2020, 2, 10), "", "10");
+    manager.AddItem(kORCareerHistoryTestMember, kEmployer, "", "", 100, 0, D(2020, 2, 10), "", "10");
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_NE(std::string(e.what()).find("Finn ekki hausfærslu með auðkenni"), std::string::npos) << e.what();
@@ -153,7 +153,7 @@ TEST_F(ORCareerHistory, AdjoiningAndInnerCareersOfOnePlacementMergeAndSavingWrit
          {"10", D(2019, 3, 1), D(2019, 4, 30), "2"},
          {"20", D(2020, 7, 1), D(2020, 12, 31), "2"}});
   TORMemberCareerHistoryManager manager(db_.get());
-  manager.LoadData(kMember, false, false);
+  manager.LoadData(kORCareerHistoryTestMember, false, false);
   ASSERT_EQ(manager.Count(), 4);
   for (int i = 0; i < manager.Count(); ++i) EXPECT_EQ(manager.GetItemState(i), isNothing);
   manager.DoExecute();
@@ -182,7 +182,7 @@ TEST_F(ORCareerHistory, TheCareerWithTheLatestEndIsOpenAgainWhenItEndedLately) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TORMemberCareerHistoryManager manager(db_.get());
-    manager.AddItem(kMember, kEmployer, "", "", 100, c.End, D(2010, 1, 1), "", "10");
+    manager.AddItem(kORCareerHistoryTestMember, kEmployer, "", "", 100, c.End, D(2010, 1, 1), "", "10");
     EXPECT_EQ(manager.SaveData(), 1);
     _TTableORMemCareer t(db_.get());
     t.Open();
@@ -213,7 +213,7 @@ TEST_F(ORCareerHistory, AReportNeedsLoadingUnlessAStoredCareerCoversIt) {
   };
   TORMemberCareerHistoryManager manager(db_.get());
   for (const Case& c : cases)
-    EXPECT_EQ(manager.NeedLoadingAndSaving(kMember, c.Employer, c.Division, "", c.Percentage, c.To, c.From, "",
+    EXPECT_EQ(manager.NeedLoadingAndSaving(kORCareerHistoryTestMember, c.Employer, c.Division, "", c.Percentage, c.To, c.From, "",
                                            c.Workplace),
               c.Need)
         << c.Name;

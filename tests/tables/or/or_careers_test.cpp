@@ -22,31 +22,31 @@
 namespace zv::testing {
 namespace {
 
-using Values = std::vector<std::pair<const char*, std::string>>;
+using ORCareersTestValues = std::vector<std::pair<const char*, std::string>>;
 
-std::string Date(int y, int m, int d) { return std::to_string(PackDate(y, m, d)); }
+std::string ORCareersTestDate(int y, int m, int d) { return std::to_string(PackDate(y, m, d)); }
 
-constexpr const char* kMember = "0101701234";
-constexpr const char* kEmployer = "5501012340";
+constexpr const char* kORCareersTestMember = "0101701234";
+constexpr const char* kORCareersTestEmployer = "5501012340";
 
 class ORCareers : public test::InstallationTest {
 protected:
   void SetUp() override {
     InstallationTest::SetUp();
-    AddCustomer(kMember, 2);
-    AddCustomer(kEmployer, 0);
+    AddCustomer(kORCareersTestMember, 2);
+    AddCustomer(kORCareersTestEmployer, 0);
     AddCustomer(kORWorkplaceMakingEmployer, 0);
     _TTableARWorkPlace places(db_.get());
     places.Open();
     places.Insert();
-    places.Obj().Customer->SetAsString(kEmployer);
+    places.Obj().Customer->SetAsString(kORCareersTestEmployer);
     places.Obj().Number->SetAsString("10");
     places.Obj().Name->SetAsString("Verkstæði");
     places.Post();
     _TTableARWorkPlaceDivision divisions(db_.get());
     divisions.Open();
     divisions.Insert();
-    divisions.Obj().Customer->SetAsString(kEmployer);
+    divisions.Obj().Customer->SetAsString(kORCareersTestEmployer);
     divisions.Obj().Workplace->SetAsString("10");
     divisions.Obj().Number->SetAsString("1");
     divisions.Obj().Name->SetAsString("Smiðja");
@@ -61,7 +61,7 @@ protected:
     c.Obj().RecType->SetAsInteger(recType);
     c.Post();
   }
-  static void Fill(TzvTable& t, const Values& values) {
+  static void Fill(TzvTable& t, const ORCareersTestValues& values) {
     for (auto& [field, value] : values) {
       const std::string name = field;
       if (name.find("Date") != std::string::npos)
@@ -75,7 +75,7 @@ protected:
         t.FieldByNameZv(field)->SetAsString(value);
     }
   }
-  int32_t AddCareer(const Values& values) {
+  int32_t AddCareer(const ORCareersTestValues& values) {
     _TTableORMemCareer t(db_.get());
     t.Open();
     t.Insert();
@@ -84,7 +84,7 @@ protected:
     return t.Obj().RecordId->AsInteger();
   }
   // The validation's message for a new career of the values, "" when it passes.
-  std::string Check(const Values& values) {
+  std::string Check(const ORCareersTestValues& values) {
     _TTableORMemCareer t(db_.get());
     t.Open();
     t.Insert();
@@ -110,12 +110,12 @@ protected:
 };
 
 TEST_F(ORCareers, ACareerIsCheckedOnMemberValuesEmployerWorkplaceDivisionAndStart) {
-  const std::string start = Date(2020, 1, 1);
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"DateFrom", start}});
-  const Values good = {{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"},
-                       {"WorkplaceDivision", "1"}, {"DateFrom", Date(2021, 1, 1)}};
+  const std::string start = ORCareersTestDate(2020, 1, 1);
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "10"}, {"DateFrom", start}});
+  const ORCareersTestValues good = {{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "10"},
+                       {"WorkplaceDivision", "1"}, {"DateFrom", ORCareersTestDate(2021, 1, 1)}};
   struct Case {
-    Values Change;
+    ORCareersTestValues Change;
     std::string Message;  // a part of it; "" when the career passes
   } cases[] = {
       {{}, ""},
@@ -132,7 +132,7 @@ TEST_F(ORCareers, ACareerIsCheckedOnMemberValuesEmployerWorkplaceDivisionAndStar
       {{{"DateFrom", start}, {"WorkplaceDivision", ""}}, "með þessari dagsetningu frá"},
   };
   for (const Case& c : cases) {
-    Values values = good;
+    ORCareersTestValues values = good;
     for (auto& [field, value] : c.Change) {
       bool replaced = false;
       for (auto& v : values)
@@ -159,12 +159,12 @@ TEST_F(ORCareers, ACareerIsCheckedOnMemberValuesEmployerWorkplaceDivisionAndStar
 
 TEST_F(ORCareers, OnlyTheWorkplaceMakingEmployerGetsItsMissingWorkplaceOnce) {
   const std::string fixed = kORWorkplaceMakingEmployer;
-  AddCareer({{"Member", kMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", Date(2020, 1, 1)}});
-  AddCareer({{"Member", kMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", Date(2021, 1, 1)}});
-  AddCareer({{"Member", kMember}, {"Company", fixed}, {"DateFrom", Date(2022, 1, 1)}});
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "88"}, {"DateFrom", Date(2020, 1, 1)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", ORCareersTestDate(2021, 1, 1)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", fixed}, {"DateFrom", ORCareersTestDate(2022, 1, 1)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "88"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
   EXPECT_EQ(WorkplaceNames(fixed), std::vector<std::string>{"77=" + std::string(kORUnknownWorkplaceName)});
-  EXPECT_EQ(WorkplaceNames(kEmployer), std::vector<std::string>{"10=Verkstæði"});
+  EXPECT_EQ(WorkplaceNames(kORCareersTestEmployer), std::vector<std::string>{"10=Verkstæði"});
 }
 
 TEST_F(ORCareers, APostedOrDeletedCareerDropsTheMembersCachedColumns) {
@@ -172,8 +172,8 @@ TEST_F(ORCareers, APostedOrDeletedCareerDropsTheMembersCachedColumns) {
   _TTableORMemCareer t(db_.get());
   t.Open();
   t.Insert();
-  Fill(t, {{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"DateFrom", Date(2020, 1, 1)}});
-  const std::string key = Rjust(kMember, 12) + "\t" + t.Obj().Company->AsString() + "\t" + t.Obj().Workplace->AsString();
+  Fill(t, {{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "10"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
+  const std::string key = Rjust(kORCareersTestMember, 12) + "\t" + t.Obj().Company->AsString() + "\t" + t.Obj().Workplace->AsString();
   cache.PutMemberWorkplace(key, "stale");
   t.Post();
   EXPECT_FALSE(cache.HasMemberWorkplace(key));
@@ -183,9 +183,9 @@ TEST_F(ORCareers, APostedOrDeletedCareerDropsTheMembersCachedColumns) {
 }
 
 TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"WorkplaceDivision", "1"},
-             {"DateFrom", Date(2020, 1, 1)}, {"DateTo", Date(2020, 12, 31)}});
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2021, 1, 1)}, {"DateTo", Date(2021, 6, 30)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "10"}, {"WorkplaceDivision", "1"},
+             {"DateFrom", ORCareersTestDate(2020, 1, 1)}, {"DateTo", ORCareersTestDate(2020, 12, 31)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"DateFrom", ORCareersTestDate(2021, 1, 1)}, {"DateTo", ORCareersTestDate(2021, 6, 30)}});
   _TTableORMemCareer t(db_.get());
   t.Open();
   t.CRMPerson().SetActive(true);
@@ -194,7 +194,7 @@ TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
   t.First();
   auto text = [&](const char* name) { return t.FieldByNameZv(name)->AsString(); };
   EXPECT_EQ(text("WorkplaceDivisionName"), "Smiðja");
-  EXPECT_EQ(text("MEM_Name"), std::string("Aðili ") + kMember);
+  EXPECT_EQ(text("MEM_Name"), std::string("Aðili ") + kORCareersTestMember);
   // He has left: his last (closed) career at that workplace shows.
   EXPECT_EQ(text("V_Name"), "Verkstæði");
   t.Next();
@@ -210,12 +210,12 @@ TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
   const std::string other = "5501015550";
   AddCustomer(other, 0);
-  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), "");
-  AddCareer({{"Member", kMember}, {"Company", other}, {"DateFrom", Date(2018, 1, 1)}, {"DateTo", Date(2019, 6, 30)}});
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2015, 1, 1)}, {"DateTo", Date(2017, 12, 31)}});
-  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), other);
-  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2012, 1, 1)}});
-  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), kEmployer);
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kORCareersTestMember), "");
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", other}, {"DateFrom", ORCareersTestDate(2018, 1, 1)}, {"DateTo", ORCareersTestDate(2019, 6, 30)}});
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"DateFrom", ORCareersTestDate(2015, 1, 1)}, {"DateTo", ORCareersTestDate(2017, 12, 31)}});
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kORCareersTestMember), other);
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"DateFrom", ORCareersTestDate(2012, 1, 1)}});
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kORCareersTestMember), kORCareersTestEmployer);
   // Another member's careers are not his.
   EXPECT_EQ(ORMemberLastEmployer(*db_, "0101705555"), "");
 

@@ -25,12 +25,12 @@
 namespace zv::testing {
 namespace {
 
-using Values = std::vector<std::pair<const char*, std::string>>;
+using ORGroupsTestValues = std::vector<std::pair<const char*, std::string>>;
 
 class ORGroups : public test::InstallationTest {
 protected:
   template <class T>
-  int32_t Add(const Values& values) {
+  int32_t Add(const ORGroupsTestValues& values) {
     T t(db_.get());
     t.Open();
     t.Insert();

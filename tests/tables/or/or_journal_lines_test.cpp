@@ -32,12 +32,12 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101302129";
+constexpr const char* kORJournalLinesTestMember = "0101302129";
 constexpr const char* kBlockedMember = "0101701234";
-constexpr const char* kEmployer = "5501012340";
+constexpr const char* kORJournalLinesTestEmployer = "5501012340";
 constexpr const char* kNewNumber = "1010102459";
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t ORJournalLinesTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 template <class T>
 int Count(TzvDefaultDatabase& db, const std::function<bool(T&)>& match) {
@@ -54,11 +54,11 @@ protected:
     InstallationTest::SetUp();
     _TTableARCustomer c(db_.get());
     c.Open();
-    for (const char* number : {kMember, kBlockedMember, kEmployer}) {
+    for (const char* number : {kORJournalLinesTestMember, kBlockedMember, kORJournalLinesTestEmployer}) {
       c.Insert();
       c.Obj().Number->SetAsString(number);
       c.Obj().Name->SetAsString(std::string("Aðili ") + number);
-      c.Obj().RecType->SetAsInteger(number == kEmployer ? 0 : 2);
+      c.Obj().RecType->SetAsInteger(number == kORJournalLinesTestEmployer ? 0 : 2);
       c.Obj().Blocked->SetAsBoolean(number == kBlockedMember);
       c.Post();
     }
@@ -69,7 +69,7 @@ protected:
     groups.Obj().Group->SetAsString("VINNA");
     groups.Obj().Description->SetAsString("Vinnustaðir");
     groups.Post();
-    ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kMember, "VINNA", "SMIDJA", "", "", "", false);
+    ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kORJournalLinesTestMember, "VINNA", "SMIDJA", "", "", "", false);
     db_->SetGeCtrlString(24725, "NYIR");
     db_->SetGeCtrlString(24728, "FELOG");
   }
@@ -78,8 +78,8 @@ protected:
   void MakeHead(THead& head, int32_t createType = 0) {
     head.Open();
     head.Insert();
-    head.Obj().DateFrom->SetAsInteger(D(2024, 11, 1));
-    head.Obj().Customer->SetAsString(kEmployer);
+    head.Obj().DateFrom->SetAsInteger(ORJournalLinesTestD(2024, 11, 1));
+    head.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
     head.Obj().WorkplaceId->SetAsString("1");
     head.Obj().MembershipCompany->SetAsString("EFLING");
     head.Obj().JournalCreateType->SetAsInteger(createType);
@@ -95,11 +95,11 @@ TEST_F(ORJournalLines, AnOpenLineIsCheckedAgainstItsJournal) {
   lines.Open();
   lines.LinkMaster(&head);
   lines.Insert();
-  lines.Obj().Supporter->SetAsString(kMember);
+  lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
   lines.Obj().Fund1Amount->SetAsFloat(5000);
   lines.ValidatePost();
   EXPECT_EQ(lines.Obj().HeadId->AsInteger(), head.Obj().RecordId->AsInteger());
-  EXPECT_EQ(lines.Obj().DateTo->AsInteger(), D(2024, 11, 30));
+  EXPECT_EQ(lines.Obj().DateTo->AsInteger(), ORJournalLinesTestD(2024, 11, 30));
   // The line itself is never its own duplicate.
   lines.Edit();
   EXPECT_NO_THROW(lines.ValidatePost());
@@ -111,9 +111,9 @@ TEST_F(ORJournalLines, AnOpenLineIsCheckedAgainstItsJournal) {
     std::string Error;    // part of the refusal; "" = accepted
     std::string Warning;  // part of the one warning; "" = none
   } cases[] = {
-      {"a second line for the member", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kMember); }, 0,
+      {"a second line for the member", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kORJournalLinesTestMember); }, 0,
        "er þegar skráður á þessa skilagrein.", ""},
-      {"allowed twice", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kMember); }, 1, "",
+      {"allowed twice", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kORJournalLinesTestMember); }, 1, "",
        "er þegar skráður á þessa skilagrein."},
       {"no amount", [](ORJournalLineObject& o) { o.Fund1Amount->SetAsFloat(0); }, 0, "", "Fylla þarf út einhvern sjóð."},
       {"negative job ratio", [](ORJournalLineObject& o) { o.JobRatio->SetAsFloat(-5); }, 0, "má ekki vera mínus tala.",
@@ -153,7 +153,7 @@ TEST_F(ORJournalLines, AnOpenLineIsCheckedAgainstItsJournal) {
   lines.Obj().SubGroup1->SetAsString("SMIDJA");
   lines.Post();
   lines.Insert();
-  lines.Obj().Supporter->SetAsString(kMember);
+  lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
   EXPECT_EQ(_BOff_(lines.Obj().SubGroup1->AsString()), "SMIDJA");
   lines.Cancel();
 }
@@ -173,9 +173,9 @@ TEST_F(ORJournalLines, APostedLineTeachesTheMemberRegister) {
     double UnionFee, OtherFund;
     int32_t From;
   } posted[] = {
-      {kNewNumber, 4000, 0, D(2024, 11, 1)},      // known only by his number: made a member
-      {kMember, 0, 3000, D(2024, 11, 1)},          // nothing for the union fee: no career
-      {kBlockedMember, 0, 2500, D(2024, 6, 1)},    // older than the window: stays blocked
+      {kNewNumber, 4000, 0, ORJournalLinesTestD(2024, 11, 1)},      // known only by his number: made a member
+      {kORJournalLinesTestMember, 0, 3000, ORJournalLinesTestD(2024, 11, 1)},          // nothing for the union fee: no career
+      {kBlockedMember, 0, 2500, ORJournalLinesTestD(2024, 6, 1)},    // older than the window: stays blocked
   };
   for (const Line& l : posted) {
     lines.Insert();
@@ -194,11 +194,11 @@ TEST_F(ORJournalLines, APostedLineTeachesTheMemberRegister) {
   EXPECT_TRUE(ORMemberInGroup(*db_, ORGroupType::kMembers, kNewNumber, "FELOG", "EFLING"));
   const auto careersOf = [&](const char* member) {
     return Count<_TTableORMemCareer>(*db_, [&](_TTableORMemCareer& t) {
-      return _BOff_(t.Obj().Member->AsString()) == member && _BOff_(t.Obj().Company->AsString()) == kEmployer;
+      return _BOff_(t.Obj().Member->AsString()) == member && _BOff_(t.Obj().Company->AsString()) == kORJournalLinesTestEmployer;
     });
   };
   EXPECT_EQ(careersOf(kNewNumber), 1);
-  EXPECT_EQ(careersOf(kMember), 0);
+  EXPECT_EQ(careersOf(kORJournalLinesTestMember), 0);
   EXPECT_EQ(Count<_TTableORMemberShip>(*db_, [&](_TTableORMemberShip& t) {
               return _BOff_(t.Obj().Member->AsString()) == kNewNumber;
             }),
@@ -226,7 +226,7 @@ TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesLedgerRowsAndGLJournalOrNotAtA
     {
       _TTableORPostedJournalLine lines(db_.get());
       lines.Open();
-      for (const char* m : {kMember, kBlockedMember}) {
+      for (const char* m : {kORJournalLinesTestMember, kBlockedMember}) {
         lines.Insert();
         lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
         lines.Obj().Supporter->SetAsString(m);
@@ -237,8 +237,8 @@ TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesLedgerRowsAndGLJournalOrNotAtA
       ledger.Insert();
       ledger.Obj().Origin->SetAsInteger(18);
       ledger.Obj().HeadId->SetAsInteger(batch);
-      ledger.Obj().Customer->SetAsString(kEmployer);
-      ledger.Obj().JournalDate->SetAsInteger(D(2024, 12, 10));
+      ledger.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
+      ledger.Obj().JournalDate->SetAsInteger(ORJournalLinesTestD(2024, 12, 10));
       ledger.Obj().Amount->SetAsFloat(8000);
       ledger.Obj().CurAmount->SetAsFloat(8000);
       ledger.Post();
@@ -304,7 +304,7 @@ TEST_F(ORJournalLines, APostedHeadShowsItsSettleStatusAndTheJournalReversingIt) 
       ledger.Insert();
       ledger.Obj().Origin->SetAsInteger(18);
       ledger.Obj().HeadId->SetAsInteger(batch);
-      ledger.Obj().Customer->SetAsString(kEmployer);
+      ledger.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
       ledger.Obj().Voucher->SetAsString("S-7");
       ledger.Obj().ClaimStatus->SetAsInteger(3);
       ledger.Obj().CurAmount->SetAsFloat(c.Total);
@@ -338,7 +338,7 @@ TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
   _TTableARWorkPlace places(db_.get());
   places.Open();
   places.Insert();
-  places.Obj().Customer->SetAsString(kEmployer);
+  places.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
   places.Obj().Number->SetAsString("1");
   places.Obj().Name->SetAsString("Verkstæði");
   places.Post();
@@ -352,7 +352,7 @@ TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
     lines.Open();
     lines.LinkMaster(&head);
     lines.Insert();
-    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
     lines.Obj().Fund1Amount->SetAsFloat(100);
     lines.Post();
   }
@@ -361,7 +361,7 @@ TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
   head.Close();
   head.Open();
   head.First();
-  EXPECT_EQ(_BOff_(head.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kEmployer);
+  EXPECT_EQ(_BOff_(head.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kORJournalLinesTestEmployer);
   EXPECT_EQ(_BOff_(head.FieldByNameZv("WorkplaceName")->AsString()), "Verkstæði");
   EXPECT_EQ(head.FieldByNameZv("WorkplaceCRMLinkType_")->AsInteger(), 5);
 
@@ -371,9 +371,9 @@ TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
   lines.Open();
   lines.First();
   ASSERT_FALSE(lines.Eof());
-  EXPECT_EQ(_BOff_(lines.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kMember);
-  EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadCustomer")->AsString()), kEmployer);
-  EXPECT_EQ(lines.FieldByNameZv("HeadDateTo")->AsInteger(), D(2024, 11, 30));
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kORJournalLinesTestMember);
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadCustomer")->AsString()), kORJournalLinesTestEmployer);
+  EXPECT_EQ(lines.FieldByNameZv("HeadDateTo")->AsInteger(), ORJournalLinesTestD(2024, 11, 30));
   EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadReferance")->AsString()), "R-11");
   EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadWorkPlaceID")->AsString()), "1");
   EXPECT_EQ(_BOff_(lines.FieldByNameZv("MembershipCompany")->AsString()), "EFLING");
@@ -398,8 +398,8 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
   MakeHead(head);
   const int32_t november = head.Obj().RecordId->AsInteger();
   head.Insert();
-  head.Obj().DateFrom->SetAsInteger(D(2024, 12, 1));
-  head.Obj().Customer->SetAsString(kEmployer);
+  head.Obj().DateFrom->SetAsInteger(ORJournalLinesTestD(2024, 12, 1));
+  head.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
   head.Post();
   const int32_t december = head.Obj().RecordId->AsInteger();
   for (int32_t id : {november, december}) {
@@ -407,7 +407,7 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
     ASSERT_TRUE(head.Findkey({Variant(id)}));
     lines.Insert();
     lines.Obj().HeadId->SetAsInteger(id);
-    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
     lines.Obj().DateFrom->SetAsInteger(head.Obj().DateFrom->AsInteger());
     lines.SetFundsAmount(1, id == november ? 100 : 200);
     lines.SetFundsAmount(2, id == november ? 10 : 20);
@@ -445,9 +445,9 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
     std::vector<int32_t> Want;
     int32_t Lowest, Highest;
   } cases[] = {
-      {"December", "", D(2024, 12, 1), D(2024, 12, 31), {december}, december, december},
-      {"both months, holding S1", "S1", D(2024, 11, 1), D(2024, 12, 31), {november, december}, november, december},
-      {"a fund in no slot", "O1", D(2024, 11, 1), D(2024, 12, 31), {}, std::numeric_limits<int32_t>::max(), 0},
+      {"December", "", ORJournalLinesTestD(2024, 12, 1), ORJournalLinesTestD(2024, 12, 31), {december}, december, december},
+      {"both months, holding S1", "S1", ORJournalLinesTestD(2024, 11, 1), ORJournalLinesTestD(2024, 12, 31), {november, december}, november, december},
+      {"a fund in no slot", "O1", ORJournalLinesTestD(2024, 11, 1), ORJournalLinesTestD(2024, 12, 31), {}, std::numeric_limits<int32_t>::max(), 0},
       {"no dates: the filter goes", "", 0, 0, {november, december}, std::numeric_limits<int32_t>::max(), 0},
   };
   for (const Case& c : cases) {
@@ -459,7 +459,7 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
     EXPECT_EQ(highest, c.Highest);
   }
   // The member's lines from a date on; an empty member lifts it.
-  lines.PrepareFilterHeadPeriodFilter(kMember, D(2024, 12, 1));
+  lines.PrepareFilterHeadPeriodFilter(kORJournalLinesTestMember, ORJournalLinesTestD(2024, 12, 1));
   EXPECT_EQ(heads(), std::vector<int32_t>{december});
   lines.PrepareFilterHeadPeriodFilter("", 0);
   EXPECT_EQ(heads(), (std::vector<int32_t>{november, december}));
@@ -472,8 +472,8 @@ TEST_F(ORJournalLines, APostedJournalShowsTheDayItWasPaidOnToTheUnion) {
     bool Link, LineLink;
     int32_t Paid;
   } cases[] = {
-      {"through the payment line's link", true, true, D(2024, 12, 12)},
-      {"through the payment line's own link id", true, false, D(2024, 12, 13)},
+      {"through the payment line's link", true, true, ORJournalLinesTestD(2024, 12, 12)},
+      {"through the payment line's own link id", true, false, ORJournalLinesTestD(2024, 12, 13)},
       {"no bank transaction", false, false, 0},
   };
   int32_t bankTrans = 500;
@@ -522,7 +522,7 @@ TEST_F(ORJournalLines, APostedJournalShowsTheDayItWasPaidOnToTheUnion) {
   lines.Open();
   lines.Insert();
   lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
-  lines.Obj().Supporter->SetAsString(kMember);
+  lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
   lines.Post();
   EXPECT_EQ(lines.FieldByNameZv("SettleStatus")->AsInteger(), 2);
   EXPECT_EQ(lines.FieldByNameZv("HeadSettledStatus")->AsInteger(), 2);

@@ -19,9 +19,9 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101701234";
+constexpr const char* kORJournalServicesTestMember = "0101701234";
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t ORJournalServicesTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 class ORJournalServices : public test::InstallationTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     lines.Open();
     lines.Insert();
     lines.Obj().HeadId->SetAsInteger(headId);
-    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().Supporter->SetAsString(kORJournalServicesTestMember);
     lines.Obj().DateFrom->SetAsInteger(from);
     lines.Obj().DateTo->SetAsInteger(from + 27);
     lines.Post();
@@ -41,8 +41,8 @@ protected:
     p.Open();
     p.Insert();
     p.Obj().PeriodId->SetAsString(id);
-    p.Obj().FromDate->SetAsInteger(D(year, 1, 1));
-    p.Obj().ToDate->SetAsInteger(D(year, 12, 31));
+    p.Obj().FromDate->SetAsInteger(ORJournalServicesTestD(year, 1, 1));
+    p.Obj().ToDate->SetAsInteger(ORJournalServicesTestD(year, 12, 31));
     p.Obj().PeriodClosed->SetAsBoolean(closed);
     p.Obj().ORJournalPeriodClosed->SetAsBoolean(closedForJournals);
     p.Post();
@@ -50,16 +50,16 @@ protected:
 };
 
 TEST_F(ORJournalServices, TheLatestLineIsThePostedOneOnlyWhenItStartsLater) {
-  EXPECT_FALSE(ORLastJournalLine(*db_, kMember));
-  AddLine<_TTableORPostedJournalLine>(7, D(2024, 2, 1));
-  ASSERT_TRUE(ORLastJournalLine(*db_, kMember));
-  EXPECT_EQ(ORLastJournalLine(*db_, kMember)->LineType, 1);
+  EXPECT_FALSE(ORLastJournalLine(*db_, kORJournalServicesTestMember));
+  AddLine<_TTableORPostedJournalLine>(7, ORJournalServicesTestD(2024, 2, 1));
+  ASSERT_TRUE(ORLastJournalLine(*db_, kORJournalServicesTestMember));
+  EXPECT_EQ(ORLastJournalLine(*db_, kORJournalServicesTestMember)->LineType, 1);
   // An open line of the same start wins the tie.
-  AddLine<_TTableORJournalLine>(3, D(2024, 2, 1));
-  EXPECT_EQ(ORLastJournalLine(*db_, kMember)->LineType, 0);
-  EXPECT_EQ(ORLastJournalLine(*db_, kMember)->HeadId, 3);
-  AddLine<_TTableORPostedJournalLine>(8, D(2024, 3, 1));
-  EXPECT_EQ(ORLastJournalLine(*db_, kMember)->HeadId, 8);
+  AddLine<_TTableORJournalLine>(3, ORJournalServicesTestD(2024, 2, 1));
+  EXPECT_EQ(ORLastJournalLine(*db_, kORJournalServicesTestMember)->LineType, 0);
+  EXPECT_EQ(ORLastJournalLine(*db_, kORJournalServicesTestMember)->HeadId, 3);
+  AddLine<_TTableORPostedJournalLine>(8, ORJournalServicesTestD(2024, 3, 1));
+  EXPECT_EQ(ORLastJournalLine(*db_, kORJournalServicesTestMember)->HeadId, 8);
   EXPECT_FALSE(ORLastJournalLine(*db_, "0202702345"));
 }
 
@@ -106,12 +106,12 @@ TEST_F(ORJournalServices, BookingDatesAndVouchersAreCheckedAndMovedToOpenPeriods
     const char* Want;
   } cases[] = {
       {0, "A1", 24780, "Gefa þarf upp bókunardagsetningu."},
-      {D(2033, 5, 5), "", 24780, "Fylla þarf út fylgiskjal"},
-      {D(2033, 5, 5), "SK1A", 24780, "Fylgiskjal þarf að enda á a.m.k. einum tölustaf."},
-      {D(2033, 5, 5), "SK1A", 24781, ""},
-      {D(2033, 5, 5), "SK12", 24780, ""},
-      {D(2032, 5, 5), "SK12", 24780, "Bókhaldtímabil fyrir uppgefna dagsetningu"},
-      {D(2040, 5, 5), "SK12", 24780, "Bókhaldtímabil fyrir uppgefna dagsetningu"},
+      {ORJournalServicesTestD(2033, 5, 5), "", 24780, "Fylla þarf út fylgiskjal"},
+      {ORJournalServicesTestD(2033, 5, 5), "SK1A", 24780, "Fylgiskjal þarf að enda á a.m.k. einum tölustaf."},
+      {ORJournalServicesTestD(2033, 5, 5), "SK1A", 24781, ""},
+      {ORJournalServicesTestD(2033, 5, 5), "SK12", 24780, ""},
+      {ORJournalServicesTestD(2032, 5, 5), "SK12", 24780, "Bókhaldtímabil fyrir uppgefna dagsetningu"},
+      {ORJournalServicesTestD(2040, 5, 5), "SK12", 24780, "Bókhaldtímabil fyrir uppgefna dagsetningu"},
   };
   for (const auto& c : cases) {
     const std::string got = ORCheckBookingDateAndVoucher(*db_, c.Date, c.Voucher, c.TypeKey, 0);
@@ -119,9 +119,9 @@ TEST_F(ORJournalServices, BookingDatesAndVouchersAreCheckedAndMovedToOpenPeriods
     EXPECT_EQ(got.empty(), *c.Want == 0) << got;
   }
   // A date in a period closed for journals (or altogether) moves to the next open period.
-  EXPECT_EQ(ORJournalDateForJournalBooking(*db_, D(2033, 3, 3)), D(2033, 3, 3));
-  EXPECT_EQ(ORJournalDateForJournalBooking(*db_, D(2031, 3, 3)), D(2033, 1, 1));
-  EXPECT_THROW(ORJournalDateForJournalBooking(*db_, D(2040, 3, 3)), Exception);
+  EXPECT_EQ(ORJournalDateForJournalBooking(*db_, ORJournalServicesTestD(2033, 3, 3)), ORJournalServicesTestD(2033, 3, 3));
+  EXPECT_EQ(ORJournalDateForJournalBooking(*db_, ORJournalServicesTestD(2031, 3, 3)), ORJournalServicesTestD(2033, 1, 1));
+  EXPECT_THROW(ORJournalDateForJournalBooking(*db_, ORJournalServicesTestD(2040, 3, 3)), Exception);
 }
 
 }  // namespace
@@ -142,17 +142,17 @@ TEST_F(ORJournalServices, AnEmployersJournalsAndTheCustomerAJournalNames) {
     table.Post();
     return table.Obj().RecordId->AsInteger();
   };
-  const int32_t posted = head(_TTableORPostedJournalHead(db_.get()), D(2024, 3, 10), D(2024, 2, 1), "1");
-  head(_TTableORPostedJournalHead(db_.get()), D(2024, 4, 10), D(2024, 3, 1), "2");
-  const int32_t open = head(_TTableORJournalHead(db_.get()), D(2024, 4, 10), D(2024, 4, 1), "1");
+  const int32_t posted = head(_TTableORPostedJournalHead(db_.get()), ORJournalServicesTestD(2024, 3, 10), ORJournalServicesTestD(2024, 2, 1), "1");
+  head(_TTableORPostedJournalHead(db_.get()), ORJournalServicesTestD(2024, 4, 10), ORJournalServicesTestD(2024, 3, 1), "2");
+  const int32_t open = head(_TTableORJournalHead(db_.get()), ORJournalServicesTestD(2024, 4, 10), ORJournalServicesTestD(2024, 4, 1), "1");
   // Of journals of one date the open one; the one made last is the open one.
   ASSERT_TRUE(ORLastJournalForCustomer(*db_, employer));
   EXPECT_FALSE(ORLastJournalForCustomer(*db_, employer)->Posted);
   EXPECT_EQ(ORLastCreatedJournal(*db_)->RecordId, open);
   EXPECT_FALSE(ORLastJournalForCustomer(*db_, "5501015550"));
   // An earlier posted journal of the employer, workplace and union.
-  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "1", "", D(2024, 3, 1)), posted);
-  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "3", "", D(2024, 3, 1)), 0);
+  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "1", "", ORJournalServicesTestD(2024, 3, 1)), posted);
+  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "3", "", ORJournalServicesTestD(2024, 3, 1)), 0);
   UpdateORJournalStarfsmenntSendingStatus(*db_, posted, 2);
   _TTableORPostedJournalHead heads(db_.get());
   heads.Open();

@@ -18,10 +18,10 @@
 namespace zv::testing {
 namespace {
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t ORMemberFactsTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
-constexpr const char* kEmployer = "6912345678";
-constexpr const char* kMember = "0101701234";
+constexpr const char* kORMemberFactsTestEmployer = "6912345678";
+constexpr const char* kORMemberFactsTestMember = "0101701234";
 constexpr const char* kLaterMember = "0202802345";
 
 class ORMemberFacts : public test::InstallationTest {
@@ -31,29 +31,29 @@ protected:
     _TTableARCustomer customers(db_.get());
     customers.Open();
     customers.Insert();
-    customers.Obj().Number->SetAsString(kEmployer);
+    customers.Obj().Number->SetAsString(kORMemberFactsTestEmployer);
     customers.Obj().Name->SetAsString("Verslunin ehf.");
     customers.Post();
     _TTableARWorkPlace places(db_.get());
     places.Open();
     for (const char* number : {"W1", "W2"}) {
       places.Insert();
-      places.Obj().Customer->SetAsString(kEmployer);
+      places.Obj().Customer->SetAsString(kORMemberFactsTestEmployer);
       places.Obj().Number->SetAsString(number);
       places.Obj().Name->SetAsString(std::string("Verslun ") + number);
       places.Post();
     }
-    AddCareer(kMember, "W1", D(2018, 1, 1), D(2020, 12, 31));
-    AddCareer(kMember, "W2", D(2021, 1, 1), 0);
-    AddCareer(kMember, "W9", D(2015, 1, 1), D(2016, 12, 31));  // a workplace the employer lacks
-    AddCareer(kLaterMember, "W1", D(2023, 1, 1), 0);
+    AddCareer(kORMemberFactsTestMember, "W1", ORMemberFactsTestD(2018, 1, 1), ORMemberFactsTestD(2020, 12, 31));
+    AddCareer(kORMemberFactsTestMember, "W2", ORMemberFactsTestD(2021, 1, 1), 0);
+    AddCareer(kORMemberFactsTestMember, "W9", ORMemberFactsTestD(2015, 1, 1), ORMemberFactsTestD(2016, 12, 31));  // a workplace the employer lacks
+    AddCareer(kLaterMember, "W1", ORMemberFactsTestD(2023, 1, 1), 0);
   }
   void AddCareer(const std::string& member, const std::string& workplace, int32_t from, int32_t to) {
     _TTableORMemCareer careers(db_.get());
     careers.Open();
     careers.Insert();
     careers.Obj().Member->SetAsString(member);
-    careers.Obj().Company->SetAsString(kEmployer);
+    careers.Obj().Company->SetAsString(kORMemberFactsTestEmployer);
     careers.Obj().Workplace->SetAsString(workplace);
     careers.Obj().DateFrom->SetAsInteger(from);
     careers.Obj().DateTo->SetAsInteger(to);
@@ -67,8 +67,8 @@ TEST_F(ORMemberFacts, TheCareerThatStartedLastAndItsWorkplace) {
     int32_t From;  // 0: no career
     const char* Workplace;
   } cases[] = {
-      {kMember, D(2021, 1, 1), "W2"},
-      {kLaterMember, D(2023, 1, 1), "W1"},
+      {kORMemberFactsTestMember, ORMemberFactsTestD(2021, 1, 1), "W2"},
+      {kLaterMember, ORMemberFactsTestD(2023, 1, 1), "W1"},
       {"0101701111", 0, ""},  // none of his own, between two members who have
       {"9999999999", 0, ""},  // after every member
   };
@@ -95,16 +95,16 @@ TEST_F(ORMemberFacts, TheWorkplaceOfTheCareerRunningOnADate) {
     int32_t Date;
     const char* Workplace;  // "": none
   } cases[] = {
-      {D(2019, 6, 1), "W1"},
-      {D(2020, 12, 31), "W1"},  // its last day
-      {D(2021, 1, 1), "W2"},
-      {D(2030, 1, 1), "W2"},  // not ended
-      {D(2016, 6, 1), ""},    // the employer has no such workplace
-      {D(2017, 6, 1), ""},    // between careers
+      {ORMemberFactsTestD(2019, 6, 1), "W1"},
+      {ORMemberFactsTestD(2020, 12, 31), "W1"},  // its last day
+      {ORMemberFactsTestD(2021, 1, 1), "W2"},
+      {ORMemberFactsTestD(2030, 1, 1), "W2"},  // not ended
+      {ORMemberFactsTestD(2016, 6, 1), ""},    // the employer has no such workplace
+      {ORMemberFactsTestD(2017, 6, 1), ""},    // between careers
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Date);
-    const auto place = ORMemberWorkPlaceAtSpecificDate(*db_, kMember, c.Date);
+    const auto place = ORMemberWorkPlaceAtSpecificDate(*db_, kORMemberFactsTestMember, c.Date);
     if (*c.Workplace == 0) {
       EXPECT_EQ(place, nullptr);
       continue;

@@ -21,11 +21,11 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101701234";
-constexpr const char* kEmployer = "5501012340";
+constexpr const char* kORMemberLogsTestMember = "0101701234";
+constexpr const char* kORMemberLogsTestEmployer = "5501012340";
 constexpr int32_t kMembers = ORGroupType::kMembers;
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t ORMemberLogsTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 class ORMemberLogs : public test::InstallationTest {
 protected:
@@ -33,11 +33,11 @@ protected:
     InstallationTest::SetUp();
     _TTableARCustomer c(db_.get());
     c.Open();
-    for (const char* number : {kMember, kEmployer}) {
+    for (const char* number : {kORMemberLogsTestMember, kORMemberLogsTestEmployer}) {
       c.Insert();
       c.Obj().Number->SetAsString(number);
       c.Obj().Name->SetAsString(std::string("Aðili ") + number);
-      c.Obj().RecType->SetAsInteger(number == kMember ? 2 : 0);
+      c.Obj().RecType->SetAsInteger(number == kORMemberLogsTestMember ? 2 : 0);
       c.Post();
     }
     db_->SetGeCtrlString(24725, "NYIR");
@@ -92,39 +92,39 @@ TEST_F(ORMemberLogs, TheSetUpLogLinksNewMembersAndUnionChanges) {
 }
 
 TEST_F(ORMemberLogs, TheGroupLogMovesAMemberOutOfOtherSubgroupsOnlyWhenAsked) {
-  ORLoggMemberToGroup(*db_, kMembers, kMember, "KJOR", "A", "Kjörskrá", "", "", false);
-  ORLoggMemberToGroup(*db_, kMembers, kMember, "KJOR", "B", "Kjörskrá", "", "", false);
-  EXPECT_TRUE(ORMemberInGroup(*db_, kMembers, kMember, "KJOR", "A"));
-  ORLoggMemberToGroup(*db_, kMembers, kMember, "KJOR", "", "Kjörskrá", "", "flutt", true);
-  EXPECT_FALSE(ORMemberInGroup(*db_, kMembers, kMember, "KJOR", "A"));
-  EXPECT_FALSE(ORMemberInGroup(*db_, kMembers, kMember, "KJOR", "B"));
-  EXPECT_TRUE(ORMemberInGroup(*db_, kMembers, kMember, "KJOR", "2024 Desember"));
+  ORLoggMemberToGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "A", "Kjörskrá", "", "", false);
+  ORLoggMemberToGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "B", "Kjörskrá", "", "", false);
+  EXPECT_TRUE(ORMemberInGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "A"));
+  ORLoggMemberToGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "", "Kjörskrá", "", "flutt", true);
+  EXPECT_FALSE(ORMemberInGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "A"));
+  EXPECT_FALSE(ORMemberInGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "B"));
+  EXPECT_TRUE(ORMemberInGroup(*db_, kMembers, kORMemberLogsTestMember, "KJOR", "2024 Desember"));
   // No group code: nothing.
-  ORLoggMemberToGroup(*db_, kMembers, kMember, "", "A", "", "", "", false);
+  ORLoggMemberToGroup(*db_, kMembers, kORMemberLogsTestMember, "", "A", "", "", "", false);
   EXPECT_EQ(ORGetGroup(*db_, kMembers, ""), 0);
 }
 
 TEST_F(ORMemberLogs, AReportedEmploymentIsLoggedOnceAndEndsBeforeALaterOne) {
-  EXPECT_EQ(ORLoggMemberCareer(*db_, kMember, kEmployer, "20", "", D(2024, 9, 1), 0, 100, "", ""), 1);
+  EXPECT_EQ(ORLoggMemberCareer(*db_, kORMemberLogsTestMember, kORMemberLogsTestEmployer, "20", "", ORMemberLogsTestD(2024, 9, 1), 0, 100, "", ""), 1);
   // An earlier one ends the day before it; the same report again is covered by the stored career.
-  EXPECT_GE(ORLoggMemberCareer(*db_, kMember, kEmployer, "10", "", D(2024, 3, 1), 0, 100, "", ""), 1);
-  EXPECT_EQ(ORLoggMemberCareer(*db_, kMember, kEmployer, "10", "", D(2024, 3, 1), 0, 100, "", ""), 0);
+  EXPECT_GE(ORLoggMemberCareer(*db_, kORMemberLogsTestMember, kORMemberLogsTestEmployer, "10", "", ORMemberLogsTestD(2024, 3, 1), 0, 100, "", ""), 1);
+  EXPECT_EQ(ORLoggMemberCareer(*db_, kORMemberLogsTestMember, kORMemberLogsTestEmployer, "10", "", ORMemberLogsTestD(2024, 3, 1), 0, 100, "", ""), 0);
   EXPECT_EQ(Count(_TTableORMemCareer(db_.get())), 2);
   _TTableORMemCareer t(db_.get());
   t.Open();
   t.SetIndexNumber(_TTableORMemCareer::kByMember);
   t.First();
-  EXPECT_EQ(t.Obj().DateTo->AsInteger(), D(2024, 8, 31));
+  EXPECT_EQ(t.Obj().DateTo->AsInteger(), ORMemberLogsTestD(2024, 8, 31));
   // The later one ended less than six months ago: open again. It stops a report there that
   // starts after it.
   t.Last();
   ASSERT_EQ(t.Obj().DateTo->AsInteger(), 0);
-  EXPECT_EQ(ORLoggMemberCareer(*db_, kMember, kEmployer, "20", "", D(2024, 11, 1), 0, 100, "", ""), 0);
+  EXPECT_EQ(ORLoggMemberCareer(*db_, kORMemberLogsTestMember, kORMemberLogsTestEmployer, "20", "", ORMemberLogsTestD(2024, 11, 1), 0, 100, "", ""), 0);
 }
 
 TEST_F(ORMemberLogs, AMembershipIsLoggedUnlessOneIsOpen) {
-  ORLoggMemberMemberShip(*db_, kMember, D(2024, 1, 1), 0, "EFLING");
-  ORLoggMemberMemberShip(*db_, kMember, D(2024, 6, 1), 0, "VR");
+  ORLoggMemberMemberShip(*db_, kORMemberLogsTestMember, ORMemberLogsTestD(2024, 1, 1), 0, "EFLING");
+  ORLoggMemberMemberShip(*db_, kORMemberLogsTestMember, ORMemberLogsTestD(2024, 6, 1), 0, "VR");
   _TTableORMemberShip t(db_.get());
   t.Open();
   t.First();

@@ -22,7 +22,7 @@
 namespace zv::testing {
 namespace {
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t ORMembershipsTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 constexpr const char* kMember = "0101701234";
 constexpr const char* kOther = "0202802345";
@@ -95,20 +95,20 @@ protected:
 };
 
 TEST_F(ORMemberships, APeriodIsCheckedOnMemberDatesStartAndNumber) {
-  Store(kMember, {D(2015, 1, 1), 0, 0, "1042"});
+  Store(kMember, {ORMembershipsTestD(2015, 1, 1), 0, 0, "1042"});
   struct Case {
     std::string Member;
     Period P;
     std::string Message;  // a part of it; "" when the period passes
   } cases[] = {
-      {kMember, {D(2016, 1, 1), 0, 0, "1042"}, ""},
-      {kMember, {D(2016, 1, 1), D(2016, 12, 31), 0, ""}, ""},
+      {kMember, {ORMembershipsTestD(2016, 1, 1), 0, 0, "1042"}, ""},
+      {kMember, {ORMembershipsTestD(2016, 1, 1), ORMembershipsTestD(2016, 12, 31), 0, ""}, ""},
       {"0101709999", {0, 0, 0, ""}, "\"0101709999\" er ekki til."},
       {kMember, {0, 0, 0, ""}, "þarf að fylla út."},
-      {kMember, {D(2016, 1, 1), D(2015, 12, 31), 0, ""}, "má ekki vera stærri en"},
-      {kMember, {D(2015, 1, 1), 0, 0, ""}, "með þessari dagsetningu frá"},
-      {kOther, {D(2015, 1, 1), 0, 0, "1042"}, "Þegar er skráð félagsnúmer 1042 á félaga 0101701234-Félagi 0101701234"},
-      {kOther, {D(2015, 1, 1), 0, 0, "1043"}, ""},
+      {kMember, {ORMembershipsTestD(2016, 1, 1), ORMembershipsTestD(2015, 12, 31), 0, ""}, "má ekki vera stærri en"},
+      {kMember, {ORMembershipsTestD(2015, 1, 1), 0, 0, ""}, "með þessari dagsetningu frá"},
+      {kOther, {ORMembershipsTestD(2015, 1, 1), 0, 0, "1042"}, "Þegar er skráð félagsnúmer 1042 á félaga 0101701234-Félagi 0101701234"},
+      {kOther, {ORMembershipsTestD(2015, 1, 1), 0, 0, "1043"}, ""},
   };
   for (const Case& c : cases) {
     const std::string message = Check(c.Member, c.P);
@@ -132,33 +132,33 @@ TEST_F(ORMemberships, TheKeepingClosesGapsCarriesNumbersMergesAndLeavesTheLatest
     int Written;
   } cases[] = {
       {"adjoining periods of one kind become one open period",
-       {{D(2015, 1, 1), D(2017, 12, 31), 0, "1042"}, {D(2018, 1, 1), 0, 0, "1042"}},
+       {{ORMembershipsTestD(2015, 1, 1), ORMembershipsTestD(2017, 12, 31), 0, "1042"}, {ORMembershipsTestD(2018, 1, 1), 0, 0, "1042"}},
        {},
        {"01.01.2015..open t0 #1042"},
        {isUpdate, isDelete},
        2},
       {"a period without a number takes the one before and merges with it",
-       {{D(2015, 1, 1), D(2017, 12, 31), 0, "1042"}, {D(2018, 1, 1), D(2019, 6, 30), 0, ""}},
+       {{ORMembershipsTestD(2015, 1, 1), ORMembershipsTestD(2017, 12, 31), 0, "1042"}, {ORMembershipsTestD(2018, 1, 1), ORMembershipsTestD(2019, 6, 30), 0, ""}},
        {},
        {"01.01.2015..open t0 #1042"},
        {isUpdate, isDelete},
        2},
       {"when all have ended the latest opens again; an information period is left alone",
-       {{D(2010, 1, 1), D(2012, 12, 31), 0, "7"}, {D(2014, 1, 1), D(2016, 12, 31), 1, "8"},
-        {D(2020, 1, 1), 0, 3, ""}},
+       {{ORMembershipsTestD(2010, 1, 1), ORMembershipsTestD(2012, 12, 31), 0, "7"}, {ORMembershipsTestD(2014, 1, 1), ORMembershipsTestD(2016, 12, 31), 1, "8"},
+        {ORMembershipsTestD(2020, 1, 1), 0, 3, ""}},
        {},
        {"01.01.2010..31.12.2012 t0 #7", "01.01.2014..open t1 #8", "01.01.2020..open t3 #"},
        {isNothing, isUpdate, isNothing},
        1},
       {"a logged later period ends the open one the day before and carries its number",
-       {{D(2010, 1, 1), 0, 0, "7"}},
-       {D(2020, 3, 1), 0, 1},
+       {{ORMembershipsTestD(2010, 1, 1), 0, 0, "7"}},
+       {ORMembershipsTestD(2020, 3, 1), 0, 1},
        {"01.01.2010..29.02.2020 t0 #7", "01.03.2020..open t1 #7"},
        {isUpdate, isInsert},
        2},
       {"a logged period inside a stored one of the same kind goes",
-       {{D(2010, 1, 1), D(2020, 12, 31), 0, ""}},
-       {D(2012, 1, 1), D(2013, 1, 1), 0},
+       {{ORMembershipsTestD(2010, 1, 1), ORMembershipsTestD(2020, 12, 31), 0, ""}},
+       {ORMembershipsTestD(2012, 1, 1), ORMembershipsTestD(2013, 1, 1), 0},
        {"01.01.2010..open t0 #"},
        {isUpdate, isNothing},
        1},
@@ -199,7 +199,7 @@ TEST_F(ORMemberships, AStatusChangeIsLoggedAndARejectionNotedOnce) {
   t.Open();
   t.Insert();
   t.Obj().Member->SetAsString(kMember);
-  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(2024, 1, 1));
   t.Obj().MembershipType->SetAsInteger(5);
   t.Obj().ApplicationNumber->SetAsInteger(7);
   t.Obj().ApplicationType->SetAsString("UMS");
@@ -229,7 +229,7 @@ TEST_F(ORMemberships, AStatusChangeIsLoggedAndARejectionNotedOnce) {
                                                "Stöðu umsóknar nr. 7 breytt frá Í vinnslu til Samþykkt",
                                                "Stöðu umsóknar nr. 7 breytt frá Samþykkt til Synjað"}));
   const int32_t today = static_cast<int32_t>(MachineDate());
-  EXPECT_EQ(Stored(kMember), (std::vector<std::string>{Text(D(2024, 1, 1), 0, 5, ""), Text(today, today, 3, "")}));
+  EXPECT_EQ(Stored(kMember), (std::vector<std::string>{Text(ORMembershipsTestD(2024, 1, 1), 0, 5, ""), Text(today, today, 3, "")}));
 }
 
 TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver) {
@@ -257,7 +257,7 @@ TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver
   t.Open();
   t.Insert();
   t.Obj().Member->SetAsString(kMember);
-  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(2024, 1, 1));
   t.Obj().MembershipType->SetAsInteger(5);
   t.Obj().ApplicationNumber->SetAsInteger(7);
   t.Post();
@@ -272,27 +272,27 @@ TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver
 
 TEST_F(ORMemberships, TheNextMembershipNumberFollowsTheHighest) {
   EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "1");
-  Store(kMember, {D(2015, 1, 1), 0, 0, "998"});
-  Store(kMember, {D(2016, 1, 1), 0, 0, "1042"});
-  Store(kOther, {D(2016, 1, 1), 0, 0, ""});
+  Store(kMember, {ORMembershipsTestD(2015, 1, 1), 0, 0, "998"});
+  Store(kMember, {ORMembershipsTestD(2016, 1, 1), 0, 0, "1042"});
+  Store(kOther, {ORMembershipsTestD(2016, 1, 1), 0, 0, ""});
   EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "1043");
 }
 
 TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
   TORMembershipPeriodManager manager(db_.get());
-  manager.AddItem(kMember, D(2015, 1, 1), "", 0, 0);
+  manager.AddItem(kMember, ORMembershipsTestD(2015, 1, 1), "", 0, 0);
   EXPECT_EQ(manager.GetItem(0).DateTo, static_cast<int32_t>(MaxMemberCareerDate()));
   EXPECT_EQ(manager.GetItemState(0), isInsert);
   try {
-    manager.AddItem(kOther, D(2016, 1, 1), "", 0, 0);
+    manager.AddItem(kOther, ORMembershipsTestD(2016, 1, 1), "", 0, 0);
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()), "TORMembershipPeriodManager.AddItem");
   }
   // Same start: a longer period goes after, a shorter one before.
-  manager.AddItem(kMember, D(2015, 1, 1), "", 3, D(2015, 6, 30));
+  manager.AddItem(kMember, ORMembershipsTestD(2015, 1, 1), "", 3, ORMembershipsTestD(2015, 6, 30));
   EXPECT_EQ(manager.GetItem(0).MembershipType, 3);
-  manager.AddItem(kMember, D(2015, 1, 1), "", 3, 0);
+  manager.AddItem(kMember, ORMembershipsTestD(2015, 1, 1), "", 3, 0);
   EXPECT_EQ(manager.Count(), 3);
   EXPECT_EQ(manager.GetItem(0).DateTo, 0);
 }
@@ -310,7 +310,7 @@ TEST_F(ORMemberships, APeriodShowsTheFirstCareerAndItsApplicationGroupAndTheUnio
     for (int year : {2012, 2010}) {
       careers.Insert();
       careers.Obj().Member->SetAsString(kMember);
-      careers.Obj().DateFrom->SetAsInteger(D(year, 2, 1));
+      careers.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(year, 2, 1));
       careers.Post();
     }
     _TTableORMemberApplicationGroup groups(db_.get());
@@ -325,14 +325,14 @@ TEST_F(ORMemberships, APeriodShowsTheFirstCareerAndItsApplicationGroupAndTheUnio
   t.Open();
   t.Insert();
   t.Obj().Member->SetAsString(kMember);
-  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(2024, 1, 1));
   t.Obj().ApplicationType->SetAsString("STH");
   t.Post();
   EXPECT_FALSE(t.FieldByNameZv("TitleApplication")->Active());
   t.FieldByNameZv("TitleApplication")->SetActive(true);
   t.FieldByNameZv("ApplicationTypeDescription")->SetActive(true);
   t.First();
-  EXPECT_EQ(DateTimeToPackedDate(t.FieldByNameZv("CareerDateFrom")->AsFloat()), static_cast<uint32_t>(D(2010, 2, 1)));
+  EXPECT_EQ(DateTimeToPackedDate(t.FieldByNameZv("CareerDateFrom")->AsFloat()), static_cast<uint32_t>(ORMembershipsTestD(2010, 2, 1)));
   EXPECT_TRUE(t.FieldByNameZv("TitleApplication")->AsBoolean());
   EXPECT_EQ(t.FieldByNameZv("ApplicationTypeDescription")->AsString(), "Starfsheiti");
 

@@ -19,7 +19,7 @@
 namespace zv::testing {
 namespace {
 
-uint32_t D(int y, int m, int d) { return PackDate(y, m, d); }
+uint32_t ORTaxAllowanceTestD(int y, int m, int d) { return PackDate(y, m, d); }
 
 TEST(ORTaxAllowanceForACard, FullMonthsAndDaysOfPartMonthsAtEachHalfYearsAllowance) {
   constexpr double A1 = 50000, A2 = 60000;
@@ -29,23 +29,23 @@ TEST(ORTaxAllowanceForACard, FullMonthsAndDaysOfPartMonthsAtEachHalfYearsAllowan
     uint32_t End, From, To;
     double Percent, Want;
   } cases[] = {
-      {"open from 1 January, asked on 15 March", D(2024, 3, 15), D(2024, 1, 1), 0, 100, 2 * A1 + 15 * Day1},
-      {"begun last year", D(2024, 3, 15), D(2023, 6, 1), 0, 100, 2 * A1 + 15 * Day1},
-      {"begins after the year", D(2024, 12, 31), D(2025, 1, 1), 0, 100, 0},
-      {"10 to 20 March", D(2024, 12, 31), D(2024, 3, 10), D(2024, 3, 20), 100, 11 * Day1},
-      {"ends 30 September, asked at the year's end", D(2024, 12, 31), D(2024, 1, 1), D(2024, 9, 30), 100,
+      {"open from 1 January, asked on 15 March", ORTaxAllowanceTestD(2024, 3, 15), ORTaxAllowanceTestD(2024, 1, 1), 0, 100, 2 * A1 + 15 * Day1},
+      {"begun last year", ORTaxAllowanceTestD(2024, 3, 15), ORTaxAllowanceTestD(2023, 6, 1), 0, 100, 2 * A1 + 15 * Day1},
+      {"begins after the year", ORTaxAllowanceTestD(2024, 12, 31), ORTaxAllowanceTestD(2025, 1, 1), 0, 100, 0},
+      {"10 to 20 March", ORTaxAllowanceTestD(2024, 12, 31), ORTaxAllowanceTestD(2024, 3, 10), ORTaxAllowanceTestD(2024, 3, 20), 100, 11 * Day1},
+      {"ends 30 September, asked at the year's end", ORTaxAllowanceTestD(2024, 12, 31), ORTaxAllowanceTestD(2024, 1, 1), ORTaxAllowanceTestD(2024, 9, 30), 100,
        6 * A1 + 3 * A2},
-      {"from mid-May to the end of August at half", D(2024, 12, 31), D(2024, 5, 15), D(2024, 8, 31), 50,
+      {"from mid-May to the end of August at half", ORTaxAllowanceTestD(2024, 12, 31), ORTaxAllowanceTestD(2024, 5, 15), ORTaxAllowanceTestD(2024, 8, 31), 50,
        (17 * Day1 + A1 + 2 * A2) / 2},
-      {"mid-month to mid-month", D(2024, 12, 31), D(2024, 6, 20), D(2024, 8, 10), 100, 11 * Day1 + A2 + 10 * Day2},
-      {"ends before it starts in the year", D(2024, 3, 15), D(2023, 1, 1), D(2023, 12, 31), 100, 0},
+      {"mid-month to mid-month", ORTaxAllowanceTestD(2024, 12, 31), ORTaxAllowanceTestD(2024, 6, 20), ORTaxAllowanceTestD(2024, 8, 10), 100, 11 * Day1 + A2 + 10 * Day2},
+      {"ends before it starts in the year", ORTaxAllowanceTestD(2024, 3, 15), ORTaxAllowanceTestD(2023, 1, 1), ORTaxAllowanceTestD(2023, 12, 31), 100, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const uint32_t end = c.To == 0 || c.To > c.End ? c.End : c.To;
     EXPECT_NEAR(FindTaxAllowanceForTaxCard(c.End, c.From, end, c.Percent, A1, A2), c.Want, 1e-6);
   }
-  EXPECT_NEAR(FindTaxAllowanceForTaxCard(D(2024, 3, 15), D(2024, 1, 1), D(2024, 3, 15), 100, A1, A2), 124657.53,
+  EXPECT_NEAR(FindTaxAllowanceForTaxCard(ORTaxAllowanceTestD(2024, 3, 15), ORTaxAllowanceTestD(2024, 1, 1), ORTaxAllowanceTestD(2024, 3, 15), 100, A1, A2), 124657.53,
               0.005);
   EXPECT_TRUE(Skattthrep3Visible(2016));
   EXPECT_FALSE(Skattthrep3Visible(2017));
@@ -98,8 +98,8 @@ protected:
 TEST_F(ORTaxAllowance, TheMemberKeepsHisAndHisSpousesCardsAndCarriedAllowanceLessWhatPaymentsUsed) {
   AddYear("2024");
   const std::string m = "1203654329";
-  AddCard<_TTableOrTaxCard>(m, D(2024, 1, 1), 0, 100);
-  AddCard<_TTableOrTaxCardSpouse>(m, D(2024, 2, 1), D(2024, 2, 29), 50);
+  AddCard<_TTableOrTaxCard>(m, ORTaxAllowanceTestD(2024, 1, 1), 0, 100);
+  AddCard<_TTableOrTaxCardSpouse>(m, ORTaxAllowanceTestD(2024, 2, 1), ORTaxAllowanceTestD(2024, 2, 29), 50);
   {
     _TTableOrTaxCardAccumulate rows(db_.get());
     rows.Open();
@@ -110,12 +110,12 @@ TEST_F(ORTaxAllowance, TheMemberKeepsHisAndHisSpousesCardsAndCarriedAllowanceLes
     rows.Obj().SpouseAmount->SetAsFloat(4000);
     rows.Post();
   }
-  AddPayment<_TTableORGrantPaymentLine>(m, D(2024, 2, 1), 20000, 5000);
-  AddPayment<_TTableORGrantPostedPaymentLine>(m, D(2024, 3, 1), 1000, 0);
-  AddPayment<_TTableORGrantPaymentLine>(m, D(2024, 3, 16), 7000, 7000);  // after the day asked
-  AddPayment<_TTableORGrantPaymentLine>(m, D(2023, 12, 31), 9000, 9000);  // last year
+  AddPayment<_TTableORGrantPaymentLine>(m, ORTaxAllowanceTestD(2024, 2, 1), 20000, 5000);
+  AddPayment<_TTableORGrantPostedPaymentLine>(m, ORTaxAllowanceTestD(2024, 3, 1), 1000, 0);
+  AddPayment<_TTableORGrantPaymentLine>(m, ORTaxAllowanceTestD(2024, 3, 16), 7000, 7000);  // after the day asked
+  AddPayment<_TTableORGrantPaymentLine>(m, ORTaxAllowanceTestD(2023, 12, 31), 9000, 9000);  // last year
 
-  const uint32_t day = D(2024, 3, 15);
+  const uint32_t day = ORTaxAllowanceTestD(2024, 3, 15);
   EXPECT_DOUBLE_EQ(ORMemberTaxAllowance(*db_, m, day), Round(100000 + 15 * 50000.0 * 12 / 365));
   EXPECT_DOUBLE_EQ(ORSpouseTaxAllowance(*db_, m, day), 25000);
   double spouse = -1;
@@ -129,15 +129,15 @@ TEST_F(ORTaxAllowance, TheMemberKeepsHisAndHisSpousesCardsAndCarriedAllowanceLes
   EXPECT_DOUBLE_EQ(ORTaxPercentInUse(*db_, day), 37.99);
 
   // Used beyond what the cards give leaves nothing, never less.
-  AddPayment<_TTableORGrantPaymentLine>(m, D(2024, 3, 2), 500000, 0);
+  AddPayment<_TTableORGrantPaymentLine>(m, ORTaxAllowanceTestD(2024, 3, 2), 500000, 0);
   EXPECT_DOUBLE_EQ(ORMemberTotalUsedTaxAllowance(*db_, m, day, spouse), 0);
 
   // A year without tax parameters gives no allowance and no grant tax.
-  AddCard<_TTableOrTaxCard>(m, D(2022, 1, 1), D(2022, 12, 31), 100);
-  EXPECT_DOUBLE_EQ(ORMemberTaxAllowance(*db_, m, D(2022, 6, 30)), 0);
-  EXPECT_DOUBLE_EQ(ORAccumulateTaxAllowance(*db_, m, D(2022, 6, 30), spouse), 0);
+  AddCard<_TTableOrTaxCard>(m, ORTaxAllowanceTestD(2022, 1, 1), ORTaxAllowanceTestD(2022, 12, 31), 100);
+  EXPECT_DOUBLE_EQ(ORMemberTaxAllowance(*db_, m, ORTaxAllowanceTestD(2022, 6, 30)), 0);
+  EXPECT_DOUBLE_EQ(ORAccumulateTaxAllowance(*db_, m, ORTaxAllowanceTestD(2022, 6, 30), spouse), 0);
   EXPECT_DOUBLE_EQ(spouse, 0);
-  EXPECT_DOUBLE_EQ(ORTaxPercentInUse(*db_, D(2022, 6, 30)), 0);
+  EXPECT_DOUBLE_EQ(ORTaxPercentInUse(*db_, ORTaxAllowanceTestD(2022, 6, 30)), 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
   }
 };
 
-int32_t D(int m, int d) { return static_cast<int32_t>(PackDate(2024, m, d)); }
+int32_t ORTaxCardsTestD(int m, int d) { return static_cast<int32_t>(PackDate(2024, m, d)); }
 
 TEST_F(ORTaxCards, AnyOverlapWithAnotherCardOfTheMemberIsRefused) {
   const std::string startsInside = "Dagsetning frá fellur innan annarrar færslu.";
@@ -50,16 +50,16 @@ TEST_F(ORTaxCards, AnyOverlapWithAnotherCardOfTheMemberIsRefused) {
     int32_t OldFrom, OldTo, From, To;
     std::string Want;
   } cases[] = {
-      {"starts on the other's last day", D(1, 1), D(3, 31), D(3, 31), D(6, 30), startsInside},
-      {"starts the day after", D(1, 1), D(3, 31), D(4, 1), D(6, 30), ""},
-      {"ends on the other's first day", D(4, 1), D(6, 30), D(1, 1), D(4, 1), endsInside},
-      {"ends the day before", D(4, 1), D(6, 30), D(1, 1), D(3, 31), ""},
-      {"encloses the other", D(4, 1), D(4, 30), D(1, 1), D(12, 31), endsInside},
-      {"open, starting before a closed one", D(4, 1), D(4, 30), D(1, 1), 0, endsInside},
-      {"open, starting after a closed one", D(4, 1), D(4, 30), D(5, 1), 0, ""},
-      {"closed, inside an open one", D(4, 1), 0, D(6, 1), D(6, 30), startsInside},
-      {"closed, before an open one", D(4, 1), 0, D(1, 1), D(3, 31), ""},
-      {"a second open card", D(4, 1), 0, D(1, 1), 0, secondOpen},
+      {"starts on the other's last day", ORTaxCardsTestD(1, 1), ORTaxCardsTestD(3, 31), ORTaxCardsTestD(3, 31), ORTaxCardsTestD(6, 30), startsInside},
+      {"starts the day after", ORTaxCardsTestD(1, 1), ORTaxCardsTestD(3, 31), ORTaxCardsTestD(4, 1), ORTaxCardsTestD(6, 30), ""},
+      {"ends on the other's first day", ORTaxCardsTestD(4, 1), ORTaxCardsTestD(6, 30), ORTaxCardsTestD(1, 1), ORTaxCardsTestD(4, 1), endsInside},
+      {"ends the day before", ORTaxCardsTestD(4, 1), ORTaxCardsTestD(6, 30), ORTaxCardsTestD(1, 1), ORTaxCardsTestD(3, 31), ""},
+      {"encloses the other", ORTaxCardsTestD(4, 1), ORTaxCardsTestD(4, 30), ORTaxCardsTestD(1, 1), ORTaxCardsTestD(12, 31), endsInside},
+      {"open, starting before a closed one", ORTaxCardsTestD(4, 1), ORTaxCardsTestD(4, 30), ORTaxCardsTestD(1, 1), 0, endsInside},
+      {"open, starting after a closed one", ORTaxCardsTestD(4, 1), ORTaxCardsTestD(4, 30), ORTaxCardsTestD(5, 1), 0, ""},
+      {"closed, inside an open one", ORTaxCardsTestD(4, 1), 0, ORTaxCardsTestD(6, 1), ORTaxCardsTestD(6, 30), startsInside},
+      {"closed, before an open one", ORTaxCardsTestD(4, 1), 0, ORTaxCardsTestD(1, 1), ORTaxCardsTestD(3, 31), ""},
+      {"a second open card", ORTaxCardsTestD(4, 1), 0, ORTaxCardsTestD(1, 1), 0, secondOpen},
   };
   _TTableOrTaxCard cards(db_.get());
   cards.Open();
@@ -80,15 +80,15 @@ TEST_F(ORTaxCards, AnyOverlapWithAnotherCardOfTheMemberIsRefused) {
 
 TEST_F(ORTaxCards, MemberAndSpouseCardsAreKeptApartAndACardIsNotCheckedAgainstItself) {
   _TTableOrTaxCard& shared = *GetOrTaxCardTable(*db_);
-  ASSERT_EQ(PostCard(shared, "7", D(1, 1), 0), "");
+  ASSERT_EQ(PostCard(shared, "7", ORTaxCardsTestD(1, 1), 0), "");
   _TTableOrTaxCardSpouse spouse(db_.get());
   spouse.Open();
   EXPECT_EQ(spouse.DisplayName(), "Skattkort maka");
-  EXPECT_EQ(PostCard(spouse, "7", D(1, 1), 0), "");
-  ASSERT_EQ(PostCard(shared, "7", D(1, 1) - (1 << 16), D(12, 31) - (1 << 16)), "");  // last year
+  EXPECT_EQ(PostCard(spouse, "7", ORTaxCardsTestD(1, 1), 0), "");
+  ASSERT_EQ(PostCard(shared, "7", ORTaxCardsTestD(1, 1) - (1 << 16), ORTaxCardsTestD(12, 31) - (1 << 16)), "");  // last year
   // Editing the card held by the shared object: it is not its own overlap and keeps its place.
   shared.SetIndexNumber(_TTableOrTaxCard::kByMemberDate);
-  ASSERT_TRUE(shared.Findkey({Variant("7"), Variant(D(1, 1))}));
+  ASSERT_TRUE(shared.Findkey({Variant("7"), Variant(ORTaxCardsTestD(1, 1))}));
   const int32_t id = shared.Obj().RecordId->AsInteger();
   shared.Edit();
   shared.Obj().Percent->SetAsFloat(50);
@@ -104,13 +104,13 @@ TEST_F(ORTaxCards, ACardNeedsMemberStartAndAShareAndUsedAllowanceGuardsIt) {
     double Percent;
     std::string Want;
   } cases[] = {
-      {"  ", D(1, 1), 0, 0, 100, "Skrá þarf inn félaga."},
+      {"  ", ORTaxCardsTestD(1, 1), 0, 0, 100, "Skrá þarf inn félaga."},
       {"8", 0, 0, 0, 100, "Fylla þarf út dagsetningu frá"},
-      {"8", D(5, 1), D(4, 30), 0, 100, "Dagsetning til þarf að koma seinna fyrir en frá dagsetning."},
-      {"8", D(1, 1), D(3, 31), D(4, 30), 100, "Dagsetning til má ekki koma fyrr en dagsetning notað til."},
-      {"8", D(1, 1), 0, 0, 0, "Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0"},
-      {"8", D(1, 1), 0, 0, -10, "Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0"},
-      {"8", D(1, 1), 0, 0, 0.5, ""},
+      {"8", ORTaxCardsTestD(5, 1), ORTaxCardsTestD(4, 30), 0, 100, "Dagsetning til þarf að koma seinna fyrir en frá dagsetning."},
+      {"8", ORTaxCardsTestD(1, 1), ORTaxCardsTestD(3, 31), ORTaxCardsTestD(4, 30), 100, "Dagsetning til má ekki koma fyrr en dagsetning notað til."},
+      {"8", ORTaxCardsTestD(1, 1), 0, 0, 0, "Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0"},
+      {"8", ORTaxCardsTestD(1, 1), 0, 0, -10, "Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0"},
+      {"8", ORTaxCardsTestD(1, 1), 0, 0, 0.5, ""},
   };
   _TTableOrTaxCard cards(db_.get());
   cards.Open();
@@ -127,12 +127,12 @@ TEST_F(ORTaxCards, ACardNeedsMemberStartAndAShareAndUsedAllowanceGuardsIt) {
   EXPECT_TRUE(cards.CanDelete(text));
   EXPECT_NE(text.find("búið er að nota persónuafslátt"), std::string::npos);
   cards.Edit();
-  cards.Obj().UsedDateTo->SetAsInteger(D(3, 31));
+  cards.Obj().UsedDateTo->SetAsInteger(ORTaxCardsTestD(3, 31));
   cards.Post();
   EXPECT_FALSE(cards.CanDelete(text));
   EXPECT_NE(text.find("til og með 31.03.2024"), std::string::npos) << text;
   cards.Edit();
-  cards.Obj().DateTo->SetAsInteger(D(3, 30));
+  cards.Obj().DateTo->SetAsInteger(ORTaxCardsTestD(3, 30));
   EXPECT_THROW(cards.ValidatePost(), EzvDatabaseError);
   cards.Cancel();
 }

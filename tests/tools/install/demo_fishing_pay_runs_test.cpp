@@ -33,13 +33,13 @@
 namespace zv {
 namespace {
 
-struct Line {
+struct DemoFishingPayRunsTestLine {
   double Units = 0, Rate = 0, Amount = 0;
   int Count = 0;
   bool TripGenerated = false;
 };
 // A run's payment info: employee, then code.
-using RunLines = std::map<std::string, std::map<std::string, Line>>;
+using RunLines = std::map<std::string, std::map<std::string, DemoFishingPayRunsTestLine>>;
 
 class DemoFishingPayRuns : public test::InstallationTest {
 protected:
@@ -68,7 +68,7 @@ protected:
       if (heads.Obj().PayRunNumber->AsInteger() != run || heads.Obj().Year->AsString() != year_) continue;
       auto& codes = lines[BOff(heads.Obj().Employee->AsString())];
       for (rows.First(); !rows.Eof(); rows.Next()) {
-        Line& l = codes[rows.Obj().GeneralPaymentCode->AsString()];
+        DemoFishingPayRunsTestLine& l = codes[rows.Obj().GeneralPaymentCode->AsString()];
         l.Units += rows.Obj().Units->AsFloat();
         l.Rate = rows.Obj().UnitRate->AsFloat();
         l.Amount += rows.Obj().Amount->AsFloat();
@@ -203,7 +203,7 @@ TEST_F(DemoFishingPayRuns, ATripRunFromItsTripsToItsDeleteAndRemake) {
   for (const auto& [employee, codes] : again) {
     ASSERT_EQ(codes.size(), refreshed.at(employee).size()) << employee;
     for (const auto& [code, line] : codes) {
-      const Line& before = refreshed.at(employee).at(code);
+      const DemoFishingPayRunsTestLine& before = refreshed.at(employee).at(code);
       EXPECT_DOUBLE_EQ(line.Amount, before.Amount) << employee << " " << code;
       EXPECT_DOUBLE_EQ(line.Units, before.Units) << employee << " " << code;
     }

@@ -28,7 +28,7 @@
 namespace zv {
 namespace {
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t DemoFundRulesAndMappingsTestD(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 class DemoFundRulesAndMappings : public test::InstallationTest {
 protected:
@@ -92,8 +92,8 @@ TEST_F(DemoFundRulesAndMappings, AUnionOfficeExportsChecksRulesAndFindsDuplicate
   TOrJournalUtils utils;
   utils.Init(*db_);
   TORExportRequest request;
-  request.DateFrom = D(2024, 5, 1);
-  request.DateTo = D(2024, 8, 31);
+  request.DateFrom = DemoFundRulesAndMappingsTestD(2024, 5, 1);
+  request.DateTo = DemoFundRulesAndMappingsTestD(2024, 8, 31);
   request.SALTypes = {1, 5};
   request.MarkExported = true;
   TORExportResult got = utils.ExportJournals(request);
@@ -123,7 +123,7 @@ TEST_F(DemoFundRulesAndMappings, AUnionOfficeExportsChecksRulesAndFindsDuplicate
   EXPECT_TRUE(utils.MemberActiveInVacationFund(member, kDemoSicknessFund));
   EXPECT_TRUE(utils.MemberActiveInVacationFund(member, ""));  // the holiday fund has no rules
   EXPECT_FALSE(utils.MemberActiveInVacationFund("0000000000", kDemoSicknessFund));  // no member
-  EXPECT_TRUE(utils.HasCustomerPaidForMember(employer, member, kDemoSicknessFund, D(2024, 8, 1), D(2024, 8, 31)));
+  EXPECT_TRUE(utils.HasCustomerPaidForMember(employer, member, kDemoSicknessFund, DemoFundRulesAndMappingsTestD(2024, 8, 1), DemoFundRulesAndMappingsTestD(2024, 8, 31)));
   {
     _TTableORPostedJournalLine lines(db_.get());
     lines.Open();
@@ -144,8 +144,8 @@ TEST_F(DemoFundRulesAndMappings, AUnionOfficeExportsChecksRulesAndFindsDuplicate
   posted.DoSkipLookupAndCalcFields = true;
   posted.Open();
   posted.SetIndexNumber(4);
-  posted.FindNearest({Variant(D(2024, 9, 1))}, false);
-  ASSERT_EQ(posted.Obj().DateFrom->AsInteger(), D(2024, 9, 1));
+  posted.FindNearest({Variant(DemoFundRulesAndMappingsTestD(2024, 9, 1))}, false);
+  ASSERT_EQ(posted.Obj().DateFrom->AsInteger(), DemoFundRulesAndMappingsTestD(2024, 9, 1));
   const int32_t source = posted.Obj().RecordId->AsInteger();
   const std::string batch = std::to_string(posted.Obj().BatchId->AsInteger());
   const double total = posted.Obj().TotalAmount->AsFloat();

@@ -30,7 +30,7 @@
 namespace zv {
 namespace {
 
-uint32_t D(int y, int m, int d) { return PackDate(y, m, d); }
+uint32_t DemoGrantRulesBatchesAndTaxCardsTestD(int y, int m, int d) { return PackDate(y, m, d); }
 
 class DemoGrantRulesBatchesAndTaxCards : public test::InstallationTest {
 protected:
@@ -72,20 +72,20 @@ TEST_F(DemoGrantRulesBatchesAndTaxCards, TheRulesWeighAGrantAndABatchIsPaidAndBo
       }
       return id;
     };
-    apply(kDemoGrantG2, D(2024, 1, 10), {{0, 35000}, {0, 25000}, {1, 4000}});
-    apply(kDemoGrantG1, D(2023, 9, 1), {{0, 0}});
-    const int32_t asked = apply(kDemoGrantG1, D(2024, 3, 15), {{0, 30000}});
+    apply(kDemoGrantG2, DemoGrantRulesBatchesAndTaxCardsTestD(2024, 1, 10), {{0, 35000}, {0, 25000}, {1, 4000}});
+    apply(kDemoGrantG1, DemoGrantRulesBatchesAndTaxCardsTestD(2023, 9, 1), {{0, 0}});
+    const int32_t asked = apply(kDemoGrantG1, DemoGrantRulesBatchesAndTaxCardsTestD(2024, 3, 15), {{0, 30000}});
     TORGrantRuleManager rules(*db);
     const TGrantInfoData g1 =
-        rules.GetGrantAvailableData(kDemoGrantMember, kDemoSicknessFund, kDemoGrantG1, static_cast<int32_t>(D(2024, 3, 15)), asked);
+        rules.GetGrantAvailableData(kDemoGrantMember, kDemoSicknessFund, kDemoGrantG1, static_cast<int32_t>(DemoGrantRulesBatchesAndTaxCardsTestD(2024, 3, 15)), asked);
     EXPECT_TRUE(g1.HasAmountRules);
     EXPECT_TRUE(g1.HasCountRules);
     EXPECT_DOUBLE_EQ(g1.AvailableAmount, 40000);
     EXPECT_EQ(g1.AvailableCount, 1);
     EXPECT_DOUBLE_EQ(g1.RuleAmount, kDemoRuleAAmount);
     EXPECT_EQ(g1.RuleCount, kDemoRuleBCount);
-    EXPECT_EQ(g1.RuleDateFrom, static_cast<int32_t>(D(2023, 3, 16)));
-    EXPECT_EQ(g1.RuleDateTo, static_cast<int32_t>(D(2024, 3, 15)));
+    EXPECT_EQ(g1.RuleDateFrom, static_cast<int32_t>(DemoGrantRulesBatchesAndTaxCardsTestD(2023, 3, 16)));
+    EXPECT_EQ(g1.RuleDateTo, static_cast<int32_t>(DemoGrantRulesBatchesAndTaxCardsTestD(2024, 3, 15)));
     // The new application of 30,000 is within what is left.
     EXPECT_FALSE(g1.HasRules && g1.ConditionFailed);
     EXPECT_LE(30000, g1.AvailableAmount);
@@ -127,7 +127,7 @@ TEST_F(DemoGrantRulesBatchesAndTaxCards, TheMembersCardsGiveTheirAllowance) {
   // half at 50 %; he carried 20,000 and his spouse 10,000 into the year.
   ASSERT_TRUE(GetStadgreisluForsendurOK(*db_, std::to_string(year)));
   const double monthly = GetStadgreidsluforsendurTable(*db_)->Obj().Personuafslattur0106->AsFloat();
-  const uint32_t endOfMarch = D(year, 3, 31);
+  const uint32_t endOfMarch = DemoGrantRulesBatchesAndTaxCardsTestD(year, 3, 31);
   EXPECT_NEAR(ORMemberTaxAllowance(*db_, kDemoGrantMember, endOfMarch), 3 * monthly, 1);
   EXPECT_NEAR(ORSpouseTaxAllowance(*db_, kDemoGrantMember, endOfMarch), 1.5 * monthly, 1);
   double spouse = 0;
@@ -136,7 +136,7 @@ TEST_F(DemoGrantRulesBatchesAndTaxCards, TheMembersCardsGiveTheirAllowance) {
   EXPECT_EQ(ORMemberUsedTaxAllowance(*db_, kDemoGrantMember, endOfMarch, false), 0);
 
   // A card of 100 % from 1 January, asked on 15 March at 50,000 a month.
-  EXPECT_NEAR(FindTaxAllowanceForTaxCard(D(2024, 3, 15), D(2024, 1, 1), D(2024, 3, 15), 100, 50000, 50000),
+  EXPECT_NEAR(FindTaxAllowanceForTaxCard(DemoGrantRulesBatchesAndTaxCardsTestD(2024, 3, 15), DemoGrantRulesBatchesAndTaxCardsTestD(2024, 1, 1), DemoGrantRulesBatchesAndTaxCardsTestD(2024, 3, 15), 100, 50000, 50000),
               124657.53, 0.005);
 }
 
