@@ -5,6 +5,8 @@
 // cancelled with the other's room kept.
 #include "tests/booking/hotel_store_fixture.h"
 
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
@@ -89,9 +91,13 @@ TEST_F(HotelBookingStore, ANewHeaderWithoutAHotelBookingType) {
   {
     _TTableEMBookingType types(db_.get());
     types.Open();
-    types.SetIndexNumber(3);
-    while (types.Findkey({Variant(static_cast<int32_t>(kEMKindHotel))})) types.Delete();
+    for (types.First(); !types.Eof();)
+      if ((types.Obj().BookingType->AsInteger() & 0x7F) == kEMKindHotel)
+        types.Delete();
+      else
+        types.Next();
   }
+  ASSERT_FALSE(EMBookingTypeOfKindExists(*db_, kEMKindHotel, false));
   const int32_t series = EMBookingNumberSeries(kEMKindHotel);
   for (int i = 1; i <= 2; ++i) {
     const int32_t next = GetGeNumbers(*db_, series) + 1;

@@ -121,8 +121,8 @@ TEST_F(HotelInvoiceLines, EachRoomOnceANight) {
   };
   const Case cases[] = {
       {"the whole stay in 101", {{"101", 2, 5}}, {{"101", 3}}},
-      {"moved from 101 to 102 on the third night", {{"101", 2, 4}, {"102", 4, 5}}, {{"101", 2}, {"102", 1}}},
-      {"101 for the first two nights", {{"101", 2, 4}}, {{"101", 2}}},
+      {"moved from 102 to 103 on the third night", {{"102", 2, 4}, {"103", 4, 5}}, {{"102", 2}, {"103", 1}}},
+      {"104 for the first two nights", {{"104", 2, 4}}, {{"104", 2}}},
   };
   auto nights = [&](int32_t recId, size_t from) {
     double n = 0;

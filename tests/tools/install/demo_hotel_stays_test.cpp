@@ -24,6 +24,7 @@
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_check.h"
+#include "tables/em/em_booking_types.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/em/hotel_stays.h"
 #include "tools/install/demo/em/resource_bookings.h"
@@ -113,7 +114,7 @@ TEST_F(DemoHotelStays, EveryHotelBookingIsWhole) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
     t->Open();
     for (t->First(); !t->Eof(); t->Next())
-      if (t->FieldByNameZv("BookingType")->AsInteger() == kEMKindHotel)
+      if ((t->FieldByNameZv("BookingType")->AsInteger() & 0x7F) == kEMKindHotel)
         numbers.push_back(t->FieldByNameZv("BookingNumber")->AsString());
   }
   EXPECT_GE(numbers.size(), 10u);
