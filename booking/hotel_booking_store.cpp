@@ -16,9 +16,11 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
+#include "tables/ge/number_series.h"
 
 namespace zv {
 
@@ -135,7 +137,11 @@ void THotelServiceImpl::CreateNewHotelBooking(int32_t& recId, std::string& booki
   int32_t color = 0;
   GetBookingNumberPrefixAndColor(prefix, color);
   TzvTable& bookings = Table(TCursor::Bookings);
-  const std::string number = GetNextEMBookingNumber(fDb, kEMKindHotel, true);
+  // Without a hotel booking type the header is still made: its number is the hotel series' next
+  // value without a prefix, its colour none.
+  const std::string number = EMBookingTypeOfKindExists(fDb, kEMKindHotel, false)
+                                 ? GetNextEMBookingNumber(fDb, kEMKindHotel, true)
+                                 : std::to_string(GetNextGeNumbers(fDb, EMBookingNumberSeries(kEMKindHotel)));
   bookings.Insert();
   try {
     SetS(bookings, "BookingNumber", number);
@@ -287,10 +293,24 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
         for (int i = 0; i < roomBookings->Count(); ++i) {
           THotelRoomBooking& rb = roomBookings->GetBooking(i);
           THoteRoomBookingOptionSelectionList& selections = rb.GetHoteRoomBookingOptionSelectionList();
+          // Each room's nights once: a room given the selection's whole stay is billed by its
+          // own lines; the others of the selection (none, or given part of the stay) as its
+          // unallocated rooms, over the stay. Partial selections inside a whole-stay one only
+          // count rooms of that one.
+          std::vector<std::string> billed;
           for (int k = 0; k < selections.Count(); ++k) {
             const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
-            for (const std::string& room : rb.GetAlllocationRoomIds(s.GetPriceRecID()))
+            if (selections.IsCoveredPartial(s)) continue;
+            for (int a = 0; a < rb.Allocated(); ++a) {
+              const THotelRoomAllocationRef& allocation = rb.GetAllocation(a);
+              const std::string& room = allocation->GetRoomId();
+              if (allocation->GetPriceRecId() != s.GetPriceRecID() ||
+                  allocation->GetStartDate() != s.GetFromDate() || allocation->GetEndDate() != s.GetToDate() ||
+                  std::find(billed.begin(), billed.end(), room) != billed.end())
+                continue;
+              billed.push_back(room);
               AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, room, false, -1);
+            }
             for (int n = s.Requested() - s.GetAllocated(); n > 0; --n)
               AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, "", false,
                               s.GetPriceRecID());
@@ -348,10 +368,24 @@ void THotelServiceImpl::ReserveRooms(THotelRoomBooking& booking) {
 }
 
 void THotelServiceImpl::CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID) {
-  // The counts and record id come back on a failure; rooms and a selection taken out of the model
-  // before it do not.
+  // On a failure the room booking gets back its counts and record id, the rooms and selections
+  // taken out of it and its guests' rooms.
   TBookingIds ids;
   ids.TakeRoomBooking(booking, false);
+  const THotelRoomAllocations allocations = booking.RoomAllocations();
+  const THoteRoomBookingOptionSelectionList selections = booking.GetHoteRoomBookingOptionSelectionList();
+  std::vector<std::pair<THotelGuest*, std::string>> guestRooms;
+  if (THotelGuestList* guests = booking.GetGuestList())
+    for (int i = 0; i < guests->Count(); ++i) {
+      THotelGuest& guest = guests->GetGuest(i);
+      guestRooms.emplace_back(&guest, guest.RoomId());
+    }
+  TzvTableState putBack;
+  putBack.OnExit([&] {
+    booking.SetRoomAllocations(allocations);
+    booking.GetHoteRoomBookingOptionSelectionList() = selections;
+    for (auto& [guest, room] : guestRooms) guest->PutBackRoomId(room);
+  });
   GivingBackOnFailure(ids, [&] {
     Write([&] {
       // The allocations of the cancelled set-up (all of them for the whole room booking).
@@ -388,6 +422,7 @@ void THotelServiceImpl::CancelHotelroomBooking(THotelRoomBooking& booking, int32
       ReserveRooms(booking);
     });
   });
+  putBack.KeepChanges();
 }
 
 }  // namespace zv

@@ -57,6 +57,8 @@ public:
   // Moves the guest to the room through the hotel service: off the former room, onto the new one
   // (none for an empty value), all in one transaction; on a failure the guest keeps its room.
   void SetRoomId(const std::string& value);
+  // A failed operation's way back after its rollback: the room as it was, the service not told.
+  void PutBackRoomId(const std::string& value) { fRoomId = value; }
   void SetBookingNumber(const std::string& value) { fBookingNumber = value, Changed(); }
   void SetRecordId(int32_t value) { fRecordId = value, Changed(); }
   void SetCheckedIn(bool value) { fCheckedIn = value, Changed(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "booking/hotel_booking.h"
 #include "booking/hotel_option_selections.h"
@@ -78,6 +79,12 @@ void WriteChargeLine(_TTableEMBookingSaleLines& t, const THotelBooking& booking,
   }
 }
 
+// A stretch of a room booking billed under one set-up.
+struct TInvoiceLinesSpan {
+  double From, To;
+  int32_t Setup;
+};
+
 }  // namespace
 
 void THotelServiceImpl::SwitchStayFeeLines(TzvTableState& state, bool skip) {
@@ -98,75 +105,97 @@ int32_t THotelServiceImpl::AddInvoiceLines(const std::string& bookingNumber, dou
   THotelRoomBookings* roomBookings = booking->RoomBookings();
   for (int r = 0; roomBookings && r < roomBookings->Count(); ++r) {
     THotelRoomBooking& rb = roomBookings->GetBooking(r);
-    int32_t roomSetup = -1;
+    // Each night of a room is billed once: a room only over its own allocations (a party moved
+    // on the third night bills each room its nights), the room booking's rooms over the periods
+    // of its selections, the partial selections that only count rooms given out for part of a
+    // whole-stay selection never again.
+    std::vector<TInvoiceLinesSpan> spans;
     if (!roomId.empty()) {
-      if (!rb.ContainsRoom(roomId)) continue;
-      roomSetup = rb.GetRoomPriceId(roomId);
+      for (int a = 0; a < rb.Allocated(); ++a) {
+        const THotelRoomAllocationRef& allocation = rb.GetAllocation(a);
+        if (allocation->GetRoomId() == roomId)
+          spans.push_back({WholeDay(allocation->GetStartDate()), WholeDay(allocation->GetEndDate()),
+                           allocation->GetPriceRecId()});
+      }
+      if (spans.empty()) continue;
     }
     THoteRoomBookingOptionSelectionList& selections = rb.GetHoteRoomBookingOptionSelectionList();
     for (int k = 0; k < selections.Count(); ++k) {
       const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
-      if (!roomId.empty() && s.GetPriceRecID() != roomSetup) continue;
       if (PriceRecID != -1 && s.GetPriceRecID() != PriceRecID) continue;
+      if (selections.IsCoveredPartial(s)) continue;
+      const double selectionFrom = std::max(WholeDay(s.GetFromDate()), WholeDay(rb.FromDate()));
+      const double selectionTo = std::min(WholeDay(s.GetToDate()), WholeDay(rb.ToDate()));
+      std::vector<TInvoiceLinesSpan> periods;
+      if (roomId.empty()) {
+        periods.push_back({selectionFrom, selectionTo, s.GetPriceRecID()});
+      } else {
+        for (const TInvoiceLinesSpan& span : spans)
+          if (span.Setup == s.GetPriceRecID())
+            periods.push_back({std::max(span.From, selectionFrom), std::min(span.To, selectionTo), span.Setup});
+      }
       TChargeLine line;
       line.RoomId = roomId;
       line.RoomTypeId = rb.RoomTypeId;
       line.PriceRecId = s.GetPriceRecID();
       const int times = AllRooms ? std::max(0, s.Reserved()) : 1;
-      if (s.BookingPriceListCount() == 0) {
-        const auto lists = s.GetPrice()->GetPriceLists(rb.FromDate(), rb.ToDate());
-        for (int i = 0; i < lists->Count(); ++i) {
-          const TDatedHotelRoomPriceList& list = *lists->GetHotelroomPriceList(i);
-          const double start = std::max(WholeDay(list.GetFromDate()), rb.FromDate());
-          const double end = std::min(WholeDay(list.GetToDate()), rb.ToDate());
-          const double nights = WholeDay(end) - WholeDay(start);
-          if (nights <= 0) continue;
-          for (int j = 0; j < list.Count(); ++j) {
-            const THotelRoomPrice& p = *list.GetHotelroomPrice(j);
-            if (p.GetFromDate() > start || p.GetToDate() < end) continue;
-            line.ItemCode = p.GetItemCode();
-            line.Quantity = nights;
-            line.DateFrom = start;
-            line.DateTo = end;
-            line.PriceForeign = p.Price(level, false, booking->CurrencyCode, booking->Exchange);
-            line.PriceForeignWithTax = p.Price(level, true, booking->CurrencyCode, booking->Exchange);
-            line.DiscountPercent = std::max(booking->Discount, p.GetDiscountPercent());
-            for (int n = 0; n < times; ++n) {
-              WriteChargeLine(saleLines, *booking, line, now);
-              ++count;
+      for (const TInvoiceLinesSpan& period : periods) {
+        if (period.To - period.From < 1) continue;
+        if (s.BookingPriceListCount() == 0) {
+          const auto lists = s.GetPrice()->GetPriceLists(period.From, period.To);
+          for (int i = 0; i < lists->Count(); ++i) {
+            const TDatedHotelRoomPriceList& list = *lists->GetHotelroomPriceList(i);
+            const double start = std::max(WholeDay(list.GetFromDate()), period.From);
+            const double end = std::min(WholeDay(list.GetToDate()), period.To);
+            const double nights = WholeDay(end) - WholeDay(start);
+            if (nights <= 0) continue;
+            for (int j = 0; j < list.Count(); ++j) {
+              const THotelRoomPrice& p = *list.GetHotelroomPrice(j);
+              if (p.GetFromDate() > start || p.GetToDate() < end) continue;
+              line.ItemCode = p.GetItemCode();
+              line.Quantity = nights;
+              line.DateFrom = start;
+              line.DateTo = end;
+              line.PriceForeign = p.Price(level, false, booking->CurrencyCode, booking->Exchange);
+              line.PriceForeignWithTax = p.Price(level, true, booking->CurrencyCode, booking->Exchange);
+              line.DiscountPercent = std::max(booking->Discount, p.GetDiscountPercent());
+              for (int n = 0; n < times; ++n) {
+                WriteChargeLine(saleLines, *booking, line, now);
+                ++count;
+              }
             }
           }
+          continue;
         }
-        continue;
-      }
-      const TResourceBookingPriceList& stored = s.BookingPriceList();
-      for (int i = 0; i < stored.Count(); ++i) {
-        const TResourceBookingPrice& p = stored.Get(i);
-        // The price's own nights inside the selection, not the whole stay's for each price.
-        const double start = std::max(WholeDay(p.DateFrom), WholeDay(s.GetFromDate()));
-        const double end = std::min(WholeDay(p.DateTo), WholeDay(s.GetToDate()));
-        if (end - start < 1) continue;
-        double fee = 0, feeWithTax = 0;
-        if (ItemCodeExists(fDb, p.ItemCode, false)) {
-          TzvTable& items = fDb.SharedTable(&k_TTableINItemsClass);
-          const std::string feeItem = S(items, "ExtraFeeItemCode");
-          if (!feeItem.empty() && I(items, "ItemClass") == kHotelRoomItemClass) {
-            GetEMHotelStayFeePrices(fDb, feeItem, fee, feeWithTax);
-            // A booking without a currency is in the local one.
-            const std::string currency = booking->CurrencyCode.empty() ? local : booking->CurrencyCode;
-            fee = ConvertCurrencySell(fDb, fee, local, currency);
-            feeWithTax = ConvertCurrencySell(fDb, feeWithTax, local, currency);
+        const TResourceBookingPriceList& stored = s.BookingPriceList();
+        for (int i = 0; i < stored.Count(); ++i) {
+          const TResourceBookingPrice& p = stored.Get(i);
+          // The price's own nights inside the period, not the whole stay's for each price.
+          const double start = std::max(WholeDay(p.DateFrom), period.From);
+          const double end = std::min(WholeDay(p.DateTo), period.To);
+          if (end - start < 1) continue;
+          double fee = 0, feeWithTax = 0;
+          if (ItemCodeExists(fDb, p.ItemCode, false)) {
+            TzvTable& items = fDb.SharedTable(&k_TTableINItemsClass);
+            const std::string feeItem = S(items, "ExtraFeeItemCode");
+            if (!feeItem.empty() && I(items, "ItemClass") == kHotelRoomItemClass) {
+              GetEMHotelStayFeePrices(fDb, feeItem, fee, feeWithTax);
+              // A booking without a currency is in the local one.
+              const std::string currency = booking->CurrencyCode.empty() ? local : booking->CurrencyCode;
+              fee = ConvertCurrencySell(fDb, fee, local, currency);
+              feeWithTax = ConvertCurrencySell(fDb, feeWithTax, local, currency);
+            }
           }
+          line.ItemCode = p.ItemCode;
+          line.Quantity = end - start;
+          line.DateFrom = start;
+          line.DateTo = end;
+          line.PriceForeign = p.CurAmountWithoutTax - fee;
+          line.PriceForeignWithTax = p.CurAmountWithTax - feeWithTax;
+          line.DiscountPercent = booking->Discount;
+          // Each reserved room is billed, as for the set-up's prices; these lines are not counted.
+          for (int n = 0; n < times; ++n) WriteChargeLine(saleLines, *booking, line, now);
         }
-        line.ItemCode = p.ItemCode;
-        line.Quantity = end - start;
-        line.DateFrom = start;
-        line.DateTo = end;
-        line.PriceForeign = p.CurAmountWithoutTax - fee;
-        line.PriceForeignWithTax = p.CurAmountWithTax - feeWithTax;
-        line.DiscountPercent = booking->Discount;
-        // Each reserved room is billed, as for the set-up's prices; these lines are not counted.
-        for (int n = 0; n < times; ++n) WriteChargeLine(saleLines, *booking, line, now);
       }
     }
   }

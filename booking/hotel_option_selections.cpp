@@ -334,6 +334,14 @@ std::unique_ptr<THotelroomOptionsSelectionList> THoteRoomBookingOptionSelectionL
   return prices;
 }
 
+bool THoteRoomBookingOptionSelectionList::IsCoveredPartial(const THoteRoomBookingOptionSelection& selection) const {
+  if (!selection.IsPartial()) return false;
+  return std::any_of(fList.begin(), fList.end(), [&](const auto& s) {
+    return s.get() != &selection && !s->IsPartial() && s->GetPriceRecID() == selection.GetPriceRecID() &&
+           Covers(*s, selection.GetFromDate(), selection.GetToDate());
+  });
+}
+
 int32_t THoteRoomBookingOptionSelectionList::GetReserved(int32_t priceRecId, double fromDate, double toDate) const {
   int32_t sum = 0;
   for (const auto& s : fList)

@@ -155,6 +155,9 @@ public:
                                                                           bool skipNonReserved) const;
   // The distinct set-ups (by identity) in list order.
   std::unique_ptr<THotelroomOptionsSelectionList> GetPrices() const;
+  // A partial selection inside a whole-stay selection of its set-up: it only counts rooms given
+  // out for part of that selection's stay, whose nights are that selection's.
+  bool IsCoveredPartial(const THoteRoomBookingOptionSelection& selection) const;
   // Reserved rooms of the set-up's whole-stay selections covering the period.
   int32_t GetReserved(int32_t priceRecId, double fromDate, double toDate) const;
   double GetRoomPrice(int32_t priceRecId, double fromDate, double toDate) const;

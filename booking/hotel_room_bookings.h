@@ -168,6 +168,8 @@ public:
   std::vector<std::string> GetAlllocationRoomIds(int32_t priceRecId) const;
   std::vector<std::string> GetAllocatedHotelroomIds() const { return GetAlllocationRoomIds(); }
   const THotelRoomAllocations& RoomAllocations() const { return fRoomAllocations; }
+  // A failed operation of the service puts back the allocations it took out (in memory only).
+  void SetRoomAllocations(const THotelRoomAllocations& allocations) { fRoomAllocations = allocations; }
   std::string RoomAllocationNumbers() const;
 
   // The allocation service's database (reference data, transactions); the default one without.

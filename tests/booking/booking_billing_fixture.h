@@ -17,6 +17,7 @@
 #include "tables/em/em_participants.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/em/em_booking_periods.h"
+#include "tests/booking/hotel_rows.h"
 #include "tests/tables/em/em_price_fixture.h"
 
 namespace zv::testing {
@@ -55,14 +56,10 @@ protected:
   }
   void Group(const char* code, bool periodOnInvoice) {
     ResourceGroup(code, owner_, kEMPricePerWholeDay);
-    _TTableEMResourceGroup t(db_.get());
-    t.Open();
-    t.SetIndexNumber(1);
-    ASSERT_TRUE(t.Findkey({Variant(std::string(code)), Variant(owner_)}));
-    t.Edit();
-    t.FieldByNameZv("Description")->SetAsString(std::string("Salur ") + code);
-    t.FieldByNameZv("DatePeriodOnInvoice")->SetAsBoolean(periodOnInvoice);
-    t.Post();
+    ChangeRoomType(*db_, code, owner_, [&](TzvTable& t) {
+      t.FieldByNameZv("Description")->SetAsString(std::string("Salur ") + code);
+      t.FieldByNameZv("DatePeriodOnInvoice")->SetAsBoolean(periodOnInvoice);
+    });
   }
   void PriceRow(const char* group, const char* item, double from, double to) {
     TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCEPRICES);

@@ -8,6 +8,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/booking/hotel_rows.h"
 
 namespace zv::testing {
 namespace {
@@ -204,15 +205,7 @@ TEST_F(HotelAdmin, LookUpsListsAndRemoval) {
 
 TEST_F(HotelAdmin, GuestLimitsRoomCountsAndDeleteChecks) {
   Stock();
-  {
-    _TTableEMResourceGroup t(db_.get());
-    t.Open();
-    t.SetIndexNumber(1);
-    ASSERT_TRUE(t.Findkey({Variant(std::string("DBL")), Variant(hotel_)}));
-    t.Edit();
-    t.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
-    t.Post();
-  }
+  ChangeRoomType(*db_, "DBL", hotel_, [](TzvTable& t) { t.FieldByNameZv("MaxLinkCount")->SetAsInteger(2); });
   int32_t setup = 0;
   {
     _TTableEMHotelroomOptionsSelection t(db_.get());

@@ -12,6 +12,7 @@
 #include "tables/em/em_booking_info.h"
 #include "tables/ge/memo_services.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/booking/hotel_rows.h"
 
 namespace zv::testing {
 namespace {
@@ -147,24 +148,13 @@ TEST_F(HotelBookingHints, InfoAndHintOfARoom) {
 }
 
 TEST_F(HotelBookingHints, RoomAndBedTotals) {
-  _TTableEMResourceGroup groups(db_.get());
-  groups.Open();
-  for (groups.First(); !groups.Eof(); groups.Next()) {
-    // DBL is accommodation of two beds; SGL is not accommodation.
-    if (groups.FieldByNameZv("GroupId")->AsString() != "DBL") continue;
-    groups.Edit();
-    groups.FieldByNameZv("Accommodation")->SetAsBoolean(true);
-    groups.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
-    groups.Post();
-  }
+  // DBL is accommodation of two beds; SGL is not accommodation.
+  ChangeRoomType(*db_, "DBL", hotel_, [](TzvTable& t) {
+    t.FieldByNameZv("Accommodation")->SetAsBoolean(true);
+    t.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
+  });
   Resource("104", "DBL", "Herbergi 104");
-  _TTableEMResource rooms(db_.get());
-  rooms.Open();
-  rooms.SetIndexNumber(1);
-  ASSERT_TRUE(rooms.Findkey({Variant("104"), Variant(hotel_)}));
-  rooms.Edit();
-  rooms.FieldByNameZv("Inactive")->SetAsBoolean(true);
-  rooms.Post();
+  RoomOutOfUse(*db_, "104", hotel_);
 
   int32_t roomCount = -1, bedCount = -1;
   service_->GetHotelRoomTotals(hotel_, roomCount, bedCount);

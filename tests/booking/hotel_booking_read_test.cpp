@@ -13,6 +13,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_table.h"
 #include "tests/booking/hotel_booking_fixture.h"
+#include "tests/booking/hotel_rows.h"
 
 namespace zv::testing {
 namespace {
@@ -237,15 +238,7 @@ TEST_F(HotelBookingRead, TheBookingOfARoom) {
 }
 
 TEST_F(HotelBookingRead, TheActiveRoomsOfAHotel) {
-  {
-    _TTableEMResource t(db_.get());
-    t.Open();
-    t.SetIndexNumber(1);
-    ASSERT_TRUE(t.Findkey({Variant("103"), Variant(hotel_)}));
-    t.Edit();
-    t.FieldByNameZv("Inactive")->SetAsBoolean(true);
-    t.Post();
-  }
+  RoomOutOfUse(*db_, "103", hotel_);
   auto dbl = service_->GetAllRoomInfo(hotel_, "DBL");
   ASSERT_EQ(dbl->Count(), 2);
   EXPECT_EQ(dbl->GetRoom(0).RoomId, "101");

@@ -5,6 +5,12 @@
 // cancelled with the other's room kept.
 #include "tests/booking/hotel_store_fixture.h"
 
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_numbering.h"
+#include "tables/ge/number_series.h"
+
 namespace zv::testing {
 namespace {
 
@@ -76,6 +82,38 @@ TEST_F(HotelBookingStore, RefusalsWriteNothing) {
     EXPECT_EQ(Counts(), before) << c.Name;
     EXPECT_EQ(heard_->Count, 0) << c.Name;
     EXPECT_EQ(b->ExtraCostList().GetExtraCost(0).RecordId, -1) << c.Name;
+  }
+}
+
+// Without a hotel booking type the header is made all the same: numbered from the hotel series
+// without a prefix, no colour.
+TEST_F(HotelBookingStore, ANewHeaderWithoutAHotelBookingType) {
+  {
+    _TTableEMBookingType types(db_.get());
+    types.Open();
+    for (types.First(); !types.Eof();)
+      if ((types.Obj().BookingType->AsInteger() & 0x7F) == kEMKindHotel)
+        types.Delete();
+      else
+        types.Next();
+  }
+  ASSERT_FALSE(EMBookingTypeOfKindExists(*db_, kEMKindHotel, false));
+  const int32_t series = EMBookingNumberSeries(kEMKindHotel);
+  for (int i = 1; i <= 2; ++i) {
+    const int32_t next = GetGeNumbers(*db_, series) + 1;
+    int32_t recId = -1;
+    std::string number;
+    service_->CreateNewHotelBooking(recId, number);
+    EXPECT_EQ(number, std::to_string(next));
+    EXPECT_EQ(GetGeNumbers(*db_, series), next);
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    t.SetIndexNumber(kEMBookingById);
+    ASSERT_TRUE(t.Findkey({Variant(recId)}));
+    EXPECT_EQ(t.Obj().BookingNumber->AsString(), number);
+    EXPECT_EQ(t.Obj().BookingType->AsInteger(), kEMKindHotel);
+    EXPECT_EQ(t.FieldByNameZv("LabelColor")->AsInteger(), 0);
+    EXPECT_EQ(t.FieldByNameZv("MaxParticipants")->AsInteger(), -1);
   }
 }
 
@@ -182,6 +220,41 @@ TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {
   EXPECT_EQ(dbl.Reserved(), 0);
   EXPECT_EQ(dbl.Allocated(), 0);
   EXPECT_EQ(service_->GetHotelBooking(b->BookingNumber())->RoomBookings()->Count(), 0);
+}
+
+// A cancel that fails (its room-type row gone from under it) leaves the rows as they were and the
+// room booking too: its rooms, its selections, its counts and its guest's room.
+TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
+  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  for (const bool whole : {true, false}) {
+    auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 1}, {other, 1}});
+    service_->ConfirmHotelBooking(*b);
+    THotelRoomBooking& dbl = Dbl(*b);
+    dbl.Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
+    dbl.Allocate(b->BookingNumber(), "102", other, Mar(2), Mar(5), "");
+    b->GuestList().AddGuest(new THotelGuest("Anna", "IS", "", "101", b->BookingNumber(), "", "", 0, kVisitPersonal,
+                                            -1, false, false, false, b->FromDate, b->ToDate, hotel_, b->RecordId,
+                                            db_.get()));
+    const int32_t row = dbl.RecordId();
+    dbl.SetRecordId(999999);
+    const std::vector<int> before = Counts();
+    EXPECT_NE(Error([&] { service_->CancelHotelroomBooking(dbl, whole ? -1 : setup_); }), "") << whole;
+    EXPECT_EQ(Counts(), before) << whole;
+    EXPECT_EQ(dbl.RecordId(), 999999) << whole;
+    EXPECT_EQ(dbl.Allocated(), 2) << whole;
+    EXPECT_TRUE(dbl.ContainsRoom("101")) << whole;
+    EXPECT_TRUE(dbl.ContainsRoom("102")) << whole;
+    EXPECT_EQ(dbl.GetHoteRoomBookingOptionSelectionList().Count(), 2) << whole;
+    EXPECT_NE(dbl.GetRoomOptionSelection(setup_), nullptr) << whole;
+    EXPECT_EQ(dbl.Requested(), 2) << whole;
+    EXPECT_EQ(dbl.Reserved(), 2) << whole;
+    EXPECT_EQ(b->GuestList().GetGuest(0).RoomId(), "101") << whole;
+    // Given its row back, the same cancel goes through.
+    dbl.SetRecordId(row);
+    service_->CancelHotelroomBooking(dbl, whole ? -1 : setup_);
+    EXPECT_EQ(dbl.Allocated(), whole ? 0 : 1) << whole;
+    EXPECT_EQ(b->GuestList().GetGuest(0).RoomId(), "") << whole;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // customer's price level less the booking's discount; every reserved room billed when all rooms are;
 // stored nightly prices billed night by night, net of the stay fee, for every reserved room; a
 // new prepaid booking billed as it is stored; a room the booking does not hold billed nothing; a
-// late arrival and a whole booking checked out billed at the desk.
+// late arrival and a whole booking checked out billed at the desk; each room billed once a night
+// when its allocations cover part of the stay.
 #include "tests/booking/hotel_store_fixture.h"
 
 #include "booking/hotel_option_selections.h"
@@ -101,6 +102,50 @@ TEST_F(HotelInvoiceLines, ANewPrepaidBookingIsBilledAsItIsStored) {
   Dbl(*b).Allocate(b->BookingNumber(), "101", setup, Mar(2), Mar(5), "");
   EXPECT_EQ(service_->AddInvoiceLines(b->BookingNumber(), Mar(2), Mar(5), "101", false, -1), 1);
   EXPECT_EQ(Lines(b->RecordId).back().Room, "101");
+}
+
+// A room is billed once a night, whatever the selections its allocations made: one double room
+// for three nights, given out in one room, in two one after the other (the party moved on the
+// third night), or for the first two nights only. Billed as a new prepaid booking is stored, all
+// rooms at once, and room by room.
+TEST_F(HotelInvoiceLines, EachRoomOnceANight) {
+  const int32_t setup = Setup("Nótt fyrir nótt", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  struct Allocation {
+    const char* Room;
+    int From, To;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Allocation> Allocations;
+    std::vector<std::pair<const char*, double>> RoomNights;  // room, nights billed for it alone
+  };
+  const Case cases[] = {
+      {"the whole stay in 101", {{"101", 2, 5}}, {{"101", 3}}},
+      {"moved from 102 to 103 on the third night", {{"102", 2, 4}, {"103", 4, 5}}, {{"102", 2}, {"103", 1}}},
+      {"104 for the first two nights", {{"104", 2, 4}}, {{"104", 2}}},
+  };
+  auto nights = [&](int32_t recId, size_t from) {
+    double n = 0;
+    const std::vector<TLine> lines = Lines(recId);
+    for (size_t i = from; i < lines.size(); ++i) n += lines[i].Quantity;
+    return n;
+  };
+  for (const Case& c : cases) {
+    auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPrepaied, {{setup, 1}});
+    Dbl(*b).ReserveRooms();
+    for (const Allocation& a : c.Allocations)
+      Dbl(*b).Allocate(b->BookingNumber(), a.Room, setup, Mar(a.From), Mar(a.To), "");
+    service_->StoreHotelBooking(*b, _cbEMRsReserved, true, true, false);
+    EXPECT_EQ(nights(b->RecordId, 0), 3) << c.Name << ": stored";
+    size_t had = Lines(b->RecordId).size();
+    service_->AddInvoiceLines(b->BookingNumber(), "", true);
+    EXPECT_EQ(nights(b->RecordId, had), 3) << c.Name << ": all rooms";
+    for (const auto& [room, expected] : c.RoomNights) {
+      had = Lines(b->RecordId).size();
+      service_->AddInvoiceLines(b->BookingNumber(), room, false);
+      EXPECT_EQ(nights(b->RecordId, had), expected) << c.Name << ": " << room;
+    }
+  }
 }
 
 // At the desk: a party paying at check-in that arrives a day late is billed for its room booking;

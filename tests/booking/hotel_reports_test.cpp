@@ -15,6 +15,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/system/public_lists.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/booking/hotel_rows.h"
 
 namespace zv::testing {
 namespace {
@@ -115,12 +116,7 @@ protected:
     SetField(BookRow("X1", "DBL", "101", Jul(15), Jul(18)), "ResourceOwnerRecId", hotel_ + 100);
     Stay("GONE", "101", Jul(12, 14), Jul(14, 11));
     // Room 103 is out of use now.
-    TzvTable& rooms = db_->SharedTable(IDTABLEEMRESOURCE);
-    rooms.SetIndexNumber(1);
-    ASSERT_TRUE(rooms.Findkey({Variant("103"), Variant(hotel_)}));
-    rooms.Edit();
-    rooms.FieldByNameZv("Inactive")->SetAsBoolean(true);
-    rooms.Post();
+    RoomOutOfUse(*db_, "103", hotel_);
   }
 
   std::shared_ptr<THotelServiceImpl> service_;

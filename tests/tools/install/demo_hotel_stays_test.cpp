@@ -1,10 +1,11 @@
 // The demo's stays at the front desk read back (billed, checked in, checked out with the room
-// dirty, a double room waiting, each booking whole by the booking check), and a stay walked
-// through the desk on the demo: two double rooms confirmed and allocated, the party checked in,
-// moved and checked out, the check-out undone and done again, the room cleaned, the booking read
-// back and stored again, its set-up cancelled.
+// dirty, a double room waiting), every demo hotel booking whole by the booking check, and a stay
+// walked through the desk on the demo: two double rooms confirmed and allocated, the party checked
+// in, moved and checked out, the check-out undone and done again, the room cleaned, the day's
+// room status and room plan, the booking read back and stored again, its set-up cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,8 +24,11 @@
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_check.h"
+#include "tables/em/em_booking_types.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo/em/hotel_statistics.h"
 #include "tools/install/demo/em/hotel_stays.h"
+#include "tools/install/demo/em/resource_bookings.h"
 
 namespace zv {
 namespace {
@@ -100,6 +104,44 @@ TEST_F(DemoHotelStays, WrittenAtTheDesk) {
   for (const std::string& number : {prepaid, staying, left}) EXPECT_EQ(Check(number), "") << number;
 }
 
+// Every hotel booking of the demo passes the booking check, but two kinds. The first
+// resource-booking stay: its head also counts its meeting room, of another owner than its hotel,
+// which the check (that sums the hotel's rows only) never counts; so its reserved and confirmed
+// totals alone differ. The June statistics stays are left out: that step still writes their
+// room rows counted as rooms ordered and their room types without selection rows.
+TEST_F(DemoHotelStays, EveryHotelBookingIsWhole) {
+  const std::string meeting = BookingOf(kDemoResourceBookingStayNames[0]).first;
+  ASSERT_FALSE(meeting.empty());
+  const std::vector<std::string> statistics = {kDemoRoomChangeStayName, "Jean Dupont", "Kári Jónsson"};
+  std::vector<std::string> numbers;
+  {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if ((t->FieldByNameZv("BookingType")->AsInteger() & 0x7F) == kEMKindHotel &&
+          std::find(statistics.begin(), statistics.end(), t->FieldByNameZv("Name")->AsString()) == statistics.end())
+        numbers.push_back(t->FieldByNameZv("BookingNumber")->AsString());
+  }
+  EXPECT_GE(numbers.size(), 8u);
+  for (const std::string& number : numbers) {
+    const std::string message = Check(number);
+    if (number != meeting) {
+      EXPECT_EQ(message, "") << number;
+      continue;
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= message.size();) {
+      const size_t end = std::min(message.find('\n', at), message.size());
+      lines.push_back(message.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2u) << message;
+    const std::string counts = " í EMBooking (5) stemmir ekki við EMResourceBooking færslurnar (1)";
+    EXPECT_EQ(lines[0].rfind("Bókun " + number + ", Frátekið" + counts, 0), 0u) << message;
+    EXPECT_EQ(lines[1].rfind("Bókun " + number + ", Staðfest" + counts, 0), 0u) << message;
+  }
+}
+
 TEST_F(DemoHotelStays, EndToEnd) {
   const double today = std::trunc(LocalNow());
   const auto setups = service_->GetRoomTypeOptionSelectionList(hotel_, "DBL", true, "", 0);
@@ -141,9 +183,11 @@ TEST_F(DemoHotelStays, EndToEnd) {
 
   // In 101, moved to 102, out of 102 at the end of the stay: 102 dirty, billed from the first check-in.
   service_->CheckInRoom(number, hotel_, "101", LocalNow());
+  EXPECT_FALSE(service_->AllRoomsCheckedIn(number, "HOT1")) << "one party of two rooms in";
   service_->ChangeRoom(number, hotel_, "101", "102", today + 3, false);
   EXPECT_TRUE(service_->IsRoomCheckedIn(number, hotel_, "102"));
   EXPECT_FALSE(service_->IsRoomCheckedIn(number, hotel_, "101"));
+  EXPECT_FALSE(service_->AllRoomsCheckedIn(number, "HOT1")) << "the party moved is still one";
   service_->CheckoutRoom(number, hotel_, "102", today + 3 + 10.0 / 24);
   EXPECT_TRUE(service_->IsRoomDirty(hotel_, "102"));
   using TLines = std::vector<std::pair<std::string, double>>;
@@ -156,6 +200,19 @@ TEST_F(DemoHotelStays, EndToEnd) {
   const auto cleaning = service_->GetRoomCleaningList("HOT1", today, false);
   for (int i = 0; i < cleaning->Count(); ++i)
     if (cleaning->GetItem(i)->RoomId == "102") EXPECT_FALSE(cleaning->GetItem(i)->RoomIsDirty);
+
+  // The day's room status and room plan: both rooms the booking's today, the party's arrival in 102.
+  const auto status = service_->GetRoomStatus(hotel_, today);
+  for (int i = 0; i < status->Count(); ++i) {
+    const THotelRoomStatusInfo& s = status->GetRoomStatus(i);
+    if (s.RoomNumber == "101" || s.RoomNumber == "102") EXPECT_EQ(s.BookingNumber, number) << s.RoomNumber;
+  }
+  const auto plan = service_->GetRoomStatusList("HOT1", today);
+  ASSERT_NE(plan->GetRoomStatusList("102"), nullptr);
+  int arrivals = 0;
+  for (const auto& view : *plan->GetRoomStatusList("102"))
+    if (view->BookingRecId == recordId && view->IsCheckinDate) ++arrivals;
+  EXPECT_EQ(arrivals, 1);
 
   // Read back and stored twice: nothing billed or waiting twice.
   const auto read = service_->GetHotelBooking(number);

@@ -13,6 +13,7 @@
 #include "tools/install/demo/em/periods_prices_and_setups.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
 #include "tools/install/demo/em/rooms.h"
+#include "tools/install/demo/em/resource_booking_stay_setups.h"
 #include "tools/install/demo/em/resource_bookings.h"
 #include "tools/install/demo/em/waiting_list_and_register_invoice.h"
 #include "tools/install/demo_steps.h"
@@ -38,6 +39,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"hotel stays paid ahead, at check-out and on account, checked in and out", nullptr, FillHotelStaysCompany,
      {"terms, ledger codes and customers"}},
     {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
+    {"set-ups of the resource bookings' hotel stays", nullptr, FillResourceBookingStaySetupsCompany},
 };
 
 }  // namespace

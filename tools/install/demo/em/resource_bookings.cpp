@@ -111,16 +111,16 @@ void FillResourceBookingsCompany(TzvDemoContext& context) {
   IEMReservationService& reservations = *services.Reservation;
   RunInTransaction(&db, [&] {
     MeetingRooms(db, halls);
-    // Three stays in August: double rooms with one given out, the last also a single room.
-    const char* guests[] = {"Anna Sigurðardóttir", "Guðmundur Pálsson", "Helga Björnsdóttir"};
+    // Three stays in August: double rooms with one given out, the last also a single room. The
+    // room is counted by its room type's row, as the hotel service allocates it.
     std::string first;
     for (int i = 0; i < 3; ++i) {
       const double from = EncodeDate(2026, 8, 1 + 8 * i + static_cast<int>(context.Draw(4)));
       const double to = from + 2 + context.Draw(3);
-      const std::string booking = HotelBooking(db, guests[i], from, to);
+      const std::string booking = HotelBooking(db, kDemoResourceBookingStayNames[i], from, to);
       if (i == 0) first = booking;
       const int32_t rooms = service.BookResource(Request(booking, hotel, "DBL", "", from, to, 1 + i % 2));
-      service.BookResource(Request(booking, hotel, "DBL", std::to_string(102 + i), from, to, 1, rooms));
+      service.BookResource(Request(booking, hotel, "DBL", std::to_string(102 + i), from, to, 0, rooms));
       if (i == 2) service.BookResource(Request(booking, hotel, "SGL", "", from, to, 1));
     }
     // The first guest's party meets in August: more rooms than there are, which the group allows.
@@ -142,7 +142,7 @@ void FillResourceBookingsCompany(TzvDemoContext& context) {
     SetGeNumbers(db, kReservationSeries, 0);
     reservations.StoreNewReservation(block);
     const double arrival = EncodeDate(2026, 9, 5 + static_cast<int>(context.Draw(3)));
-    const std::string travellers = HotelBooking(db, "Ferðahópur", arrival, arrival + 3);
+    const std::string travellers = HotelBooking(db, kDemoResourceBookingStayNames[3], arrival, arrival + 3);
     TEMBookResourceRequest drawn = Request(travellers, hotel, "DBL", "", arrival, arrival + 3, 2);
     drawn.ReservationNumber = block.ReservationNumber;
     service.BookResource(drawn);
