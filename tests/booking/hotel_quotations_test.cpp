@@ -6,11 +6,13 @@
 // booking of the number replaced only when the conversion passes.
 #include <cmath>
 
+#include "booking/hotel_model.h"
 #include "booking/hotel_option_selections.h"
 #include "foundation/date_format.h"
 #include "foundation/message_list.h"
 #include "foundation/packed_dates.h"
 #include "tables/em/em_booking_prices.h"
+#include "tables/in/in_items.h"
 #include "tables/so/so_head.h"
 #include "tests/booking/hotel_store_fixture.h"
 #include "tools/install/demo/ar/terms_and_customers.h"
@@ -217,6 +219,62 @@ TEST_F(HotelQuotations, RefusalsTakeNoNumber) {
     EXPECT_TRUE(r.Messages.empty()) << c.Name;
     if (c.Quotation != undated) {
       EXPECT_EQ(r.Number, "") << c.Name << ": refused before a number is taken";
+    }
+  }
+}
+
+// Every room of a quotation must be of one hotel: a room line of another raises 3032110, a
+// package's room of another 3032109.
+TEST_F(HotelQuotations, RoomsOfTwoHotelsAreRefused) {
+  auto other = std::make_unique<THotelInfo>("HOT2", "Hótel tvö", -1, true, 0, 0, "", "", "", "");
+  auto types = std::make_unique<TRoomTypeInfoList>();
+  auto type = std::make_unique<TRoomTypeInfo>(-1, "DBL", "Tveggja manna", 2, 100, 0x00FF00, -1, 2);
+  type->AddRoomInfo(std::make_unique<THotelRoom>(-1, "301", "Herbergi 301", 2));
+  types->Add(std::move(type));
+  other->SetRoomTypes(std::move(types));
+  service_->PersistHotel(*other);
+  {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.Insert();
+    items.Obj().ItemCode->SetAsString("HOT2-NOTT");
+    items.Obj().Description->SetAsString("Gistinótt á hóteli tvö");
+    items.Obj().UnitCode->SetAsString("stk");
+    items.Obj().ItemClass->SetAsInteger(6);
+    items.Obj().UnitPrice1->SetAsFloat(15000);
+    items.Post();
+  }
+  auto setup = std::make_shared<THotelroomOptionSelectionPrice>(db_.get());
+  setup->SetHotelId(other->GetHotelRecId());
+  setup->SetRoomTypeId("DBL");
+  setup->SetDescription("Herbergi");
+  setup->SetMaxGuests(2);
+  setup->SetIncludesRoomPrice(true);
+  auto price = std::make_shared<THotelRoomPrice>(db_.get());
+  price->SetFromDate(EncodeDate(2026, 1, 1));
+  price->SetToDate(EncodeDate(2030, 12, 31));
+  price->SetItemCode("HOT2-NOTT");
+  setup->AddPrice(price);
+  service_->persistRoomOptionsSelection(*setup);
+
+  struct Case {
+    const char* Name;
+    std::initializer_list<std::pair<const char*, double>> Lines;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"a room line of another hotel", {{"7001", 2}, {"HOT2-NOTT", 2}},
+       "Sölutilboð má ekki innihalda herbergi frá mismunandi hótelum"},
+      {"a package's room of another hotel", {{"HOT2-NOTT", 2}, {kDemoRoomPackageItem, 1}},
+       "Sölutilboð má ekki innihalda herbergi frá mismunandi hótelum"},
+      {"one hotel, the other", {{"HOT2-NOTT", 2}}, ""},
+  };
+  for (const Case& c : cases) {
+    TConversion r = Convert(Quote(c.Lines), Mar(2), Mar(4));
+    EXPECT_EQ(r.Error, c.Error) << c.Name;
+    if (c.Error.empty()) {
+      EXPECT_EQ(r.Hotel, "HOT2") << c.Name;
+      EXPECT_EQ(r.Booking->RoomBookings()->GetBookingByRoomTypeId("DBL")->HotelId, other->GetHotelRecId());
     }
   }
 }
