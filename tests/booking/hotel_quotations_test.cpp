@@ -308,7 +308,7 @@ TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPass
   EXPECT_EQ(RowsWith(IDTABLEEMBOOKINGSALELINES, "BookingRecordId", std::to_string(earlier->RecordId)), 0);
   ASSERT_TRUE(service_->ConfirmHotelBooking(*passed.Booking));
   EXPECT_EQ(rowsOfNumber(), (std::vector<int>{1, 1}));
-  EXPECT_EQ(RowsWith(IDTABLEEMBOOKING, "Origin", std::to_string(_cbGeOriginSOQuotation)), 1);
+  EXPECT_EQ(service_->GetHotelBooking(number)->Origin, _cbGeOriginSOQuotation);
 
   // Without a number the next one is taken.
   TConversion fresh = Convert(Quote({{"7001", 3}}), Mar(10), Mar(13));

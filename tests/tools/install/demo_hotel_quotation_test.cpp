@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {
-  // The demo's quotation: two double rooms and the package for two nights.
+  // The demo's quotation: two double rooms and the package for two nights, valid for a month.
   int32_t quotation = 0, invoiceNumber = 0;
   {
     auto heads = Open(IDTABLESOHEAD);
@@ -120,7 +120,9 @@ TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {
       EXPECT_EQ(I(*bookings, "Origin"), _cbGeOriginSOQuotation);
       EXPECT_EQ(S(*bookings, "Reference"), "Tilb. " + std::to_string(invoiceNumber));
       EXPECT_EQ(I(*bookings, "PaymentType"), _cbEMHptPutOnCustomerBill);
-      EXPECT_EQ(I(*bookings, "ConfirmationStatus"), _cbEMBookingConfirmationStatusConfirmed);
+      // Unconfirmed until the quotation's valid-until date.
+      EXPECT_EQ(I(*bookings, "ConfirmationStatus"), _cbEMBookingConfirmationStatusUnconfirmed);
+      EXPECT_EQ(D(*bookings, "ConfirmationDeadline"), std::trunc(LocalNow()) + kDemoHotelQuotationValidDays);
       EXPECT_EQ(S(*bookings, "MasterResourceGroupOwnerNumber"), "HOT1");
     }
     EXPECT_EQ(heads, 1);

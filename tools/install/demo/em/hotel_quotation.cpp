@@ -1,8 +1,12 @@
 #include "tools/install/demo/em/hotel_quotation.h"
 
+#include <cmath>
+
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/packed_dates.h"
 #include "lookups/event_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
@@ -82,7 +86,8 @@ int32_t AddHotelQuotation(TzvDefaultDatabase& db, const std::string& reference,
       h.Reference->SetAsString(reference);
       h.SalesPerson->SetAsString(kHotelQuotationSalesPerson);
       h.Warehouse->SetAsString("BG1");
-      if (dueDate != 0) h.InvoiceDueDate->SetAsDate(dueDate);
+      // As given: the customer's payment term would set the quotation's valid-until date.
+      heads.AssignValueNoChangeEvent(h.InvoiceDueDate, Variant(static_cast<int32_t>(dueDate)));
       heads.Post();
       SOLineObject& o = rows.Obj();
       for (const auto& [item, quantity] : lines) {
@@ -106,9 +111,10 @@ void FillHotelQuotationCompany(TzvDemoContext& context) {
       !ItemExists(db, "DBL-NOTT", false) || ItemExists(db, kDemoRoomPackageItem, false))
     return;
   RunInTransaction(&db, [&] { AddRoomPackage(db); });
-  // Two double rooms and one package for two nights.
+  // Two double rooms and one package for two nights, the offer valid for a month.
   AddHotelQuotation(db, kDemoHotelQuotationReference,
-                    {{"7001", 2.0 * kDemoHotelQuotationNights}, {kDemoRoomPackageItem, 1}});
+                    {{"7001", 2.0 * kDemoHotelQuotationNights}, {kDemoRoomPackageItem, 1}},
+                    DateTimeToLongIntDate(std::trunc(LocalNow()) + kDemoHotelQuotationValidDays));
 }
 
 }  // namespace zv
