@@ -62,6 +62,23 @@ protected:
     const THoteRoomBookingOptionSelection* s = rb->GetRoomOptionSelection(setup);
     return {rb->Requested(), rb->Reserved(), rb->Confirmed, s ? s->Reserved() : -1, s ? s->Requested() : -1};
   }
+  // The quotation's lines in order, those the sales line table added (stay fees) included.
+  struct TQuoted {
+    std::string Item, Description;
+    double Quantity, UnitPrice, UnitPriceWithTax;
+  };
+  std::vector<TQuoted> QuotedLines(int32_t quotation) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLESOLINE));
+    t->Open();
+    t->SetIndexNumber(0);
+    t->SetRange({Variant(quotation)}, {Variant(quotation)});
+    std::vector<TQuoted> lines;
+    auto f = [&](const char* name) { return t->FieldByNameZv(name); };
+    for (t->First(); !t->Eof(); t->Next())
+      lines.push_back({f("ItemCode")->AsString(), f("ItemDescription")->AsString(), f("Quantity")->AsFloat(),
+                       f("UnitPrice")->AsFloat(), f("UnitPriceWithTax")->AsFloat()});
+    return lines;
+  }
   int32_t InvoiceNumber(int32_t quotation) {
     _TTableSoHead heads(db_.get());
     heads.Open();
@@ -112,7 +129,7 @@ TEST_F(HotelQuotations, RoomNightsBecomeRoomsOverTheStay) {
     EXPECT_EQ(Rooms(*r.Booking, "DBL", dblSetup_), c.Dbl) << c.Name;
     EXPECT_EQ(Rooms(*r.Booking, "SGL", sglSetup_), c.Sgl) << c.Name;
     // Filled all the same when the list is raised.
-    EXPECT_EQ(r.Booking->ExtraCostList().Count(), static_cast<int>(c.Lines.size())) << c.Name;
+    EXPECT_EQ(r.Booking->ExtraCostList().Count(), static_cast<int>(QuotedLines(quotation).size())) << c.Name;
     EXPECT_EQ(r.Hotel, "HOT1") << c.Name;
     EXPECT_EQ(r.Booking->HotelNumber(), "HOT1") << c.Name;
   }
@@ -161,27 +178,27 @@ TEST_F(HotelQuotations, TheBookingTakesTheQuotationsHeadCustomerAndLines) {
     EXPECT_EQ(dbl.FromDate(), Mar(2));
     EXPECT_EQ(dbl.ToDate(), Mar(4));
 
-    // Each line an included cost without a room; only a room line or a package's rooms carry a
-    // room type and set-up.
-    struct TCost {
-      std::string Item, Type;
-      int32_t Setup;
-      double Quantity;
-    };
-    const TCost costs[] = {{"7001", "DBL", dblSetup_, 4}, {kDemoRoomPackageItem, "SGL", sglSetup_, 1}, {"7003", "", -1, 2}};
-    ASSERT_EQ(b.ExtraCostList().Count(), 3);
-    for (int i = 0; i < 3; ++i) {
+    // Each line an included cost without a room (the stay-fee lines the room items brought to the
+    // quotation too); only a room line or a package's rooms carry a room type and set-up.
+    const std::vector<TQuoted> quoted = QuotedLines(quotation);
+    ASSERT_EQ(b.ExtraCostList().Count(), static_cast<int>(quoted.size()));
+    for (int i = 0; i < b.ExtraCostList().Count(); ++i) {
       const TExtraCost& cost = b.ExtraCostList().GetExtraCost(i);
-      EXPECT_EQ(cost.ItemCode, costs[i].Item);
-      EXPECT_EQ(cost.ResourceGroupID, costs[i].Type) << cost.ItemCode;
-      EXPECT_EQ(cost.PriceRecID, costs[i].Setup) << cost.ItemCode;
-      EXPECT_EQ(cost.Quantity, costs[i].Quantity) << cost.ItemCode;
+      const TQuoted& line = quoted[i];
+      const bool room = line.Item == "7001", package = line.Item == kDemoRoomPackageItem;
+      EXPECT_EQ(cost.ItemCode, line.Item);
+      EXPECT_EQ(cost.ResourceGroupID, room ? "DBL" : package ? "SGL" : "") << cost.ItemCode;
+      EXPECT_EQ(cost.PriceRecID, room ? dblSetup_ : package ? sglSetup_ : -1) << cost.ItemCode;
+      EXPECT_EQ(cost.Quantity, line.Quantity) << cost.ItemCode;
+      EXPECT_EQ(cost.ItemPrice, line.UnitPrice) << cost.ItemCode;
+      EXPECT_EQ(cost.ItemPriceWithTax, line.UnitPriceWithTax) << cost.ItemCode;
+      EXPECT_EQ(cost.ItemDescription, line.Description) << cost.ItemCode;
       EXPECT_EQ(cost.ResourceCode, "");
       EXPECT_TRUE(cost.IncludedInPrice);
       EXPECT_EQ(cost.Origin, kEMSaleLineFromQuotation);
       EXPECT_EQ(cost.RecordId, -1);
-      EXPECT_GT(cost.ItemPriceWithTax, 0) << cost.ItemCode;
     }
+    EXPECT_EQ(quoted[0].Item, "7001");
   }
 }
 

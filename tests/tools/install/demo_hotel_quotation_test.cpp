@@ -16,6 +16,7 @@
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "booking/services_registry.h"
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -90,13 +91,19 @@ TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {
       }
   }
   ASSERT_GT(quotation, 0);
+  // Its lines, with the stay fees (7002) the sales lines added for the room item and the package.
+  std::vector<TSaleLine> quotedLines;
+  std::vector<std::pair<std::string, double>> rooms;
   {
     auto lines = Open(IDTABLESOLINE);
-    std::vector<std::pair<std::string, double>> quoted;
-    for (lines->First(); !lines->Eof(); lines->Next())
-      if (I(*lines, "HeadId") == quotation) quoted.emplace_back(S(*lines, "ItemCode"), D(*lines, "Quantity"));
-    EXPECT_EQ(quoted, (std::vector<std::pair<std::string, double>>{{"7001", 4}, {kDemoRoomPackageItem, 1}}));
+    lines->SetIndexNumber(0);
+    lines->SetRange({Variant(quotation)}, {Variant(quotation)});
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      quotedLines.push_back({S(*lines, "ItemCode"), D(*lines, "Quantity"), true, kEMSaleLineFromQuotation, ""});
+      if (S(*lines, "ItemCode") != "7002") rooms.emplace_back(S(*lines, "ItemCode"), D(*lines, "Quantity"));
+    }
   }
+  EXPECT_EQ(rooms, (std::vector<std::pair<std::string, double>>{{"7001", 4}, {kDemoRoomPackageItem, 1}}));
   ASSERT_TRUE(InBOMItemCodeExists(*db_, kDemoRoomPackageItem, false));
 
   const double from = std::trunc(LocalNow()) + 40, to = from + kDemoHotelQuotationNights;
@@ -160,8 +167,6 @@ TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {
     EXPECT_EQ(found, expected);
   }
   // The quoted lines as included sale lines without a room.
-  const std::vector<TSaleLine> quotedLines = {{"7001", 4, true, kEMSaleLineFromQuotation, ""},
-                                              {kDemoRoomPackageItem, 1, true, kEMSaleLineFromQuotation, ""}};
   EXPECT_EQ(SaleLines(booking.RecordId), quotedLines);
   std::string message;
   ValidateEMBooking(*db_, number, message);
