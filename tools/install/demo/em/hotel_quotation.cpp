@@ -39,6 +39,7 @@ void AddRoomPackage(TzvDefaultDatabase& db) {
   o.Description->SetAsString("Helgarpakki: tvær nætur með morgunverði");
   o.UnitCode->SetAsString("stk");
   o.ItemClass->SetAsInteger(kPackageItemClass);
+  o.SalesTaxCode->SetAsString("S11");  // the rooms' lower VAT rate
   o.BillOfMaterial->SetAsBoolean(true);
   o.UnitPrice1->SetAsFloat(39000);
   items.Post();
