@@ -78,6 +78,8 @@ int32_t AddHotelQuotation(TzvDefaultDatabase& db, const std::string& reference,
       _TTableSoLine rows(&db);
       heads.SetWorkingSalesType(kHotelQuotationKind);
       heads.Open();
+      // No stay-fee lines: the stay fee is billed with the booking's nights, not on the offer.
+      rows.fCreateExtraLine = false;
       rows.Open();
       heads.ActiveDetail(&rows);
       heads.Insert();
