@@ -258,10 +258,11 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
   // it back whole.
   Write([&] {
     {
-      TzvTable& bookings = Table(TCursor::Bookings);
-      TzvTableState state(bookings);
-      state.Index(kEMBookingByNumber);
-      if (bookings.Findkey({Variant(BookingNumber)})) bookings.Delete();
+      // A table object of its own: the service's cursors would be put back on the deleted row.
+      std::unique_ptr<TzvTable> bookings = fDb.Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+      bookings->Open();
+      bookings->SetIndexNumber(kEMBookingByNumber);
+      if (bookings->Findkey({Variant(BookingNumber)})) bookings->Delete();
     }
     TzvTable& lines = Table(TCursor::SoLine);
     TzvTableState lineState(lines);

@@ -10,6 +10,7 @@
 #include "booking/hotel_option_selections.h"
 #include "foundation/date_format.h"
 #include "foundation/message_list.h"
+#include "foundation/text_helpers.h"
 #include "foundation/packed_dates.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/in/in_items.h"
@@ -157,7 +158,7 @@ TEST_F(HotelQuotations, TheBookingTakesTheQuotationsHeadCustomerAndLines) {
     EXPECT_EQ(b.Origin, _cbGeOriginSOQuotation);
     EXPECT_FALSE(r.Number.empty());
     EXPECT_EQ(b.BookingNumber(), r.Number);
-    EXPECT_EQ(b.CustomerNumber(), kDemoCustomerAndMember);
+    EXPECT_EQ(_BOff_(b.CustomerNumber()), kDemoCustomerAndMember) << "as the head holds it, right-justified";
     EXPECT_EQ(b.BookingName, "Verkfræðistofan Brú");
     EXPECT_EQ(b.Reference, "Tilb. " + std::to_string(InvoiceNumber(quotation)));
     EXPECT_EQ(b.PaymentType, _cbEMHptPutOnCustomerBill);

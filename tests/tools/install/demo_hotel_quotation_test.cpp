@@ -179,7 +179,14 @@ TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {
   service_->CheckInRoom(number, hotel_, "105", from + 15.0 / 24);
   service_->CheckoutRoom(number, hotel_, "105", to + 11.0 / 24);
   EXPECT_TRUE(service_->IsRoomCheckedOut(number, hotel_, "105"));
-  EXPECT_EQ(SaleLines(booking.RecordId), quotedLines) << "the nights are not charged again";
+  // The allocation gave the quoted room line its room; nothing was added beside it.
+  auto itemsAndQuantities = [](const std::vector<TSaleLine>& lines) {
+    std::vector<std::pair<std::string, double>> v;
+    for (const TSaleLine& l : lines) v.emplace_back(l.Item, l.Quantity);
+    return v;
+  };
+  EXPECT_EQ(itemsAndQuantities(SaleLines(booking.RecordId)), itemsAndQuantities(quotedLines))
+      << "the nights are not charged again";
 }
 
 }  // namespace
