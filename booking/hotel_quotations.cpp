@@ -253,17 +253,7 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
 
   TQuotationMessages messages;
   std::vector<std::unique_ptr<TExtraCost>> costs;
-  // An earlier booking of the number goes in the same transaction as the conversion's checks, so
-  // its rooms count as free for the new one, and any failure (the gathered list included) brings
-  // it back whole.
-  Write([&] {
-    {
-      // A table object of its own: the service's cursors would be put back on the deleted row.
-      std::unique_ptr<TzvTable> bookings = fDb.Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
-      bookings->Open();
-      bookings->SetIndexNumber(kEMBookingByNumber);
-      if (bookings->Findkey({Variant(BookingNumber)})) bookings->Delete();
-    }
+  {
     TzvTable& lines = Table(TCursor::SoLine);
     TzvTableState lineState(lines);
     lineState.Index(kQuotationLinesByHead).Range({Variant(head.RecordId)}, {Variant(head.RecordId)});
@@ -309,7 +299,15 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
     TExtraCostList& list = hotelBooking.ExtraCostList();
     while (list.Count() > 0) list.RemoveExtraCost(&list.GetExtraCost(0));
     for (std::unique_ptr<TExtraCost>& cost : costs) list.AddExtraCost(cost.release());
-    messages.RaiseWhenAny();
+  }
+  messages.RaiseWhenAny();
+  // Once every check passed: an earlier booking of the number goes, with its rows, in one
+  // transaction (a table object of its own: the service's cursors would be put back on it).
+  Write([&] {
+    std::unique_ptr<TzvTable> bookings = fDb.Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+    bookings->Open();
+    bookings->SetIndexNumber(kEMBookingByNumber);
+    if (bookings->Findkey({Variant(BookingNumber)})) bookings->Delete();
   });
   return true;
 }

@@ -297,9 +297,9 @@ TEST_F(HotelQuotations, RoomsOfTwoHotelsAreRefused) {
   }
 }
 
-// An earlier booking of the number given goes in the conversion's transaction: a conversion that
-// fails (its list of shortages included) leaves it whole; one that passes deletes it with its rows,
-// its rooms counting as free for the new booking, and the booking confirmed takes the number.
+// An earlier booking of the number given goes only once every check passed: a conversion that
+// fails (its list of shortages included) leaves it whole; one that passes deletes it with its rows
+// in one transaction, and the booking confirmed takes the number.
 TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPasses) {
   auto earlier = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{dblSetup_, 1}});
   ASSERT_TRUE(service_->ConfirmHotelBooking(*earlier));
@@ -312,14 +312,14 @@ TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPass
   const std::vector<int> stored = rowsOfNumber();
   ASSERT_EQ(stored, (std::vector<int>{1, 2})) << "header, room type and room";
 
-  // Eleven double rooms: the earlier booking's room is free to the new one, still one short.
-  TConversion shortOne = Convert(Quote({{"7001", 33}}), Mar(2), Mar(5), number);
-  EXPECT_EQ(shortOne.Messages, std::vector<std::string>{"Aðeins laus 10 herbergi af tegundinni DBL. Beðið um 11"});
+  // Ten double rooms: the earlier booking still holds 101.
+  TConversion shortOne = Convert(Quote({{"7001", 30}}), Mar(2), Mar(5), number);
+  EXPECT_EQ(shortOne.Messages, std::vector<std::string>{"Aðeins laus 9 herbergi af tegundinni DBL. Beðið um 10"});
   EXPECT_EQ(rowsOfNumber(), stored) << "the earlier booking stays whole";
   EXPECT_EQ(service_->GetHotelBooking(number)->RoomBookings()->GetBookingByRoomTypeId("DBL")->Allocated(), 1);
 
-  // Every double room, the earlier booking's one included.
-  TConversion passed = Convert(Quote({{"7001", 30}}), Mar(2), Mar(5), number);
+  // The nine others.
+  TConversion passed = Convert(Quote({{"7001", 27}}), Mar(2), Mar(5), number);
   ASSERT_TRUE(passed.Answer) << passed.Error;
   EXPECT_EQ(passed.Number, number);
   EXPECT_EQ(rowsOfNumber(), (std::vector<int>{0, 0}));
