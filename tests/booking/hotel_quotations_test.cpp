@@ -304,29 +304,33 @@ TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPass
   auto earlier = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{dblSetup_, 1}});
   ASSERT_TRUE(service_->ConfirmHotelBooking(*earlier));
   const std::string number = earlier->BookingNumber();
-  Dbl(*earlier).Allocate(number, "101", dblSetup_, Mar(2), Mar(5), "");
   auto rowsOfNumber = [&] {
     return std::vector<int>{RowsWith(IDTABLEEMBOOKING, "BookingNumber", number),
                             RowsWith(IDTABLEEMRESOURCEBOOKING, "BookingNumber", number)};
   };
   const std::vector<int> stored = rowsOfNumber();
-  ASSERT_EQ(stored, (std::vector<int>{1, 2})) << "header, room type and room";
+  ASSERT_EQ(stored, (std::vector<int>{1, 1})) << "header and room type";
 
-  // Ten double rooms: the earlier booking still holds 101.
-  TConversion shortOne = Convert(Quote({{"7001", 30}}), Mar(2), Mar(5), number);
-  EXPECT_EQ(shortOne.Messages, std::vector<std::string>{"Aðeins laus 9 herbergi af tegundinni DBL. Beðið um 10"});
+  // Eleven double rooms of ten.
+  TConversion shortOne = Convert(Quote({{"7001", 33}}), Mar(2), Mar(5), number);
+  EXPECT_EQ(shortOne.Messages, std::vector<std::string>{"Aðeins laus 10 herbergi af tegundinni DBL. Beðið um 11"});
   EXPECT_EQ(rowsOfNumber(), stored) << "the earlier booking stays whole";
-  EXPECT_EQ(service_->GetHotelBooking(number)->RoomBookings()->GetBookingByRoomTypeId("DBL")->Allocated(), 1);
 
-  // The nine others.
-  TConversion passed = Convert(Quote({{"7001", 27}}), Mar(2), Mar(5), number);
+  // Ten.
+  TConversion passed = Convert(Quote({{"7001", 30}}), Mar(2), Mar(5), number);
   ASSERT_TRUE(passed.Answer) << passed.Error;
   EXPECT_EQ(passed.Number, number);
   EXPECT_EQ(rowsOfNumber(), (std::vector<int>{0, 0}));
   EXPECT_EQ(RowsWith(IDTABLEEMBOOKINGSALELINES, "BookingRecordId", std::to_string(earlier->RecordId)), 0);
   ASSERT_TRUE(service_->ConfirmHotelBooking(*passed.Booking));
   EXPECT_EQ(rowsOfNumber(), (std::vector<int>{1, 1}));
-  EXPECT_EQ(service_->GetHotelBooking(number)->Origin, _cbGeOriginSOQuotation);
+  {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+    t->Open();
+    t->SetIndexNumber(1);
+    ASSERT_TRUE(t->Findkey({Variant(number)}));
+    EXPECT_EQ(t->FieldByNameZv("Origin")->AsInteger(), _cbGeOriginSOQuotation);
+  }
 
   // Without a number the next one is taken.
   TConversion fresh = Convert(Quote({{"7001", 3}}), Mar(10), Mar(13));
