@@ -394,6 +394,16 @@ public:
   // 3033174 (no such booking) and 3032122 (other hotels) before anything is written.
   void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) override;
 
+  // A sales quotation as a hotel booking in memory (hotel_quotations.cpp), for the caller to
+  // confirm: its room lines and packages' rooms as room bookings of one hotel, every line an
+  // included extra cost without a room. Rooms short and room-night counts that give no whole rooms
+  // are raised together (EMessageListException) once the booking is filled. An earlier booking
+  // of the number given is deleted only when the whole conversion passes; without a number the
+  // next hotel booking number is taken. A stay under one night is refused.
+  bool QuotationToHotelBooking(int32_t SOQuotationRecordID, double DateFrom, double DateTo,
+                               std::string& ResourceGroupOwnerNumber, THotelBooking& hotelBooking,
+                               std::string& BookingNumber, int32_t& reservedRoomUnits) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).

@@ -6,6 +6,7 @@
 #include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_bookings.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
+#include "tools/install/demo/em/hotel_quotation.h"
 #include "tools/install/demo/em/hotel_room_items.h"
 #include "tools/install/demo/em/hotel_stays.h"
 #include "tools/install/demo/em/hotel_statistics.h"
@@ -40,6 +41,8 @@ constexpr TzvDemoStep kSteps[] = {
      {"terms, ledger codes and customers"}},
     {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
     {"set-ups of the resource bookings' hotel stays", nullptr, FillResourceBookingStaySetupsCompany},
+    {"hotel quotation with a double room and a room package", nullptr, FillHotelQuotationCompany,
+     {"sales invoices, quotes, misc values and margin rules", "bills of materials"}},
 };
 
 }  // namespace
