@@ -5,6 +5,7 @@
 #include "tools/install/demo/em/course_invoices.h"
 #include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_bookings.h"
+#include "tools/install/demo/em/hotel_invoices.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
 #include "tools/install/demo/em/hotel_room_items.h"
 #include "tools/install/demo/em/hotel_stays.h"
@@ -38,6 +39,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"hotel stays paid ahead, at check-out and on account, checked in and out", nullptr, FillHotelStaysCompany,
      {"terms, ledger codes and customers"}},
     {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
+    {"hotel stays invoiced as a sales order and at the point of sale", nullptr, FillHotelInvoicesCompany},
 };
 
 }  // namespace
