@@ -27,7 +27,6 @@
 #include "foundation/text_helpers.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_register_invoices.h"
-#include "tables/em/em_sale_lines.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -41,6 +40,9 @@ namespace {
 constexpr const char* kNight = "DBL-NOTT";  // the demo's night in a double room
 constexpr const char* kStayFee = "7002";    // its stay fee, billed with it
 constexpr const char* kMinibar = "3002";    // a demo item taken from the minibar
+// A sale line's InvoiceStatus once billed (the sale lines' own header clashes with the guests' one
+// this test needs for the extra costs).
+constexpr int32_t kOnSalesHead = 1, kAtPointOfSale = 3;
 
 class DemoHotelInvoices : public test::InstallationTest {
 protected:
@@ -73,15 +75,14 @@ protected:
     int32_t Status, Document;
   };
   std::vector<TSaleLine> SaleLines(int32_t bookingRecId) {
-    _TTableEMBookingSaleLines t(db_.get());
-    t.Open();
-    t.SetIndexNumber(kEMSaleLinesByBooking);
-    t.SetRange({Variant(bookingRecId)}, {Variant(bookingRecId)});
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
+    t->Open();
     std::vector<TSaleLine> rows;
-    for (t.First(); !t.Eof(); t.Next())
-      rows.push_back({t.FieldByNameZv("ResourceCode")->AsString(), t.FieldByNameZv("ItemCode")->AsString(),
-                      t.FieldByNameZv("Quantity")->AsFloat(), t.FieldByNameZv("InvoiceStatus")->AsInteger(),
-                      t.FieldByNameZv("SoHeadRecId")->AsInteger()});
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByNameZv("BookingRecordId")->AsInteger() == bookingRecId)
+        rows.push_back({t->FieldByNameZv("ResourceCode")->AsString(), t->FieldByNameZv("ItemCode")->AsString(),
+                        t->FieldByNameZv("Quantity")->AsFloat(), t->FieldByNameZv("InvoiceStatus")->AsInteger(),
+                        t->FieldByNameZv("SoHeadRecId")->AsInteger()});
     return rows;
   }
   // The ids of the sales heads made from the booking (origin 10, its number the reference).
@@ -140,7 +141,7 @@ TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
   for (const TSaleLine& line : SaleLines(onAccountId)) {
     items.push_back(line.Item);
     EXPECT_EQ(line.Room, kDemoCheckedOutStayRoom);
-    EXPECT_EQ(line.Status, kEMSaleLineUnpostedInvoice) << line.Item;
+    EXPECT_EQ(line.Status, kOnSalesHead) << line.Item;
     EXPECT_EQ(line.Document, head) << line.Item;
   }
   EXPECT_EQ(items, (std::vector<std::string>{kNight, kStayFee}));
@@ -178,7 +179,7 @@ TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
   EXPECT_FALSE(paidLines.empty());
   for (const TSaleLine& line : paidLines) {
     EXPECT_EQ(line.Room, kDemoPosStayRoom);
-    EXPECT_EQ(line.Status, kEMSaleLineUnpostedPosInvoice) << line.Item;
+    EXPECT_EQ(line.Status, kAtPointOfSale) << line.Item;
     EXPECT_EQ(line.Document, posIds[0]) << line.Item;
   }
 
@@ -244,7 +245,7 @@ TEST_F(DemoHotelInvoices, ARoomInvoiceAfterARoomChange) {
   std::sort(billed.begin(), billed.end());
   EXPECT_EQ(billed, (std::vector<std::pair<std::string, double>>{{kMinibar, 2}, {kNight, 3}})) << "each once";
   for (const TSaleLine& line : SaleLines(recordId)) {
-    EXPECT_EQ(line.Status, kEMSaleLineUnpostedInvoice) << line.Room << " " << line.Item;
+    EXPECT_EQ(line.Status, kOnSalesHead) << line.Room << " " << line.Item;
     EXPECT_EQ(line.Document, head) << line.Room << " " << line.Item;
   }
   {
