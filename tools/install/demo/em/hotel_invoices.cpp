@@ -24,6 +24,8 @@ namespace zv {
 
 namespace {
 
+constexpr const char* kDemoHotelDepartment = "02";
+
 // The number of the hotel booking of that name; empty when there is none.
 std::string HotelInvoiceBookingNumber(TzvDefaultDatabase& db, const std::string& name) {
   TzvTable& bookings = db.SharedTable(IDTABLEEMBOOKING);
@@ -90,6 +92,15 @@ void FillHotelInvoicesCompany(TzvDemoContext& context) {
   const auto setups = service->GetRoomTypeOptionSelectionList(hotel, "DBL", true, "", 0);
   if (roomTypes == nullptr || setups->Count() == 0) return;
   const double today = std::trunc(LocalNow());
+  // The hotel's sales go to the sales department (the demo's sales lines must name one).
+  if (EMResourceGroupOwnerExists(db, "HOT1", false)) {
+    TzvTable& owners = db.SharedTable(IDTABLEEMRESOURCEGROUPOwner);
+    if (owners.FieldByNameZv("Dim1")->AsString().empty()) {
+      owners.Edit();
+      owners.FieldByNameZv("Dim1")->SetAsString(kDemoHotelDepartment);
+      owners.Post();
+    }
+  }
 
   // The stay on account, its room checked out: billed to the booking's customer as its invoicing
   // asks (the whole booking, the extras apart when the booking says so).
