@@ -388,6 +388,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
     const int32_t invoiceId = I(head, "RecordId");
 
     double total = 0, foreignTotal = 0;
+    int32_t sequence = 0;  // the lines' numbers under the new head (the key takes head and number)
     const bool gathered = WriteHotelInvoiceLines(
         *this,
         HotelInvoiceLinesRequest(fDb, booking, ResourceCode, invoiceId, includeIncludedInPriceRecords,
@@ -395,6 +396,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
         IsLocalCurrency(fDb, S(head, "CurrencyCode")), [&](const TInvoiceLine& line, const THotelInvoiceLinePrice& price) {
           lines.Insert();
           SetI(lines, "HeadId", invoiceId);
+          SetI(lines, "SequenceNumber", ++sequence);
           SetS(lines, "ItemCode", line.ItemCode);
           SetD(lines, "Quantity", line.Quantity);
           SetD(lines, "ItemDiscountPercent", line.ItemDiscountPercent);
