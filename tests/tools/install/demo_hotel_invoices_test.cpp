@@ -37,8 +37,8 @@
 namespace zv {
 namespace {
 
-constexpr const char* kNight = "DBL-NOTT";  // the demo's night in a double room
-constexpr const char* kStayFee = "7002";    // its stay fee, billed with it
+constexpr const char* kNight = "7001";    // the night the desk bills for a double room
+constexpr const char* kStayFee = "7002";  // its stay fee: its sales line comes with the night's
 constexpr const char* kMinibar = "3002";    // a demo item taken from the minibar
 // A sale line's InvoiceStatus once billed (the sale lines' own header clashes with the guests' one
 // this test needs for the extra costs).
@@ -119,8 +119,9 @@ protected:
 };
 
 TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
-  // The stay on account: one sales order to its customer, a line for its two nights (the stay
-  // fee marked with it, without a line of its own), every sale line billed on it.
+  // The stay on account: one sales order to its customer, a line for its two nights and the stay
+  // fee's line that comes with it (the fee's sale line is marked, not written again), every sale
+  // line billed on it.
   const auto [onAccount, onAccountId] = BookingOf(kDemoCheckedOutStayName);
   ASSERT_FALSE(onAccount.empty());
   const std::vector<int32_t> heads = SalesHeadsOf(onAccount);
@@ -136,7 +137,7 @@ TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
     EXPECT_EQ(h.Obj().TypeOfSalesOrder->AsInteger(), 0);
     EXPECT_GT(h.Obj().TotalAmount->AsFloat(), 0);
   }
-  EXPECT_EQ(SalesLines(head), (std::vector<std::pair<std::string, double>>{{kNight, 2}}));
+  EXPECT_EQ(SalesLines(head), (std::vector<std::pair<std::string, double>>{{kNight, 2}, {kStayFee, 2}}));
   std::vector<std::string> items;
   for (const TSaleLine& line : SaleLines(onAccountId)) {
     items.push_back(line.Item);
@@ -243,7 +244,8 @@ TEST_F(DemoHotelInvoices, ARoomInvoiceAfterARoomChange) {
   ASSERT_GT(head, 0);
   std::vector<std::pair<std::string, double>> billed = SalesLines(head);
   std::sort(billed.begin(), billed.end());
-  EXPECT_EQ(billed, (std::vector<std::pair<std::string, double>>{{kMinibar, 2}, {kNight, 3}})) << "each once";
+  EXPECT_EQ(billed, (std::vector<std::pair<std::string, double>>{{kMinibar, 2}, {kNight, 3}, {kStayFee, 3}}))
+      << "each once";
   for (const TSaleLine& line : SaleLines(recordId)) {
     EXPECT_EQ(line.Status, kOnSalesHead) << line.Room << " " << line.Item;
     EXPECT_EQ(line.Document, head) << line.Room << " " << line.Item;
