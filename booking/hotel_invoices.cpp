@@ -3,6 +3,7 @@
 // lines or as a point-of-sale invoice, and every line billed marked with the document, all in one
 // transaction.
 #include <cmath>
+#include <functional>
 
 #include "booking/invoice_service.h"
 #include "booking/resource_booking_rows.h"
@@ -105,6 +106,51 @@ std::string RoomLineText(TzvDefaultDatabase& db, const TInvoiceLine& line, int32
     text += Format("%s - %s", {HotelInvoicesDateText(line.DateFrom), HotelInvoicesDateText(line.DateTo)});
   }
   return text;
+}
+
+using THotelLinesRequest = TEMInvoiceServiceTableImpl::THotelInvoiceLinesRequest;
+
+// What both invoices gather: the booking's lines (one room's with its earlier rooms, or all), the
+// kinds asked for, marked with the document and status.
+THotelLinesRequest HotelInvoiceLinesRequest(TzvDefaultDatabase& db, const TInvoicedBooking& booking,
+                                            const std::string& room, int32_t documentRecId, bool included,
+                                            bool notIncluded, int32_t invoiceStatus) {
+  THotelLinesRequest request;
+  request.BookingRecId = booking.RecordId;
+  request.Room = room;
+  request.DocumentRecId = documentRecId;
+  request.BookingNumber = booking.Number;
+  request.HotelId = HotelIdOf(db, booking);
+  request.Included = included;
+  request.NotIncluded = notIncluded;
+  request.InvoiceStatus = invoiceStatus;
+  request.CurrencyCode = booking.CurrencyCode;
+  request.Exchange = booking.Exchange;
+  return request;
+}
+
+// One gathered line as a document line takes it: the foreign price with tax when the line is in a
+// foreign currency and the document is not in the local one, else the local price with tax.
+struct THotelInvoiceLinePrice {
+  bool Foreign = false;
+  double WithTax = 0;
+};
+
+// Gathers the request's lines and hands each to the writer, item codes in ascending order, with
+// the price the document takes. Answers whether anything was gathered (lines marked but written
+// by no writer count: a stay fee billed with its stay).
+bool WriteHotelInvoiceLines(TEMInvoiceServiceTableImpl& service, const THotelLinesRequest& request,
+                            bool localDocument,
+                            const std::function<void(const TInvoiceLine&, const THotelInvoiceLinePrice&)>& write) {
+  TzvDefaultDatabase& db = service.GetDatabase();
+  const std::unique_ptr<TInvoiceLines> gathered = service.GetHotelBookingInvoiceLines(request);
+  for (int i = 0; i < gathered->Count(); ++i) {
+    for (const auto& line : gathered->GetInvoiceLines(i)) {
+      const bool foreign = IsForeignCurrency(db, line->CurrencyCode) && !localDocument;
+      write(*line, {foreign, foreign ? line->ItemPriceForeignWithTax : line->ItemPriceWithTax});
+    }
+  }
+  return gathered->Count() > 0;
 }
 
 }  // namespace
@@ -253,47 +299,29 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     head.Post();
     const int32_t headId = h.RecordId->AsInteger();
 
-    THotelInvoiceLinesRequest request;
-    request.BookingRecId = booking.RecordId;
-    request.Room = ResourceCode;
+    THotelLinesRequest request = HotelInvoiceLinesRequest(fDb, booking, ResourceCode, headId, includeIncludedInPriceRecords,
+                                                          includeNotIncludedInPriceRecords, kEMSaleLineUnpostedInvoice);
     request.Customer = Customer;
-    request.DocumentRecId = headId;
-    request.BookingNumber = booking.Number;
-    request.HotelId = HotelIdOf(fDb, booking);
-    request.Included = includeIncludedInPriceRecords;
-    request.NotIncluded = includeNotIncludedInPriceRecords;
-    request.InvoiceStatus = kEMSaleLineUnpostedInvoice;
-    request.CurrencyCode = booking.CurrencyCode;
-    request.Exchange = booking.Exchange;
     request.Origin = onlyBookingSaleLineOrigin;
-    const std::unique_ptr<TInvoiceLines> gathered = GetHotelBookingInvoiceLines(request);
-
     TzvTable& items = fDb.SharedTable(IDTABLEINITEMS);
     SOLineObject& o = lines.Obj();
-    for (int i = 0; i < gathered->Count(); ++i) {
-      for (const auto& line : gathered->GetInvoiceLines(i)) {
-        if (ItemCodeExists(fDb, line->ItemCode, false) && I(items, "ItemClass") == kHotelStayFeeItem) continue;
-        lines.Insert();
-        o.HeadId->SetAsInteger(headId);
-        o.ItemCode->SetAsString(line->ItemCode);
-        o.ItemDescription->SetAsString(line->ItemDescription);
-        if (IsForeignCurrency(fDb, line->CurrencyCode)) {
-          if (IsLocalCurrency(fDb, h.CurrencyCode->AsString()))
-            o.UnitPriceWithTax->SetAsFloat(line->ItemPriceWithTax);
-          else
-            o.UnitPriceForeignWithTax->SetAsFloat(line->ItemPriceForeignWithTax);
-        } else {
-          o.UnitPriceWithTax->SetAsFloat(line->ItemPriceWithTax);
-        }
-        o.Quantity->SetAsFloat(line->Quantity);
-        o.DiscountPercent->SetAsFloat(line->ItemDiscountPercent);
-        const std::string text = RoomLineText(fDb, *line, booking.Type);
-        if (!text.empty()) lines.FieldByNameZv("MemoText")->SetAsString(text);
-        lines.Post();
-      }
-    }
+    const bool gathered = WriteHotelInvoiceLines(
+        *this, request, IsLocalCurrency(fDb, h.CurrencyCode->AsString()),
+        [&](const TInvoiceLine& line, const THotelInvoiceLinePrice& price) {
+          if (ItemCodeExists(fDb, line.ItemCode, false) && I(items, "ItemClass") == kHotelStayFeeItem) return;
+          lines.Insert();
+          o.HeadId->SetAsInteger(headId);
+          o.ItemCode->SetAsString(line.ItemCode);
+          o.ItemDescription->SetAsString(line.ItemDescription);
+          (price.Foreign ? o.UnitPriceForeignWithTax : o.UnitPriceWithTax)->SetAsFloat(price.WithTax);
+          o.Quantity->SetAsFloat(line.Quantity);
+          o.DiscountPercent->SetAsFloat(line.ItemDiscountPercent);
+          const std::string text = RoomLineText(fDb, line, booking.Type);
+          if (!text.empty()) lines.FieldByNameZv("MemoText")->SetAsString(text);
+          lines.Post();
+        });
 
-    if (gathered->Count() > 0) {
+    if (gathered) {
       if (h.TotalAmount->AsFloat() < 0) {
         head.Edit();
         h.TypeOfSalesOrder->SetAsInteger(kCreditNote);
@@ -359,40 +387,27 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
     head.Post();
     const int32_t invoiceId = I(head, "RecordId");
 
-    THotelInvoiceLinesRequest request;
-    request.BookingRecId = booking.RecordId;
-    request.Room = ResourceCode;
-    request.DocumentRecId = invoiceId;
-    request.BookingNumber = booking.Number;
-    request.HotelId = HotelIdOf(fDb, booking);
-    request.Included = includeIncludedInPriceRecords;
-    request.NotIncluded = includeNotIncludedInPriceRecords;
-    request.InvoiceStatus = kEMSaleLineUnpostedPosInvoice;
-    request.CurrencyCode = booking.CurrencyCode;
-    request.Exchange = booking.Exchange;
-    const std::unique_ptr<TInvoiceLines> gathered = GetHotelBookingInvoiceLines(request);
-
-    const bool localHead = IsLocalCurrency(fDb, S(head, "CurrencyCode"));
     double total = 0, foreignTotal = 0;
-    for (int i = 0; i < gathered->Count(); ++i) {
-      for (const auto& line : gathered->GetInvoiceLines(i)) {
-        lines.Insert();
-        SetI(lines, "HeadId", invoiceId);
-        SetS(lines, "ItemCode", line->ItemCode);
-        SetD(lines, "Quantity", line->Quantity);
-        SetD(lines, "ItemDiscountPercent", line->ItemDiscountPercent);
-        SetD(lines, "ItemDiscountWithTax", line->ItemDiscountWithTax);
-        SetD(lines, "ItemDiscount", line->ItemDiscount);
-        if (IsForeignCurrency(fDb, line->CurrencyCode) && !localHead)
-          SetD(lines, "ItemPriceForeignWithTax", line->ItemPriceForeignWithTax);
-        else
-          SetD(lines, "ItemPriceWithTax", line->ItemPriceWithTax);
-        lines.Post();
-        const double share = D(lines, "Quantity") * (1 - D(lines, "ItemDiscountPercent") / 100);
-        total += D(lines, "ItemPriceWithTax") * share;
-        foreignTotal += D(lines, "ItemPriceForeignWithTax") * share;
-      }
-    }
+    int32_t sequence = 0;  // the lines' numbers under the new head (the key takes head and number)
+    const bool gathered = WriteHotelInvoiceLines(
+        *this,
+        HotelInvoiceLinesRequest(fDb, booking, ResourceCode, invoiceId, includeIncludedInPriceRecords,
+                                 includeNotIncludedInPriceRecords, kEMSaleLineUnpostedPosInvoice),
+        IsLocalCurrency(fDb, S(head, "CurrencyCode")), [&](const TInvoiceLine& line, const THotelInvoiceLinePrice& price) {
+          lines.Insert();
+          SetI(lines, "HeadId", invoiceId);
+          SetI(lines, "SequenceNumber", ++sequence);
+          SetS(lines, "ItemCode", line.ItemCode);
+          SetD(lines, "Quantity", line.Quantity);
+          SetD(lines, "ItemDiscountPercent", line.ItemDiscountPercent);
+          SetD(lines, "ItemDiscountWithTax", line.ItemDiscountWithTax);
+          SetD(lines, "ItemDiscount", line.ItemDiscount);
+          SetD(lines, price.Foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax", price.WithTax);
+          lines.Post();
+          const double share = D(lines, "Quantity") * (1 - D(lines, "ItemDiscountPercent") / 100);
+          total += D(lines, "ItemPriceWithTax") * share;
+          foreignTotal += D(lines, "ItemPriceForeignWithTax") * share;
+        });
     head.ActiveDetail(nullptr);
 
     head.SetIndexNumber(0);
@@ -402,7 +417,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
       SetD(head, "TotalCurAmount", foreignTotal);
       head.Post();
     }
-    if (gathered->Count() > 0) {
+    if (gathered) {
       result = invoiceId;
     } else {
       head.Delete();

@@ -5,6 +5,7 @@
 #include "tools/install/demo/em/course_invoices.h"
 #include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_bookings.h"
+#include "tools/install/demo/em/hotel_invoices.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
 #include "tools/install/demo/em/hotel_quotation.h"
 #include "tools/install/demo/em/hotel_room_items.h"
@@ -43,6 +44,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"set-ups of the resource bookings' hotel stays", nullptr, FillResourceBookingStaySetupsCompany},
     {"hotel quotation with a double room and a room package", nullptr, FillHotelQuotationCompany,
      {"sales invoices, quotes, misc values and margin rules", "bills of materials"}},
+    {"hotel stays invoiced as a sales order and at the point of sale", nullptr, FillHotelInvoicesCompany},
 };
 
 }  // namespace

@@ -31,7 +31,7 @@ struct TDemoBookingItem {
   const char* Fee;
 };
 constexpr TDemoBookingItem kItems[] = {
-    {"7002", "Gistináttaskattur", kHotelStayFeeItem, 600, 600, "", "", ""},
+    {"7002", "Gistináttaskattur", kHotelStayFeeItem, 600, 600, "S0", "", ""},  // free of VAT, sold with its stay
     {"7001", "Gistinótt í tveggja manna herbergi", kHotelStayItem, 18018.02, 20000, "S11", "", "7002"},
     {"7004", "Kaffi og te", 0, 403.23, 500, "S24", "", ""},
     {"7003", "Morgunverður", 0, 2016.13, 2500, "S24", "7004", ""},
