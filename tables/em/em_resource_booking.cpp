@@ -435,7 +435,10 @@ void _TTableEMResourceBooking::ChangeMasterBooking(int32_t reserved, int32_t con
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableEMBooking& master = Master();
   EMBookingObject& m = master.Obj();
-  if (master.Eof() || StringMin(m.BookingNumber->AsString(), number) != 0) {
+  // A linked master stands on its own booking. This table's own master is sought every time: the
+  // booking it last stood on may have been deleted by another table since, and a new booking may
+  // have taken its number.
+  if (&master == fOwnMaster.get() || master.Eof() || StringMin(m.BookingNumber->AsString(), number) != 0) {
     master.SetIndexNumber(kBookingByNumber);
     if (!master.Findkey({Variant(number)}))
       throw Exception(zvFormatString("Finn ekki bókun númer %s", {number}, 3030836));

@@ -300,10 +300,9 @@ TEST_F(HotelQuotations, RoomsOfTwoHotelsAreRefused) {
 // An earlier booking of the number given goes only once every check passed: a conversion that
 // fails (its list of shortages included) leaves it whole; one that passes deletes it with its rows
 // in one transaction, and the booking confirmed takes the number.
-// Disabled: after the passing conversion a later call raises database error 43 (invalid record
-// address) on the bookings; not yet found which call, nor whether a cursor left on the deleted
-// booking is the cause. The refused conversion leaving the earlier booking whole was not reached.
-TEST_F(HotelQuotations, DISABLED_AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPasses) {
+// The confirmation books its rooms under the number the deleted booking had: the resource
+// bookings' own booking cursor, left on the deleted one, must seek the new one.
+TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPasses) {
   const int32_t eleven = Quote({{"7001", 33}}), ten = Quote({{"7001", 30}}), three = Quote({{"7001", 3}});
   auto earlier = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{Setup("Herbergi", {{Mar(1), Mar(31), "7001"}}), 1}});
   ASSERT_TRUE(service_->ConfirmHotelBooking(*earlier));

@@ -26,7 +26,6 @@
 #include "tables/em/em_booking_check.h"
 #include "tables/em/em_booking_types.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo/em/hotel_statistics.h"
 #include "tools/install/demo/em/hotel_stays.h"
 #include "tools/install/demo/em/resource_bookings.h"
 
@@ -104,22 +103,19 @@ TEST_F(DemoHotelStays, WrittenAtTheDesk) {
   for (const std::string& number : {prepaid, staying, left}) EXPECT_EQ(Check(number), "") << number;
 }
 
-// Every hotel booking of the demo passes the booking check, but two kinds. The first
-// resource-booking stay: its head also counts its meeting room, of another owner than its hotel,
+// Every hotel booking of the demo passes the booking check, but one. The first resource-booking
+// stay: its head also counts its meeting room, of another owner than its hotel,
 // which the check (that sums the hotel's rows only) never counts; so its reserved and confirmed
-// totals alone differ. The June statistics stays are left out: that step still writes their
-// room rows counted as rooms ordered and their room types without selection rows.
+// totals alone differ.
 TEST_F(DemoHotelStays, EveryHotelBookingIsWhole) {
   const std::string meeting = BookingOf(kDemoResourceBookingStayNames[0]).first;
   ASSERT_FALSE(meeting.empty());
-  const std::vector<std::string> statistics = {kDemoRoomChangeStayName, "Jean Dupont", "Kári Jónsson"};
   std::vector<std::string> numbers;
   {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
     t->Open();
     for (t->First(); !t->Eof(); t->Next())
-      if ((t->FieldByNameZv("BookingType")->AsInteger() & 0x7F) == kEMKindHotel &&
-          std::find(statistics.begin(), statistics.end(), t->FieldByNameZv("Name")->AsString()) == statistics.end())
+      if ((t->FieldByNameZv("BookingType")->AsInteger() & 0x7F) == kEMKindHotel)
         numbers.push_back(t->FieldByNameZv("BookingNumber")->AsString());
   }
   EXPECT_GE(numbers.size(), 8u);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -52,9 +54,20 @@ protected:
       if (!o.BatchNumber->AsString().empty()) batch[{o.ItemCode->AsString(), o.BatchNumber->AsString(), o.Warehouse->AsString()}] += q;
       total[{_TTableINTotals::AJustPeriod(o.JournalDate->AsDate(), 0), o.ItemCode->AsString(), o.Warehouse->AsString()}] += q;
     }
+    // Only items of the classes kept in stock (stock items and bills of materials) have their
+    // transactions counted in the warehouses; a room night or a fee sold has rows and no stock.
+    std::set<std::string> kept;
+    {
+      _TTableINItems items(db_.get());
+      items.Open();
+      for (items.First(); !items.Eof(); items.Next())
+        if (const int32_t itemClass = items.Obj().ItemClass->AsInteger(); itemClass == 0 || itemClass == 4)
+          kept.insert(items.Obj().ItemCode->AsString());
+    }
     _TTableInItemWarehouse s(db_.get());
     s.Open();
     for (s.First(); !s.Eof(); s.Next()) {
+      if (!kept.count(s.Obj().ItemCode->AsString())) continue;
       const Key key{s.Obj().ItemCode->AsString(), s.Obj().Warehouse->AsString(), s.Obj().SubGroup1->AsString()};
       EXPECT_NEAR(s.Obj().Quantity->AsFloat(), quantity[key], 1e-9) << std::get<0>(key) << " " << std::get<1>(key);
       EXPECT_NEAR(s.Obj().NetWeight->AsFloat(), weight[key], 1e-9) << std::get<0>(key) << " " << std::get<1>(key);

@@ -15,10 +15,12 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
+#include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking_types.h"
 #include "tools/install/demo/em/hotel_stays.h"
 #include "tools/install/demo_steps.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 
@@ -82,6 +84,8 @@ std::string HotelInvoicePosStay(IHotelService& service, IHotelRoomBookingService
 }  // namespace
 
 void FillHotelInvoicesCompany(TzvDemoContext& context) {
+  // The demo company's hotel: its departments and its sales posting are the ones the invoices need.
+  if (context.Company.CompanyId != "VH") return;
   TzvDefaultDatabase& db = context.Database;
   const int32_t hotel = EMResourceGroupOwnerRecId(db, "HOT1", false);
   const std::string onAccount = HotelInvoiceBookingNumber(db, kDemoCheckedOutStayName);
@@ -92,8 +96,9 @@ void FillHotelInvoicesCompany(TzvDemoContext& context) {
   const auto setups = service->GetRoomTypeOptionSelectionList(hotel, "DBL", true, "", 0);
   if (roomTypes == nullptr || setups->Count() == 0) return;
   const double today = std::trunc(LocalNow());
-  // The hotel's sales go to the sales department (the demo's sales lines must name one).
-  if (EMResourceGroupOwnerExists(db, "HOT1", false)) {
+  // The hotel's sales go to the sales department where the company has it (the demo's sales lines
+  // must name one there).
+  if (Dim1Exists(db, kDemoHotelDepartment, false) && EMResourceGroupOwnerExists(db, "HOT1", false)) {
     TzvTable& owners = db.SharedTable(IDTABLEEMRESOURCEGROUPOwner);
     if (owners.FieldByNameZv("Dim1")->AsString().empty()) {
       owners.Edit();

@@ -42,7 +42,7 @@ double Jun(int day, int hour = 0) { return EncodeDateTime(2026, 6, day, hour, 0,
 double Jul(int day, int hour = 0) { return EncodeDateTime(2026, 7, day, hour, 0, 0, 0); }
 
 // A confirmed room-type row of the type over the period, with one room under it for each of the
-// (room, from, to) given.
+// (room, from, to) given; their set-ups come with a later step.
 void Rooms(IResourceBookingService& service, const std::string& booking, int32_t hotel, const char* type,
            double from, double to, const std::vector<std::tuple<const char*, double, double>>& rooms) {
   TEMBookResourceRequest r;
@@ -58,7 +58,9 @@ void Rooms(IResourceBookingService& service, const std::string& booking, int32_t
   r.ResourceOwnerRecId = hotel;
   r.RecordId = -1;  // new rows
   const int32_t typeRow = service.BookResource(r);
+  // Its rooms are counted by the room type's row, as the hotel service allocates them.
   r.MasterRecId = typeRow;
+  r.NumberOfResourcesReserved = r.NumberOfResourcesConfirmed = 0;
   for (const auto& [room, roomFrom, roomTo] : rooms) {
     r.ResourceId = room;
     r.FromTime = roomFrom;

@@ -15,5 +15,7 @@ void FillHotelStatisticsCompany(TzvDemoContext& context);
 inline constexpr const char* kDemoRoomChangeStayName = "Müller-fjölskyldan";
 inline constexpr const char* kDemoRoomChangeFrom = "107";
 inline constexpr const char* kDemoRoomChangeTo = "108";
+// The names of the three June stays.
+inline constexpr const char* kDemoStatisticsStayNames[] = {kDemoRoomChangeStayName, "Jean Dupont", "Kári Jónsson"};
 
 }  // namespace zv

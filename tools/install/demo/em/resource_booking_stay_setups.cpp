@@ -1,5 +1,6 @@
 #include "tools/install/demo/em/resource_booking_stay_setups.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
+#include "tools/install/demo/em/hotel_statistics.h"
 #include "tools/install/demo/em/resource_bookings.h"
 #include "tools/install/demo_steps.h"
 
@@ -42,8 +44,10 @@ void FillResourceBookingStaySetupsCompany(TzvDemoContext& context) {
   {
     _TTableEMBooking bookings(&db);
     bookings.Open();
+    std::vector<std::string> names(std::begin(kDemoResourceBookingStayNames), std::end(kDemoResourceBookingStayNames));
+    names.insert(names.end(), std::begin(kDemoStatisticsStayNames), std::end(kDemoStatisticsStayNames));
     for (bookings.First(); !bookings.Eof(); bookings.Next())
-      for (const char* name : kDemoResourceBookingStayNames)
+      for (const std::string& name : names)
         if (bookings.Obj().Name->AsString() == name && bookings.Obj().BookingType->AsInteger() == kEMKindHotel)
           numbers.push_back(bookings.Obj().BookingNumber->AsString());
   }

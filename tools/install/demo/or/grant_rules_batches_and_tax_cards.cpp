@@ -14,6 +14,7 @@
 #include "tables/or/or_tax_cards.h"
 #include "tools/install/demo/or/funds_and_remittances.h"
 #include "tools/install/demo_steps.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 
@@ -45,6 +46,8 @@ void AddRule(TzvDefaultDatabase& db, int32_t type, double value, std::initialize
 }  // namespace
 
 void FillGrantRulesBatchesAndTaxCardsCompany(TzvDemoContext& context) {
+  // The grants are paid to the union's members, who are the demo company's.
+  if (context.Company.CompanyId != "VH") return;
   TzvDefaultDatabase& db = context.Database;
   const int year = DateYear(MachineDate());
   RunInTransaction(&db, [&] {
