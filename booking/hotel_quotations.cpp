@@ -37,6 +37,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_resource_booking_ops.h"
+#include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 
 namespace zv {
@@ -307,7 +308,16 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
     std::unique_ptr<TzvTable> bookings = fDb.Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
     bookings->Open();
     bookings->SetIndexNumber(kEMBookingByNumber);
-    if (bookings->Findkey({Variant(BookingNumber)})) bookings->Delete();
+    if (!bookings->Findkey({Variant(BookingNumber)})) return;
+    // The number stays taken: the booking made of the quotation carries it on. The table's
+    // delete gives the last number drawn back to its series, and the next booking would take it
+    // a second time.
+    const int32_t kind = bookings->FieldByNameZv("BookingType")->AsInteger() & 0x7F;
+    const bool numbered = kind >= kEMKindUndefined && kind <= kEMKindConference;
+    const int32_t tail = numbered ? GetCurrentEMBookingNumberTail(fDb, kind) : 0;
+    bookings->Delete();
+    if (numbered && GetCurrentEMBookingNumberTail(fDb, kind) != tail)
+      SetGeNumbers(fDb, EMBookingNumberSeries(kind), tail);
   });
   return true;
 }
