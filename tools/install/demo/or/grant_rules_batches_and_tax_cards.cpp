@@ -8,13 +8,13 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_tax_cards.h"
 #include "tools/install/demo/or/funds_and_remittances.h"
 #include "tools/install/demo_steps.h"
-#include "tools/install/installation_maker.h"
 
 namespace zv {
 
@@ -46,9 +46,9 @@ void AddRule(TzvDefaultDatabase& db, int32_t type, double value, std::initialize
 }  // namespace
 
 void FillGrantRulesBatchesAndTaxCardsCompany(TzvDemoContext& context) {
-  // The grants are paid to the union's members, who are the demo company's.
-  if (context.Company.CompanyId != "VH") return;
   TzvDefaultDatabase& db = context.Database;
+  // The grants are paid to a member: a company without him has no grants.
+  if (!ORMemberExists(db, kDemoGrantMember, false)) return;
   const int year = DateYear(MachineDate());
   RunInTransaction(&db, [&] {
     AddRule(db, kGrantRuleAmountToDate, kDemoRuleAAmount, {kDemoGrantG1, kDemoGrantG2});
