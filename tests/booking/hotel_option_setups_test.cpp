@@ -15,20 +15,15 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/gl/gl_currency.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 
 namespace zv {
 namespace {
 
-class HotelOptionSetups : public test::InstallationTest {
+class HotelOptionSetups : public testing::DemoHotelTest {
 protected:
-  HotelOptionSetups() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
-    InstallationTest::SetUp();
-    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    ASSERT_NE(service_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
+    DemoHotelTest::SetUp();
     for (const char* name : {"Hádegisverður", "Kvöldverður"}) {
       _TTableEMResourceOptions t(db_.get());
       t.Open();
@@ -36,10 +31,6 @@ protected:
       t.FieldByNameZv("OptionName")->SetAsString(name);
       t.Post();
     }
-  }
-  void TearDown() override {
-    service_.reset();
-    InstallationTest::TearDown();
   }
   THotelroomOptionRef Option(const char* name) {
     const auto options = service_->GetRoomOptions();
@@ -73,8 +64,6 @@ protected:
     return n;
   }
   static double Day(int d) { return EncodeDate(2026, 1, 1) + d - 1; }
-  std::shared_ptr<THotelServiceImpl> service_;
-  int32_t hotel_ = 0;
 };
 
 TEST_F(HotelOptionSetups, StoredReadBackAndStoredAgainInPlace) {

@@ -25,24 +25,12 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 
 namespace zv::testing {
 
-class HotelStoreTest : public test::InstallationTest {
+class HotelStoreTest : public DemoHotelTest {
 protected:
-  HotelStoreTest() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
-  void SetUp() override {
-    InstallationTest::SetUp();
-    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    ASSERT_NE(service_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
-  }
-  void TearDown() override {
-    service_.reset();
-    InstallationTest::TearDown();
-  }
   // A March 2027 day: no demo stay is near it.
   static double Mar(int day) { return EncodeDate(2027, 3, day); }
 
@@ -135,8 +123,6 @@ protected:
     return "";
   }
 
-  std::shared_ptr<THotelServiceImpl> service_;
-  int32_t hotel_ = 0;
 };
 
 }  // namespace zv::testing

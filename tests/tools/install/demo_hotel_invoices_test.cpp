@@ -29,7 +29,7 @@
 #include "tables/em/em_register_invoices.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 #include "tools/install/demo/ar/terms_and_customers.h"
 #include "tools/install/demo/em/hotel_invoices.h"
 #include "tools/install/demo/em/hotel_stays.h"
@@ -44,30 +44,15 @@ constexpr const char* kMinibar = "3002";    // a demo item taken from the miniba
 // this test needs for the extra costs).
 constexpr int32_t kOnSalesHead = 1, kAtPointOfSale = 3;
 
-class DemoHotelInvoices : public test::InstallationTest {
+class DemoHotelInvoices : public testing::DemoHotelTest {
 protected:
-  DemoHotelInvoices() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
-    InstallationTest::SetUp();
-    hotelService_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    DemoHotelTest::SetUp();
     invoices_ = GetDefaultServicesRegistry().GetInvoiceService(*db_);
-    ASSERT_NE(hotelService_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
   }
   void TearDown() override {
-    hotelService_.reset();
     invoices_.reset();
-    InstallationTest::TearDown();
-  }
-  // (number, record id) of the booking of that name.
-  std::pair<std::string, int32_t> BookingOf(const std::string& name) {
-    TzvTable& t = db_->SharedTable(IDTABLEEMBOOKING);
-    t.CancelRange();
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.FieldByNameZv("Name")->AsString() == name)
-        return {t.FieldByNameZv("BookingNumber")->AsString(), t.FieldByNameZv("RecordId")->AsInteger()};
-    return {"", 0};
+    DemoHotelTest::TearDown();
   }
   struct TSaleLine {
     std::string Room, Item;
@@ -113,9 +98,7 @@ protected:
     return n;
   }
 
-  std::shared_ptr<THotelServiceImpl> hotelService_;
   std::shared_ptr<IEMInvoiceService> invoices_;
-  int32_t hotel_ = 0;
 };
 
 TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
@@ -197,12 +180,12 @@ TEST_F(DemoHotelInvoices, TheDemoStaysInvoiced) {
 // 101 and 102 have nothing left; a refund on 102 is billed as a credit.
 TEST_F(DemoHotelInvoices, ARoomInvoiceAfterARoomChange) {
   const double today = std::trunc(LocalNow());
-  const auto setups = hotelService_->GetRoomTypeOptionSelectionList(hotel_, "DBL", true, "", 0);
+  const auto setups = service_->GetRoomTypeOptionSelectionList(hotel_, "DBL", true, "", 0);
   ASSERT_GT(setups->Count(), 0);
   const THotelroomOptionSelectionPriceRef setup = setups->GetOptionSelection(0);
   int32_t recordId = 0;
   std::string number;
-  hotelService_->CreateNewHotelBooking(recordId, number);
+  service_->CreateNewHotelBooking(recordId, number);
   THotelBooking booking;
   booking.RecordId = recordId;
   booking.SetBookingNumber(number);
@@ -211,34 +194,34 @@ TEST_F(DemoHotelInvoices, ARoomInvoiceAfterARoomChange) {
   booking.FromDate = today;
   booking.ToDate = today + 3;
   booking.PaymentType = _cbEMHptPayOnCheckout;
-  auto rooms = std::make_unique<THotelRoomBookings>(hotelService_.get());
-  auto dbl = std::make_unique<THotelRoomBooking>(hotelService_.get());
+  auto rooms = std::make_unique<THotelRoomBookings>(service_.get());
+  auto dbl = std::make_unique<THotelRoomBooking>(service_.get());
   dbl->RoomTypeId = "DBL";
   dbl->HotelId = hotel_;
   dbl->BookingNumber = number;
   dbl->SetFromDate(today);
   dbl->SetToDate(today + 3);
-  dbl->SetHotelService(hotelService_.get());
+  dbl->SetHotelService(service_.get());
   dbl->SetNumberOfRoomsRequested(setup, 2);
   dbl->SetRequested(2);
   THotelRoomBooking& room = rooms->Add(std::move(dbl));
   booking.SetRoomBookings(std::move(rooms));
-  ASSERT_TRUE(hotelService_->ConfirmHotelBooking(booking));
+  ASSERT_TRUE(service_->ConfirmHotelBooking(booking));
   room.Allocate(number, "101", setup->GetRecordId(), today, today + 3, "");
   room.Allocate(number, "102", setup->GetRecordId(), today, today + 3, "");
-  hotelService_->CheckInRoom(number, hotel_, "101", LocalNow());
+  service_->CheckInRoom(number, hotel_, "101", LocalNow());
 
   // An extra cost of a room, stored with the booking as the desk stores it.
   auto charge = [&](const char* roomId, const char* item, double quantity, double priceWithTax) {
-    std::unique_ptr<THotelBooking> read = hotelService_->GetHotelBooking(number);
+    std::unique_ptr<THotelBooking> read = service_->GetHotelBooking(number);
     read->ExtraCostList().AddExtraCost(new TExtraCost(roomId, "DBL", item, "", quantity, priceWithTax / 1.11,
                                                       priceWithTax, 0, 0, 0, 0, 0, LocalNow(), false,
                                                       kEMInputSaleLine, 0));
-    hotelService_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+    service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
   };
   charge("101", kMinibar, 2, 350);
-  hotelService_->ChangeRoom(number, hotel_, "101", "102", today + 3, false);
-  hotelService_->CheckoutRoom(number, hotel_, "102", today + 3 + 10.0 / 24);
+  service_->ChangeRoom(number, hotel_, "101", "102", today + 3, false);
+  service_->CheckoutRoom(number, hotel_, "102", today + 3 + 10.0 / 24);
 
   const int32_t head = invoices_->CreateHotelInvoice(number, true, true, "102", "", -1);
   ASSERT_GT(head, 0);

@@ -25,35 +25,14 @@
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_check.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 #include "tools/install/demo/em/hotel_stays.h"
 
 namespace zv {
 namespace {
 
-class DemoHotelMerge : public test::InstallationTest {
+class DemoHotelMerge : public testing::DemoHotelTest {
 protected:
-  DemoHotelMerge() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
-  void SetUp() override {
-    InstallationTest::SetUp();
-    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    ASSERT_NE(service_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
-  }
-  void TearDown() override {
-    service_.reset();
-    InstallationTest::TearDown();
-  }
-  // (number, record id) of the booking of that name.
-  std::pair<std::string, int32_t> MergeBookingOf(const std::string& name) {
-    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
-    t->Open();
-    for (t->First(); !t->Eof(); t->Next())
-      if (t->FieldByNameZv("Name")->AsString() == name)
-        return {t->FieldByNameZv("BookingNumber")->AsString(), t->FieldByNameZv("RecordId")->AsInteger()};
-    return {"", 0};
-  }
   // (item, room, quantity) of the booking's sale lines, stay fees included.
   std::vector<std::tuple<std::string, std::string, double>> SaleLines(int32_t bookingRecId) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
@@ -85,14 +64,12 @@ protected:
     return message;
   }
 
-  std::shared_ptr<THotelServiceImpl> service_;
-  int32_t hotel_ = 0;
 };
 
 TEST_F(DemoHotelMerge, TwoBookingsMergedNoSaleLineTwice) {
   const double today = std::trunc(LocalNow());
-  const auto [company, companyId] = MergeBookingOf(kDemoCheckedOutStayName);
-  const auto [party, partyId] = MergeBookingOf(kDemoCheckedInStayName);
+  const auto [company, companyId] = BookingOf(kDemoCheckedOutStayName);
+  const auto [party, partyId] = BookingOf(kDemoCheckedInStayName);
   ASSERT_FALSE(company.empty());
   ASSERT_FALSE(party.empty());
   const auto billed = SaleLines(companyId);

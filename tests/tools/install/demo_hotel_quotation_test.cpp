@@ -27,26 +27,14 @@
 #include "lookups/stock_lookups.h"
 #include "tables/em/em_booking_check.h"
 #include "tables/em/em_booking_prices.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 #include "tools/install/demo/em/hotel_quotation.h"
 
 namespace zv {
 namespace {
 
-class DemoHotelQuotation : public test::InstallationTest {
+class DemoHotelQuotation : public testing::DemoHotelTest {
 protected:
-  DemoHotelQuotation() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
-  void SetUp() override {
-    InstallationTest::SetUp();
-    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    ASSERT_NE(service_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
-  }
-  void TearDown() override {
-    service_.reset();
-    InstallationTest::TearDown();
-  }
   std::unique_ptr<TzvTable> Open(int32_t tableId) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(tableId));
     t->Open();
@@ -74,8 +62,6 @@ protected:
     return lines;
   }
 
-  std::shared_ptr<THotelServiceImpl> service_;
-  int32_t hotel_ = 0;
 };
 
 TEST_F(DemoHotelQuotation, QuotationToHotelBookingConfirmed) {

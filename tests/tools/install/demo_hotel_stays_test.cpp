@@ -25,7 +25,7 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_check.h"
 #include "tables/em/em_booking_types.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/booking/demo_hotel_fixture.h"
 #include "tools/install/demo/em/hotel_stays.h"
 #include "tools/install/demo/em/resource_bookings.h"
 
@@ -34,29 +34,8 @@ namespace {
 
 constexpr const char* kStayFeeItem = "7002";  // the demo rooms' stay fee
 
-class DemoHotelStays : public test::InstallationTest {
+class DemoHotelStays : public testing::DemoHotelTest {
 protected:
-  DemoHotelStays() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
-  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
-  void SetUp() override {
-    InstallationTest::SetUp();
-    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    ASSERT_NE(service_, nullptr);
-    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
-  }
-  void TearDown() override {
-    service_.reset();
-    InstallationTest::TearDown();
-  }
-  // (number, record id) of the booking of that name.
-  std::pair<std::string, int32_t> BookingOf(const std::string& name) {
-    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
-    t->Open();
-    for (t->First(); !t->Eof(); t->Next())
-      if (t->FieldByNameZv("Name")->AsString() == name)
-        return {t->FieldByNameZv("BookingNumber")->AsString(), t->FieldByNameZv("RecordId")->AsInteger()};
-    return {"", 0};
-  }
   // (room, nights) of the booking's sale lines, but the stay-fee lines a room item brings along.
   std::vector<std::pair<std::string, double>> Lines(int32_t bookingRecId) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
@@ -81,8 +60,6 @@ protected:
     return message;
   }
 
-  std::shared_ptr<THotelServiceImpl> service_;
-  int32_t hotel_ = 0;
 };
 
 TEST_F(DemoHotelStays, WrittenAtTheDesk) {
