@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -223,12 +222,12 @@ TEST_F(BankTest, AnInstallationWithoutCompaniesAsksWithoutALog) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-// The demo installation as mkinstall makes it names no bank: the test says what is missing.
+// The demo installation names no bank: the test says what is missing. A copy of the build's demo
+// template, which the installation maker made as mkinstall --demo makes one (the program's own run
+// is MkinstallProgram's): a demo making of its own cost this case minutes.
 TEST_F(BankTest, TheDemoInstallationNamesNoService) {
-  const std::string maker =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
-  const std::string dir = FreshFolder("bank_demo");
-  ASSERT_EQ(std::system((maker + " --demo --rows 10 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
+  const TestInstallation demo(InstallationShape{CompanyVH(), true, 1, {}}, "bank_demo");
+  const std::string dir = demo.Path().string() + "/";
   IniFile ini(dir + "vuDuzarar.ini");
   EXPECT_TRUE(ini.ValueExists("BANK", "PAYMENTSURL"));
   EXPECT_FALSE(ini.ValueExists("BANK", "USERNAME"));

@@ -1,6 +1,6 @@
 // A new installation written without syncs and synced once: the marker of an unfinished folder,
 // the replacement of a folder a stopped run left, and the sync setting given back. One case makes
-// a whole installation; the others make theirs by copying the shared template installation, as
+// a whole installation; the others make theirs by copying a small folder of the shape of one, as
 // what they check lies around the making step, not in it.
 #include "tools/install/fresh_installation.h"
 
@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "recman/sync_setting.h"
-#include "tests/support/installation/test_installation.h"
 
 namespace zv {
 namespace {
@@ -38,6 +37,21 @@ struct SyncSetting {
   SyncSetting() : Before(recman::RecordManagerSyncs()) {}
   ~SyncSetting() { recman::SetRecordManagerSyncs(Before); }
   bool Before;
+};
+
+// What the copying steps copy: a settings file and a company's folder with a record file. A whole
+// installation's hundreds of files, each synced at the end, cost these cases most of their time
+// and showed nothing more.
+struct FreshSmallSource {
+  const fs::path Path = FreshFolder("source");
+  FreshSmallSource() {
+    fs::create_directories(Path / "DATA" / "COMPANY" / "VH");
+    Touch(Path / "vuDuzarar.ini");
+    Touch(Path / "DATA" / "COMPANY" / "VH" / "GLTRANS.DAT");
+  }
+  ~FreshSmallSource() { fs::remove_all(Path); }
+  FreshSmallSource(const FreshSmallSource&) = delete;
+  FreshSmallSource& operator=(const FreshSmallSource&) = delete;
 };
 
 // A making step that copies an installation into the folder, writing into what is there as the
@@ -67,10 +81,10 @@ TEST(FreshInstallation, MakesTheFolderAndLeavesNoMarker) {
     EXPECT_TRUE(recman::RecordManagerSyncs()) << "the sync setting is given back";
     fs::remove_all(folder);
   }
-  const test::TestInstallation source;
+  const FreshSmallSource source;
   for (bool syncs : {true, false}) {
     recman::SetRecordManagerSyncs(syncs);
-    CopyStep copy{source.Path(), FreshFolder(syncs ? "on" : "off")};
+    CopyStep copy{source.Path, FreshFolder(syncs ? "on" : "off")};
     MakeFolderSyncedOnce(copy.To.string(), copy.Step());
     EXPECT_FALSE(copy.SyncsWhileMaking) << "made without a sync per commit";
     EXPECT_TRUE(fs::exists(copy.To / "vuDuzarar.ini"));
@@ -90,13 +104,13 @@ TEST(FreshInstallation, ReplacesOnlyAFolderAStoppedRunLeft) {
       {"stopped", true, false},  // a run stopped half-way: its folder is replaced whole
       {"existing", false, true},  // any other folder is written into, its other files kept
   };
-  const test::TestInstallation source;
+  const FreshSmallSource source;
   for (const auto& c : cases) {
     const fs::path folder = FreshFolder(c.Name);
     fs::create_directories(folder / "DATA");
     Touch(folder / "DATA" / "stray.txt");
     if (c.Marker) Touch(folder / kUnfinishedMarker);
-    CopyStep copy{source.Path(), folder};
+    CopyStep copy{source.Path, folder};
     MakeFolderSyncedOnce(folder.string(), copy.Step());
     EXPECT_EQ(fs::exists(folder / "DATA" / "stray.txt"), c.StrayStays) << c.Name;
     EXPECT_TRUE(fs::exists(folder / "vuDuzarar.ini")) << c.Name;
@@ -113,8 +127,8 @@ TEST(FreshInstallation, AFailedRunKeepsItsMarkerAndTheSyncSetting) {
   EXPECT_TRUE(recman::RecordManagerSyncs());
   EXPECT_TRUE(fs::exists(folder / kUnfinishedMarker)) << "the next run must know to replace it";
   Touch(folder / "stray.txt");
-  const test::TestInstallation source;
-  CopyStep copy{source.Path(), folder};
+  const FreshSmallSource source;
+  CopyStep copy{source.Path, folder};
   MakeFolderSyncedOnce(folder.string(), copy.Step());
   EXPECT_FALSE(fs::exists(folder / "stray.txt"));
   EXPECT_FALSE(fs::exists(folder / kUnfinishedMarker));

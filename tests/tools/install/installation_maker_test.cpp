@@ -111,8 +111,9 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   // the second seed's template holds, the same seed giving the same records and a making over a
   // folder replacing what was there. Every step runs; the ledger rows, which the contents compared
   // here do not hold and which DemoLedgerRows covers, are few: they are most of a demo
-  // installation's making.
-  test::TestInstallation a(test::SmallDemo(7), "seed_a"), c(test::SmallDemo(8), "seed_c");
+  // installation's making. Both templates are other tests' too (seed 1 the resource bookings',
+  // seed 8 the ledger rows'), so this case costs one making of its own.
+  test::TestInstallation a(test::SmallDemo(1), "seed_a"), c(test::SmallDemo(8), "seed_c");
   const std::string contents = DemoContents(a.Path().string());
   EXPECT_NE(contents, DemoContents(c.Path().string()));
   EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);

@@ -21,6 +21,7 @@
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/ge_links.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/po/po_journal_costs.h"
 #include "tools/install/demo_steps.h"
 #include "tools/install/installation_maker.h"
 
@@ -52,7 +53,6 @@ constexpr const char* kExpenseAccounts[] = {"2000", "4000", "4100", "6100"};
 // The employee whose user approves invoices (employee 1 is the user "gudrun").
 constexpr const char* kApprover = "1";
 constexpr int32_t kOriginMessage = 1;
-constexpr int32_t kLinkPojLineToInvoice = 6;
 constexpr int32_t kStatusProcessed = 1, kDestinationPayables = 1;
 
 int32_t AddMessage(TzvDefaultDatabase& db, const std::string& id) {

@@ -19,7 +19,7 @@ namespace zv {
 namespace {
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void PeriodsTaxesWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -30,7 +30,7 @@ void Write(TzvDefaultDatabase& db, Fill fill) {
 void FillPeriods(TzvDefaultDatabase& db) {
   const int year = DateYear(MachineDate());
   for (int y : {year - 1, year})
-    Write<_TTableGeAccountPeriod>(db, [&](GeAccountPeriodObject& o) {
+    PeriodsTaxesWrite<_TTableGeAccountPeriod>(db, [&](GeAccountPeriodObject& o) {
       o.PeriodId->SetAsString(std::to_string(y));
       o.FromDate->SetAsDate(PackDate(y, 1, 1));
       o.ToDate->SetAsDate(PackDate(y, 12, 31));
@@ -42,13 +42,13 @@ void FillDimensions(TzvDefaultDatabase& db) {
   const std::pair<const char*, const char*> departments[] = {
       {"01", "Skrifstofa"}, {"02", "Verslun"}, {"03", "Lager"}};
   for (auto [number, name] : departments)
-    Write<_TTableGEDim1>(db, [&](GEDim1Object& o) {
+    PeriodsTaxesWrite<_TTableGEDim1>(db, [&](GEDim1Object& o) {
       o.Number->SetAsString(number);
       o.Name->SetAsString(name);
     });
   const std::pair<const char*, const char*> projects[] = {{"P1", "Nýbygging"}, {"P2", "Viðhald"}};
   for (auto [number, name] : projects)
-    Write<_TTableGEDim2>(db, [&](GeDim2Object& o) {
+    PeriodsTaxesWrite<_TTableGEDim2>(db, [&](GeDim2Object& o) {
       o.Number->SetAsString(number);
       o.Name->SetAsString(name);
     });
@@ -69,14 +69,14 @@ void FillTaxes(TzvDefaultDatabase& db) {
       {"I11", "Innskattur 11%", 2, 11, "7220"},
   };
   for (const Code& c : codes)
-    Write<_TTableGETaxCodes>(db, [&](GETaxObject& o) {
+    PeriodsTaxesWrite<_TTableGETaxCodes>(db, [&](GETaxObject& o) {
       o.Number->SetAsString(c.Number);
       o.Description->SetAsString(c.Description);
       o.TaxType->SetAsInteger(c.Type);
       o.Percent->SetAsFloat(c.Percent);
       o.AccountNumber->SetAsString(c.Account);
     });
-  Write<_TTableGETaxOldPercent>(db, [](GETaxOldObject& o) {
+  PeriodsTaxesWrite<_TTableGETaxOldPercent>(db, [](GETaxOldObject& o) {
     o.Number->SetAsString("S24");
     o.ValidFromDate->SetAsDate(PackDate(2010, 1, 1));
     o.Description->SetAsString("Útskattur 25,5%");
@@ -85,7 +85,7 @@ void FillTaxes(TzvDefaultDatabase& db) {
   });
   const std::pair<const char*, const char*> rules[] = {{"KR10", "Tíu krónur"}, {"KR100", "Hundrað krónur"}};
   for (auto [code, description] : rules)
-    Write<_TTableGeRoundingRule>(db, [&](GeRoundingRuleObject& o) {
+    PeriodsTaxesWrite<_TTableGeRoundingRule>(db, [&](GeRoundingRuleObject& o) {
       o.Code->SetAsString(code);
       o.Description->SetAsString(description);
       o.WithVAT->SetAsBoolean(true);
@@ -119,7 +119,7 @@ void FillGroups(TzvDefaultDatabase& db) {
               {"HELGI", "Helgidagur", true, true},
               {"VEISLA", "Veisludagur", false, true}};
   for (const auto& d : days)
-    Write<_TTableGeCalendarType>(db, [&](GeCalendarTypeObject& o) {
+    PeriodsTaxesWrite<_TTableGeCalendarType>(db, [&](GeCalendarTypeObject& o) {
       o.CalendarType->SetAsString(d.Type);
       o.Description->SetAsString(d.Description);
       o.UseInPayroll->SetAsBoolean(d.Payroll);

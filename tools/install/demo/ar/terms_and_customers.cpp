@@ -22,7 +22,7 @@ constexpr int32_t kSyncCompanies = 20634, kSyncMode = 20635, kSyncSkipFields = 2
 constexpr int32_t kAutoCustomerNumbering = 101, kLastCustomerNumber = 52;
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void CustomersWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -62,7 +62,7 @@ void FillTerms(TzvDefaultDatabase& db) {
   };
   for (const Term& term : {Term{"30", "30 dagar", 30, 0, 0, 0}, Term{"M10", "Mánaðamót + 10 dagar", 10, 1, 0, 0},
                            Term{"15", "15. næsta dag mánaðar", 0, 0, 0, 15}, Term{"2V", "Tvær vikur", 0, 0, 2, 0}})
-    Write<_TTableARPaymentTerms>(db, [&](ARPaymentTermsObject& o) {
+    CustomersWrite<_TTableARPaymentTerms>(db, [&](ARPaymentTermsObject& o) {
       o.Code->SetAsString(term.Code);
       o.Description->SetAsString(term.Description);
       o.NumberOfDays->SetAsInteger(term.Days);
@@ -71,20 +71,20 @@ void FillTerms(TzvDefaultDatabase& db) {
       if (term.MonthDay != 0) o.MonthDay->SetAsInteger(term.MonthDay);
     });
   for (auto [code, description] : {std::pair{"IB", "Innheimta í banka"}, std::pair{"GM", "Greiðsluseðill"}})
-    Write<_TTableARPaymentModes>(db, [&](ARPaymentModesObject& o) {
+    CustomersWrite<_TTableARPaymentModes>(db, [&](ARPaymentModesObject& o) {
       o.Code->SetAsString(code);
       o.Description->SetAsString(description);
     });
   // The second step first: the first names it as its next.
   for (auto [code, description, next, days] :
        {std::tuple{"IN2", "Lokaviðvörun", "", 14}, std::tuple{"IN1", "Fyrsta áminning", "IN2", 10}})
-    Write<_TTableARTermsOfCollection>(db, [&](ARTermsOfCollectionObject& o) {
+    CustomersWrite<_TTableARTermsOfCollection>(db, [&](ARTermsOfCollectionObject& o) {
       o.Code->SetAsString(code);
       o.Description->SetAsString(description);
       o.NextCollectionCode->SetAsString(next);
       o.CollectionDateCount->SetAsInteger(days);
     });
-  Write<_TTableARInterestTerm>(db, [](ARInterestTermObject& o) {
+  CustomersWrite<_TTableARInterestTerm>(db, [](ARInterestTermObject& o) {
     o.Code->SetAsString("DRV");
     o.Description->SetAsString("Dráttarvextir");
     o.InterestTxt->SetAsString("Dráttarvextir");
@@ -92,7 +92,7 @@ void FillTerms(TzvDefaultDatabase& db) {
     o.AmountMinimum->SetAsFloat(1000);
     o.PostInterest->SetAsBoolean(true);
   });
-  Write<_TTableARLedgerCodes>(db, [](ARLedgerCodesObject& o) {
+  CustomersWrite<_TTableARLedgerCodes>(db, [](ARLedgerCodesObject& o) {
     o.CustLedgerCode->SetAsString("0001");
     o.Description->SetAsString("Innlendir viðskiptamenn");
     o.LedgerAccount->SetAsString("7200");
@@ -156,7 +156,7 @@ void FillCustomers(TzvDefaultDatabase& db) {
     o.Password->SetAsString(c.Password);
     t.Post();
   }
-  Write<_TTableARContact>(db, [](ARContactObject& o) {
+  CustomersWrite<_TTableARContact>(db, [](ARContactObject& o) {
     o.Customer->SetAsString("4405672079");
     o.Number->SetAsString("1");
     o.Name->SetAsString("Hildur Bókari");

@@ -21,13 +21,13 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kCourse = "ENS1";
+constexpr const char* kCourseInvoiceCourse = "ENS1";
 
 }  // namespace
 
 void FillCourseInvoicesCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
-  if (!EMCourseExists(db, kCourse, false)) return;
+  if (!EMCourseExists(db, kCourseInvoiceCourse, false)) return;
   std::vector<std::string> students;
   {
     TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
@@ -37,7 +37,7 @@ void FillCourseInvoicesCompany(TzvDemoContext& context) {
   }
   if (students.size() < 3) return;
   const int32_t seminar =
-      CreateEMBookingForCourse(db, kCourse, 0, PackDate(2026, 10, 5), PackDate(2026, 10, 18), false);
+      CreateEMBookingForCourse(db, kCourseInvoiceCourse, 0, PackDate(2026, 10, 5), PackDate(2026, 10, 18), false);
   if (seminar == 0) return;
   std::string number;
   RunInTransaction(&db, [&] {

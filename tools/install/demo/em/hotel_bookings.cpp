@@ -23,9 +23,9 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kAllDay = 1;  // calendar option of a whole-day booking
+constexpr int32_t kHotelBookingAllDay = 1;  // calendar option of a whole-day booking
 
-struct TStay {
+struct THotelBookingStay {
   const char* Name;
   double From;
   int Nights;
@@ -48,20 +48,20 @@ void FillHotelBookingsCompany(TzvDemoContext& context) {
   if (setups->Count() == 0) return;
   const THotelroomOptionSelectionPriceRef setup = setups->GetOptionSelection(0);
 
-  const TStay stays[] = {
+  const THotelBookingStay stays[] = {
       {kDemoSingleStayName, EncodeDate(2026, 7, 6), 3, "DBL", kDemoSingleStayRoom, {kDemoSingleStayName}, nullptr},
       {kDemoDoubleStayName, EncodeDate(2026, 7, 9), 3, "DBL", kDemoDoubleStayRoom, {"Anna Smith", "John Smith"},
        "Koma seint að kvöldi, um miðnætti."},
   };
   RunInTransaction(&db, [&] {
-    for (const TStay& stay : stays) {
+    for (const THotelBookingStay& stay : stays) {
       const double to = stay.From + stay.Nights;
       int32_t bookingId = 0;
       const std::string number = NewDemoHotelBooking(db, stay.Name, stay.From, to, bookingId);
       TEMBookResourceRequest request;
       request.BookingNumber = number;
       request.ResourceTypeId = stay.RoomType;
-      request.TimeOption = kAllDay;
+      request.TimeOption = kHotelBookingAllDay;
       request.FromTime = stay.From;
       request.ToTime = to;
       request.NumberOfResourcesReserved = request.NumberOfResourcesConfirmed = 1;

@@ -30,7 +30,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kAllDay = 1;  // calendar option of a whole-day booking
+constexpr int32_t kStatisticsAllDay = 1;  // calendar option of a whole-day booking
 
 struct TGuest {
   const char* Name;
@@ -43,12 +43,12 @@ double Jul(int day, int hour = 0) { return EncodeDateTime(2026, 7, day, hour, 0,
 
 // A confirmed room-type row of the type over the period, with one room under it for each of the
 // (room, from, to) given; their set-ups come with a later step.
-void Rooms(IResourceBookingService& service, const std::string& booking, int32_t hotel, const char* type,
-           double from, double to, const std::vector<std::tuple<const char*, double, double>>& rooms) {
+void StatisticsRooms(IResourceBookingService& service, const std::string& booking, int32_t hotel, const char* type,
+                     double from, double to, const std::vector<std::tuple<const char*, double, double>>& rooms) {
   TEMBookResourceRequest r;
   r.BookingNumber = booking;
   r.ResourceTypeId = type;
-  r.TimeOption = kAllDay;
+  r.TimeOption = kStatisticsAllDay;
   r.FromTime = from;
   r.ToTime = to;
   r.NumberOfResourcesReserved = r.NumberOfResourcesConfirmed = 1;
@@ -80,7 +80,7 @@ void Guests(TzvDefaultDatabase& db, IHotelService& service, int32_t hotel, const
   service.persistGuestList(bookingId, list);
 }
 
-std::string Booking(TzvDefaultDatabase& db, const char* name, double from, double to) {
+std::string StatisticsBooking(TzvDefaultDatabase& db, const char* name, double from, double to) {
   int32_t id = 0;
   return NewDemoHotelBooking(db, name, from, to, id);
 }
@@ -193,9 +193,9 @@ void FillHotelStatisticsCompany(TzvDemoContext& context) {
 
   RunInTransaction(&db, [&] {
     // A family from Germany over the month's end, moving from 107 to 108 on its first morning.
-    const std::string family = Booking(db, kDemoRoomChangeStayName, Jun(29), Jul(2));
-    Rooms(rooms, family, hotel, "DBL", Jun(29), Jun(30), {{kDemoRoomChangeFrom, Jun(29), Jun(30)}});
-    Rooms(rooms, family, hotel, "DBL", Jun(30), Jul(2), {{kDemoRoomChangeTo, Jun(30), Jul(2)}});
+    const std::string family = StatisticsBooking(db, kDemoRoomChangeStayName, Jun(29), Jul(2));
+    StatisticsRooms(rooms, family, hotel, "DBL", Jun(29), Jun(30), {{kDemoRoomChangeFrom, Jun(29), Jun(30)}});
+    StatisticsRooms(rooms, family, hotel, "DBL", Jun(30), Jul(2), {{kDemoRoomChangeTo, Jun(30), Jul(2)}});
     Guests(db, desk, hotel, family, Jun(29), Jul(2), "",
            {{"Hans Müller", "DE", kVisitPersonal}, {"Greta Müller", "DE", kVisitPersonal},
             {"Lena Müller", "DE", kVisitPersonal}});
@@ -205,16 +205,16 @@ void FillHotelStatisticsCompany(TzvDemoContext& context) {
 
     // A couple from France, one on business (a double room: the reservation's single rooms stay
     // the last single rooms booked).
-    const std::string couple = Booking(db, "Jean Dupont", Jun(10), Jun(13));
-    Rooms(rooms, couple, hotel, "DBL", Jun(10), Jun(13), {{"110", Jun(10), Jun(13)}});
+    const std::string couple = StatisticsBooking(db, "Jean Dupont", Jun(10), Jun(13));
+    StatisticsRooms(rooms, couple, hotel, "DBL", Jun(10), Jun(13), {{"110", Jun(10), Jun(13)}});
     Guests(db, desk, hotel, couple, Jun(10), Jun(13), "110",
            {{"Jean Dupont", "FR", kVisitBusiness}, {"Marie Dupont", "FR", kVisitPersonal}});
     desk.CheckInRoom(couple, hotel, "110", Jun(10, 15));
     desk.CheckoutRoom(couple, hotel, "110", Jun(13, 11));
 
     // A day room: in and out on one day, one guest of no known country.
-    const std::string day = Booking(db, "Kári Jónsson", Jun(30), Jul(1));
-    Rooms(rooms, day, hotel, "DBL", Jun(30), Jul(1), {{"109", Jun(30), Jul(1)}});
+    const std::string day = StatisticsBooking(db, "Kári Jónsson", Jun(30), Jul(1));
+    StatisticsRooms(rooms, day, hotel, "DBL", Jun(30), Jul(1), {{"109", Jun(30), Jul(1)}});
     Guests(db, desk, hotel, day, Jun(30), Jul(1), "109",
            {{"Kári Jónsson", "IS", kVisitBusiness}, {"Ferðalangur", "", kVisitPersonal}});
     desk.CheckInRoom(day, hotel, "109", Jun(30, 9));

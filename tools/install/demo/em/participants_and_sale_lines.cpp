@@ -18,8 +18,8 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kHotelStayItem = 6;
-constexpr int32_t kHotelStayFeeItem = 7;
+constexpr int32_t kSaleLineHotelStayItem = 6;
+constexpr int32_t kSaleLineHotelStayFeeItem = 7;
 
 struct TDemoBookingItem {
   const char* Code;
@@ -31,8 +31,9 @@ struct TDemoBookingItem {
   const char* Fee;
 };
 constexpr TDemoBookingItem kItems[] = {
-    {"7002", "Gistináttaskattur", kHotelStayFeeItem, 600, 600, "S0", "", ""},  // free of VAT, sold with its stay
-    {"7001", "Gistinótt í tveggja manna herbergi", kHotelStayItem, 18018.02, 20000, "S11", "", "7002"},
+    // free of VAT, sold with its stay
+    {"7002", "Gistináttaskattur", kSaleLineHotelStayFeeItem, 600, 600, "S0", "", ""},
+    {"7001", "Gistinótt í tveggja manna herbergi", kSaleLineHotelStayItem, 18018.02, 20000, "S11", "", "7002"},
     {"7004", "Kaffi og te", 0, 403.23, 500, "S24", "", ""},
     {"7003", "Morgunverður", 0, 2016.13, 2500, "S24", "7004", ""},
     {"7005", "Þátttökugjald", 0, 24193.55, 30000, "S24", "", ""},

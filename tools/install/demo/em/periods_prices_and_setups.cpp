@@ -43,8 +43,8 @@ void Slot(TzvDefaultDatabase& db, int32_t group, double validFrom, double validT
   t.Post();
 }
 
-void Group(TzvDefaultDatabase& db, int32_t owner, const char* id, const char* description, int32_t priceType,
-           const char* periodGroup, bool datedAvailability, int32_t count) {
+void PricesGroup(TzvDefaultDatabase& db, int32_t owner, const char* id, const char* description, int32_t priceType,
+                 const char* periodGroup, bool datedAvailability, int32_t count) {
   _TTableEMResourceGroup t(&db);
   t.Open();
   t.Insert();
@@ -104,8 +104,8 @@ void FillPeriodsPricesAndSetupsCompany(TzvDemoContext& context) {
     const double yearFrom = EncodeDate(year, 1, 1), yearTo = EncodeDate(year + 1, 12, 31);
     Slot(db, periods, yearFrom, yearTo, 8, 12, 0, 12, "Fyrir hádegi");
     Slot(db, periods, yearFrom, yearTo, 13, 17, 12, 24, "Eftir hádegi");
-    Group(db, halls, "FUNDHERB", "Fundarherbergi", kEMPricePerPeriodRatio, "DAGSHLUTI", false, 2);
-    Group(db, halls, "HJOL", "Reiðhjól", kEMPricePerWholeDay, "", true, 6);
+    PricesGroup(db, halls, "FUNDHERB", "Fundarherbergi", kEMPricePerPeriodRatio, "DAGSHLUTI", false, 2);
+    PricesGroup(db, halls, "HJOL", "Reiðhjól", kEMPricePerWholeDay, "", true, 6);
 
     _TTableINItems items(&db);
     items.Open();

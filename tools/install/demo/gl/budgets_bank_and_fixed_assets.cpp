@@ -29,7 +29,7 @@ constexpr int kDemoYear = 2024;
 constexpr const char* kCustomerInReference = "1506522009 mars";
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void BudgetsWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -166,7 +166,7 @@ void FillBookings(TzvDefaultDatabase& db) {
 void FillAssets(TzvDefaultDatabase& db) {
   for (auto [group, name] : {std::pair{"TÆKI", "Tæki og búnaður"}, std::pair{"BÍLAR", "Bifreiðar"},
                              std::pair{"HÚS", "Fasteignir"}})
-    Write<_TTableFAGroups>(db, [&](FAGroupObject& o) {
+    BudgetsWrite<_TTableFAGroups>(db, [&](FAGroupObject& o) {
       o.GroupId->SetAsString(group);
       o.Description->SetAsString(name);
     });
@@ -178,7 +178,7 @@ void FillAssets(TzvDefaultDatabase& db) {
     if (!d.Eof()) dim = d.Obj().Number->AsString();
   }
   for (auto [code, name] : {std::pair{"LAUS", "Lausafé"}, std::pair{"FAST", "Fasteignir"}})
-    Write<_TTableFALedgerCodes>(db, [&](FALedgerCodesObject& o) {
+    BudgetsWrite<_TTableFALedgerCodes>(db, [&](FALedgerCodesObject& o) {
       o.AssetsLedgerCode->SetAsString(code);
       o.Description->SetAsString(name);
       o.LedgerDim1->SetAsString(dim);
@@ -197,7 +197,7 @@ void FillAssets(TzvDefaultDatabase& db) {
   for (const Asset& a : {Asset{"E-100", "Fartölvur", "TÆKI", "LAUS", 890000, 2},
                          Asset{"E-200", "Sendibíll", "BÍLAR", "LAUS", 5400000, 4},
                          Asset{"E-300", "Skrifstofuhúsnæði", "HÚS", "FAST", 48000000, 1}})
-    Write<_TTableFAAssets>(db, [&](FAAssetsObject& o) {
+    BudgetsWrite<_TTableFAAssets>(db, [&](FAAssetsObject& o) {
       o.Number->SetAsString(a.Number);
       o.Description->SetAsString(a.Description);
       o.Group->SetAsString(a.Group);

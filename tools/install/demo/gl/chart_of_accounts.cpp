@@ -32,7 +32,7 @@ struct DemoAccount {
 };
 
 // The raw demo's ledger rows name 1000 to 8500; the VAT codes post to 7110 to 7220.
-constexpr DemoAccount kAccounts[] = {
+constexpr DemoAccount kChartAccounts[] = {
     {"1000", "Sala vöru", 0, "S24", "1999", 0},
     {"1100", "Sala þjónustu", 0, "S11", "1999", 0},
     {"1999", "Tekjur samtals", 1, "", "", 0},
@@ -58,7 +58,7 @@ constexpr DemoAccount kAccounts[] = {
 };
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void ChartWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -101,8 +101,8 @@ void FillCurrencies(TzvDefaultDatabase& db) {
 }
 
 void FillChart(TzvDefaultDatabase& db) {
-  for (const DemoAccount& a : kAccounts)
-    Write<_TTableGLAccount>(db, [&](GLAccountObject& o) {
+  for (const DemoAccount& a : kChartAccounts)
+    ChartWrite<_TTableGLAccount>(db, [&](GLAccountObject& o) {
       o.Number->SetAsString(a.Number);
       o.Name->SetAsString(a.Name);
       o.AccountType->SetAsInteger(a.Type);
@@ -125,7 +125,7 @@ void FillDepartmentLinks(TzvDefaultDatabase& db) {
       {"03", "2000"}, {"01", "6100"}, {"02", "6100"},
   };
   for (auto [dim, account] : links)
-    Write<_TTableGLDimAccount>(db, [&](GLDimAccountObject& o) {
+    ChartWrite<_TTableGLDimAccount>(db, [&](GLDimAccountObject& o) {
       o.Dim->SetAsString(dim);
       o.AccountNumber->SetAsString(account);
     });
@@ -142,7 +142,7 @@ void FillMunicipal(TzvDefaultDatabase& db) {
     const char* ClosingBalance;
   };
   for (const Institution& i : {Institution{"00", "Stjórnsýsla", "01", "02"}, Institution{"45", "Grunnskóli", "03", "03"}})
-    Write<_TTableGLStofnun>(db, [&](GLStofnunObject& o) {
+    ChartWrite<_TTableGLStofnun>(db, [&](GLStofnunObject& o) {
       o.Number->SetAsString(i.Number);
       o.Name->SetAsString(i.Name);
       o.ClosingDim1->SetAsString(i.Closing);
@@ -157,7 +157,7 @@ void FillMunicipal(TzvDefaultDatabase& db) {
   };
   for (const Category& c : {Category{"00", "Yfirstjórn", "00"}, Category{"04", "Fræðslumál", "45"},
                             Category{"45", "Skólahald", "45"}})
-    Write<_TTableGLMalafl>(db, [&](GLMalaflObject& o) {
+    ChartWrite<_TTableGLMalafl>(db, [&](GLMalaflObject& o) {
       o.Number->SetAsString(c.Number);
       o.Name->SetAsString(c.Name);
       o.Stofnun->SetAsString(c.Institution);
@@ -165,7 +165,7 @@ void FillMunicipal(TzvDefaultDatabase& db) {
 }
 
 void FillVoucherSeries(TzvDefaultDatabase& db) {
-  Write<_TTableGLVoucherSeries>(db, [](GLVoucherSeriesObject& o) {
+  ChartWrite<_TTableGLVoucherSeries>(db, [](GLVoucherSeriesObject& o) {
     o.Series->SetAsString("AL");
     o.AccountPeriod->SetAsString(std::to_string(DateYear(MachineDate())));
     o.Description->SetAsString("Almenn fylgiskjöl");

@@ -21,7 +21,7 @@ namespace zv {
 namespace {
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void PropertyFeesWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -120,24 +120,24 @@ void FillPropertyFeesCompany(TzvDemoContext& context) {
                                       std::pair{"1520", "Sorphirðugjald"}, std::pair{"1590", "Afsláttur fasteignagjalda"},
                                       std::pair{"7250", "Fasteignagjöld óskuldfærð"},
                                       std::pair{"7260", "Viðskiptamenn, fasteignagjöld"}})
-    Write<_TTableGLAccount>(db, [&](GLAccountObject& o) {
+    PropertyFeesWrite<_TTableGLAccount>(db, [&](GLAccountObject& o) {
       o.Number->SetAsString(number);
       o.Name->SetAsString(name);
     });
   if (!Dim1Exists(db, kDepartment, false))
-    Write<_TTableGEDim1>(db, [](GEDim1Object& o) {
+    PropertyFeesWrite<_TTableGEDim1>(db, [](GEDim1Object& o) {
       o.Number->SetAsString(kDepartment);
       o.Name->SetAsString("Stjórnsýsla");
     });
   for (const FeeType& t : kFeeTypes)
-    Write<_TTableGeGroups>(db, [&](GeGroupsObject& o) {
+    PropertyFeesWrite<_TTableGeGroups>(db, [&](GeGroupsObject& o) {
       o.GroupType->SetAsInteger(37);
       o.Group->SetAsString(t.Code);
       o.Description->SetAsString(t.Text);
       o.Dim1->SetAsString(kDepartment);
       o.Dim2->SetAsString(t.Account);
     });
-  Write<_TTableARLedgerCodes>(db, [](ARLedgerCodesObject& o) {
+  PropertyFeesWrite<_TTableARLedgerCodes>(db, [](ARLedgerCodesObject& o) {
     o.CustLedgerCode->SetAsString(kDemoPropertyFeeGroup);
     o.Description->SetAsString("Greiðendur fasteignagjalda");
     o.LedgerAccount->SetAsString("7260");

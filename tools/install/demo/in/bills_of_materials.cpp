@@ -44,7 +44,7 @@ void AddItem(TzvDefaultDatabase& db, const char* code, const char* description, 
   rows.Post();
 }
 
-void Receive(TzvDefaultDatabase& db, const char* item, int32_t seq, double quantity, double cost) {
+void BillsOfMaterialsReceive(TzvDefaultDatabase& db, const char* item, int32_t seq, double quantity, double cost) {
   _TTableINTrans t(&db);
   t.Open();
   t.Insert();
@@ -102,8 +102,8 @@ void FillBillsCompany(TzvDemoContext& context) {
   AddItem(db, kDemoBillComponent2, "Festing", 0, 20, 40);
   AddItem(db, kDemoBillAheadItem, "Hillusamstæða", 4, 0, 300);
   AddItem(db, kDemoBillAtSaleItem, "Gjafakassi", 4, 0, 500);
-  Receive(db, kDemoBillComponent1, 1, 100, 50);
-  Receive(db, kDemoBillComponent2, 2, 200, 20);
+  BillsOfMaterialsReceive(db, kDemoBillComponent1, 1, 100, 50);
+  BillsOfMaterialsReceive(db, kDemoBillComponent2, 2, 200, 20);
   AddBill(db, kDemoBillAhead, kDemoBillAheadItem, 0, "BG1", {{kDemoBillComponent1, 1, "BG1"}, {kDemoBillComponent2, 2, "BG1"}});
   AddBill(db, kDemoBillAtSale, kDemoBillAtSaleItem, 1, "BG1", {{kDemoBillComponent1, 2, ""}, {kDemoBillComponent2, 3, ""}});
 }

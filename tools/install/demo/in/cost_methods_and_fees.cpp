@@ -41,7 +41,7 @@ struct Item {
   double NetWeight, AlcoholPercent, Liters;
 };
 
-void AddItem(TzvDefaultDatabase& db, const Item& i) {
+void CostMethodsAddItem(TzvDefaultDatabase& db, const Item& i) {
   _TTableINItems items(&db);
   items.Open();
   items.SetIndexNumber(1);
@@ -108,7 +108,7 @@ void FillCostFeesCompany(TzvDemoContext& context) {
       {kDemoGoodsFeeItem, "Gosdrykkur 330 ml", 0, 0, 60, 249, kDemoGoodsFeeFeeItem, kSoftDrinkTariff, 0.35, 0, 0},
       {kDemoAlcoholItem, "Rauðvín 750 ml", 0, 0, 1200, 2990, kDemoAlcoholFeeItem, kWineTariff, 0.75, 12.5, 0.75},
   };
-  for (const Item& i : items) AddItem(db, i);
+  for (const Item& i : items) CostMethodsAddItem(db, i);
 
   // Two receipts at two cost prices, then a sale, for each of the two valued items.
   _TTableINTrans t(&db);

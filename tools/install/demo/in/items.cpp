@@ -69,7 +69,7 @@ constexpr DemoItem kItems[] = {
     {"4002", "Kaffipakki", 4, "MATV", 3990, "S002"},
 };
 
-void FillRegisters(TzvDefaultDatabase& db) {
+void ItemsFillRegisters(TzvDefaultDatabase& db) {
   const std::pair<const char*, const char*> units[] = {{"stk", "Stykki"}, {"ks", "Kassi"}, {"pal", "Bretti"}};
   for (const auto& [code, description] : units)
     if (!InUnitCodeExists(db, code, false))
@@ -256,7 +256,7 @@ void FillPrices(TzvDefaultDatabase& db) {
 
 void FillItemsCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
-  FillRegisters(db);
+  ItemsFillRegisters(db);
   FillPostingGroups(db);
   FillItems(context);
   FillUnitsAndBarcodes(db);

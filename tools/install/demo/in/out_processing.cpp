@@ -35,7 +35,7 @@ void FillVendor(TzvDefaultDatabase& db) {
   t.Post();
 }
 
-void FillWarehouses(TzvDefaultDatabase& db) {
+void OutProcessingFillWarehouses(TzvDefaultDatabase& db) {
   _TTableInWarehouse t(&db);
   t.Open();
   t.SetIndexNumber(1);
@@ -49,7 +49,7 @@ void FillWarehouses(TzvDefaultDatabase& db) {
 }
 
 // Two stock items sent out for plating, kept in both warehouses.
-void FillItems(TzvDefaultDatabase& db) {
+void OutProcessingFillItems(TzvDefaultDatabase& db) {
   const struct {
     const char* Description;
     double NetWeight;
@@ -87,8 +87,8 @@ void FillItems(TzvDefaultDatabase& db) {
 void FillOutProcessingCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
   FillVendor(db);
-  FillWarehouses(db);
-  FillItems(db);
+  OutProcessingFillWarehouses(db);
+  OutProcessingFillItems(db);
 
   _TTableInPlatingJournalHead head(&db);
   head.Open();

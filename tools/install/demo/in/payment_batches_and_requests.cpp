@@ -24,7 +24,7 @@ namespace zv {
 namespace {
 
 template <class T, class Fill>
-int32_t Write(TzvDefaultDatabase& db, Fill fill) {
+int32_t PaymentBatchesWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -35,7 +35,7 @@ int32_t Write(TzvDefaultDatabase& db, Fill fill) {
 
 // A batch of wages with one line open, one in error and one paid.
 void FillPaymentBatch(TzvDefaultDatabase& db, uint32_t today) {
-  const int32_t batch = Write<_TTableGePaymentBatch>(db, [&](GePaymentBatchObject& o) {
+  const int32_t batch = PaymentBatchesWrite<_TTableGePaymentBatch>(db, [&](GePaymentBatchObject& o) {
     o.BatchType->SetAsInteger(3);
     o.BatchNumber->SetAsInteger(1);
     o.Description->SetAsString("Greiðslur til lánardrottna");
@@ -70,7 +70,7 @@ void FillPaymentBatch(TzvDefaultDatabase& db, uint32_t today) {
 }
 
 void FillEDocument(TzvDefaultDatabase& db) {
-  const int32_t head = Write<_TTableGeUBLHead>(db, [](GEUBLHeadObject& o) {
+  const int32_t head = PaymentBatchesWrite<_TTableGeUBLHead>(db, [](GEUBLHeadObject& o) {
     o.MessageAction->SetAsInteger(0);
     o.MessageId->SetAsString("INV-2024-0001");
     o.SourcePartyInfo->SetAsString("KT:5501692399");
@@ -89,7 +89,7 @@ void FillEDocument(TzvDefaultDatabase& db) {
 }
 
 void FillNotification(TzvDefaultDatabase& db) {
-  const int32_t notification = Write<_TTableGeUserNotification>(db, [](GeUserNotificationObject& o) {
+  const int32_t notification = PaymentBatchesWrite<_TTableGeUserNotification>(db, [](GeUserNotificationObject& o) {
     o.NotifyType->SetAsInteger(1);
     o.ShortDesc->SetAsString("Nýr rafrænn reikningur");
   });
@@ -106,7 +106,7 @@ void FillNotification(TzvDefaultDatabase& db) {
 
 // One record per stage: the first stays open, the second is processed, the third completed.
 void FillCorrectiveActions(TzvDefaultDatabase& db) {
-  Write<_TTableInWarehouse>(db, [](InWarehouseObject& o) {
+  PaymentBatchesWrite<_TTableInWarehouse>(db, [](InWarehouseObject& o) {
     o.Code->SetAsString("01");
     o.Name->SetAsString("Aðallager");
   });
@@ -149,7 +149,7 @@ void FillRequestsAndLocations(TzvDefaultDatabase& db) {
   r.Post();
   const std::pair<const char*, const char*> locations[] = {{"A1", "Vöruhús, rekki A"}, {"B2", "Verslun, lager"}};
   for (auto [code, text] : locations)
-    Write<_TTableGELocation>(db, [&](GELocationObject& o) {
+    PaymentBatchesWrite<_TTableGELocation>(db, [&](GELocationObject& o) {
       o.Code->SetAsString(code);
       o.Description->SetAsString(text);
     });
@@ -180,7 +180,7 @@ void FillJobTitlesAndExtra(TzvDefaultDatabase& db, const std::string& company) {
     t.FieldByNameZv("Description")->SetAsString(text);
     t.ValidatePost();
   }
-  Write<_TTableGeCompanyExtra>(db, [&](GeCompanyExtraObject& o) {
+  PaymentBatchesWrite<_TTableGeCompanyExtra>(db, [&](GeCompanyExtraObject& o) {
     o.CompanyId->SetAsString(company);
     o.VATNumber->SetAsString("12345");
     o.IBANNumber->SetAsString("IS140159260076545510730339");

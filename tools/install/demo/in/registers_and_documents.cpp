@@ -16,7 +16,7 @@ namespace {
 
 // Writes one row of the table class through the table, filled by fill.
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void RegistersWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -36,17 +36,17 @@ void FillRegisters(TzvDefaultDatabase& db) {
   groups.Obj().Color->SetAsInteger(kDemoColourGroupColour);
   groups.Post();
 
-  Write<_TTableInGroup>(db, [](TzvTable& t) {
+  RegistersWrite<_TTableInGroup>(db, [](TzvTable& t) {
     Set(t, "GroupId", std::string("MATV"));
     Set(t, "Description", std::string("Matvara"));
   });
-  Write<_TTableGEGroupCat>(db, [](_TTableGEGroupCat& t) {
+  RegistersWrite<_TTableGEGroupCat>(db, [](_TTableGEGroupCat& t) {
     t.Obj().TheSystemId->SetAsInteger(1);
     t.Obj().TheId->SetAsString("STARF");
     t.Obj().TheDescription->SetAsString("Starfshópar");
     t.Obj().IsLinkedToMember->SetAsBoolean(true);
   });
-  Write<_TTableGeLetterTemplates>(db, [](_TTableGeLetterTemplates& t) {
+  RegistersWrite<_TTableGeLetterTemplates>(db, [](_TTableGeLetterTemplates& t) {
     t.Obj().BelongsToModule->SetAsInteger(1);
     t.Obj().Filename->SetAsString("innheimtubref.docx");
     t.Obj().Description->SetAsString("Innheimtubréf");
@@ -64,7 +64,7 @@ void FillDocuments(TzvDefaultDatabase& db) {
   head.Obj().ReceiveDate->SetAsInteger(static_cast<int32_t>(day));
   head.Obj().TotalAmount->SetAsFloat(2480);
   head.Post();
-  Write<_TTableGEPostedReceiveLine>(db, [&](_TTableGEPostedReceiveLine& t) {
+  RegistersWrite<_TTableGEPostedReceiveLine>(db, [&](_TTableGEPostedReceiveLine& t) {
     t.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
     t.Obj().ItemCode->SetAsString("KAFFI-1");
     t.Obj().Description->SetAsString("Kaffi, 1 kg");
@@ -72,12 +72,12 @@ void FillDocuments(TzvDefaultDatabase& db) {
     t.Obj().Amount->SetAsFloat(2480);
     t.Obj().ReceiptDate->SetAsInteger(static_cast<int32_t>(day));
   });
-  Write<_TTableGeSlips>(db, [](_TTableGeSlips& t) {
+  RegistersWrite<_TTableGeSlips>(db, [](_TTableGeSlips& t) {
     t.Obj().SlipNumber->SetAsString("F-77");
     t.Obj().SlipName->SetAsString("Kvittun");
     t.Obj().SlipAmount->SetAsFloat(2480);
   });
-  Write<_TTableGeEDILogOut>(db, [](_TTableGeEDILogOut& t) {
+  RegistersWrite<_TTableGeEDILogOut>(db, [](_TTableGeEDILogOut& t) {
     t.Obj().TypeOfEDI->SetAsInteger(1);
     t.Obj().RecordNumber->SetAsString("1001");
     t.Obj().Voucher->SetAsString("R-1001");

@@ -21,12 +21,12 @@ struct TDemoKey {
   const char* Name;
 };
 
-constexpr TDemoKey kItems[] = {{"KAFFI-1", "Kaffi, 1 kg"}, {"TE-50", "Te, 50 pokar"}};
+constexpr TDemoKey kSalesBudgetItems[] = {{"KAFFI-1", "Kaffi, 1 kg"}, {"TE-50", "Te, 50 pokar"}};
 
 void AddBudgetItems(TzvDemoContext& context) {
   _TTableINItems items(&context.Database);
   items.Open();
-  for (const TDemoKey& i : kItems) {
+  for (const TDemoKey& i : kSalesBudgetItems) {
     items.Insert();
     items.Obj().ItemCode->SetAsString(i.Number);
     items.Obj().Description->SetAsString(i.Name);
@@ -53,7 +53,7 @@ void AddBudget(TzvDemoContext& context) {
     lines.Insert();
     lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
     lines.Obj().Customer->SetAsString(kDemoBudgetCustomers[i]);
-    lines.Obj().ItemCode->SetAsString(kItems[i].Number);
+    lines.Obj().ItemCode->SetAsString(kSalesBudgetItems[i].Number);
     lines.Obj().AmountYear->SetAsFloat(1000000.0 * (1 + context.Draw(5)));
     lines.Obj().QuantityYear->SetAsFloat(100.0 * (1 + context.Draw(5)));
     lines.Obj().MarginRatioPercentYear->SetAsFloat(25);

@@ -22,7 +22,8 @@ namespace zv {
 
 namespace {
 
-void AddItem(TzvDefaultDatabase& db, const char* code, const char* description, bool serials, const char* variation) {
+void SerialsAddItem(TzvDefaultDatabase& db, const char* code, const char* description, bool serials,
+                    const char* variation) {
   _TTableINItems items(&db);
   items.Open();
   items.SetIndexNumber(1);
@@ -64,7 +65,7 @@ void Receive(TzvDefaultDatabase& db, const char* item, int32_t seq, double quant
 }
 
 void FillSerials(TzvDefaultDatabase& db) {
-  AddItem(db, kDemoSerialItem, "Talstöð", true, "");
+  SerialsAddItem(db, kDemoSerialItem, "Talstöð", true, "");
   TSerialNumberCollection received;
   for (int i = 1; i <= 5; ++i)
     received.AddSerialNumberItem(kDemoSerialItem, "TS-" + std::to_string(1000 + i), "Talstöð", 0);
@@ -107,7 +108,7 @@ void FillVariations(TzvDefaultDatabase& db) {
   groups.Obj().SubGroup1->SetAsString("LITIR");
   groups.Obj().SubGroup2->SetAsString("STAERD");
   groups.Post();
-  AddItem(db, kDemoVariationItem, "Bolur", false, "LITSTAERD");
+  SerialsAddItem(db, kDemoVariationItem, "Bolur", false, "LITSTAERD");
   TVariationCollection first;
   first.AddVariationItem("RAUTT", "M", 6, 0, 0, true);
   first.AddVariationItem("BLATT", "L", 4, 0, 0, true);

@@ -21,19 +21,19 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kWarehouses = 10;        // "IN-WAREHOUSES"
+constexpr int32_t kStockWarehouses = 10;        // "IN-WAREHOUSES"
 constexpr int32_t kMainWarehouse = 58;     // "IN-MAINWAREHOUSE"
 constexpr int32_t kUseBatch = 24805;       // "IN-USEBATCHINCOMPANY"
 constexpr int32_t kUseINTotals = 24685;    // "IN-UseNewINTotalsFile"
 
 constexpr const char* kWarehouseCodes[] = {"BG1", "BG2"};
 
-struct DemoItem {
+struct StockDemoItem {
   const char* Code;
   const char* Description;
   bool Batch;
 };
-constexpr DemoItem kDemoItems[] = {
+constexpr StockDemoItem kDemoItems[] = {
     {"1001", "Skrúfur 4x40, 100 stk.", false}, {"1002", "Boltar M8, 50 stk.", false},
     {"1003", "Málning hvít 4 l", false},       {"1004", "Pensill 50 mm", false},
     {"1005", "Sandpappír 120", false},         {"1006", "Límband 50 m", false},
@@ -60,7 +60,7 @@ std::vector<StockItem> StockItems(TzvDefaultDatabase& db) {
     found.push_back({items.Obj().ItemCode->AsString(), batch});
   }
   items.SetIndexNumber(1);
-  for (const DemoItem& d : kDemoItems) {
+  for (const StockDemoItem& d : kDemoItems) {
     if (d.Batch ? anyBatch : !found.empty()) continue;
     if (items.Findkey({Variant(d.Code)})) continue;
     items.Insert();
@@ -167,7 +167,7 @@ void FillBins(TzvDefaultDatabase& db, const std::vector<StockItem>& items, uint3
 
 void FillStockCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
-  db.SetGeCtrlNumber(kWarehouses, 1);
+  db.SetGeCtrlNumber(kStockWarehouses, 1);
   db.SetGeCtrlString(kMainWarehouse, "BG1");
   db.SetGeCtrlNumber(kUseBatch, 1);
   db.SetGeCtrlNumber(kUseINTotals, 1);

@@ -38,7 +38,7 @@ constexpr DemoFund kFunds[] = {
 // A month's remittance of a member: union fee, sickness and holiday fund.
 constexpr double kMonthAmounts[] = {5200, 2600, 650};
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+int32_t FundsDay(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
 
 void FundsAndColumns(TzvDefaultDatabase& db, TzvDemoContext& context) {
   _TTableOrFundGroup groups(&db);
@@ -119,7 +119,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     // An open journal for November with two members.
     _TTableORJournalHead open(&db);
     Opened(open).Insert();
-    open.Obj().DateFrom->SetAsInteger(D(2024, 11, 1));
+    open.Obj().DateFrom->SetAsInteger(FundsDay(2024, 11, 1));
     open.Obj().Customer->SetAsString(kDemoEmployerA);
     open.Obj().WorkplaceId->SetAsString("1");
     open.Obj().MembershipCompany->SetAsString(kDemoJournalUnion);
@@ -142,8 +142,8 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     int32_t firstBatch = 0, secondBatch = 0;
     for (int month = 5; month <= 10; ++month) {
       posted.Insert();
-      posted.Obj().JournalDate->SetAsInteger(D(2024, month + 1, 10));
-      posted.Obj().DateFrom->SetAsInteger(D(2024, month, 1));
+      posted.Obj().JournalDate->SetAsInteger(FundsDay(2024, month + 1, 10));
+      posted.Obj().DateFrom->SetAsInteger(FundsDay(2024, month, 1));
       posted.Obj().Customer->SetAsString(kDemoEmployerA);
       posted.Obj().WorkplaceId->SetAsString("1");
       for (int n = 0; n < 3; ++n) {
@@ -165,15 +165,15 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     }
     // The first two journals' claims on the employer in the customer ledger; the second is paid.
     const double total = 5 * (kMonthAmounts[0] + kMonthAmounts[1] + kMonthAmounts[2]);
-    LedgerRow(db, firstBatch, D(2024, 6, 10), total);
-    const int32_t paidRow = LedgerRow(db, secondBatch, D(2024, 7, 10), total);
+    LedgerRow(db, firstBatch, FundsDay(2024, 6, 10), total);
+    const int32_t paidRow = LedgerRow(db, secondBatch, FundsDay(2024, 7, 10), total);
     _TTableARSettled settled(&db);
     Opened(settled).Insert();
     settled.FieldByNameZv("SettlementId")->SetAsInteger(paidRow);
     settled.FieldByNameZv("Customer")->SetAsString(kDemoEmployerA);
     settled.FieldByNameZv("LinkToRecordId")->SetAsInteger(0);
     settled.FieldByNameZv("SettlementCurAmount")->SetAsFloat(total);
-    settled.FieldByNameZv("JournalDate")->SetAsInteger(D(2024, 7, 25));
+    settled.FieldByNameZv("JournalDate")->SetAsInteger(FundsDay(2024, 7, 25));
     settled.Post();
     {
       _TTableARTrans ledger(&db);
@@ -193,7 +193,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
       transactions.Insert();
       transactions.Obj().Fund->SetAsString(kDemoSicknessFund);
       transactions.Obj().Supporter->SetAsString(member);
-      transactions.Obj().ReceivingDate->SetAsInteger(D(2024, 6, 12));
+      transactions.Obj().ReceivingDate->SetAsInteger(FundsDay(2024, 6, 12));
       transactions.Obj().Amount->SetAsFloat(kMonthAmounts[1]);
       transactions.Obj().BatchId->SetAsInteger(firstBatch);
       transactions.Obj().BatchCustomer->SetAsString(kDemoEmployerA);
@@ -203,7 +203,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     _TTableORFundAmountSetup setup(&db);
     Opened(setup).Insert();
     setup.Obj().FundCode->SetAsString(kDemoSicknessFund);
-    setup.Obj().StartDate->SetAsInteger(D(2024, 1, 1));
+    setup.Obj().StartDate->SetAsInteger(FundsDay(2024, 1, 1));
     setup.Obj().PercentDayAndOvertime->SetAsFloat(8);
     setup.Obj().PercentDaypay->SetAsFloat(10);
     setup.Obj().SSNumber->SetAsString("5501692829");
@@ -220,7 +220,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     bank.Obj().BankCode->SetAsString("0101");
     bank.Obj().BankAccGroup->SetAsString("26");
     bank.Obj().BankAccount->SetAsString("12345");
-    bank.Obj().PaymentDate->SetAsInteger(D(2024, 6, 20));
+    bank.Obj().PaymentDate->SetAsInteger(FundsDay(2024, 6, 20));
     bank.Post();
     _TTableORJournalBankTransLink link(&db);
     Opened(link).Insert();

@@ -39,7 +39,7 @@ constexpr DemoMember kMembers[] = {
 };
 
 template <class T, class Fill>
-void Write(TzvDefaultDatabase& db, Fill fill) {
+void MembersWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -73,7 +73,7 @@ void FillMembersAndGroupsCompany(TzvDemoContext& context) {
   const int year = DateYear(today);
   for (size_t i = 0; i < std::size(kMembers); ++i) {
     const DemoMember& m = kMembers[i];
-    Write<_TTableORMember>(db, [&](ARCustomerObject& o) {
+    MembersWrite<_TTableORMember>(db, [&](ARCustomerObject& o) {
       o.Number->SetAsString(m.Number);
       o.Name->SetAsString(m.Name);
       o.Group->SetAsString(m.Group);
@@ -81,19 +81,19 @@ void FillMembersAndGroupsCompany(TzvDemoContext& context) {
       o.Dead->SetAsBoolean(m.Dead);
     });
     const int startYear = year - 2 - static_cast<int>(context.Draw(20));
-    Write<_TTableORMemberShip>(db, [&](ORMembershipPeriodObject& o) {
+    MembersWrite<_TTableORMemberShip>(db, [&](ORMembershipPeriodObject& o) {
       o.Member->SetAsString(m.Number);
       o.DateFrom->SetAsDate(PackDayMounthYear(1, 1 + static_cast<int>(context.Draw(12)), startYear));
       if (m.Blocked || m.Dead) o.DateTo->SetAsDate(PackDayMounthYear(31, 12, year - 1));
       o.MembershipNumber->SetAsString("F" + std::string(m.Number));
     });
-    Write<_TTableORMemCareer>(db, [&](ORMemberCareerHistoryObject& o) {
+    MembersWrite<_TTableORMemCareer>(db, [&](ORMemberCareerHistoryObject& o) {
       o.Member->SetAsString(m.Number);
       o.DateFrom->SetAsDate(PackDayMounthYear(1, 1, startYear));
       o.WorkPercentage->SetAsFloat(50 + 10 * static_cast<double>(context.Draw(6)));
       o.Description->SetAsString("Starfsmaður");
     });
-    Write<_TTableORMemberFee>(db, [&](ORMemberFeeObject& o) {
+    MembersWrite<_TTableORMemberFee>(db, [&](ORMemberFeeObject& o) {
       o.Member->SetAsString(m.Number);
       o.Feetype->SetAsString("ÁRGJ");
       o.DateFrom->SetAsDate(PackDayMounthYear(1, 1, year));
@@ -104,7 +104,7 @@ void FillMembersAndGroupsCompany(TzvDemoContext& context) {
       o.IsDisabled->SetAsBoolean(m.Blocked || m.Dead);
     });
   }
-  Write<_TTableNation>(db, [&](NationObject& o) {
+  MembersWrite<_TTableNation>(db, [&](NationObject& o) {
     o.PersIdNumber->SetAsString(kDemoNewMemberIdNumber);
     o.Name->SetAsString("Rakel Sif Björnsdóttir");
     o.Address->SetAsString("Hafnargata 12");

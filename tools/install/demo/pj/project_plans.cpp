@@ -26,7 +26,7 @@ namespace zv {
 namespace {
 
 template <class T, class Fill>
-int32_t Write(TzvDefaultDatabase& db, Fill fill) {
+int32_t PlansWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -85,7 +85,7 @@ void FillProjectPlansCompany(TzvDemoContext& context) {
       {"2", "", "DV", "Starfsmaður 2 á verkinu"},
   };
   for (const auto& r : rates)
-    Write<_TTablePjTaxCodes>(db, [&](PjTaxCodesObject& o) {
+    PlansWrite<_TTablePjTaxCodes>(db, [&](PjTaxCodesObject& o) {
       o.JobNumber->SetAsString(kDemoJob2);
       o.Employee->SetAsString(r.Employee);
       o.PhaseId->SetAsString(r.Phase);
@@ -109,7 +109,7 @@ void FillProjectPlansCompany(TzvDemoContext& context) {
     }
   }
 
-  const int32_t quotationJob = Write<_TTablePJJob>(db, [](PJJobObject& o) {
+  const int32_t quotationJob = PlansWrite<_TTablePJJob>(db, [](PJJobObject& o) {
     o.Number->SetAsString(kDemoQuotationJob);
     o.Name->SetAsString("Klæðning fjölbýlishúss");
     o.JobType->SetAsInteger(2);
@@ -170,7 +170,7 @@ void FillProjectPlansCompany(TzvDemoContext& context) {
     }
     head.ActiveDetail(nullptr);
     for (int32_t type : {1, 2})
-      Write<_TTablePJBatch>(db, [&](PJBatchObject& o) {
+      PlansWrite<_TTablePJBatch>(db, [&](PJBatchObject& o) {
         o.HeadId->SetAsInteger(headId);
         o.Jobnumber->SetAsString(kDemoJob);
         o.GlPostingType->SetAsInteger(type);

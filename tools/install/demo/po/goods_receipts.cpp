@@ -42,7 +42,7 @@ int32_t FirstPurchaseInvoice(TzvDefaultDatabase& db) {
 }
 
 constexpr double kVat = 1.24;
-constexpr const char* kPlainItem = "1002";
+constexpr const char* kReceiptPlainItem = "1002";
 
 struct DemoReceiptLine {
   int32_t Type;
@@ -180,7 +180,7 @@ void FillGoodsReceiptsCompany(TzvDemoContext& context) {
   heads.ActiveDetail(&lines);
   const DemoReceiptLine plan[] = {
       {_TTablePOrderJournalLine::kItemLine, kDemoBoxItem, "ks", 3.0 + context.Draw(3), 1200, true},
-      {_TTablePOrderJournalLine::kItemLine, kPlainItem, "", 10.0 + context.Draw(5), 40, false},
+      {_TTablePOrderJournalLine::kItemLine, kReceiptPlainItem, "", 10.0 + context.Draw(5), 40, false},
       {_TTablePOrderJournalLine::kCostLine, "FLUTN", "", 1, 2500, false},
   };
   for (const DemoReceiptLine& l : plan) AddReceiptLine(lines, l);

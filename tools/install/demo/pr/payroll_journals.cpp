@@ -27,8 +27,8 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kPayTable = "1";
-constexpr const char* kDayWork = "100";
+constexpr const char* kJournalPayTable = "1";
+constexpr const char* kJournalDayWork = "100";
 constexpr const char* kChildSupport = "812";
 constexpr const char* kSubtractionGroup = "DAG";
 
@@ -57,7 +57,7 @@ void AddJournal(TzvDefaultDatabase& db, const std::string& description, bool pos
   for (const JournalLine& l : lines) {
     line.Insert();
     line.Obj().Employee->SetAsString(l.Employee);
-    line.Obj().GeneralPaymentCode->SetAsString(kDayWork);
+    line.Obj().GeneralPaymentCode->SetAsString(kJournalDayWork);
     line.Obj().Units->SetAsFloat(l.Units);
     line.Validate(nullptr);
     line.Post();
@@ -136,7 +136,7 @@ void AddRatesJobsAndTasks(TzvDefaultDatabase& db) {
     rates.Open();
     rates.Insert();
     rates.Obj().ItemCode->SetAsString(items.FieldByNameZv("ItemCode")->AsString());
-    rates.Obj().PaymentCode->SetAsString(kDayWork);
+    rates.Obj().PaymentCode->SetAsString(kJournalDayWork);
     rates.Validate(nullptr);
     rates.Post();
   }
@@ -147,7 +147,7 @@ void AddRatesJobsAndTasks(TzvDefaultDatabase& db) {
   jobs.Obj().ExtraJobID->SetAsString("1");
   jobs.Obj().Description->SetAsString("Helgarvaktir");
   jobs.Obj().Active->SetAsBoolean(true);
-  jobs.Obj().SalaryCode->SetAsString(kPayTable);
+  jobs.Obj().SalaryCode->SetAsString(kJournalPayTable);
   jobs.Validate(nullptr);
   jobs.Post();
   _TTableCLSDim3 tasks(&db);
@@ -177,7 +177,7 @@ void AddEmployeeRows(TzvDefaultDatabase& db, TzvDemoContext& context) {
     o.Description->SetAsString("Meðlag með einu barni");
     o.Units->SetAsFloat(1);
     o.Amount->SetAsFloat(38000);
-    o.PayTableNumber->SetAsString(kPayTable);
+    o.PayTableNumber->SetAsString(kJournalPayTable);
     codes.Post();
   }
 

@@ -24,7 +24,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kSalesInvoice = 0;
+constexpr int32_t kRegisterPaymentsSalesInvoice = 0;
 
 struct DemoMode {
   const char* Description;
@@ -62,7 +62,7 @@ void AddModes(TzvDefaultDatabase& db, int32_t (&ids)[4]) {
 int32_t AddRegisterInvoice(TzvDefaultDatabase& db, int32_t& invoiceNumber) {
   _TTableSoHead heads(&db);
   _TTableSoLine lines(&db);
-  heads.SetWorkingSalesType(kSalesInvoice);
+  heads.SetWorkingSalesType(kRegisterPaymentsSalesInvoice);
   heads.SetRURegisterId("1");
   heads.Open();
   lines.Open();

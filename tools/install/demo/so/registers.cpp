@@ -11,7 +11,7 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kShopDepartment = "02";  // the demo's shop ("Verslun")
+constexpr const char* kRegistersShopDepartment = "02";  // the demo's shop ("Verslun")
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void FillRegistersCompany(TzvDemoContext& context) {
     o.RegisterId->SetAsString(r.Id);
     o.RegisterName->SetAsString(r.Name);
     o.CashPayCustomer->SetAsString(r.CashCustomer);
-    o.SalesDim1->SetAsString(kShopDepartment);
+    o.SalesDim1->SetAsString(kRegistersShopDepartment);
     registers.Validate(nullptr);
     registers.Post();
   }

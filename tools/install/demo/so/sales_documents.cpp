@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kAutoCustomerNumbering = 101;
 constexpr int32_t kCashRegisters = 13;  // SO-USERETAILUNIT
-constexpr int32_t kSalesInvoice = 0;
+constexpr int32_t kDocumentsSalesInvoice = 0;
 constexpr int32_t kQuote = 2;
 constexpr int32_t kCustomerTableId = 8448;
 constexpr int32_t kMiscRow = 2;
@@ -53,7 +53,7 @@ void AddMiscRow(_TTableSOMisc& misc, int32_t tableId, int32_t recordId, int32_t 
 }
 
 // A head of the working type with two lines priced from their items; answers its RecordId.
-int32_t AddDocument(TzvDemoContext& context, uint8_t type, const char* reference) {
+int32_t SalesDocumentsAdd(TzvDemoContext& context, uint8_t type, const char* reference) {
   TzvDefaultDatabase& db = context.Database;
   _TTableSoHead heads(&db);
   _TTableSoLine lines(&db);
@@ -129,8 +129,8 @@ void FillSalesDocumentsCompany(TzvDemoContext& context) {
 
   int32_t invoice = 0;
   WithoutCashRegisters(db, [&] {
-    invoice = AddDocument(context, kSalesInvoice, kDemoInvoiceReference);
-    AddDocument(context, kQuote, kDemoQuoteReference);
+    invoice = SalesDocumentsAdd(context, kDocumentsSalesInvoice, kDemoInvoiceReference);
+    SalesDocumentsAdd(context, kQuote, kDemoQuoteReference);
   });
   // The invoice inherits the card's quality row and has free values of its own.
   CopyTableSOMiscFromTo(misc, kCustomerTableId, customer, IDTABLESOHEAD, invoice, true);

@@ -23,7 +23,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kAutoCustomerNumbering = 101;
+constexpr int32_t kSalesLinesAutoCustomerNumbering = 101;
 constexpr int32_t kAverageCost = 1;
 constexpr int32_t kPostedGoodsReceipt = 27;
 // Receipts of this step keep head numbers of their own, far from the stock demo's.
@@ -95,15 +95,15 @@ void FillItems(TzvDefaultDatabase& db) {
 }
 
 void FillCustomerAndRules(TzvDefaultDatabase& db, uint32_t validTo) {
-  const int32_t numbering = db.GetGeCtrlNumber(kAutoCustomerNumbering);
-  db.SetGeCtrlNumber(kAutoCustomerNumbering, 0);
+  const int32_t numbering = db.GetGeCtrlNumber(kSalesLinesAutoCustomerNumbering);
+  db.SetGeCtrlNumber(kSalesLinesAutoCustomerNumbering, 0);
   Write<_TTableARCustomer>(db, [](ARCustomerObject& o) {
     o.Number->SetAsString(kDemoEuroCustomer);
     o.Name->SetAsString("Evrópuverslun ehf.");
     o.CurrencyCode->SetAsString("EUR");
     o.PriceGroup->SetAsInteger(1);
   });
-  db.SetGeCtrlNumber(kAutoCustomerNumbering, numbering);
+  db.SetGeCtrlNumber(kSalesLinesAutoCustomerNumbering, numbering);
   Write<_TTableInPriceDiscount>(db, [&](InPriceDiscountObject& o) {
     o.Customer->SetAsString(kDemoEuroCustomer);
     o.Item->SetAsString(kDemoSalesLineItem);

@@ -31,9 +31,9 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kAutoCustomerNumbering = 101;
+constexpr int32_t kPostingAutoCustomerNumbering = 101;
 constexpr int32_t kSalesTotalsFromPostedLines = 25868;
-constexpr int32_t kSalesInvoice = 0;
+constexpr int32_t kPostingSalesInvoice = 0;
 constexpr int32_t kProjectInvoice = 4;
 constexpr int32_t kOriginSalesInvoice = 3;
 constexpr const char* kReceivedOrderItem = "PAP-A4";
@@ -41,8 +41,8 @@ constexpr const char* kReceivedOrderItem = "PAP-A4";
 void AddCustomer(TzvDefaultDatabase& db, const char* number, const char* name,
                  const std::function<void(ARCustomerObject&)>& fill) {
   if (CustomerExists(db, number, false)) return;
-  const int32_t numbering = db.GetGeCtrlNumber(kAutoCustomerNumbering);
-  db.SetGeCtrlNumber(kAutoCustomerNumbering, 0);
+  const int32_t numbering = db.GetGeCtrlNumber(kPostingAutoCustomerNumbering);
+  db.SetGeCtrlNumber(kPostingAutoCustomerNumbering, 0);
   _TTableARCustomer customers(&db);
   customers.Open();
   customers.Insert();
@@ -50,7 +50,7 @@ void AddCustomer(TzvDefaultDatabase& db, const char* number, const char* name,
   customers.Obj().Name->SetAsString(name);
   fill(customers.Obj());
   customers.Post();
-  db.SetGeCtrlNumber(kAutoCustomerNumbering, numbering);
+  db.SetGeCtrlNumber(kPostingAutoCustomerNumbering, numbering);
 }
 
 void AddLedgerEntry(TzvDefaultDatabase& db, const char* customer, int32_t origin, int32_t invoice, double amount) {
@@ -70,8 +70,8 @@ void AddLedgerEntry(TzvDefaultDatabase& db, const char* customer, int32_t origin
 // A head of the table's class with one line of each item priced from its item; answers the head's
 // RecordId, its total and the last line's sequence number.
 template <class Head, class Line>
-int32_t AddDocument(TzvDemoContext& context, uint8_t type, const char* reference, int32_t invoiceNumber,
-                    std::initializer_list<const char*> items, double& total, int32_t& lastSequence) {
+int32_t SalesPostingAddDocument(TzvDemoContext& context, uint8_t type, const char* reference, int32_t invoiceNumber,
+                                std::initializer_list<const char*> items, double& total, int32_t& lastSequence) {
   TzvDefaultDatabase& db = context.Database;
   Head heads(&db);
   Line lines(&db);
@@ -155,11 +155,12 @@ void FillSalesPostingCompany(TzvDemoContext& context) {
     // Only the item valued at its card's cost: the euro item's stock is left to its own demo.
     int32_t sequence = 0;
     double total = 0;
-    AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(context, kSalesInvoice, "BOKAD", kDemoPostedInvoiceNumber,
-                                                          {kDemoSalesLineItem2, kDemoSalesLineItem2}, total, sequence);
+    SalesPostingAddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(
+        context, kPostingSalesInvoice, "BOKAD", kDemoPostedInvoiceNumber, {kDemoSalesLineItem2, kDemoSalesLineItem2},
+        total, sequence);
     AddLedgerEntry(db, kDemoQualityCustomer, kOriginSalesInvoice, kDemoPostedInvoiceNumber, total);
 
-    const int32_t head = AddDocument<_TTableSoHead, _TTableSoLine>(
+    const int32_t head = SalesPostingAddDocument<_TTableSoHead, _TTableSoLine>(
         context, kProjectInvoice, kDemoProjectInvoiceReference, 0, {kDemoSalesLineItem2}, total, sequence);
     // The line billed two of the demo job's project rows.
     _TTablePJTrans rows(&db);

@@ -36,9 +36,9 @@ namespace {
 
 constexpr int32_t kSalesInvoice = 0;
 constexpr int32_t kSalesOrder = 1;
-constexpr int32_t kPostedGoodsReceipt = 27;
+constexpr int32_t kScansPostedGoodsReceipt = 27;
 // Receipts of this step keep a head number of their own, beside the sales-line demo's.
-constexpr int32_t kReceiptHead = 910002;
+constexpr int32_t kScansReceiptHead = 910002;
 constexpr const char* kShopRegister = "1";
 constexpr const char* kShopDepartment = "02";  // the shop ("Verslun"), as its registers book
 constexpr const char* kSalesPerson = "S1";
@@ -53,7 +53,7 @@ constexpr const char* kDefaultCustomerGroup = "0001";
 constexpr const char* kDefaultSalesGroup = "S001";
 
 template <class T, class Fill>
-int32_t Write(TzvDefaultDatabase& db, Fill fill) {
+int32_t ScansWrite(TzvDefaultDatabase& db, Fill fill) {
   T t(&db);
   t.Open();
   t.Insert();
@@ -83,8 +83,8 @@ void Receive(TzvDefaultDatabase& db, const char* item, int32_t sequence, double 
   t.Open();
   t.Insert();
   InTransObject& o = t.Obj();
-  o.Origin->SetAsInteger(kPostedGoodsReceipt);
-  o.HeadId->SetAsInteger(kReceiptHead);
+  o.Origin->SetAsInteger(kScansPostedGoodsReceipt);
+  o.HeadId->SetAsInteger(kScansReceiptHead);
   o.SequenceNumber->SetAsInteger(sequence);
   o.ItemCode->SetAsString(item);
   o.Warehouse->SetAsString("BG1");
@@ -97,7 +97,7 @@ void Receive(TzvDefaultDatabase& db, const char* item, int32_t sequence, double 
 
 // The weight item and the pack item with their bar codes, each received into BG1.
 void FillItemsAndBarcodes(TzvDefaultDatabase& db) {
-  Write<_TTableINItems>(db, [](InItemObject& o) {
+  ScansWrite<_TTableINItems>(db, [](InItemObject& o) {
     o.ItemCode->SetAsString(kDemoWeightItem);
     o.Description->SetAsString("Ostur, vigtaður");
     o.UnitCode->SetAsString("stk");
@@ -110,7 +110,7 @@ void FillItemsAndBarcodes(TzvDefaultDatabase& db) {
     o.UnitPrice1WithTax->SetAsFloat(kDemoWeightPriceWithTax);
   });
   Barcode(db, kDemoWeightItem, kDemoWeightBarcode, 0, true);
-  Write<_TTableINItems>(db, [](InItemObject& o) {
+  ScansWrite<_TTableINItems>(db, [](InItemObject& o) {
     o.ItemCode->SetAsString(kDemoPackItem);
     o.Description->SetAsString("Kexpakki");
     o.UnitCode->SetAsString("stk");
@@ -248,7 +248,7 @@ void FillSalesJournal(TzvDefaultDatabase& db) {
     }
   }
 
-  const int32_t ledgerJournal = Write<_TTableGLPostedJournalHead>(db, [&](GLJournalHeadObject& o) {
+  const int32_t ledgerJournal = ScansWrite<_TTableGLPostedJournalHead>(db, [&](GLJournalHeadObject& o) {
     o.Code->SetAsString(kDemoSalesJournalCode);
     o.Description->SetAsString("Sala til fjárhags");
     o.Voucher->SetAsString(voucher);
