@@ -11,7 +11,9 @@
 // Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
 // while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
 // Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
-// `entries` entries, N unless given)
+// `entries` entries, N unless given). ZV_BENCH_KEEP keeps the installation, ZV_BENCH_REUSE times
+// again on one kept in the same folder, ZV_BENCH_NO_CHANGES leaves out the "-Changes" rounds (the
+// longest part at large N, where the reads are what is measured again).
 #include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -660,7 +662,8 @@ int main(int argc, char** argv) {
   // The cut-off the tool computes (six calendar months back) lies between the entries of a day
   // and of a year ago, as does this one.
   const zv::TDateTime cutOff = now - 182.0;
-  for (int round = 0; round < kRounds; ++round) {
+  const bool changes = std::getenv("ZV_BENCH_NO_CHANGES") == nullptr;
+  for (int round = 0; changes && round < kRounds; ++round) {
     RestoreChangeLog(pristine, vhFolder);
     ChildRun r = RunTool(dir, {"-Changes", "6", "-Company", "VH"});
     if (r.Output.find("Changes cleaned up : " + std::to_string(entries / 2 + entries % 2)) == std::string::npos)
@@ -671,7 +674,7 @@ int main(int argc, char** argv) {
     linesDeleted = 0;
     direct.Add(DirectDeleteOldEntries(copy, cutOff, linesDeleted));
   }
-  {
+  if (changes) {
     const Timing o = ours.Median(), d = direct.Median();
     Line(Format("-Changes 6 (%d entries, %d lines)  CPU ours %s s  direct %s s  ratio %s  (goal <= 3);  "
                 "elapsed ours %s s  direct %s s;  peak %d kB",

@@ -14,6 +14,7 @@
 #include "recman/file_spec.h"
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
@@ -343,6 +344,9 @@ class RecordFile {
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
   bool kept_ = false;
   std::array<unsigned char, 48> keptHeader_{};  // the log's index header the kept snapshot began at
+  // The connection's main file, whose shared index holds that header: found once, as it lives as
+  // long as the connection (each call looks at the header, so the look is kept short).
+  sqlite3_file* logIndexFile_ = nullptr;
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;
   int64_t metaDelta_ = 0;

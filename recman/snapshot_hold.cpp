@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 
 #include "recman/record_file.h"
 
@@ -17,23 +19,29 @@ constexpr size_t kWalHeaderInitialised = 12;
 // The index header of the file's write-ahead log as every process using the file shares it (the
 // first 48 bytes of the shared index: the log's change counter, last valid frame, salts and
 // checksums). Every commit changes it; a checkpoint does not. False when it cannot be read, or a
-// writer is changing it this moment (its two copies differ).
-bool SharedLogHeader(sqlite3* db, std::array<unsigned char, 48>& out) {
-  sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
-      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+// writer is changing it this moment (its two copies differ). `file` is the connection's main
+// file, found here the first time.
+bool SharedLogHeader(sqlite3* db, sqlite3_file*& file, std::array<unsigned char, 48>& out) {
+  if (file == nullptr &&
+      (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr)) {
+    file = nullptr;
+    return false;
+  }
+  if (file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
     return false;
   void volatile* region = nullptr;
   if (file->pMethods->xShmMap(file, 0, kWalIndexRegion, 0, &region) != SQLITE_OK || region == nullptr)
     return false;
   // A writer writes the second copy, then the first: read in the other order, equal copies are
-  // one whole header.
-  const volatile unsigned char* p = static_cast<const volatile unsigned char*>(region);
-  std::array<unsigned char, 48> second;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = p[i];
+  // one whole header. The region is page-aligned: both copies are read a word at a time.
+  constexpr size_t kWords = 48 / sizeof(uint64_t);
+  const volatile uint64_t* p = static_cast<const volatile uint64_t*>(region);
+  uint64_t first[kWords], second[kWords];
+  for (size_t i = 0; i < kWords; ++i) first[i] = p[i];
   std::atomic_thread_fence(std::memory_order_acquire);
-  for (size_t i = 0; i < second.size(); ++i) second[i] = p[out.size() + i];
-  return out == second && out[kWalHeaderInitialised] != 0;
+  for (size_t i = 0; i < kWords; ++i) second[i] = p[kWords + i];
+  std::memcpy(out.data(), first, out.size());
+  return std::memcmp(first, second, sizeof first) == 0 && out[kWalHeaderInitialised] != 0;
 }
 
 }  // namespace
@@ -65,7 +73,7 @@ void RecordFile::KeepSnapshot() {
   // Only where a read transaction begins: a live walk's snapshot may be older than the log shows.
   if (kept_ || liveCursors_ > 0 || !writable_ || WriteOpen()) return;
   std::array<unsigned char, 48> before, after;
-  if (!SharedLogHeader(db_, before)) return;
+  if (!SharedLogHeader(db_, logIndexFile_, before)) return;
   if (!keep_) {
     keep_ = std::make_unique<Statement>(db_, "SELECT 1 FROM file_spec WHERE id = 1");
     if (!*keep_) {
@@ -79,7 +87,7 @@ void RecordFile::KeepSnapshot() {
   }
   // The snapshot is the header SQLite found as the step began: it is known only when no commit
   // came between the two looks.
-  if (!SharedLogHeader(db_, after) || after != before) {
+  if (!SharedLogHeader(db_, logIndexFile_, after) || after != before) {
     sqlite3_reset(keep_->get());
     return;
   }
@@ -91,7 +99,7 @@ void RecordFile::KeepSnapshot() {
 void RecordFile::EndStaleSnapshot() {
   if (!kept_) return;
   std::array<unsigned char, 48> now;
-  if (SharedLogHeader(db_, now) && now == keptHeader_) return;
+  if (SharedLogHeader(db_, logIndexFile_, now) && now == keptHeader_) return;
   EndKeptSnapshot();
 }
 

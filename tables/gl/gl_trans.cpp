@@ -38,6 +38,45 @@ constexpr TzvKeyDecl kGLTransKeys[] = {
     {kdDuplicates | kdModifiable, {"PeriodId", AltCollate("Voucher")}},
 };
 
+// The looked-up fields, in the order of GLTransLookedUp; none of them is stored.
+struct GLTransLookedUpDecl {
+  const char* Name;
+  const char* Label;  // none: the fund caption of the company
+  int32_t TextNumber;
+  TFieldType Type;
+  int Size;
+  bool Municipal;  // shown only where the municipal functions are on
+};
+
+constexpr GLTransLookedUpDecl kGLTransLookedUp[] = {
+    {"AccountName", "Heiti bókhaldslykils", 3021250, ftString, 41, false},
+    {"Dim1Name", "Heiti deildar", 3037439, ftString, 41, false},
+    {"Dim2Name", "Heiti verkefnis", 3037440, ftString, 41, false},
+    {"Dim3Name", nullptr, 0, ftString, 41, false},
+    {"ReferenceDescription", "Heiti tilvísunar", 3037438, ftString, 41, false},
+    {"AccountGroup", "Flokkur", 3021251, ftInteger, 4, false},
+    {"AccountType", "Tegund", 3021252, ftInteger, 4, false},
+    {"AccountSubGroup", "Undirflokkur", 3021253, ftInteger, 4, false},
+    {"DebetAmount", "Debet", 3021254, ftFloat, 8, false},
+    {"CreditAmount", "Kredit", 3021255, ftFloat, 8, false},
+    {"IncomeAmount", "Tekjur", 3024921, ftFloat, 8, false},
+    {"ExpenditureAmount", "Gjöld", 3024922, ftFloat, 8, false},
+    {"Malafl", "Málaflokkur", 3042476, ftString, 7, true},
+    {"MalaflName", "Heiti málaflokks", 3042477, ftString, 41, true},
+    {"Stofnun", "Stofnun", 3042478, ftString, 7, true},
+    {"StofnunName", "Heiti stofnunar", 3042479, ftString, 41, true},
+    {"GFSCode", "GFS númer", 3042480, ftString, 7, true},
+    {"GFSCodeName", "GFS Heiti", 3042481, ftString, 41, true},
+};
+// Where each looked-up field stands in kGLTransLookedUp.
+enum GLTransLookedUp : uint8_t {
+  kLuAccountName, kLuDim1Name, kLuDim2Name, kLuDim3Name, kLuReferenceDescription, kLuAccountGroup,
+  kLuAccountType, kLuAccountSubGroup, kLuDebetAmount, kLuCreditAmount, kLuIncomeAmount,
+  kLuExpenditureAmount, kLuMalafl, kLuMalaflName, kLuStofnun, kLuStofnunName, kLuGFSCode, kLuGFSCodeName,
+  kLuCount
+};
+static_assert(std::size(kGLTransLookedUp) == kLuCount);
+
 // What chooses the balance buckets of a row.
 struct BucketValues {
   int32_t PeriodId = 0;
@@ -112,46 +151,20 @@ void _TTableGlTGrans::DoCreateFields() {
   o.Exchange->FieldOptions = foSumKindNone;
   o.TaxPercent->FieldOptions = foSumKindNone;
   HideField(o.Not_USED_FundCode);
+  // The looked-up fields are made anew at each open, before this runs: found by name here once,
+  // not for every record read.
+  static_assert(std::tuple_size_v<decltype(fLookedUp)> == kLuCount);
+  for (size_t i = 0; i < fLookedUp.size(); ++i) fLookedUp[i] = FieldByNameZv(kGLTransLookedUp[i].Name);
 }
 
 void _TTableGlTGrans::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  struct TCalc {
-    const char* Name;
-    const char* Label;
-    int32_t TextNumber;
-    TFieldType Type;
-    int Size;
-  };
-  static constexpr TCalc kCalc[] = {
-      {"AccountName", "Heiti bókhaldslykils", 3021250, ftString, 41},
-      {"Dim1Name", "Heiti deildar", 3037439, ftString, 41},
-      {"Dim2Name", "Heiti verkefnis", 3037440, ftString, 41},
-      {"Dim3Name", nullptr, 0, ftString, 41},
-      {"ReferenceDescription", "Heiti tilvísunar", 3037438, ftString, 41},
-      {"AccountGroup", "Flokkur", 3021251, ftInteger, 4},
-      {"AccountType", "Tegund", 3021252, ftInteger, 4},
-      {"AccountSubGroup", "Undirflokkur", 3021253, ftInteger, 4},
-      {"DebetAmount", "Debet", 3021254, ftFloat, 8},
-      {"CreditAmount", "Kredit", 3021255, ftFloat, 8},
-      {"IncomeAmount", "Tekjur", 3024921, ftFloat, 8},
-      {"ExpenditureAmount", "Gjöld", 3024922, ftFloat, 8},
-      {"Malafl", "Málaflokkur", 3042476, ftString, 7},
-      {"MalaflName", "Heiti málaflokks", 3042477, ftString, 41},
-      {"Stofnun", "Stofnun", 3042478, ftString, 7},
-      {"StofnunName", "Heiti stofnunar", 3042479, ftString, 41},
-      {"GFSCode", "GFS númer", 3042480, ftString, 7},
-      {"GFSCodeName", "GFS Heiti", 3042481, ftString, 41},
-  };
   // The municipal fields show only where the municipal functions are on.
   const bool municipal = GLSveitVisible(db);
-  for (const TCalc& c : kCalc) {
+  for (const GLTransLookedUpDecl& c : kGLTransLookedUp) {
     const std::string label = c.Label ? zvFormatString(c.Label, {}, c.TextNumber) : Dim3NameCaption(false, false);
-    const bool isMunicipal = std::string_view(c.Name).starts_with("Malafl") ||
-                             std::string_view(c.Name).starts_with("Stofnun") ||
-                             std::string_view(c.Name).starts_with("GFS");
-    AddLookupField(c.Name, label, c.Type, c.Size, nullptr, isMunicipal && !municipal, 0,
+    AddLookupField(c.Name, label, c.Type, c.Size, nullptr, c.Municipal && !municipal, 0,
                    c.Type == ftFloat ? CompanyDecimals(db) : 0);
   }
 }
@@ -160,38 +173,39 @@ void _TTableGlTGrans::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GLTransObject& o = *fObj;
-  auto active = [&](const char* name) -> TzvField* {
-    TzvField* f = FieldByNameZv(name);
+  // The fields were found by name at the open; only whether each is wanted is asked per record.
+  auto active = [&](GLTransLookedUp k) -> TzvField* {
+    TzvField* f = fLookedUp[k];
     return f != nullptr && f->Active() ? f : nullptr;
   };
-  auto anyActive = [&](std::initializer_list<const char*> names) {
-    for (const char* n : names)
-      if (active(n)) return true;
+  auto anyActive = [&](std::initializer_list<GLTransLookedUp> fields) {
+    for (GLTransLookedUp k : fields)
+      if (active(k)) return true;
     return false;
   };
   const double amount = o.Amount->AsFloat();
-  if (anyActive({"AccountName", "AccountGroup", "AccountType", "AccountSubGroup", "IncomeAmount",
-                 "ExpenditureAmount"}) &&
+  if (anyActive({kLuAccountName, kLuAccountGroup, kLuAccountType, kLuAccountSubGroup, kLuIncomeAmount,
+                 kLuExpenditureAmount}) &&
       AccountExists(db, o.Account->AsString(), false)) {
     GLAccountObject& a = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj();
-    if (TzvField* f = active("AccountName")) f->SetAsString(a.Name->AsString());
-    if (TzvField* f = active("AccountGroup")) f->SetAsInteger(a.Group->AsInteger());
-    if (TzvField* f = active("AccountType")) f->SetAsInteger(a.AccountType->AsInteger());
-    if (TzvField* f = active("AccountSubGroup")) f->SetAsInteger(a.SubGroup->AsInteger());
+    if (TzvField* f = active(kLuAccountName)) f->SetAsString(a.Name->AsString());
+    if (TzvField* f = active(kLuAccountGroup)) f->SetAsInteger(a.Group->AsInteger());
+    if (TzvField* f = active(kLuAccountType)) f->SetAsInteger(a.AccountType->AsInteger());
+    if (TzvField* f = active(kLuAccountSubGroup)) f->SetAsInteger(a.SubGroup->AsInteger());
     const int32_t subGroup = a.SubGroup->AsInteger();
-    if (TzvField* f = active("IncomeAmount"); f && subGroup == 0) f->SetAsFloat(-amount);
-    if (TzvField* f = active("ExpenditureAmount"); f && subGroup == 1) f->SetAsFloat(amount);
+    if (TzvField* f = active(kLuIncomeAmount); f && subGroup == 0) f->SetAsFloat(-amount);
+    if (TzvField* f = active(kLuExpenditureAmount); f && subGroup == 1) f->SetAsFloat(amount);
   }
   const bool debit = o.DebCred->AsInteger() == 0;
-  if (TzvField* f = active("DebetAmount")) f->SetAsFloat(debit ? amount : 0);
-  if (TzvField* f = active("CreditAmount")) f->SetAsFloat(debit ? 0 : -amount);
-  if (TzvField* f = active("Dim1Name")) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));
-  if (TzvField* f = active("Dim2Name")) f->SetAsString(Dim2Name(db, o.Dim2->AsString()));
-  if (TzvField* f = active("Dim3Name")) f->SetAsString(Dim3Name(db, o.Dim3->AsString()));
-  if (TzvField* f = active("ReferenceDescription"))
+  if (TzvField* f = active(kLuDebetAmount)) f->SetAsFloat(debit ? amount : 0);
+  if (TzvField* f = active(kLuCreditAmount)) f->SetAsFloat(debit ? 0 : -amount);
+  if (TzvField* f = active(kLuDim1Name)) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));
+  if (TzvField* f = active(kLuDim2Name)) f->SetAsString(Dim2Name(db, o.Dim2->AsString()));
+  if (TzvField* f = active(kLuDim3Name)) f->SetAsString(Dim3Name(db, o.Dim3->AsString()));
+  if (TzvField* f = active(kLuReferenceDescription))
     f->SetAsString(ReferenceDescription(db, o.Reference->AsString()));
   if (!GLSveitVisible(db)) return;
-  if (anyActive({"Malafl", "MalaflName", "Stofnun", "StofnunName"})) {
+  if (anyActive({kLuMalafl, kLuMalaflName, kLuStofnun, kLuStofnunName})) {
     const std::string category = Utf8Cut(o.Dim1->AsString(), 2);
     std::string name, institution;
     if (GLMalaflokkurExists(db, category, false)) {
@@ -199,17 +213,17 @@ void _TTableGlTGrans::DoOnLookupfields() {
       name = categories.FieldByNameZv("Name")->AsString();
       institution = categories.FieldByNameZv("Stofnun")->AsString();
     }
-    if (TzvField* f = active("Malafl")) f->SetAsString(category);
-    if (TzvField* f = active("MalaflName")) f->SetAsString(name);
-    if (TzvField* f = active("Stofnun")) f->SetAsString(institution);
-    if (TzvField* f = active("StofnunName")) f->SetAsString(institution.empty() ? "" : GLStofnunName(db, institution));
+    if (TzvField* f = active(kLuMalafl)) f->SetAsString(category);
+    if (TzvField* f = active(kLuMalaflName)) f->SetAsString(name);
+    if (TzvField* f = active(kLuStofnun)) f->SetAsString(institution);
+    if (TzvField* f = active(kLuStofnunName)) f->SetAsString(institution.empty() ? "" : GLStofnunName(db, institution));
   }
-  if (anyActive({"GFSCode", "GFSCodeName"})) {
+  if (anyActive({kLuGFSCode, kLuGFSCodeName})) {
     std::string code;
     if (GLAccountExists(db, o.Account->AsString(), false))
       code = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().GLSveitGFSCode->AsString();
-    if (TzvField* f = active("GFSCode")) f->SetAsString(code);
-    if (TzvField* f = active("GFSCodeName")) f->SetAsString(code.empty() ? "" : GeGroupsName(db, 39, code));
+    if (TzvField* f = active(kLuGFSCode)) f->SetAsString(code);
+    if (TzvField* f = active(kLuGFSCodeName)) f->SetAsString(code.empty() ? "" : GeGroupsName(db, 39, code));
   }
 }
 

@@ -3,6 +3,7 @@
 // edit and delete of a row moves the matching buckets in the transaction that writes the row.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/record_header.h"
@@ -109,6 +110,8 @@ protected:
 
 private:
   std::unique_ptr<_TTableGLAccBalance> fBalance;
+  // The looked-up fields of this open, in their declared order (none: not made).
+  std::array<TzvField*, 18> fLookedUp{};
 };
 
 }  // namespace zv

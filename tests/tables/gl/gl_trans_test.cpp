@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "tables/gl/gl_account.h"
 #include "tests/tables/gl/gl_fixture.h"
 
@@ -139,6 +140,78 @@ TEST_F(GlTrans, ARowShowsItsAccountsNameAndItsDebitOrCredit) {
     EXPECT_DOUBLE_EQ(t.FieldByNameZv("CreditAmount")->AsFloat(), c.Credit);
     EXPECT_DOUBLE_EQ(t.FieldByNameZv("IncomeAmount")->AsFloat(), c.Income);
     t.Next();
+  }
+}
+
+
+TEST_F(GlTrans, EveryLookedUpFieldShowsItsRecordsValueAfterEachOpen) {
+  // What the rows look up, written through the shared tables; the municipal functions on.
+  auto put = [&](int32_t tableId, std::initializer_list<std::pair<const char*, Variant>> values) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+    t.Post();
+  };
+  db_->SetGeCtrlNumber(16400, 1);
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("1000");
+              o.Name->SetAsString("Rekstrarvörur");
+              o.Group->SetAsInteger(1);
+              o.AccountType->SetAsInteger(0);
+              o.SubGroup->SetAsInteger(1);
+              o.GLSveitGFSCode->SetAsString("G1");
+            }),
+            "");
+  put(IDTABLEGEDIMENSION1, {{"Number", Variant("1010")}, {"Name", Variant("Skrifstofa")}});
+  put(IDTABLEGEDIMENSION2, {{"Number", Variant("P1")}, {"Name", Variant("Bryggja")}});
+  put(IDTABLEGEDIMENSION3, {{"FundCode", Variant("S")}, {"Name", Variant("Þróunarsjóður")}});
+  put(IDTABLEGEREFERENCE, {{"Number", Variant("R1")}, {"Description", Variant("Samningur")}});
+  put(IDTABLEGLMALAFL, {{"Number", Variant("10")}, {"Name", Variant("Fræðslumál")}, {"Stofnun", Variant("45")}});
+  put(IDTABLEGLSTOFNUN, {{"Number", Variant("45")}, {"Name", Variant("Grunnskóli")}});
+  put(IDTABLEGEGROUPS, {{"GroupType", Variant(39)}, {"Group", Variant("G1")}, {"Description", Variant("Laun")}});
+  Post(250, D(15, 3, 2024), [](GLTransObject& o) {
+    o.Dim1->SetAsString("1010");
+    o.Dim2->SetAsString("P1");
+    o.Dim3->SetAsString("S");
+    o.Reference->SetAsString("R1");
+  });
+  // A credit on an account, dimensions and reference that do not exist.
+  Post(-80, D(16, 3, 2024), [](GLTransObject& o) {
+    o.Account->SetAsString("9999");
+    o.Dim1->SetAsString("77");
+    o.Reference->SetAsString("R9");
+  });
+  struct Case {
+    const char* Field;
+    const char* Found;    // the first row's
+    const char* Missing;  // the second row's
+  } cases[] = {
+      {"AccountName", "Rekstrarvörur", ""}, {"AccountGroup", "1", "0"},
+      {"AccountType", "0", "0"},            {"AccountSubGroup", "1", "0"},
+      {"DebetAmount", "250", "0"},          {"CreditAmount", "0", "80"},
+      {"IncomeAmount", "0", "0"},           {"ExpenditureAmount", "250", "0"},
+      {"Dim1Name", "Skrifstofa", ""},       {"Dim2Name", "Bryggja", ""},
+      {"Dim3Name", "Þróunarsjóður", ""},    {"ReferenceDescription", "Samningur", ""},
+      {"Malafl", "10", "77"},               {"MalaflName", "Fræðslumál", ""},
+      {"Stofnun", "45", ""},                {"StofnunName", "Grunnskóli", ""},
+      {"GFSCode", "G1", ""},                {"GFSCodeName", "Laun", ""},
+  };
+  _TTableGlTGrans t(db_.get());
+  // The fields are made anew at each open: a second open shows the same as the first.
+  for (int open = 0; open < 2; ++open) {
+    t.Open();
+    t.First();
+    for (const char* row : {"found", "missing"}) {
+      ASSERT_FALSE(t.Eof());
+      for (const Case& c : cases) {
+        TzvField* f = t.FieldByNameZv(c.Field);
+        ASSERT_NE(f, nullptr) << c.Field;
+        const std::string expected = row[0] == 'f' ? c.Found : c.Missing;
+        EXPECT_EQ(f->AsString(), expected) << c.Field << ", " << row << " row, open " << open;
+      }
+      t.Next();
+    }
+    t.Close();
   }
 }
 
