@@ -45,7 +45,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
   if (!file) file = m.files[canonical].lock();
   if (!file) {
     std::unique_ptr<RecordFile> f;
-    int16_t st = RecordFile::Open(canonical, f);
+    int16_t st = RecordFile::Open(canonical, f, InPrivateFolder(m, canonical));
     if (st) {
       m.files.erase(canonical);
       return st;

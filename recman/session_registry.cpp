@@ -99,6 +99,11 @@ void KeepIdle(Manager& m, std::shared_ptr<RecordFile> file) {
     m.files.erase(file->Path());
     return;
   }
+  // A private file whose folder was given back meanwhile closes, so others may open it.
+  if (file->Private() && !InPrivateFolder(m, file->Path())) {
+    m.files.erase(file->Path());
+    return;
+  }
   file->GoIdle();
   Manager::IdleFile idle;
   if (::stat(file->Path().c_str(), &idle.disk) != 0) {
@@ -176,6 +181,26 @@ void ConfigureRecordManager(const RecordManagerSettings& settings) {
   m.settings = settings;
   if (m.settings.displayName.empty()) m.settings.displayName = name;
   m.scannedFolders.clear();  // a new log folder is replayed at the next open
+}
+
+void SetPrivateRecordFolder(const std::string& folder) {
+  std::string canonical;
+  if (!folder.empty()) {
+    canonical = Canonical(folder);
+    if (canonical.back() != '/') canonical += '/';
+  }
+  Manager& m = TheManager();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.privateFolder.empty() && m.privateFolder != canonical) {
+    // Idle, they would keep the files shut to other processes until this one ends.
+    for (size_t i = m.idle.size(); i-- > 0;)
+      if (m.idle[i].file->Private()) CloseIdleAt(m, i);
+  }
+  m.privateFolder = canonical;
+}
+
+bool InPrivateFolder(const Manager& m, const std::string& canonicalPath) {
+  return !m.privateFolder.empty() && canonicalPath.compare(0, m.privateFolder.size(), m.privateFolder) == 0;
 }
 
 RecordManagerSettings CurrentRecordManagerSettings() {
