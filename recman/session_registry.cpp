@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "recman/record_locks.h"
 
@@ -195,6 +196,9 @@ void SetPrivateRecordFolder(const std::string& folder) {
     // Idle, they would keep the files shut to other processes until this one ends.
     for (size_t i = m.idle.size(); i-- > 0;)
       if (m.idle[i].file->Private()) CloseIdleAt(m, i);
+    // Its folders were read for others' logs only once; from now on others may write there.
+    for (auto it = m.scannedFolders.begin(); it != m.scannedFolders.end();)
+      it = InPrivateFolder(m, it->first + "/") ? m.scannedFolders.erase(it) : std::next(it);
   }
   m.privateFolder = canonical;
 }
