@@ -38,7 +38,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
     default:
       return kStatusInvalidFunction;
   }
-  const std::string canonical = Canonical(path);
+  const std::string canonical = CanonicalOpenPath(m, path);
   if (!m.settings.logFolder.empty()) ReplayPending(m, m.settings.logFolder);
   ReplayPending(m, FolderOf(canonical));
   std::shared_ptr<RecordFile> file = TakeIdle(m, canonical);

@@ -203,6 +203,21 @@ void SetPrivateRecordFolder(const std::string& folder) {
   m.privateFolder = canonical;
 }
 
+std::string CanonicalOpenPath(const Manager& m, const std::string& path) {
+  // Below the private folder, which this process made and alone writes in, no name is a link to
+  // elsewhere: a path there without "." or ".." parts is its canonical form once doubled slashes
+  // are made single, which spares the look at every part of it that the canonical form costs.
+  if (InPrivateFolder(m, path) && path.back() != '/' && path.find("/./") == std::string::npos &&
+      path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/..")) {
+    std::string plain;
+    plain.reserve(path.size());
+    for (char c : path)
+      if (c != '/' || plain.empty() || plain.back() != '/') plain += c;
+    return plain;
+  }
+  return Canonical(path);
+}
+
 bool InPrivateFolder(const Manager& m, const std::string& canonicalPath) {
   return !m.privateFolder.empty() && canonicalPath.compare(0, m.privateFolder.size(), m.privateFolder) == 0;
 }

@@ -74,6 +74,10 @@ Manager& TheManager();
 // True when the canonical path lies in the manager's private folder (SetPrivateRecordFolder).
 bool InPrivateFolder(const Manager& m, const std::string& canonicalPath);
 
+// The canonical form of a path a call names (Canonical), found without looking at the disk for a
+// plain path below the private folder.
+std::string CanonicalOpenPath(const Manager& m, const std::string& path);
+
 // The session of `client`, made when it has none yet.
 Session& SessionOf(Manager& m, const ClientKey& client);
 
