@@ -164,6 +164,7 @@ TEST_F(RecmanIdleFiles, RecmanAPrivateFolderIsGivenBackWithItsFilesClosed) {
     ASSERT_EQ(Close(b), 0);
   }
   EXPECT_EQ(Read(5, "P.DAT"), 0);  // idle and taken again
+  EXPECT_EQ(Read(5, "./P.DAT"), 0);  // the same file by another name: no second connection shut out
   for (const char* f : {"P.DAT-shm", "Q.DAT-shm"}) EXPECT_FALSE(std::filesystem::exists(PathOf(f))) << f;
 
   SetPrivateRecordFolder({});
