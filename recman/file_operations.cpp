@@ -38,14 +38,14 @@ int16_t DoOpen(Manager& m, const Call& c) {
     default:
       return kStatusInvalidFunction;
   }
-  const std::string canonical = Canonical(path);
+  const std::string canonical = CanonicalOpenPath(m, path);
   if (!m.settings.logFolder.empty()) ReplayPending(m, m.settings.logFolder);
   ReplayPending(m, FolderOf(canonical));
   std::shared_ptr<RecordFile> file = TakeIdle(m, canonical);
   if (!file) file = m.files[canonical].lock();
   if (!file) {
     std::unique_ptr<RecordFile> f;
-    int16_t st = RecordFile::Open(canonical, f);
+    int16_t st = RecordFile::Open(canonical, f, InPrivateFolder(m, canonical));
     if (st) {
       m.files.erase(canonical);
       return st;

@@ -129,4 +129,12 @@ struct RecordManagerSettings {
 void ConfigureRecordManager(const RecordManagerSettings& settings);
 RecordManagerSettings CurrentRecordManagerSettings();
 
+// Makes the record files in `folder` and below it, from their next open, this process's alone
+// while it keeps them open (RecordFile::Open's private files), for work on files that no other
+// process may use until it ends, such as an installation being made; empty: no folder. Setting
+// another folder or none closes the idle files of the one before; a file a handle still has open
+// stays private until its last handle closes. Another process that opens such a file meanwhile
+// waits for it and is refused. Thread-safe.
+void SetPrivateRecordFolder(const std::string& folder);
+
 }  // namespace recman

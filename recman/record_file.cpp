@@ -437,6 +437,8 @@ int16_t KeyCursor::Fill(KeyRow& row) {
 // RecordFile: creation and opening
 
 int16_t RecordFile::SetProcessUse(bool exclusive) {
+  // A private file's connection holds the file itself: no other process opens it meanwhile.
+  if (private_) return 0;
   if (useFd_ < 0) {
     useFd_ = ::open((path_ + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (useFd_ < 0) return exclusive ? int16_t(kStatusIoError) : int16_t(0);  // a read-only folder: no marks
@@ -595,7 +597,7 @@ bool RecordFile::OlderFormat(const std::string& path) {
   return format > 0 && format < kSchemaVersion;
 }
 
-int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
+int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
   if (!S_ISREG(st.st_mode)) return kStatusFileNameBad;
@@ -607,6 +609,12 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
   // The record manager serialises every call into a file, so SQLite's own locking is not needed.
   int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Before the first read: SQLite keeps the log's index in memory only when the connection is
+  // exclusive from its first use of the log.
+  if (rc == SQLITE_OK && privateFile) {
+    rc = Exec(f->db_, "PRAGMA locking_mode=EXCLUSIVE");
+    f->private_ = rc == SQLITE_OK;
+  }
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(f->db_);
     f->db_ = nullptr;

@@ -151,8 +151,12 @@ class RecordFile {
   // false, or 25 when it cannot be written.
   static int16_t Create(const std::string& path, const FileSpec& spec, bool overwrite);
   // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
-  // a record file or its description is damaged, 46 when it cannot be read.
-  static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out);
+  // a record file or its description is damaged, 46 when it cannot be read. A private file is
+  // this process's alone while open (SetPrivateRecordFolder): its connection holds the file's
+  // lock until it closes and keeps the log's index in memory, so reads and commits take no
+  // shared-memory locks and no shared-memory index is made; another process cannot open it
+  // meanwhile.
+  static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile = false);
   // True when `path` is a record file of an older format than this build reads (Open answers 30
   // for it as for any file it cannot read).
   static bool OlderFormat(const std::string& path);
@@ -160,6 +164,7 @@ class RecordFile {
   const std::string& Path() const { return path_; }
   const FileSpec& Spec() const { return spec_; }
   bool Writable() const { return writable_; }
+  bool Private() const { return private_; }
   sqlite3* Db() const { return db_; }
   uint64_t Generation() const { return generation_; }
   const std::string& OwnerName() const { return ownerName_; }
@@ -327,6 +332,7 @@ class RecordFile {
   sqlite3* db_ = nullptr;
   bool writable_ = true;
   bool syncs_ = true;  // the sync setting the connection follows
+  bool private_ = false;  // opened as this process's alone: no shared-memory index, no use mark
   FileSpec spec_;
   std::string ownerName_;
   int ownerMode_ = 0;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "recman/record_locks.h"
 
@@ -99,6 +100,11 @@ void KeepIdle(Manager& m, std::shared_ptr<RecordFile> file) {
     m.files.erase(file->Path());
     return;
   }
+  // A private file whose folder was given back meanwhile closes, so others may open it.
+  if (file->Private() && !InPrivateFolder(m, file->Path())) {
+    m.files.erase(file->Path());
+    return;
+  }
   file->GoIdle();
   Manager::IdleFile idle;
   if (::stat(file->Path().c_str(), &idle.disk) != 0) {
@@ -176,6 +182,44 @@ void ConfigureRecordManager(const RecordManagerSettings& settings) {
   m.settings = settings;
   if (m.settings.displayName.empty()) m.settings.displayName = name;
   m.scannedFolders.clear();  // a new log folder is replayed at the next open
+}
+
+void SetPrivateRecordFolder(const std::string& folder) {
+  std::string canonical;
+  if (!folder.empty()) {
+    canonical = Canonical(folder);
+    if (canonical.back() != '/') canonical += '/';
+  }
+  Manager& m = TheManager();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.privateFolder.empty() && m.privateFolder != canonical) {
+    // Idle, they would keep the files shut to other processes until this one ends.
+    for (size_t i = m.idle.size(); i-- > 0;)
+      if (m.idle[i].file->Private()) CloseIdleAt(m, i);
+    // Its folders were read for others' logs only once; from now on others may write there.
+    for (auto it = m.scannedFolders.begin(); it != m.scannedFolders.end();)
+      it = InPrivateFolder(m, it->first + "/") ? m.scannedFolders.erase(it) : std::next(it);
+  }
+  m.privateFolder = canonical;
+}
+
+std::string CanonicalOpenPath(const Manager& m, const std::string& path) {
+  // Below the private folder, which this process made and alone writes in, no name is a link to
+  // elsewhere: a path there without "." or ".." parts is its canonical form once doubled slashes
+  // are made single, which spares the look at every part of it that the canonical form costs.
+  if (InPrivateFolder(m, path) && path.back() != '/' && path.find("/./") == std::string::npos &&
+      path.find("/../") == std::string::npos && !path.ends_with("/.") && !path.ends_with("/..")) {
+    std::string plain;
+    plain.reserve(path.size());
+    for (char c : path)
+      if (c != '/' || plain.empty() || plain.back() != '/') plain += c;
+    return plain;
+  }
+  return Canonical(path);
+}
+
+bool InPrivateFolder(const Manager& m, const std::string& canonicalPath) {
+  return !m.privateFolder.empty() && canonicalPath.compare(0, m.privateFolder.size(), m.privateFolder) == 0;
 }
 
 RecordManagerSettings CurrentRecordManagerSettings() {

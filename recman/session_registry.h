@@ -63,10 +63,20 @@ struct Manager {
     struct stat disk {};
   };
   std::vector<IdleFile> idle;
+  // The folder (canonical, ending in "/") whose record files open as private files: those of an
+  // installation being made, which nobody else uses before it is finished. Empty: none.
+  std::string privateFolder;
 };
 
 // The process's manager, made at the first call. A child made by fork gets a fresh one.
 Manager& TheManager();
+
+// True when the canonical path lies in the manager's private folder (SetPrivateRecordFolder).
+bool InPrivateFolder(const Manager& m, const std::string& canonicalPath);
+
+// The canonical form of a path a call names (Canonical), found without looking at the disk for a
+// plain path below the private folder.
+std::string CanonicalOpenPath(const Manager& m, const std::string& path);
 
 // The session of `client`, made when it has none yet.
 Session& SessionOf(Manager& m, const ClientKey& client);

@@ -71,7 +71,9 @@ void RecordFile::ReleaseSnapshot() {
 
 void RecordFile::KeepSnapshot() {
   // Only where a read transaction begins: a live walk's snapshot may be older than the log shows.
-  if (kept_ || liveCursors_ > 0 || !writable_ || WriteOpen()) return;
+  // A private file has no shared index to tell a commit by; nobody else commits to it either,
+  // and its reads take no shared-memory locks to save.
+  if (kept_ || liveCursors_ > 0 || !writable_ || private_ || WriteOpen()) return;
   std::array<unsigned char, 48> before, after;
   if (!SharedLogHeader(db_, logIndexFile_, before)) return;
   if (!keep_) {

@@ -29,10 +29,10 @@ class RecmanIdleFiles : public RecmanTest {
     Close(kept_);
     RecmanTest::TearDown();
   }
-  // The status of reading id from T.DAT opened again.
-  int16_t Read(int32_t id) {
+  // The status of reading id from T.DAT (or file) opened again.
+  int16_t Read(int32_t id, const char* file = "T.DAT") {
     Block b{};
-    if (int16_t st = Open(b, "T.DAT")) return st;
+    if (int16_t st = Open(b, file)) return st;
     std::string r;
     key_.fill(0);
     std::memcpy(key_.data(), &id, 4);
@@ -143,6 +143,51 @@ TEST_F(RecmanIdleFiles, RecmanAReplacedIdleFileIsReadAnewAndAFileInUseStays) {
   EXPECT_EQ(Read(9), 0);
   EXPECT_EQ(Read(1), kStatusKeyNotFound);
   EXPECT_EQ(ReplaceRecordFile(PathOf("NEW.DAT").c_str(), PathOf("T.DAT").c_str()), kStatusFileNotFound);
+}
+
+// The files of a private folder (an installation being made) are this process's alone while
+// open: no shared index beside them. Given back, every one of them closes as soon as no handle has
+// it, so that another process may open it at once with all that was written.
+TEST_F(RecmanIdleFiles, RecmanAPrivateFolderIsGivenBackWithItsFilesClosed) {
+  struct GiveBack {
+    ~GiveBack() { SetPrivateRecordFolder({}); }
+  } giveBack;
+  SetPrivateRecordFolder(dir_.string());
+  for (const char* f : {"P.DAT", "Q.DAT"}) ASSERT_EQ(Create(f, CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  Block held{};
+  ASSERT_EQ(Open(held, "Q.DAT"), 0);
+  {
+    Block b{};
+    ASSERT_EQ(Open(b, "P.DAT"), 0);
+    std::string r = Rec16(5, "private");
+    ASSERT_EQ(Insert(b, r), 0);
+    ASSERT_EQ(Close(b), 0);
+  }
+  EXPECT_EQ(Read(5, "P.DAT"), 0);  // idle and taken again
+  EXPECT_EQ(Read(5, "./P.DAT"), 0);  // the same file by another name: no second connection shut out
+  for (const char* f : {"P.DAT-shm", "Q.DAT-shm"}) EXPECT_FALSE(std::filesystem::exists(PathOf(f))) << f;
+
+  SetPrivateRecordFolder({});
+  const auto openInChild = [&](const char* file) {
+    return InChild([&](const Client& c) {
+      Block b{};
+      if (Open(b, file, kOpenExclusive, "", &c) != 0) return 1;
+      std::string r;
+      key_.fill(0);
+      const int32_t id = 5;
+      std::memcpy(key_.data(), &id, 4);
+      const int16_t st = Get(kOpGetEqual, b, r, 0, &c);
+      return st == 0 || (st == kStatusKeyNotFound && std::string(file) == "Q.DAT") ? 0 : 2;
+    });
+  };
+  EXPECT_EQ(openInChild("P.DAT"), 0);  // was idle: closed when the folder was given back
+  ASSERT_EQ(Close(held), 0);
+  EXPECT_EQ(openInChild("Q.DAT"), 0);  // was open: closed with its last handle, not kept idle
+  // Opened again, the files are shared as any other.
+  Block b{};
+  ASSERT_EQ(Open(b, "P.DAT"), 0);
+  EXPECT_TRUE(std::filesystem::exists(PathOf("P.DAT-shm")));
+  ASSERT_EQ(Close(b), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "recman/operations.h"
 #include "recman/sync_setting.h"
 
 namespace zv {
@@ -26,6 +27,16 @@ struct SyncsOff {
   SyncsOff(const SyncsOff&) = delete;
   SyncsOff& operator=(const SyncsOff&) = delete;
   bool Before;
+};
+
+// The folder's record files are this process's alone while it is made (nobody may use it
+// before), which spares every read and commit the locks shared with other processes; given back
+// on every way out, which closes the files kept idle.
+struct FreshFolderPrivate {
+  explicit FreshFolderPrivate(const std::string& folder) { recman::SetPrivateRecordFolder(folder); }
+  ~FreshFolderPrivate() { recman::SetPrivateRecordFolder({}); }
+  FreshFolderPrivate(const FreshFolderPrivate&) = delete;
+  FreshFolderPrivate& operator=(const FreshFolderPrivate&) = delete;
 };
 
 [[noreturn]] void Fail(const fs::path& path, int err) {
@@ -85,6 +96,7 @@ void MakeFolderSyncedOnce(const std::string& folder, const std::function<void()>
   }
   {
     SyncsOff off;
+    FreshFolderPrivate alone(root.string());
     make();
   }
   SyncTree(root);
