@@ -90,6 +90,10 @@ int16_t Dispatch(Manager& m, const Call& given) {
     h->entryPending = false;
   }
   if (CallProbe probe = CurrentCallProbe()) probe(m, c);
+  const bool plainEqual = operation == kOpGetEqual && bias == 0 && !keyOnly;
+  // Any other call that may move the handle ends what its last Get Equal answered.
+  if (!plainEqual && operation != kOpGetPosition && operation != kOpStat && operation != kOpStatExtended)
+    h->lastEqual.unchanged = 0;
   switch (operation) {
     case kOpClose:
       return DoClose(m, h, c);
@@ -103,6 +107,8 @@ int16_t Dispatch(Manager& m, const Call& given) {
       return st;
     }
     case kOpGetEqual:
+      if (plainEqual) return DoGetEqualRemembered(*h, c);
+      return RunRead(m, h, c, bias, DoKeyedGet);
     case kOpGetGreater:
     case kOpGetGreaterOrEqual:
     case kOpGetLess:

@@ -125,6 +125,35 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   return Deliver(h, c, key, row, found.entry);
 }
 
+int16_t DoGetEqualRemembered(Handle& h, const Call& c) {
+  if (int16_t st = CheckKey(h, c)) return st;
+  const KeyDef& k = h.file->Spec().keys[static_cast<size_t>(c.keyNumber)];
+  const std::string_view asked(reinterpret_cast<const char*>(c.key), k.Length());
+  auto& last = h.lastEqual;
+  const uint64_t unchanged = h.file->UnchangedSince();
+  if (last.unchanged != 0 && last.unchanged == unchanged && last.key == c.keyNumber && last.keyBytes == asked &&
+      WritesOf(h) == nullptr) {
+    if (last.status != 0) return last.status;
+    // The currency is still the record found: hand its image over again as the read did.
+    if (c.data != nullptr && c.DataCapacity() >= h.image.size()) {
+      std::memcpy(c.data, h.image.data(), h.image.size());
+      c.SetLength(static_cast<uint32_t>(h.image.size()));
+      ExtractKeyBuffer(k, reinterpret_cast<const uint8_t*>(h.image.data()), c.key);
+      return 0;
+    }
+  }
+  last.unchanged = 0;
+  const int16_t st = DoKeyedGet(h, c);
+  // Only an answer read in a kept snapshot of the stored records alone is remembered.
+  if ((st == 0 || st == kStatusKeyNotFound) && WritesOf(h) == nullptr) {
+    last.unchanged = h.file->UnchangedSince();
+    last.key = c.keyNumber;
+    last.status = st;
+    last.keyBytes.assign(asked);
+  }
+  return st;
+}
+
 int16_t DoStep(Handle& h, const Call& c, bool forward) {
   if (int16_t st = CheckKey(h, c)) return st;
   const int key = c.keyNumber;

@@ -32,6 +32,14 @@ void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint3
 // Answers 0, 4 (Get Equal finds nothing), 9, 22 when the record does not fit the data buffer.
 int16_t DoKeyedGet(Handle& h, const Call& c);
 
+// A plain Get Equal (no lock bias, not key-only) that answers again what the handle's last one
+// answered, without reading, when it asks the same key with the same bytes, no other call on the
+// handle came between, the client's transaction has not written the file and the file's kept
+// snapshot shows nothing changed since (RecordFile::UnchangedSince). Otherwise DoKeyedGet, whose
+// answer it remembers. Lookups ask the same key of a file again and again (an empty key on every
+// row that has none).
+int16_t DoGetEqualRemembered(Handle& h, const Call& c);
+
 // Next (forward) or Previous from the currency on the key that set it: 7 on another key (a
 // record reached without a key may be walked from on any key), 8 without a currency, 9, 22.
 int16_t DoStep(Handle& h, const Call& c, bool forward);

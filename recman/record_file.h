@@ -292,6 +292,11 @@ class RecordFile {
   void EndStaleSnapshot();
   void EndKeptSnapshot();
   bool SnapshotKept() const { return kept_; }
+  // Nonzero while a kept snapshot vouches that nothing of the file changed, for any reader of this
+  // process, since the number was given: it changes whenever a kept snapshot ends (a write of this
+  // process, a commit of another seen at a call, a commit over several files passed). An answer
+  // read while it was n holds for as long as it is still n. 0 while no snapshot is kept.
+  uint64_t UnchangedSince() const { return kept_ ? keptNumber_ : 0; }
 
   // Marks this process's use of the file for other processes: shared, or exclusive when a handle
   // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
@@ -349,6 +354,7 @@ class RecordFile {
   bool held_ = false;
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
   bool kept_ = false;
+  uint64_t keptNumber_ = 1;  // moves on each time a kept snapshot ends (UnchangedSince)
   std::array<unsigned char, 48> keptHeader_{};  // the log's index header the kept snapshot began at
   // The connection's main file, whose shared index holds that header: found once, as it lives as
   // long as the connection (each call looks at the header, so the look is kept short).

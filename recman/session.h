@@ -57,6 +57,15 @@ struct Handle {
   std::string target;  // the encoded key of the latest keyed get (kept to reuse its buffer)
   MergedWalk merged;
   DuplicateInfo duplicate;
+  // The handle's last plain Get Equal, while no other call on the handle came after it: the key
+  // number and key bytes asked, its answer (0 or 4; a found record is the currency's image), and
+  // the file's UnchangedSince when it was read (0: nothing remembered).
+  struct {
+    uint64_t unchanged = 0;
+    int key = -1;
+    int16_t status = 0;
+    std::string keyBytes;
+  } lastEqual;
 
   // Explicit locks taken through this handle: one single-record lock, or several multiple ones.
   uint32_t singleLock = 0;

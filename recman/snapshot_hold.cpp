@@ -109,6 +109,7 @@ void RecordFile::EndKeptSnapshot() {
   if (!kept_) return;
   sqlite3_reset(keep_->get());
   kept_ = false;
+  ++keptNumber_;
   --liveCursors_;
 }
 
