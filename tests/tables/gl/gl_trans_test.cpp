@@ -8,6 +8,7 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "tables/ge/dimensions.h"
 #include "tables/gl/gl_account.h"
 #include "tests/tables/gl/gl_fixture.h"
 
@@ -212,6 +213,83 @@ TEST_F(GlTrans, EveryLookedUpFieldShowsItsRecordsValueAfterEachOpen) {
       t.Next();
     }
     t.Close();
+  }
+}
+
+TEST_F(GlTrans, LookedUpNamesFollowChangesToTheLookedUpFilesBetweenReads) {
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("1000");
+              o.Name->SetAsString("Rekstrarvörur");
+            }),
+            "");
+  auto other = db_->Factory("VH", true);
+  // Writes through a table object of its own, of this connection or of another one.
+  using Values = std::initializer_list<std::pair<const char*, Variant>>;
+  auto write = [](TzvTable& t, const std::vector<Variant>& key, Values values, bool remove) {
+    t.SetIndexNumber(1);
+    if (!t.Findkey(key)) {
+      t.Insert();
+    } else if (remove) {
+      t.Delete();
+      return;
+    } else {
+      t.Edit();
+    }
+    for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+    t.Post();
+  };
+  write(db_->SharedTable(IDTABLEGEDIMENSION1), {Variant("1010")},
+        {{"Number", Variant("1010")}, {"Name", Variant("Skrifstofa")}}, false);
+  Post(250, D(15, 3, 2024), [](GLTransObject& o) {
+    o.Dim1->SetAsString("1010");
+    o.Reference->SetAsString("R1");
+  });
+  _TTableGEDim1 ownDims(db_.get());
+  ownDims.Open();
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    const char* Field;
+    const char* Shown;
+  } cases[] = {
+      {"nothing changed", [] {}, "Dim1Name", "Skrifstofa"},
+      {"a department renamed through another table object",
+       [&] { write(ownDims, {Variant("1010")}, {{"Name", Variant("Móttaka")}}, false); }, "Dim1Name", "Móttaka"},
+      {"a department renamed by another connection",
+       [&] {
+         write(other->SharedTable(IDTABLEGEDIMENSION1), {Variant("1010")}, {{"Name", Variant("Afgreiðsla")}},
+               false);
+       },
+       "Dim1Name", "Afgreiðsla"},
+      {"a department deleted by another connection",
+       [&] { write(other->SharedTable(IDTABLEGEDIMENSION1), {Variant("1010")}, {}, true); }, "Dim1Name", ""},
+      {"a missing reference added by another connection",
+       [&] {
+         write(other->SharedTable(IDTABLEGEREFERENCE), {Variant("R1")},
+               {{"Number", Variant("R1")}, {"Description", Variant("Samningur")}}, false);
+       },
+       "ReferenceDescription", "Samningur"},
+      {"an account renamed by another connection",
+       [&] {
+         _TTableGLAccount a(other.get());
+         a.Open();
+         write(a, {Variant("1000")}, {{"Name", Variant("Skrifstofuvörur")}}, false);
+       },
+       "AccountName", "Skrifstofuvörur"},
+  };
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    // The row is read (its names looked up), the looked-up file changes, the row is read again.
+    t.First();
+    ASSERT_FALSE(t.Eof());
+    const std::string before = t.FieldByNameZv(c.Field)->AsString();
+    c.Change();
+    t.First();
+    EXPECT_EQ(t.FieldByNameZv(c.Field)->AsString(), c.Shown) << c.What << " (was " << before << ")";
+    t.Next();
+    t.First();
+    EXPECT_EQ(t.FieldByNameZv(c.Field)->AsString(), c.Shown) << c.What << ", read once more";
   }
 }
 
