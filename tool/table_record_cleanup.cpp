@@ -30,11 +30,9 @@ TDateTime IncMonthDateTime(TDateTime value, int months) {
 
 void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate, TDateTime toDate,
                                const TToolWriter& out) {
-  std::unique_ptr<TzvTable> headTable, lineTable;
+  std::unique_ptr<TzvTable> headTable;
   CreateOpenTable(&database, &k_TTableGeChangeHeadClass, headTable, false);
-  CreateOpenTable(&database, &k_TTableGeChangeLineClass, lineTable, false);
   auto& head = static_cast<_TTableGeChangeHead&>(*headTable);
-  auto& lines = static_cast<_TTableGeChangeLine&>(*lineTable);
   head.SetIndexNumber(3);
   head.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
   head.First();
@@ -44,12 +42,8 @@ void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate,
     database.StartTransaction();
     try {
       const int32_t headId = head.Obj().RecordId->AsInteger();
-      lines.SetIndexNumber(0);
-      lines.CancelRange();
-      lines.SetRange({Variant(headId)}, {Variant(headId)});
-      lines.First();
-      while (!lines.Eof()) lines.Delete();
       out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
+      // The head's delete takes its lines with it, in this transaction: they are looked for once.
       head.Delete();
       ++count;
       database.Commit();

@@ -13,8 +13,10 @@
 #include <set>
 #include <thread>
 
+#include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
+#include "recman/btrcallid.h"
 #include "tables/ge/change_log.h"
 #include "tests/tool/action_fixture.h"
 #include "tool/actions.h"
@@ -23,6 +25,17 @@
 
 namespace zv::test {
 namespace {
+
+// The record-manager calls of a run, by operation (lock biases and key-only variants taken off).
+std::map<int, int>& CleanUpCalls() {
+  static std::map<int, int> calls;
+  return calls;
+}
+int16_t CountingCleanUpEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
+                             uint8_t keyLength, int8_t keyNumber, const void* clientId) {
+  ++CleanUpCalls()[operation % 100];
+  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+}
 
 class ChangeLogCleanUp : public ActionFixture {
 protected:
@@ -213,6 +226,26 @@ TEST_F(ChangeLogCleanUp, AKilledRunLeavesWholeEntriesAndTheNextFinishes) {
   LogState s = State(*db);
   EXPECT_TRUE(s.Heads.empty());
   EXPECT_TRUE(s.Orphans.empty());
+}
+
+TEST_F(ChangeLogCleanUp, EachEntrysLinesAreLookedForOnce) {
+  Install("calls", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto db = Open("VH");
+  const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
+  PinClock(now);
+  std::vector<TDateTime> times;
+  for (int i = 0; i < 20; ++i) times.push_back(EncodeDate(2020, 1, 1) + i);
+  AddEntries(*db, times);
+  CleanUpCalls().clear();
+  SetRecordManagerEntry(&CountingCleanUpEntry);
+  const std::vector<std::string> lines = RunInProcess(*db, {"-Changes"});
+  SetRecordManagerEntry(nullptr);
+  EXPECT_EQ(lines.back(), "Changes cleaned up : 20");
+  EXPECT_TRUE(State(*db).Heads.empty());
+  // One range start of the lines per entry (Get Greater or Equal and Get Less or Equal bound it)
+  // and one of the heads: the lines are not looked for again once they are gone.
+  EXPECT_LE(CleanUpCalls()[9], 20 + 2);
+  EXPECT_LE(CleanUpCalls()[11], 20 + 1);
 }
 
 }  // namespace
