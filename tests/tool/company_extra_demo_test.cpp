@@ -13,7 +13,7 @@ namespace {
 
 class CompanyExtraDemo : public test::InstallationTest {
 protected:
-  CompanyExtraDemo() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  CompanyExtraDemo() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -30,6 +32,8 @@ std::vector<TzvInstallationCompany> CompanyVH() { return {{"VH", "Vélsmiðja Ha
 std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
   return {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}};
 }
+
+InstallationShape FullDemo() { return InstallationShape{CompaniesVHAndFT(), true, 1, {}}; }
 
 namespace {
 
@@ -131,11 +135,18 @@ public:
         // final name is always complete, even when the lock could not be taken.
         const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
         fs::remove_all(temp, ec);
+        const auto start = std::chrono::steady_clock::now();
         TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
         options.LedgerRows = shape.LedgerRows;
         MakeInstallation(options);
         AddTables(temp, shape.Tables);
         if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+        // Beside the template, what it was made for and how long it took: which makings a run of
+        // the tests pays for.
+        std::ofstream(fRoot / (std::string(name) + ".shape"))
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s by "
+            << fs::read_symlink("/proc/self/exe", ec).filename().string() << "\n"
+            << key << "\n";
       }
     }
     return fMade.emplace(key, folder).first->second;
