@@ -20,9 +20,9 @@ protected:
 TEST_F(CompanyExtraDemo, TheToolExportsTheCompanyExtraWithItsSecretsMasked) {
   const std::string folder = dir_.string() + "/";
   test::PlaceTool(folder);
-  test::ToolResult r = test::RunTool(folder, {"-Table", "GECOMPEX", "-To", folder + "out.json"});
+  test::ToolResult r = test::RunTool(folder, {"-Table", "GECOMPEX", "-To", folder + "out.json", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 0);
-  // One company: the file carries no company code.
+  // One company (of the demo's two): the file carries no company code.
   std::ifstream in(folder + "GECOMPEX.DAT_out.json");
   std::stringstream s;
   s << in.rdbuf();
