@@ -112,6 +112,8 @@ private:
   int fFd;
 };
 
+void CopyTree(const fs::path& from, const fs::path& to);
+
 // The templates, one folder per shape, each made once and then only read.
 class Templates {
 public:
@@ -136,9 +138,18 @@ public:
         const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
         fs::remove_all(temp, ec);
         const auto start = std::chrono::steady_clock::now();
-        TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
-        options.LedgerRows = shape.LedgerRows;
-        MakeInstallation(options);
+        if (shape.Tables.empty()) {
+          TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
+          options.LedgerRows = shape.LedgerRows;
+          MakeInstallation(options);
+        } else {
+          // The test's own tables go into a copy of the template without them, which other tests
+          // share: a making fewer.
+          InstallationShape bare = shape;
+          bare.Tables.clear();
+          const fs::path source = Of(bare);
+          CopyTree(source, temp);
+        }
         AddTables(temp, shape.Tables);
         if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
         // Beside the template, what it was made for and how long it took: which makings a run of
