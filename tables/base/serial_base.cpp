@@ -165,8 +165,14 @@ void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   // The register's own write keeps an empty list from touching a line's history, which suits a
   // line that never had serial numbers; a line whose numbers were all taken off must lose its
   // history, so the old rows always go here first.
+  // They go through the line's own open table, whose range is on them already: a table opened per
+  // post of a line cost more than the post itself.
+  for (fSerialTransTable->First(); !fSerialTransTable->IsEmpty() && !fSerialTransTable->Eof();) {
+    std::string refusal;
+    if (!fSerialTransTable->CanDelete(refusal)) throw Exception(refusal);
+    fSerialTransTable->Delete();
+  }
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  DeleteInSerialTrans(db, fSerialLinkToTable, fSerialLinkToRecordId, fSerialLinkToLineId);
   if (deleting || fSerialNumbers.Count() == 0 || !fItemCodeField) return;
   const std::string itemCode = fItemCodeField->AsString();
   TSerialNumberCollection rows;

@@ -1,6 +1,7 @@
 // The item card's calculated and lookup fields: stock figures, VAT percent, medicine text,
 // discounted price, the entry fields whose values the post creates, the memo-backed texts, the
 // flags, and the prices with the overnight-stay fee.
+#include <iterator>
 #include <string>
 
 #include "engine/table_ids.h"
@@ -139,19 +140,23 @@ void _TTableINItems::ComputeFigures() {
   };
   const std::string itemCode = o.ItemCode->AsString();
   if (TzvField* f = active("VatPercent")) f->SetAsFloat(GetVatPercent(db, o.SalesTaxCode->AsString(), 0));
+  // Each stock field is looked up once a record: a field is found by its name, one by one.
+  TzvField* stock[std::size(kStockFields)];
   bool anyStock = false;
-  for (const char* name : kStockFields) anyStock = anyStock || active(name) != nullptr;
+  for (size_t i = 0; i < std::size(kStockFields); ++i) {
+    stock[i] = active(kStockFields[i]);
+    anyStock = anyStock || stock[i] != nullptr;
+  }
   if (anyStock) {
     const TzvInventOnHand s = InVentOnHand(db, itemCode, WarehouseRestrictTo);
-    if (TzvField* f = active("InventOnHand")) f->SetAsFloat(s.InventOnHand);
-    if (TzvField* f = active("InBackorders")) f->SetAsFloat(s.InBackorders);
-    if (TzvField* f = active("InPurchaseOrder")) f->SetAsFloat(s.InPurchaseOrder);
-    if (TzvField* f = active("QuantityInPoJournals")) f->SetAsFloat(s.InPOJournals);
-    if (TzvField* f = active("QuantityBookedInPoJournals")) f->SetAsFloat(s.InPOJournalsUpdatedToIntrans);
-    if (TzvField* f = active("InWOPJournals")) f->SetAsFloat(s.InWOPJournals);
-    if (TzvField* f = active("InWOPJournalsPending")) f->SetAsFloat(s.InWOPJournalsPending);
-    if (TzvField* f = active("InventToHandle"))
-      f->SetAsFloat(s.InventOnHand - s.InBackorders > 0 ? s.InventOnHand - s.InBackorders : 0);
+    const double figures[std::size(kStockFields)] = {
+        s.InventOnHand,  s.InBackorders,  s.InPurchaseOrder,
+        s.InventOnHand - s.InBackorders > 0 ? s.InventOnHand - s.InBackorders : 0,
+        s.InWOPJournals, s.InPOJournals,  s.InPOJournalsUpdatedToIntrans,
+        s.InWOPJournalsPending};
+    // Set in the order they always were: what is to handle last.
+    for (int i : {0, 1, 2, 5, 6, 4, 7, 3})
+      if (stock[i] != nullptr) stock[i]->SetAsFloat(figures[i]);
   }
   if (TzvField* f = active("MedicineInfoText")) {
     std::string text;

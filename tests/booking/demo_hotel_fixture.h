@@ -22,7 +22,7 @@ namespace zv::testing {
 
 class DemoHotelTest : public test::InstallationTest {
 protected:
-  DemoHotelTest() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelTest() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

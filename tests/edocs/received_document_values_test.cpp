@@ -139,7 +139,7 @@ struct Shape {
 
 class ReceivedValues : public test::InstallationTest {
 protected:
-  ReceivedValues() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  ReceivedValues() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -40,7 +40,7 @@ constexpr int32_t kNotifyInvoiceApproval = 2;  // enumeration 1033
 
 class ReceivedDocuments : public test::InstallationTest {
 protected:
-  ReceivedDocuments() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  ReceivedDocuments() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -226,7 +226,7 @@ TEST_F(BankTest, AnInstallationWithoutCompaniesAsksWithoutALog) {
 // template, which the installation maker made as mkinstall --demo makes one (the program's own run
 // is MkinstallProgram's): a demo making of its own cost this case minutes.
 TEST_F(BankTest, TheDemoInstallationNamesNoService) {
-  const TestInstallation demo(InstallationShape{CompanyVH(), true, 1, {}}, "bank_demo");
+  const TestInstallation demo(FullDemo(), "bank_demo");
   const std::string dir = demo.Path().string() + "/";
   IniFile ini(dir + "vuDuzarar.ini");
   EXPECT_TRUE(ini.ValueExists("BANK", "PAYMENTSURL"));

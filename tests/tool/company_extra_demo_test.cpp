@@ -13,16 +13,16 @@ namespace {
 
 class CompanyExtraDemo : public test::InstallationTest {
 protected:
-  CompanyExtraDemo() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  CompanyExtraDemo() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 
 TEST_F(CompanyExtraDemo, TheToolExportsTheCompanyExtraWithItsSecretsMasked) {
   const std::string folder = dir_.string() + "/";
   test::PlaceTool(folder);
-  test::ToolResult r = test::RunTool(folder, {"-Table", "GECOMPEX", "-To", folder + "out.json"});
+  test::ToolResult r = test::RunTool(folder, {"-Table", "GECOMPEX", "-To", folder + "out.json", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 0);
-  // One company: the file carries no company code.
+  // One company (of the demo's two): the file carries no company code.
   std::ifstream in(folder + "GECOMPEX.DAT_out.json");
   std::stringstream s;
   s << in.rdbuf();

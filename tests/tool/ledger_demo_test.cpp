@@ -84,7 +84,7 @@ Buckets Totals(const Buckets& all) {
 
 class LedgerDemo : public test::InstallationTest {
 protected:
-  LedgerDemo() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  LedgerDemo() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

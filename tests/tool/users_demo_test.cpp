@@ -32,7 +32,7 @@ std::string ReadFile(const std::string& path) {
 
 class UsersDemo : public test::InstallationTest {
 protected:
-  UsersDemo() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  UsersDemo() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

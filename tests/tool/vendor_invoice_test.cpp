@@ -97,7 +97,7 @@ Snapshot Take(TzvDefaultDatabase& db) {
 
 class VendorInvoiceDelete : public test::InstallationTest {
 protected:
-  VendorInvoiceDelete() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  VendorInvoiceDelete() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

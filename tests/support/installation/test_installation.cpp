@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -30,6 +32,8 @@ std::vector<TzvInstallationCompany> CompanyVH() { return {{"VH", "Vélsmiðja Ha
 std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
   return {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}};
 }
+
+InstallationShape FullDemo() { return InstallationShape{CompaniesVHAndFT(), true, 1, {}}; }
 
 namespace {
 
@@ -108,6 +112,8 @@ private:
   int fFd;
 };
 
+void CopyTree(const fs::path& from, const fs::path& to);
+
 // The templates, one folder per shape, each made once and then only read.
 class Templates {
 public:
@@ -131,11 +137,27 @@ public:
         // final name is always complete, even when the lock could not be taken.
         const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
         fs::remove_all(temp, ec);
-        TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
-        options.LedgerRows = shape.LedgerRows;
-        MakeInstallation(options);
+        const auto start = std::chrono::steady_clock::now();
+        if (shape.Tables.empty()) {
+          TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
+          options.LedgerRows = shape.LedgerRows;
+          MakeInstallation(options);
+        } else {
+          // The test's own tables go into a copy of the template without them, which other tests
+          // share: a making fewer.
+          InstallationShape bare = shape;
+          bare.Tables.clear();
+          const fs::path source = Of(bare);
+          CopyTree(source, temp);
+        }
         AddTables(temp, shape.Tables);
         if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+        // Beside the template, what it was made for and how long it took: which makings a run of
+        // the tests pays for.
+        std::ofstream(fRoot / (std::string(name) + ".shape"))
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s by "
+            << fs::read_symlink("/proc/self/exe", ec).filename().string() << "\n"
+            << key << "\n";
       }
     }
     return fMade.emplace(key, folder).first->second;

@@ -41,6 +41,12 @@ struct InstallationShape {
   int LedgerRows = TzvInstallationOptions{}.LedgerRows;
 };
 
+// The demo installation the demo tests share: companies VH and FT, seed 1, the full ledger rows.
+// The tests on VH alone take it too, one making fewer a build: the demo writes every record of the
+// first company before the next company's, each step drawing from a generator of its own, so VH's
+// records are those of a demo of VH alone.
+InstallationShape FullDemo();
+
 // A copy of the template installation of a shape in a fresh folder below the process's temporary
 // folder, removed with everything in it when the object goes (close every database on it first).
 // The template is made by the installation maker when no process of the build has made it yet,

@@ -19,7 +19,7 @@ namespace {
 
 class DemoActivities : public test::InstallationTest {
 protected:
-  DemoActivities() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoActivities() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // The demo user's reminders of activities: (activity, time, count).

@@ -30,7 +30,7 @@ constexpr int32_t kFab = 9001;
 
 class DemoBills : public test::InstallationTest {
 protected:
-  DemoBills() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoBills() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   struct Line {

@@ -25,7 +25,7 @@ namespace {
 
 class DemoBookings : public test::InstallationTest {
 protected:
-  DemoBookings() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoBookings() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int IndexRows(const std::string& number) {

@@ -30,7 +30,7 @@ namespace {
 
 class DemoBudgetsBankAndAssets : public test::InstallationTest {
 protected:
-  DemoBudgetsBankAndAssets() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoBudgetsBankAndAssets() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int32_t BankAccountId() {

@@ -34,7 +34,7 @@ int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d));
 class DemoCareersJournalsAndMeetings : public test::InstallationTest {
 protected:
   DemoCareersJournalsAndMeetings()
-      : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+      : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // The day is pinned once the installation stands: the shared demo is made on the real day.
   void SetUp() override {

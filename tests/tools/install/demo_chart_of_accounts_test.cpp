@@ -28,7 +28,7 @@ namespace {
 
 class DemoLedger : public test::InstallationTest {
 protected:
-  DemoLedger() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoLedger() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   static int Count(TzvTable&& t) {

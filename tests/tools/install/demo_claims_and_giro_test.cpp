@@ -28,7 +28,7 @@ namespace {
 
 class DemoClaims : public test::InstallationTest {
 protected:
-  DemoClaims() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoClaims() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   template <class T>

@@ -29,7 +29,7 @@ namespace {
 
 class DemoStatements : public test::InstallationTest {
 protected:
-  DemoStatements() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoStatements() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // The statement number of each of this step's entries of the statement customer, in order.

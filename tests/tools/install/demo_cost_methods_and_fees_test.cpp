@@ -15,7 +15,7 @@ namespace {
 
 class DemoCostFees : public test::InstallationTest {
 protected:
-  DemoCostFees() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoCostFees() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -25,7 +25,7 @@ namespace {
 
 class DemoCourseInvoices : public test::InstallationTest {
 protected:
-  DemoCourseInvoices() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoCourseInvoices() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -27,7 +27,7 @@ namespace {
 
 class DemoCourses : public test::InstallationTest {
 protected:
-  DemoCourses() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoCourses() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   int32_t Seminar() {
     TzvTable& b = db_->SharedTable(IDTABLEEMBOOKING);

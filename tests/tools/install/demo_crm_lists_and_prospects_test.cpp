@@ -34,7 +34,7 @@ namespace {
 
 class DemoCrm : public test::InstallationTest {
 protected:
-  DemoCrm() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoCrm() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // The rows of the table whose two fields hold the values (numbers compared without the blanks

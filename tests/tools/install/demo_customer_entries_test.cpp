@@ -29,7 +29,7 @@ namespace {
 
 class DemoCustomerLedger : public test::InstallationTest {
 protected:
-  DemoCustomerLedger() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoCustomerLedger() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int Year() const { return DateYear(MachineDate()); }

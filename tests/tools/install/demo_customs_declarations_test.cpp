@@ -32,7 +32,7 @@ namespace {
 
 class DemoCustomsDeclarations : public test::InstallationTest {
 protected:
-  DemoCustomsDeclarations() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoCustomsDeclarations() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -32,7 +32,7 @@ namespace {
 
 class DemoDeposits : public test::InstallationTest {
 protected:
-  DemoDeposits() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoDeposits() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   double Sum(const std::string& barcode, int32_t type) {

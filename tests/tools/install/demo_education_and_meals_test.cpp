@@ -25,7 +25,7 @@ namespace {
 
 class DemoEducationAndMeals : public test::InstallationTest {
 protected:
-  DemoEducationAndMeals() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoEducationAndMeals() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   std::map<std::string, double> Points() {

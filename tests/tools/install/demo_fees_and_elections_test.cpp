@@ -31,7 +31,7 @@ namespace {
 
 class DemoFeesAndElections : public test::InstallationTest {
 protected:
-  DemoFeesAndElections() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoFeesAndElections() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -24,7 +24,7 @@ namespace {
 
 class DemoFishermen : public test::InstallationTest {
 protected:
-  DemoFishermen() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoFishermen() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -43,7 +43,7 @@ using RunLines = std::map<std::string, std::map<std::string, DemoFishingPayRunsT
 
 class DemoFishingPayRuns : public test::InstallationTest {
 protected:
-  DemoFishingPayRuns() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoFishingPayRuns() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

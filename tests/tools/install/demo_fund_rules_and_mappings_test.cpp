@@ -32,7 +32,7 @@ int32_t DemoFundRulesAndMappingsTestD(int y, int m, int d) { return static_cast<
 
 class DemoFundRulesAndMappings : public test::InstallationTest {
 protected:
-  DemoFundRulesAndMappings() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoFundRulesAndMappings() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

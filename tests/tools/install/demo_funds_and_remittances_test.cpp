@@ -36,7 +36,7 @@ namespace {
 
 class DemoFundsAndRemittances : public test::InstallationTest {
 protected:
-  DemoFundsAndRemittances() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoFundsAndRemittances() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

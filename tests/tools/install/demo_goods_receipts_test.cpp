@@ -29,7 +29,7 @@ namespace {
 
 class DemoGoodsReceipts : public test::InstallationTest {
 protected:
-  DemoGoodsReceipts() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoGoodsReceipts() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -21,7 +21,7 @@ namespace {
 
 class DemoGrantApplications : public test::InstallationTest {
 protected:
-  DemoGrantApplications() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoGrantApplications() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

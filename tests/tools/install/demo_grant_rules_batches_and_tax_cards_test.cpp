@@ -35,7 +35,7 @@ uint32_t DemoGrantRulesBatchesAndTaxCardsTestD(int y, int m, int d) { return Pac
 class DemoGrantRulesBatchesAndTaxCards : public test::InstallationTest {
 protected:
   DemoGrantRulesBatchesAndTaxCards()
-      : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+      : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -28,7 +28,7 @@ using testing::Mar;
 
 class DemoHotelBooking : public test::InstallationTest {
 protected:
-  DemoHotelBooking() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelBooking() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

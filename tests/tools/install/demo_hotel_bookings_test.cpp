@@ -21,7 +21,7 @@ namespace {
 
 class DemoHotelBookings : public test::InstallationTest {
 protected:
-  DemoHotelBookings() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelBookings() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   static double Jul(int day) { return EncodeDate(2026, 7, day); }
   static std::string Names(const THotelBookingList& list) {

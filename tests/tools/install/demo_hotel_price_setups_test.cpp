@@ -21,7 +21,7 @@ namespace {
 
 class DemoHotelPriceSetups : public test::InstallationTest {
 protected:
-  DemoHotelPriceSetups() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelPriceSetups() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

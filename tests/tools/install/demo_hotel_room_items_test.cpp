@@ -22,7 +22,7 @@ namespace {
 
 class DemoHotelRoomItems : public test::InstallationTest {
 protected:
-  DemoHotelRoomItems() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelRoomItems() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
     GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);

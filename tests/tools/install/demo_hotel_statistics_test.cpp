@@ -30,7 +30,7 @@ double Jul(int day) { return EncodeDate(2026, 7, day); }
 
 class DemoHotelStatistics : public test::InstallationTest {
 protected:
-  DemoHotelStatistics() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelStatistics() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   static std::string Nationalities(const THagstofuReportData& r) {
     std::string s;

@@ -25,7 +25,7 @@ namespace {
 
 class DemoInventoryJournals : public test::InstallationTest {
 protected:
-  DemoInventoryJournals() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoInventoryJournals() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   double OnHand(const char* warehouse) {

@@ -25,7 +25,7 @@ namespace {
 
 class DemoItems : public test::InstallationTest {
 protected:
-  DemoItems() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoItems() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   std::string Current(int32_t tableId, const char* field) {
     return db_->SharedTable(tableId).FieldByNameZv(field)->AsString();

@@ -20,7 +20,7 @@ namespace {
 
 class DemoJournals : public test::InstallationTest {
 protected:
-  DemoJournals() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoJournals() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -28,7 +28,7 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
   for (const Case& c : {Case{2000, 500}, Case{test::kSmallDemoLedgerRows, 3}}) {
     test::InstallationShape shape = c.Rows == test::kSmallDemoLedgerRows
                                         ? test::SmallDemo(8)
-                                        : test::InstallationShape{test::CompanyVH(), true, 1, {}};
+                                        : test::FullDemo();
     const test::TestInstallation copy(shape);
     const fs::path dir = copy.Path();
     {

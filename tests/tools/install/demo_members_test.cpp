@@ -32,7 +32,7 @@ namespace {
 class DemoMembers : public test::InstallationTest {
 protected:
   DemoMembers()
-      : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+      : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   void Find(_TTableORMember& m, const std::string& number) {

@@ -27,7 +27,7 @@ namespace {
 
 class DemoSystem : public test::InstallationTest {
 protected:
-  DemoSystem() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSystem() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -25,7 +25,7 @@ using StockRow = std::tuple<int32_t, std::string, std::string, double>;
 
 class DemoOutProcessing : public test::InstallationTest {
 protected:
-  DemoOutProcessing() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoOutProcessing() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   double Figure(const std::string& item, const std::string& warehouse, const char* field) {

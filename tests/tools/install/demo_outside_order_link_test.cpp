@@ -19,7 +19,7 @@ namespace {
 
 class DemoOutsideOrderLink : public test::InstallationTest {
 protected:
-  DemoOutsideOrderLink() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoOutsideOrderLink() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -48,7 +48,7 @@ std::shared_ptr<HotelStandIn> gHotel;
 
 class DemoParticipants : public test::InstallationTest {
 protected:
-  DemoParticipants() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoParticipants() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
     GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);

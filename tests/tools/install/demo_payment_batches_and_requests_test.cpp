@@ -22,7 +22,7 @@ namespace {
 
 class DemoPaymentBatchesAndRequests : public test::InstallationTest {
 protected:
-  DemoPaymentBatchesAndRequests() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoPaymentBatchesAndRequests() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int32_t BatchStatus(_TTableGePaymentBatch& b) {

@@ -21,7 +21,7 @@ namespace {
 
 class DemoPayrollFunds : public test::InstallationTest {
 protected:
-  DemoPayrollFunds() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoPayrollFunds() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

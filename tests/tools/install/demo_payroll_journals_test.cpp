@@ -23,7 +23,7 @@ namespace {
 
 class DemoPayrollJournals : public test::InstallationTest {
 protected:
-  DemoPayrollJournals() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoPayrollJournals() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -25,7 +25,7 @@ namespace {
 
 class DemoPayrollTables : public test::InstallationTest {
 protected:
-  DemoPayrollTables() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoPayrollTables() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -31,7 +31,7 @@ namespace {
 
 class DemoPeriodsPricesAndSetups : public test::InstallationTest {
 protected:
-  DemoPeriodsPricesAndSetups() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoPeriodsPricesAndSetups() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // The demo event's number and the year of the demo's prices (the stay's year).
   std::string Booking(int32_t kind, double* from = nullptr) {

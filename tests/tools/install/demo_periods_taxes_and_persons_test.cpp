@@ -24,7 +24,7 @@ namespace {
 
 class DemoGeneral : public test::InstallationTest {
 protected:
-  DemoGeneral() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoGeneral() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   std::unique_ptr<_TTableGePerson> Customers() {

@@ -22,7 +22,7 @@ namespace {
 
 class DemoPricing : public test::InstallationTest {
 protected:
-  DemoPricing() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoPricing() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

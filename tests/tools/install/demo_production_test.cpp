@@ -22,7 +22,7 @@ namespace {
 
 class DemoProduction : public test::InstallationTest {
 protected:
-  DemoProduction() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoProduction() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -27,7 +27,7 @@ namespace {
 
 class DemoProjectPlans : public test::InstallationTest {
 protected:
-  DemoProjectPlans() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoProjectPlans() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // The sum of the quantities of the item's stock rows in the warehouse.

@@ -23,7 +23,7 @@ namespace {
 
 class DemoProjects : public test::InstallationTest {
 protected:
-  DemoProjects() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoProjects() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   bool FindJob(_TTablePJJob& t, const std::string& number) {

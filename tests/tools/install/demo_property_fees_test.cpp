@@ -28,7 +28,7 @@ namespace {
 
 class DemoPropertyFees : public test::InstallationTest {
 protected:
-  DemoPropertyFees() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoPropertyFees() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

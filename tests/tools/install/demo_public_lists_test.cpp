@@ -33,7 +33,7 @@ protected:
 
 class DemoPublicLists : public ::testing::Test {
 protected:
-  void SetUp() override { installation_ = std::make_unique<test::TestInstallation>(test::SmallDemo(7)); }
+  void SetUp() override { installation_ = std::make_unique<test::TestInstallation>(test::SmallDemo(1)); }
   void TearDown() override { installation_.reset(); }
 
   std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company) const {

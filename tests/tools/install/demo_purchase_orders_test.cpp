@@ -29,7 +29,7 @@ namespace {
 
 class DemoPurchaseOrders : public test::InstallationTest {
 protected:
-  DemoPurchaseOrders() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoPurchaseOrders() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -37,7 +37,7 @@ using Line = _TTablePOrderJournalLine;
 
 class DemoReceiptPrices : public test::InstallationTest {
 protected:
-  DemoReceiptPrices() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoReceiptPrices() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

@@ -51,7 +51,7 @@ private:
 
 class DemoRegisterPayments : public test::InstallationTest {
 protected:
-  DemoRegisterPayments() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoRegisterPayments() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // The demo's point-of-sale invoice.
   int32_t RegisterInvoice() {

@@ -20,7 +20,7 @@ namespace {
 
 class DemoRegistersAndDocuments : public test::InstallationTest {
 protected:
-  DemoRegistersAndDocuments() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoRegistersAndDocuments() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

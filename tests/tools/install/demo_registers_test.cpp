@@ -21,7 +21,7 @@ namespace {
 
 class DemoRegisters : public test::InstallationTest {
 protected:
-  DemoRegisters() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoRegisters() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

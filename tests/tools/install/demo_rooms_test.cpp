@@ -45,7 +45,7 @@ TBookingServices StandIns(TzvDefaultDatabase& db) { return {std::make_shared<Sta
 
 class DemoRooms : public test::InstallationTest {
 protected:
-  DemoRooms() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoRooms() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
     GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);

@@ -18,7 +18,7 @@ namespace {
 
 class DemoGeneralTables : public test::InstallationTest {
 protected:
-  DemoGeneralTables() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoGeneralTables() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int32_t BudgetId() {

@@ -26,7 +26,7 @@ namespace {
 
 class DemoSalesDocuments : public test::InstallationTest {
 protected:
-  DemoSalesDocuments() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSalesDocuments() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

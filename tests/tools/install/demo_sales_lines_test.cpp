@@ -27,7 +27,7 @@ namespace {
 
 class DemoSalesLines : public test::InstallationTest {
 protected:
-  DemoSalesLines() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSalesLines() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // Positions the open heads on the demo order.

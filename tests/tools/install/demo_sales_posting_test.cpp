@@ -37,7 +37,7 @@ constexpr int kInTransByOrigin = 1;
 
 class DemoSalesPosting : public test::InstallationTest {
 protected:
-  DemoSalesPosting() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSalesPosting() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int StockRows(int32_t origin, int32_t headId) {

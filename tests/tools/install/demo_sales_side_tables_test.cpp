@@ -30,7 +30,7 @@ namespace {
 
 class DemoSalesSideTables : public test::InstallationTest {
 protected:
-  DemoSalesSideTables() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSalesSideTables() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

@@ -41,7 +41,7 @@ constexpr const char* kShop = "02";                  // the shop's department
 
 class DemoScansBackOrdersAndJournals : public test::InstallationTest {
 protected:
-  DemoScansBackOrdersAndJournals() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoScansBackOrdersAndJournals() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // Item and warehouse -> quantity in stock, recomputed from the stock rows; the item-warehouse

@@ -28,7 +28,7 @@ namespace {
 
 class DemoSerialsVariationsAndBins : public test::InstallationTest {
 protected:
-  DemoSerialsVariationsAndBins() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoSerialsVariationsAndBins() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   double OnHand(const char* sub1, const char* sub2) {

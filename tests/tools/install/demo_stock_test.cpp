@@ -33,7 +33,7 @@ using Key = std::tuple<std::string, std::string, std::string>;
 
 class DemoStock : public test::InstallationTest {
 protected:
-  DemoStock() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoStock() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // Every kept figure against the sums of the rows: item-in-warehouse quantity and weight, batch

@@ -22,7 +22,7 @@ namespace {
 
 class DemoSupporters : public test::InstallationTest {
 protected:
-  DemoSupporters() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoSupporters() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int Dependants(const std::string& supporter) {

@@ -33,7 +33,7 @@ using testing::CheckRules;
 
 class DemoReceivables : public test::InstallationTest {
 protected:
-  DemoReceivables() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoReceivables() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   static std::string Field(TzvDefaultDatabase& db, const std::string& number, const char* field) {

@@ -35,7 +35,7 @@ namespace {
 
 class DemoVendorLedger : public test::InstallationTest {
 protected:
-  DemoVendorLedger() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  DemoVendorLedger() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   // The vendor with the most entries.

@@ -34,7 +34,7 @@ constexpr int kIndexByBookingNumber = 6;  // booking index: BookingNumber, Resou
 
 class DemoHotelDesk : public test::InstallationTest {
 protected:
-  DemoHotelDesk() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  DemoHotelDesk() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // The demo stay: the first hotel booking; its record id and number.
   int32_t Stay(std::string& number) {
