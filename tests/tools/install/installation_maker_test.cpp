@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/table_def.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
