@@ -9,6 +9,7 @@ namespace zv {
 
 namespace rmstatus {
 constexpr int16_t IoError = 2;          // the file is damaged (or the system refused a read)
+constexpr int16_t FileNotFound = 12;    // no file by that name
 constexpr int16_t NotARecordFile = 30;  // no record file, or one of an older format
 }  // namespace rmstatus
 

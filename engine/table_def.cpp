@@ -9,8 +9,6 @@
 
 #include "engine/db_error.h"
 #include "engine/table_field_manager.h"
-#include "engine/db_error.h"
-#include "engine/table_field_manager.h"
 #include "foundation/ascii_text.h"
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
@@ -19,8 +17,6 @@
 #include "platform/file_system.h"
 
 namespace zv {
-
-
 
 namespace {
 
@@ -82,7 +78,9 @@ constexpr size_t kDefinitionsKept = 4096;
 
 FileState StateOf(const std::string& name) {
   FileState f;
-  f.present = ::stat(ResolvePathNoCase(name).c_str(), &f.disk) == 0;
+  // The name as given first: the look without regard to case is for names not found by it.
+  f.present = ::stat(ToNativePath(name).c_str(), &f.disk) == 0 ||
+              ::stat(ResolvePathNoCase(name).c_str(), &f.disk) == 0;
   return f;
 }
 
@@ -293,7 +291,7 @@ void TTableTabFiler::CheckRecordLength(int32_t recordLength) const {
 }
 
 void WriteTableDefFiles(const std::string& tabFileName, const std::vector<TTableTabFieldDef>& defs,
-                        const std::string& tableDisplayName, int32_t tableLangId) {
+                        const std::string& tableDisplayName, int32_t tableLangId, bool namesAsGiven) {
   std::string tab, vie;
   TzvFieldDescriptionRec head;
   std::memset(&head, 0, sizeof head);
@@ -315,7 +313,7 @@ void WriteTableDefFiles(const std::string& tabFileName, const std::vector<TTable
     vie.append(reinterpret_cast<const char*>(&v), sizeof v);
   }
   for (const auto& [name, bytes] : {std::pair{tabFileName, &tab}, {ChangeExt(tabFileName, ".VIE"), &vie}}) {
-    if (int err = WriteFileBytes(name, *bytes))
+    if (int err = namesAsGiven ? WriteFileBytesAsNamed(name, *bytes) : WriteFileBytes(name, *bytes))
       throw Exception("Cannot write the table definition file \"" + name + "\" - " + std::strerror(err));
   }
 }

@@ -172,7 +172,9 @@ private:
 // Writes a table's ".TAB" file from definitions (in record order) and its ".VIE" file: record 0
 // with the table's display name and language id, then one record per definition with its label,
 // display width and label text number. Raises zv::Exception when a file cannot be written.
+// With namesAsGiven the files are written by those names exactly, not looked up without regard to
+// case (for a folder the caller made and alone writes in).
 void WriteTableDefFiles(const std::string& tabFileName, const std::vector<TTableTabFieldDef>& defs,
-                        const std::string& tableDisplayName, int32_t tableLangId);
+                        const std::string& tableDisplayName, int32_t tableLangId, bool namesAsGiven = false);
 
 }  // namespace zv

@@ -200,7 +200,12 @@ int ReadFileBytes(std::string_view path, std::string& bytes) {
 
 int WriteFileBytes(std::string_view path, std::string_view bytes) {
   if (IsNetworkSharePath(path)) return ENOENT;
-  int fd = ::open(ResolvePathNoCase(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return WriteFileBytesAsNamed(ResolvePathNoCase(path).string(), bytes);
+}
+
+int WriteFileBytesAsNamed(std::string_view path, std::string_view bytes) {
+  if (IsNetworkSharePath(path)) return ENOENT;
+  int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   size_t done = 0;
   while (done < bytes.size()) {

@@ -50,6 +50,9 @@ int ReadFileBytes(std::string_view path, std::string& bytes);
 // Replaces the file's contents with bytes, creating it when missing (its folder must exist).
 // The file keeps its identity and permissions. Answers 0 or the errno.
 int WriteFileBytes(std::string_view path, std::string_view bytes);
+// The same by the name exactly as given (native separators), not looked up without regard to
+// case: for a folder its caller made and alone writes in, where no other spelling can be.
+int WriteFileBytesAsNamed(std::string_view path, std::string_view bytes);
 
 // The running program's full file name (native form); empty when the platform cannot tell.
 std::string ProgramFileName();

@@ -120,12 +120,22 @@ int16_t DoCreate(Manager& m, const Call& c) {
   if (!PathOf(c, path)) return kStatusFileNameBad;
   FileSpec spec;
   if (int16_t st = ParseCreateBuffer(c.data, c.DataCapacity(), spec)) return st;
-  const std::string canonical = Canonical(path);
+  const std::string canonical = CanonicalOpenPath(m, path);
   CloseIdle(m, canonical);
   auto open = m.files.find(canonical);
   if (open != m.files.end() && !open->second.expired()) return kStatusFileInUse;
   // Key number -1 refuses to replace an existing file; any other value replaces it.
-  return RecordFile::Create(path, spec, c.keyNumber != -1);
+  const bool overwrite = c.keyNumber != -1;
+  if (!InPrivateFolder(m, canonical)) return RecordFile::Create(path, spec, overwrite);
+  // In the private folder nobody else opens a file between its making and the read of its bytes.
+  const std::string description(reinterpret_cast<const char*>(c.data), c.DataCapacity());
+  if (!m.lastMade.bytes.empty() && m.lastMade.description == description)
+    return RecordFile::CreateCopy(path, m.lastMade.bytes, overwrite);
+  m.lastMade = {};
+  if (int16_t st = RecordFile::Create(path, spec, overwrite)) return st;
+  std::string bytes;
+  if (RecordFile::ReadMadeBytes(path, bytes)) m.lastMade = {description, std::move(bytes)};
+  return 0;
 }
 
 int16_t DoReplace(Manager& m, const std::string& fromPath, const std::string& toPath) {

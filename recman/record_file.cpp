@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <cstdint>
@@ -572,6 +573,50 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     return kStatusCreateIoError;
   }
   return 0;
+}
+
+int16_t RecordFile::CreateCopy(const std::string& path, const std::string& madeBytes, bool overwrite) {
+  if (FileExists(path)) {
+    if (!overwrite) return kStatusFileAlreadyExists;
+    if (::unlink(path.c_str()) != 0) return kStatusCreateIoError;
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+  }
+  // The permissions SQLite gives the files it makes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return kStatusCreateIoError;
+  bool ok = true;
+  for (size_t done = 0; ok && done < madeBytes.size();) {
+    const ssize_t n = ::write(fd, madeBytes.data() + done, madeBytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (ok && RecordManagerSyncs()) ok = SyncToDisk(fd, SyncKind::kEverything);
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(path.c_str());
+    return kStatusCreateIoError;
+  }
+  return 0;
+}
+
+bool RecordFile::ReadMadeBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (ok) bytes.resize(static_cast<size_t>(st.st_size));
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
 }
 
 // The format of a record file (0: not a record file, or unreadable).

@@ -150,6 +150,11 @@ class RecordFile {
   // Creates a file with the given description. Answers 0, 59 when it exists and overwrite is
   // false, or 25 when it cannot be written.
   static int16_t Create(const std::string& path, const FileSpec& spec, bool overwrite);
+  // Creates a file as a copy of the bytes of a file Create made and nobody has used since (an
+  // empty file of the same description), with Create's answers. Synced when syncs are on.
+  static int16_t CreateCopy(const std::string& path, const std::string& madeBytes, bool overwrite);
+  // The whole file's bytes, for CreateCopy; false when it cannot be read.
+  static bool ReadMadeBytes(const std::string& path, std::string& bytes);
   // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
   // a record file or its description is damaged, 46 when it cannot be read. A private file is
   // this process's alone while open (SetPrivateRecordFolder): its connection holds the file's

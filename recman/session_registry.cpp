@@ -200,6 +200,7 @@ void SetPrivateRecordFolder(const std::string& folder) {
     for (auto it = m.scannedFolders.begin(); it != m.scannedFolders.end();)
       it = InPrivateFolder(m, it->first + "/") ? m.scannedFolders.erase(it) : std::next(it);
   }
+  if (m.privateFolder != canonical) m.lastMade = {};
   m.privateFolder = canonical;
 }
 

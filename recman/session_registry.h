@@ -66,6 +66,13 @@ struct Manager {
   // The folder (canonical, ending in "/") whose record files open as private files: those of an
   // installation being made, which nobody else uses before it is finished. Empty: none.
   std::string privateFolder;
+  // The bytes of the last file made in the private folder, as made, and the description it was
+  // made from: the next file of that description there (the same table of the next company) is
+  // written as a copy of them instead of being made anew. Dropped when the folder is given back.
+  struct MadeFile {
+    std::string description, bytes;
+  };
+  MadeFile lastMade;
 };
 
 // The process's manager, made at the first call. A child made by fork gets a fresh one.

@@ -305,14 +305,14 @@ int16_t CommitWrites(Manager& m, Session& s) {
 }  // namespace
 
 void ReplayPending(Manager& m, const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return;
   auto known = m.scannedFolders.find(folder);
   // Only this process writes in a private folder, and it replays a log of its own that it leaves
   // at once: read once, such a folder has no log of another's to find until it is given back.
+  if (known != m.scannedFolders.end() && !known->second.pending && InPrivateFolder(m, folder + "/")) return;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return;
   if (known != m.scannedFolders.end() && !known->second.pending &&
-      ((known->second.changed.tv_sec == st.st_mtim.tv_sec && known->second.changed.tv_nsec == st.st_mtim.tv_nsec) ||
-       InPrivateFolder(m, folder + "/")))
+      known->second.changed.tv_sec == st.st_mtim.tv_sec && known->second.changed.tv_nsec == st.st_mtim.tv_nsec)
     return;
   const bool pending =
       ReplayLogs(folder, [&m](const std::string& id, const LoggedFile& f) { return ApplyLogged(m, id, f); });

@@ -137,5 +137,54 @@ TEST_F(TableOpen, ByIdOpensTheCompanyTableAndBindsItsRecordObject) {
   t->Cancel();
 }
 
+// The file is opened by the name the table composes, and found in any letter case when no file
+// has that name; with no file in any case the open fails with the record manager's "not found".
+TEST_F(TableOpen, TheFileIsFoundByItsNameInAnyLetterCase) {
+  {
+    std::unique_ptr<TzvTable> t;
+    CreateOpenTable(&db, &kAccountTableClass, t);
+    t->Insert();
+    t->FieldByName("Account")->SetAsString("1000");
+    t->Post();
+  }
+  struct Case {
+    const char* folder;  // the company folder's name on disk, "" for none
+    const char* file;
+    int error;  // 0: opens and reads the record
+  };
+  const Case cases[] = {
+      {"COMPANY", "GLACCNTS.DAT", 0},
+      {"company", "glaccnts.dat", 0},
+      {"Company", "GlAccnts.Dat", 0},
+      {"company", "", 12},
+  };
+  fs::path company = dir / "COMPANY";
+  fs::path at = company / "01" / "GLACCNTS.DAT";
+  for (const Case& c : cases) {
+    const fs::path folder = dir / c.folder;
+    if (folder != company) {
+      fs::rename(company, folder);
+      at = folder / "01" / at.filename();
+      company = folder;
+    }
+    const fs::path to = *c.file ? folder / "01" / c.file : dir / "ELSEWHERE.DAT";
+    fs::rename(at, to);
+    at = to;
+    std::unique_ptr<TzvTable> t;
+    if (c.error == 0) {
+      CreateOpenTable(&db, &kAccountTableClass, t);
+      t->First();
+      EXPECT_EQ(t->FieldByName("Account")->AsString(), "1000") << c.folder << "/" << c.file;
+    } else {
+      try {
+        CreateOpenTable(&db, &kAccountTableClass, t);
+        ADD_FAILURE() << "opened without a file";
+      } catch (const EzvDatabaseError& e) {
+        EXPECT_EQ(e.ErrorNumber, c.error);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -190,5 +190,58 @@ TEST_F(RecmanIdleFiles, RecmanAPrivateFolderIsGivenBackWithItsFilesClosed) {
   ASSERT_EQ(Close(b), 0);
 }
 
+// In the private folder a file is made as a copy of the last file made there when their
+// descriptions are the same: the copy must be the empty file as made, not the first file as it
+// is now, and a file of another description, or one refused, must not be a copy.
+TEST_F(RecmanIdleFiles, RecmanAFileOfTheSameDescriptionIsMadeEmptyAsTheFirstWas) {
+  struct GiveBack {
+    ~GiveBack() { SetPrivateRecordFolder({}); }
+  } giveBack;
+  SetPrivateRecordFolder(dir_.string());
+  const std::vector<uint8_t> spec = CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}});
+  ASSERT_EQ(Create("P.DAT", spec), 0);
+  {
+    Block b{};
+    ASSERT_EQ(Open(b, "P.DAT"), 0);
+    std::string r = Rec16(5, "first");
+    ASSERT_EQ(Insert(b, r), 0);
+    ASSERT_EQ(Close(b), 0);
+  }
+  ASSERT_EQ(Create("R.DAT", spec), 0);
+  EXPECT_EQ(Read(5, "R.DAT"), kStatusKeyNotFound);  // empty, as P.DAT was when made
+  EXPECT_EQ(Read(5, "P.DAT"), 0);
+  EXPECT_EQ(Create("R.DAT", spec), kStatusFileAlreadyExists);
+  // Replacing a file that has records gives an empty one again.
+  {
+    Block b{};
+    ASSERT_EQ(Open(b, "R.DAT"), 0);
+    std::string r = Rec16(7, "second");
+    ASSERT_EQ(Insert(b, r), 0);
+    ASSERT_EQ(Close(b), 0);
+  }
+  ASSERT_EQ(Create("R.DAT", spec, 0), 0);
+  EXPECT_EQ(Read(7, "R.DAT"), kStatusKeyNotFound);
+  // A copy is a record file like any other: written, read, its key kept unique.
+  {
+    Block b{};
+    ASSERT_EQ(Open(b, "R.DAT"), 0);
+    std::string r = Rec16(5, "copy");
+    ASSERT_EQ(Insert(b, r), 0);
+    std::string again = Rec16(5, "again");
+    EXPECT_EQ(Insert(b, again), kStatusDuplicateKey);
+    ASSERT_EQ(Close(b), 0);
+  }
+  EXPECT_EQ(Read(5, "R.DAT"), 0);
+  // Another description: a file of its own (its record length shows in the stat).
+  ASSERT_EQ(Create("S.DAT", CreateBuffer(20, {{{1, 4, 0, kTypeInteger}}})), 0);
+  Block b{};
+  ASSERT_EQ(Open(b, "S.DAT"), 0);
+  std::array<uint8_t, 4096> stat{};
+  uint32_t length = static_cast<uint32_t>(stat.size());
+  ASSERT_EQ(Call(kOpStat, b, stat.data(), length, key_.data(), 0), 0);
+  EXPECT_EQ(stat[0] | (stat[1] << 8), 20);
+  ASSERT_EQ(Close(b), 0);
+}
+
 }  // namespace
 }  // namespace recman::test

@@ -10,6 +10,7 @@
 
 #include "engine/client_id.h"
 #include "engine/db_error.h"
+#include "engine/table_def.h"
 #include "engine/table_layout.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
@@ -298,8 +299,13 @@ void MakeInstallation(const TzvInstallationOptions& options) {
   if (options.Demo) DemoStepOrder(DemoModules());
 
   const std::string data = folder + kDataFolder;
-  const std::string views = folder + kViewFolder;
-  MakeFolder(views);
+  // Definition files are found without regard to case. In a views folder made here no other
+  // spelling of a name can be, so they are written by their names as given: looking for each new
+  // name would read the growing folder again for every file.
+  const bool newViews = !DirectoryExistsNoCase(folder + kViewFolder);
+  MakeFolder(folder + kViewFolder);
+  std::string views = ResolvePathNoCase(folder + kViewFolder).string();
+  if (views.back() != '/') views += '/';
   MakeFolder(data + "SYSTEM");
   MakeFolder(data + "COMMON/" + kCountryCode);
   MakeFolder(data + "COMPANY");
@@ -307,7 +313,11 @@ void MakeInstallation(const TzvInstallationOptions& options) {
 
   ClientIdHolder client;
   for (const TzvTableLayout* t : DeclaredLayouts()) {
-    WriteLayoutDefFiles(*t, views);
+    if (newViews)
+      WriteTableDefFiles(views + t->PhysicalName + ".TAB", LayoutFieldDefs(*t), t->DisplayName, t->DisplayLangId,
+                         true);
+    else
+      WriteLayoutDefFiles(*t, views);
     if (t->Folder == TzvDataFolder::Company) {
       for (const TzvInstallationCompany& c : companies)
         CreateLayoutRecordFile(*t, RecordFilePath(TableFolder(data, *t, c.CompanyId), *t), client.Id(), true);

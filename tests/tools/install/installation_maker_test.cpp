@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "engine/table_def.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -103,6 +106,31 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
   EXPECT_EQ(companies->Obj().Name->AsString(), "Vélsmiðja Hafnar hf.");
   EXPECT_EQ(companies->RecordCount(), 1);
   EXPECT_EQ(GetGeControlNumbersTable(db)->RecordCount(), 0);
+}
+
+// Over a views folder that exists in other letter cases, the definition files found there in any
+// case are written over, and no second folder or file of another spelling is made beside them.
+TEST(TablesInstallation, DefinitionFilesInAnExistingFolderOfOtherCaseAreWrittenOver) {
+  std::string dir = Folder("older_views");
+  TFolderRemovedAtEnd removed{dir};
+  test::NoDiskSyncs noSyncs;
+  const TzvTableLayout& first = *DeclaredLayouts().front();
+  std::string lower = first.PhysicalName;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  fs::create_directories(dir + "/viewini/default");
+  for (const char* ext : {".tab", ".vie"}) std::ofstream(dir + "/viewini/default/" + lower + ext) << "older";
+  MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  EXPECT_FALSE(fs::exists(dir + "/ViewIni"));
+  EXPECT_EQ(fs::file_size(dir + "/viewini/default/" + lower + ".tab"), 102 * LayoutFieldDefs(first).size());
+  EXPECT_GT(fs::file_size(dir + "/viewini/default/" + lower + ".vie"), 149u);
+  int definitionFiles = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir + "/viewini/default")) {
+    (void)e;
+    ++definitionFiles;
+  }
+  std::set<std::string> names;
+  for (const TzvTableLayout* t : DeclaredLayouts()) names.insert(t->PhysicalName);
+  EXPECT_EQ(definitionFiles, static_cast<int>(2 * names.size()));
 }
 
 TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
