@@ -21,16 +21,20 @@ function(zv_collect out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# zv_batch_by_folder(target file...): the files are compiled in batches of about eight, each batch
-# the files of one folder only (in the order of their names), so that a file added to one folder
-# changes no other folder's batches. The names each file keeps to itself (in its unnamed namespace,
-# its statics, its file-local macros and using-directives) must differ from every other file's of
-# its folder, or the batch does not compile, or worse, picks another file's overload.
+# zv_batch_by_folder(target file...): the files are compiled in batches of at most ZV_BATCH_SIZE,
+# each batch the files of one folder only (in the order of their names), so that a file added to one
+# folder changes no other folder's batches. A folder's files are spread evenly over its batches
+# (41 files: three batches of 13 or 14, not 20, 20 and 1): a batch costs its shared headers once
+# plus a little for each file, so a small last batch would cost nearly as much as a full one.
+# The names each file keeps to itself (in its unnamed namespace, its statics, its file-local macros
+# and using-directives) must differ from every other file's of its folder, or the batch does not
+# compile, or worse, picks another file's overload.
 # The files listed in ZV_UNBATCHED_FILES compile alone: their using-directives of whole service
 # namespaces would reach the other files of a batch, where two such namespaces name the same values.
-set(ZV_BATCH_SIZE 8)
+set(ZV_BATCH_SIZE 20)
 set(ZV_UNBATCHED_FILES links/bank_system_objects.cpp links/isb_bank_adapter.cpp links/isb_claim_system.cpp)
 function(zv_batch_by_folder target)
+  set(keys "")
   foreach(f IN LISTS ARGN)
     file(RELATIVE_PATH rel "${ZV_ROOT}" "${f}")
     if(rel IN_LIST ZV_UNBATCHED_FILES)
@@ -39,12 +43,21 @@ function(zv_batch_by_folder target)
     get_filename_component(d "${f}" DIRECTORY)
     file(RELATIVE_PATH d "${ZV_ROOT}" "${d}")
     string(MAKE_C_IDENTIFIER "${d}" key)
-    if(NOT DEFINED n_${key})
-      set(n_${key} 0)
+    if(NOT DEFINED zv_batch_files_${key})
+      list(APPEND keys ${key})
     endif()
-    math(EXPR batch "${n_${key}} / ${ZV_BATCH_SIZE}")
-    set_source_files_properties("${f}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
-    math(EXPR n_${key} "${n_${key}} + 1")
+    list(APPEND zv_batch_files_${key} "${f}")
+  endforeach()
+  foreach(key IN LISTS keys)
+    list(SORT zv_batch_files_${key})
+    list(LENGTH zv_batch_files_${key} count)
+    math(EXPR batches "(${count} + ${ZV_BATCH_SIZE} - 1) / ${ZV_BATCH_SIZE}")
+    set(i 0)
+    foreach(f IN LISTS zv_batch_files_${key})
+      math(EXPR batch "${i} * ${batches} / ${count}")
+      set_source_files_properties("${f}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${batch}")
+      math(EXPR i "${i} + 1")
+    endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
@@ -80,7 +93,7 @@ endfunction()
 
 # zv_program(name DIRS dir... LIBS lib...): a program from every .cpp under its folders. All but
 # its main.cpp form the library <name>_units, which its test program links too instead of
-# compiling the same units again.
+# compiling the same units again; they compile in batches by folder (zv_batch_by_folder).
 function(zv_program name)
   cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
   zv_collect(src DIRS ${A_DIRS})
@@ -89,6 +102,7 @@ function(zv_program name)
   list(FILTER src INCLUDE REGEX "/main\\.cpp$")
   if(units)
     add_library(${name}_units STATIC ${units})
+    zv_batch_by_folder(${name}_units ${units})
     target_link_libraries(${name}_units PUBLIC ${A_LIBS})
     set(A_LIBS ${name}_units)
   endif()
@@ -98,9 +112,9 @@ function(zv_program name)
   endif()
 endfunction()
 
-# The test folders whose files are compiled in batches of eight: the names each file keeps to itself
-# (in its unnamed namespace, its statics) must differ from every other file's of its folder, or the
-# batch does not compile. A folder joins once its program builds so and its tests pass.
+# The test folders whose files are compiled in batches (zv_batch_by_folder): the names each file
+# keeps to itself (in its unnamed namespace, its statics) must differ from every other file's of its
+# folder, or the batch does not compile. A folder joins once its program builds so and its tests pass.
 set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap tables/pr tables/pj
     tables/base tables/ip tables/ar lookups links tables/do vocabulary platform tables/in tables/ij
     tables/system tables/ge edocs tables/so tables/em facade tool tables/orfees tables/rc
@@ -171,7 +185,7 @@ function(zv_tests)
       # A test file is mostly the same headers and the same template code as its neighbours (the
       # standard library, gtest's assertions, the layouts): compiled in batches, that is parsed and
       # generated once a batch instead of once a file, which halves the program's compile time.
-      set_target_properties(test_${tname} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      zv_batch_by_folder(test_${tname} ${src})
     endif()
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
@@ -188,7 +202,7 @@ function(zv_tests)
     else()
       target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support)
     endif()
-    target_link_libraries(test_${tname} PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
     zv_test_processes(test_${tname} "${d}")
   endforeach()
 endfunction()

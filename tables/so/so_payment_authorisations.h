@@ -11,6 +11,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
 
@@ -124,15 +125,9 @@ protected:
   void DoOnLookupfields() override;
 };
 
-// What an authorisation was paid for; 5 is one no longer linked to anything.
-enum TzvPosAuthorisationType : int32_t {
-  _cbzvPosCTInvoice = 0,
-  _cbzvPosCTDeposit = 1,
-  _cbzvPosCTSOPostedInvoice = 2,
-  _cbzvPosCTSOBackOrder = 3,
-  _cbzvPosCTSOQuotation = 4,
-  _cbzvPosCTSOUndefined = 5,
-};
+// What an authorisation was paid for (the vocabulary's `_cbzvPosCT...` values); 5 is one no longer
+// linked to anything.
+using TzvPosAuthorisationType = TComboBox_zvPosAuthorisationType;
 
 // Every authorisation of that parent type and head loses its link: it becomes parent type 5 with
 // no head and no payment row. Works on the database's shared table, in the caller's transaction.

@@ -18,7 +18,7 @@ namespace {
 
 using MemoServices = FacadeFixture;
 
-constexpr int32_t kTable = 9216;
+constexpr int32_t kMemoTable = 9216;
 
 // `n` characters of Icelandic text (each one byte as stored).
 std::string IcelandicText(size_t n) {
@@ -45,30 +45,30 @@ TEST_F(MemoServices, PagesKeepTheirTextWithALineEnd) {
   };
   int32_t page = 0;
   for (const Case& c : cases) {
-    InsertUpdateGeMemo(*db_, kTable, 7, 100, page, c.text, "Nafn", 1);
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 100, page, c.text, "Nafn", 1);
     std::string name;
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, page, name), c.stored) << c.text.size();
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 100, page, name), c.stored) << c.text.size();
     EXPECT_EQ(name, "Nafn");
     ++page;
   }
-  EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 100), page);
-  EXPECT_EQ(GetLastPageID(*db_, kTable, 7, 100), page - 1);
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 7, 100), page);
+  EXPECT_EQ(GetLastPageID(*db_, kMemoTable, 7, 100), page - 1);
 
   // Replacing keeps one page; a text of only blanks and control characters deletes it.
-  InsertUpdateGeMemo(*db_, kTable, 7, 100, 0, "nýtt", 0);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 0), "nýtt\r\n");
-  EXPECT_EQ(GeMemoPageName(*db_, kTable, 7, 100, 0), "");
-  InsertUpdateGeMemo(*db_, kTable, 7, 100, 0, " \t\r\n ", 0);
-  EXPECT_FALSE(HasGeMemo(*db_, kTable, 7, 100, 0));
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 0), "");
-  EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 100), page - 1);
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 100, 0, "nýtt", 0);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 100, 0), "nýtt\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kMemoTable, 7, 100, 0), "");
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 100, 0, " \t\r\n ", 0);
+  EXPECT_FALSE(HasGeMemo(*db_, kMemoTable, 7, 100, 0));
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 100, 0), "");
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 7, 100), page - 1);
   // A new text that is a prefix of the old one replaces it whole.
-  InsertUpdateGeMemo(*db_, kTable, 7, 100, 1, "Þórður\nÆgisíða\nmeira\n", 0);
-  InsertUpdateGeMemo(*db_, kTable, 7, 100, 1, "Þórður\n", 0);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 1), "Þórður\n");
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 100, 1, "Þórður\nÆgisíða\nmeira\n", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 100, 1, "Þórður\n", 0);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 100, 1), "Þórður\n");
   // Blank text for a page that does not exist creates nothing.
-  InsertUpdateGeMemo(*db_, kTable, 8, 100, 0, "   ", 0);
-  EXPECT_EQ(GeMemoCount(*db_, kTable, 8, 100), 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 8, 100, 0, "   ", 0);
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 8, 100), 0);
 }
 
 // Every row the owner has in the memo table, piece rows included.
@@ -76,7 +76,7 @@ int32_t RowsOf(TzvDefaultDatabase& db, int32_t owner) {
   _TTableGEMemo memo(&db);
   memo.Open();
   memo.SetIndexNumber(1);
-  memo.SetRange({Variant(kTable), Variant(owner)}, {Variant(kTable), Variant(owner)});
+  memo.SetRange({Variant(kMemoTable), Variant(owner)}, {Variant(kMemoTable), Variant(owner)});
   return memo.GetRealRecordCount();
 }
 
@@ -97,42 +97,42 @@ TEST_F(MemoServices, LongTextsAreKeptWholeAndReplacedAndDeletedWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.size());
     // Beside a page 1 of the same sub-key, which no long text of page 0 may touch.
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, "síða 1", 0);
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, c.text, "Langt", 1);
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 1, "síða 1", 0);
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, c.text, "Langt", 1);
     std::string name;
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0, name), c.whole);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, 0, name), c.whole);
     EXPECT_EQ(name, "Langt");
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, -1, 1), c.whole);
-    EXPECT_EQ(LoadGeMemo(*db_, kTable, 7, 0), c.whole + "síða 1\r\n");
-    EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 0), 2);
-    EXPECT_EQ(GetLastPageID(*db_, kTable, 7, 0), 1);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, -1, 1), c.whole);
+    EXPECT_EQ(LoadGeMemo(*db_, kMemoTable, 7, 0), c.whole + "síða 1\r\n");
+    EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 7, 0), 2);
+    EXPECT_EQ(GetLastPageID(*db_, kMemoTable, 7, 0), 1);
     EXPECT_EQ(RowsOf(*db_, 7), c.rows + 1);
 
     // A copy is whole too.
-    CopyGeMemo(*db_, kTable, 7, 0, 0, kTable, 8, 0, db_.get(), db_.get(), "", false);
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 8, 0, 0), c.whole);
+    CopyGeMemo(*db_, kMemoTable, 7, 0, 0, kMemoTable, 8, 0, db_.get(), db_.get(), "", false);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 8, 0, 0), c.whole);
 
     // A shorter text leaves no piece behind; deleting the page deletes its pieces.
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "stutt", 1);
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "stutt\r\n");
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, "stutt", 1);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, 0), "stutt\r\n");
     EXPECT_EQ(RowsOf(*db_, 7), 2);
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, c.text, 1);
-    DeleteGeMemo(*db_, kTable, 7, nullptr, 0, 0);
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, c.text, 1);
+    DeleteGeMemo(*db_, kMemoTable, 7, nullptr, 0, 0);
     EXPECT_EQ(RowsOf(*db_, 7), 1);
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 1), "síða 1\r\n");
-    InsertUpdateGeMemo(*db_, kTable, 8, 0, 0, " ", 1);  // a blank text deletes the pieces too
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, 1), "síða 1\r\n");
+    InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 0, " ", 1);  // a blank text deletes the pieces too
     EXPECT_EQ(RowsOf(*db_, 8), 0);
-    DeleteGeMemo(*db_, kTable, 7, nullptr);
+    DeleteGeMemo(*db_, kMemoTable, 7, nullptr);
     EXPECT_EQ(RowsOf(*db_, 7), 0);
   }
 }
 
 TEST_F(MemoServices, ALongTextIsWrittenWholeOrNotAtAll) {
-  InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "gamalt", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, "gamalt", 0);
   db_->StartTransaction();
-  InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(9000), 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, IcelandicText(9000), 0);
   db_->Rollback();
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "gamalt\r\n");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, 0), "gamalt\r\n");
   EXPECT_EQ(RowsOf(*db_, 7), 1);
 }
 
@@ -140,30 +140,31 @@ TEST_F(MemoServices, APageWhosePiecesDisagreeWithItsTextIsAnError) {
   // The second piece lost, the last piece lost, a piece left over after the last.
   for (int32_t damage : {2, 4, 5}) {
     SCOPED_TRACE(damage);
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(9000), 0);
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, IcelandicText(9000), 0);
     _TTableGEMemo* memo = GetGeMemoTable(*db_);
     memo->SetIndexNumber(1);
-    const std::vector<Variant> piece{Variant(kTable), Variant(7), Variant(0),
+    const std::vector<Variant> piece{Variant(kMemoTable), Variant(7), Variant(0),
                                      Variant(MemoPiecePageId(0, damage))};
     if (memo->Findkey(piece)) {
       memo->Delete();
     } else {
       memo->Insert();
-      memo->Obj().TableId->SetAsInteger(kTable);
+      memo->Obj().TableId->SetAsInteger(kMemoTable);
       memo->Obj().TableRecordId->SetAsInteger(7);
       memo->Obj().PageId->SetAsInteger(MemoPiecePageId(0, damage));
       memo->Obj().TheMemo->SetAsString("afgangur");
       memo->Post();
     }
-    EXPECT_THROW(GetGeMemo(*db_, kTable, 7, 0, 0), Exception);
-    EXPECT_THROW(LoadGeMemo(*db_, kTable, 7, 0), Exception);
-    EXPECT_THROW(CopyGeMemo(*db_, kTable, 7, 0, 0, kTable, 8, 0, db_.get(), db_.get(), "", false),
-                 Exception);
+    EXPECT_THROW(GetGeMemo(*db_, kMemoTable, 7, 0, 0), Exception);
+    EXPECT_THROW(LoadGeMemo(*db_, kMemoTable, 7, 0), Exception);
+    EXPECT_THROW(
+        CopyGeMemo(*db_, kMemoTable, 7, 0, 0, kMemoTable, 8, 0, db_.get(), db_.get(), "", false),
+        Exception);
     // A damaged page can still be replaced and deleted whole.
-    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "nýtt", 0);
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "nýtt\r\n");
+    InsertUpdateGeMemo(*db_, kMemoTable, 7, 0, 0, "nýtt", 0);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 7, 0, 0), "nýtt\r\n");
     EXPECT_EQ(RowsOf(*db_, 7), 1);
-    DeleteGeMemo(*db_, kTable, 7, nullptr);
+    DeleteGeMemo(*db_, kMemoTable, 7, nullptr);
   }
 }
 
@@ -178,7 +179,7 @@ TEST_F(MemoServices, TheMemoTableReadsAndWritesLongTextsWhole) {
     _TTableGEMemo memo(db_.get());
     memo.Open();
     memo.Insert();
-    memo.Obj().TableId->SetAsInteger(kTable);
+    memo.Obj().TableId->SetAsInteger(kMemoTable);
     memo.Obj().TableRecordId->SetAsInteger(20);
     memo.Obj().TheMemo->SetAsString(text);
     EXPECT_EQ(memo.Obj().TheMemo->AsString(), text);
@@ -188,10 +189,10 @@ TEST_F(MemoServices, TheMemoTableReadsAndWritesLongTextsWhole) {
     _TTableGEMemo reader(db_.get());
     reader.Open();
     reader.SetIndexNumber(1);
-    const std::vector<Variant> key{Variant(kTable), Variant(20), Variant(0), Variant(0)};
+    const std::vector<Variant> key{Variant(kMemoTable), Variant(20), Variant(0), Variant(0)};
     ASSERT_TRUE(reader.Findkey(key));
     EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
-    EXPECT_EQ(GetGeMemo(*db_, kTable, 20, 0, 0), text);
+    EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 20, 0, 0), text);
 
     // A cancelled edit keeps the stored text; a shorter one leaves no piece behind.
     reader.Edit();
@@ -219,26 +220,26 @@ TEST_F(MemoServices, TheMemoTableReadsAndWritesLongTextsWhole) {
 }
 
 TEST_F(MemoServices, ReadingByActionAndLoadingAllPages) {
-  InsertUpdateGeMemo(*db_, kTable, 1, 200, 0, "fyrsta\n", 1);
-  InsertUpdateGeMemo(*db_, kTable, 1, 200, 1, "annað\n", 2);
-  InsertUpdateGeMemo(*db_, kTable, 1, 200, 2, "þriðja\n", 1);
-  InsertUpdateGeMemo(*db_, kTable, 1, 201, 0, "annar lykill\n", 1);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, -1, 1), "fyrsta\n\n\nþriðja\n");
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, 1, 1), "");
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, 1, 2), "annað\n");
-  EXPECT_EQ(LoadGeMemo(*db_, kTable, 1, 200), "fyrsta\nannað\nþriðja\n");
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 200, 0, "fyrsta\n", 1);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 200, 1, "annað\n", 2);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 200, 2, "þriðja\n", 1);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 201, 0, "annar lykill\n", 1);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 1, 200, -1, 1), "fyrsta\n\n\nþriðja\n");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 1, 200, 1, 1), "");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 1, 200, 1, 2), "annað\n");
+  EXPECT_EQ(LoadGeMemo(*db_, kMemoTable, 1, 200), "fyrsta\nannað\nþriðja\n");
   // Pages numbered from 1 are all read too.
-  InsertUpdateGeMemo(*db_, kTable, 2, 0, 1, "a\n", 0);
-  InsertUpdateGeMemo(*db_, kTable, 2, 0, 2, "b\n", 0);
-  EXPECT_EQ(LoadGeMemo(*db_, kTable, 2, 0), "a\nb\n");
-  EXPECT_EQ(GetLastPageID(*db_, kTable, 3, 0), 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 2, 0, 1, "a\n", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 2, 0, 2, "b\n", 0);
+  EXPECT_EQ(LoadGeMemo(*db_, kMemoTable, 2, 0), "a\nb\n");
+  EXPECT_EQ(GetLastPageID(*db_, kMemoTable, 3, 0), 0);
 }
 
 TEST_F(MemoServices, DeleteByOwnerSubKeyOrPage) {
   auto fill = [&] {
     for (int32_t misc : {0, 100})
-      for (int32_t page : {0, 1}) InsertUpdateGeMemo(*db_, kTable, 5, misc, page, "x", 0);
-    InsertUpdateGeMemo(*db_, kTable, 6, 0, 0, "other owner", 0);
+      for (int32_t page : {0, 1}) InsertUpdateGeMemo(*db_, kMemoTable, 5, misc, page, "x", 0);
+    InsertUpdateGeMemo(*db_, kMemoTable, 6, 0, 0, "other owner", 0);
   };
   struct Case {
     int32_t misc, page;
@@ -246,64 +247,64 @@ TEST_F(MemoServices, DeleteByOwnerSubKeyOrPage) {
   };
   for (const Case& c : {Case{-1, -1, 0, 0}, Case{100, -1, 2, 0}, Case{0, 1, 1, 2}}) {
     fill();
-    DeleteGeMemo(*db_, kTable, 5, nullptr, c.misc, c.page);
-    EXPECT_EQ(GeMemoCount(*db_, kTable, 5, 0), c.remaining0);
-    EXPECT_EQ(GeMemoCount(*db_, kTable, 5, 100), c.remaining100);
-    EXPECT_EQ(GeMemoCount(*db_, kTable, 6, 0), 1);
-    DeleteGeMemo(*db_, kTable, 5, nullptr);
+    DeleteGeMemo(*db_, kMemoTable, 5, nullptr, c.misc, c.page);
+    EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 5, 0), c.remaining0);
+    EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 5, 100), c.remaining100);
+    EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 6, 0), 1);
+    DeleteGeMemo(*db_, kMemoTable, 5, nullptr);
   }
 }
 
 TEST_F(MemoServices, DeleteInsideACallersTransactionRollsBackWithIt) {
-  InsertUpdateGeMemo(*db_, kTable, 5, 0, 0, "x", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 5, 0, 0, "x", 0);
   db_->StartTransaction();
-  DeleteGeMemo(*db_, kTable, 5, nullptr);
-  EXPECT_FALSE(HasGeMemo(*db_, kTable, 5, 0, 0));
+  DeleteGeMemo(*db_, kMemoTable, 5, nullptr);
+  EXPECT_FALSE(HasGeMemo(*db_, kMemoTable, 5, 0, 0));
   db_->Rollback();
-  EXPECT_TRUE(HasGeMemo(*db_, kTable, 5, 0, 0));
+  EXPECT_TRUE(HasGeMemo(*db_, kMemoTable, 5, 0, 0));
 }
 
 TEST_F(MemoServices, CopyManyPagesCombinesOrReplaces) {
-  InsertUpdateGeMemo(*db_, kTable, 1, 10, 0, "A", "nafn A", 1);
-  InsertUpdateGeMemo(*db_, kTable, 1, 10, 1, "B", 2);
-  InsertUpdateGeMemo(*db_, kTable, 1, 20, 0, "C", 0);
-  InsertUpdateGeMemo(*db_, kTable, 2, 10, 0, "old", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 10, 0, "A", "nafn A", 1);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 10, 1, "B", 2);
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 20, 0, "C", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 2, 10, 0, "old", 0);
 
   // All sub-keys, keeping each page's own sub-key, combining with the old text.
-  CopyGeMemo(*db_, kTable, 1, -1, -1, kTable, 2, -1, db_.get(), db_.get(), "", true);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 0), "A\r\nold\r\n");
-  EXPECT_EQ(GeMemoPageName(*db_, kTable, 2, 10, 0), "nafn A");
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 1, 2), "B\r\n");
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 20, 0), "C\r\n");
+  CopyGeMemo(*db_, kMemoTable, 1, -1, -1, kMemoTable, 2, -1, db_.get(), db_.get(), "", true);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 2, 10, 0), "A\r\nold\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kMemoTable, 2, 10, 0), "nafn A");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 2, 10, 1, 2), "B\r\n");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 2, 20, 0), "C\r\n");
 
   // Without combining the target page is replaced; a given name wins.
-  CopyGeMemo(*db_, kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
-  CopyGeMemo(*db_, kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
-  EXPECT_EQ(GeMemoCount(*db_, kTable, 3, 99), 2);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 3, 99, 0), "A\r\n");
-  EXPECT_EQ(GeMemoPageName(*db_, kTable, 3, 99, 1), "Nýtt");
+  CopyGeMemo(*db_, kMemoTable, 1, 10, -1, kMemoTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
+  CopyGeMemo(*db_, kMemoTable, 1, 10, -1, kMemoTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 3, 99), 2);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 3, 99, 0), "A\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kMemoTable, 3, 99, 1), "Nýtt");
 
   // One page replaces the target page; combining has no effect.
-  CopyGeMemo(*db_, kTable, 1, 20, 0, kTable, 2, 10, db_.get(), db_.get(), "", true);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 0), "C\r\n");
+  CopyGeMemo(*db_, kMemoTable, 1, 20, 0, kMemoTable, 2, 10, db_.get(), db_.get(), "", true);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 2, 10, 0), "C\r\n");
 }
 
 TEST_F(MemoServices, PrivateTableOnAnotherCompanysDatabase) {
   std::unique_ptr<TzvDefaultDatabase> ft = db_->Factory("FT", true);
-  InsertUpdateGeMemo(*db_, kTable, 1, 0, 0, "í FT", 0, ft.get());
-  EXPECT_FALSE(HasGeMemo(*db_, kTable, 1, 0, 0));
-  EXPECT_EQ(GetGeMemo(*ft, kTable, 1, 0, 0), "í FT\r\n");
-  CopyGeMemo(*db_, kTable, 1, 0, 0, kTable, 9, 0, ft.get(), db_.get(), "", false);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 9, 0, 0), "í FT\r\n");
-  DeleteGeMemo(*db_, kTable, 1, ft.get());
-  EXPECT_FALSE(HasGeMemo(*ft, kTable, 1, 0, 0));
+  InsertUpdateGeMemo(*db_, kMemoTable, 1, 0, 0, "í FT", 0, ft.get());
+  EXPECT_FALSE(HasGeMemo(*db_, kMemoTable, 1, 0, 0));
+  EXPECT_EQ(GetGeMemo(*ft, kMemoTable, 1, 0, 0), "í FT\r\n");
+  CopyGeMemo(*db_, kMemoTable, 1, 0, 0, kMemoTable, 9, 0, ft.get(), db_.get(), "", false);
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 9, 0, 0), "í FT\r\n");
+  DeleteGeMemo(*db_, kMemoTable, 1, ft.get());
+  EXPECT_FALSE(HasGeMemo(*ft, kMemoTable, 1, 0, 0));
 }
 
 TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
   _TTableGEMemo* memo = GetGeMemoTable(*db_);
   EXPECT_EQ(memo->GetNextDefaultMemoUniqueID(), 1);
   memo->Insert();
-  memo->Obj().TableId->SetAsInteger(kTable);
+  memo->Obj().TableId->SetAsInteger(kMemoTable);
   memo->Obj().MemoUniqueID->SetAsInteger(41);
   memo->Obj().TheMemo->SetAsString("x");
   memo->Post();
@@ -315,9 +316,9 @@ TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
   EXPECT_EQ(GetNextMemoUniqueID(*db_), 43);
 
   // Stamping a page gives it the next number.
-  InsertUpdateGeMemo(*db_, kTable, 4, 0, 0, "stimpill", 0);
+  InsertUpdateGeMemo(*db_, kMemoTable, 4, 0, 0, "stimpill", 0);
   memo->SetIndexNumber(1);
-  ASSERT_TRUE(memo->Findkey({Variant(kTable), Variant(4), Variant(0), Variant(0)}));
+  ASSERT_TRUE(memo->Findkey({Variant(kMemoTable), Variant(4), Variant(0), Variant(0)}));
   memo->StampCurrentMemoWithUniqueID();
   EXPECT_EQ(memo->Obj().MemoUniqueID->AsInteger(), 44);
 }
@@ -328,7 +329,7 @@ TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {
   memo.IncPageID = true;
   auto add = [&](int32_t owner, int32_t page) {
     memo.Insert();
-    memo.Obj().TableId->SetAsInteger(kTable);
+    memo.Obj().TableId->SetAsInteger(kMemoTable);
     memo.Obj().TableRecordId->SetAsInteger(owner);
     memo.Obj().PageId->SetAsInteger(page);
     memo.Obj().TheMemo->SetAsString("síða");
@@ -340,7 +341,7 @@ TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {
   EXPECT_EQ(add(2, 50), 1);
   memo.IncPageID = false;
   EXPECT_EQ(add(1, 7), 7);
-  EXPECT_EQ(GetLastPageID(*db_, kTable, 1, 0), 7);
+  EXPECT_EQ(GetLastPageID(*db_, kMemoTable, 1, 0), 7);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::unique_ptr<TRemotable> FromXML(const std::string& xml, const std::string& t
   return SoapObjectFromXML(xml, SoapRegistry().Type(type));
 }
 
-std::string Envelope(const std::string& body) {
+std::string PublicServicesEnvelope(const std::string& body) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + body +
          "</soap:Body></soap:Envelope>";
 }
@@ -601,8 +601,9 @@ TEST(PublicServiceMessages, NilAndEmptyElementsReadBack) {
   const TSoapInterfaceInfo& upload = SoapRegistry().Interface("UploadEDocumentServiceSoap");
   TSoapReply reply =
       ParseSoapResponse(upload.Operation("UploadEDocument"),
-                        Envelope("<UploadEDocumentResponse xmlns=\"" + kExtra +
-                                 "\"><Status>ok</Status>texti<!-- athugasemd --></UploadEDocumentResponse>"));
+                        PublicServicesEnvelope("<UploadEDocumentResponse xmlns=\"" + kExtra +
+                                               "\"><Status>ok</Status>texti<!-- athugasemd -->"
+                                               "</UploadEDocumentResponse>"));
   ASSERT_TRUE(reply.Object);
   EXPECT_NE(dynamic_cast<docservices::UploadEDocumentResponse*>(reply.Object.get()), nullptr);
 }

@@ -27,7 +27,7 @@ protected:
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 
-std::string Raised(const std::function<void()>& f) {
+std::string SystemLookupRaised(const std::function<void()>& f) {
   try {
     f();
   } catch (const Exception& e) {
@@ -64,7 +64,7 @@ TEST_F(SystemLookups, MissesRaiseTheirCaptionWithTheMessageKey) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.lookup(false)) << c.message;
-    EXPECT_EQ(Raised([&] { c.lookup(true); }), c.message);
+    EXPECT_EQ(SystemLookupRaised([&] { c.lookup(true); }), c.message);
   }
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-uint32_t D(int y, int m, int d) { return PackDayMounthYear(d, m, y); }
+uint32_t TotalsDay(int y, int m, int d) { return PackDayMounthYear(d, m, y); }
 
 struct TotalsRow {
   int32_t Period;
@@ -105,15 +105,15 @@ TEST_F(SoTotalsRebuildTest, PostedLinesAndPharmacySalesAreSummedPerMonthAndKey) 
     _TTableSOTotals leftover(db_.get());
     leftover.SetTableName("SOTOTALS.TMP");
     leftover.Open();
-    leftover.UpdateBalance(D(2000, 1, 1), "LEKI", "AD", "C9", "JON", 1, 1, 0, 1, 1, 1, 0, false);
+    leftover.UpdateBalance(TotalsDay(2000, 1, 1), "LEKI", "AD", "C9", "JON", 1, 1, 0, 1, 1, 1, 0, false);
     leftover.Close();
   }
-  PostedLine(D(2024, 3, 20), "C1", 4, 100, 60, 10);
-  PostedLine(D(2024, 3, 5), "C1", 2, 90, 50, 0);
-  PostedLine(D(2024, 3, 28), "C1", -1, 100, 60, 0);  // a credit line counts with its own sign
-  PostedLine(D(2024, 4, 1), "C1", 1, 120, 60, 0);
-  StockRow(D(2024, 3, 9), "Medicor", -3, 300, 40);
-  StockRow(D(2024, 3, 9), "Talning", -7, 700, 40);  // not a pharmacy sale
+  PostedLine(TotalsDay(2024, 3, 20), "C1", 4, 100, 60, 10);
+  PostedLine(TotalsDay(2024, 3, 5), "C1", 2, 90, 50, 0);
+  PostedLine(TotalsDay(2024, 3, 28), "C1", -1, 100, 60, 0);  // a credit line counts with its own sign
+  PostedLine(TotalsDay(2024, 4, 1), "C1", 1, 120, 60, 0);
+  StockRow(TotalsDay(2024, 3, 9), "Medicor", -3, 300, 40);
+  StockRow(TotalsDay(2024, 3, 9), "Talning", -7, 700, 40);  // not a pharmacy sale
 
   CreateSoTotals(*db_);
 
@@ -135,7 +135,7 @@ TEST_F(SoTotalsRebuildTest, PostedLinesAndPharmacySalesAreSummedPerMonthAndKey) 
   EXPECT_DOUBLE_EQ(lines.Quantity, 5);
   EXPECT_DOUBLE_EQ(lines.NetAmount, 400 + 180 - 100);
   EXPECT_DOUBLE_EQ(lines.CostAmount, 240 + 100 - 60);
-  EXPECT_EQ(lines.LastDate, D(2024, 3, 28));
+  EXPECT_EQ(lines.LastDate, TotalsDay(2024, 3, 28));
   EXPECT_DOUBLE_EQ(lines.LastQuantity, -1);
   EXPECT_DOUBLE_EQ(lines.LastPrice, 100);
   EXPECT_EQ(rows[2].Period, 202404);
@@ -155,7 +155,7 @@ TEST_F(SoTotalsRebuildTest, PostedLinesAndPharmacySalesAreSummedPerMonthAndKey) 
 
 TEST_F(SoTotalsRebuildTest, TheOldTotalsStandWhenTheRebuildCannotFinish) {
   test::RawRow(*db_, kSOTotalsLayout, [&](TzvTable& t) { StaleTotalsRow(t); });
-  PostedLine(D(2024, 3, 20), "C1", 4, 100, 60, 10);
+  PostedLine(TotalsDay(2024, 3, 20), "C1", 4, 100, 60, 10);
   const auto keepsTheOldTotals = [&](const char* what) {
     const std::vector<TotalsRow> rows = Totals();
     ASSERT_EQ(rows.size(), 1u) << what;

@@ -70,7 +70,7 @@ std::string Described(TzvDefaultDatabase& db, TzvTable& table, int32_t viewId, c
   return row->Describe(TzvViewIdRequest{db, &table, *table.FieldByNameZv("RecordId"), value, none});
 }
 
-std::string Raised(const std::function<void()>& work) {
+std::string VehicleRaised(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& e) {
@@ -134,7 +134,7 @@ TEST_F(SoVehiclesTest, InspectionsNeedAVehicleAndCodesThatAllowTheirValues) {
   h.Open();
   h.Insert();
   h.Obj().VehicleNumber->SetAsString("ZZ999");
-  EXPECT_NE(Raised([&] { h.Validate(nullptr); }).find("Númerið ZZ999 er ekki til"), std::string::npos);
+  EXPECT_NE(VehicleRaised([&] { h.Validate(nullptr); }).find("Númerið ZZ999 er ekki til"), std::string::npos);
   h.Cancel();
   const int32_t head = AddInspection("AB123");
   _TTableSOVehicleInspectionHead inspections(db_.get());
@@ -159,7 +159,7 @@ TEST_F(SoVehiclesTest, InspectionsNeedAVehicleAndCodesThatAllowTheirValues) {
     l.Insert();
     l.Obj().InspectionCode->SetAsString(c.code);
     l.Obj().InspectionValue->SetAsInteger(c.value);
-    const std::string raised = Raised([&] { l.Validate(nullptr); });
+    const std::string raised = VehicleRaised([&] { l.Validate(nullptr); });
     if (*c.message == '\0') {
       EXPECT_EQ(raised, "") << c.code << " " << c.value;
       l.Post();

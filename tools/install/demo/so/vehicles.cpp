@@ -13,14 +13,14 @@ namespace zv {
 
 namespace {
 
-struct TCode {
+struct TVehicleCode {
   const char* Code;
   const char* Description;
   bool Allow1, Allow2, Allow3;
   int32_t Value;  // the value the demo inspection gives it
 };
 
-constexpr TCode kCodes[] = {
+constexpr TVehicleCode kCodes[] = {
     {"510", "Hemlar", true, true, true, 0},
     {"620", "Ljós og ljósabúnaður", true, true, false, 1},
     {"730", "Hjólbarðar", true, false, false, 1},
@@ -40,7 +40,7 @@ void FillVehiclesCompany(TzvDemoContext& context) {
   lines.Open();
   heads.ActiveDetail(&lines);
   RunInTransaction(&db, [&] {
-    for (const TCode& c : kCodes) {
+    for (const TVehicleCode& c : kCodes) {
       codes.Insert();
       SOVehicleInspectionCodeObject& o = codes.Obj();
       o.Code->SetAsString(c.Code);
@@ -77,7 +77,7 @@ void FillVehiclesCompany(TzvDemoContext& context) {
     heads.Validate(nullptr);
     heads.Post();
     heads.SetDetailRange(true);
-    for (const TCode& c : kCodes) {
+    for (const TVehicleCode& c : kCodes) {
       lines.Insert();
       SOVehicleInspectionLineObject& l = lines.Obj();
       l.InspectionCode->SetAsString(c.Code);
