@@ -70,13 +70,15 @@ struct Shape {
     for (const Line& l : Lines) {
       net += l.Net;
       base[l.Percent] += l.Net;
-      // A line discount of the standard's shape: already taken off the line's amount.
-      lines += "\n  <cac:InvoiceLine><cbc:ID>" + std::to_string(++n) +
+      // A line discount of the standard's shape: already taken off the line's amount. The number
+      // is worked out first: the operands of one expression are evaluated in no fixed order.
+      const std::string number = std::to_string(++n);
+      lines += "\n  <cac:InvoiceLine><cbc:ID>" + number +
                "</cbc:ID><cbc:InvoicedQuantity unitCode=\"EA\">1</cbc:InvoicedQuantity>"
                "<cbc:LineExtensionAmount currencyID=\"ISK\">" + Money(l.Net) +
                "</cbc:LineExtensionAmount><cac:AllowanceCharge><cbc:ChargeIndicator>false</cbc:ChargeIndicator>"
                "<cbc:Amount currencyID=\"ISK\">10.00</cbc:Amount></cac:AllowanceCharge><cac:Item><cbc:Name>Vara " +
-               std::to_string(n) + "</cbc:Name><cac:SellersItemIdentification><cbc:ID>" + l.Item +
+               number + "</cbc:Name><cac:SellersItemIdentification><cbc:ID>" + l.Item +
                "</cbc:ID></cac:SellersItemIdentification><cac:ClassifiedTaxCategory><cbc:ID>" + l.Category +
                "</cbc:ID><cbc:Percent>" + Money(l.Percent) +
                "</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory>"
