@@ -114,6 +114,14 @@ int16_t RecmanTest::Get(uint16_t op, Block& block, std::string& record, int8_t k
   return st;
 }
 
+int16_t RecmanTest::Tx(uint16_t op, const Client& client) {
+  Block scratch{};
+  uint8_t data[4] = {};
+  uint32_t len = 4;
+  std::array<uint8_t, 256> key{};
+  return BTRCALLID(op, scratch.data(), data, &len, key.data(), 255, 0, client.data());
+}
+
 uint32_t RecmanTest::Position(Block& block, const Client* client) {
   uint8_t p[4] = {};
   uint32_t len = 4;

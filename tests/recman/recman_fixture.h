@@ -64,6 +64,8 @@ class RecmanTest : public ::testing::Test {
   int16_t Insert(Block& block, std::string& record, int8_t key = 0, const Client* client = nullptr);
   int16_t Get(uint16_t op, Block& block, std::string& record, int8_t key, const Client* client = nullptr);
   uint32_t Position(Block& block, const Client* client = nullptr);
+  // A transaction call (Begin, End, Abort) of the client, with a scratch block and buffers.
+  int16_t Tx(uint16_t op, const Client& client);
 
   std::filesystem::path dir_;
   Client client_ = MakeClient('A', 'B');

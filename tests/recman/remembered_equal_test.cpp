@@ -16,6 +16,7 @@ namespace {
 class RecmanRememberedEqual : public RecmanTest {
  public:
   // Public: the table of cases below works the fixture through lambdas.
+  using RecmanTest::Tx;
   void SetUp() override {
     RecmanTest::SetUp();
     ASSERT_EQ(Create("LOOKUP.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
@@ -44,13 +45,6 @@ class RecmanRememberedEqual : public RecmanTest {
     const int16_t st = Get(kOpGetEqual, b, r, 0, client);
     name = st == 0 ? NameOf(r) : std::string();
     return st;
-  }
-  int16_t Tx(uint16_t op, const Client& client) {
-    Block scratch{};
-    uint8_t data[4] = {};
-    uint32_t len = 4;
-    std::array<uint8_t, 256> key{};
-    return BTRCALLID(op, scratch.data(), data, &len, key.data(), 255, 0, client.data());
   }
   // Finds id through b and updates it to the name, or deletes it when the name is empty.
   int16_t Rewrite(Block& b, int32_t id, const std::string& name, const Client* client = nullptr) {

@@ -33,13 +33,6 @@ class RecmanTransactions : public RecmanTest {
     BTRCALLID(kOpReset, scratch.data(), nullptr, &len, nullptr, 0, 0, other_.data());
     RecmanTest::TearDown();
   }
-  int16_t Tx(uint16_t op, const Client& client) {
-    Block scratch{};
-    uint8_t data[4] = {};
-    uint32_t len = 4;
-    std::array<uint8_t, 256> key{};
-    return BTRCALLID(op, scratch.data(), data, &len, key.data(), 255, 0, client.data());
-  }
   int16_t GetId(Block& b, int32_t id, std::string& out, const Client* client = nullptr) {
     key_.fill(0);
     std::memcpy(key_.data(), &id, 4);
