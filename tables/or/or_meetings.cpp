@@ -384,8 +384,10 @@ void _TTableORMeetingPerson::DoOnLookupfields() {
   const bool found = !_BOff_(number).empty() && GePersonExists(db, kPersonKind, number);
   TzvTable* persons = found ? &db.SharedTable(IDTABLEGEPERSON) : nullptr;
   const std::pair<const char*, const char*> columns[] = {{"Name", "FullName"}, {"Email", "Email"}, {"PhoneNumber", "Phone1"}};
-  for (auto [field, source] : columns)
-    Show(*this, field, [&](TzvField& f) { f.SetAsString(persons != nullptr ? TextOf(*persons, source) : ""); });
+  for (const auto& column : columns) {
+    const char* source = column.second;
+    Show(*this, column.first, [&](TzvField& f) { f.SetAsString(persons != nullptr ? TextOf(*persons, source) : ""); });
+  }
 }
 
 void _TTableORMeetingPerson::Validate(std::vector<std::string>* warningMessage) {
