@@ -33,11 +33,11 @@ void RunTableBenchmark(TzvDefaultDatabase& database, const std::string& name, bo
     }
     table->Open();
     tableName = table->TableName();
-    // The timing reads no field: the class's calculated and looked-up fields are worked out only
-    // when every field is asked for.
+    // The timing reads no field: the calculated and looked-up fields are worked out only when
+    // every field is asked for.
     if (allFields)
       table->ActivateAllFields();
-    else if (!baseTable)
+    else
       table->ActivateAllCalcFields(false, false);
     table->First();
     out(Format("Table %s: Start %s reading records",
