@@ -33,7 +33,12 @@ void RunTableBenchmark(TzvDefaultDatabase& database, const std::string& name, bo
     }
     table->Open();
     tableName = table->TableName();
-    if (allFields) table->SetAllFields(true);
+    // The timing reads no field: the calculated and looked-up fields are worked out only when
+    // every field is asked for.
+    if (allFields)
+      table->ActivateAllFields();
+    else
+      table->ActivateAllCalcFields(false, false);
     table->First();
     out(Format("Table %s: Start %s reading records",
                {table->TableName(), std::to_string(table->RecordCount())}));
