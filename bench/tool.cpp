@@ -7,7 +7,7 @@
 //  - the export of the 2N table against plain code writing the same JSON text from the stored
 //    records (checked byte for byte), by elapsed time;
 //  - "-Benchmark" against a scan along the same key, by elapsed time, reading the plain file
-//    (-basetable) and through the table's class.
+//    (-basetable), through the table's class, and through the class with every field (-allfields).
 // Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
 // while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
 // Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
@@ -703,10 +703,11 @@ int main(int argc, char** argv) {
   }
 
   // -Benchmark on the N table against the scan; the 2N table once for the memory at 2N. Read as
-  // the plain file (-basetable) and through the table's class, which works out its looked-up
-  // fields (account, dimension and reference names) for every record.
+  // the plain file (-basetable), through the table's class (no field asked for, so none worked
+  // out) and through the class with -allfields, which works out its looked-up fields (account,
+  // dimension and reference names) for every record.
   {
-    Medians ours1, ofClass, scans;
+    Medians ours1, ofClass, allFields, scans;
     long peak1 = 0, classPeak = 0;
     long scanned = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -716,6 +717,7 @@ int main(int argc, char** argv) {
       ChildRun c = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "VH"});
       ofClass.Add(Of(c));
       classPeak = std::max(classPeak, c.PeakKilobytes);
+      allFields.Add(Of(RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "VH", "-allfields"})));
       scans.Add(DirectScan(vhFolder + "GLTRANS.DAT", scanned));
     }
     const ChildRun at2N = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "FT", "-basetable"});
@@ -729,6 +731,11 @@ int main(int argc, char** argv) {
                 "CPU ours %s s;  peak %d kB",
                 {static_cast<int>(scanned), Fixed(c.Wall, 2), Fixed(d.Wall, 2), Fixed(c.Wall / d.Wall, 2),
                  Fixed(c.Cpu, 2), static_cast<int>(classPeak)}));
+    const Timing a = allFields.Median();
+    Line(Format("-Benchmark GLTRANS %d rows by its class, -allfields  ours %s s  direct %s s  ratio %s  "
+                "(every looked-up field worked out);  CPU ours %s s",
+                {static_cast<int>(scanned), Fixed(a.Wall, 2), Fixed(d.Wall, 2), Fixed(a.Wall / d.Wall, 2),
+                 Fixed(a.Cpu, 2)}));
   }
   Line("load after: " + Load() + "   (medians of " + std::to_string(kRounds) + " rounds)");
   // ZV_BENCH_KEEP keeps the installation for profiling the tool on it.

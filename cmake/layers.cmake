@@ -215,9 +215,12 @@ endfunction()
 #                     whose run would otherwise hold up the whole test run
 #   own PATTERN       the cases the gtest filter PATTERN names run in a process of their own
 #                     (one entry each, named after the pattern), left out of the shared ones
-#   cost SECONDS      about how long each of its shared processes runs: ctest starts the
+#   cost SECONDS...   about how long each of its shared processes runs: ctest starts the
 #                     costliest first when it has no times of its own yet (a fresh clone, CI), so
-#                     that the longest processes do not start last and hold up the end of the run
+#                     that the longest processes do not start last and hold up the end of the run.
+#                     One figure for every shard, or one per shard in shard order: the first shard
+#                     to start makes the templates its cases share while the others wait for them,
+#                     so it runs longest
 # Anything after "#" is a comment: each "own" line says why its cases need a process alone.
 function(zv_test_processes program dir)
   set(shards 1)
@@ -233,8 +236,8 @@ function(zv_test_processes program dir)
         set(shards ${CMAKE_MATCH_1})
       elseif(line MATCHES "^own +([^ ]+)$")
         list(APPEND own "${CMAKE_MATCH_1}")
-      elseif(line MATCHES "^cost +([0-9]+)$")
-        set(cost ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^cost +([0-9]+( +[0-9]+)*)$")
+        string(REGEX REPLACE " +" ";" cost "${CMAKE_MATCH_1}")
       elseif(NOT line STREQUAL "")
         message(FATAL_ERROR "${dir}/processes.txt: cannot read \"${line}\"")
       endif()
@@ -253,6 +256,10 @@ function(zv_test_processes program dir)
     string(SUBSTRING "${filter}" 1 -1 filter)
     set(filter "--gtest_filter=-${filter}")
   endif()
+  list(LENGTH cost costs)
+  if(NOT costs EQUAL 0 AND NOT costs EQUAL 1 AND NOT costs EQUAL shards)
+    message(FATAL_ERROR "${dir}/processes.txt: ${costs} costs for ${shards} shards")
+  endif()
   if(shards EQUAL 1)
     add_test(NAME ${program} COMMAND ${program} ${filter})
     set_tests_properties(${program} PROPERTIES ENVIRONMENT "${env}")
@@ -267,8 +274,11 @@ function(zv_test_processes program dir)
       add_test(NAME ${name} COMMAND ${program} ${filter})
       set_tests_properties(${name} PROPERTIES
                            ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
-      if(cost)
+      if(costs EQUAL 1)
         set_tests_properties(${name} PROPERTIES COST ${cost})
+      elseif(costs GREATER 1)
+        list(GET cost ${i} c)
+        set_tests_properties(${name} PROPERTIES COST ${c})
       endif()
     endforeach()
   endif()

@@ -120,7 +120,7 @@ T Stored(const uint8_t* p, int size, int offset = 0) {
   return v;
 }
 
-bool IsIntegerGroup(G g) {
+bool JsonIsIntegerGroup(G g) {
   return g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::I64 || g == G::U8 ||
          g == G::U16 || g == G::U32;
 }
@@ -263,7 +263,7 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     fWritesCalculated = fWritesCalculated || f.FieldKind() != fkData;
     // Masked fields take the accessors' path, which writes them masked; fillers take it to be left out.
     if (table.FieldInRecord(f) && !f.IsSecret() && !f.IsArray) {
-      if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
+      if (JsonIsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
           (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
         p.How = K::Integer;
         p.OmitZero = omit == TzvJsonOmit::ZeroInteger;

@@ -137,13 +137,23 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
   if (fInDoFieldChange || (fOpeningStatus & 2)) return;
   ClearCalcFields(buffer);
   if (DoNotCalcFields || fCheckingBufferOnFilterValid) return;
-  if (fTableIdField) PutCalcInteger(buffer, *fTableIdField, fTableID);
-  if (fBookmarkField) {
+  // Only the calculated fields a reader keeps switched on are worked out; a read that switched
+  // them all off works none out (no events, no look-ups in other files). The running balance is
+  // kept whatever is switched on: its sums follow the walk from record to record.
+  bool anyWanted = false;
+  for (const auto& f : fCalcFields)
+    if (f->Active()) {
+      anyWanted = true;
+      break;
+    }
+  if (fTableIdField && fTableIdField->Active()) PutCalcInteger(buffer, *fTableIdField, fTableID);
+  if (fBookmarkField && fBookmarkField->Active()) {
     int32_t pos;
     std::memcpy(&pos, buffer + fBookmarkOfs, 4);
     PutCalcInteger(buffer, *fBookmarkField, pos);
   }
-  if (fADateField && fYearYear) {
+  if (fADateField && fYearYear &&
+      (fYearYear->Active() || fYearMonth->Active() || fYearWeek->Active() || fADate->Active())) {
     uint32_t date = fADateField->AsDate();
     if (date != 0) {
       const std::string year = std::to_string(DateYear(date));
@@ -154,6 +164,7 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
     }
   }
   CalculateBalance(buffer);
+  if (!anyWanted) return;
   // The lookup fields are calculated however the calculated fields end.
   TzvTableState lookups;
   lookups.OnExit([&] { CalculateLookups(buffer); });

@@ -10,14 +10,14 @@ namespace zv {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view ConvertTrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
 bool ParseInt(std::string_view s, int64_t lo, int64_t hi, bool hexWraps, int64_t& out) {
-  s = TrimBlanks(s);
+  s = ConvertTrimBlanks(s);
   bool neg = false;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
     neg = s[0] == '-';
@@ -80,7 +80,7 @@ int64_t StrToInt64(std::string_view s) {
 }
 
 bool TryStrToFloat(std::string_view s, long double& value, const FormatSettings& settings) {
-  s = TrimBlanks(s);
+  s = ConvertTrimBlanks(s);
   if (s.empty()) return false;
   std::string ascii;
   ascii.reserve(s.size());

@@ -20,7 +20,7 @@ std::atomic<bool> DisableLegalPersonalIdNumber{false};
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IdentityIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 
 int Digit(std::string_view s, std::size_t i) { return s[i] - '0'; }
@@ -62,7 +62,7 @@ bool SwedishIdNumber(std::string_view n) {
   return Digit(n, 9) == (10 - sum % 10) % 10;
 }
 
-std::uint32_t PackDate(int year, int month, int day) {
+std::uint32_t IdentityPackDate(int year, int month, int day) {
   return (std::uint32_t(year) << 16) | (std::uint32_t(month) << 8) | std::uint32_t(day);
 }
 
@@ -115,7 +115,7 @@ std::uint32_t SSNumber2Birthday(std::string_view number) {
   int year = Digit(number, 4) * 10 + Digit(number, 5);
   const int base = CenturyBase(number[9]);
   if (base > 0) year += base;
-  return PackDate(year, month, day);
+  return IdentityPackDate(year, month, day);
 }
 
 std::int64_t BirthdayFromIdNumber(std::string_view number) {
@@ -126,7 +126,7 @@ std::int64_t BirthdayFromIdNumber(std::string_view number) {
   const int month = Digit(n, 2) * 10 + Digit(n, 3);
   const int base = CenturyBase(n[9]);
   if (base < 0) return -1;
-  return PackDate(base + Digit(n, 4) * 10 + Digit(n, 5), month, day);
+  return IdentityPackDate(base + Digit(n, 4) * 10 + Digit(n, 5), month, day);
 }
 
 // ---- customs send numbers ----
@@ -159,7 +159,7 @@ char CustomSendCheckCharacter(std::string_view bytes) {
   for (std::size_t i = 0; i < 18 && i < bytes.size(); ++i) {
     const char c = bytes[i];
     const long position = long(i) + 1;
-    if (IsDigit(c)) sum += position * (c - '0');
+    if (IdentityIsDigit(c)) sum += position * (c - '0');
     else if (c >= 'A' && c <= 'Z') sum += position * (c - 'A' + 10);
     else if (c == ' ') sum += 36;
   }
@@ -262,7 +262,7 @@ bool ValidCheckCode(std::string_view number) {
   if (plain.empty() || Utf8Length(plain) > 20) return false;
   const std::string code = ZeroFilled(plain, 13);
   for (std::size_t i = 0; i < 13; ++i)
-    if (!IsDigit(code[i]))
+    if (!IdentityIsDigit(code[i]))
       throw EConvertError("'" + Utf8Cut(code, 13) + "' is not a valid integer value");
   int sum = 0;
   for (std::size_t i = 0; i < 12; ++i) sum += Digit(code, i) * (i % 2 == 1 ? 3 : 1);

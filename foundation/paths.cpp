@@ -34,7 +34,7 @@ std::string Short(std::string_view s) { return Utf8Cut(s, kShortText); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view PathsTrimBlanks(std::string_view s) {
   size_t b = 0;
   size_t e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -59,7 +59,7 @@ std::string ReplaceNoCase(const std::string& text, std::string_view what, std::s
   return out;
 }
 
-std::string ReplaceAll(const std::string& text, std::string_view what, std::string_view with) {
+std::string PathsReplaceAll(const std::string& text, std::string_view what, std::string_view with) {
   std::string out;
   size_t from = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
@@ -126,7 +126,7 @@ class TThePathsManager::Reader {
     }
     value = Expand(value);
     value = PathWithSlash(value);
-    if (value.size() > 1) value = value.substr(0, 1) + ReplaceAll(value.substr(1), "\\\\", "\\");
+    if (value.size() > 1) value = value.substr(0, 1) + PathsReplaceAll(value.substr(1), "\\\\", "\\");
     return value;
   }
 
@@ -245,7 +245,7 @@ TThePathsManager& ThePathsManager() {
 }
 
 std::string PathWithSlash(std::string_view path) {
-  std::string p(TrimBlanks(Short(path)));
+  std::string p(PathsTrimBlanks(Short(path)));
   if (!p.empty() && !IsSeparator(p.back())) p += '\\';
   return Short(p);
 }
@@ -259,7 +259,7 @@ std::string FileInFolder(std::string_view folder, std::string_view name) {
 }
 
 std::string PathWithSlashEx(std::string_view path, bool backward) {
-  std::string p(TrimBlanks(path));
+  std::string p(PathsTrimBlanks(path));
   if (!p.empty() && !IsSeparator(p.back())) p += backward ? '\\' : '/';
   return p;
 }
@@ -303,7 +303,7 @@ std::string CreateValidFileName(std::string_view name) {
   std::string file = FileNameWithoutPathEx(name);
   static constexpr std::string_view kInvalid[] = {";", "=", "+", "<", ">", "|", "\"", "[", "]", "/", "\\",
                                                   "§", "$", "%", "{", "}", "'", "?", ":", "@", "(", ")"};
-  for (std::string_view bad : kInvalid) file = ReplaceAll(file, bad, "_");
+  for (std::string_view bad : kInvalid) file = PathsReplaceAll(file, bad, "_");
   return folder.empty() ? file : PathWithSlashEx(folder, true) + file;
 }
 

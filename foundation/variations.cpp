@@ -11,7 +11,7 @@ namespace zv {
 
 namespace {
 
-void CheckIndex(int index, std::size_t count) {
+void VariationsCheckIndex(int index, std::size_t count) {
   if (index < 0 || std::size_t(index) >= count)
     throw Exception("List index out of bounds (" + std::to_string(index) + ")");
 }
@@ -94,7 +94,7 @@ TVariationItem* TVariationCollection::GetVariationItem(std::string_view SubGroup
 }
 
 TVariationItem* TVariationCollection::GetVariationItems(int index) const {
-  CheckIndex(index, fItems.size());
+  VariationsCheckIndex(index, fItems.size());
   return fItems[std::size_t(index)].get();
 }
 
@@ -227,7 +227,7 @@ bool TSerialNumberCollection::IsIdentical(const TSerialNumberCollection& Compare
 }
 
 TSerialNumberItem* TSerialNumberCollection::GetSerialNumberItem(int index) const {
-  CheckIndex(index, fItems.size());
+  VariationsCheckIndex(index, fItems.size());
   return fItems[std::size_t(index)].get();
 }
 

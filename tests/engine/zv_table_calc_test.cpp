@@ -235,6 +235,93 @@ TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
   t_->Cancel();
 }
 
+// A reader switches on the calculated fields it reads: those show the record's values after
+// every move, edit, cancel and filtered read; with all of them off nothing is worked out, so a
+// read through the class asks no other file.
+TEST_F(CalcTest, OnlyTheCalculatedFieldsSwitchedOnAreWorkedOut) {
+  t_->YearMonthFields = true;
+  t_->AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
+  int lookups = 0;
+  t_->OnLookupFields = [&](TzvTable& t) {
+    ++lookups;
+    t.FieldByNameZv("Upper")->SetAsString(t.FieldByNameZv("Name")->GetAsString() + "!");
+  };
+  t_->Open();
+  t_->EnableControls();
+  Add("a", PackDate(2023, 5, 1), 10, 7);
+  Add("b", PackDate(2024, 6, 2), 20, 8);
+  Add("c", PackDate(2025, 7, 3), 30, 9);
+  t_->SetADateField(&F("Date"));
+
+  struct Case {
+    const char* on;  // the calculated fields switched on
+    bool upper, year, bookmark;
+  };
+  const Case cases[] = {
+      {"all", true, true, true},
+      {"Upper", true, false, false},
+      {"YearYear", false, true, false},
+      {"Bookmark", false, false, true},
+      {"none", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.on);
+    t_->ActivateAllCalcFields(false, std::string(c.on) == "all");
+    if (c.upper) F("Upper").SetActive(true);
+    if (c.year) F("YearYear").SetActive(true);
+    if (c.bookmark) F("Bookmark").SetActive(true);
+    // What a switched-on field shows for the current record; a field switched off is not read.
+    auto check = [&](const char* name, const char* year, const char* where) {
+      SCOPED_TRACE(where);
+      EXPECT_EQ(F("Name").GetAsString(), name);
+      if (c.upper) EXPECT_EQ(F("Upper").GetAsString(), std::string(name) + "!");
+      if (c.year) EXPECT_EQ(F("YearYear").GetAsString(), year);
+      if (c.bookmark) EXPECT_EQ(F("Bookmark").GetAsInteger(), t_->ActiveRecordPosition());
+    };
+    lookups = 0;
+    t_->First();
+    check("a", "2023", "first");
+    t_->Next();
+    check("b", "2024", "next");
+    t_->Last();
+    check("c", "2025", "last");
+    t_->Prior();
+    check("b", "2024", "prior");
+    if (!c.upper && !c.year && !c.bookmark) EXPECT_EQ(lookups, 0) << "a walk with every calculated field off";
+    if (c.upper) EXPECT_GE(lookups, 4);
+
+    t_->Edit();
+    F("Name").SetAsString("d");
+    F("Date").SetAsDate(PackDate(2026, 1, 1));
+    t_->Post();
+    check("d", "2026", "posted");
+    t_->Edit();
+    F("Name").SetAsString("e");
+    t_->Cancel();
+    check("d", "2026", "cancelled");
+    t_->Edit();
+    F("Name").SetAsString("b");
+    F("Date").SetAsDate(PackDate(2024, 6, 2));
+    t_->Post();
+
+    t_->Filter(&F("Amount"), 20.0, _GeEq, false);
+    t_->SetFiltered(true);
+    t_->First();
+    check("b", "2024", "filtered first");
+    t_->Next();
+    check("c", "2025", "filtered next");
+    t_->SetFiltered(false);
+    t_->ClearFilter();
+  }
+  // Switched on again, every field shows its value from the next move on.
+  t_->ActivateAllCalcFields(false, true);
+  t_->First();
+  EXPECT_EQ(F("Upper").GetAsString(), "a!");
+  EXPECT_EQ(F("YearMonth").GetAsString(), "2023  5");
+  EXPECT_EQ(F("LineNextSeqNumber_").GetAsInteger(), 7);
+  EXPECT_EQ(F("Bookmark").GetAsInteger(), t_->ActiveRecordPosition());
+}
+
 // Reads a field as it was before the pending edit, the way change logs do.
 class OldValueTable : public TzvTable {
 public:

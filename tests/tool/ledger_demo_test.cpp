@@ -21,7 +21,9 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "recman/call_scope.h"
 #include "tests/tool/tool_run.h"
+#include "tool/actions.h"
 #include "tool/export_service.h"
+#include "tool/param_manager.h"
 
 namespace zv {
 namespace {
@@ -214,6 +216,41 @@ TEST_F(LedgerDemo, TheExportReadsNoOtherFileForFieldsItLeavesOut) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), want);
   EXPECT_FALSE(t.DoNotCalcFields);  // the table calculates again after the export
+}
+
+// The class read of "-Benchmark" reads no field, so it works out none of the looked-up ones and
+// asks the record manager about as often as the plain file's read; with "-allfields" every
+// looked-up field is worked out, reading the accounts, dimensions and references for each row.
+TEST_F(LedgerDemo, TheBenchmarksClassReadLooksUpTheClassFieldsAndThePlainReadNone) {
+  int rows = 0;
+  {
+    _TTableGlTGrans t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) ++rows;
+  }
+  ASSERT_GT(rows, 10);
+  auto calls = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> lines;
+    TToolWriter out = [&](const std::string& l) { lines.push_back(l); };
+    gRecordManagerCalls = 0;
+    recman::SetCallProbe(&CountCall);
+    struct ProbeOff {
+      ~ProbeOff() { recman::SetCallProbe(nullptr); }
+    } off;
+    RunBenchmark(TParamManager(args), *db_, out);
+    recman::SetCallProbe(nullptr);
+    EXPECT_EQ(lines.size(), 3u);
+    if (lines.size() > 1) EXPECT_EQ(lines[1], "Table GLTRANS.DAT: Start " + std::to_string(rows) + " reading records");
+    return gRecordManagerCalls.load();
+  };
+  const int plain = calls({"-Benchmark", "-Table", "GLTRANS", "-basetable"});
+  const int ofClass = calls({"-Benchmark", "-Table", "GLTRANS"});
+  const int allFields = calls({"-Benchmark", "-Table", "GLTRANS", "-allfields"});
+  EXPECT_LE(plain, 2 * rows + 40);
+  // Through the class each row's account, three dimensions and reference are looked up (repeats
+  // answered alike), with or without every field asked for.
+  EXPECT_GE(ofClass, plain + 3 * rows);
+  EXPECT_GE(allFields, plain + 3 * rows);
 }
 
 }  // namespace

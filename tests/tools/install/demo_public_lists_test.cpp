@@ -16,7 +16,6 @@
 #include "tables/system/system_printers.h"
 #include "tools/install/demo/ge/public_lists.h"
 #include "tests/support/installation/test_installation.h"
-#include "tests/tools/install/small_demo.h"
 
 namespace zv {
 namespace {
@@ -33,7 +32,7 @@ protected:
 
 class DemoPublicLists : public ::testing::Test {
 protected:
-  void SetUp() override { installation_ = std::make_unique<test::TestInstallation>(test::SmallDemo(1)); }
+  void SetUp() override { installation_ = std::make_unique<test::TestInstallation>(test::FullDemo()); }
   void TearDown() override { installation_.reset(); }
 
   std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company) const {

@@ -25,14 +25,13 @@
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tests/tools/install/small_demo.h"
 
 namespace zv {
 namespace {
 
 class DemoResourceBookings : public test::InstallationTest {
 protected:
-  DemoResourceBookings() : InstallationTest(test::SmallDemo(1)) {}
+  DemoResourceBookings() : InstallationTest(test::FullDemo()) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     InstallationTest::SetUp();

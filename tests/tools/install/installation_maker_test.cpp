@@ -137,11 +137,12 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   // Two seeds' installations, made once per build as templates (by this process or another), and
   // a third making here, over a copy of the first seed's, with the second seed: it must give what
   // the second seed's template holds, the same seed giving the same records and a making over a
-  // folder replacing what was there. Every step runs; the ledger rows, which the contents compared
-  // here do not hold and which DemoLedgerRows covers, are few: they are most of a demo
-  // installation's making. Both templates are other tests' too (seed 1 the resource bookings',
-  // seed 8 the ledger rows'), so this case costs one making of its own.
-  test::TestInstallation a(test::SmallDemo(1), "seed_a"), c(test::SmallDemo(8), "seed_c");
+  // folder replacing what was there. Every step runs. The contents compared here hold no ledger
+  // rows (DemoLedgerRows covers them) nor anything the rows' number changes, so the first seed's
+  // installation is the full demo, whose rows are many where the second seed's are few. Both
+  // templates are other tests' too (the full demo nearly every demo test's, seed 8 the ledger
+  // rows'), so this case costs one making of its own.
+  test::TestInstallation a(test::FullDemo(), "seed_a"), c(test::SmallDemo(8), "seed_c");
   const std::string contents = DemoContents(a.Path().string());
   EXPECT_NE(contents, DemoContents(c.Path().string()));
   EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);

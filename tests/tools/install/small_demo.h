@@ -1,6 +1,7 @@
-// The demo installations of the tests that read few or none of the demo's ledger rows: companies
-// VH and FT with ten ledger transactions each (two and a half journals asked for, three made),
-// templates made once per build and shared by those tests.
+// A demo installation of few ledger rows: companies VH and FT with ten ledger transactions each
+// (two and a half journals asked for, three made), for the tests that need a second seed or a
+// number of rows that is no whole number of journals. A test that merely reads few of the rows
+// takes the full demo (FullDemo), which the other demo tests have made already.
 #pragma once
 
 #include <cstdint>
