@@ -60,7 +60,7 @@ TEST_F(ORFundPayments, ASetUpIsCheckedAndALinkWithoutItsJournalShowsNothing) {
     const char* Name;
     int32_t Type;
     double Overtime, Daypay, Fixed;
-    int32_t Start, End;
+    uint32_t Start, End;
     std::string Want;
   } cases[] = {
       {"a product above 100", 1, 20, 10, 0, PackDate(2024, 1, 1), 0, "þarf að vera á bilinu 0..100."},
