@@ -191,8 +191,8 @@ TEST_F(RecmanIdleFiles, RecmanAPrivateFolderIsGivenBackWithItsFilesClosed) {
 }
 
 // In the private folder a file keeps its rollback journal in memory (no log beside it); a refused
-// write is still undone whole, and whichever way a file leaves the folder (idle, held open, held
-// inside a transaction, closed before) it is back in write-ahead logging, one file on disk.
+// write is still undone whole, and whichever way a file leaves the folder (closed, idle, held
+// open, held inside a transaction) it is back in write-ahead logging, one file on disk.
 TEST_F(RecmanIdleFiles, RecmanAPrivateFileIsBackInItsLogModeWhenGivenBack) {
   struct GiveBack {
     ~GiveBack() { SetPrivateRecordFolder({}); }
@@ -221,11 +221,10 @@ TEST_F(RecmanIdleFiles, RecmanAPrivateFileIsBackInItsLogModeWhenGivenBack) {
     EXPECT_EQ(Insert(b, twin), kStatusDuplicateKey);
     ASSERT_EQ(Close(b), 0);
   };
-  // With no other handle open, S.DAT closes for good at its last handle.
+  // With no other handle of this test open, S.DAT closes at its last handle (or goes idle where
+  // another test's handle is still open): back in its log mode at the latest with the folder.
   ASSERT_EQ(Close(kept_), 0);
   writeTwins("S.DAT");
-  EXPECT_TRUE(logMode("S.DAT"));
-  EXPECT_EQ(besides("S.DAT"), 0);
   ASSERT_EQ(Open(kept_, "KEPT.DAT"), 0);
   Block held{}, inTx{};
   ASSERT_EQ(Open(held, "Q.DAT"), 0);
