@@ -705,12 +705,14 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     // apart) that a later fold copies again. Nothing else reads the file meanwhile, and a run that
     // stops half-way leaves a folder marked unfinished, which is made anew. The file goes back
     // to write-ahead logging before its folder is given back or it closes (LeaveMemoryJournal).
-    if (f->private_) f->memoryJournal_ = JournalModeSetTo(f->db_, "memory");
-    rc = f->memoryJournal_ ? SQLITE_OK : Exec(f->db_, "PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK) {
-      f->syncs_ = RecordManagerSyncs();
+    // There the sync level comes first: the change of journal is a write of its own.
+    f->syncs_ = RecordManagerSyncs();
+    if (f->private_) {
       rc = Exec(f->db_, SyncPragma(false));
+      if (rc == SQLITE_OK) f->memoryJournal_ = JournalModeSetTo(f->db_, "memory");
     }
+    if (rc == SQLITE_OK && !f->memoryJournal_) rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK && !f->private_) rc = Exec(f->db_, SyncPragma(false));
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
   }
   // Reads go through a memory map of the file (no read call and no copy per page) and keep a
