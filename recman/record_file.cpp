@@ -161,6 +161,19 @@ int Run(sqlite3_stmt* s) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// Sets the connection's journal mode ("memory", "wal"): true when the file is in it now.
+bool JournalModeSetTo(sqlite3* db, const char* mode) {
+  const std::string sql = std::string("PRAGMA journal_mode=") + mode;
+  sqlite3_stmt* s = nullptr;
+  bool set = false;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+    const auto* now = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    set = now != nullptr && std::strcmp(now, mode) == 0;
+  }
+  sqlite3_finalize(s);
+  return set;
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -487,6 +500,7 @@ RecordFile::~RecordFile() {
       // The last handle of the process is gone: fold the write-ahead log back into the file so
       // that a closed record file is one file.
       FollowSyncSetting();
+      LeaveMemoryJournal();
       FoldLog();
     }
     sqlite3_close_v2(db_);
@@ -501,6 +515,17 @@ void RecordFile::FoldLog() {
   sqlite3_busy_timeout(db_, 0);
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   sqlite3_busy_timeout(db_, kBusyMilliseconds);
+}
+
+bool RecordFile::LeaveMemoryJournal() {
+  if (!memoryJournal_) return true;
+  // Not inside a transaction (SQLite refuses the change there): the file then changes back at
+  // its close.
+  if (!sqlite3_get_autocommit(db_)) return false;
+  StopCursors();
+  if (!JournalModeSetTo(db_, "wal")) return false;
+  memoryJournal_ = false;
+  return true;
 }
 
 void RecordFile::GoIdle() {
@@ -675,11 +700,19 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   // A foreign or damaged file shows itself here: the header is read by the first statement.
   if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
   if (f->writable_) {
-    rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK) {
-      f->syncs_ = RecordManagerSyncs();
+    // A private file keeps its rollback journal in memory while its folder is private: a commit
+    // then writes each changed page once, into the file, instead of a log frame (header and page
+    // apart) that a later fold copies again. Nothing else reads the file meanwhile, and a run that
+    // stops half-way leaves a folder marked unfinished, which is made anew. The file goes back
+    // to write-ahead logging before its folder is given back or it closes (LeaveMemoryJournal).
+    // There the sync level comes first: the change of journal is a write of its own.
+    f->syncs_ = RecordManagerSyncs();
+    if (f->private_) {
       rc = Exec(f->db_, SyncPragma(false));
+      if (rc == SQLITE_OK) f->memoryJournal_ = JournalModeSetTo(f->db_, "memory");
     }
+    if (rc == SQLITE_OK && !f->memoryJournal_) rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK && !f->private_) rc = Exec(f->db_, SyncPragma(false));
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
   }
   // Reads go through a memory map of the file (no read call and no copy per page) and keep a

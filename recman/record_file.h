@@ -309,6 +309,10 @@ class RecordFile {
   // Readies the file to be kept open with no handle on it: its log folded into it, as a closed
   // file's is, and the process's use mark given up, so that other processes see it closed.
   void GoIdle();
+  // A private file whose rollback journal is kept in memory (see Open) goes back to write-ahead
+  // logging, as every record file is outside a folder being made. False while a transaction is
+  // open or when SQLite refuses: the file then goes back at its close.
+  bool LeaveMemoryJournal();
 
   // Seconds since 1970 at which this process opened the file, and a stable id of it.
   uint32_t OpenedAt() const { return openedAt_; }
@@ -343,6 +347,7 @@ class RecordFile {
   bool writable_ = true;
   bool syncs_ = true;  // the sync setting the connection follows
   bool private_ = false;  // opened as this process's alone: no shared-memory index, no use mark
+  bool memoryJournal_ = false;  // a private file's rollback journal in memory instead of a log
   FileSpec spec_;
   std::string ownerName_;
   int ownerMode_ = 0;

@@ -196,6 +196,10 @@ void SetPrivateRecordFolder(const std::string& folder) {
     // Idle, they would keep the files shut to other processes until this one ends.
     for (size_t i = m.idle.size(); i-- > 0;)
       if (m.idle[i].file->Private()) CloseIdleAt(m, i);
+    // Files still open go back to write-ahead logging now (those inside a transaction at their
+    // close), so that the finished folder's files are all in it when it is synced.
+    for (auto& [path, weak] : m.files)
+      if (std::shared_ptr<RecordFile> file = weak.lock(); file && file->Private()) file->LeaveMemoryJournal();
     // Its folders were read for others' logs only once; from now on others may write there.
     for (auto it = m.scannedFolders.begin(); it != m.scannedFolders.end();)
       it = InPrivateFolder(m, it->first + "/") ? m.scannedFolders.erase(it) : std::next(it);

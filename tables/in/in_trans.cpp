@@ -139,7 +139,12 @@ void _TTableINTrans::DoCreateFields() {
 
 void _TTableINTrans::InternalOpen() {
   _TBaseVariationTable::InternalOpen();
-  if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
+  if (!fItems) {
+    fItems = std::make_unique<_TTableINItems>(Database());
+    // Only the item's own fields are read through it: its stock figures would be computed on
+    // every item a transaction posts and never looked at.
+    fItems->DoNotCalcFields = true;
+  }
   if (!fItems->Active()) fItems->Open();
   if (TzvField* alias = FieldByNameZv("AliasNumber")) alias->SetDisplayLabel(fItems->Obj().AliasItemCode->DisplayLabel());
   if (IntegrityCheckActive && !fLookupCopy) {

@@ -1,12 +1,15 @@
 // The item card's calculated and lookup fields: stock figures, VAT percent, medicine text,
 // discounted price, the entry fields whose values the post creates, the memo-backed texts, the
 // flags, and the prices with the overnight-stay fee.
+#include <array>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/ge/memo_services.h"
@@ -95,6 +98,60 @@ constexpr const char* kStockFields[] = {"InventOnHand",         "InBackorders", 
 // without end).
 thread_local bool tInItemFigures = false;
 
+// The card's figures that a read fills, in the order of their slots below.
+enum TCardFigure {
+  kFigVatPercent,
+  kFigStock,  // the eight of kStockFields
+  kFigMedicineInfoText = kFigStock + std::size(kStockFields),
+  kFigPriceWithDiscount,
+  kFigMinInventOnHandEX,
+  kFigMaxInventOnHandEX,
+  kFigInventToFabricate,
+  kFigInBomJournal,
+  kFigMemo,  // the five of kMemos
+  kFigReminderMemo = kFigMemo + std::size(kMemos),
+  kFigItemInRent,
+  kFigHasImage,
+  kFigStayFee,  // the three prices with the overnight-stay fee, kLookups[4..6]
+  kFigCount = kFigStayFee + 3,
+};
+
+// The active field of each figure the card has, or null. The figures are all lookup fields of the
+// card: one walk of those finds them together, where a search by name for each would first walk
+// every one of the card's own fields.
+using TCardFigures = std::array<TzvField*, kFigCount>;
+TCardFigures ActiveCardFigures(const TzvTable& card) {
+  static const std::array<std::string_view, kFigCount> names = [] {
+    std::array<std::string_view, kFigCount> n{};
+    n[kFigVatPercent] = "VatPercent";
+    for (size_t i = 0; i < std::size(kStockFields); ++i) n[kFigStock + i] = kStockFields[i];
+    n[kFigMedicineInfoText] = "MedicineInfoText";
+    n[kFigPriceWithDiscount] = "PriceWithDiscount";
+    n[kFigMinInventOnHandEX] = "MinInventOnHandEX";
+    n[kFigMaxInventOnHandEX] = "MaxInventOnHandEX";
+    n[kFigInventToFabricate] = "InventToFabricate";
+    n[kFigInBomJournal] = "InBomJournal";
+    for (size_t i = 0; i < std::size(kMemos); ++i) n[kFigMemo + i] = kMemos[i].Field.Name;
+    n[kFigReminderMemo] = "ReminderMemo";
+    n[kFigItemInRent] = "ItemInRent";
+    n[kFigHasImage] = "HasImage";
+    for (size_t i = 0; i < 3; ++i) n[kFigStayFee + i] = kLookups[4 + i].Name;
+    return n;
+  }();
+  TCardFigures found{};
+  for (TzvField* f : card.LookupList()) {
+    const std::string& name = f->FieldName();
+    for (size_t i = 0; i < kFigCount; ++i)
+      if (found[i] == nullptr && name.size() == names[i].size() && StringMin(name, names[i]) == 0) {
+        found[i] = f;
+        break;
+      }
+  }
+  for (TzvField*& f : found)
+    if (f != nullptr && !f->Active()) f = nullptr;
+  return found;
+}
+
 std::string Label(const TCardField& f) {
   return f.TextNumber == 0 ? std::string(f.Label) : zvFormatString(f.Label, {}, f.TextNumber);
 }
@@ -134,19 +191,12 @@ void _TTableINItems::DoOnLookupfields() {
 void _TTableINItems::ComputeFigures() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InItemObject& o = Obj();
-  auto active = [&](const char* name) -> TzvField* {
-    TzvField* f = FieldByNameZv(name);
-    return f != nullptr && f->Active() ? f : nullptr;
-  };
+  const TCardFigures fig = ActiveCardFigures(*this);
   const std::string itemCode = o.ItemCode->AsString();
-  if (TzvField* f = active("VatPercent")) f->SetAsFloat(GetVatPercent(db, o.SalesTaxCode->AsString(), 0));
-  // Each stock field is looked up once a record: a field is found by its name, one by one.
-  TzvField* stock[std::size(kStockFields)];
+  if (TzvField* f = fig[kFigVatPercent]) f->SetAsFloat(GetVatPercent(db, o.SalesTaxCode->AsString(), 0));
+  TzvField* const* stock = &fig[kFigStock];
   bool anyStock = false;
-  for (size_t i = 0; i < std::size(kStockFields); ++i) {
-    stock[i] = active(kStockFields[i]);
-    anyStock = anyStock || stock[i] != nullptr;
-  }
+  for (size_t i = 0; i < std::size(kStockFields); ++i) anyStock = anyStock || stock[i] != nullptr;
   if (anyStock) {
     const TzvInventOnHand s = InVentOnHand(db, itemCode, WarehouseRestrictTo);
     const double figures[std::size(kStockFields)] = {
@@ -158,50 +208,47 @@ void _TTableINItems::ComputeFigures() {
     for (int i : {0, 1, 2, 5, 6, 4, 7, 3})
       if (stock[i] != nullptr) stock[i]->SetAsFloat(figures[i]);
   }
-  if (TzvField* f = active("MedicineInfoText")) {
+  if (TzvField* f = fig[kFigMedicineInfoText]) {
     std::string text;
     if (!o.ATCGroup->AsString().empty())
       text = o.PackageQuantity->AsString() + o.PackageCode->AsString() + " " + o.StrengthQuantity->AsString() +
              o.StrengthCode->AsString() + " [" + o.MedicineForm->AsString() + "]";
     f->SetAsString(text);
   }
-  if (TzvField* f = active("PriceWithDiscount")) {
+  if (TzvField* f = fig[kFigPriceWithDiscount]) {
     const double price = o.UnitPrice1WithTax->AsFloat();
     f->SetAsFloat(price - price * o.Discount->AsFloat() / 100);
   }
-  if (TzvField* f = active("MinInventOnHandEX")) f->SetAsFloat(FindMinInventOnHand(db, itemCode, WarehouseRestrictTo));
-  if (TzvField* f = active("MaxInventOnHandEX")) f->SetAsFloat(FindMaxInventOnHand(db, itemCode, WarehouseRestrictTo));
-  if (TzvField* f = active("InventToFabricate"))
+  if (TzvField* f = fig[kFigMinInventOnHandEX]) f->SetAsFloat(FindMinInventOnHand(db, itemCode, WarehouseRestrictTo));
+  if (TzvField* f = fig[kFigMaxInventOnHandEX]) f->SetAsFloat(FindMaxInventOnHand(db, itemCode, WarehouseRestrictTo));
+  if (TzvField* f = fig[kFigInventToFabricate])
     f->SetAsFloat(o.ItemClass->AsInteger() == kItemCardFieldsBillOfMaterials ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
                                                                : 0.0);
-  if (TzvField* f = active("InBomJournal"))
+  if (TzvField* f = fig[kFigInBomJournal])
     f->SetAsBoolean(InBomJournalExists(db, itemCode, o.ItemClass->AsInteger()));
 
   const int32_t recordId = o.RecordId->AsInteger();
   // Reading a record never marks it changed: a memo text counts as typed only when a user types.
-  for (const TMemoField& m : kMemos)
-    if (TzvField* f = active(m.Field.Name); f != nullptr && !f->Modified()) {
-      f->SetAsString(GetGeMemo(db, IDTABLEINITEMS, recordId, m.MiscId, 0));
+  for (size_t i = 0; i < std::size(kMemos); ++i)
+    if (TzvField* f = fig[kFigMemo + i]; f != nullptr && !f->Modified()) {
+      f->SetAsString(GetGeMemo(db, IDTABLEINITEMS, recordId, kMemos[i].MiscId, 0));
       f->SetModified(false);
     }
-  if (TzvField* f = active("ReminderMemo")) {
+  if (TzvField* f = fig[kFigReminderMemo]) {
     f->SetAsString(GetGeMemo(db, IDTABLEINITEMS, recordId, kMemoMiscId, -1, kReminderAction));
     f->SetModified(false);
   }
-  if (TzvField* f = active("ItemInRent")) f->SetAsBoolean(HasUnfinishedRecurringOrder(db, itemCode));
-  if (TzvField* f = active("HasImage")) f->SetAsBoolean(!GetPicturePath(db, IDTABLEINITEMS, recordId).empty());
+  if (TzvField* f = fig[kFigItemInRent]) f->SetAsBoolean(HasUnfinishedRecurringOrder(db, itemCode));
+  if (TzvField* f = fig[kFigHasImage]) f->SetAsBoolean(!GetPicturePath(db, IDTABLEINITEMS, recordId).empty());
   CalculatePriceWithHotelStayFee();
 }
 
 void _TTableINItems::CalculatePriceWithHotelStayFee() {
   if (fChangingUnitPriceHotelStayFee) return;
-  TzvField* stay[3];
+  const TCardFigures fig = ActiveCardFigures(*this);
+  TzvField* const* stay = &fig[kFigStayFee];
   bool any = false;
-  for (int n = 0; n < 3; ++n) {
-    TzvField* f = FieldByNameZv(kLookups[4 + n].Name);
-    stay[n] = f != nullptr && f->Active() ? f : nullptr;
-    any = any || stay[n] != nullptr;
-  }
+  for (int n = 0; n < 3; ++n) any = any || stay[n] != nullptr;
   if (!any) return;
   InItemObject& o = Obj();
   double fee = 0;

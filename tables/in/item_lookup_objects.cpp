@@ -94,6 +94,9 @@ void TItemsLookupClass::SetActive(bool value) {
 void TItemsLookupClass::CreateInItemsTable() {
   if (!fTableINItems) {
     fTableINItems = std::make_unique<_TTableINItems>(fTable.Database());
+    // The columns are the card's own fields: its stock figures would be computed on every row
+    // shown and never copied.
+    fTableINItems->DoNotCalcFields = true;
     fTableINItems->Open();
     fTableINItems->SetIndexNumber(1);
   }

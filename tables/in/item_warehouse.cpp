@@ -65,6 +65,16 @@ bool GroupFlag(TzvTable& groups, const char* field) {
   return f != nullptr && f->AsBoolean();
 }
 
+// The read-only warehouse table a stock-row table shows names from, made and opened on first use.
+_TTableInWarehouse& ItemWarehouseNames(std::unique_ptr<_TTableInWarehouse>& warehouses, TzvDatabase* database) {
+  if (!warehouses) {
+    warehouses = std::make_unique<_TTableInWarehouse>(database);
+    warehouses->SetOpenMode(omREADONLY);
+  }
+  if (!warehouses->Active()) warehouses->Open();
+  return *warehouses;
+}
+
 }  // namespace
 
 _TTableInItemWarehouse::_TTableInItemWarehouse(TzvDatabase* database)
@@ -92,6 +102,9 @@ _TTableINItems& _TTableInItemWarehouse::Items() {
   // table is made on first use.
   if (fItems == nullptr) {
     fOwnItems = std::make_unique<_TTableINItems>(Database());
+    // Only the item's own fields are read through it: its stock figures would be computed on
+    // every item sought and never looked at.
+    fOwnItems->DoNotCalcFields = true;
     fItems = fOwnItems.get();
   }
   if (!fItems->Active()) fItems->Open();
@@ -111,23 +124,15 @@ InItemObject& _TTableInItemWarehouse::GetItemsObject() {
 }
 
 void _TTableInItemWarehouse::InternalOpen() {
+  // The warehouse table is opened when a warehouse name is first shown (ItemWarehouseNames):
+  // most tables of stock rows are opened to write a row or two and show none.
   TzvRecordTable::InternalOpen();
-  if (!fWarehouses) {
-    fWarehouses = std::make_unique<_TTableInWarehouse>(Database());
-    fWarehouses->SetOpenMode(omREADONLY);
-  }
-  if (!fWarehouses->Active()) fWarehouses->Open();
 }
 
 void _TTableInItemWarehouse::DoAfterOpen() {
   TzvRecordTable::DoAfterOpen();
   if (fLinked) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!fSalesPersons) {
-    fSalesPersons = std::make_unique<_TTableGeSalesPerson>(Database());
-    fSalesPersons->SetOpenMode(omREADONLY);
-    fSalesPersons->Open();
-  }
   Items();
   for (const ItemWarehouseCalcOf& c : kCalcFields) {
     if (c.ItemField == nullptr) continue;
@@ -140,6 +145,11 @@ void _TTableInItemWarehouse::DoAfterOpen() {
   if (!UserLockedSalesperson(db)) {
     ClearSystemFilter();
     return;
+  }
+  if (!fSalesPersons) {
+    fSalesPersons = std::make_unique<_TTableGeSalesPerson>(Database());
+    fSalesPersons->SetOpenMode(omREADONLY);
+    fSalesPersons->Open();
   }
   fSalesPersons->SetIndexNumber(1);
   if (!fSalesPersons->Findkey({Variant(SalesPersonsNumber(db, ""))})) return;
@@ -181,8 +191,9 @@ void _TTableInItemWarehouse::DoOnLookupfields() {
   set("WarehouseName", [&](TzvField& f) {
     std::string name;
     if (InWarehouseVisible(GetDefaultDatabase(*this))) {
-      fWarehouses->SetIndexNumber(1);
-      if (fWarehouses->Findkey({Variant(o.Warehouse->AsString())})) name = fWarehouses->Obj().Name->AsString();
+      _TTableInWarehouse& warehouses = ItemWarehouseNames(fWarehouses, Database());
+      warehouses.SetIndexNumber(1);
+      if (warehouses.Findkey({Variant(o.Warehouse->AsString())})) name = warehouses.Obj().Name->AsString();
     }
     f.SetAsString(name);
   });

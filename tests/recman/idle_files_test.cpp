@@ -190,6 +190,80 @@ TEST_F(RecmanIdleFiles, RecmanAPrivateFolderIsGivenBackWithItsFilesClosed) {
   ASSERT_EQ(Close(b), 0);
 }
 
+// In the private folder a file keeps its rollback journal in memory (no log beside it); a refused
+// write is still undone whole, and whichever way a file leaves the folder (closed, idle, held
+// open, held inside a transaction) it is back in write-ahead logging, one file on disk.
+TEST_F(RecmanIdleFiles, RecmanAPrivateFileIsBackInItsLogModeWhenGivenBack) {
+  struct GiveBack {
+    ~GiveBack() { SetPrivateRecordFolder({}); }
+  } giveBack;
+  // The file's header bytes 18 and 19: 2 in write-ahead logging, 1 with a rollback journal.
+  const auto logMode = [&](const char* f) {
+    std::ifstream in(PathOf(f), std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    return in && header[18] == 2 && header[19] == 2;
+  };
+  const auto besides = [&](const char* f) {
+    int n = 0;
+    for (const char* end : {"-wal", "-shm", "-journal"}) n += std::filesystem::exists(PathOf(std::string(f) + end));
+    return n;
+  };
+  SetPrivateRecordFolder(dir_.string());
+  // Key 1 unique, so that a record refused on it has its row on key 0 undone.
+  const std::vector<uint8_t> spec = CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}, {{5, 4, 0, kTypeInteger}}});
+  for (const char* f : {"P.DAT", "Q.DAT", "R.DAT", "S.DAT"}) ASSERT_EQ(Create(f, spec), 0);
+  const auto writeTwins = [&](const char* f) {
+    Block b{};
+    ASSERT_EQ(Open(b, f), 0);
+    std::string r = Rec16(5, "private"), twin = Rec16(6, "private");
+    ASSERT_EQ(Insert(b, r), 0);
+    EXPECT_EQ(Insert(b, twin), kStatusDuplicateKey);
+    ASSERT_EQ(Close(b), 0);
+  };
+  // With no other handle of this test open, S.DAT closes at its last handle (or goes idle where
+  // another test's handle is still open): back in its log mode at the latest with the folder.
+  ASSERT_EQ(Close(kept_), 0);
+  writeTwins("S.DAT");
+  ASSERT_EQ(Open(kept_, "KEPT.DAT"), 0);
+  Block held{}, inTx{};
+  ASSERT_EQ(Open(held, "Q.DAT"), 0);
+  ASSERT_EQ(Open(inTx, "R.DAT"), 0);
+  writeTwins("P.DAT");  // kept idle
+  std::string r = Rec16(5, "held");
+  ASSERT_EQ(Insert(held, r), 0);
+  for (const char* f : {"P.DAT", "Q.DAT"}) {
+    EXPECT_FALSE(logMode(f)) << f;  // a rollback journal, kept in memory
+    EXPECT_EQ(besides(f), 0) << f;
+  }
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  r = Rec16(5, "in a transaction");
+  ASSERT_EQ(Insert(inTx, r), 0);
+
+  SetPrivateRecordFolder({});
+  for (const char* f : {"P.DAT", "Q.DAT"}) EXPECT_TRUE(logMode(f)) << f;  // idle (closed) and held open
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  for (Block* b : {&held, &inTx}) ASSERT_EQ(Close(*b), 0);
+  for (const char* f : {"P.DAT", "Q.DAT", "R.DAT", "S.DAT"}) {
+    EXPECT_TRUE(logMode(f)) << f;
+    EXPECT_EQ(besides(f), 0) << f;
+    // Another process reads the file as written: the record of id 5, none of id 6.
+    const int read = InChild([&](const Client& c) {
+      Block b{};
+      if (Open(b, f, kOpenExclusive, "", &c) != 0) return 1;
+      std::string got;
+      key_.fill(0);
+      int32_t id = 5;
+      std::memcpy(key_.data(), &id, 4);
+      if (Get(kOpGetEqual, b, got, 0, &c) != 0) return 2;
+      id = 6;
+      std::memcpy(key_.data(), &id, 4);
+      return Get(kOpGetEqual, b, got, 0, &c) == kStatusKeyNotFound ? 0 : 3;
+    });
+    EXPECT_EQ(read, 0) << f;
+  }
+}
+
 // In the private folder a file is made as a copy of the last file made there when their
 // descriptions are the same: the copy must be the empty file as made, not the first file as it
 // is now, and a file of another description, or one refused, must not be a copy.

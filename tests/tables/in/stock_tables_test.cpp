@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -461,6 +462,43 @@ TEST_F(StockWorld, RowsShowTheirItemAndGroupsSumTheirItems) {
   EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", 0, ""), 7);
   EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", 0, "BG2"), 2);
   EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", Day(2024, 3, 1), ""), 0);
+}
+
+// A stock-row table shows its item and warehouse beside each row, with the item card's labels;
+// the tables it reads them from are its own, opened when first wanted, and the item's own fields
+// are read afresh for each row's item.
+TEST_F(StockWorld, StockRowsShowItemAndWarehouseNameWithTheCardsLabels) {
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  for (auto [code, description, cost] : {std::tuple{"V1", "Skrúfur", 12.5}, std::tuple{"V2", "Boltar", 40.0}}) {
+    ASSERT_TRUE(items.Findkey({Variant(code)}));
+    items.Edit();
+    items.Obj().Description->SetAsString(description);
+    items.Obj().CostPrice->SetAsFloat(cost);
+    items.Post();
+  }
+  struct Case {
+    bool WarehousesInUse;
+    const char* Name;  // shown for BG2's rows
+  };
+  for (const Case& c : {Case{false, ""}, Case{true, "Lager BG2"}}) {
+    SCOPED_TRACE(c.WarehousesInUse);
+    db_->SetGeCtrlNumber(kStockWarehouses, c.WarehousesInUse ? 1 : 0);
+    _TTableInItemWarehouse rows(db_.get());
+    rows.ActivateLookupFields = true;
+    rows.Open();
+    EXPECT_EQ(rows.FieldByNameZv("CostPrice")->DisplayLabel(), items.Obj().CostPrice->DisplayLabel());
+    EXPECT_EQ(rows.FieldByNameZv("CostPrice")->Decimals, items.Obj().CostPrice->Decimals);
+    rows.SetIndexNumber(1);
+    for (auto [code, description, cost] : {std::tuple{"V1", "Skrúfur", 12.5}, std::tuple{"V2", "Boltar", 40.0}}) {
+      ASSERT_TRUE(rows.Findkey({Variant(code), Variant("BG2"), Variant(""), Variant(""), Variant(""), Variant("")}));
+      EXPECT_EQ(rows.FieldByNameZv("ItemDescription")->AsString(), description);
+      EXPECT_EQ(rows.FieldByNameZv("CostPrice")->AsFloat(), cost);
+      EXPECT_EQ(rows.FieldByNameZv("WarehouseName")->AsString(), c.Name);
+      EXPECT_EQ(rows.GetItemsObject().ItemCode->AsString(), code);
+    }
+  }
 }
 
 TEST_F(StockWorld, VariationAndWarehouseLookups) {
