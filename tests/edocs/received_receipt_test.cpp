@@ -38,7 +38,9 @@ std::string Document(bool credit, const char* supplier, const char* id, const ch
       allowance = "<cac:AllowanceCharge><cbc:ChargeIndicator>false</cbc:ChargeIndicator>"
                   "<cbc:MultiplierFactorNumeric>" + Num(l.Factor) + "</cbc:MultiplierFactorNumeric><cbc:Amount>" +
                   Num(l.Amount) + "</cbc:Amount><cbc:BaseAmount>" + Num(l.Base) + "</cbc:BaseAmount></cac:AllowanceCharge>";
-    body += "<cac:" + root + "Line><cbc:ID>" + std::to_string(++n) + "</cbc:ID><cbc:" +
+    // The line's number, worked out once before the expression that writes it twice.
+    ++n;
+    body += "<cac:" + root + "Line><cbc:ID>" + std::to_string(n) + "</cbc:ID><cbc:" +
             (credit ? "Credited" : "Invoiced") + "Quantity unitCode=\"EA\">" + Num(l.Quantity) + "</cbc:" +
             (credit ? "Credited" : "Invoiced") + "Quantity><cbc:LineExtensionAmount>" + Num(l.Net) +
             "</cbc:LineExtensionAmount><cac:Item><cbc:Name>Lína " + std::to_string(n) +
