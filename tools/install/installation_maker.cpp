@@ -195,7 +195,10 @@ void WriteCompanies(const std::string& data, const std::vector<TzvInstallationCo
     if (demo != nullptr) {
       const DemoPlace& place = kDemoPlaces[demo->Draw(std::size(kDemoPlaces))];
       std::string street = std::string(place.Street) + " " + std::to_string(1 + demo->Draw(60));
-      std::string ssn = std::to_string(410000 + demo->Draw(290000)) + std::to_string(1000 + demo->Draw(9000));
+      // The number's two parts drawn in a fixed order, the last first, as demos have always drawn them.
+      const uint32_t ssnTail = demo->Draw(9000);
+      const uint32_t ssnHead = demo->Draw(290000);
+      std::string ssn = std::to_string(410000 + ssnHead) + std::to_string(1000 + ssnTail);
       std::string phone = std::to_string(4000000 + demo->Draw(999999));
       for (TzvRecordImage* image : {&r, &own}) {
         demo->Stamp(*image);

@@ -124,7 +124,10 @@ void FillLedger(TzvDemoContext& context, const std::vector<std::string>& custome
     const std::string& customer = customers[context.Draw(static_cast<uint32_t>(customers.size()))];
     const uint32_t date = IncDay(first, static_cast<int>(context.Draw(static_cast<uint32_t>(days))));
     const double amount = k->Sign * static_cast<double>(k->Least + context.Draw(static_cast<uint32_t>(k->Most - k->Least)));
-    const Posted p = PostEntry(t, customer, date, *k, amount, ++invoice, kDim1[context.Draw(4)], kDim2[context.Draw(4)]);
+    // The dimensions drawn in a fixed order, the second first, as demos have always drawn them.
+    const char* dim2 = kDim2[context.Draw(4)];
+    const char* dim1 = kDim1[context.Draw(4)];
+    const Posted p = PostEntry(t, customer, date, *k, amount, ++invoice, dim1, dim2);
     if (k->RecordType == 5 && interest.size() < 2 && customer == customers.front()) interest.push_back(p);
   }
   // Invoices paid in full, some in one payment and some in two.
