@@ -221,7 +221,8 @@ void FillPayablesCompany(TzvDemoContext& c) {
                ++number);
   // The rest on the days around, none inside the fixed day's window.
   while (number < 30) {
-    const TDateTime created = EncodeDate(2018, 12, 1 + static_cast<int>(c.Draw(19))) + c.Draw(1440) / 1440.0;
+    const int day = 1 + static_cast<int>(c.Draw(19));
+    const TDateTime created = EncodeDate(2018, 12, day) + c.Draw(1440) / 1440.0;
     // The invoice's number first: its flags follow from it.
     ++number;
     AddInvoice(c, heads, lines, {created, static_cast<int>(c.Draw(10)), number % 7 == 0, false, number % 5 == 0},
