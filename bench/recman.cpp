@@ -458,6 +458,51 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     direct.Close();
   }
 
+  // Updates of their own, each as Begin, Update, End, walking key 0 (n/20), against a plain walk
+  // that updates each row it reads in a transaction of its own.
+  {
+    const uint32_t m = std::max<uint32_t>(1, n / 20);
+    Ours bulk;
+    bulk.Open(folder + "/BULK.DAT");
+    Direct direct;
+    direct.Open(folder + "/bulk.db", false);
+    uint32_t updated = 0;
+    auto t = Clock::now();
+    uint32_t len = 8192;
+    int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
+    while (st == 0 && updated < m) {
+      bulk.buffer[61] ^= 1;
+      len = kRecordLength;
+      if (!bulk.Begin()) break;
+      if (bulk.Call(recman::kOpUpdate, bulk.buffer.data(), len, 0) != 0 || !bulk.End()) break;
+      ++updated;
+      len = 8192;
+      st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
+    }
+    const double o = Seconds(t);
+    sqlite3_stmt* walk = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
+    sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
+    t = Clock::now();
+    for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
+      std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
+      record[61] ^= 1;
+      sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_bind_int(update, 1, sqlite3_column_int(walk, 0));
+      sqlite3_bind_blob(update, 2, record, kRecordLength, SQLITE_STATIC);
+      sqlite3_step(update);
+      sqlite3_reset(update);
+      sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    const double d = Seconds(t);
+    sqlite3_finalize(walk);
+    sqlite3_finalize(update);
+    Record("update as Begin, Update, End, walking key 0 (n/20)", 1.5, o, d, updated);
+    bulk.Close();
+    direct.Close();
+  }
+
   // Inserts of their own: one per call (each its own commit), and as Begin, Insert, End.
   for (bool transactions : {false, true}) {
     const uint32_t m = std::max<uint32_t>(1, n / 20);
