@@ -87,7 +87,7 @@ ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity)
     : path_(std::move(lockPath)), identity_(identity) {}
 
 ClientLocks::~ClientLocks() {
-  for (uint32_t p : std::unordered_set<uint32_t>(implicit_)) ReleaseImplicit(p);
+  ReleaseAllImplicit();
   for (uint32_t* c : chunks_)
     if (c) ::munmap(c, kChunkBytes);
   if (fd_ >= 0) ::close(fd_);  // closing the description frees every lock it holds
@@ -204,6 +204,15 @@ void ClientLocks::ReleaseImplicit(uint32_t position) {
     uint32_t mine = word_;
     std::atomic_ref<uint32_t>(*w).compare_exchange_strong(mine, 0);
   }
+}
+
+void ClientLocks::ReleaseAllImplicit() {
+  for (uint32_t position : implicit_)
+    if (uint32_t* w = Word(position, false)) {
+      uint32_t mine = word_;
+      std::atomic_ref<uint32_t>(*w).compare_exchange_strong(mine, 0);
+    }
+  implicit_.clear();
 }
 
 // The table word of `position`, its chunk mapped at the first use; null when the chunk does not

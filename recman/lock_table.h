@@ -49,6 +49,8 @@ class ClientLocks {
   int16_t TryLock(uint32_t position, int32_t kind, LockHolder& holder);
   // Drops the kinds `kind` of the lock on `position`; the lock goes when no kind is left.
   void Release(uint32_t position, int32_t kind);
+  // Drops every implicit lock this client holds (its transaction ended).
+  void ReleaseAllImplicit();
   // The kinds this client holds on `position` (0: none).
   int32_t Kind(uint32_t position) const;
   // True when another client holds `position`; fills holder when it can be read.

@@ -161,9 +161,10 @@ int Run(sqlite3_stmt* s) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Sets the connection's journal mode ("memory", "wal"): true when the file is in it now.
+// Sets the file's journal mode ("memory", "wal"): true when the file is in it now. Named for the
+// file alone: a transaction's write set may be attached to the connection.
 bool JournalModeSetTo(sqlite3* db, const char* mode) {
-  const std::string sql = std::string("PRAGMA journal_mode=") + mode;
+  const std::string sql = std::string("PRAGMA main.journal_mode=") + mode;
   sqlite3_stmt* s = nullptr;
   bool set = false;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
@@ -1189,12 +1190,14 @@ int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
 }
 
 // The record count and high-water mark change once per storage transaction, at its commit.
-int16_t RecordFile::AdjustMeta(int delta, uint32_t position) {
+int16_t RecordFile::AdjustMeta(int64_t delta, uint32_t position) {
   metaDirty_ = true;
   metaDelta_ += delta;
   if (position > metaHigh_) metaHigh_ = position;
   return 0;
 }
+
+int16_t RecordFile::AdjustCount(int64_t delta, uint32_t high) { return AdjustMeta(delta, high); }
 
 int16_t RecordFile::FlushMeta() {
   if (!metaDirty_) return 0;

@@ -230,13 +230,17 @@ class RecordFile {
   // Detach with d.stored and d.primary read already (by ReadStored, in this storage transaction).
   int16_t DetachStored(uint32_t position, const std::string& record, Detached& d);
   // What Detach works out without writing: from d.stored and d.primary (the record as stored and
-  // its primary entry), the record's new primary entry and the keys `record` rewrites. Lets a
-  // commit redo it for Attach instead of keeping every Detached between the two passes.
+  // its primary entry), the record's new primary entry and the keys `record` rewrites.
   void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;
   // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
   int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
+  // For writes made with set statements inside the storage transaction: the record count moves
+  // by `delta` and the position mark rises to `high` at the commit, and the auto-increment marks
+  // rise to the values `record` holds, as InsertAt and Attach do for each record they write.
+  int16_t AdjustCount(int64_t delta, uint32_t high);
+  int16_t RaiseAutoIncrementOf(const uint8_t* record) { return RaiseAutoIncrement(record); }
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
   int16_t MarkApplied(const std::string& id);
@@ -334,7 +338,7 @@ class RecordFile {
   int16_t PrimaryHolder(const std::string& primary, uint32_t& position);
   int16_t FillAutoIncrement(std::string& record);
   int16_t RaiseAutoIncrement(const uint8_t* record);
-  int16_t AdjustMeta(int delta, uint32_t position);
+  int16_t AdjustMeta(int64_t delta, uint32_t position);
   int16_t FlushMeta();
   void PrepareStatements();
   // Sets the connection's synchronous level anew when the sync setting changed since it was set.

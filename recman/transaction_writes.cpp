@@ -71,7 +71,10 @@ FileWrites* WritesOf(Handle& h) {
 
 FileWrites& EnsureWrites(Handle& h) {
   FileWrites& w = h.session->transaction->files[h.file->Path()];
-  if (!w.file) w.file = h.file;
+  if (!w.file) {
+    w.file = h.file;
+    w.set.SetFile(*w.file);
+  }
   return w;
 }
 
@@ -219,20 +222,20 @@ int16_t NoteRead(FileWrites& w, uint32_t position, bool mine, const std::string&
 
 int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   FileWrites& w = EnsureWrites(h);
-  // Checked against the image read: the record is the same or the write answers 80 below.
-  if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(h.image.data()),
-                                           reinterpret_cast<const uint8_t*>(record.data()), h.position))
-    return st;
   const FileSpec& spec = h.file->Spec();
   const auto* image = reinterpret_cast<const uint8_t*>(h.image.data());
-  std::vector<std::string> entries(spec.keys.size());
+  // Each key's entry of the image read and of the new record, worked out once. Checked against
+  // the image read: the record is the same or the write answers 80 below.
+  std::vector<std::string> entries(spec.keys.size()), old(spec.keys.size());
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
+    old[k] = h.file->EntryOf(static_cast<int>(k), image, h.position);
+    if (!spec.keys[k].Modifiable() && entries[k] != old[k]) return kStatusModifiableKeyError;
+  }
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
     // A unique value the record keeps is its own in the client's view (the image read, which
     // LockUnchanged holds it to below): no other record can hold it.
-    if (!spec.keys[k].Duplicates() && spec.keys[k].Indexes(image) &&
-        entries[k] == h.file->EntryOf(static_cast<int>(k), image, h.position))
-      continue;
+    if (!spec.keys[k].Duplicates() && spec.keys[k].Indexes(image) && entries[k] == old[k]) continue;
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], h.position, record, h.duplicate))
       return st;
   }

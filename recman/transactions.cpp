@@ -33,14 +33,12 @@ using WriteSource = std::function<int16_t(const WriteVisit&)>;
 // expected image must still be stored so (else 80: another client committed in between).
 // Uniqueness holds for the final state: every changed entry is taken out before any is written,
 // so that records swapping or shifting key values do not meet half-way. The writes are visited
-// twice; with `keepDetached` false, what a rewrite's detach worked out is worked out again from
-// its expected image on the second visit instead of being kept, so that the commit of a write
-// set past the memory bound holds a byte a record.
-int16_t ApplyWrites(RecordFile& f, const WriteSource& each, bool keepDetached) {
+// twice. (A write set in its private database is written by set statements instead.)
+int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
   // What each write does once every changed entry is out: nothing more (a delete, or a record
-  // gone), an insert, or an attach of what its detach took out (kept, or planned anew). Only the
-  // rewrites keep detached entries, so that a transaction of inserts costs a byte a record here.
-  enum : uint8_t { kDone, kInsert, kAttach, kReattach };
+  // gone), an insert, or an attach of what its detach took out. Only the rewrites keep detached
+  // entries, so that a transaction of inserts costs a byte a record here.
+  enum : uint8_t { kDone, kInsert, kAttach };
   std::vector<uint8_t> then;
   std::vector<RecordFile::Detached> detached;
   RecordFile::Detached d;
@@ -56,13 +54,9 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each, bool keepDetached) {
       if (int16_t st = f.RemoveAt(w.position)) return st;
     } else {
       if (int16_t st = f.DetachStored(w.position, *w.image, d)) return st;
-      if (keepDetached || !w.expected) {
-        then.back() = kAttach;
-        detached.push_back(std::move(d));
-        d = RecordFile::Detached();
-      } else {
-        then.back() = kReattach;
-      }
+      then.back() = kAttach;
+      detached.push_back(std::move(d));
+      d = RecordFile::Detached();
     }
     return 0;
   });
@@ -76,11 +70,6 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each, bool keepDetached) {
         return f.InsertAt(w.position, *w.image, dup);
       case kAttach:
         return f.Attach(w.position, *w.image, detached[attached++], dup);
-      case kReattach:
-        d.stored = *w.expected;
-        f.PrimaryEntryOf(reinterpret_cast<const uint8_t*>(d.stored.data()), w.position, d.primary);
-        f.PlanDetach(w.position, *w.image, d);
-        return f.Attach(w.position, *w.image, d, dup);
       default:
         return 0;
     }
@@ -106,7 +95,7 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
       if (int16_t st = visit({w.position, w.erase ? nullptr : &w.record, false, nullptr})) return st;
     return 0;
   };
-  if (int16_t st = ApplyWrites(f, each, true)) {
+  if (int16_t st = ApplyWrites(f, each)) {
     f.RollbackWrite();
     return st;
   }
@@ -190,13 +179,8 @@ class GateHold {
 
 void ReleaseImplicitLocks(Manager& m, Session& s) {
   if (!s.transaction) return;
-  for (auto& [path, w] : s.transaction->files) {
-    ClientLocks& l = LocksOf(m, s, *w.file);
-    w.set.ForEach([&l](const WriteSet::Write& x) -> int16_t {
-      if (l.Kind(x.position) & kLockImplicit) l.Release(x.position, kLockImplicit);
-      return 0;
-    });
-  }
+  // Only a transaction's writes take implicit locks: every one the session holds on its files goes.
+  for (auto& [path, w] : s.transaction->files) LocksOf(m, s, *w.file).ReleaseAllImplicit();
 }
 
 void EndTransactionState(Manager& m, Session& s) {
@@ -245,13 +229,16 @@ int16_t CommitWrites(Manager& m, Session& s) {
           [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });
     };
     int16_t st = 0;
-    if (w->set.CreatedCount() == w->set.Count()) {
+    if (w->set.Spilled()) {
+      // A set in its private database is written with set statements inside SQLite.
+      st = w->set.ApplySpilled(w->countDelta);
+    } else if (w->set.CreatedCount() == w->set.Count()) {
       // Only records the transaction made: no stored entry to take out first, so one visit
       // inserts them (the reservation kept their positions free).
       DuplicateInfo dup;
       st = each([&](const FinalWrite& x) { return x.image ? w->file->InsertAt(x.position, *x.image, dup) : int16_t(0); });
     } else {
-      st = ApplyWrites(*w->file, each, !w->set.Spilled());
+      st = ApplyWrites(*w->file, each);
     }
     if (st) return rollback(st);
     if (!id.empty()) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "recman/key_encoding.h"
 #include "recman/operations.h"
 
 namespace recman {
@@ -19,16 +20,102 @@ std::atomic<size_t> gBound{4u << 20};
 // What a map node costs besides its key and value.
 constexpr size_t kNodeBytes = 64;
 
-// The private database: its pages past the cache go to a temporary file of its own, which the
-// operating system removes with the connection (also when the process is killed).
+// The private database, attached to the record file's connection under a name of its own
+// ("set." below stands for it): a temporary file that SQLite removes with it, also when the
+// process is killed. A temporary file's pages stay in its cache across the commits of single
+// statements until a quarter of the cache is dirty. Each record keeps its primary entry (the key
+// its row is stored under in the file, none when deleted); a stored record the transaction
+// rewrites keeps the image and primary entry it had (reads) and the entries of the other keys it
+// held (dropped), so that End works out every change from these tables alone.
 const char* const kPrivateSetup =
-    "PRAGMA cache_size=-16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
-    "CREATE TABLE records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL);"
-    "CREATE TABLE reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL);"
+    "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;"
+    "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
+    "CREATE TABLE set.reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL, primary_entry BLOB NOT NULL);"
     // Entries with their key number as a leading byte: one key is one range, in key order.
-    "CREATE TABLE entries(entry BLOB PRIMARY KEY, position INTEGER NOT NULL) WITHOUT ROWID;"
-    // Never committed: the pages stay in the cache until it is full, and go with the connection.
-    "BEGIN;";
+    "CREATE TABLE set.entries(entry BLOB PRIMARY KEY, position INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE set.dropped(entry BLOB PRIMARY KEY, position INTEGER NOT NULL, primary_entry BLOB NOT NULL) "
+    "WITHOUT ROWID;";
+
+// End's set statements, in their order: every stored record read must be as read still; the
+// stored entries of the other keys that change and the rows of records deleted or moved to
+// another primary entry go out; then the rows of records made or moved, the new images of rows
+// that stay, and the new entries of the other keys go in. An entry or row that stays as it was is
+// left alone.
+const char* const kSetConflictSql =
+    "SELECT 1 FROM set.reads d LEFT JOIN main.records r ON r.entry = d.primary_entry "
+    "WHERE r.position IS NOT d.position OR r.data IS NOT d.image LIMIT 1";
+// The entries of one key, ?1 its number byte and ?2 the next one's: kept in the set's entries, or
+// (a key with duplicates, which no write checks) worked out from the images by recman_set_entry.
+const char* const kSetTakeEntriesSql =
+    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.entry FROM set.dropped o "
+    "WHERE o.entry >= ?1 AND o.entry < ?2 AND NOT EXISTS "
+    "(SELECT 1 FROM set.entries n JOIN set.records r ON r.position = n.position "
+    "WHERE n.entry = o.entry AND n.position = o.position AND r.primary_entry = o.primary_entry))";
+const char* const kSetTakeWorkedEntriesSql =
+    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.entry FROM set.dropped o "
+    "JOIN set.records r ON r.position = o.position WHERE o.entry >= ?1 AND o.entry < ?2 "
+    "AND (r.primary_entry IS NOT o.primary_entry OR recman_set_entry(?3, r.image, r.position) IS NOT o.entry))";
+const char* const kSetTakeRowsSql =
+    "DELETE FROM main.records WHERE entry IN (SELECT d.primary_entry FROM set.reads d "
+    "JOIN set.records r ON r.position = d.position WHERE r.primary_entry IS NOT d.primary_entry)";
+// Rows on key 0 in key order (from the set's key-0 entries), then rows outside key 0 (a null
+// key 0, or a file without keys: their primary entries begin with a byte above every key number).
+const char* const kSetPutKeyedRowsSql =
+    "INSERT INTO main.records(entry, position, data) SELECT n.entry, r.position, r.image "
+    "FROM set.entries n JOIN set.records r ON r.position = n.position LEFT JOIN set.reads d ON d.position = n.position "
+    "WHERE n.entry >= x'00' AND n.entry < x'01' AND d.primary_entry IS NOT n.entry";
+const char* const kSetPutUnkeyedRowsSql =
+    "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
+    "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
+    "WHERE r.image IS NOT NULL AND r.primary_entry >= x'FF' AND d.primary_entry IS NOT r.primary_entry";
+const char* const kSetRewriteRowsSql =
+    "UPDATE main.records SET data = r.image FROM set.reads d CROSS JOIN set.records r ON r.position = d.position "
+    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
+const char* const kSetPutEntriesSql =
+    "INSERT INTO main.key_entries(entry, record) SELECT n.entry, r.primary_entry "
+    "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
+    "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = n.entry AND o.position = n.position "
+    "AND o.primary_entry = r.primary_entry)";
+// Sorted first, so that the entries go into the key's b-tree in its order.
+const char* const kSetPutWorkedEntriesSql =
+    "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
+    "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
+    "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = e AND o.position = q AND o.primary_entry = p) "
+    "ORDER BY e";
+// A key's entries written into the set when a read along the key first needs them.
+const char* const kSetWorkEntriesSql =
+    "INSERT OR REPLACE INTO set.entries(entry, position) SELECT e, q FROM (SELECT recman_set_entry(?3, image, position) "
+    "AS e, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL ORDER BY e";
+
+// recman_set_entry(key, image, position): the record's stored entry on the key (the key number
+// byte first), NULL when the key leaves the record out. The connection's record file is the
+// function's own data.
+void SetEntryFunction(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto* file = static_cast<const RecordFile*>(sqlite3_user_data(context));
+  const FileSpec& spec = file->Spec();
+  const int key = sqlite3_value_int(values[0]);
+  const auto* image = static_cast<const uint8_t*>(sqlite3_value_blob(values[1]));
+  if (key < 0 || static_cast<size_t>(key) >= spec.keys.size() || image == nullptr ||
+      sqlite3_value_bytes(values[1]) < static_cast<int>(spec.recordLength) ||
+      !spec.keys[static_cast<size_t>(key)].Indexes(image)) {
+    sqlite3_result_null(context);
+    return;
+  }
+  thread_local std::string entry;
+  file->StoredEntryOf(key, image, static_cast<uint32_t>(sqlite3_value_int64(values[2])), entry);
+  sqlite3_result_blob(context, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+}
+
+// Names of attached sets, unique in the process (a file's connection may carry several sets).
+std::atomic<uint64_t> gWriteSetNames{0};
+
+// `sql` with every "set." naming the attached database `schema`.
+std::string InWriteSetSchema(const char* sql, const std::string& schema) {
+  std::string out(sql);
+  for (size_t at = 0; (at = out.find("set.", at)) != std::string::npos; at += schema.size() + 1)
+    out.replace(at, 4, schema + ".");
+  return out;
+}
 
 // An empty blob is bound as one, never as the NULL of a deleted record's image.
 void BindBlob(sqlite3_stmt* s, int index, std::string_view b) {
@@ -61,6 +148,14 @@ int16_t Done(sqlite3_stmt* s) {
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? int16_t(0) : StorageStatus(rc);
 }
 
+// ?1 and ?2 the one-byte bounds of key `key`'s entries, ?3 its number, where a statement has them.
+void BindKeyRange(sqlite3_stmt* s, int key) {
+  const char bounds[2] = {static_cast<char>(key), static_cast<char>(key + 1)};
+  sqlite3_bind_blob(s, 1, bounds, 1, SQLITE_TRANSIENT);
+  sqlite3_bind_blob(s, 2, bounds + 1, 1, SQLITE_TRANSIENT);
+  if (sqlite3_bind_parameter_count(s) >= 3) sqlite3_bind_int(s, 3, key);
+}
+
 void KeyedEntry(int key, std::string_view entry, std::string& out) {
   out.clear();
   out.push_back(static_cast<char>(key));
@@ -73,42 +168,75 @@ void SetWriteSetBound(size_t bytes) { gBound.store(bytes); }
 size_t WriteSetBound() { return gBound.load(); }
 
 struct WriteSet::Private {
-  sqlite3* db = nullptr;
-  std::unique_ptr<Statement> find, add, put, read, holder, erase, entry, forward, backward, all;
-  std::unique_ptr<Statement> seek[4];
+  RecordFile* file = nullptr;
+  sqlite3* db = nullptr;  // the file's connection
+  std::string schema;     // the attached database's name
+  bool attached = false;
+  struct Statements {
+    std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
+    std::unique_ptr<Statement> seek[4];
+  };
+  std::unique_ptr<Statements> st = std::make_unique<Statements>();
   std::string scratch, bound;
 
-  // Closed once the statements, members destroyed after this, are finalized.
-  ~Private() { sqlite3_close_v2(db); }
+  // The statements go first: a database that a statement still uses cannot be detached. Should
+  // a snapshot kept on the file still hold the set's database, the file's snapshots end first.
+  ~Private() {
+    st.reset();
+    if (!attached) return;
+    const std::string detach = "DETACH " + schema;
+    if (sqlite3_exec(db, detach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      file->StopCursors();
+      sqlite3_exec(db, detach.c_str(), nullptr, nullptr, nullptr);
+    }
+  }
 
-  int16_t Open() {
-    if (int rc = sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) return StorageStatus(rc);
-    if (int rc = sqlite3_exec(db, kPrivateSetup, nullptr, nullptr, nullptr)) return StorageStatus(rc);
+  int16_t Exec(const char* sql) {
+    const int rc = sqlite3_exec(db, InWriteSetSchema(sql, schema).c_str(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? int16_t(0) : StorageStatus(rc);
+  }
+
+  int16_t Open(RecordFile& f) {
+    file = &f;
+    db = f.Db();
+    schema = "recman_set" + std::to_string(++gWriteSetNames);
+    const std::string attach = "ATTACH '' AS " + schema;
+    if (int rc = sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr)) return StorageStatus(rc);
+    attached = true;
+    if (int16_t rc = Exec(kPrivateSetup)) return rc;
+    // Made again at each set, with the same file: while statements of the connection are active
+    // SQLite keeps the one made before (and says so), which is as good.
+    sqlite3_create_function_v2(db, "recman_set_entry", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                               &f, &SetEntryFunction, nullptr, nullptr, nullptr);
     auto p = [this](std::unique_ptr<Statement>& s, const char* sql) {
-      s = std::make_unique<Statement>(db, sql);
+      s = std::make_unique<Statement>(db, InWriteSetSchema(sql, schema).c_str());
       return static_cast<bool>(*s);
     };
+    Statements& t = *st;
     const bool ok =
-        p(find, "SELECT image FROM records WHERE position = ?1") &&
-        p(add, "INSERT INTO records(position, image, created) VALUES (?1, ?2, ?3)") &&
-        p(put, "UPDATE records SET image = ?2 WHERE position = ?1") &&
-        p(read, "INSERT OR IGNORE INTO reads(position, image) VALUES (?1, ?2)") &&
-        p(holder, "SELECT position FROM entries WHERE entry = ?1") &&
-        p(erase, "DELETE FROM entries WHERE entry = ?1") &&
-        p(entry, "INSERT OR REPLACE INTO entries(entry, position) VALUES (?1, ?2)") &&
-        p(forward, "SELECT position, image FROM records WHERE position > ?1 AND image IS NOT NULL "
-                   "ORDER BY position LIMIT 1") &&
-        p(backward, "SELECT position, image FROM records WHERE position < ?1 AND image IS NOT NULL "
-                    "ORDER BY position DESC LIMIT 1") &&
+        p(t.has, "SELECT 1 FROM set.records WHERE position = ?1") &&
+        p(t.find, "SELECT image FROM set.records WHERE position = ?1") &&
+        p(t.add, "INSERT INTO set.records(position, image, created, primary_entry) VALUES (?1, ?2, ?3, ?4)") &&
+        p(t.put, "UPDATE set.records SET image = ?2, primary_entry = ?4 WHERE position = ?1") &&
+        p(t.read, "INSERT OR IGNORE INTO set.reads(position, image, primary_entry) VALUES (?1, ?2, ?3)") &&
+        p(t.drop, "INSERT OR IGNORE INTO set.dropped(entry, position, primary_entry) VALUES (?1, ?2, ?3)") &&
+        p(t.holder, "SELECT position FROM set.entries WHERE entry = ?1") &&
+        p(t.erase, "DELETE FROM set.entries WHERE entry = ?1") &&
+        p(t.entry, "INSERT OR REPLACE INTO set.entries(entry, position) VALUES (?1, ?2)") &&
+        p(t.forward, "SELECT position, image FROM set.records WHERE position > ?1 AND image IS NOT NULL "
+                     "ORDER BY position LIMIT 1") &&
+        p(t.backward, "SELECT position, image FROM set.records WHERE position < ?1 AND image IS NOT NULL "
+                      "ORDER BY position DESC LIMIT 1") &&
         // ?1 the entry sought from, ?2 the key's own byte, ?3 the next key's byte.
-        p(seek[0], "SELECT entry, position FROM entries WHERE entry >= ?1 AND entry < ?3 ORDER BY entry LIMIT 1") &&
-        p(seek[1], "SELECT entry, position FROM entries WHERE entry > ?1 AND entry < ?3 ORDER BY entry LIMIT 1") &&
-        p(seek[2], "SELECT entry, position FROM entries WHERE entry <= ?1 AND entry >= ?2 "
-                   "ORDER BY entry DESC LIMIT 1") &&
-        p(seek[3], "SELECT entry, position FROM entries WHERE entry < ?1 AND entry >= ?2 "
-                   "ORDER BY entry DESC LIMIT 1") &&
-        p(all, "SELECT r.position, r.image, r.created, d.image FROM records r "
-               "LEFT JOIN reads d ON d.position = r.position ORDER BY r.position");
+        p(t.seek[0], "SELECT entry, position FROM set.entries WHERE entry >= ?1 AND entry < ?3 ORDER BY entry LIMIT 1") &&
+        p(t.seek[1], "SELECT entry, position FROM set.entries WHERE entry > ?1 AND entry < ?3 ORDER BY entry LIMIT 1") &&
+        p(t.seek[2], "SELECT entry, position FROM set.entries WHERE entry <= ?1 AND entry >= ?2 "
+                     "ORDER BY entry DESC LIMIT 1") &&
+        p(t.seek[3], "SELECT entry, position FROM set.entries WHERE entry < ?1 AND entry >= ?2 "
+                     "ORDER BY entry DESC LIMIT 1") &&
+        p(t.all, "SELECT r.position, r.image, r.created, d.image FROM set.records r "
+                 "LEFT JOIN set.reads d ON d.position = r.position ORDER BY r.position") &&
+        p(t.images, "SELECT image FROM set.records WHERE image IS NOT NULL");
     return ok ? int16_t(0) : StorageStatus(sqlite3_errcode(db));
   }
 };
@@ -124,35 +252,51 @@ int16_t WriteSet::Grew(size_t bytes) {
   return 0;
 }
 
+void WriteSet::PrimaryOf(uint32_t position, const std::string& image, std::string& out) const {
+  file_->PrimaryEntryOf(reinterpret_cast<const uint8_t*>(image.data()), position, out);
+}
+
 int16_t WriteSet::Spill() {
+  if (file_ == nullptr) return kStatusIoError;
   auto p = std::make_unique<Private>();
-  if (int16_t st = p->Open()) return st;
-  Private& d = *p;
+  if (int16_t st = p->Open(*file_)) return st;
+  std::swap(db_, p);
+  // Moved whole or not at all: a failure leaves the maps as they are, and the set in memory.
+  auto fail = [&](int16_t st) {
+    std::swap(db_, p);
+    return st;
+  };
+  std::string primary;
   for (auto& [position, image] : records_) {
-    sqlite3_stmt* s = d.add->get();
+    sqlite3_stmt* s = db_->st->add->get();
     Reset r{s};
     sqlite3_bind_int64(s, 1, position);
-    if (image) BindBlob(s, 2, *image);
+    if (image) {
+      BindBlob(s, 2, *image);
+      PrimaryOf(position, *image, primary);
+      BindBlob(s, 4, primary);
+    }
     sqlite3_bind_int(s, 3, std::binary_search(createdList_.begin(), createdList_.end(), position) ? 1 : 0);
-    if (int16_t st = Done(s)) return st;
+    if (int16_t st = Done(s)) return fail(st);
   }
-  for (auto& [position, image] : read_) {
-    sqlite3_stmt* s = d.read->get();
-    Reset r{s};
-    sqlite3_bind_int64(s, 1, position);
-    BindBlob(s, 2, image);
-    if (int16_t st = Done(s)) return st;
-  }
+  for (auto& [position, image] : read_)
+    if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
+  // A key with duplicates needs its entries only when a read walks along it, and End works them
+  // out from the images in the key's order: kept in the set, they would cost a b-tree insert in
+  // key order (scattered, for most keys) with every write.
+  const FileSpec& spec = file_->Spec();
+  worked_.assign(spec.keys.size(), false);
+  for (size_t k = 1; k < spec.keys.size(); ++k) worked_[k] = spec.keys[k].Duplicates();
   for (size_t k = 0; k < entries_.size(); ++k)
     for (auto& [entry, position] : entries_[k]) {
-      KeyedEntry(static_cast<int>(k), entry, d.scratch);
-      sqlite3_stmt* s = d.entry->get();
+      if (Worked(static_cast<int>(k))) continue;
+      KeyedEntry(static_cast<int>(k), entry, db_->scratch);
+      sqlite3_stmt* s = db_->st->entry->get();
       Reset r{s};
-      BindBlob(s, 1, d.scratch);
+      BindBlob(s, 1, db_->scratch);
       sqlite3_bind_int64(s, 2, position);
-      if (int16_t st = Done(s)) return st;
+      if (int16_t st = Done(s)) return fail(st);
     }
-  db_ = std::move(p);
   records_.clear();
   createdList_ = {};
   read_.clear();
@@ -161,9 +305,38 @@ int16_t WriteSet::Spill() {
   return 0;
 }
 
+// The stored image of a record and the entries of the other keys it holds in the file.
+int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, bool spilling) {
+  std::string& primary = db_->bound;
+  PrimaryOf(position, image, primary);
+  {
+    sqlite3_stmt* s = db_->st->read->get();
+    Reset r{s};
+    sqlite3_bind_int64(s, 1, position);
+    BindBlob(s, 2, image);
+    BindBlob(s, 3, primary);
+    if (int16_t st = Done(s)) return st;
+    if (sqlite3_changes(db_->db) == 0) return 0;  // noted before
+  }
+  if (!spilling) ++reads_;
+  const auto* record = reinterpret_cast<const uint8_t*>(image.data());
+  const FileSpec& spec = file_->Spec();
+  for (size_t k = 1; k < spec.keys.size(); ++k) {
+    if (!spec.keys[k].Indexes(record)) continue;
+    file_->StoredEntryOf(static_cast<int>(k), record, position, db_->scratch);
+    sqlite3_stmt* s = db_->st->drop->get();
+    Reset r{s};
+    BindBlob(s, 1, db_->scratch);
+    sqlite3_bind_int64(s, 2, position);
+    BindBlob(s, 3, primary);
+    if (int16_t st = Done(s)) return st;
+  }
+  return 0;
+}
+
 bool WriteSet::Has(uint32_t position) {
   if (!db_) return records_.count(position) != 0;
-  sqlite3_stmt* s = db_->find->get();
+  sqlite3_stmt* s = db_->st->has->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
   return Row(s);
@@ -177,7 +350,7 @@ WriteSet::Own WriteSet::Find(uint32_t position, std::string& image) {
     image = *it->second;
     return Own::kImage;
   }
-  sqlite3_stmt* s = db_->find->get();
+  sqlite3_stmt* s = db_->st->find->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
   if (!Row(s)) return Own::kNone;
@@ -194,7 +367,10 @@ const std::string& WriteSet::ImageAt(uint32_t position) {
 
 int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image, First first) {
   if (first != First::kNo) ++count_;
-  if (first == First::kCreated) ++created_;
+  if (first == First::kCreated) {
+    ++created_;
+    createdHigh_ = std::max(createdHigh_, position);
+  }
   if (!db_) {
     records_[position] = image;
     size_t bytes = image ? image->size() : 0;
@@ -208,10 +384,14 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
     }
     return first == First::kNo ? int16_t(0) : Grew(bytes);
   }
-  sqlite3_stmt* s = (first == First::kNo ? db_->put : db_->add)->get();
+  sqlite3_stmt* s = (first == First::kNo ? db_->st->put : db_->st->add)->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
-  if (image) BindBlob(s, 2, *image);
+  if (image) {
+    BindBlob(s, 2, *image);
+    PrimaryOf(position, *image, db_->bound);
+    BindBlob(s, 4, db_->bound);
+  }
   if (first != First::kNo) sqlite3_bind_int(s, 3, first == First::kCreated ? 1 : 0);
   return Failed(Done(s));
 }
@@ -219,13 +399,10 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
 int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
   if (!db_) {
     if (!read_.emplace(position, image).second) return 0;
+    ++reads_;
     return Grew(image.size());
   }
-  sqlite3_stmt* s = db_->read->get();
-  Reset r{s};
-  sqlite3_bind_int64(s, 1, position);
-  BindBlob(s, 2, image);
-  return Failed(Done(s));
+  return Failed(NoteSpilledRead(position, image, false));
 }
 
 bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position) {
@@ -238,7 +415,7 @@ bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position
     return true;
   }
   KeyedEntry(key, entry, db_->scratch);
-  sqlite3_stmt* s = db_->holder->get();
+  sqlite3_stmt* s = db_->st->holder->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   if (!Row(s)) return false;
@@ -252,8 +429,9 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
     entries_[static_cast<size_t>(key)].erase(entry);
     return 0;
   }
+  if (Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
-  sqlite3_stmt* s = db_->erase->get();
+  sqlite3_stmt* s = db_->st->erase->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   return Failed(Done(s));
@@ -266,8 +444,9 @@ int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
     auto [it, added] = entries_[static_cast<size_t>(key)].insert_or_assign(std::move(entry), position);
     return added ? Grew(bytes) : int16_t(0);
   }
+  if (Worked(key)) return 0;
   KeyedEntry(key, entry, db_->scratch);
-  sqlite3_stmt* s = db_->entry->get();
+  sqlite3_stmt* s = db_->st->entry->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   sqlite3_bind_int64(s, 2, position);
@@ -302,6 +481,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     position = it->second;
     return true;
   }
+  if (Worked(key) && Failed(WorkEntries(key)) != 0) return false;
   int i = 0;
   switch (seek) {
     case Seek::kEqual:
@@ -321,7 +501,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
   KeyedEntry(key, from, db_->scratch);
   db_->bound.assign(1, static_cast<char>(key));
   db_->bound.push_back(static_cast<char>(key + 1));
-  sqlite3_stmt* s = db_->seek[i]->get();
+  sqlite3_stmt* s = db_->st->seek[i]->get();
   Reset r{s};
   BindBlob(s, 1, db_->scratch);
   BindBlob(s, 2, std::string_view(db_->bound).substr(0, 1));
@@ -355,7 +535,7 @@ bool WriteSet::Neighbour(uint32_t from, bool forward, uint32_t& position, std::s
     }
     return false;
   }
-  sqlite3_stmt* s = (forward ? db_->forward : db_->backward)->get();
+  sqlite3_stmt* s = (forward ? db_->st->forward : db_->st->backward)->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, from);
   if (!Row(s)) return false;
@@ -375,7 +555,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
     }
     return 0;
   }
-  sqlite3_stmt* s = db_->all->get();
+  sqlite3_stmt* s = db_->st->all->get();
   Reset r{s};
   std::string image, read;
   int rc;
@@ -400,6 +580,98 @@ bool WriteSet::Row(sqlite3_stmt* s) {
 int16_t WriteSet::Failed(int16_t status) {
   if (status != 0 && failure_ == 0) failure_ = status;
   return status;
+}
+
+bool WriteSet::Worked(int key) const { return db_ && static_cast<size_t>(key) < worked_.size() && worked_[static_cast<size_t>(key)]; }
+
+int16_t WriteSet::WorkEntries(int key) {
+  Statement s(db_->db, InWriteSetSchema(kSetWorkEntriesSql, db_->schema).c_str());
+  if (!s) return StorageStatus(sqlite3_errcode(db_->db));
+  BindKeyRange(s.get(), key);
+  if (int16_t st = Done(s.get())) return st;
+  worked_[static_cast<size_t>(key)] = false;  // kept in the set from now on
+  return 0;
+}
+
+int16_t WriteSet::ApplySpilled(int64_t countDelta) {
+  if (!db_) return kStatusIoError;
+  if (failure_) return failure_;
+  Private& d = *db_;
+  const int keys = static_cast<int>(file_->Spec().keys.size());
+  // Runs one statement; `key` >= 0 binds that key's range and number.
+  auto run = [&d](const char* sql, int key, int16_t constraint) -> int16_t {
+    Statement s(d.db, InWriteSetSchema(sql, d.schema).c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(d.db));
+    if (key >= 0) BindKeyRange(s.get(), key);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    }
+    if (rc == SQLITE_DONE) return 0;
+    return (rc & 0xFF) == SQLITE_CONSTRAINT ? constraint : StorageStatus(rc);
+  };
+  // A set of inserts alone has no stored record to compare, take out or rewrite.
+  const bool rewrites = reads_ != 0;
+  if (rewrites) {
+    Statement s(d.db, InWriteSetSchema(kSetConflictSql, d.schema).c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(d.db));
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) return kStatusConflict;
+    if (rc != SQLITE_DONE) return StorageStatus(rc);
+    for (int k = 1; k < keys; ++k)
+      if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
+    if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
+  }
+  if (!file_->Spec().keys.empty())
+    if (int16_t st = run(kSetPutKeyedRowsSql, -1, kStatusDuplicateKey)) return st;
+  // A record outside key 0 is stored under its position, which no other record has: a clash
+  // there is damage.
+  if (!file_->EveryRecordOnKey0())
+    if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
+  if (rewrites)
+    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
+  for (int k = 1; k < keys; ++k)
+    if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
+  if (int16_t st = RaiseAutoIncrements()) return st;
+  return file_->AdjustCount(countDelta, createdHigh_);
+}
+
+// The auto-increment marks rise to the highest value any written record holds (negative ones
+// raise nothing), as each record's own write would raise them.
+int16_t WriteSet::RaiseAutoIncrements() {
+  const FileSpec& spec = file_->Spec();
+  struct Highest {
+    const Segment* segment;
+    int64_t value = -1;
+    std::string image;
+  };
+  std::vector<Highest> highest;
+  for (const KeyDef& k : spec.keys)
+    if (int i = k.AutoIncrementSegment(); i >= 0) highest.push_back({&k.segments[static_cast<size_t>(i)]});
+  if (highest.empty()) return 0;
+  sqlite3_stmt* s = db_->st->images->get();
+  Reset r{s};
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+    const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+    for (Highest& h : highest) {
+      const Segment& g = *h.segment;
+      if (p == nullptr || n < static_cast<size_t>(g.position - 1 + g.length)) continue;
+      const int64_t value = static_cast<int64_t>(ReadUnsigned(p + g.position - 1, g.length));
+      if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) continue;  // negative
+      if (value > h.value) {
+        h.value = value;
+        h.image.assign(reinterpret_cast<const char*>(p), n);
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) return StorageStatus(rc);
+  // The record holding a segment's highest value raises that mark; the other marks it raises
+  // are no higher than their own records raise them.
+  for (const Highest& h : highest)
+    if (h.value >= 0)
+      if (int16_t st = file_->RaiseAutoIncrementOf(reinterpret_cast<const uint8_t*>(h.image.data()))) return st;
+  return 0;
 }
 
 }  // namespace recman

@@ -1,8 +1,9 @@
 // The records one client transaction wrote to one file, kept until End: each record's final image
 // (none for a deleted one), the stored image it had when first written, and per key the entries
 // of its records in key order. Small sets live in ordered maps; once a set grows past the bound
-// it moves into a private SQLite database of its own (a temporary file, its cache 16 MB), so
-// that an open transaction holds a bounded amount of memory whatever its size.
+// it moves into a private SQLite database (a temporary file, its cache 16 MB) attached to the
+// record file's own connection, so that an open transaction holds a bounded amount of memory
+// whatever its size, and End writes the set into the file with set statements inside SQLite.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,10 @@ class WriteSet {
   ~WriteSet();
   WriteSet(const WriteSet&) = delete;
   WriteSet& operator=(const WriteSet&) = delete;
+
+  // The record file the set belongs to, named before the first write: its private database is
+  // attached to the file's connection. The file outlives the set.
+  void SetFile(RecordFile& file) { file_ = &file; }
 
   bool Empty() const { return count_ == 0; }
   // Records written (deleted ones included).
@@ -76,6 +81,14 @@ class WriteSet {
   };
   int16_t ForEach(const std::function<int16_t(const Write&)>& visit);
 
+  // Writes a set that lives in its private database into its file's open storage transaction
+  // with set statements: the stored records it rewrites or deletes must still be as first read
+  // (else 80), every changed key entry and moved record is taken out before any is written, so
+  // that the final state alone is checked for unique keys (5), then the records and entries are
+  // written, the auto-increment marks raised, and the record count moved by `countDelta`.
+  // Answers 0 or the status; the caller rolls the storage transaction back on a failure.
+  int16_t ApplySpilled(int64_t countDelta);
+
   // The first storage status the private database answered (0: none). A set that met one no
   // longer holds everything the transaction wrote, so End refuses it.
   int16_t Failure() const { return failure_; }
@@ -85,9 +98,22 @@ class WriteSet {
   int16_t Grew(size_t bytes);
   bool Row(sqlite3_stmt* s);
   int16_t Failed(int16_t status);
+  // The stored form of a record's place in the file for the private database: its primary entry,
+  // and the entries of the other keys it holds.
+  void PrimaryOf(uint32_t position, const std::string& image, std::string& out) const;
+  // `spilling`: a read the set noted in memory, moved (counted then).
+  int16_t NoteSpilledRead(uint32_t position, const std::string& image, bool spilling);
+  int16_t RaiseAutoIncrements();
+  // Keys whose entries a set in its private database does not keep but works out from the images
+  // when needed (keys with duplicates, until a read walks along one), and the working out.
+  bool Worked(int key) const;
+  int16_t WorkEntries(int key);
 
+  RecordFile* file_ = nullptr;
   size_t count_ = 0;
   size_t created_ = 0;
+  size_t reads_ = 0;  // stored records noted
+  uint32_t createdHigh_ = 0;  // the highest position of a record the transaction made
   size_t bytes_ = 0;
   bool spillFailed_ = false;
   int16_t failure_ = 0;
@@ -99,6 +125,7 @@ class WriteSet {
   // In the private database.
   struct Private;
   std::unique_ptr<Private> db_;
+  std::vector<bool> worked_;  // per key, for a set in its private database
   std::string image_;  // ImageAt's answer when spilled
 };
 

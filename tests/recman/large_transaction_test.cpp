@@ -165,6 +165,219 @@ TEST_F(RecmanLargeTransaction, RecmanMergedViewsAndEndAgreeWithTheModelWhereverT
   }
 }
 
+// Key 0 a modifiable integer left out of its key when 0 (such records are stored outside key 0),
+// key 1 a unique modifiable name.
+std::vector<uint8_t> NullIdUniqueNameSpec() {
+  return CreateBuffer(16, {{{1, 4, kKeyModifiable | kKeyNullAll, kTypeInteger}},
+                           {{5, 12, kKeyModifiable, kTypeZeroString}}});
+}
+
+// Key 0 an auto-increment id, key 1 a name with duplicates.
+std::vector<uint8_t> AutoIdSpec() {
+  return CreateBuffer(16, {{{1, 4, kKeyModifiable, kTypeAutoIncrement}},
+                           {{5, 12, kKeyDuplicates | kKeyModifiable, kTypeZeroString}}});
+}
+
+// End writes a set in its private database with set statements, one in memory record by record:
+// the same transaction in both ways must answer the same statuses and leave the same file (every
+// record by position, the order of both keys, the record count, the next auto-increment value),
+// and an End that fails must leave the file as another client saw it before End.
+class RecmanSetEnd : public RecmanLargeTransaction {
+ protected:
+  // The writes of a case, through handle b; `them` is another client with the file open on o.
+  struct Script {
+    RecmanSetEnd& t;
+    Block& b;
+    Block& o;
+    const Client& them;
+    std::vector<int16_t> statuses;
+    void Insert(int32_t id, const std::string& name) { statuses.push_back(t.Write(kOpInsert, b, Rec16(id, name))); }
+    void Update(int32_t id, int32_t to, const std::string& name) {
+      std::string r;
+      int16_t st = t.GetId(b, id, r);
+      if (st == 0) st = t.Write(kOpUpdate, b, Rec16(to, name));
+      statuses.push_back(st);
+    }
+    // A record outside key 0 (id 0) is found by its name.
+    void UpdateByName(const std::string& name, int32_t to, const std::string& newName) {
+      std::string r;
+      t.key_.fill(0);
+      std::memcpy(t.key_.data(), name.data(), name.size());
+      int16_t st = t.Get(kOpGetEqual, b, r, 1);
+      if (st == 0) st = t.Write(kOpUpdate, b, Rec16(to, newName));
+      statuses.push_back(st);
+    }
+    void Delete(int32_t id) {
+      std::string r;
+      int16_t st = t.GetId(b, id, r);
+      if (st == 0) st = t.Write(kOpDelete, b, r);
+      statuses.push_back(st);
+    }
+    // Another client inserts and commits at once.
+    void TheyInsert(int32_t id, const std::string& name) {
+      statuses.push_back(t.Write(kOpInsert, o, Rec16(id, name), &them));
+    }
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> (*spec)();
+    int stored;  // records 1..stored, names "s<id>", before the transaction
+    void (*writes)(Script&);
+    uint16_t end;  // End or Abort
+    int16_t endStatus;
+  };
+
+  // Everything a client sees of the file.
+  std::vector<std::string> Dump(Block& b, const Client* client) {
+    std::vector<std::string> out;
+    std::vector<std::string> stepped;
+    for (auto& r : Walk(b, kOpStepFirst, kOpStepNext, 0, client))
+      stepped.push_back(std::to_string(IdOf(r)) + ":" + NameOf(r));
+    std::sort(stepped.begin(), stepped.end());
+    out.insert(out.end(), stepped.begin(), stepped.end());
+    for (int8_t key : {0, 1}) {
+      std::string line = "key " + std::to_string(key) + ":";
+      for (auto& r : Walk(b, kOpGetFirst, kOpGetNext, key, client)) line += " " + std::to_string(IdOf(r));
+      out.push_back(line);
+    }
+    std::vector<uint8_t> stat(kStatSize);
+    uint32_t len = kStatSize;
+    uint32_t count = 0;
+    if (Call(kOpStat, b, stat.data(), len, key_.data(), 0, client) == 0) std::memcpy(&count, stat.data() + 6, 4);
+    out.push_back("count " + std::to_string(count));
+    return out;
+  }
+
+  struct Outcome {
+    std::vector<int16_t> statuses;
+    int16_t end = -1;
+    std::vector<std::string> before, after;  // before End as another client sees it, after End
+    int32_t next = 0;  // the id a record inserted after End with a zero id gets
+  };
+
+  Outcome RunCase(const Case& c, size_t bound, const std::string& file) {
+    BoundGuard guard(bound);
+    Outcome out;
+    EXPECT_EQ(Create(file, c.spec()), 0);
+    Block a{}, other{};
+    const Client them = MakeClient('S', 'E');
+    EXPECT_EQ(Open(a, file), 0);
+    EXPECT_EQ(Open(other, file, 0, "", &them), 0);
+    for (int32_t id = 1; id <= c.stored; ++id) {
+      std::string r = Rec16(id, "s" + std::to_string(id));
+      EXPECT_EQ(Insert(a, r), 0);
+    }
+    EXPECT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias), 0);
+    Script script{*this, a, other, them, {}};
+    c.writes(script);
+    out.statuses = script.statuses;
+    out.before = Dump(other, &them);
+    out.end = Tx(c.end);
+    out.after = Dump(other, &them);
+    // The next auto-increment value shows in the record a zero id inserts.
+    std::string r = Rec16(0, "next");
+    EXPECT_EQ(Insert(a, r), 0);
+    out.next = IdOf(r);
+    EXPECT_EQ(Close(a), 0);
+    EXPECT_EQ(Close(other, &them), 0);
+    return out;
+  }
+};
+
+TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
+  const Case cases[] = {
+      {"inserts", IdAndNameSpec, 20,
+       [](Script& s) {
+         for (int32_t id = 21; id <= 60; ++id) s.Insert(id, "n" + std::to_string(id % 5));
+       },
+       kOpEndTransaction, 0},
+      {"updates moving key 0 and renaming", IdAndNameSpec, 30,
+       [](Script& s) {
+         for (int32_t id = 1; id <= 30; ++id) {
+           if (id % 3 == 0) s.Update(id, id + 100, "m" + std::to_string(id % 4));
+           if (id % 3 == 1) s.Update(id, id, "r" + std::to_string(id % 4));
+         }
+         s.Update(103, 3, "back");  // moved and moved back
+       },
+       kOpEndTransaction, 0},
+      {"deletes and ids used again", IdAndNameSpec, 30,
+       [](Script& s) {
+         for (int32_t id = 1; id <= 10; ++id) s.Delete(id);
+         for (int32_t id = 1; id <= 5; ++id) s.Insert(id, "again");
+         s.Update(20, 7, "moved");  // onto an id the transaction freed
+         s.Insert(61, "made");
+         s.Delete(61);  // made and gone in the transaction
+         s.Update(5, 5, "twice");  // a record the transaction made, written again
+       },
+       kOpEndTransaction, 0},
+      {"unique names shifted and swapped", NullIdUniqueNameSpec, 10,
+       [](Script& s) {
+         s.Update(1, 1, "tmp");
+         s.Update(2, 2, "s1");
+         s.Update(1, 1, "s2");
+         s.Update(3, 3, "s4");  // clashes with record 4 at the call
+         s.Delete(4);
+         s.Update(3, 3, "s4");
+         s.Insert(11, "s3");
+       },
+       kOpEndTransaction, 0},
+      {"records outside key 0", NullIdUniqueNameSpec, 6,
+       [](Script& s) {
+         s.Insert(0, "z1");
+         s.Insert(0, "z2");
+         s.Insert(0, "z3");
+         s.Update(2, 0, "out");  // leaves key 0
+         s.UpdateByName("z1", 40, "in");  // comes into key 0
+         s.UpdateByName("z2", 0, "z2b");  // stays out, renamed
+         s.Delete(3);
+       },
+       kOpEndTransaction, 0},
+      {"auto-increment", AutoIdSpec, 5,
+       [](Script& s) {
+         for (int i = 0; i < 4; ++i) s.Insert(0, "auto");
+         s.Insert(500, "given");
+         s.Update(2, 800, "raised");
+         s.Insert(0, "after");
+       },
+       kOpEndTransaction, 0},
+      {"a name taken by another client before End", NullIdUniqueNameSpec, 5,
+       [](Script& s) {
+         s.Update(1, 1, "r1");
+         s.Insert(20, "x");
+         s.TheyInsert(30, "x");
+       },
+       kOpEndTransaction, kStatusDuplicateKey},
+      {"an id taken by another client before End", IdAndNameSpec, 5,
+       [](Script& s) {
+         s.Delete(2);
+         s.Insert(99, "mine");
+         s.TheyInsert(99, "theirs");
+       },
+       kOpEndTransaction, kStatusDuplicateKey},
+      {"abort", IdAndNameSpec, 20,
+       [](Script& s) {
+         s.Delete(1);
+         s.Update(2, 200, "moved");
+         s.Insert(21, "new");
+       },
+       kOpAbortTransaction, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    const Outcome inMemory = RunCase(c, WriteSetBound(), "M" + std::to_string(n) + ".DAT");
+    const Outcome spilled = RunCase(c, 0, "P" + std::to_string(n) + ".DAT");
+    EXPECT_EQ(inMemory.end, c.endStatus);
+    EXPECT_EQ(spilled.end, c.endStatus);
+    EXPECT_EQ(spilled.statuses, inMemory.statuses);
+    EXPECT_EQ(spilled.after, inMemory.after);
+    EXPECT_EQ(spilled.next, inMemory.next);
+    // A failed End or an Abort keeps nothing of the transaction.
+    if (c.endStatus != 0 || c.end == kOpAbortTransaction) EXPECT_EQ(spilled.after, spilled.before);
+  }
+}
+
 // Heads 1..kLargeHeads, lines h*100+1.. of each, in two files so that the commit goes through the log.
 constexpr int kLargeHeads = 200;
 constexpr int kLargeLinesPerHead = 4;
