@@ -13,8 +13,7 @@
 namespace recman {
 namespace {
 
-// A few MB: large enough that everyday transactions never leave memory, small against the
-// private database's own cache.
+// A few MB: large enough that everyday transactions never leave memory.
 std::atomic<size_t> gBound{4u << 20};
 
 // What a map node costs besides its key and value.
@@ -23,12 +22,14 @@ constexpr size_t kNodeBytes = 64;
 // The private database, attached to the record file's connection under a name of its own
 // ("set." below stands for it): a temporary file that SQLite removes with it, also when the
 // process is killed. A temporary file's pages stay in its cache across the commits of single
-// statements until a quarter of the cache is dirty. Each record keeps its primary entry (the key
+// statements until a quarter of the cache is dirty, but each such commit walks the cache's pages:
+// the cache is kept at 1 MB (16 MB made every write of a large set cost about 6 us more; the pages
+// past it are read back from the file, mostly in order). Each record keeps its primary entry (the key
 // its row is stored under in the file, none when deleted); a stored record the transaction
 // rewrites keeps the image and primary entry it had (reads) and the entries of the other keys it
 // held (dropped), so that End works out every change from these tables alone.
 const char* const kPrivateSetup =
-    "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;"
+    "PRAGMA set.cache_size=-1024; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
     "CREATE TABLE set.reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL, primary_entry BLOB NOT NULL);"
     // Entries with their key number as a leading byte: one key is one range, in key order.

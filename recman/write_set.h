@@ -1,7 +1,7 @@
 // The records one client transaction wrote to one file, kept until End: each record's final image
 // (none for a deleted one), the stored image it had when first written, and per key the entries
 // of its records in key order. Small sets live in ordered maps; once a set grows past the bound
-// it moves into a private SQLite database (a temporary file, its cache 16 MB) attached to the
+// it moves into a private SQLite database (a temporary file, its cache 1 MB) attached to the
 // record file's own connection, so that an open transaction holds a bounded amount of memory
 // whatever its size, and End writes the set into the file with set statements inside SQLite.
 #pragma once
