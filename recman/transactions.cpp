@@ -204,6 +204,9 @@ int16_t CommitWrites(Manager& m, Session& s) {
       files.push_back(&w);
     }
   if (files.empty()) return 0;
+  // A set in its private database is copied to its file's connection before any storage write.
+  for (FileWrites* w : files)
+    if (int16_t st = w->set.Publish()) return st;
   GateHold gates(m);
   if (files.size() > 1) {
     std::set<std::string> folders;

@@ -19,23 +19,25 @@ std::atomic<size_t> gBound{4u << 20};
 // What a map node costs besides its key and value.
 constexpr size_t kNodeBytes = 64;
 
-// The private database, attached to the record file's connection under a name of its own
-// ("set." below stands for it): a temporary file that SQLite removes with it, also when the
-// process is killed. A temporary file's pages stay in its cache across the commits of single
-// statements until a quarter of the cache is dirty, but each such commit walks the cache's pages:
-// the cache is kept at 1 MB (16 MB made every write of a large set cost about 6 us more; the pages
-// past it are read back from the file, mostly in order). Each record keeps its primary entry (the key
-// its row is stored under in the file, none when deleted); a stored record the transaction
-// rewrites keeps the image and primary entry it had (reads) and the entries of the other keys it
-// held (dropped), so that End works out every change from these tables alone.
+// The private database, on a connection of its own ("set." below stands for its name): a
+// temporary file that SQLite removes with it, also when the process is killed; its transaction
+// stays open until End, so that its pages stay in its cache until the cache is full. For End it
+// is copied page by page into a database attached to the record file's connection, where the set
+// statements read it. Each record keeps its primary entry (the key its row is stored under in the
+// file, none when deleted); a stored record the transaction rewrites keeps the image and primary
+// entry it had (reads) and the entries of the other keys it held (dropped), so that End works out
+// every change from these tables alone.
 const char* const kPrivateSetup =
-    "PRAGMA set.cache_size=-1024; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;"
+    "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
     "CREATE TABLE set.reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL, primary_entry BLOB NOT NULL);"
     // Entries with their key number as a leading byte: one key is one range, in key order.
     "CREATE TABLE set.entries(entry BLOB PRIMARY KEY, position INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE set.dropped(entry BLOB PRIMARY KEY, position INTEGER NOT NULL, primary_entry BLOB NOT NULL) "
     "WITHOUT ROWID;";
+
+// The copy on the file's connection: read once by End's statements, in key or position order.
+const char* const kPublishedSetup = "PRAGMA set.cache_size=-2048; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;";
 
 // End's set statements, in their order: every stored record read must be as read still; the
 // stored entries of the other keys that change and the rows of records deleted or moved to
@@ -170,9 +172,9 @@ size_t WriteSetBound() { return gBound.load(); }
 
 struct WriteSet::Private {
   RecordFile* file = nullptr;
-  sqlite3* db = nullptr;  // the file's connection
-  std::string schema;     // the attached database's name
-  bool attached = false;
+  sqlite3* db = nullptr;    // the set's own connection, its transaction open until End
+  sqlite3* host = nullptr;  // the file's connection, once the set is copied there for End
+  std::string schema;       // the copy's name there
   struct Statements {
     std::unique_ptr<Statement> has, find, add, put, read, drop, holder, erase, entry, forward, backward, all, images;
     std::unique_ptr<Statement> seek[4];
@@ -180,37 +182,56 @@ struct WriteSet::Private {
   std::unique_ptr<Statements> st = std::make_unique<Statements>();
   std::string scratch, bound;
 
-  // The statements go first: a database that a statement still uses cannot be detached. Should
-  // a snapshot kept on the file still hold the set's database, the file's snapshots end first.
+  // The statements go first, then the copy (a database that a statement still uses cannot be
+  // detached: should a snapshot kept on the file still hold it, the file's snapshots end first),
+  // then the connection.
   ~Private() {
     st.reset();
-    if (!attached) return;
-    const std::string detach = "DETACH " + schema;
-    if (sqlite3_exec(db, detach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-      file->StopCursors();
-      sqlite3_exec(db, detach.c_str(), nullptr, nullptr, nullptr);
+    if (host) {
+      const std::string detach = "DETACH " + schema;
+      if (sqlite3_exec(host, detach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        file->StopCursors();
+        sqlite3_exec(host, detach.c_str(), nullptr, nullptr, nullptr);
+      }
     }
+    sqlite3_close_v2(db);
   }
 
-  int16_t Exec(const char* sql) {
-    const int rc = sqlite3_exec(db, InWriteSetSchema(sql, schema).c_str(), nullptr, nullptr, nullptr);
+  // Copies the set, page by page, into a database attached to the file's connection, where End's
+  // set statements read it. Done once, before End's storage transaction begins.
+  int16_t Publish() {
+    if (host) return 0;
+    if (int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr)) return StorageStatus(rc);
+    // A snapshot the file keeps would keep the copy's database in a read transaction too, where
+    // no copy may be written; End's storage transaction ends it anyway.
+    file->StopCursors();
+    schema = "recman_set" + std::to_string(++gWriteSetNames);
+    const std::string attach = "ATTACH '' AS " + schema;
+    if (int rc = sqlite3_exec(file->Db(), attach.c_str(), nullptr, nullptr, nullptr)) return StorageStatus(rc);
+    host = file->Db();
+    const std::string setup = InWriteSetSchema(kPublishedSetup, schema);
+    if (int rc = sqlite3_exec(host, setup.c_str(), nullptr, nullptr, nullptr)) return StorageStatus(rc);
+    // Made again for each set, with the same file: while statements of the connection are
+    // active SQLite keeps the one made before (and says so), which is as good.
+    sqlite3_create_function_v2(host, "recman_set_entry", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                               file, &SetEntryFunction, nullptr, nullptr, nullptr);
+    sqlite3_backup* copy = sqlite3_backup_init(host, schema.c_str(), db, "main");
+    if (copy == nullptr) return StorageStatus(sqlite3_errcode(host));
+    sqlite3_backup_step(copy, -1);
+    const int rc = sqlite3_backup_finish(copy);
     return rc == SQLITE_OK ? int16_t(0) : StorageStatus(rc);
   }
 
   int16_t Open(RecordFile& f) {
     file = &f;
-    db = f.Db();
-    schema = "recman_set" + std::to_string(++gWriteSetNames);
-    const std::string attach = "ATTACH '' AS " + schema;
-    if (int rc = sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr)) return StorageStatus(rc);
-    attached = true;
-    if (int16_t rc = Exec(kPrivateSetup)) return rc;
-    // Made again at each set, with the same file: while statements of the connection are active
-    // SQLite keeps the one made before (and says so), which is as good.
+    if (int rc = sqlite3_open_v2("", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) return StorageStatus(rc);
+    // Never committed until End: the pages stay in the cache until it is full.
+    const std::string setup = InWriteSetSchema(kPrivateSetup, "main") + "BEGIN;";
+    if (int rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr)) return StorageStatus(rc);
     sqlite3_create_function_v2(db, "recman_set_entry", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
                                &f, &SetEntryFunction, nullptr, nullptr, nullptr);
     auto p = [this](std::unique_ptr<Statement>& s, const char* sql) {
-      s = std::make_unique<Statement>(db, InWriteSetSchema(sql, schema).c_str());
+      s = std::make_unique<Statement>(db, InWriteSetSchema(sql, "main").c_str());
       return static_cast<bool>(*s);
     };
     Statements& t = *st;
@@ -586,7 +607,7 @@ int16_t WriteSet::Failed(int16_t status) {
 bool WriteSet::Worked(int key) const { return db_ && static_cast<size_t>(key) < worked_.size() && worked_[static_cast<size_t>(key)]; }
 
 int16_t WriteSet::WorkEntries(int key) {
-  Statement s(db_->db, InWriteSetSchema(kSetWorkEntriesSql, db_->schema).c_str());
+  Statement s(db_->db, InWriteSetSchema(kSetWorkEntriesSql, "main").c_str());
   if (!s) return StorageStatus(sqlite3_errcode(db_->db));
   BindKeyRange(s.get(), key);
   if (int16_t st = Done(s.get())) return st;
@@ -594,15 +615,22 @@ int16_t WriteSet::WorkEntries(int key) {
   return 0;
 }
 
+int16_t WriteSet::Publish() {
+  if (!db_) return 0;
+  if (failure_) return failure_;
+  return Failed(db_->Publish());
+}
+
 int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   if (!db_) return kStatusIoError;
   if (failure_) return failure_;
   Private& d = *db_;
+  if (d.host == nullptr) return kStatusIoError;  // Publish first
   const int keys = static_cast<int>(file_->Spec().keys.size());
   // Runs one statement; `key` >= 0 binds that key's range and number.
   auto run = [&d](const char* sql, int key, int16_t constraint) -> int16_t {
-    Statement s(d.db, InWriteSetSchema(sql, d.schema).c_str());
-    if (!s) return StorageStatus(sqlite3_errcode(d.db));
+    Statement s(d.host, InWriteSetSchema(sql, d.schema).c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(d.host));
     if (key >= 0) BindKeyRange(s.get(), key);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -613,8 +641,8 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   // A set of inserts alone has no stored record to compare, take out or rewrite.
   const bool rewrites = reads_ != 0;
   if (rewrites) {
-    Statement s(d.db, InWriteSetSchema(kSetConflictSql, d.schema).c_str());
-    if (!s) return StorageStatus(sqlite3_errcode(d.db));
+    Statement s(d.host, InWriteSetSchema(kSetConflictSql, d.schema).c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(d.host));
     const int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) return kStatusConflict;
     if (rc != SQLITE_DONE) return StorageStatus(rc);

@@ -1,9 +1,10 @@
 // The records one client transaction wrote to one file, kept until End: each record's final image
 // (none for a deleted one), the stored image it had when first written, and per key the entries
 // of its records in key order. Small sets live in ordered maps; once a set grows past the bound
-// it moves into a private SQLite database (a temporary file, its cache 1 MB) attached to the
-// record file's own connection, so that an open transaction holds a bounded amount of memory
-// whatever its size, and End writes the set into the file with set statements inside SQLite.
+// it moves into a private SQLite database of its own (a temporary file, its cache 16 MB), so that
+// an open transaction holds a bounded amount of memory whatever its size; for End it is copied
+// into a database attached to the record file's connection, and End writes it into the file with
+// set statements inside SQLite.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +35,8 @@ class WriteSet {
   WriteSet(const WriteSet&) = delete;
   WriteSet& operator=(const WriteSet&) = delete;
 
-  // The record file the set belongs to, named before the first write: its private database is
-  // attached to the file's connection. The file outlives the set.
+  // The record file the set belongs to, named before the first write (End copies the set to its
+  // connection). The file outlives the set.
   void SetFile(RecordFile& file) { file_ = &file; }
 
   bool Empty() const { return count_ == 0; }
@@ -87,6 +88,8 @@ class WriteSet {
   // that the final state alone is checked for unique keys (5), then the records and entries are
   // written, the auto-increment marks raised, and the record count moved by `countDelta`.
   // Answers 0 or the status; the caller rolls the storage transaction back on a failure.
+  // Publish copies the set to the file's connection first, before the storage transaction begins.
+  int16_t Publish();
   int16_t ApplySpilled(int64_t countDelta);
 
   // The first storage status the private database answered (0: none). A set that met one no
