@@ -202,13 +202,16 @@ namespace {
 // The record as the client sees it, compared with the image the handle read, under the write
 // lock of the record: a commit of another client between the read and the lock shows here and
 // answers 80, never a later overwrite. A lock taken only for this check goes again when it fails.
-int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current) {
-  // A record the transaction wrote before is locked already.
-  const bool held = w.set.Has(h.position);
+// `mine` tells whether the transaction wrote the record before (then it holds its lock already).
+int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current, bool& mine) {
+  const WriteSet::Own own = w.set.Find(h.position, current);
+  mine = own != WriteSet::Own::kNone;
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
-  int16_t st = CurrentImage(h, &w, h.position, current);
+  int16_t st = own == WriteSet::Own::kDeleted ? int16_t(kStatusInvalidRecordAddress)
+               : own == WriteSet::Own::kImage ? int16_t(0)
+                                              : h.file->Read(h.position, current);
   if (st == 0 && current != h.image) st = kStatusConflict;
-  if (st != 0 && !held) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
+  if (st != 0 && !mine) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
   return st;
 }
 
@@ -240,8 +243,8 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
       return st;
   }
   std::string current;
-  if (int16_t st = LockUnchanged(m, h, w, current)) return st;
-  const bool mine = w.set.Has(h.position);
+  bool mine = false;
+  if (int16_t st = LockUnchanged(m, h, w, current, mine)) return st;
   if (int16_t st = NoteRead(w, h.position, mine, current)) return st;
   return PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored, mine ? &current : nullptr,
                   record, &entries);
@@ -250,8 +253,8 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
 int16_t TransactionDelete(Manager& m, Handle& h) {
   FileWrites& w = EnsureWrites(h);
   std::string current;
-  if (int16_t st = LockUnchanged(m, h, w, current)) return st;
-  const bool mine = w.set.Has(h.position);
+  bool mine = false;
+  if (int16_t st = LockUnchanged(m, h, w, current, mine)) return st;
   if (int16_t st = NoteRead(w, h.position, mine, current)) return st;
   if (int16_t st = PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored,
                             mine ? &current : nullptr, std::nullopt))

@@ -675,7 +675,7 @@ int16_t WriteSet::RaiseAutoIncrements() {
   };
   std::vector<Highest> highest;
   for (const KeyDef& k : spec.keys)
-    if (int i = k.AutoIncrementSegment(); i >= 0) highest.push_back({&k.segments[static_cast<size_t>(i)]});
+    if (int i = k.AutoIncrementSegment(); i >= 0) highest.push_back({&k.segments[static_cast<size_t>(i)], -1, {}});
   if (highest.empty()) return 0;
   sqlite3_stmt* s = db_->st->images->get();
   Reset r{s};
