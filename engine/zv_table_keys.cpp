@@ -314,7 +314,6 @@ int TzvTable::IndexForFields(const std::string& fields, bool exactMatch) {
 // ---- the key buffer
 
 void TzvTable::SetKey() {
-  std::memset(fKeyBuffer, 0, sizeof fKeyBuffer);
   size_t at = 0;
   for (int i = 0; i < fSetKeyList.Count(); ++i) {
     TzvField* f = fSetKeyList.Fields(i);
@@ -330,6 +329,8 @@ void TzvTable::SetKey() {
     std::memcpy(fKeyBuffer + at, b.data(), n);
     at += n;
   }
+  // The rest of the key buffer is zeros, as a key shorter than the buffer has always been sent.
+  std::memset(fKeyBuffer + at, 0, sizeof fKeyBuffer - at);
 }
 
 void TzvTable::SetKeyValue(int index, const Variant& value, bool greater) {
