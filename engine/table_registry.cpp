@@ -110,7 +110,26 @@ std::array<std::atomic<TzvTableClass>, kRowCount>& ClassSlots() {
 
 std::atomic<void (*)()> gClassRegistrationHook{nullptr};
 
+// Row position by id, read straight at the id (every look-up of a table by id passes here, several
+// times a record when a table class looks up names); -1 where no row has the id. Empty when an id
+// lies beyond the range kept so.
+constexpr int32_t kRegistryDirectIds = 1 << 16;
+static_assert(kRowCount <= 32767, "row positions are kept as 16-bit numbers");
+const std::vector<int16_t>& RowsById() {
+  static const std::vector<int16_t> byId = [] {
+    const auto& ix = IdIndex();
+    std::vector<int16_t> v;
+    if (ix.empty() || ix.front().first < 0 || ix.back().first >= kRegistryDirectIds) return v;
+    v.assign(static_cast<size_t>(ix.back().first) + 1, -1);
+    for (auto it = ix.rbegin(); it != ix.rend(); ++it) v[static_cast<size_t>(it->first)] = static_cast<int16_t>(it->second);
+    return v;
+  }();
+  return byId;
+}
+
 int FindRow(int32_t tableId) {
+  const auto& byId = RowsById();
+  if (!byId.empty()) return tableId >= 0 && static_cast<size_t>(tableId) < byId.size() ? byId[static_cast<size_t>(tableId)] : -1;
   const auto& ix = IdIndex();
   auto it = std::lower_bound(ix.begin(), ix.end(), std::pair<int32_t, int>(tableId, -1));
   if (it == ix.end() || it->first != tableId) return -1;

@@ -1,5 +1,6 @@
 // TzvTable: the indexes read from the file description, the key and range fields of the current
 // index, the key buffer, finding by key (exact, nearest, by any index), and supplemental indexes.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/db_error.h"
@@ -313,15 +314,23 @@ int TzvTable::IndexForFields(const std::string& fields, bool exactMatch) {
 // ---- the key buffer
 
 void TzvTable::SetKey() {
-  std::memset(fKeyBuffer, 0, sizeof fKeyBuffer);
   size_t at = 0;
   for (int i = 0; i < fSetKeyList.Count(); ++i) {
     TzvField* f = fSetKeyList.Fields(i);
+    // A key field keeps its value in a buffer of its own, DataSize long: copied straight in.
+    const size_t size = static_cast<size_t>(std::max(f->DataSize(), 0));
+    if (f->InternalFieldKind() == ifkBuffer && size != 0 && size <= sizeof fKeyBuffer - at) {
+      f->GetInternalBufferValue(fKeyBuffer + at);
+      at += size;
+      continue;
+    }
     std::vector<uint8_t> b = f->ReadBytes();
     size_t n = std::min(b.size(), sizeof fKeyBuffer - at);
     std::memcpy(fKeyBuffer + at, b.data(), n);
     at += n;
   }
+  // The rest of the key buffer is zeros, as a key shorter than the buffer has always been sent.
+  std::memset(fKeyBuffer + at, 0, sizeof fKeyBuffer - at);
 }
 
 void TzvTable::SetKeyValue(int index, const Variant& value, bool greater) {

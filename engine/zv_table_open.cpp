@@ -574,7 +574,11 @@ void TzvTable::ClearReadBuffers() {
 
 void TzvTable::ZeroActiveAndReadBuffers() {
   if (TRecordBuffer b = ActiveBuffer()) std::memset(b, 0, static_cast<size_t>(fDatasetRecordBufferSize));
-  std::fill(fReadRecordBuffer.begin(), fReadRecordBuffer.end(), 0);
+  // While the read buffer counts no record a reader sees its record image only: the rest holds
+  // the records of an extended read, read only while the buffer counts them, and each extended
+  // read starts from a cleared buffer. So a missed look-up clears a few hundred bytes, not 8 kB.
+  const size_t image = std::min(fReadRecordBuffer.size(), static_cast<size_t>(std::max(fRecRecordSize, 0)));
+  std::fill_n(fReadRecordBuffer.begin(), fBufCount == 0 ? image : fReadRecordBuffer.size(), 0);
 }
 
 void TzvTable::CheckActive() {

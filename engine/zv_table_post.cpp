@@ -379,9 +379,14 @@ void TzvTable::DataEvent(TDataEvent event, intptr_t info) {
     DoFieldChange(*reinterpret_cast<TzvField*>(info));
   }
   if (event == deUpdateState && fWasOpening) fWasOpening = false;
-  // The calculated fields learn which field change they are computed for (lookup values).
-  TzvTableState state;
-  state.Keep(fCalcEventField);
+  // The calculated fields learn which field change they are computed for (lookup values); the
+  // field they knew is given back however the event ends. Every record move passes here, so a
+  // plain guard rather than a general state guard.
+  struct CalcEventFieldKept {
+    TzvField*& field;
+    TzvField* saved;
+    ~CalcEventFieldKept() { field = saved; }
+  } kept{fCalcEventField, fCalcEventField};
   if (event == deFieldChange) fCalcEventField = reinterpret_cast<TzvField*>(info);
   TDataSet::DataEvent(event, info);
 }

@@ -1,9 +1,11 @@
+// The HTTPS transport on libcurl. The library, with the twenty-odd libraries it needs, is loaded
+// at the first transfer or address check, not at every program start: most runs reach no service.
 #include "links/http_transport.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
 
 namespace zv {
 
@@ -11,19 +13,73 @@ EHttpError::~EHttpError() = default;
 
 namespace {
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The library of interface version 4, whose declarations this unit is compiled against.
+constexpr const char* kHttpTransportLibrary = "libcurl.so.4";
+
+// The library's calls this transport makes, looked up once (its global set-up run then).
+struct HttpTransportCalls {
+  CURLcode (*GlobalInit)(long) = nullptr;
+  CURL* (*EasyInit)() = nullptr;
+  CURLcode (*SetOpt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*EasyPerform)(CURL*) = nullptr;
+  CURLcode (*GetInfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*EasyStrError)(CURLcode) = nullptr;
+  void (*EasyCleanup)(CURL*) = nullptr;
+  curl_slist* (*ListAppend)(curl_slist*, const char*) = nullptr;
+  void (*ListFreeAll)(curl_slist*) = nullptr;
+  CURLU* (*UrlNew)() = nullptr;
+  CURLUcode (*UrlSet)(CURLU*, CURLUPart, const char*, unsigned int) = nullptr;
+  CURLUcode (*UrlGet)(const CURLU*, CURLUPart, char**, unsigned int) = nullptr;
+  void (*UrlCleanup)(CURLU*) = nullptr;
+  void (*Free)(void*) = nullptr;
+  bool Loaded = false;
+};
+
+template <class F>
+void HttpTransportLookUp(void* library, const char* name, F& call, bool& all) {
+  call = reinterpret_cast<F>(::dlsym(library, name));
+  if (call == nullptr) all = false;
+}
+
+HttpTransportCalls LoadHttpTransport() {
+  HttpTransportCalls c;
+  void* library = ::dlopen(kHttpTransportLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return c;
+  bool all = true;
+  HttpTransportLookUp(library, "curl_global_init", c.GlobalInit, all);
+  HttpTransportLookUp(library, "curl_easy_init", c.EasyInit, all);
+  HttpTransportLookUp(library, "curl_easy_setopt", c.SetOpt, all);
+  HttpTransportLookUp(library, "curl_easy_perform", c.EasyPerform, all);
+  HttpTransportLookUp(library, "curl_easy_getinfo", c.GetInfo, all);
+  HttpTransportLookUp(library, "curl_easy_strerror", c.EasyStrError, all);
+  HttpTransportLookUp(library, "curl_easy_cleanup", c.EasyCleanup, all);
+  HttpTransportLookUp(library, "curl_slist_append", c.ListAppend, all);
+  HttpTransportLookUp(library, "curl_slist_free_all", c.ListFreeAll, all);
+  HttpTransportLookUp(library, "curl_url", c.UrlNew, all);
+  HttpTransportLookUp(library, "curl_url_set", c.UrlSet, all);
+  HttpTransportLookUp(library, "curl_url_get", c.UrlGet, all);
+  HttpTransportLookUp(library, "curl_url_cleanup", c.UrlCleanup, all);
+  HttpTransportLookUp(library, "curl_free", c.Free, all);
+  if (!all || c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return HttpTransportCalls{};
+  c.Loaded = true;
+  return c;
+}
+
+// The calls, loaded at the first use (any thread); raises when the library cannot be loaded.
+const HttpTransportCalls& HttpTransport() {
+  static const HttpTransportCalls calls = LoadHttpTransport();
+  if (!calls.Loaded) throw EHttpError("The HTTP transport could not be started");
+  return calls;
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { HttpTransport().EasyCleanup(c); }
 };
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { HttpTransport().UrlCleanup(u); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { HttpTransport().ListFreeAll(l); }
 };
 
 std::string Lower(std::string s) {
@@ -62,33 +118,33 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void Set(CURL* c, CURLoption option, const std::string& value) { curl_easy_setopt(c, option, value.c_str()); }
+void Set(CURL* c, CURLoption option, const std::string& value) { HttpTransport().SetOpt(c, option, value.c_str()); }
 
 THttpAnswer Perform(const std::string& url, const curl_slist* headers, const std::string* body,
                     const THttpSettings& settings) {
   CheckServiceAddress(url);
-  GlobalInit();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const HttpTransportCalls& t = HttpTransport();
+  std::unique_ptr<CURL, CurlDeleter> curl(t.EasyInit());
   if (!curl) throw EHttpError("The HTTP transport could not be started");
   CURL* c = curl.get();
   char error[CURL_ERROR_SIZE] = {};
   THttpAnswer answer;
   Sink sink{&answer.Body, settings.MaxAnswerBytes};
   const long timeOut = settings.TimeOutSeconds > 0 ? settings.TimeOutSeconds : 1;
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  t.SetOpt(c, CURLOPT_ERRORBUFFER, error);
   Set(c, CURLOPT_URL, url);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  t.SetOpt(c, CURLOPT_PROTOCOLS_STR, "https,http");
+  t.SetOpt(c, CURLOPT_NOSIGNAL, 1L);
+  t.SetOpt(c, CURLOPT_FOLLOWLOCATION, 0L);
   if (settings.TimeOutMilliseconds > 0) {
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, settings.TimeOutMilliseconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, settings.TimeOutMilliseconds);
+    t.SetOpt(c, CURLOPT_CONNECTTIMEOUT_MS, settings.TimeOutMilliseconds);
+    t.SetOpt(c, CURLOPT_TIMEOUT_MS, settings.TimeOutMilliseconds);
   } else {
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeOut);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeOut);
+    t.SetOpt(c, CURLOPT_CONNECTTIMEOUT, timeOut);
+    t.SetOpt(c, CURLOPT_TIMEOUT, timeOut);
   }
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  t.SetOpt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  t.SetOpt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.CAFile.empty()) Set(c, CURLOPT_CAINFO, settings.CAFile);
   if (!settings.UserAgent.empty()) Set(c, CURLOPT_USERAGENT, settings.UserAgent);
   // An empty proxy text also keeps proxies of the environment out.
@@ -97,39 +153,40 @@ THttpAnswer Perform(const std::string& url, const curl_slist* headers, const std
     Set(c, CURLOPT_PROXYUSERNAME, settings.ProxyUserName);
     Set(c, CURLOPT_PROXYPASSWORD, settings.ProxyPassword);
   }
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  t.SetOpt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+  t.SetOpt(c, CURLOPT_WRITEDATA, &sink);
+  if (headers) t.SetOpt(c, CURLOPT_HTTPHEADER, headers);
   if (body) {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    t.SetOpt(c, CURLOPT_POST, 1L);
+    t.SetOpt(c, CURLOPT_POSTFIELDS, body->data());
+    t.SetOpt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
   } else {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    t.SetOpt(c, CURLOPT_HTTPGET, 1L);
   }
-  CURLcode rc = curl_easy_perform(c);
+  CURLcode rc = t.EasyPerform(c);
   if (sink.TooLarge)
     throw EHttpError("The answer is larger than " + std::to_string(settings.MaxAnswerBytes) + " bytes");
-  if (rc != CURLE_OK) throw EHttpError(error[0] ? std::string(error) : std::string(curl_easy_strerror(rc)));
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
+  if (rc != CURLE_OK) throw EHttpError(error[0] ? std::string(error) : std::string(t.EasyStrError(rc)));
+  t.GetInfo(c, CURLINFO_RESPONSE_CODE, &answer.Status);
   return answer;
 }
 
 }  // namespace
 
 void CheckServiceAddress(std::string_view url) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  const HttpTransportCalls& t = HttpTransport();
+  std::unique_ptr<CURLU, UrlDeleter> u(t.UrlNew());
   std::string text(url);
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+  if (!u || t.UrlSet(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
     throw EHttpError("The address \"" + text + "\" is not a valid URL");
   char* scheme = nullptr;
   char* host = nullptr;
-  curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0);
-  curl_url_get(u.get(), CURLUPART_HOST, &host, 0);
+  t.UrlGet(u.get(), CURLUPART_SCHEME, &scheme, 0);
+  t.UrlGet(u.get(), CURLUPART_HOST, &host, 0);
   const std::string s = scheme ? Lower(scheme) : std::string();
   const std::string h = host ? host : "";
-  curl_free(scheme);
-  curl_free(host);
+  t.Free(scheme);
+  t.Free(host);
   if (s == "https") return;
   if (s == "http" && IsLoopbackHost(h)) return;
   throw EHttpError("The address \"" + text + "\" is refused: services are reached over https only");
@@ -137,10 +194,11 @@ void CheckServiceAddress(std::string_view url) {
 
 THttpAnswer HttpPost(const std::string& url, const std::vector<std::string>& headers, const std::string& body,
                      const THttpSettings& settings) {
+  const HttpTransportCalls& t = HttpTransport();
   curl_slist* list = nullptr;
-  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
+  for (const std::string& h : headers) list = t.ListAppend(list, h.c_str());
   // libcurl would otherwise announce "Expect: 100-continue" and wait for it on larger bodies.
-  list = curl_slist_append(list, "Expect:");
+  list = t.ListAppend(list, "Expect:");
   std::unique_ptr<curl_slist, ListDeleter> owned(list);
   return Perform(url, list, &body, settings);
 }

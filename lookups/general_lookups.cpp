@@ -136,7 +136,8 @@ bool Dim1Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfN
 }
 
 std::string Dim1Name(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(Dim1Exists(db, number, false), db.SharedTable(IDTABLEGEDIMENSION1), "Name");
+  TzvTable& t = db.SharedTable(IDTABLEGEDIMENSION1);  // found once for the seek and the name
+  return LookupText(LookupExists(t, 1, number, false, kDim1), t, "Name");
 }
 
 bool Dim2Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
@@ -144,7 +145,8 @@ bool Dim2Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfN
 }
 
 std::string Dim2Name(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(Dim2Exists(db, number, false), db.SharedTable(IDTABLEGEDIMENSION2), "Name");
+  TzvTable& t = db.SharedTable(IDTABLEGEDIMENSION2);  // found once for the seek and the name
+  return LookupText(LookupExists(t, 1, number, false, kDim2), t, "Name");
 }
 
 bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {

@@ -39,6 +39,7 @@ constexpr TzvLookupCaption kAssetGroup{"Eignaflokkur", 3039892};
 constexpr TzvLookupCaption kAsset{"Eign", 3022720};
 constexpr TzvLookupCaption kAssetLedgerCode{"Eignabókunarflokkur", 3022721};
 constexpr TzvLookupCaption kDepreciationGroup{"Fyrningarflokkur", 3039894};
+constexpr TzvLookupCaption kLedgerLookupsReference{"Tilvísun", 3022718};
 constexpr size_t kLongestBankAccount = 10;
 constexpr int32_t kDim1Setting = 2;  // "GE-DIM1"
 
@@ -196,14 +197,14 @@ std::string Dim3NameCaption(bool isLowerCase, bool isPlural) {
 }
 
 bool Dim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  const std::string caption = Dim3Caption(false, false);
   if (LookupExists(LedgerLookupsFunds(db), 1, std::vector<Variant>{number}, false, kFund, number)) return true;
-  if (raiseIfNot) throw Exception(notexistsText(caption, number));
+  if (raiseIfNot) throw Exception(notexistsText(Dim3Caption(false, false), number));
   return false;
 }
 
 std::string Dim3Name(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(Dim3Exists(db, number, false), LedgerLookupsFunds(db), "Name");
+  TzvTable& t = LedgerLookupsFunds(db);  // found once for the seek and the name
+  return LookupText(LookupExists(t, 1, number, false, kFund), t, "Name");
 }
 
 // One fund lookup serves the remittances and the donations.
@@ -222,7 +223,8 @@ bool DimExists(TzvDefaultDatabase& db, int32_t dimType, const std::string& numbe
 }
 
 std::string ReferenceDescription(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupText(ReferenceExists(db, number, false), db.SharedTable(IDTABLEGEREFERENCE), "Description");
+  TzvTable& t = db.SharedTable(IDTABLEGEREFERENCE);  // found once for the seek and the text
+  return LookupText(LookupExists(t, 1, number, false, kLedgerLookupsReference), t, "Description");
 }
 
 std::string AccountPeriodName(TzvDefaultDatabase& db, const std::string& periodId) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -86,6 +88,14 @@ TEST(TableRegistry, FileNamesAndUnknownIds) {
   EXPECT_EQ(IdTableConsToFileName(8448, ".DAT"), "ARCUST.DAT");
   EXPECT_EQ(IdTableConsToFileName(8448), "ARCUST");
   EXPECT_EQ(IdTableConsToFileName(1, ".DAT"), "IdTableConsToFileName - IdTableCons: 1 not found.");
+  // Ids of no row, below, between and above the rows' ids and beyond any table id.
+  int32_t highest = 0;
+  for (int i = 0; i < TableRegistryCount(); ++i) highest = std::max(highest, TableRegistryRowAt(i).TableId);
+  for (int32_t id : {std::numeric_limits<int32_t>::min(), -1, 0, 1, 8447, highest + 1, 65535, 65536,
+                     std::numeric_limits<int32_t>::max()}) {
+    EXPECT_EQ(IdTableConsToFileName(id), "IdTableConsToFileName - IdTableCons: " + std::to_string(id) + " not found.");
+    EXPECT_EQ(GetzvTableClassFromId(id), nullptr) << id;
+  }
   struct Case {
     const char* name;
     int32_t id;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
+
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
 #include "engine/table_def.h"
@@ -232,6 +235,87 @@ TEST_F(TableTest, FindkeyFindNearestAndLocate) {
   t.SetIndexNumber(0);
   EXPECT_EQ(t.IndexForFields("HeadId", false), 1);
   EXPECT_EQ(t.IndexForFields("HeadId", true), -1);
+}
+
+// A look-up shows the record it finds, or a record of nothing (every field empty, nothing left of
+// an earlier record in the read buffer's image) when it misses, whatever the table read before:
+// walks that fill the read buffer with one record or many, a hit or a miss on another key or
+// another value, on a key of one or two segments; and a walk after a miss reads every record.
+TEST_F(TableTest, LookupsShowTheRecordFoundOrNothingWhateverWasReadBefore) {
+  struct Step {
+    const char* what;  // "walk", "ranged walk" (many records in the buffer at once) or "find"
+    int key;
+    V values;
+    int expectId;  // the record found; 0: a miss
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a miss then a hit", {{"find", 0, V{4}, 0}, {"find", 0, V{3}, 3}}},
+      {"a hit then a miss", {{"find", 0, V{3}, 3}, {"find", 0, V{4}, 0}}},
+      {"the key changed between two hits", {{"find", 0, V{1}, 1}, {"find", 0, V{5}, 5}, {"find", 0, V{1}, 1}}},
+      {"the same miss twice, then a hit", {{"find", 0, V{9}, 0}, {"find", 0, V{9}, 0}, {"find", 0, V{2}, 2}}},
+      {"a walk, then a miss", {{"walk", 0, {}, 0}, {"find", 0, V{4}, 0}}},
+      {"a ranged walk, then a miss and a hit",
+       {{"ranged walk", 1, {}, 0}, {"find", 0, V{7}, 0}, {"find", 0, V{5}, 5}}},
+      {"two segments: a hit, a miss on the second one, a hit",
+       {{"find", 1, V{20, "Bára"}, 5}, {"find", 1, V{20, "Anna"}, 0}, {"find", 1, V{10, "Anna"}, 2}}},
+      {"two segments after a ranged walk: a miss, a hit on the other key",
+       {{"ranged walk", 1, {}, 0}, {"find", 1, V{30, "Örn"}, 0}, {"find", 0, V{1}, 1}}},
+  };
+  struct Line {
+    int head;
+    const char* name;
+  };
+  const std::map<int, Line> lines = {{1, {10, "Örn"}}, {2, {10, "Anna"}}, {3, {20, "Ásta"}}, {5, {20, "Bára"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TzvTable& t = OpenTable();
+    if (t.RecordCount() == 0)
+      for (const auto& [id, line] : lines) AddLine(t, id, line.head, line.name, id * 1.5);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE(::testing::Message() << "step " << i << ": " << step.what);
+      t.SetIndexNumber(step.key);
+      if (std::string(step.what) == "walk") {
+        t.First();
+        EXPECT_EQ(IdsToEnd(t).size(), lines.size());
+        continue;
+      }
+      if (std::string(step.what) == "ranged walk") {
+        t.SetRange(V{10}, V{20});
+        t.First();
+        EXPECT_EQ(IdsToEnd(t).size(), lines.size());
+        t.CancelRange();
+        continue;
+      }
+      EXPECT_EQ(t.Findkey(step.values), step.expectId != 0);
+      if (step.expectId == 0) {
+        EXPECT_EQ(F(t, "RecordId").AsInteger(), 0);
+        EXPECT_EQ(F(t, "HeadId").AsInteger(), 0);
+        EXPECT_EQ(F(t, "Name").AsString(), "");
+        EXPECT_EQ(F(t, "Amount").AsFloat(), 0);
+        const uint8_t* image = t.ReadBuffer();
+        EXPECT_TRUE(std::all_of(image, image + t.RecFixedSize(), [](uint8_t b) { return b == 0; }));
+      } else {
+        const Line& line = lines.at(step.expectId);
+        EXPECT_EQ(F(t, "RecordId").AsInteger(), step.expectId);
+        EXPECT_EQ(F(t, "HeadId").AsInteger(), line.head);
+        EXPECT_EQ(F(t, "Name").AsString(), line.name);
+        EXPECT_EQ(F(t, "Amount").AsFloat(), step.expectId * 1.5);
+      }
+    }
+    t.SetIndexNumber(1);
+    t.SetRange(V{10}, V{20});
+    t.First();
+    EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 1, 3, 5}));
+    t.CancelRange();
+    t.First();
+    EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 1, 3, 5}));
+    t.Close();
+  }
 }
 
 TEST_F(TableTest, RangesOnHeadId) {
