@@ -21,6 +21,7 @@
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
 #include "recman/sync_setting.h"
+#include "recman/transaction_log.h"
 
 namespace recman {
 namespace {
@@ -1324,6 +1325,10 @@ int16_t RecordFile::Attach(uint32_t position, const std::string& record, const D
 int16_t RecordFile::RemoveAt(uint32_t position) {
   std::string stored, primary;
   if (int16_t st = ReadStored(position, stored, primary)) return st;
+  return RemoveStored(position, stored, primary);
+}
+
+int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
@@ -1419,20 +1424,21 @@ void RecordFile::FollowSyncSetting() {
 }
 
 int16_t RecordFile::MarkApplied(const std::string& id) {
-  // The list is made and pruned at the first mark after the file is opened and then at every
-  // 1,024th: doing it at every logged commit parsed three statements and searched the list each
-  // time, a good part of a small commit's cost.
+  // The marks are kept by id alone, in one b-tree (no row number, no index by time), so a mark
+  // writes one page, at the b-tree's right-hand edge since ids begin with their time; a week of
+  // them is kept, pruned by a range of the id. (The list earlier builds kept, applied_transactions,
+  // wrote three pages a mark: its row, its id's index and its time's index.) The list is made and
+  // pruned at the first mark after the file is opened and then at every 1,024th: doing it at
+  // every logged commit parsed the statements and searched the list each time.
   auto prepare = [this]() -> int {
-    int rc = Exec(db_,
-                  "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
-                  // Without this index the pruning below reads the whole table, and the table
-                  // holds a week of logged commits: a long run of commits went quadratic.
-                  "CREATE INDEX IF NOT EXISTS applied_transactions_at ON applied_transactions(applied_at);"
-                  "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
+    const std::string weekAgo = TransactionLog::IdBefore(604800);
+    int rc = Exec(db_, ("CREATE TABLE IF NOT EXISTS logged_commits(id TEXT PRIMARY KEY) WITHOUT ROWID;"
+                        "DELETE FROM logged_commits WHERE id < '" + weekAgo + "';").c_str());
     if (rc != SQLITE_OK) return rc;
+    // An earlier build's list, where there is one, empties in a week (none: nothing to do).
+    Exec(db_, "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800");
     marksUntilPrune_ = 1024;
-    markApplied_ = std::make_unique<Statement>(
-        db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
+    markApplied_ = std::make_unique<Statement>(db_, "INSERT OR IGNORE INTO logged_commits(id) VALUES (?1)");
     return *markApplied_ ? SQLITE_OK : SQLITE_ERROR;
   };
   auto insert = [&]() -> int {
@@ -1453,10 +1459,14 @@ int16_t RecordFile::MarkApplied(const std::string& id) {
 }
 
 bool RecordFile::IsApplied(const std::string& id) {
-  Statement s(db_, "SELECT 1 FROM applied_transactions WHERE id = ?1");
-  if (!s) return false;  // no table: nothing was ever applied through a log
-  sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-  return sqlite3_step(s.get()) == SQLITE_ROW;
+  // Files marked by earlier builds keep their marks in applied_transactions (a week of them).
+  for (const char* sql : {"SELECT 1 FROM logged_commits WHERE id = ?1", "SELECT 1 FROM applied_transactions WHERE id = ?1"}) {
+    Statement s(db_, sql);
+    if (!s) continue;  // no such list: nothing was marked there
+    sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) return true;
+  }
+  return false;
 }
 
 int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInfo& dup) {

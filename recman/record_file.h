@@ -237,6 +237,9 @@ class RecordFile {
   int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
+  // RemoveAt with the record and its primary entry read already (by ReadStored, in this storage
+  // transaction).
+  int16_t RemoveStored(uint32_t position, const std::string& stored, const std::string& primary);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
   int16_t MarkApplied(const std::string& id);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -168,13 +169,29 @@ bool Parse(const std::string& s, std::string& id, std::vector<LoggedFile>& files
 
 TransactionLog::~TransactionLog() { Abandon(); }
 
-std::string TransactionLog::NewId() {
-  static std::atomic<uint64_t> counter{0};
+namespace {
+
+// "recman-" and the nanoseconds since 1970 in 16 hex digits: ids sort by the time they were made.
+std::string LogIdTimePrefix(int64_t nanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "recman-%016llx", static_cast<unsigned long long>(nanoseconds < 0 ? 0 : nanoseconds));
+  return text;
+}
+
+int64_t LogIdClockNanoseconds() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return "recman-" + std::to_string(::getpid()) + "-" + std::to_string(ts.tv_sec) + std::to_string(ts.tv_nsec) +
-         "-" + std::to_string(++counter);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+
+}  // namespace
+
+std::string TransactionLog::NewId() {
+  static std::atomic<uint64_t> counter{0};
+  return LogIdTimePrefix(LogIdClockNanoseconds()) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+std::string TransactionLog::IdBefore(int64_t seconds) { return LogIdTimePrefix(LogIdClockNanoseconds() - seconds * 1000000000); }
 
 int16_t TransactionLog::Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files) {
   std::string s(kMagic, 8);
