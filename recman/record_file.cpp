@@ -22,6 +22,7 @@
 #include "recman/operations.h"
 #include "recman/sync_setting.h"
 #include "recman/transaction_log.h"
+#include "recman/wal_frames.h"
 
 namespace recman {
 namespace {
@@ -679,7 +680,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   f->device_ = st.st_dev;
   f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
   // The record manager serialises every call into a file, so SQLite's own locking is not needed.
-  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, RecordFileSystem());
   // Before the first read: SQLite keeps the log's index in memory only when the connection is
   // exclusive from its first use of the log.
   if (rc == SQLITE_OK && privateFile) {
@@ -690,7 +691,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     sqlite3_close_v2(f->db_);
     f->db_ = nullptr;
     f->writable_ = false;
-    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, RecordFileSystem());
     if (rc != SQLITE_OK) return kStatusAccessDenied;
   }
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
