@@ -1079,9 +1079,15 @@ int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t
 int16_t RecordFile::Begin() {
   if (!writable_) return kStatusAccessDenied;
   // Live walks hold a read snapshot; a write must start from the newest data.
-  StopCursors();
+  for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
   FollowSyncSetting();
-  int rc = Run(begin_->get());
+  // A kept snapshot that is still the newest becomes the write transaction, so SQLite's read
+  // lock on the shared index is not let go and taken again; SQLite refuses it at once (busy)
+  // when another process committed since or is writing, and the write begins afresh then.
+  int rc = kept_ ? Run(begin_->get()) : SQLITE_BUSY;
+  EndKeptSnapshot();
+  if (rc != SQLITE_OK) rc = Run(begin_->get());
   if (rc != SQLITE_OK) return StorageStatus(rc);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "recman_fixture.h"
 
@@ -87,6 +88,51 @@ TEST_F(RecmanTest, RecmanLogFramesAreWrittenWholeInOneCallEach) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
   sqlite3_finalize(s);
   sqlite3_close(db);
+}
+
+// A file's write begins from the read snapshot it kept when that is still the newest; when
+// another process committed since, SQLite refuses it and the write begins afresh: nothing of
+// either commit is lost.
+TEST_F(RecmanTest, RecmanAWriteAfterAnotherProcesssCommitKeepsBothCommits) {
+  ASSERT_EQ(Create("K.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  Block b{};
+  ASSERT_EQ(Open(b, "K.DAT"), 0);
+  std::string r = Rec16(1, "one");
+  ASSERT_EQ(Insert(b, r), 0);
+  for (const bool otherCommits : {false, true}) {
+    SCOPED_TRACE(otherCommits ? "another process commits before End" : "nothing between");
+    const int32_t base = otherCommits ? 200 : 100;
+    std::string read;
+    std::memset(key_.data(), 0, key_.size());
+    ASSERT_EQ(Get(kOpGetGreaterOrEqual, b, read, 0), 0);  // the file keeps this read's snapshot
+    ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+    std::string mine = Rec16(base + 1, "mine");
+    ASSERT_EQ(Insert(b, mine), 0);
+    if (otherCommits) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const Client c = MakeClient('K', 'O');
+        Block own{};
+        if (Open(own, "K.DAT", 0, "", &c) != 0) _exit(3);
+        std::string theirs = Rec16(base + 2, "theirs");
+        if (Insert(own, theirs, 0, &c) != 0) _exit(4);
+        _exit(Close(own, &c) == 0 ? 0 : 5);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+    std::vector<int32_t> ids;
+    std::memset(key_.data(), 0, key_.size());
+    for (int16_t st = Get(kOpGetGreaterOrEqual, b, read, 0); st == 0; st = Get(kOpGetNext, b, read, 0))
+      ids.push_back(IdOf(read));
+    std::vector<int32_t> expected{1, 101};
+    if (otherCommits) expected = {1, 101, 201, 202};
+    EXPECT_EQ(ids, expected);
+  }
+  ASSERT_EQ(Close(b), 0);
 }
 
 }  // namespace
