@@ -118,7 +118,9 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
   bool allActive = fInternalFieldList.AllFieldsActive();
   fExtRetRecordSize = fInternalFieldList.ActiveFieldsDataSize();
   int records;
-  if (fVarRec && fMemoField && fMemoField->Active()) {
+  if ((fVarRec && fMemoField && fMemoField->Active()) || (fDeleting && useCurrent)) {
+    // The first read after a delete finds the record the dataset now stands on: a run of deletes
+    // would throw a batch away at its next delete, and a walk reads its own batch at its next step.
     records = 1;
   } else {
     records = (fReadRecordBufferSize - 2) / (fExtRetRecordSize + 6);

@@ -21,6 +21,8 @@
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
 #include "recman/sync_setting.h"
+#include "recman/transaction_log.h"
+#include "recman/wal_frames.h"
 
 namespace recman {
 namespace {
@@ -679,7 +681,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   f->device_ = st.st_dev;
   f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
   // The record manager serialises every call into a file, so SQLite's own locking is not needed.
-  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, RecordFileSystem());
   // Before the first read: SQLite keeps the log's index in memory only when the connection is
   // exclusive from its first use of the log.
   if (rc == SQLITE_OK && privateFile) {
@@ -690,7 +692,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     sqlite3_close_v2(f->db_);
     f->db_ = nullptr;
     f->writable_ = false;
-    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, RecordFileSystem());
     if (rc != SQLITE_OK) return kStatusAccessDenied;
   }
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
@@ -1078,9 +1080,15 @@ int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t
 int16_t RecordFile::Begin() {
   if (!writable_) return kStatusAccessDenied;
   // Live walks hold a read snapshot; a write must start from the newest data.
-  StopCursors();
+  for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
   FollowSyncSetting();
-  int rc = Run(begin_->get());
+  // A kept snapshot that is still the newest becomes the write transaction, so SQLite's read
+  // lock on the shared index is not let go and taken again; SQLite refuses it at once (busy)
+  // when another process committed since or is writing, and the write begins afresh then.
+  int rc = kept_ ? Run(begin_->get()) : SQLITE_BUSY;
+  EndKeptSnapshot();
+  if (rc != SQLITE_OK) rc = Run(begin_->get());
   if (rc != SQLITE_OK) return StorageStatus(rc);
   return 0;
 }
@@ -1327,6 +1335,10 @@ int16_t RecordFile::Attach(uint32_t position, const std::string& record, const D
 int16_t RecordFile::RemoveAt(uint32_t position) {
   std::string stored, primary;
   if (int16_t st = ReadStored(position, stored, primary)) return st;
+  return RemoveStored(position, stored, primary);
+}
+
+int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
@@ -1422,20 +1434,21 @@ void RecordFile::FollowSyncSetting() {
 }
 
 int16_t RecordFile::MarkApplied(const std::string& id) {
-  // The list is made and pruned at the first mark after the file is opened and then at every
-  // 1,024th: doing it at every logged commit parsed three statements and searched the list each
-  // time, a good part of a small commit's cost.
+  // The marks are kept by id alone, in one b-tree (no row number, no index by time), so a mark
+  // writes one page, at the b-tree's right-hand edge since ids begin with their time; a week of
+  // them is kept, pruned by a range of the id. (The list earlier builds kept, applied_transactions,
+  // wrote three pages a mark: its row, its id's index and its time's index.) The list is made and
+  // pruned at the first mark after the file is opened and then at every 1,024th: doing it at
+  // every logged commit parsed the statements and searched the list each time.
   auto prepare = [this]() -> int {
-    int rc = Exec(db_,
-                  "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
-                  // Without this index the pruning below reads the whole table, and the table
-                  // holds a week of logged commits: a long run of commits went quadratic.
-                  "CREATE INDEX IF NOT EXISTS applied_transactions_at ON applied_transactions(applied_at);"
-                  "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
+    const std::string weekAgo = TransactionLog::IdBefore(604800);
+    int rc = Exec(db_, ("CREATE TABLE IF NOT EXISTS logged_commits(id TEXT PRIMARY KEY) WITHOUT ROWID;"
+                        "DELETE FROM logged_commits WHERE id < '" + weekAgo + "';").c_str());
     if (rc != SQLITE_OK) return rc;
+    // An earlier build's list, where there is one, empties in a week (none: nothing to do).
+    Exec(db_, "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800");
     marksUntilPrune_ = 1024;
-    markApplied_ = std::make_unique<Statement>(
-        db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
+    markApplied_ = std::make_unique<Statement>(db_, "INSERT OR IGNORE INTO logged_commits(id) VALUES (?1)");
     return *markApplied_ ? SQLITE_OK : SQLITE_ERROR;
   };
   auto insert = [&]() -> int {
@@ -1456,10 +1469,14 @@ int16_t RecordFile::MarkApplied(const std::string& id) {
 }
 
 bool RecordFile::IsApplied(const std::string& id) {
-  Statement s(db_, "SELECT 1 FROM applied_transactions WHERE id = ?1");
-  if (!s) return false;  // no table: nothing was ever applied through a log
-  sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-  return sqlite3_step(s.get()) == SQLITE_ROW;
+  // Files marked by earlier builds keep their marks in applied_transactions (a week of them).
+  for (const char* sql : {"SELECT 1 FROM logged_commits WHERE id = ?1", "SELECT 1 FROM applied_transactions WHERE id = ?1"}) {
+    Statement s(db_, sql);
+    if (!s) continue;  // no such list: nothing was marked there
+    sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    if (sqlite3_step(s.get()) == SQLITE_ROW) return true;
+  }
+  return false;
 }
 
 int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInfo& dup) {

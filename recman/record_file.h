@@ -241,6 +241,9 @@ class RecordFile {
   // rise to the values `record` holds, as InsertAt and Attach do for each record they write.
   int16_t AdjustCount(int64_t delta, uint32_t high);
   int16_t RaiseAutoIncrementOf(const uint8_t* record) { return RaiseAutoIncrement(record); }
+  // RemoveAt with the record and its primary entry read already (by ReadStored, in this storage
+  // transaction).
+  int16_t RemoveStored(uint32_t position, const std::string& stored, const std::string& primary);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
   int16_t MarkApplied(const std::string& id);

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +68,15 @@ bool WriteAll(int fd, const std::string& s) {
   return true;
 }
 
+// This process's id, asked of the system once per process (a commit asked it twice).
+pid_t LogOwnPid() {
+  static pid_t pid = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { pid = ::getpid(); });
+    return ::getpid();
+  }();
+  return pid;
+}
+
 // This process's log file of each folder, kept open and locked between commits.
 struct PooledLog {
   int fd = -1;
@@ -97,7 +108,7 @@ void RemoveIdleLogsAtExit() {
   std::lock_guard<std::mutex> lock(PoolMutex());
   auto& pool = Pool();
   for (auto it = pool.begin(); it != pool.end();) {
-    if (it->second.pid != ::getpid() || it->second.inUse) {
+    if (it->second.pid != LogOwnPid() || it->second.inUse) {
       ++it;
       continue;
     }
@@ -168,13 +179,29 @@ bool Parse(const std::string& s, std::string& id, std::vector<LoggedFile>& files
 
 TransactionLog::~TransactionLog() { Abandon(); }
 
-std::string TransactionLog::NewId() {
-  static std::atomic<uint64_t> counter{0};
+namespace {
+
+// "recman-" and the nanoseconds since 1970 in 16 hex digits: ids sort by the time they were made.
+std::string LogIdTimePrefix(int64_t nanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "recman-%016llx", static_cast<unsigned long long>(nanoseconds < 0 ? 0 : nanoseconds));
+  return text;
+}
+
+int64_t LogIdClockNanoseconds() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  return "recman-" + std::to_string(::getpid()) + "-" + std::to_string(ts.tv_sec) + std::to_string(ts.tv_nsec) +
-         "-" + std::to_string(++counter);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+
+}  // namespace
+
+std::string TransactionLog::NewId() {
+  static std::atomic<uint64_t> counter{0};
+  return LogIdTimePrefix(LogIdClockNanoseconds()) + "-" + std::to_string(LogOwnPid()) + "-" + std::to_string(++counter);
+}
+
+std::string TransactionLog::IdBefore(int64_t seconds) { return LogIdTimePrefix(LogIdClockNanoseconds() - seconds * 1000000000); }
 
 int16_t TransactionLog::Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files) {
   std::string s(kMagic, 8);
@@ -202,7 +229,7 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   std::lock_guard<std::mutex> lock(PoolMutex());
   auto pooled = Pool().find(folder);
   // A log file inherited across a fork belongs to the parent: leave it to the parent.
-  if (pooled != Pool().end() && pooled->second.pid != ::getpid()) {
+  if (pooled != Pool().end() && pooled->second.pid != LogOwnPid()) {
     Pool().erase(pooled);
     pooled = Pool().end();
   }
@@ -235,7 +262,7 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   fd_ = fd;
   path_ = final;
   if (pooled == Pool().end()) {
-    Pool()[folder] = PooledLog{fd, final, ::getpid(), true};
+    Pool()[folder] = PooledLog{fd, final, LogOwnPid(), true};
     folder_ = folder;
   }
   return 0;
@@ -287,7 +314,7 @@ bool ReplayLogs(const std::string& folder,
   {
     std::lock_guard<std::mutex> lock(PoolMutex());
     auto pooled = Pool().find(folder);
-    if (pooled != Pool().end() && pooled->second.pid == ::getpid()) ownLog = pooled->second.path;
+    if (pooled != Pool().end() && pooled->second.pid == LogOwnPid()) ownLog = pooled->second.path;
   }
   for (const std::string& n : names) {
     const std::string path = folder + "/" + n;

@@ -29,8 +29,11 @@ class TransactionLog {
   TransactionLog(const TransactionLog&) = delete;
   TransactionLog& operator=(const TransactionLog&) = delete;
 
-  // A new id for a transaction of this process.
+  // A new id for a transaction of this process, unique among processes. Ids sort by the time
+  // they were made (to the nanosecond, as the clock tells it).
   static std::string NewId();
+  // What every id made less than `seconds` ago sorts after (by the clock now).
+  static std::string IdBefore(int64_t seconds);
   // Writes, syncs and publishes the log of transaction `id` in `folder`. Answers 0 or 2.
   int16_t Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files);
   // Deletes the published log (all files committed); this process's reusable log file is cleared

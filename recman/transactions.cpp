@@ -51,7 +51,7 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
     if (read != 0) {
       if (w.image) then.back() = kInsert;
     } else if (!w.image) {
-      if (int16_t st = f.RemoveAt(w.position)) return st;
+      if (int16_t st = f.RemoveStored(w.position, d.stored, d.primary)) return st;
     } else {
       if (int16_t st = f.DetachStored(w.position, *w.image, d)) return st;
       then.back() = kAttach;

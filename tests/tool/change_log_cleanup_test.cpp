@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -31,10 +32,22 @@ std::map<int, int>& CleanUpCalls() {
   static std::map<int, int> calls;
   return calls;
 }
+// The records the run's extended gets handed back.
+long& CleanUpExtendedRecords() {
+  static long records = 0;
+  return records;
+}
 int16_t CountingCleanUpEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
                              uint8_t keyLength, int8_t keyNumber, const void* clientId) {
   ++CleanUpCalls()[operation % 100];
-  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+  const int16_t st = recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+  const bool answered = st == 0 || st == 9 || st == 60;  // records, the end, or the reject count
+  if ((operation % 100 == 36 || operation % 100 == 37) && answered && data != nullptr && *length >= 2) {
+    uint16_t count;
+    std::memcpy(&count, data, 2);
+    CleanUpExtendedRecords() += count;
+  }
+  return st;
 }
 
 class ChangeLogCleanUp : public ActionFixture {
@@ -246,6 +259,28 @@ TEST_F(ChangeLogCleanUp, EachEntrysLinesAreLookedForOnce) {
   // and one of the heads: the lines are not looked for again once they are gone.
   EXPECT_LE(CleanUpCalls()[9], 20 + 2);
   EXPECT_LE(CleanUpCalls()[11], 20 + 1);
+}
+
+TEST_F(ChangeLogCleanUp, EachDeleteReadsOnlyTheRecordItLeavesTheTableOn) {
+  Install("reads", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto db = Open("VH");
+  const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
+  PinClock(now);
+  std::vector<TDateTime> times;
+  for (int i = 0; i < 30; ++i) times.push_back(EncodeDate(2020, 1, 1) + i);
+  times.push_back(now);
+  AddEntries(*db, times);
+  CleanUpCalls().clear();
+  CleanUpExtendedRecords() = 0;
+  SetRecordManagerEntry(&CountingCleanUpEntry);
+  const std::vector<std::string> lines = RunInProcess(*db, {"-Changes"});
+  SetRecordManagerEntry(nullptr);
+  EXPECT_EQ(lines.back(), "Changes cleaned up : 30");
+  EXPECT_EQ(State(*db).Heads, (std::map<int32_t, int>{{31, 3}}));
+  // Per entry: its three lines found, after each line's delete the next line (none after the
+  // last), after the head's delete the next head (6); the first read of the heads reads ahead
+  // (30). A batch of the heads ahead read after each delete handed back 29 + 28 + ... of them.
+  EXPECT_LE(CleanUpExtendedRecords(), 30 * 6 + 30);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The marks a record file keeps of the logged commits over several files applied to it, by which a
+// replay after a crash leaves alone the files that have a commit already: found by id (also the
+// marks an earlier build kept in its list of applied transactions), pruned after a week, and one
+// page of the write-ahead log for each further mark.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "recman/record_file.h"
+#include "recman/transaction_log.h"
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+// Runs statements on the file through a connection of its own.
+void RunOnMarkedFile(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Pages in the file's write-ahead log: after its 32-byte header, frames of a 24-byte header and
+// a page (the page size is in the log's header, big-endian at byte 8).
+long WalFramesOfMarkedFile(const std::string& path) {
+  std::FILE* f = std::fopen((path + "-wal").c_str(), "rb");
+  if (f == nullptr) return 0;
+  unsigned char header[32] = {};
+  const bool whole = std::fread(header, 1, 32, f) == 32;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  const long page = long(header[8]) << 24 | long(header[9]) << 16 | long(header[10]) << 8 | header[11];
+  return whole && page > 0 ? (size - 32) / (page + 24) : 0;
+}
+
+int16_t MarkOneLoggedCommit(RecordFile& f, const std::string& id) {
+  if (int16_t st = f.BeginWrite()) return st;
+  if (int16_t st = f.MarkApplied(id)) {
+    f.RollbackWrite();
+    return st;
+  }
+  return f.CommitWrite();
+}
+
+TEST_F(RecmanTest, RecmanLoggedCommitMarksAreFoundByIdKeptAWeekAndCostAPageEach) {
+  ASSERT_EQ(Create("F.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  const std::string path = PathOf("F.DAT");
+  // An earlier build's list, holding one mark.
+  RunOnMarkedFile(path,
+      "CREATE TABLE applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
+      "CREATE INDEX applied_transactions_at ON applied_transactions(applied_at);"
+      "INSERT INTO applied_transactions VALUES ('recman-4242-17000000001234-7', strftime('%s','now'));");
+  const std::string first = TransactionLog::NewId(), second = TransactionLog::NewId();
+  // Ids sort by the time they were made; what a week back gives sorts before both.
+  EXPECT_LT(first, second);
+  EXPECT_LT(TransactionLog::IdBefore(604800), first);
+  const std::string eightDaysOld = TransactionLog::IdBefore(8 * 86400) + "-1-1";
+  const std::string sixDaysOld = TransactionLog::IdBefore(6 * 86400) + "-1-1";
+  {
+    std::unique_ptr<RecordFile> f;
+    ASSERT_EQ(RecordFile::Open(path, f), 0);
+    ASSERT_EQ(MarkOneLoggedCommit(*f, first), 0);
+    // Every further mark writes one page: the list's own, at its right-hand edge.
+    const long before = WalFramesOfMarkedFile(path);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(MarkOneLoggedCommit(*f, TransactionLog::NewId()), 0);
+    EXPECT_EQ(WalFramesOfMarkedFile(path) - before, 20);
+    EXPECT_TRUE(f->IsApplied(first));
+  }
+  RunOnMarkedFile(path, "INSERT INTO logged_commits VALUES ('" + eightDaysOld + "'), ('" + sixDaysOld + "');");
+  // The first mark after an open prunes what is older than a week.
+  std::unique_ptr<RecordFile> f;
+  ASSERT_EQ(RecordFile::Open(path, f), 0);
+  ASSERT_EQ(MarkOneLoggedCommit(*f, second), 0);
+  const struct {
+    std::string id;
+    bool applied;
+  } cases[] = {
+      {first, true},
+      {second, true},
+      {"recman-4242-17000000001234-7", true},  // marked by an earlier build
+      {sixDaysOld, true},
+      {eightDaysOld, false},  // pruned
+      {TransactionLog::NewId(), false},
+      {"recman-4242-17000000001234-8", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f->IsApplied(c.id), c.applied) << c.id;
+}
+
+}  // namespace
+}  // namespace recman::test
