@@ -1424,6 +1424,17 @@ int16_t RecordFile::ReturnPositions(uint32_t first, uint32_t end) {
 int16_t RecordFile::BeginWrite() { return Begin(); }
 int16_t RecordFile::CommitWrite() { return Commit(); }
 void RecordFile::RollbackWrite() { Rollback(); }
+
+int16_t RecordFile::SyncCommitted() {
+  if (!RecordManagerSyncs() || db_ == nullptr) return 0;
+  // The connection's write-ahead log (or, for a private file, its journal in memory, whose sync
+  // does nothing); null before the first write.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+      log->pMethods == nullptr)
+    return 0;
+  return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK ? 0 : kStatusIoError;
+}
 bool RecordFile::WriteOpen() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
 
 void RecordFile::FollowSyncSetting() {

@@ -213,6 +213,11 @@ class RecordFile {
   int16_t BeginWrite();
   int16_t CommitWrite();
   void RollbackWrite();
+  // Makes the file's last commit durable, its write-ahead log synced, where the record manager
+  // syncs (its commits alone are synced only at checkpoints). A commit over several files calls it
+  // for each before it clears their transaction log: until then the log must be able to finish
+  // the commit after a machine crash. 0 or 14.
+  int16_t SyncCommitted();
   // True while a storage transaction is open on the file (begun and not yet ended).
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);

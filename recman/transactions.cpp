@@ -288,6 +288,16 @@ int16_t CommitWrites(Manager& m, Session& s) {
       return 0;
     }
   }
+  if (!id.empty()) {
+    // The files commit without a sync; the log, synced, is what finishes the commit after a
+    // machine crash, so it is cleared only once every file has the commit on disk. Should a sync
+    // fail, the log stays for the next start, which finds every file marked and lets it go.
+    for (FileWrites* w : files)
+      if (w->file->SyncCommitted()) {
+        log.Abandon();
+        return 0;
+      }
+  }
   log.Remove();
   return 0;
 }

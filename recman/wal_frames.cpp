@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace recman {
@@ -92,9 +93,12 @@ int WalFramesTruncate(sqlite3_file* p, sqlite3_int64 size) {
   return f->real->pMethods->xTruncate(f->real, size);
 }
 
+std::atomic<uint64_t> gLogSyncs{0};
+
 int WalFramesSync(sqlite3_file* p, int flags) {
   WalFramesFile* f = Of(p);
   if (int rc = WriteHeld(f)) return rc;
+  gLogSyncs.fetch_add(1, std::memory_order_relaxed);
   return f->real->pMethods->xSync(f->real, flags);
 }
 
@@ -190,6 +194,8 @@ int WalFramesOpen(sqlite3_vfs*, const char* name, sqlite3_file* p, int flags, in
 }
 
 }  // namespace
+
+uint64_t LogSyncsSoFar() { return gLogSyncs.load(std::memory_order_relaxed); }
 
 const char* RecordFileSystem() {
   static const char* const name = []() -> const char* {

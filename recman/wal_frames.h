@@ -7,10 +7,16 @@
 // log's shared index (which it does only after the frame's write has come back).
 #pragma once
 
+#include <cstdint>
+
 namespace recman {
 
 // The name to open record files with (sqlite3_open_v2's last argument); registered at the first
 // call. Null when it could not be registered: the system's own is used then.
 const char* RecordFileSystem();
+
+// How many syncs of a record file's write-ahead log this process has asked the system for
+// (SQLite's at checkpoints and full-sync commits, and those of commits over several files).
+uint64_t LogSyncsSoFar();
 
 }  // namespace recman

@@ -1,6 +1,9 @@
 // The sync setting: on unless a test turns it off, and with it off the record manager still
 // commits, logs and reads back everything it wrote.
 #include "recman/sync_setting.h"
+#include "recman/wal_frames.h"
+
+#include <optional>
 
 #include "recman_fixture.h"
 
@@ -54,6 +57,56 @@ TEST_F(RecmanTest, RecmanWithoutSyncsCommitsOverTwoFilesAndReadsThemBack) {
     EXPECT_EQ(Insert(x, more), 0);
     ASSERT_EQ(Close(x), 0);
   }
+}
+
+// The files of a commit over several files commit without a sync of their own; the transaction
+// log, synced, is what finishes such a commit after a machine crash, so it may be cleared only
+// when each file's log holds the commit on disk. A commit on one file alone syncs nothing more.
+TEST_F(RecmanTest, RecmanACommitOverTwoFilesIsSyncedInEachFileBeforeItsLogGoes) {
+  const std::vector<uint8_t> spec = CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}});
+  ASSERT_EQ(Create("A.DAT", spec), 0);
+  ASSERT_EQ(Create("B.DAT", spec), 0);
+  Block a{}, b{};
+  ASSERT_EQ(Open(a, "A.DAT"), 0);
+  ASSERT_EQ(Open(b, "B.DAT"), 0);
+  Block scratch{};
+  uint32_t len = 0;
+  struct Case {
+    const char* name;
+    bool syncs;
+    bool bothFiles;
+    uint64_t least;
+    uint64_t most;
+  };
+  const Case cases[] = {
+      {"two files", true, true, 2, 2},
+      {"one file", true, false, 0, 0},
+      {"two files, syncs off", false, true, 0, 0},
+  };
+  // SQLite syncs a log's header when it begins the log anew; the first commit begins both.
+  ASSERT_EQ(Call(kOpBeginTransaction, scratch, nullptr, len, key_.data(), 0), 0);
+  std::string ra0 = Rec16(100, "a"), rb0 = Rec16(100, "b");
+  ASSERT_EQ(Insert(a, ra0), 0);
+  ASSERT_EQ(Insert(b, rb0), 0);
+  ASSERT_EQ(Call(kOpEndTransaction, scratch, nullptr, len, key_.data(), 0), 0);
+  int32_t id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<SyncsOff> off;
+    if (!c.syncs) off.emplace();
+    const uint64_t before = LogSyncsSoFar();
+    ASSERT_EQ(Call(kOpBeginTransaction, scratch, nullptr, len, key_.data(), 0), 0);
+    ++id;
+    std::string ra = Rec16(id, "a"), rb = Rec16(id, "b");
+    ASSERT_EQ(Insert(a, ra), 0);
+    if (c.bothFiles) ASSERT_EQ(Insert(b, rb), 0);
+    ASSERT_EQ(Call(kOpEndTransaction, scratch, nullptr, len, key_.data(), 0), 0);
+    const uint64_t synced = LogSyncsSoFar() - before;
+    EXPECT_GE(synced, c.least);
+    EXPECT_LE(synced, c.most);
+  }
+  ASSERT_EQ(Close(a), 0);
+  ASSERT_EQ(Close(b), 0);
 }
 
 }  // namespace
