@@ -176,9 +176,8 @@ int16_t DoGetEqualRemembered(Handle& h, const Call& c) {
 bool LiveStepFits(Handle& h, const Call& c) {
   const int key = c.keyNumber;
   if (key < 0 || h.key != key || !h.cursor->LiveFor(key, c.operation == kOpGetNext)) return false;
-  // The walk began on this description (LiveFor), so the key is one of its keys.
+  if (c.key == nullptr || c.keyLength < h.cursor->LiveKeyLength()) return false;
   const FileSpec& spec = h.file->Spec();
-  if (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(key)].Length()) return false;
   if (c.DataCapacity() < spec.recordLength + (spec.VariableLength() ? kMaxVariablePart : 0)) return false;
   return !h.session->transaction || WritesOf(h) == nullptr;
 }

@@ -300,13 +300,6 @@ sqlite3_stmt* KeyCursor::LiveStatement() const {
   return live_ < kWalkStatements ? statements_[live_]->get() : filtered_[live_ - kWalkStatements]->get();
 }
 
-bool KeyCursor::LiveFor(int key, bool forward) const {
-  const int seek = live_ % (kWalkStatements / 2);
-  if (live_ < 0 || live_ >= kWalkStatements || seek > 3 || key_ != key || generation_ != file_.Generation())
-    return false;
-  return forward == (seek <= 1);
-}
-
 bool KeyCursor::LiveFilteredFor(int key, bool forward) const {
   if (live_ < kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
   return forward == ((live_ - kWalkStatements) % 2 == 0);
@@ -406,6 +399,7 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   ++walks_;
   ++file_.liveCursors_;
   key_ = key;
+  keyLength_ = file_.Spec().keys[static_cast<size_t>(key)].Length();
   generation_ = file_.Generation();
   const int16_t st = Read(row);
   if (goesOn) {

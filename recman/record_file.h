@@ -113,6 +113,9 @@ class KeyCursor {
   // True when a walk on `key` in the forward (or backward) direction is live and nothing in the
   // file changed since it started.
   bool LiveFor(int key, bool forward) const;
+  // The length of the live walk's key (its key buffer's), as the file described it when the walk
+  // began.
+  uint32_t LiveKeyLength() const { return keyLength_; }
   // Ends the live walk (releasing SQLite's read snapshot).
   void Stop();
 
@@ -149,6 +152,7 @@ class KeyCursor {
   uint32_t rowPosition_ = 0;      // the position of the row the walk stands on
   int live_ = -1;
   int key_ = -1;
+  uint32_t keyLength_ = 0;
   uint64_t generation_ = 0;
   uint64_t walks_ = 0;
   // A forward walk over key 0 from its start counts the records it meets, also across a stop and
@@ -410,5 +414,12 @@ class RecordFile {
       markApplied_;
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
+
+// Asked on every step of a walk: inline.
+inline bool KeyCursor::LiveFor(int key, bool forward) const {
+  if (live_ < 0 || live_ >= kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
+  const int seek = live_ % (kWalkStatements / 2);
+  return seek <= 3 && forward == (seek <= 1);
+}
 
 }  // namespace recman
