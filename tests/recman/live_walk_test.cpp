@@ -118,6 +118,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
     Between between;  // what happens while the walker stands there
     bool onCurrent;   // the other writer changes the walker's current record (else one passed)
     int16_t update;   // the walker's Update of its current record afterwards
+    bool inTransaction = false;  // the walker walks and updates inside a transaction of its own
   };
   const Case cases[] = {
       {"nothing", false, Between::kNothing, false, 0},
@@ -126,7 +127,9 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
       {"another process changes a record passed", false, Between::kOtherProcess, false, 0},
       {"another process changes the current record", false, Between::kOtherProcess, true, kStatusConflict},
       {"a step into a buffer too short", false, Between::kShortBuffer, false, 0},
+      {"nothing, inside a transaction", false, Between::kNothing, false, 0, true},
       {"past the end", true, Between::kNothing, true, 0},
+      {"past the end, inside a transaction", true, Between::kNothing, true, 0, true},
       {"past the end, another handle changed the last record", true, Between::kOtherHandle, true, kStatusConflict},
       {"past the end, another process changed the last record", true, Between::kOtherProcess, true,
        kStatusConflict},
@@ -142,6 +145,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
         MakeFile(name, b);
         const std::vector<int32_t> order = Order(key, forward);
         const uint16_t next = forward ? kOpGetNext : kOpGetPrevious;
+        if (c.inTransaction) ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0) << where;
         // Live steps up to the record the case stands on.
         const size_t stand = c.atEnd ? order.size() - 1 : 5;
         std::string r;
@@ -177,6 +181,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
         std::string mine = Record(current, 900);
         uint32_t len = kLength;
         EXPECT_EQ(Call(kOpUpdate, b, mine.data(), len, key_.data(), key), c.update) << where;
+        if (c.inTransaction) EXPECT_EQ(Tx(kOpEndTransaction, client_), 0) << where;
         // Nothing is lost: the walker's amount when its Update went through, else the other's.
         const int32_t expected = c.update == 0 ? 900 : 500;
         EXPECT_EQ(StoredAmount(name, current), expected) << where;
