@@ -31,6 +31,19 @@ namespace {
 // operation in `c` (the variants travel beside it). Runs inside the call's scope; a handler's
 // exception goes through to BTRCALLID.
 int16_t Dispatch(Manager& m, Call& c) {
+  // A plain Get Next or Previous, while no snapshot is held for a run of writes: a live walk reads
+  // in its own snapshot until it stops, so its step needs no look at the file's kept snapshot or
+  // description; only a commit over several files of the folder (one load) sends it the long
+  // way, which stops the walk.
+  if ((c.operation == kOpGetNext || c.operation == kOpGetPrevious) && m.held.expired()) {
+    Handle* h = HandleOf(m, c);
+    if (h && (h->gate == nullptr || h->gate->Unchanged()) && LiveStepFits(*h, c)) {
+      h->session->thread = std::this_thread::get_id();
+      if (CallProbe probe = CurrentCallProbe()) probe(m, c);
+      h->lastEqual.unchanged = 0;
+      return DoLiveStep(*h, c);
+    }
+  }
   uint16_t operation = c.operation;
   uint16_t bias = 0;
   bool keyOnly = false;
@@ -43,18 +56,6 @@ int16_t Dispatch(Manager& m, Call& c) {
   if (held && !write) {
     held->ReleaseSnapshot();
     held.reset();  // a close must see the file's own references only
-  }
-  if ((operation == kOpGetNext || operation == kOpGetPrevious) && bias == 0) {
-    // A live walk reads in its own snapshot until it stops, so its step needs no look at the
-    // file's kept snapshot or description; only a commit over several files of the folder (one
-    // load) sends it the long way, which stops the walk.
-    Handle* h = HandleOf(m, c);
-    if (h && (h->gate == nullptr || h->gate->Unchanged()) && LiveStepFits(*h, c)) {
-      h->session->thread = std::this_thread::get_id();
-      if (CallProbe probe = CurrentCallProbe()) probe(m, c);
-      h->lastEqual.unchanged = 0;
-      return DoLiveStep(*h, c);
-    }
   }
   // Calls without a handle find their session by client id; the others through the handle.
   auto known = m.sessions.end();
