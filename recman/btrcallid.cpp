@@ -27,15 +27,27 @@
 namespace recman {
 namespace {
 
-// Finds the call's session or handle and hands the operation to its handler. Runs inside the
-// call's scope; a handler's exception goes through to BTRCALLID.
-int16_t Dispatch(Manager& m, const Call& given) {
-  uint16_t operation = given.operation;
+// Finds the call's session or handle and hands the operation to its handler, which sees the plain
+// operation in `c` (the variants travel beside it). Runs inside the call's scope; a handler's
+// exception goes through to BTRCALLID.
+int16_t Dispatch(Manager& m, Call& c) {
+  // A plain Get Next or Previous, while no snapshot is held for a run of writes: a live walk reads
+  // in its own snapshot until it stops, so its step needs no look at the file's kept snapshot or
+  // description; only a commit over several files of the folder (one load) sends it the long
+  // way, which stops the walk.
+  if ((c.operation == kOpGetNext || c.operation == kOpGetPrevious) && m.held.expired()) {
+    Handle* h = HandleOf(m, c);
+    if (h && (h->gate == nullptr || h->gate->Unchanged()) && LiveStepFits(*h, c)) {
+      h->session->thread = std::this_thread::get_id();
+      if (CallProbe probe = CurrentCallProbe()) probe(m, c);
+      h->lastEqual.unchanged = 0;
+      return DoLiveStep(*h, c);
+    }
+  }
+  uint16_t operation = c.operation;
   uint16_t bias = 0;
   bool keyOnly = false;
-  if (!SplitReadVariants(given.operation, operation, bias, keyOnly)) return kStatusInvalidFunction;
-  // The handlers see the plain operation; the variants travel beside it.
-  Call c = given;
+  if (!SplitReadVariants(c.operation, operation, bias, keyOnly)) return kStatusInvalidFunction;
   c.operation = operation;
   c.keyOnly = keyOnly;
   std::shared_ptr<RecordFile> held = m.held.lock();
@@ -77,6 +89,8 @@ int16_t Dispatch(Manager& m, const Call& given) {
   if (held && (h == nullptr || h->file != held || !h->session->transaction)) held->ReleaseSnapshot();
   held.reset();
   if (h == nullptr) return kStatusFileNotOpen;
+  // The handlers read the currency's image: a live step may have left it in the walk's row.
+  h->cursor->SettleImage();
   h->session->thread = std::this_thread::get_id();
   // Before anything of the file is read: one load while no commit over several files of the
   // folder came between.
@@ -172,7 +186,9 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   // The scope is gone (lock released, call state reset) before any status is chosen below.
   try {
     CallScope scope(m, c);
-    return Dispatch(m, c);
+    const int16_t status = Dispatch(m, c);
+    scope.Answered();
+    return status;
   } catch (const std::bad_alloc&) {
     return kStatusNoMemory;
   } catch (const std::system_error&) {

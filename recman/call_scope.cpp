@@ -3,7 +3,6 @@
 #include "recman/call_scope.h"
 
 #include <atomic>
-#include <exception>
 #include <thread>
 
 #include "recman/session_registry.h"
@@ -13,22 +12,29 @@ namespace {
 
 // The calling thread's hold on the manager's mutex, released while a lock is waited for.
 thread_local std::unique_lock<std::mutex>* tCallLock = nullptr;
+// Whether the call paused for a lock (its session marked as waiting meanwhile).
+thread_local bool tCallPaused = false;
 
 std::atomic<CallProbe> gProbe{nullptr};
 
 }  // namespace
 
 CallScope::CallScope(Manager& m, const Call& c)
-    : m_(m), c_(c), lock_(m.mutex), exceptions_(std::uncaught_exceptions()) {
+    : m_(m), c_(c), lock_(m.mutex) {
   tCallLock = &lock_;
+  tCallPaused = false;
 }
 
 CallScope::~CallScope() {
-  if (std::uncaught_exceptions() > exceptions_) DropHalfDoneWork();
+  const bool thrown = !answered_;
+  if (thrown) DropHalfDoneWork();
   // A call that waited for a lock and left (answered, or thrown out) waits no more: a stale mark
-  // would make others see a deadlock that is not there.
-  auto it = m_.sessions.find(c_.client);
-  if (it != m_.sessions.end()) it->second->waitingFor = nullptr;
+  // would make others see a deadlock that is not there. Only a call that paused or threw can
+  // have left one.
+  if (tCallPaused || thrown) {
+    auto it = m_.sessions.find(c_.client);
+    if (it != m_.sessions.end()) it->second->waitingFor = nullptr;
+  }
   tCallLock = nullptr;
 }
 
@@ -45,6 +51,7 @@ void CallScope::DropHalfDoneWork() {
 }
 
 void PauseCall(std::chrono::milliseconds pause) {
+  tCallPaused = true;
   tCallLock->unlock();
   std::this_thread::sleep_for(pause);
   tCallLock->lock();

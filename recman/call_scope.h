@@ -15,14 +15,17 @@ namespace recman {
 struct Manager;
 
 // Holds the manager's lock for one call on the calling thread and resets the call's state when
-// it ends, also when it ends by an exception (which the entry point then answers with a status).
-// Lives on the calling thread's stack; calls do not nest.
+// it ends, also when it ends by an exception (which the entry point then answers with a status):
+// a scope left without Answered having been called is taken for a call that threw. Lives on the
+// calling thread's stack; calls do not nest.
 class CallScope {
  public:
   CallScope(Manager& m, const Call& c);
   ~CallScope();
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
+  // The handler answered (it did not throw): nothing of its work is dropped.
+  void Answered() { answered_ = true; }
 
  private:
   // After a handler threw: its handle's walk is stopped (it restarts from the currency) and every
@@ -32,7 +35,7 @@ class CallScope {
   Manager& m_;
   const Call& c_;
   std::unique_lock<std::mutex> lock_;
-  int exceptions_;  // exceptions in flight when the call began
+  bool answered_ = false;
 };
 
 // Sleeps for `pause` with the manager's lock released, so that the holder of a record lock this

@@ -1,6 +1,7 @@
 // Parsing and evaluation of extended-get requests.
 #include "recman/extended_get.h"
 
+#include <bit>
 #include <cstring>
 
 #include "recman/key_encoding.h"
@@ -34,8 +35,35 @@ class Reader {
   size_t at_ = 0;
 };
 
+// A little-endian field of the usual widths in one load: the filter reads one for every row its
+// walk meets.
+uint64_t FieldUnsigned(const uint8_t* p, uint16_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    switch (length) {
+      case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+      }
+      case 4: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
+      case 8: {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+      }
+      default:
+        break;
+    }
+  }
+  return ReadUnsigned(p, length);
+}
+
 int64_t SignedValue(const uint8_t* p, uint16_t length) {
-  uint64_t v = ReadUnsigned(p, length);
+  uint64_t v = FieldUnsigned(p, length);
   if (length < 8 && (v >> (8 * length - 1)) & 1) v |= ~uint64_t(0) << (8 * length);
   return static_cast<int64_t>(v);
 }
@@ -47,7 +75,7 @@ int CompareTerm(const FilterTerm& t, const uint8_t* field, const uint8_t* acsMap
       const int64_t v = SignedValue(field, t.length);
       return v < t.number ? -1 : (v > t.number ? 1 : 0);
     }
-    const uint64_t v = ReadUnsigned(field, t.length);
+    const uint64_t v = FieldUnsigned(field, t.length);
     return v < t.unsignedNumber ? -1 : (v > t.unsignedNumber ? 1 : 0);
   }
   scratch.clear();

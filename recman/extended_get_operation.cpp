@@ -71,6 +71,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   uint32_t rejected = 0;
   std::string lastImage;
   uint32_t lastPosition = 0;
+  const uint8_t* standing = nullptr;  // the walk's row the handle ends on, while the walk stands there
   int16_t status = 0;
 
   // Copies a passing row's fields into the reply; false once the requested count is reached.
@@ -149,32 +150,40 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     }
     uint32_t lastTaken = 0;
     std::string takenImage;
+    // Where the loop stops on a row, the handle stands on the walk's row itself. Where the walk
+    // runs to its end, the last row met is read again where it reads as the walk met it
+    // (KeyCursor::RowsReadAgainAsMet), else the rows taken are copied aside as they go.
+    const bool readAgain = h.cursor->RowsReadAgainAsMet();
     while (st == 0) {
       lastPosition = row.position;
       if (filter.bound) {
         status = kStatusRejectCountReached;
-        CopyInto(lastImage, row.data, row.size);
+        standing = row.data;
         break;
       }
-      const bool goOn = take(row);
-      CopyInto(goOn ? takenImage : lastImage, row.data, row.size);
-      if (!goOn) break;
+      if (!take(row)) {
+        standing = row.data;
+        break;
+      }
+      if (!readAgain) CopyInto(takenImage, row.data, row.size);
       lastTaken = row.position;
       st = h.cursor->Step(row);
     }
     if (st == kStatusEndOfFile) {
       status = kStatusEndOfFile;
-      // The walk ended on rows the terms turned down: the handle stands on the last one met,
-      // read again (the walk that met it is over), or on the last one taken.
-      if (lastTaken != 0) {
+      // The handle stands on the last row met, read again (the walk that met it is over), or on
+      // the last one taken.
+      if (lastTaken != 0 && !readAgain) {
         lastPosition = lastTaken;
         lastImage.swap(takenImage);
       }
-      if (filter.lastPosition != 0 && filter.lastPosition != lastTaken) {
+      if (filter.lastPosition != 0 && (readAgain || filter.lastPosition != lastTaken)) {
         std::string met;
-        if (CurrentImage(h, nullptr, filter.lastPosition, met) == 0) {
+        if (const int16_t again = CurrentImage(h, nullptr, filter.lastPosition, met); again == 0) {
           lastPosition = filter.lastPosition;
           lastImage.swap(met);
+        } else if (readAgain && lastTaken != 0) {
+          return again;  // nothing taken was kept aside to stand on instead
         }
       }
     } else if (st != 0) {
@@ -195,11 +204,15 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   if (lastPosition != 0) {
     h.key = key;
     h.position = lastPosition;
-    h.image.swap(lastImage);
+    if (standing) {
+      h.cursor->LendImage(h.image);  // copied when the walk's row goes
+    } else {
+      h.image.swap(lastImage);
+      standing = reinterpret_cast<const uint8_t*>(h.image.data());
+    }
     h.entryPending = true;
     if (c.key && c.keyLength >= h.file->Spec().keys[static_cast<size_t>(key)].Length())
-      ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)],
-                       reinterpret_cast<const uint8_t*>(h.image.data()), c.key);
+      ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)], standing, c.key);
   }
   reply[0] = static_cast<uint8_t>(returned);
   reply[1] = static_cast<uint8_t>(returned >> 8);

@@ -11,14 +11,32 @@
 namespace recman {
 namespace {
 
+// Sets the currency on the row the handle's walk stands on and hands it to the caller: the one
+// copy of the row is the caller's, the handle's image stays the walk's row until it moves.
+void TakeWalkRow(Handle& h, const Call& c, int key, const KeyRow& row) {
+  if (!c.keyOnly) {
+    std::memcpy(c.data, row.data, row.size);
+    c.SetLength(static_cast<uint32_t>(row.size));
+  }
+  ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)], row.data, c.key);
+  h.key = key;
+  h.position = row.position;
+  h.entryPending = true;
+  h.cursor->LendImage(h.image);
+}
+
 // Hands the row to the caller when it fits; a row longer than the buffer answers 22 and moves
-// nothing.
-int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row, std::string_view entry = {}) {
+// nothing. `walked`: the row is the handle's walk's own (not one of a transaction's merged view,
+// which comes with its entry).
+int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row, bool walked, std::string_view entry) {
   if (!c.keyOnly && (c.data == nullptr || c.DataCapacity() < row.size)) {
     h.cursor->Stop();
     return kStatusDataLengthError;
   }
-  TakeRecord(h, c, key, entry, row.position, row.data, row.size);
+  if (walked)
+    TakeWalkRow(h, c, key, row);
+  else
+    TakeRecord(h, c, key, entry, row.position, row.data, row.size);
   return 0;
 }
 
@@ -102,7 +120,8 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   KeyRow row;
   Found found;
   int16_t st;
-  if (FileWrites* w = WritesOf(h)) {
+  FileWrites* const w = WritesOf(h);
+  if (w) {
     st = MergedSeek(h, *w, key, seek == Seek::kEqual ? Seek::kGreaterOrEqual : seek, target, found);
     row.position = found.position;
     row.data = found.data;
@@ -110,7 +129,7 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   } else {
     st = h.cursor->Start(key, seek, target, row);
   }
-  if (c.operation == kOpGetEqual && st == 0 && (seek != Seek::kEqual || WritesOf(h))) {
+  if (c.operation == kOpGetEqual && st == 0 && (seek != Seek::kEqual || w)) {
     std::string found;
     EncodeRecordKey(k, row.data, h.file->Spec().acs, found);
     if (found.compare(0, keyBytes, target, 0, keyBytes) != 0) st = kStatusEndOfFile;
@@ -122,7 +141,7 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
     }
   }
   if (st) return st;
-  return Deliver(h, c, key, row, found.entry);
+  return Deliver(h, c, key, row, w == nullptr, found.entry);
 }
 
 int16_t DoGetEqualRemembered(Handle& h, const Call& c) {
@@ -154,6 +173,22 @@ int16_t DoGetEqualRemembered(Handle& h, const Call& c) {
   return st;
 }
 
+bool LiveStepFits(Handle& h, const Call& c) {
+  const int key = c.keyNumber;
+  if (key < 0 || h.key != key || !h.cursor->LiveFor(key, c.operation == kOpGetNext)) return false;
+  if (c.key == nullptr || c.keyLength < h.cursor->LiveKeyLength()) return false;
+  const FileSpec& spec = h.file->Spec();
+  if (c.DataCapacity() < spec.recordLength + (spec.VariableLength() ? kMaxVariablePart : 0)) return false;
+  return !h.session->transaction || WritesOf(h) == nullptr;
+}
+
+int16_t DoLiveStep(Handle& h, const Call& c) {
+  KeyRow row;
+  if (int16_t st = h.cursor->StepLent(row, h.image)) return st;
+  TakeWalkRow(h, c, h.key, row);
+  return 0;
+}
+
 int16_t DoStep(Handle& h, const Call& c, bool forward) {
   if (int16_t st = CheckKey(h, c)) return st;
   const int key = c.keyNumber;
@@ -170,7 +205,8 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
   KeyRow row;
   Found found;
   int16_t st;
-  if (FileWrites* w = WritesOf(h)) {
+  FileWrites* const w = WritesOf(h);
+  if (w) {
     st = MergedStep(h, *w, key, forward, h.CurrentEntry(), found);
     row.position = found.position;
     row.data = found.data;
@@ -181,7 +217,7 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
     st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
   }
   if (st) return st;
-  return Deliver(h, c, key, row, found.entry);
+  return Deliver(h, c, key, row, w == nullptr, found.entry);
 }
 
 int16_t DoGetPosition(Handle& h, const Call& c) {

@@ -40,6 +40,15 @@ int16_t DoKeyedGet(Handle& h, const Call& c);
 // row that has none).
 int16_t DoGetEqualRemembered(Handle& h, const Call& c);
 
+// True when a Get Next or Get Previous (no lock bias) can take the live step: a walk is live on
+// the call's key in its direction, the client's transaction has not written the file, and the
+// call's key buffer holds the key and its data buffer any record of the file. Reads nothing.
+bool LiveStepFits(Handle& h, const Call& c);
+// The live step: the walk moves one row, which goes from the walk's statement into the caller's
+// buffer, the one copy the row makes (the handle's image is the live row until it moves, see
+// KeyCursor::StepLent). Answers as DoStep does.
+int16_t DoLiveStep(Handle& h, const Call& c);
+
 // Next (forward) or Previous from the currency on the key that set it: 7 on another key (a
 // record reached without a key may be walked from on any key), 8 without a currency, 9, 22.
 int16_t DoStep(Handle& h, const Call& c, bool forward);

@@ -87,6 +87,24 @@ class KeyCursor {
   bool LiveFilteredFor(int key, bool forward) const;
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
+  // Step for a reader that hands each row on and keeps no copy of it: the row the walk stands on
+  // is `image` (the record image of the reader's currency) until the row moves, and is copied into
+  // it only then (a stop, or a step while no other statement keeps the walk's snapshot; see
+  // SettleImage). When this step finds no row, `image` is read again in the walk's own snapshot, so
+  // the currency stays on the record it had. Same answers as Step.
+  int16_t StepLent(KeyRow& row, std::string& image);
+  // True when a row the walk met reads the same by its position after the walk ends, within this
+  // call: another statement than the walk's keeps the file's read snapshot open, or the file is
+  // this process's alone (private), whose writes all stop the walk first.
+  bool RowsReadAgainAsMet() const;
+  // Lends `image` to the row the walk stands on (the row just answered): it is copied in when the
+  // row is about to go, as StepLent's.
+  void LendImage(std::string& image) { image_ = &image; }
+  // Copies the live row into the image lent to it, if one is lent. Readers of the image call it
+  // first; every stop and step of the walk does.
+  void SettleImage() {
+    if (image_ != nullptr) CopyLentImage();
+  }
   // The row the live walk stands on, again (the walk does not move): 0, or 8 when none is live.
   int16_t Current(KeyRow& row);
   // A number that changes with every Start: a walk is the same one while it is live and this
@@ -95,21 +113,34 @@ class KeyCursor {
   // True when a walk on `key` in the forward (or backward) direction is live and nothing in the
   // file changed since it started.
   bool LiveFor(int key, bool forward) const;
+  // The length of the live walk's key (its key buffer's), as the file described it when the walk
+  // began.
+  uint32_t LiveKeyLength() const { return keyLength_; }
   // Ends the live walk (releasing SQLite's read snapshot).
   void Stop();
 
  private:
   friend class RecordFile;
-  // The SQL function the filtered walks call on every row: (cursor, position, data).
+  // The SQL function the filtered walks call on every row: (position, data); its user data is the
+  // file, whose filtering_ names the cursor stepping.
   static void PassRow(sqlite3_context* context, int count, sqlite3_value** values);
   int16_t Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row);
   sqlite3_stmt* LiveStatement() const;
   int16_t Read(KeyRow& row);
   int16_t Fill(KeyRow& row);
+  void CopyLentImage();
+  // The SQL of walk statement i as this file needs it now (a bound a file's layout makes needless
+  // is left out), and the statement prepared from it.
+  const char* WalkSql(int i) const;
+  sqlite3_stmt* Prepared(int i);
   void BeginCount();
   int16_t EndOfCount() const;
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[kWalkStatements];
+  // The SQL each walk statement (plain, then filtered) was prepared from, and whether it has the
+  // far bound ?2.
+  const char* prepared_[kWalkStatements + 4] = {};
+  bool bounded_[kWalkStatements + 4] = {};
   // The filtered walks: key 0 forward and backward, then the other keys forward and backward.
   // live_ numbers them after the plain ones.
   std::unique_ptr<Statement> filtered_[4];
@@ -117,8 +148,11 @@ class KeyCursor {
   uint32_t examined_ = 0;      // rows the filter met during the current step
   uint32_t lastExamined_ = 0;  // rows the last step met (counted walks count them all)
   std::string bound_;  // the entry bound to the live statement
+  std::string* image_ = nullptr;  // the reader's image the live row stands for (StepLent)
+  uint32_t rowPosition_ = 0;      // the position of the row the walk stands on
   int live_ = -1;
   int key_ = -1;
+  uint32_t keyLength_ = 0;
   uint64_t generation_ = 0;
   uint64_t walks_ = 0;
   // A forward walk over key 0 from its start counts the records it meets, also across a stop and
@@ -372,6 +406,7 @@ class RecordFile {
   std::vector<KeyCursor*> cursors_;
   std::string scratch_;  // a stored entry being written (calls into a file are serialised)
   int liveCursors_ = 0;
+  KeyCursor* filtering_ = nullptr;  // the cursor whose filtered walk is stepping this moment
   std::unique_ptr<Statement> hold_;  // stepped and not reset while the snapshot is held
   bool held_ = false;
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
@@ -391,5 +426,12 @@ class RecordFile {
       markApplied_;
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
+
+// Asked on every step of a walk: inline.
+inline bool KeyCursor::LiveFor(int key, bool forward) const {
+  if (live_ < 0 || live_ >= kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
+  const int seek = live_ % (kWalkStatements / 2);
+  return seek <= 3 && forward == (seek <= 1);
+}
 
 }  // namespace recman

@@ -28,11 +28,13 @@ Manager* theManager = nullptr;
 }  // namespace
 
 Manager& TheManager() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // Every call asks for it: a static's guard is one load, where call_once costs a library call.
+  static const bool made = [] {
     theManager = NewManager();
     pthread_atfork(nullptr, nullptr, [] { theManager = NewManager(); });
-  });
+    return true;
+  }();
+  (void)made;
   return *theManager;
 }
 
@@ -52,8 +54,12 @@ Handle* HandleOf(Manager& m, const Call& c) {
   const uint32_t slot = GetU32(c.block + 8);
   if (slot >= m.slots.size()) return nullptr;
   Handle* h = m.slots[slot];
-  if (h == nullptr || h->id != GetU32(c.block + 4) || h->session->client != c.client) return nullptr;
-  return h;
+  if (h == nullptr || h->id != GetU32(c.block + 4)) return nullptr;
+  // The client id as two words (every call asks): no library call.
+  uint64_t own[2], asking[2];
+  std::memcpy(own, h->session->client.data(), sizeof own);
+  std::memcpy(asking, c.client.data(), sizeof asking);
+  return own[0] == asking[0] && own[1] == asking[1] ? h : nullptr;
 }
 
 void CloseHandle(Manager& m, Handle* h) {

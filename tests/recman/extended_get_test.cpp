@@ -2,6 +2,8 @@
 // layout and where the handle stands afterwards.
 #include "recman/extended_get.h"
 
+#include <algorithm>
+
 #include "recman/key_encoding.h"
 #include "recman/record_file.h"
 
@@ -185,6 +187,60 @@ TEST_F(RecmanExtended, RecmanReplyCarriesLengthPositionAndRequestedFields) {
   EXPECT_EQ(pos, pos4);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&req[8]), 4), "EVEN");
   EXPECT_EQ(req[12], 4);  // low bytes of id 4 follow the name
+}
+
+TEST_F(RecmanExtended, RecmanAnExtendedGetOnAnotherKeyWalksThatKeysOrderFromTheCurrentRecord) {
+  // Key 1: the even ids ("EVEN" sorts before "odd" without regard to case), then the odd ones.
+  std::vector<int32_t> byName;
+  for (int32_t first : {2, 1})
+    for (int32_t id = first; id <= 20; id += 2) byName.push_back(id);
+  struct Case {
+    const char* what;
+    bool forward;
+    bool useCurrent;
+    bool filtered;       // a term (id > 4), which runs inside the storage outside a transaction
+    bool inTransaction;  // the client's transaction wrote the file: its merged view is walked
+  };
+  const Case cases[] = {
+      {"forward", true, false, false, false},
+      {"forward from the current record", true, true, false, false},
+      {"backward", false, false, false, false},
+      {"forward, filtered", true, false, true, false},
+      {"backward from the current record, filtered", false, true, true, false},
+      {"forward, in a transaction", true, false, false, true},
+      {"backward, filtered, in a transaction", false, false, true, true},
+  };
+  const auto at = std::find(byName.begin(), byName.end(), 7) - byName.begin();
+  for (const Case& c : cases) {
+    if (c.inTransaction) {
+      uint32_t none = 0;
+      ASSERT_EQ(Call(kOpBeginTransaction, block_, nullptr, none, key_.data(), 0), 0) << c.what;
+      GoTo(20);
+      std::string r = Rec16(20, "EVEN");
+      uint32_t len = 16;
+      ASSERT_EQ(Call(kOpUpdate, block_, r.data(), len, key_.data(), 0), 0) << c.what;
+    }
+    GoTo(7);  // reached on key 0
+    std::vector<int32_t> expected;
+    if (c.forward) {
+      for (auto i = at + (c.useCurrent ? 0 : 1); i < static_cast<long>(byName.size()); ++i) expected.push_back(byName[i]);
+    } else {
+      for (auto i = at - (c.useCurrent ? 0 : 1); i >= 0; --i) expected.push_back(byName[i]);
+    }
+    std::vector<Term> terms;
+    if (c.filtered) {
+      terms.push_back({kTypeInteger, 4, 0, 2, 0, I32(4)});
+      std::erase_if(expected, [](int32_t id) { return id <= 4; });
+    }
+    const Reply r = Ext(c.forward ? kOpGetNextExtended : kOpGetPreviousExtended,
+                        Request(c.useCurrent ? "UC" : "EG", 0, terms, 30, {{16, 0}}), 1);
+    EXPECT_EQ(r.status, kStatusEndOfFile) << c.what;
+    EXPECT_EQ(r.ids, expected) << c.what;
+    if (c.inTransaction) {
+      uint32_t none = 0;
+      ASSERT_EQ(Call(kOpAbortTransaction, block_, nullptr, none, key_.data(), 0), 0) << c.what;
+    }
+  }
 }
 
 TEST_F(RecmanExtended, RecmanMalformedRequestsAnswerAndMoveNothing) {

@@ -1,0 +1,199 @@
+// Get Next and Get Previous on a live walk: each step hands the record, its key and its position
+// to the caller, and the handle's currency stays the record last handed over (what an Update
+// compares against), whatever another handle or process writes between two steps and also when
+// the walk runs past its end.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+constexpr uint16_t kLength = 20;
+constexpr int32_t kRecords = 12;
+
+// id (key 0) at 0, name (key 1, duplicates) at 4, amount (no key) at 16.
+std::string Record(int32_t id, int32_t amount) {
+  std::string r(kLength, '\0');
+  std::memcpy(&r[0], &id, 4);
+  const std::string name = "name" + std::to_string(id % 3);
+  r.replace(4, name.size(), name);
+  std::memcpy(&r[16], &amount, 4);
+  return r;
+}
+int32_t AmountOf(const std::string& r) {
+  int32_t a = 0;
+  std::memcpy(&a, &r[16], 4);
+  return a;
+}
+
+class RecmanLiveWalk : public RecmanTest {
+ protected:
+  // A file of its own for each case: ids 1..kRecords, amount = id.
+  void MakeFile(const std::string& name, Block& b) {
+    ASSERT_EQ(Create(name, CreateBuffer(kLength, {{{1, 4, kKeyModifiable, kTypeInteger}},
+                                                  {{5, 12, kKeyDuplicates | kKeyModifiable, kTypeZeroString}}})),
+              0);
+    ASSERT_EQ(Open(b, name), 0);
+    for (int32_t id = 1; id <= kRecords; ++id) {
+      std::string r = Record(id, id);
+      ASSERT_EQ(Insert(b, r), 0);
+    }
+  }
+  // The ids in the order of a key: by id, or by name and then position (the order of insertion).
+  static std::vector<int32_t> Order(int8_t key, bool forward) {
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id <= kRecords; ++id) ids.push_back(id);
+    if (key == 1) std::stable_sort(ids.begin(), ids.end(), [](int32_t a, int32_t b) { return a % 3 < b % 3; });
+    if (!forward) std::reverse(ids.begin(), ids.end());
+    return ids;
+  }
+  // Sets the amount of record `id` through the block given (Get Equal, then Update).
+  int16_t SetAmount(Block& b, int32_t id, int32_t amount, const Client* client = nullptr) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    if (int16_t st = Get(kOpGetEqual, b, r, 0, client)) return st;
+    r = Record(id, amount);
+    uint32_t len = kLength;
+    return Call(kOpUpdate, b, r.data(), len, key_.data(), 0, client);
+  }
+  // The stored amount of record `id`, read through a handle of its own.
+  int32_t StoredAmount(const std::string& name, int32_t id) {
+    Block b{};
+    EXPECT_EQ(Open(b, name), 0);
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    EXPECT_EQ(Get(kOpGetEqual, b, r, 0), 0);
+    Close(b);
+    return r.empty() ? -1 : AmountOf(r);
+  }
+};
+
+TEST_F(RecmanLiveWalk, RecmanEachStepHandsOverTheRecordItsKeyAndItsPosition) {
+  Block b{};
+  MakeFile("W.DAT", b);
+  for (int8_t key : {int8_t(0), int8_t(1)}) {
+    for (bool forward : {true, false}) {
+      const std::string where = "key " + std::to_string(key) + (forward ? " forward" : " backward");
+      std::vector<int32_t> ids;
+      std::vector<uint32_t> positions;
+      std::string r;
+      int16_t st = Get(forward ? kOpGetFirst : kOpGetLast, b, r, key);
+      for (; st == 0; st = Get(forward ? kOpGetNext : kOpGetPrevious, b, r, key)) {
+        const int32_t id = IdOf(r);
+        ids.push_back(id);
+        EXPECT_EQ(r, Record(id, id)) << where;
+        // The key buffer holds the record's key.
+        EXPECT_EQ(std::memcmp(key_.data(), r.data() + (key == 0 ? 0 : 4), key == 0 ? 4 : 12), 0) << where << " " << id;
+        positions.push_back(Position(b));
+      }
+      EXPECT_EQ(st, kStatusEndOfFile) << where;
+      EXPECT_EQ(ids, Order(key, forward)) << where;
+      // Past the end the currency is still the last record: a step back gives the one before it.
+      ASSERT_EQ(Get(forward ? kOpGetPrevious : kOpGetNext, b, r, key), 0) << where;
+      EXPECT_EQ(IdOf(r), ids[ids.size() - 2]) << where;
+      // Each position read during the walk is that record's.
+      for (size_t i = 0; i < ids.size(); ++i) {
+        uint8_t data[kLength + 4] = {};
+        std::memcpy(data, &positions[i], 4);
+        uint32_t len = sizeof data;
+        ASSERT_EQ(Call(kOpGetDirect, b, data, len, key_.data(), key), 0) << where;
+        EXPECT_EQ(IdOf(std::string(reinterpret_cast<char*>(data), kLength)), ids[i]) << where;
+      }
+    }
+  }
+  Close(b);
+}
+
+TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBetweenSteps) {
+  enum class Between { kNothing, kOtherHandle, kOtherProcess, kShortBuffer };
+  struct Case {
+    const char* what;
+    bool atEnd;       // the walker stands on the last record and then steps past the end
+    Between between;  // what happens while the walker stands there
+    bool onCurrent;   // the other writer changes the walker's current record (else one passed)
+    int16_t update;   // the walker's Update of its current record afterwards
+    bool inTransaction = false;  // the walker walks and updates inside a transaction of its own
+  };
+  const Case cases[] = {
+      {"nothing", false, Between::kNothing, false, 0},
+      {"another handle changes a record passed", false, Between::kOtherHandle, false, 0},
+      {"another handle changes the current record", false, Between::kOtherHandle, true, kStatusConflict},
+      {"another process changes a record passed", false, Between::kOtherProcess, false, 0},
+      {"another process changes the current record", false, Between::kOtherProcess, true, kStatusConflict},
+      {"a step into a buffer too short", false, Between::kShortBuffer, false, 0},
+      {"nothing, inside a transaction", false, Between::kNothing, false, 0, true},
+      {"past the end", true, Between::kNothing, true, 0},
+      {"past the end, inside a transaction", true, Between::kNothing, true, 0, true},
+      {"past the end, another handle changed the last record", true, Between::kOtherHandle, true, kStatusConflict},
+      {"past the end, another process changed the last record", true, Between::kOtherProcess, true,
+       kStatusConflict},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    for (int8_t key : {int8_t(0), int8_t(1)}) {
+      for (bool forward : {true, false}) {
+        const std::string where =
+            std::string(c.what) + ", key " + std::to_string(key) + (forward ? " forward" : " backward");
+        const std::string name = "W" + std::to_string(n++) + ".DAT";
+        Block b{};
+        MakeFile(name, b);
+        const std::vector<int32_t> order = Order(key, forward);
+        const uint16_t next = forward ? kOpGetNext : kOpGetPrevious;
+        if (c.inTransaction) ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0) << where;
+        // Live steps up to the record the case stands on.
+        const size_t stand = c.atEnd ? order.size() - 1 : 5;
+        std::string r;
+        ASSERT_EQ(Get(forward ? kOpGetFirst : kOpGetLast, b, r, key), 0) << where;
+        for (size_t i = 1; i <= stand; ++i) ASSERT_EQ(Get(next, b, r, key), 0) << where;
+        const int32_t current = order[stand];
+        ASSERT_EQ(IdOf(r), current) << where;
+        const int32_t changed = c.onCurrent ? current : order[stand - 2];
+        if (c.between == Between::kOtherHandle) {
+          Block other{};
+          ASSERT_EQ(Open(other, name), 0);
+          ASSERT_EQ(SetAmount(other, changed, 500), 0) << where;
+          Close(other);
+        } else if (c.between == Between::kOtherProcess) {
+          const pid_t child = fork();
+          if (child == 0) {
+            const Client cc = MakeClient('C', 'H');
+            Block o{};
+            int code = Open(o, name, 0, "", &cc) != 0 ? 1 : SetAmount(o, changed, 500, &cc) != 0 ? 2 : 0;
+            if (code == 0 && Close(o, &cc) != 0) code = 3;
+            _exit(code);
+          }
+          int status = 0;
+          waitpid(child, &status, 0);
+          ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        } else if (c.between == Between::kShortBuffer) {
+          std::string small(kLength - 1, '\0');
+          uint32_t len = kLength - 1;
+          EXPECT_EQ(Call(next, b, small.data(), len, key_.data(), key), kStatusDataLengthError) << where;
+        }
+        if (c.atEnd) EXPECT_EQ(Get(next, b, r, key), kStatusEndOfFile) << where;
+        // The Update compares against the record as the walker was handed it.
+        std::string mine = Record(current, 900);
+        uint32_t len = kLength;
+        EXPECT_EQ(Call(kOpUpdate, b, mine.data(), len, key_.data(), key), c.update) << where;
+        if (c.inTransaction) EXPECT_EQ(Tx(kOpEndTransaction, client_), 0) << where;
+        // Nothing is lost: the walker's amount when its Update went through, else the other's.
+        const int32_t expected = c.update == 0 ? 900 : 500;
+        EXPECT_EQ(StoredAmount(name, current), expected) << where;
+        // The walk goes on from the current record.
+        std::vector<int32_t> rest;
+        for (int16_t st = Get(next, b, r, key); st == 0; st = Get(next, b, r, key)) rest.push_back(IdOf(r));
+        EXPECT_EQ(rest, std::vector<int32_t>(order.begin() + static_cast<long>(stand) + 1, order.end())) << where;
+        Close(b);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace recman::test
