@@ -4,7 +4,6 @@
 // page of the write-ahead log for each further mark.
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "recman/record_file.h"
@@ -22,20 +21,6 @@ void RunOnMarkedFile(const std::string& path, const std::string& sql) {
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
-}
-
-// Pages in the file's write-ahead log: after its 32-byte header, frames of a 24-byte header and
-// a page (the page size is in the log's header, big-endian at byte 8).
-long WalFramesOfMarkedFile(const std::string& path) {
-  std::FILE* f = std::fopen((path + "-wal").c_str(), "rb");
-  if (f == nullptr) return 0;
-  unsigned char header[32] = {};
-  const bool whole = std::fread(header, 1, 32, f) == 32;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  const long page = long(header[8]) << 24 | long(header[9]) << 16 | long(header[10]) << 8 | header[11];
-  return whole && page > 0 ? (size - 32) / (page + 24) : 0;
 }
 
 int16_t MarkOneLoggedCommit(RecordFile& f, const std::string& id) {
@@ -66,9 +51,9 @@ TEST_F(RecmanTest, RecmanLoggedCommitMarksAreFoundByIdKeptAWeekAndCostAPageEach)
     ASSERT_EQ(RecordFile::Open(path, f), 0);
     ASSERT_EQ(MarkOneLoggedCommit(*f, first), 0);
     // Every further mark writes one page: the list's own, at its right-hand edge.
-    const long before = WalFramesOfMarkedFile(path);
+    const long before = FramesInLog(path);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(MarkOneLoggedCommit(*f, TransactionLog::NewId()), 0);
-    EXPECT_EQ(WalFramesOfMarkedFile(path) - before, 20);
+    EXPECT_EQ(FramesInLog(path) - before, 20);
     EXPECT_TRUE(f->IsApplied(first));
   }
   RunOnMarkedFile(path, "INSERT INTO logged_commits VALUES ('" + eightDaysOld + "'), ('" + sixDaysOld + "');");

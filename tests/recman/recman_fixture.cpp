@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace recman::test {
 
@@ -145,6 +146,18 @@ int32_t IdOf(const std::string& record) {
 std::string NameOf(const std::string& record) {
   if (record.size() < 16) return {};
   return std::string(record.c_str() + 4, strnlen(record.c_str() + 4, 12));
+}
+
+long FramesInLog(const std::string& path) {
+  std::FILE* f = std::fopen((path + "-wal").c_str(), "rb");
+  if (f == nullptr) return 0;
+  unsigned char header[32] = {};
+  const bool whole = std::fread(header, 1, 32, f) == 32;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  const long page = long(header[8]) << 24 | long(header[9]) << 16 | long(header[10]) << 8 | header[11];
+  return whole && page > 0 ? (size - 32) / (page + 24) : 0;
 }
 
 }  // namespace recman::test

@@ -76,5 +76,8 @@ class RecmanTest : public ::testing::Test {
 std::string Rec16(int32_t id, const std::string& name);
 int32_t IdOf(const std::string& record);
 std::string NameOf(const std::string& record);
+// Frames in a record file's write-ahead log: after its 32-byte header, frames of a 24-byte header
+// and a page (the page size is in the log's header, big-endian at byte 8); 0 without a log.
+long FramesInLog(const std::string& path);
 
 }  // namespace recman::test

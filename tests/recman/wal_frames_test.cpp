@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -23,19 +22,6 @@ long WriteCallsSoFar() {
   while (io >> name >> value)
     if (name == "syscw:") return value;
   return -1;
-}
-
-// Frames in a record file's write-ahead log (the page size is in the log's header).
-long FramesInLog(const std::string& path) {
-  std::FILE* f = std::fopen((path + "-wal").c_str(), "rb");
-  if (f == nullptr) return 0;
-  unsigned char header[32] = {};
-  const bool whole = std::fread(header, 1, 32, f) == 32;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  const long page = long(header[8]) << 24 | long(header[9]) << 16 | long(header[10]) << 8 | header[11];
-  return whole && page > 0 ? (size - 32) / (page + 24) : 0;
 }
 
 TEST_F(RecmanTest, RecmanLogFramesAreWrittenWholeInOneCallEach) {
