@@ -295,11 +295,15 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check on the tree itself, and its own test on planted trees.
+# The layer check and the README check on the tree itself, and their own tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME check_layers
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-layers" --root "${ZV_ROOT}")
   add_test(NAME check_layers_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_layers_test.py")
+  add_test(NAME check_readmes
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-readmes" --root "${ZV_ROOT}")
+  add_test(NAME check_readmes_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_readmes_test.py")
 endfunction()
