@@ -210,13 +210,8 @@ void DeleteHeadWithLines(TzvTable& head, TzvTableClass lineClass, const std::fun
 std::string HeadInUseText(TzvTable& head, const std::string& number, TzvTableClass linkClass, const char* field,
                           const char* text) {
   // The links are keyed by employee, not by fund: a walk, over a table of a few rows an employee.
-  std::unique_ptr<TzvTable> links;
-  CreateOpenTable(head.Database(), linkClass, links, true);
-  links->DoNotCalcFields = true;
-  TzvField* linked = links->FieldByNameZv(field);
-  for (links->First(); !links->Eof(); links->Next())
-    if (_BOff_(linked->AsString()) == _BOff_(number)) return zvFormatString(text, {_BOff_(number)}, 0);
-  return {};
+  if (!TableHasFieldText(GetDefaultDatabase(head), linkClass, field, number)) return {};
+  return zvFormatString(text, {_BOff_(number)}, 0);
 }
 
 constexpr const char* kPensionFundInUse = "Lífeyrissjóður %s er skráður á launþega og má því ekki fella eða breyta númeri hans.";
