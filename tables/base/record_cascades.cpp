@@ -92,6 +92,18 @@ bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int 
   return true;
 }
 
+bool TableHasFieldText(TzvDefaultDatabase& db, TzvTableClass tableClass, const char* fieldName,
+                       const std::string& text) {
+  std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
+  table->DoNotCalcFields = true;
+  table->Open();
+  TzvField* field = table->FieldByNameZv(fieldName);
+  const std::string wanted = _BOff_(text);
+  for (table->First(); !table->Eof(); table->Next())
+    if (StringMin(_BOff_(field->AsString()), wanted) == 0) return true;
+  return false;
+}
+
 void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
                              const std::vector<Variant>& values, _BaseHeadTable* masterTable) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);

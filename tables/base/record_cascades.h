@@ -2,6 +2,7 @@
 // leading key values.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/table_class.h"
@@ -26,6 +27,11 @@ void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int inde
 bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
                           const std::vector<Variant>& values,
                           TTableHasTransactionsRec* retRec = nullptr);
+// Whether a record of the class holds the text in the field (compared without its padding, as keys
+// compare texts): a walk
+// of the whole table, for small tables that have no index beginning with the field.
+bool TableHasFieldText(TzvDefaultDatabase& db, TzvTableClass tableClass, const char* fieldName,
+                       const std::string& text);
 // Deletes every record of the class whose key equals the values, each after its own CanDelete
 // agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
 // deleted until the caller rolls back). With a master head, the table must be a line table

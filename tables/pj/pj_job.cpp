@@ -343,6 +343,14 @@ bool _TTablePJJob::CanDelete(std::string& errorText) {
   return PjJob_CanDelete(GetDefaultDatabase(*this), fObj->Number->AsString(), errorText);
 }
 
+// The guard lives in the delete itself: a caller that never asks CanDelete (the tool, another
+// module) must not leave transactions naming a job that is gone.
+void _TTablePJJob::InternalDelete() {
+  std::string refusal;
+  if (!PjJob_CanDelete(GetDefaultDatabase(*this), fObj->Number->AsString(), refusal)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
+}
+
 // The job row and its description memo are written together or not at all.
 void _TTablePJJob::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);

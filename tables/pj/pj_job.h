@@ -158,6 +158,8 @@ protected:
   void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
+  // Refuses a job that has project transactions, whoever deletes it.
+  void InternalDelete() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
 

@@ -76,6 +76,8 @@ bool PjJob_CanDelete(TzvDefaultDatabase& db, const std::string& jobNumber, std::
   return true;
 }
 
+int32_t PriceIndexOfGroup(int32_t priceGroup) { return priceGroup >= 0 && priceGroup <= 2 ? priceGroup + 1 : 1; }
+
 double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, const std::string& itemCode) {
   if (!ItemCodeExists(db, itemCode, false)) return 0;
   auto& items = static_cast<_TTableINItems&>(db.SharedTable(IDTABLEINITEMS));
@@ -84,7 +86,7 @@ double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, 
     const std::string customer = db.SharedTable(IDTABLEPJJOB).FieldByNameZv("CustomerToBill")->AsString();
     if (!BOff(customer).empty() && CustomerExists(db, customer, false)) {
       const int32_t group = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("PriceGroup")->AsInteger();
-      price = items.GetUnitPrice(group + 1).AsFloat();
+      price = items.GetUnitPrice(PriceIndexOfGroup(group)).AsFloat();
     }
   }
   return price;

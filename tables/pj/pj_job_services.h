@@ -20,8 +20,11 @@ bool PjJob_HasTransactions(TzvDefaultDatabase& db, const std::string& jobNumber)
 // False with "Verk %s á sér hreyfingar og því má ekki fella það!" in errorText when the job has
 // transactions; otherwise true and errorText cleared.
 bool PjJob_CanDelete(TzvDefaultDatabase& db, const std::string& jobNumber, std::string& errorText);
-// The unit price of the item for the job's paying customer (the customer's price group, 0..2),
-// the item's first price without such a customer, 0 for an unknown item.
+// The item price (1..3) a customer's price group bills at: groups 0..2 take prices 1..3; any other
+// group (the customer's field is never validated) takes price 1 rather than stopping a journal.
+int32_t PriceIndexOfGroup(int32_t priceGroup);
+// The unit price of the item for the job's paying customer (the price of the customer's price
+// group, PriceIndexOfGroup), the item's first price without such a customer, 0 for an unknown item.
 double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, const std::string& itemCode);
 
 // Fills the receivables' slot for CreateNewJob (the module's start-up).

@@ -21,6 +21,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/pj/pj_job_services.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/in_items.h"
@@ -287,10 +288,10 @@ void PriceFromItem(TzvDefaultDatabase& db, _TTableINItems& items, PJTransObject&
   const double exchange = t.Exchange->AsFloat();
   double curAmount = 0;
   if (CurrencyVisible(db) && IsForeignCurrency(db, currency) && !BOff(item.ItemCode->AsString()).empty())
-    curAmount = items.GetCurrencyUnitPrice(currency, priceLevel + 1);
+    curAmount = items.GetCurrencyUnitPrice(currency, PriceIndexOfGroup(priceLevel));
   double unitAmount = 0;
   if (curAmount == 0) {
-    if (!BOff(item.ItemCode->AsString()).empty()) unitAmount = items.GetUnitPrice(priceLevel + 1).AsFloat();
+    if (!BOff(item.ItemCode->AsString()).empty()) unitAmount = items.GetUnitPrice(PriceIndexOfGroup(priceLevel)).AsFloat();
   } else {
     unitAmount = RoundNumber(curAmount * exchange, 2);
   }

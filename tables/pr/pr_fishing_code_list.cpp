@@ -116,6 +116,20 @@ TPaymentCode* TPaymentCodeList::GetPaymentCode(const std::string& paymentCode, c
   return nullptr;
 }
 
+void TPaymentCodeList::InsertPaymentCode(int32_t index, TPaymentCode paymentCode) {
+  if (index < 0 || static_cast<size_t>(index) > fEntries.size())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  fEntries.insert(fEntries.begin() + index, std::move(paymentCode));
+}
+
+TPaymentCode& TPaymentCodeList::GetPaymentCode(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= fEntries.size())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  return fEntries[static_cast<size_t>(index)];
+}
+
+void TPaymentCodeList::SetPaymentCode(int32_t index, TPaymentCode value) { GetPaymentCode(index) = std::move(value); }
+
 double TPaymentCodeList::Sum(std::initializer_list<const char*> codes) const {
   double sum = 0;
   for (const TPaymentCode& e : fEntries)

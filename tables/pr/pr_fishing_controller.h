@@ -97,6 +97,11 @@ public:
   TPaymentCode* GetPaymentCode(const std::string& paymentCode, const std::string& employee, const std::string& rank);
   TPaymentCode* GetPaymentCode(const std::string& paymentCode, const std::string& employee, double unitRate,
                                const std::string& rank);
+  // By position (0 .. Count() - 1; an insert may also take Count(), appending); any other index
+  // raises "List index out of bounds (n)". The reference stays valid until the list changes.
+  void InsertPaymentCode(int32_t index, TPaymentCode paymentCode);
+  TPaymentCode& GetPaymentCode(int32_t index);
+  void SetPaymentCode(int32_t index, TPaymentCode value);
   // The guaranteed wage ("206"), the plain share ("203") and every share code together.
   double GetKauptrygging() const;
   double GetSailorPart() const;

@@ -1,6 +1,7 @@
 #include "tables/pr/pr_funds_and_unions.h"
 
 #include <functional>
+#include <memory>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -204,6 +205,31 @@ void DeleteHeadWithLines(TzvTable& head, TzvTableClass lineClass, const std::fun
   });
 }
 
+// The refusal while an employee is linked to the head's number ('' when none is): the employee's
+// pay is worked out through the fund or union, and a link to a number that is gone stops it.
+std::string HeadInUseText(TzvTable& head, const std::string& number, TzvTableClass linkClass, const char* field,
+                          const char* text) {
+  // The links are keyed by employee, not by fund: a walk, over a table of a few rows an employee.
+  if (!TableHasFieldText(GetDefaultDatabase(head), linkClass, field, number)) return {};
+  return zvFormatString(text, {_BOff_(number)}, 0);
+}
+
+constexpr const char* kPensionFundInUse = "Lífeyrissjóður %s er skráður á launþega og má því ekki fella eða breyta númeri hans.";
+constexpr const char* kLabourUnionInUse = "Stéttarfélag %s er skráð á launþega og má því ekki fella eða breyta númeri þess.";
+
+// A stored head whose number an employee's link names keeps that number.
+void RefuseRenumberInUse(TzvTable& head, TzvTableClass headClass, TzvTableClass linkClass, const char* field,
+                         const char* text) {
+  if (head.State() != dsEdit) return;
+  std::unique_ptr<TzvTable> stored;
+  CreateOpenTable(head.Database(), headClass, stored, true);
+  if (!stored->Findkey({Variant(head.FieldByNameZv("RecordId")->AsInteger())})) return;
+  const std::string number = stored->FieldByNameZv("Number")->AsString();
+  if (_BOff_(number) == _BOff_(head.FieldByNameZv("Number")->AsString())) return;
+  const std::string used = HeadInUseText(head, number, linkClass, field, text);
+  if (!used.empty()) throw Exception(used);
+}
+
 }  // namespace
 
 constinit const TzvTableLayout kPrPensionFundHeadLayout{
@@ -246,8 +272,22 @@ void _TTablePrPensionFundHead::DoCreateFields() {
   RightJustify(*this, {"Number", "PensionFund"});
 }
 
+bool _TTablePrPensionFundHead::CanDelete(std::string& errorText) {
+  errorText = HeadInUseText(*this, fObj->Number->AsString(), &k_TTablePrEmployeePensionFundsClass, "PensionFund",
+                            kPensionFundInUse);
+  return errorText.empty() && TzvRecordTable::CanDelete(errorText);
+}
+
 void _TTablePrPensionFundHead::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
   DeleteHeadWithLines(*this, &k_TTablePrPensionFundLineClass, [&] { TzvRecordTable::InternalDelete(); });
+}
+
+void _TTablePrPensionFundHead::InternalPost() {
+  RefuseRenumberInUse(*this, &k_TTablePrPensionFundHeadClass, &k_TTablePrEmployeePensionFundsClass, "PensionFund",
+                      kPensionFundInUse);
+  TzvRecordTable::InternalPost();
 }
 
 _TTablePrLabourUnionHead::_TTablePrLabourUnionHead(TzvDatabase* database)
@@ -258,8 +298,22 @@ void _TTablePrLabourUnionHead::DoCreateFields() {
   RightJustify(*this, {"Number", "LabourUnion"});
 }
 
+bool _TTablePrLabourUnionHead::CanDelete(std::string& errorText) {
+  errorText = HeadInUseText(*this, fObj->Number->AsString(), &k_TTablePrEmployeeLabourUnionsClass, "LabourUnion",
+                            kLabourUnionInUse);
+  return errorText.empty() && TzvRecordTable::CanDelete(errorText);
+}
+
 void _TTablePrLabourUnionHead::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
   DeleteHeadWithLines(*this, &k_TTablePrLabourUnionLineClass, [&] { TzvRecordTable::InternalDelete(); });
+}
+
+void _TTablePrLabourUnionHead::InternalPost() {
+  RefuseRenumberInUse(*this, &k_TTablePrLabourUnionHeadClass, &k_TTablePrEmployeeLabourUnionsClass, "LabourUnion",
+                      kLabourUnionInUse);
+  TzvRecordTable::InternalPost();
 }
 
 _TTablePrPensionFundLine::_TTablePrPensionFundLine(TzvDatabase* database)

@@ -93,22 +93,27 @@ extern const TzvTableClassInfo k_TTablePrEmployeeLabourUnionsClass;
 
 // Numbers, funds and unions are right-justified: they sort as numbers. A head goes with its lines,
 // all or nothing.
+// A fund or union an employee is linked to (by its number) is neither deleted nor renumbered.
 class _TTablePrPensionFundHead : public TzvRecordTable<PrPensionFundHeadObject> {
 public:
   explicit _TTablePrPensionFundHead(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
   void InternalDelete() override;
+  void InternalPost() override;
 };
 
 class _TTablePrLabourUnionHead : public TzvRecordTable<PrLabourUnionHeadObject> {
 public:
   explicit _TTablePrLabourUnionHead(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
   void InternalDelete() override;
+  void InternalPost() override;
 };
 
 // A head's lines by (HeadId, SequenceNumber), index 0.

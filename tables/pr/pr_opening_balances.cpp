@@ -198,6 +198,12 @@ bool _TTablePrOpeningSaldoLeave::CanDelete(std::string& errorText) {
   return TzvRecordTable::CanDelete(errorText) && RefuseCarried(fObj->LineFlag, errorText, 3027130);
 }
 
+void _TTablePrOpeningSaldoLeave::InternalDelete() {
+  std::string refusal;
+  if (!RefuseCarried(fObj->LineFlag, refusal, 3027130)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
+}
+
 // ==== other balances
 
 _TTablePrOpeningSaldoOther::_TTablePrOpeningSaldoOther(TzvDatabase* database)
@@ -255,6 +261,12 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
 
 bool _TTablePrOpeningSaldoOther::CanDelete(std::string& errorText) {
   return TzvRecordTable::CanDelete(errorText) && RefuseCarried(fObj->LineFlag, errorText, 3014440);
+}
+
+void _TTablePrOpeningSaldoOther::InternalDelete() {
+  std::string refusal;
+  if (!RefuseCarried(fObj->LineFlag, refusal, 3014440)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
 }
 
 }  // namespace zv

@@ -156,6 +156,8 @@ public:
 protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
+  // Refuses a row carried to a pay slip, whoever deletes it.
+  void InternalDelete() override;
 };
 
 // An employee's other opening totals of a year; one row an employee and year.
@@ -168,6 +170,8 @@ public:
 protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
+  // Refuses a row carried to a pay slip, whoever deletes it.
+  void InternalDelete() override;
 };
 
 }  // namespace zv

@@ -149,10 +149,14 @@ void _TTablePrPaymentInfoHead::InternalDelete() {
     return;
   }
   const std::string employee = fObj->Employee->AsString();
+  const Variant year(fObj->Year->AsString()), payRun(fObj->PayRunNumber->AsInteger());
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, IDTABLEPRPAYMENTINFOHEAD, recordId, Database(), -1, -1);
-    // The employee's open slips of every pay run and year: a new calculation makes them anew.
-    TableDeleteTransactions(db, &k_TTablePrPaySlipHeadClass, kPrPaySlipByEmployee, {Variant(employee)});
+    // The employee's open slips of this year and pay run: a new calculation makes them anew. The
+    // slips of his other runs belong to their own payment info; taken here, such a run would be
+    // posted without his pay.
+    TableDeleteTransactions(db, &k_TTablePrPaySlipHeadClass, kPrPaySlipByPayRunEmployee,
+                            {year, payRun, Variant(employee)});
     if (!DetailActive()) TableDeleteTransactions(db, &k_TTablePrPaymentInfoLineClass, 0, {Variant(recordId)}, this);
     _BaseHeadTable::InternalDelete();
   });

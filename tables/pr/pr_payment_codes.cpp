@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/database.h"
@@ -160,6 +161,41 @@ bool StoredValue(T& table, const char* fieldName, int32_t& value) {
   return true;
 }
 
+// The delete refusal of a code a pay slip names ('' when none does).
+std::string UsedCodeDeleteText(TzvDatabase* database, int32_t type, const std::string& code) {
+  return UsedCodeText(database, type, code,
+                      "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki hægt að fella.", 3043097,
+                      "Launaliður %s hefur verið notaður. Ekki hægt að fella.", 3043098);
+}
+
+// A stored code that a pay slip names keeps its number: renumbered, the slip's lines would name a
+// code that no longer exists, and the old number could then be deleted under them.
+template <class T>
+void RefuseRenumberOfUsedCode(T& table, int32_t type) {
+  if (table.State() != dsEdit) return;
+  T stored(table.Database());
+  stored.DoNotCalcFields = true;
+  stored.Open();
+  if (!stored.Findkey({Variant(table.Obj().RecordId->AsInteger())})) return;
+  const std::string code = stored.Obj().Code->AsString();
+  if (code == table.Obj().Code->AsString()) return;
+  const std::string used = UsedCodeText(
+      table.Database(), type, code,
+      "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki leyft að breyta númeri hans.", 0,
+      "Launaliður %s hefur verið notaður. Þá má ekki breyta númeri hans.", 0);
+  if (!used.empty()) throw Exception(used);
+}
+
+// The code and its ledger-account rows go together or not at all.
+void DeleteCodeWithAccounts(TzvDefaultDatabase& db, TzvDatabase* database, int32_t type, int32_t codeId,
+                            const std::function<void()>& deleteCode) {
+  RunInTransaction(database, [&] {
+    TableDeleteTransactions(db, &k_TTablePrPaymentCodeAccountClass, kPrAccountByCode,
+                            {Variant(type), Variant(codeId)});
+    deleteCode();
+  });
+}
+
 }  // namespace
 
 // The field reported is the first failing rule's.
@@ -214,27 +250,29 @@ bool _TTablePrGeneralPaymentCode::CanDelete(std::string& errorText) {
     errorText = zvFormatString("Launaliður %s er kerfisliður sem má ekki fella.", {o.Code->AsString()}, 3043096);
     return false;
   }
-  errorText = UsedCodeText(Database(), kPrGeneralPaymentCode, o.Code->AsString(),
-                           "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki hægt að fella.", 3043097,
-                           "Launaliður %s hefur verið notaður. Ekki hægt að fella.", 3043098);
+  errorText = UsedCodeDeleteText(Database(), kPrGeneralPaymentCode, o.Code->AsString());
   if (!errorText.empty()) return false;
   return TzvRecordTable::CanDelete(errorText);
 }
 
-// The code goes with its account rows or not at all.
+// The code goes with its account rows or not at all. The refusal lives here too, for callers that
+// never ask CanDelete.
 void _TTablePrGeneralPaymentCode::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const Variant codeId(Obj().RecordId->AsInteger());
   try {
-    RunInTransaction(Database(), [&] {
-      TableDeleteTransactions(db, &k_TTablePrPaymentCodeAccountClass, kPrAccountByCode,
-                              {Variant(int32_t{kPrGeneralPaymentCode}), codeId});
-      TzvRecordTable::InternalDelete();
-    });
+    DeleteCodeWithAccounts(db, Database(), kPrGeneralPaymentCode, Obj().RecordId->AsInteger(),
+                           [this] { TzvRecordTable::InternalDelete(); });
   } catch (...) {
     ErrorBox(zvFormatString("Mistókst að fella launalið.", {}, 3043099));
     throw;
   }
+}
+
+void _TTablePrGeneralPaymentCode::InternalPost() {
+  RefuseRenumberOfUsedCode(*this, kPrGeneralPaymentCode);
+  TzvRecordTable::InternalPost();
 }
 
 // ---- pension and union codes
@@ -293,6 +331,24 @@ void _TTablePrPenLabPaymentCode::Validate(std::vector<std::string>* warningMessa
     if (!used.empty()) fail(used, o.PaidBy);
   }
   ThrowValidateMessageIfNeeded(messages, failed);
+}
+
+bool _TTablePrPenLabPaymentCode::CanDelete(std::string& errorText) {
+  errorText = UsedCodeDeleteText(Database(), kPrPenLabPaymentCode, Obj().Code->AsString());
+  if (!errorText.empty()) return false;
+  return TzvRecordTable::CanDelete(errorText);
+}
+
+void _TTablePrPenLabPaymentCode::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
+  DeleteCodeWithAccounts(GetDefaultDatabase(*this), Database(), kPrPenLabPaymentCode, Obj().RecordId->AsInteger(),
+                         [this] { TzvRecordTable::InternalDelete(); });
+}
+
+void _TTablePrPenLabPaymentCode::InternalPost() {
+  RefuseRenumberOfUsedCode(*this, kPrPenLabPaymentCode);
+  TzvRecordTable::InternalPost();
 }
 
 // ---- other payment codes

@@ -158,17 +158,25 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Refuses what CanDelete refuses, then takes the code's ledger-account rows with it.
   void InternalDelete() override;
+  // A code a pay slip names keeps its number: the slip would name a code that is gone.
+  void InternalPost() override;
 };
 
-// Pension and union codes: codes 10 to 99 are the system's; a system code's payer stays.
+// Pension and union codes: codes 10 to 99 are the system's; a system code's payer stays. A code a
+// pay slip, open or posted, names is neither deleted nor renumbered.
 class _TTablePrPenLabPaymentCode : public TzvRecordTable<PrPenLabPaymentCodeObject> {
 public:
   explicit _TTablePrPenLabPaymentCode(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
+  // Refuses what CanDelete refuses, then takes the code's ledger-account rows with it.
+  void InternalDelete() override;
+  void InternalPost() override;
 };
 
 class _TTablePrOtherPaymentCode : public TzvRecordTable<PrOtherPaymentCodeObject> {

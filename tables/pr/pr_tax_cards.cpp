@@ -8,10 +8,13 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/pr/pr_opening_balances.h"
 
 namespace zv {
 
@@ -225,6 +228,46 @@ void _TTablePrYear::Validate(std::vector<std::string>* warningMessage) {
   if (db.GetGeCtrlNumber(kPrFinancialSectorTaxActive) == 1 && db.GetGeCtrlNumber(kPrDimSpecifiedFinSectorTax) == 0)
     FinancialSectorRule(m, f);
   ThrowValidateMessageIfNeeded(m.Text, m.Focus);
+}
+
+namespace {
+
+// The refusal while department percents or opening balances name the year ('' when none does):
+// such a row could never be saved again ("Innslegið launaár er ekki til.").
+std::string YearInUseText(TzvDefaultDatabase& db, const std::string& year) {
+  for (TzvTableClass rows : {&k_TTablePrTrgjaldDimension1Class, &k_TTablePrOpeningSaldoHeadClass,
+                             &k_TTablePrOpeningSaldoTrgjaldClass, &k_TTablePrOpeningSaldoOtherClass})
+    if (TableHasFieldText(db, rows, "Year", year))
+      return zvFormatString("Launaár %s er í notkun og má því ekki fella það eða breyta því.", {_BOff_(year)}, 0);
+  return {};
+}
+
+}  // namespace
+
+bool _TTablePrYear::CanDelete(std::string& errorText) {
+  errorText = YearInUseText(GetDefaultDatabase(*this), fObj->Year->AsString());
+  return errorText.empty() && TzvRecordTable::CanDelete(errorText);
+}
+
+void _TTablePrYear::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
+}
+
+// A year that other rows name keeps its number.
+void _TTablePrYear::InternalPost() {
+  if (State() == dsEdit) {
+    _TTablePrYear stored(Database());
+    stored.DoNotCalcFields = true;
+    stored.Open();
+    if (stored.Findkey({Variant(fObj->RecordId->AsInteger())}) &&
+        _BOff_(stored.Obj().Year->AsString()) != _BOff_(fObj->Year->AsString())) {
+      const std::string used = YearInUseText(GetDefaultDatabase(*this), stored.Obj().Year->AsString());
+      if (!used.empty()) throw Exception(used);
+    }
+  }
+  TzvRecordTable::InternalPost();
 }
 
 // ==== department percents

@@ -309,13 +309,17 @@ private:
 };
 
 // The payroll year: its closing marks and the employer's percents when they are held per year.
+// A year that department percents or opening balances name is neither deleted nor renumbered.
 class _TTablePrYear : public TzvRecordTable<PrYearObject> {
 public:
   explicit _TTablePrYear(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
+  void InternalDelete() override;
+  void InternalPost() override;
 };
 
 // The percents of a department in a year, when they are held per department. One row per

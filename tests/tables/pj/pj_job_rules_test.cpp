@@ -233,6 +233,19 @@ TEST_F(PjJobRules, AJobWithTransactionsIsKept) {
   EXPECT_FALSE(t.CanDelete(text));
   ASSERT_TRUE(t.Findkey({Variant(std::string("A1"))}));
   EXPECT_TRUE(t.CanDelete(text));
+
+  // The table's own delete keeps the rule for callers that never ask CanDelete.
+  ASSERT_TRUE(t.Findkey({Variant(std::string("A10"))}));
+  try {
+    t.Delete();
+    ADD_FAILURE() << "a job with transactions was deleted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Verk A10 á sér hreyfingar"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(t.Findkey({Variant(std::string("A10"))}));
+  ASSERT_TRUE(t.Findkey({Variant(std::string("A1"))}));
+  t.Delete();
+  EXPECT_FALSE(t.Findkey({Variant(std::string("A1"))}));
 }
 
 TEST_F(PjJobRules, ANewCustomerGetsAJobWhenTheCompanyAsks) {
@@ -318,9 +331,10 @@ TEST_F(PjJobRules, AnItemIsPricedForTheJobsPayer) {
                                          {"V1", "DV", 90},
                                          {"V2", "DV", 80}})
     EXPECT_EQ(GetItemPriceForJob(*db_, k.job, k.item), k.price) << k.job << " " << k.item;
-  // A price group beyond the item's three prices is an error, not a made-up price.
+  // A price group beyond the item's three prices (the customer's field is never validated) bills
+  // at the first price, as the job's transactions do, instead of stopping every line of the job.
   jobFor("V4", "23");
-  EXPECT_THROW(GetItemPriceForJob(*db_, "V4", "DV"), EzvDatabaseError);
+  EXPECT_EQ(GetItemPriceForJob(*db_, "V4", "DV"), 100);
 }
 
 }  // namespace

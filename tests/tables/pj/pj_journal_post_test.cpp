@@ -250,5 +250,45 @@ TEST_F(PjJournalPost, ATransactionIsFilledForEachKindOfWork) {
   }
 }
 
+// A payer's price group picks the item's price 1 to 3; a group outside them (never validated on the
+// customer) takes price 1 and never stops the journal with a range error.
+TEST_F(PjJournalPost, APayersPriceGroupOutsideTheThreePricesTakesTheFirst) {
+  struct Case {
+    int32_t Group;
+    double UnitAmount;
+  };
+  const Case cases[] = {{0, 200}, {1, 190}, {2, 180}, {3, 200}, {9, 200}, {-1, 200}};
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  _TTablePjJournalHead head(db_.get());
+  _TTablePjJournalLine line(db_.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Group);
+    const std::string number = "6" + std::to_string(c.Group + 10);
+    customers.Insert();
+    customers.Obj().Number->SetAsString(number);
+    customers.Obj().PriceGroup->SetAsInteger(c.Group);
+    customers.Post();
+    const std::string job = "G" + std::to_string(c.Group + 10);
+    Job(job, number);
+    OpenJournal(head, line, 1);
+    NewLine(line, [&](PjJournalLineObject& o) {
+      o.JobNumber->SetAsString(job);
+      o.ItemNumber->SetAsString("VARA");
+      o.Warehouse->SetAsString("BG1");
+      o.QuantityItem->SetAsFloat(2);
+    });
+    _TTablePJTrans trans(db_.get());
+    trans.Open();
+    trans.Insert();
+    ASSERT_NO_THROW(line.AssignTo(trans.Obj(), 4, 1));
+    EXPECT_DOUBLE_EQ(trans.Obj().UnitAmount->AsFloat(), c.UnitAmount);
+    EXPECT_DOUBLE_EQ(trans.Obj().TotalAmount->AsFloat(), 2 * c.UnitAmount);
+    trans.Cancel();
+    line.Cancel();
+    head.Delete();
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/json_record_writer.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -91,6 +93,53 @@ TEST_F(FundsAndUnions, AHeadGoesWithItsLines) {
   EXPECT_FALSE(PrPensionFundHeadExists(*db_, "2", false));
   EXPECT_EQ(Lines(IDTABLEPRPENSIONFUNDLINE, pension2_), 0);
   EXPECT_EQ(Lines(IDTABLEPRPENSIONFUNDLINE, pension1_), 1);
+}
+
+// A fund or union an employee is linked to stays, whoever deletes it: the employee's pay is
+// worked out through it. Once the link is gone the head goes with its lines.
+TEST_F(FundsAndUnions, AFundOrUnionAnEmployeeUsesIsNotDeleted) {
+  AddRow(IDTABLEPREMPLOYEEPENSIONFUND, {{"Employee", std::string("101")}, {"PensionFund", std::string("1")}});
+  AddRow(IDTABLEPREMPLOYEELABOURUNION, {{"Employee", std::string("101")}, {"LabourUnion", std::string("5")}});
+  struct Case {
+    TzvTableClass HeadClass;
+    int32_t LinkTable;
+    int32_t Head;
+    const char* Number;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {&k_TTablePrPensionFundHeadClass, IDTABLEPREMPLOYEEPENSIONFUND, pension1_, "1", "Lífeyrissjóður 1 er skráður á launþega"},
+      {&k_TTablePrLabourUnionHeadClass, IDTABLEPREMPLOYEELABOURUNION, union5_, "5", "Stéttarfélag 5 er skráð á launþega"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Number);
+    std::unique_ptr<TzvTable> heads;
+    CreateOpenTable(db_.get(), c.HeadClass, heads);
+    ASSERT_TRUE(heads->Findkey({Variant(c.Head)}));
+    std::string why;
+    EXPECT_FALSE(heads->CanDelete(why));
+    EXPECT_TRUE(Contains(why, c.Refusal)) << why;
+    try {
+      heads->Delete();
+      ADD_FAILURE() << "deleted while in use";
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(Contains(e.what(), c.Refusal)) << e.what();
+    }
+    ASSERT_TRUE(heads->Findkey({Variant(c.Head)}));
+    // Its number stays too while linked.
+    heads->Edit();
+    heads->FieldByNameZv("Number")->SetAsString("77");
+    EXPECT_THROW(heads->Post(), std::exception);
+    heads->Cancel();
+    TzvTable& links = db_->SharedTable(c.LinkTable);
+    links.First();
+    ASSERT_FALSE(links.Eof());
+    links.Delete();
+    ASSERT_TRUE(heads->Findkey({Variant(c.Head)}));
+    EXPECT_TRUE(heads->CanDelete(why)) << why;
+    heads->Delete();
+    EXPECT_FALSE(heads->Findkey({Variant(c.Head)}));
+  }
 }
 
 TEST_F(FundsAndUnions, RulesOfAnEmployeesLink) {

@@ -69,6 +69,9 @@ TEST_F(OpeningBalances, LeaveHoursWithinTheirTotals) {
   std::string text;
   EXPECT_FALSE(leave.CanDelete(text));
   EXPECT_EQ(text, "Búið er að uppfæra skráninguna á launaseðil og má því ekki eyða henni.");
+  // The delete itself refuses it too, for callers that never ask CanDelete.
+  EXPECT_THROW(leave.Delete(), Exception);
+  EXPECT_FALSE(leave.IsEmpty());
   leave.Edit();
   leave.Obj().LineFlag->SetAsInteger(0);
   leave.Post();
@@ -120,6 +123,9 @@ TEST_F(OpeningBalances, OtherBalancesNeedTheirCodes) {
   std::string text;
   EXPECT_FALSE(other.CanDelete(text));
   EXPECT_FALSE(text.empty());
+  const int32_t id = other.Obj().RecordId->AsInteger();
+  EXPECT_THROW(other.Delete(), Exception);
+  EXPECT_TRUE(other.Findkey({Variant(id)}));
 }
 
 TEST_F(OpeningBalances, SocialSecurityBaseAndHeads) {

@@ -104,8 +104,8 @@ TEST_F(PaySlips, APostedSlipDeletesItselfAndItsPostedLinesOnly) {
 }
 
 // The posted payment-info head leaves the open memo, lines and slips of its record id alone;
-// the open head takes them all, the employee's open slips of other runs and years too, and no
-// posted slip.
+// the open head takes them all and the employee's open slips of its own year and run, never those
+// of another run (that run would be posted without his pay) and no posted slip.
 TEST_F(PaySlips, PaymentInfoDeletesTakeTheirOwnFilesRows) {
   const int32_t open = AddInfoHead<_TTablePrPaymentInfoHead>("7", 3);
   AddInfoLine(kPrPaymentInfoLineLayout, open);
@@ -114,7 +114,9 @@ TEST_F(PaySlips, PaymentInfoDeletesTakeTheirOwnFilesRows) {
   AddInfoLine(kPrPostedPaymentInfoLineLayout, posted);
   ASSERT_EQ(open, posted);
   AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("7", "2026", 3, PackDate(2026, 3, 31));
-  AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("7", "2025", 12, PackDate(2025, 12, 31));
+  const int32_t otherYear =
+      AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("7", "2025", 12, PackDate(2025, 12, 31));
+  const int32_t otherRun = AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("7", "2026", 4, PackDate(2026, 4, 30));
   AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("8", "2026", 3, PackDate(2026, 3, 31));
   AddSlip<_TTablePrPostedPaySlipHead, _TTablePrPostedPaySlipLine>("7", "2026", 2, PackDate(2026, 2, 28));
 
@@ -123,14 +125,18 @@ TEST_F(PaySlips, PaymentInfoDeletesTakeTheirOwnFilesRows) {
   EXPECT_EQ(Count(kPrPostedPaymentInfoLineLayout), 0);
   EXPECT_EQ(Count(kPrPaymentInfoLineLayout), 1);
   EXPECT_TRUE(HasGeMemo(*db_, IDTABLEPRPAYMENTINFOHEAD, open, 0, 0));
-  EXPECT_EQ(Count(kPrPaySlipHeadLayout), 3);
+  EXPECT_EQ(Count(kPrPaySlipHeadLayout), 4);
 
   DeleteFirst<_TTablePrPaymentInfoHead>();
   EXPECT_EQ(Count(kPrPaymentInfoHeadLayout), 0);
   EXPECT_EQ(Count(kPrPaymentInfoLineLayout), 0);
   EXPECT_FALSE(HasGeMemo(*db_, IDTABLEPRPAYMENTINFOHEAD, open, 0, 0));
-  EXPECT_EQ(Count(kPrPaySlipHeadLayout), 1);  // employee 8's
-  EXPECT_EQ(Count(kPrPaySlipLineLayout), 1);
+  EXPECT_EQ(Count(kPrPaySlipHeadLayout), 3);  // employee 8's and 7's of the other year and run
+  EXPECT_EQ(Count(kPrPaySlipLineLayout), 3);
+  _TTablePrPaySlipHead slips(db_.get());
+  slips.Open();
+  EXPECT_TRUE(slips.Findkey({Variant(otherYear)}));
+  EXPECT_TRUE(slips.Findkey({Variant(otherRun)}));
   EXPECT_EQ(Count(kPrPostedPaySlipHeadLayout), 1);
   EXPECT_EQ(Count(kPrPostedPaySlipLineLayout), 1);
 }

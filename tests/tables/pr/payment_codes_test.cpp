@@ -13,6 +13,7 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
+#include "tables/pr/pr_payment_code_accounts.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -245,6 +246,107 @@ TEST_F(PaymentCodes, ACodeUsedOnAPaySlipKeepsItsKindAndStays) {
     EXPECT_TRUE(Contains(e.what(), "Launaliður 05 hefur verið notaður. Þá má ekki breyta um greitt af.")) << e.what();
   }
   penLab.Cancel();
+}
+
+// A code a pay slip names, open or posted, is neither renumbered nor deleted by the table's own
+// delete (callers that never ask CanDelete among them); an unused pension code goes with its
+// ledger-account rows.
+TEST_F(PaymentCodes, ACodeAPaySlipNamesIsNeitherRenumberedNorDeleted) {
+  int sequence = 0;
+  auto addLine = [&](auto& lines, const char* code, int type) {
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().SequenceNumber->SetAsInteger(++sequence);
+    lines.Obj().PaymentCode->SetAsString(code);
+    lines.Obj().TypeOfPaymentCode->SetAsInteger(type);
+    lines.Post();
+  };
+  auto refused = [](auto&& action, const std::string& text) {
+    try {
+      action();
+      ADD_FAILURE() << "not refused: " << text;
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(Contains(e.what(), text)) << e.what();
+    }
+  };
+  auto accountRows = [&](int type, int32_t codeId) {
+    _TTablePrPaymentCodeAccount accounts(db_.get());
+    accounts.Open();
+    accounts.SetIndexNumber(kPrAccountByCode);
+    int count = 0;
+    accounts.FindNearest({Variant(type), Variant(codeId)}, false);
+    while (!accounts.Eof() && accounts.Obj().TypeOfPaymentCode->AsInteger() == type &&
+           accounts.Obj().PaymentCodeId->AsInteger() == codeId) {
+      ++count;
+      accounts.Next();
+    }
+    return count;
+  };
+  auto addAccountRow = [&](int type, int32_t codeId) {
+    _TTablePrPaymentCodeAccount accounts(db_.get());
+    accounts.Open();
+    accounts.Insert();
+    accounts.Obj().TypeOfPaymentCode->SetAsInteger(type);
+    accounts.Obj().PaymentCodeId->SetAsInteger(codeId);
+    accounts.Obj().DebetAccount->SetAsString("1000");
+    accounts.Post();
+  };
+  _TTablePrPostedPaySlipLine posted(db_.get());
+  addLine(posted, "402", kPrGeneralPaymentCode);
+  _TTablePrPaySlipLine open(db_.get());
+  addLine(open, "05", kPrPenLabPaymentCode);
+
+  _TTablePrGeneralPaymentCode general(db_.get());
+  general.Open();
+  general.Insert();
+  general.Obj().Code->SetAsString("402");
+  general.Obj().Description->SetAsString("Yfirvinna");
+  general.Post();
+  general.Edit();
+  general.Obj().Code->SetAsString("403");
+  refused([&] { general.Post(); }, "Launaliður 402 hefur verið notaður.");
+  general.Cancel();
+  general.SetIndexNumber(kPrPaymentCodeByCode);
+  ASSERT_TRUE(general.Findkey({Variant("402")}));
+  refused([&] { general.Delete(); }, "Launaliður 402 hefur verið notaður. Ekki hægt að fella.");
+  ASSERT_TRUE(general.Findkey({Variant("402")}));
+  // A system code is refused by the delete itself as well.
+  general.Insert();
+  general.Obj().Code->SetAsString("500");
+  general.Obj().Description->SetAsString("Bónus");
+  general.Obj().SystemCode->SetAsBoolean(true);
+  general.Post();
+  refused([&] { general.Delete(); }, "Launaliður 500 er kerfisliður sem má ekki fella.");
+  EXPECT_TRUE(PrGeneralPaymentCodeExists(*db_, "500", false));
+
+  _TTablePrPenLabPaymentCode penLab(db_.get());
+  penLab.Open();
+  for (const char* code : {"05", "06"}) {
+    penLab.Insert();
+    penLab.Obj().Code->SetAsString(code);
+    penLab.Obj().Description->SetAsString("Lífeyrissjóður");
+    penLab.Post();
+    addAccountRow(kPrPenLabPaymentCode, penLab.Obj().RecordId->AsInteger());
+  }
+  penLab.SetIndexNumber(kPrPaymentCodeByCode);
+  ASSERT_TRUE(penLab.Findkey({Variant("05")}));
+  const int32_t used = penLab.Obj().RecordId->AsInteger();
+  std::string why;
+  EXPECT_FALSE(penLab.CanDelete(why));
+  EXPECT_EQ(why, "Launaliður 05 hefur verið notaður. Ekki hægt að fella.");
+  refused([&] { penLab.Delete(); }, "Launaliður 05 hefur verið notaður. Ekki hægt að fella.");
+  EXPECT_EQ(accountRows(kPrPenLabPaymentCode, used), 1);
+  penLab.Edit();
+  penLab.Obj().Code->SetAsString("07");
+  refused([&] { penLab.Post(); }, "Launaliður 05 hefur verið notaður.");
+  penLab.Cancel();
+  ASSERT_TRUE(penLab.Findkey({Variant("06")}));
+  const int32_t unused = penLab.Obj().RecordId->AsInteger();
+  EXPECT_TRUE(penLab.CanDelete(why)) << why;
+  penLab.Delete();
+  EXPECT_EQ(accountRows(kPrPenLabPaymentCode, unused), 0);
+  EXPECT_EQ(accountRows(kPrPenLabPaymentCode, used), 1);
 }
 
 }  // namespace

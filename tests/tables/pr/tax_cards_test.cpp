@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tests/tables/ge/ge_fixture.h"
@@ -127,6 +128,51 @@ TEST_F(TaxCards, PercentsHeldPerDepartment) {
   db_->SetGeCtrlNumber(kPrFinancialSectorTaxActive, 1);
   db_->SetGeCtrlNumber(kPrDimSpecifiedFinSectorTax, 1);
   EXPECT_TRUE(Contains(PostDepartment("20", "2017", 6, 0, 0.5), "Fjársýsluskattsprósenta"));
+}
+
+// A payroll year that department percents or opening balances name is neither deleted nor
+// renumbered, whoever deletes it; an unused year goes.
+TEST_F(TaxCards, AYearOtherRowsNameStays) {
+  db_->SetGeCtrlNumber(kPrDifferentTrgjPercent, 1);
+  for (const char* year : {"2016", "2017", "2018", "2019", "2020"}) ASSERT_EQ(PostYear(year, 0, 0, 0), "");
+  ASSERT_EQ(PostDepartment("10", "2016", 7.35, 6.85, 0), "");
+  auto add = [&](int32_t tableId, const char* year) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    t.FieldByNameZv("Year")->SetAsString(year);
+    if (TzvField* employee = t.FieldByNameZv("Employee")) employee->SetAsString("41");
+    t.Post();
+  };
+  add(IDTABLEPROPENINGSALDOOTHER, "2017");
+  add(IDTABLEPROPENINGSALDOTRGJALD, "2018");
+  add(IDTABLEPROPENINGSALDOHEAD, "2019");
+  _TTablePrYear years(db_.get());
+  years.Open();
+  years.SetIndexNumber(kPrYearByYear);
+  for (const char* year : {"2016", "2017", "2018", "2019"}) {
+    SCOPED_TRACE(year);
+    ASSERT_TRUE(years.Findkey({Variant(year)}));
+    std::string why;
+    EXPECT_FALSE(years.CanDelete(why));
+    EXPECT_TRUE(Contains(why, std::string("Launaár ") + year + " er í notkun")) << why;
+    EXPECT_THROW(years.Delete(), std::exception);
+    ASSERT_TRUE(years.Findkey({Variant(year)}));
+    years.Edit();
+    years.Obj().Year->SetAsString("2031");
+    EXPECT_THROW(years.Post(), std::exception);
+    years.Cancel();
+  }
+  ASSERT_TRUE(years.Findkey({Variant("2020")}));
+  years.Delete();
+  EXPECT_FALSE(years.Findkey({Variant("2020")}));
+  // The department's row can still be saved, its year being there.
+  _TTablePrTrgjaldDimension1 departments(db_.get());
+  departments.Open();
+  departments.First();
+  departments.Edit();
+  departments.Obj().Tryggingagjaldsprosenta->SetAsFloat(7.4);
+  EXPECT_NO_THROW(departments.Validate(nullptr));
+  departments.Cancel();
 }
 
 TEST_F(TaxCards, SettingsHidePercents) {
