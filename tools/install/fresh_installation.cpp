@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "foundation/exception.h"
 #include "recman/operations.h"
@@ -53,32 +52,16 @@ void SyncPath(const fs::path& path, bool folder) {
   if (result != 0) Fail(path, err);
 }
 
-// Starts the writing of the file's data to disk without waiting for it. Only a head start for
-// SyncPath, which waits and reports: a file it cannot start is left to that.
-void StartWriting(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
-}
-
-// Syncs every file below root, then every folder from the deepest up to root itself and the
-// folder that holds root, so that each entry made is on disk with what it names. The writing of
-// all files is started first, so that the disk takes them together instead of one sync at a time.
+// Syncs everything written below root with one call for its whole file system (data, sizes and
+// folder entries), instead of a sync per file: an installation holds thousands of record files,
+// and a sync each cost more than making them.
 void SyncTree(const fs::path& root) {
-  std::vector<fs::path> folders{root};
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_symlink()) continue;
-    if (e.is_directory())
-      folders.push_back(e.path());
-    else if (e.is_regular_file())
-      files.push_back(e.path());
-  }
-  for (const fs::path& f : files) StartWriting(f);
-  for (const fs::path& f : files) SyncPath(f, false);
-  for (auto it = folders.rbegin(); it != folders.rend(); ++it) SyncPath(*it, true);
-  SyncPath(root.parent_path().empty() ? fs::path(".") : root.parent_path(), true);
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(root, errno);
+  const int result = ::syncfs(fd);
+  const int err = errno;
+  ::close(fd);
+  if (result != 0) Fail(root, err);
 }
 
 }  // namespace

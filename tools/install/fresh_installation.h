@@ -13,8 +13,8 @@ namespace zv {
 // last removed.
 inline constexpr const char* kUnfinishedMarker = ".mkinstall-unfinished";
 
-// MakeInstallation with the record manager's disk syncs off, then every file and folder of the
-// installation synced once. A folder that still holds the marker of a run stopped half-way is
+// MakeInstallation with the record manager's disk syncs off, then the installation synced once,
+// whole (one sync of its file system). A folder that still holds the marker of a run stopped half-way is
 // emptied first and made anew; any other folder is written into as MakeInstallation does. The
 // record manager's sync setting is given back however the call ends. Raises zv::Exception naming
 // the path when a sync fails (the marker then stays, so the next run replaces the folder), and
