@@ -151,7 +151,6 @@ private:
   std::string fBatchNumber;
   uint32_t fBatchExpiryDate = 0;
   std::string fPostReference;
-  double fOldUsedQuantity = 0;
   std::string fOldWarehouse;
 };
 

@@ -176,14 +176,14 @@ TEST(CreateAlternateCollSeq, IcelandicWeightsForEveryByte) {
   CreateAlternateCollSeq(acs);
   EXPECT_EQ(acs.Flag, 0xAC);
   EXPECT_EQ(std::string(acs.Name, 8), "ISLALTCO");
-  EXPECT_EQ(acs.Alt['a'], acs.Alt['A']);
-  EXPECT_EQ(acs.Alt['A'], 65);
+  EXPECT_EQ(acs.Alt[static_cast<unsigned char>('a')], acs.Alt[static_cast<unsigned char>('A')]);
+  EXPECT_EQ(acs.Alt[static_cast<unsigned char>('A')], 65);
   EXPECT_EQ(acs.Alt[0xE1], 66);  // á in the single-byte code page
   EXPECT_EQ(acs.Alt[0xC1], 66);
-  EXPECT_EQ(acs.Alt['b'], 67);
+  EXPECT_EQ(acs.Alt[static_cast<unsigned char>('b')], 67);
   EXPECT_EQ(acs.Alt[0xF6], 100);  // ö
-  EXPECT_EQ(acs.Alt['['], 101);
-  EXPECT_EQ(acs.Alt['0'], '0');
+  EXPECT_EQ(acs.Alt[static_cast<unsigned char>('[')], 101);
+  EXPECT_EQ(acs.Alt[static_cast<unsigned char>('0')], '0');
   EXPECT_EQ(acs.Alt[0x8A], 0x8A);
 }
 

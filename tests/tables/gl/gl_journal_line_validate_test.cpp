@@ -151,7 +151,7 @@ TEST_F(GlJournalValidate, ASubLedgerLineNeedsItsRecordAndPostingGroup) {
 TEST_F(GlJournalValidate, ASupporterLineNeedsItsGiftTypeEventAndLinkedAppeal) {
   db_->SetGeCtrlNumber(17184, 1);  // "DO-USEAPPEALS"
   db_->SetGeCtrlNumber(17185, 1);  // "DO-USEEVENTS"
-  auto add = [this](auto table, auto fill) {
+  auto add = [](auto table, auto fill) {
     table.Open();
     table.Insert();
     fill(table.Obj());
