@@ -1,0 +1,46 @@
+// Seeded random sequences of a module's operations, each step followed by the module's
+// invariants: the way a module is held against random use, as the record manager is held against
+// its random model. The first step after which an invariant fails ends the shortest failing prefix;
+// the report names the seed and that prefix's steps so that it can be replayed as a plain test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zv::testing {
+
+// One kind of operation: its name (in the report) and what it does with the sequence's generator.
+// An operation that finds nothing to work on (no line to edit) does nothing; one the module refuses
+// (a validation, a guarded delete) must leave the data as it was, which the invariants then check.
+struct TRandomOperation {
+  std::string Name;
+  std::function<void(std::mt19937& random)> Run;
+  int Weight = 1;
+};
+
+// What a failing sequence reports: empty when every step held.
+struct TRandomFailure {
+  uint32_t Seed = 0;
+  int Step = -1;                   // the failing step, counted from 0
+  std::vector<std::string> Steps;  // the operations of the shortest failing prefix, in order
+  std::string Broken;              // what the invariants said after the last of them
+  bool Failed() const { return Step >= 0; }
+  // "seed 7, 12 steps: insert, edit, ...: <broken>"
+  std::string Report() const;
+};
+
+// Runs `steps` operations drawn by weight with a generator seeded by `seed`, calling `invariants`
+// after each (an empty answer holds; any other text says what broke). An exception thrown by an
+// operation counts as the step's failure ("<name> raised: <what>") unless `refusals` accepts it as
+// the module refusing the step. Stops at the first failure.
+TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRandomOperation>& operations,
+                                 const std::function<std::string()>& invariants,
+                                 const std::function<bool(const std::exception&)>& refusals = nullptr);
+
+// The steps of a longer run: the environment variable ZV_RANDOM_STEPS when set, else `steps`.
+int RandomSteps(int steps);
+
+}  // namespace zv::testing
