@@ -389,7 +389,8 @@ public:
   int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId) override;
 
   // Two bookings of one hotel merged (hotel_booking_merge.cpp): the target takes the source's
-  // room-type bookings and set-ups, its period widened to both; the source stays as it is. One
+  // room-type bookings and set-ups, its period widened to both; the source keeps its head, guests
+  // and sale lines and gives its room-type bookings up (each room held once). One
   // transaction; nothing the target held is written twice. 3033172 (same number), 3033173,
   // 3033174 (no such booking) and 3032122 (other hotels) before anything is written.
   void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) override;
@@ -559,6 +560,8 @@ private:
   void GetBookingNumberPrefixAndColor(std::string& prefix, int32_t& color);
   void WriteBookingHead(TzvTable& bookings, THotelBooking& booking);
   void WriteExtraCost(TzvTable& saleLines, int32_t bookingRecId, const TExtraCost& cost);
+  // A prepaid booking's sale lines for its rooms' nights, read off its booked room-type bookings.
+  void AddPrepaidInvoiceLines(THotelBooking& booking);
   // Whether the sale lines the service writes bring their stay-fee lines along; the state gives
   // the switch back.
   void SwitchStayFeeLines(TzvTableState& state, bool skip);
