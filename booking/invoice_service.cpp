@@ -11,6 +11,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/integer_list.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -22,6 +23,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
+#include "tables/gl/gl_currency.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -40,6 +42,16 @@ constexpr int32_t kPrepaid = 0, kPayOnCheckin = 1, kPayOnCheckout = 2, kPutOnCus
 }  // namespace
 
 // ---- invoice lines
+
+double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine) {
+  const double percent = D(saleLine, "ItemDiscountPercent");
+  const double amount = D(saleLine, "ItemDiscountWithTax");
+  if (NotZero(percent) || IsZero(amount)) return percent;
+  const bool foreign = IsForeignCurrency(db, S(saleLine, "CurrencyCode"));
+  const double lineAmount =
+      D(saleLine, "Quantity") * D(saleLine, foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax");
+  return IsZero(lineAmount) ? percent : RoundNumber(amount / lineAmount * 100, 2);
+}
 
 void TInvoiceLines::AddItem(const TInvoiceLineTerms& terms) {
   auto makeLine = [&] {
