@@ -43,14 +43,16 @@ constexpr int32_t kPrepaid = 0, kPayOnCheckin = 1, kPayOnCheckout = 2, kPutOnCus
 
 // ---- invoice lines
 
+double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax) {
+  if (NotZero(percent) || IsZero(discountWithTax) || IsZero(lineAmountWithTax)) return percent;
+  return RoundNumber(discountWithTax / lineAmountWithTax * 100, 2);
+}
+
 double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine) {
-  const double percent = D(saleLine, "ItemDiscountPercent");
-  const double amount = D(saleLine, "ItemDiscountWithTax");
-  if (NotZero(percent) || IsZero(amount)) return percent;
   const bool foreign = IsForeignCurrency(db, S(saleLine, "CurrencyCode"));
-  const double lineAmount =
-      D(saleLine, "Quantity") * D(saleLine, foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax");
-  return IsZero(lineAmount) ? percent : RoundNumber(amount / lineAmount * 100, 2);
+  return BilledDiscountPercent(
+      D(saleLine, "ItemDiscountPercent"), D(saleLine, "ItemDiscountWithTax"),
+      D(saleLine, "Quantity") * D(saleLine, foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax"));
 }
 
 void TInvoiceLines::AddItem(const TInvoiceLineTerms& terms) {
