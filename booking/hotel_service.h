@@ -488,7 +488,15 @@ private:
   bool StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room, double periodStart,
                 double periodEnd, bool closed);
   void WriteGuestFields(TzvTable& guests, const THotelGuest& guest);
-  void persistGuest(int32_t bookingRecId, THotelGuest& guest);
+  // The guest's row of the booking moved from the room (any, when empty) to the other, the rooms'
+  // guest counts with it (a full room refuses); false (nothing written) when there is no such row.
+  bool MoveGuestRow(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId, const std::string& from,
+                    const std::string& to);
+  // A guest counted in the room of the booking, where the booking holds the room and it has a
+  // place: a list may name a room before it is given out, which is no refusal of the list.
+  void CountGuestIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
+  // Writes the guest's row; answers whether the row says present.
+  bool persistGuest(int32_t bookingRecId, THotelGuest& guest);
   void AddIncludedOptions(THotelroomOptionSelectionPrice& setup);
   // (from, to, item code) of the set-up's price rows in key order.
   std::vector<std::tuple<double, double, std::string>> PriceRows(int32_t setupId);
