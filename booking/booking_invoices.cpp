@@ -158,7 +158,7 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
       item->CostPriceWithoutTax = item->CostPriceWithTax = D(lines, "CostPriceWithoutTax");
       item->CurrencyCode = S(lines, "CurrencyCode");
       item->Exchange = D(lines, "Exchange");
-      item->ItemDiscountPercent = D(lines, "ItemDiscountPercent");
+      item->ItemDiscountPercent = BilledDiscountPercent(fDb, lines);
       item->DatePeriodOnInvoice = periodOnInvoice;
       item->BookingSaleLineID = I(lines, "RecordId");
       item->BookingNumber = bookingNumber;

@@ -3,6 +3,7 @@
 #include "booking/hotel_guests.h"
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
+#include "booking/invoice_service.h"
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/user_texts.h"
@@ -11,6 +12,7 @@
 #include "lookups/general_record_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/gl/gl_currency.h"
 
 namespace zv {
 
@@ -135,11 +137,16 @@ double THotelBooking::GetTotalExtraCostWithTax() const { return GetBookingSaleLi
 
 double THotelBooking::GetBookingSaleLinesTotal(bool IncludeIncludedInPrice, bool IncludeNotIncludedInPrice) const {
   if (!fExtraCostList) return 0;
+  // In the booking's currency, as its room prices are, and each line less its discount, as its
+  // invoice bills it.
+  const bool foreign = !CurrencyCode.empty() && IsForeignCurrency(zv_db(), CurrencyCode);
   double total = 0;
   for (int i = 0; i < fExtraCostList->Count(); ++i) {
     const TExtraCost& line = fExtraCostList->GetExtraCost(i);
-    if (line.IncludedInPrice ? IncludeIncludedInPrice : IncludeNotIncludedInPrice)
-      total += line.ItemPriceWithTax * line.Quantity;
+    if (!(line.IncludedInPrice ? IncludeIncludedInPrice : IncludeNotIncludedInPrice)) continue;
+    const double percent = BilledDiscountPercent(line.ItemDiscountPercent, line.ItemDiscountWithTax,
+                                                 line.ItemPriceForeignWithTax * line.Quantity);
+    total += (foreign ? line.ItemPriceForeignWithTax : line.ItemPriceWithTax) * line.Quantity * (1 - percent / 100);
   }
   return total;
 }

@@ -1,8 +1,10 @@
 // Two stored bookings of one hotel merged into one: the target takes over the source's room-type
 // bookings and their price set-ups (rooms requested and reserved, and for a confirmed target
-// confirmed too), its period widened to cover both. The source is left as it is. The target is
-// stored and its grown room-type bookings booked in one transaction; what it held already (its
-// guests, its extra costs with their sale lines) is written no second time. The listeners hear of
+// confirmed too), its period widened to cover both. The source keeps its head, guests and sale
+// lines and gives up its room-type bookings, so that no room is held twice. The source's rooms
+// given up, the target stored and its grown room-type bookings booked are one transaction; what
+// the target held already (its guests, its extra costs with their sale lines) is written no
+// second time. The listeners hear of
 // the target after the commit; a refusal or a failure writes nothing and tells no one.
 #include <algorithm>
 #include <cmath>
@@ -95,6 +97,11 @@ void THotelServiceImpl::MergeBookings(const std::string& bookingNumberFrom, cons
   }
 
   Write([&] {
+    // Each room is held once: the source gives up the room-type bookings the target takes over
+    // (their rows, rooms and guests' rooms) before the target books them.
+    THotelRoomBookings& given = *source->RoomBookings();
+    for (int i = 0; i < given.Count(); ++i)
+      if (given.GetBooking(i).RecordId() != -1) CancelHotelroomBooking(given.GetBooking(i), -1);
     // Extra costs read back carry their sale lines' ids: storing writes none of them again.
     StoreHotelBooking(*target, status, false, false, false);
     // The grown and the new room-type bookings booked with their counts, their selection rows

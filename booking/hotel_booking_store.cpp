@@ -289,34 +289,8 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
           cost.RecordId = I(saleLines, "RecordId");
         }
       }
-      if (booking.PaymentType == _cbEMHptPrepaied && newBooking && roomBookings) {
-        for (int i = 0; i < roomBookings->Count(); ++i) {
-          THotelRoomBooking& rb = roomBookings->GetBooking(i);
-          THoteRoomBookingOptionSelectionList& selections = rb.GetHoteRoomBookingOptionSelectionList();
-          // Each room's nights once: a room given the selection's whole stay is billed by its
-          // own lines; the others of the selection (none, or given part of the stay) as its
-          // unallocated rooms, over the stay. Partial selections inside a whole-stay one only
-          // count rooms of that one.
-          std::vector<std::string> billed;
-          for (int k = 0; k < selections.Count(); ++k) {
-            const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
-            if (selections.IsCoveredPartial(s)) continue;
-            for (int a = 0; a < rb.Allocated(); ++a) {
-              const THotelRoomAllocationRef& allocation = rb.GetAllocation(a);
-              const std::string& room = allocation->GetRoomId();
-              if (allocation->GetPriceRecId() != s.GetPriceRecID() ||
-                  allocation->GetStartDate() != s.GetFromDate() || allocation->GetEndDate() != s.GetToDate() ||
-                  std::find(billed.begin(), billed.end(), room) != billed.end())
-                continue;
-              billed.push_back(room);
-              AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, room, false, -1);
-            }
-            for (int n = s.Requested() - s.GetAllocated(); n > 0; --n)
-              AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, "", false,
-                              s.GetPriceRecID());
-          }
-        }
-      }
+      // The lines are read off the booked rooms: a booking confirmed is billed after its rooms are booked.
+      if (booking.PaymentType == _cbEMHptPrepaied && newBooking) AddPrepaidInvoiceLines(booking);
       BookingChanged(booking.RecordId);
     });
   });
@@ -324,14 +298,48 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   return booking.RecordId;
 }
 
+void THotelServiceImpl::AddPrepaidInvoiceLines(THotelBooking& booking) {
+  THotelRoomBookings* roomBookings = booking.RoomBookings();
+  if (!roomBookings) return;
+  for (int i = 0; i < roomBookings->Count(); ++i) {
+    THotelRoomBooking& rb = roomBookings->GetBooking(i);
+    THoteRoomBookingOptionSelectionList& selections = rb.GetHoteRoomBookingOptionSelectionList();
+    // Each room's nights once: a room given the selection's whole stay is billed by its
+    // own lines; the others of the selection (none, or given part of the stay) as its
+    // unallocated rooms, over the stay. Partial selections inside a whole-stay one only
+    // count rooms of that one.
+    std::vector<std::string> billed;
+    for (int k = 0; k < selections.Count(); ++k) {
+      const THoteRoomBookingOptionSelection& s = selections.GetSelection(k);
+      if (selections.IsCoveredPartial(s)) continue;
+      for (int a = 0; a < rb.Allocated(); ++a) {
+        const THotelRoomAllocationRef& allocation = rb.GetAllocation(a);
+        const std::string& room = allocation->GetRoomId();
+        if (allocation->GetPriceRecId() != s.GetPriceRecID() ||
+            allocation->GetStartDate() != s.GetFromDate() || allocation->GetEndDate() != s.GetToDate() ||
+            std::find(billed.begin(), billed.end(), room) != billed.end())
+          continue;
+        billed.push_back(room);
+        AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, room, false, -1);
+      }
+      for (int n = s.Requested() - s.GetAllocated(); n > 0; --n)
+        AddInvoiceLines(booking.BookingNumber(), booking.FromDate, booking.ToDate, "", false,
+                        s.GetPriceRecID());
+    }
+  }
+}
+
 bool THotelServiceImpl::ConfirmHotelBooking(THotelBooking& hotelBooking) {
   TBookingIds ids;
   ids.TakeBooking(hotelBooking);
   GivingBackOnFailure(ids, [&] {
     Write([&] {
-      StoreHotelBooking(hotelBooking, _cbEMRsReserved, true, true, false);
+      // Stored as no new booking: a prepaid one is billed by its room bookings, so only once
+      // they are booked.
+      StoreHotelBooking(hotelBooking, _cbEMRsReserved, false, true, false);
       if (THotelRoomBookings* roomBookings = hotelBooking.RoomBookings())
         for (int i = 0; i < roomBookings->Count(); ++i) roomBookings->GetBooking(i).ReserveRooms();
+      if (hotelBooking.PaymentType == _cbEMHptPrepaied) AddPrepaidInvoiceLines(hotelBooking);
     });
   });
   return true;

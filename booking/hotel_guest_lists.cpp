@@ -20,6 +20,7 @@
 #include "foundation/misc_cons.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
@@ -258,7 +259,12 @@ void THotelServiceImpl::WriteGuestFields(TzvTable& guests, const THotelGuest& gu
   SetI(guests, "VisitReason", guest.VisitReason());
 }
 
-void THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
+bool THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
+  // The rooms' guest counts follow the rows: a guest written into a room counts in it, one moved
+  // out leaves it.
+  TBookingHead booking;
+  const bool ofBooking = ReadBookingHead(bookingRecId, booking);
+  const int32_t hotelId = ofBooking ? EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false) : -1;
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
   if (guest.RecordId() == -1) {
@@ -268,21 +274,44 @@ void THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
     guests.FieldByNameZv("IsPresent")->SetAsBoolean(false);
     guests.Post();
     guest.SetRecordId(I(guests, "RecordId"));
-    return;
+    if (ofBooking) CountGuestIn(booking.Number, hotelId, guest.RoomId());
+    return false;
   }
   state.Index(kHotelGuestListsById);
   if (!guests.Findkey({Variant(guest.RecordId())}))
     throw EHotelServiceException(
         zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(guest.RecordId())}, 3027089));
+  const std::string room = _BOff_(S(guests, "Resource"));
   guests.Edit();
   WriteGuestFields(guests, guest);
-  guests.FieldByNameZv("IsPresent")->SetAsBoolean(guest.CheckedIn());
+  // The front desk checks guests in and out: a list read before it did writes back only a
+  // presence changed in the list itself.
+  if (guest.PresenceChanged()) guests.FieldByNameZv("IsPresent")->SetAsBoolean(guest.CheckedIn());
+  const bool present = B(guests, "IsPresent");
   guests.Post();
+  if (ofBooking && StringMin(room, guest.RoomId()) != 0) {
+    if (!room.empty()) ::zv::UnlinkGuestFromRoom(fDb, booking.Number, hotelId, room);
+    CountGuestIn(booking.Number, hotelId, guest.RoomId());
+  }
+  return present;
+}
+
+void THotelServiceImpl::CountGuestIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) {
+  if (_BOff_(roomId).empty()) return;
+  {
+    TzvTable& rb = Table(TCursor::ResourceBookings);
+    TzvTableState state(rb);
+    if (!FindRoomAllocationRecord(rb, bookingNumber, hotelId, roomId)) return;
+    const int32_t most = I(rb, "MaxResourceLinkCount");
+    if (most >= 0 && I(rb, "ResourceLinkCount") >= most) return;
+  }
+  ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, roomId);
 }
 
 void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& guests) {
   // New guests get their record ids as they are written; on a failure they are new again.
   std::vector<THotelGuest*> added;
+  std::vector<std::pair<THotelGuest*, bool>> presence;  // what each row says once committed
   try {
     RunInTransaction(&fDb, [&] {
       const TIntegerList& deleted = guests.GetDeletedRecIds();
@@ -290,23 +319,31 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
         TzvTable& t = Table(TCursor::Participants);
         TzvTableState state(t);
         state.Index(kHotelGuestListsById);
+        TBookingHead booking;
+        const bool ofBooking = ReadBookingHead(bookingRecId, booking);
         for (int i = 0; i < deleted.Count(); ++i) {
           if (!t.Findkey({Variant(deleted.GetItem(i))}))
             throw EHotelServiceException(
                 zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
+          const std::string room = _BOff_(S(t, "Resource"));
           t.Delete();
+          // A guest gone leaves its room.
+          if (ofBooking && !room.empty())
+            ::zv::UnlinkGuestFromRoom(fDb, booking.Number, EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false),
+                                      room);
         }
       }
       for (int i = 0; i < guests.Count(); ++i) {
         THotelGuest& guest = guests.GetGuest(i);
         if (guest.RecordId() == -1) added.push_back(&guest);
-        persistGuest(bookingRecId, guest);
+        presence.emplace_back(&guest, persistGuest(bookingRecId, guest));
       }
     });
   } catch (...) {
     for (THotelGuest* guest : added) guest->SetRecordId(-1);
     throw;
   }
+  for (auto& [guest, present] : presence) guest->SetPresenceStored(present);
   // Deleted once: a second store must not delete again, nor hit a newer row on a freed id.
   guests.ClearDeletedRecIds();
 }
@@ -316,16 +353,40 @@ void THotelServiceImpl::addGuest(const std::string& bookingNumber, THotelGuest& 
   TBookingHead booking;
   if (!ReadBookingHead(bookingNumber, booking))
     throw EHotelServiceException(zvFormatString("Finn ekki bókun númer %s", {bookingNumber}, 3030836));
-  persistGuest(booking.RecordId, guest);
+  guest.SetPresenceStored(persistGuest(booking.RecordId, guest));
 }
 
-bool THotelServiceImpl::LinkGuestToRoom(const std::string& bookingNumber, int32_t, int32_t hotelId,
+// A stored guest moves in and out of rooms with its row, so that the rooms' counts and the guests
+// in them never part. Without a row of the booking only the count moves.
+bool THotelServiceImpl::MoveGuestRow(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
+                                     const std::string& from, const std::string& to) {
+  if (guestRecId <= 0) return false;
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  state.Index(kHotelGuestListsById);
+  if (!guests.Findkey({Variant(guestRecId)}) || I(guests, "EventBookingRecordId") != GetEMBookingIdOf(bookingNumber))
+    return false;
+  const std::string room = _BOff_(S(guests, "Resource"));
+  if (!from.empty() && StringMin(room, from) != 0) return false;
+  RunInTransaction(&fDb, [&] {
+    if (!room.empty() && StringMin(room, to) != 0) ::zv::UnlinkGuestFromRoom(fDb, bookingNumber, hotelId, room);
+    if (!to.empty() && StringMin(room, to) != 0) ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, to);
+    guests.Edit();
+    SetS(guests, "Resource", to);
+    guests.Post();
+  });
+  return true;
+}
+
+bool THotelServiceImpl::LinkGuestToRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
                                         const std::string& roomId) {
+  if (MoveGuestRow(bookingNumber, guestRecId, hotelId, "", roomId)) return true;
   return ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, roomId);
 }
 
-void THotelServiceImpl::UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t, int32_t hotelId,
+void THotelServiceImpl::UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
                                             const std::string& roomId) {
+  if (MoveGuestRow(bookingNumber, guestRecId, hotelId, roomId, "")) return;
   ::zv::UnlinkGuestFromRoom(fDb, bookingNumber, hotelId, roomId);
 }
 

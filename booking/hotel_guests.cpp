@@ -31,15 +31,18 @@ THotelGuest::THotelGuest(std::string fullName, std::string countryCode, std::str
     : fDb(db), fFullName(std::move(fullName)), fCountryCode(std::move(countryCode)), fNumberType(numberType),
       fVisitReason(visitReason), fNumber(std::move(number)), fRoomId(std::move(roomId)),
       fBookingNumber(std::move(bookingNumber)), fBookingRecId(bookingRecId), fRecordId(recordId),
-      fCheckedIn(checkedIn), fHasCheckedIn(hasCheckedIn), fHasCheckedOut(hasCheckedOut), fArrivalDate(arrivalDate),
+      fCheckedIn(checkedIn), fHasCheckedIn(hasCheckedIn), fHasCheckedOut(hasCheckedOut),
+      fCheckedInAsStored(checkedIn), fArrivalDate(arrivalDate),
       fCheckoutDate(checkoutDate), fHotelId(hotelId), fBookingDescription(std::move(bookingDescription)),
       fTravelAgentBookingId(std::move(travelAgentBookingId)) {}
 
 std::unique_ptr<THotelGuest> THotelGuest::CopyOf() const {
-  return std::make_unique<THotelGuest>(fFullName, fCountryCode, fNumber, fRoomId, fBookingNumber, fBookingDescription,
-                                       fTravelAgentBookingId, fNumberType, fVisitReason, fRecordId, fCheckedIn,
-                                       fHasCheckedIn, fHasCheckedOut, fArrivalDate, fCheckoutDate, fHotelId,
-                                       fBookingRecId, fDb);
+  auto copy = std::make_unique<THotelGuest>(fFullName, fCountryCode, fNumber, fRoomId, fBookingNumber,
+                                            fBookingDescription, fTravelAgentBookingId, fNumberType, fVisitReason,
+                                            fRecordId, fCheckedIn, fHasCheckedIn, fHasCheckedOut, fArrivalDate,
+                                            fCheckoutDate, fHotelId, fBookingRecId, fDb);
+  copy->fCheckedInAsStored = fCheckedInAsStored;
+  return copy;
 }
 
 TzvDefaultDatabase& THotelGuest::Db() const { return fDb ? *fDb : zv_db(); }

@@ -62,6 +62,11 @@ public:
   void SetBookingNumber(const std::string& value) { fBookingNumber = value, Changed(); }
   void SetRecordId(int32_t value) { fRecordId = value, Changed(); }
   void SetCheckedIn(bool value) { fCheckedIn = value, Changed(); }
+  // Whether the guest's row says present as far as this object knows (as read, or as last
+  // stored): a store writes the presence only when it was changed here, so that it never undoes
+  // a check-in or check-out the front desk made meanwhile.
+  bool PresenceChanged() const { return fCheckedIn != fCheckedInAsStored; }
+  void SetPresenceStored(bool value) { fCheckedInAsStored = value; }
   void SetArrivalDate(double value) { fArrivalDate = value, Changed(); }
   void SetCheckoutDate(double value) { fCheckoutDate = value, Changed(); }
   void SetRoomGroupId(int32_t value) { fRoomGroupId = value, Changed(); }
@@ -81,6 +86,7 @@ private:
   int32_t fBookingRecId;
   int32_t fRecordId;
   bool fCheckedIn, fHasCheckedIn, fHasCheckedOut;
+  bool fCheckedInAsStored;
   double fArrivalDate, fCheckoutDate;
   bool fChangedFlag = false;
   int32_t fHotelId;

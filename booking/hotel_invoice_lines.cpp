@@ -142,6 +142,8 @@ int32_t THotelServiceImpl::AddInvoiceLines(const std::string& bookingNumber, dou
       for (const TInvoiceLinesSpan& period : periods) {
         if (period.To - period.From < 1) continue;
         if (s.BookingPriceListCount() == 0) {
+          // A night no price covers is refused, never billed at nothing.
+          s.GetPrice()->CheckEveryNightPriced(period.From, period.To);
           const auto lists = s.GetPrice()->GetPriceLists(period.From, period.To);
           for (int i = 0; i < lists->Count(); ++i) {
             const TDatedHotelRoomPriceList& list = *lists->GetHotelroomPriceList(i);

@@ -199,7 +199,7 @@ std::unique_ptr<TInvoiceLines> TEMInvoiceServiceTableImpl::GetHotelBookingInvoic
                          .ItemPriceForeignWithTax = D(lines, "ItemPriceForeignWithTax"),
                          .ItemDiscount = D(lines, "ItemDiscount"),
                          .ItemDiscountWithTax = D(lines, "ItemDiscountWithTax"),
-                         .ItemDiscountPercent = D(lines, "ItemDiscountPercent"),
+                         .ItemDiscountPercent = BilledDiscountPercent(fDb, lines),
                          .DateFrom = D(lines, "DateFrom"),
                          .DateTo = D(lines, "DateTo"),
                          .ResourceCode = S(lines, "ResourceCode"),

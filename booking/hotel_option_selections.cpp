@@ -159,6 +159,7 @@ double THoteRoomBookingOptionSelection::GetRequestedTotalWithTax(const std::stri
     }
     return total;
   }
+  GetPrice()->CheckEveryNightPriced(fDateFrom, fDateTo);
   const auto lists = GetPrice()->GetPriceLists(fDateFrom, fDateTo);
   int64_t nightCount = 0;
   for (int i = 0; i < lists->Count(); ++i) {
@@ -173,8 +174,10 @@ double THoteRoomBookingOptionSelection::GetRequestedTotalWithTax(const std::stri
       const THotelRoomPrice& price = *list.GetHotelroomPrice(j);
       if (!(price.GetFromDate() < to && price.GetToDate() > from)) continue;
       if (CustomerPriceGroup < _cbPrice1 || CustomerPriceGroup > _cbPrice3) continue;
+      // The booking's discount lowers the night's price, not its stay fee, as the invoice bills it.
+      const double fee = price.StayFee(true, TheCurrencyCode, Exchange);
       const double unit = price.NetPrice(CustomerPriceGroup + 1, true, TheCurrencyCode, Exchange);
-      total += unit * fRequested * nights * (1 - discountPercentage);
+      total += ((unit - fee) * (1 - discountPercentage) + fee) * fRequested * nights;
     }
   }
   // Nights are whole-day steps: a stay from the afternoon to a morning counts its nights.

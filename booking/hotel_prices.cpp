@@ -73,7 +73,13 @@ double THotelRoomPrice::NetPrice(int level, bool withTax, const std::string& cur
   if (currencyCode.empty() || StringMin(currencyCode, fCurrencyCode) == 0) return NetPrice(level, withTax);
   if (IsZero(exchange)) exchange = 1;
   return Price(level, withTax, currencyCode, exchange) * (1 - fDiscountPercent / 100) +
-         (withTax ? fHotelStayFeeWithTax : fHotelStayFee) / exchange;
+         StayFee(withTax, currencyCode, exchange);
+}
+
+double THotelRoomPrice::StayFee(bool withTax, const std::string& currencyCode, double exchange) const {
+  const double fee = withTax ? fHotelStayFeeWithTax : fHotelStayFee;
+  if (currencyCode.empty() || StringMin(currencyCode, fCurrencyCode) == 0 || IsZero(exchange)) return fee;
+  return fee / exchange;
 }
 
 void THotelRoomPrice::Validate(std::vector<std::string>& errorMessages) const {
@@ -277,7 +283,22 @@ std::shared_ptr<TDatedHotelRoomPriceListList> THotelroomOptionSelectionPrice::Ge
   return lists;
 }
 
+void THotelroomOptionSelectionPrice::CheckEveryNightPriced(double dateFrom, double dateTo) const {
+  const auto own = fPrices->GetPrices(dateFrom, dateTo);
+  for (double night = Day(dateFrom); night < Day(dateTo); ++night) {
+    bool priced = false;
+    for (int i = 0; i < own->Count() && !priced; ++i) {
+      const THotelRoomPrice& p = *own->GetHotelroomPrice(i);
+      priced = Day(p.GetFromDate()) <= night && Day(p.GetToDate()) > night;
+    }
+    if (!priced)
+      throw Exception(zvFormatString("Verðuppsetning fyrir herbergistegundina %s er ekki rétt.  Athugið uppsetningu",
+                                     {fRoomTypeId}, 3030604));
+  }
+}
+
 double THotelroomOptionSelectionPrice::RequestedTotal(double dateFrom, double dateTo, bool withTax) const {
+  CheckEveryNightPriced(dateFrom, dateTo);
   const auto lists = GetPriceLists(dateFrom, dateTo);
   double nights = 0, total = 0;
   bool uncovered = false;
@@ -330,6 +351,11 @@ std::vector<std::string> THotelroomOptionSelectionPrice::GetOptionNames() const 
 void TMultiHotelroomOptionSelectionPrice::AddPrices(THotelRoomPriceList& prices, double fromDate,
                                                     double toDate) const {
   for (int i = 0; i < fSubSelection.Count(); ++i) fSubSelection.GetOptionSelection(i)->AddPrices(prices, fromDate, toDate);
+}
+
+void TMultiHotelroomOptionSelectionPrice::CheckEveryNightPriced(double dateFrom, double dateTo) const {
+  // A night one child leaves unpriced is not priced by the others' prices alone.
+  for (int i = 0; i < fSubSelection.Count(); ++i) fSubSelection.GetOptionSelection(i)->CheckEveryNightPriced(dateFrom, dateTo);
 }
 
 std::shared_ptr<THotelRoomPriceList> TMultiHotelroomOptionSelectionPrice::GetPriceList(double fromDate,

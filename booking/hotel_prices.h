@@ -56,6 +56,9 @@ public:
   // kept in the price's own currency, is converted at the rate (a rate of zero taken as 1).
   double NetPrice(int level, bool withTax) const;
   double NetPrice(int level, bool withTax, const std::string& currencyCode, double exchange) const;
+  // The stay fee NetPrice adds to a night, in the currency asked (converted at the rate when the
+  // price is in another). A booking's discount never lowers it.
+  double StayFee(bool withTax, const std::string& currencyCode, double exchange) const;
 
   double GetPriceWithTax() const { return Price(1, true); }
   double GetPriceWithoutTax() const { return Price(1, false); }
@@ -241,6 +244,9 @@ public:
   // the room type when the prices do not cover every night of the stay.
   double GetRequestedTotalWithoutTax(double dateFrom, double dateTo) const;
   double GetRequestedTotalWithTax(double dateFrom, double dateTo) const;
+  // Raises 3030604 naming the room type when a night of the stay has no price of the set-up (of a
+  // multi set-up: of each of its children): no total may count such a night free.
+  virtual void CheckEveryNightPriced(double dateFrom, double dateTo) const;
   void Validate(std::vector<std::string>& errorMessages) const;
   void AddOption(THotelroomOptionRef option, bool ignoreDuplicates) {
     fOptions.AddOption(std::move(option), ignoreDuplicates);
@@ -295,6 +301,7 @@ public:
   // The combined prices: cut at the children's starts and ends, each stretch priced by the sum of
   // the children's prices covering it; a stretch summing as the one before lengthens that price.
   std::shared_ptr<THotelRoomPriceList> GetPriceList(double fromDate, double toDate) const override;
+  void CheckEveryNightPriced(double dateFrom, double dateTo) const override;
   bool SubSelectionIsNotNull() const { return true; }
 
 private:

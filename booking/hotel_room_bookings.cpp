@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
+#include "tables/base/base_transaction.h"
 
 namespace zv {
 
@@ -51,19 +52,51 @@ void THotelRoomBooking::CancelBooking() {
 }
 
 void THotelRoomBooking::ChangeDates(double newFromDate, double newToDate) {
-  if (fRecordId != -1) {
-    OldRecordId = fRecordId;
-    RemoveAllAllocations(fGuestList);
-    BookingService().CancelHotelroomBooking(*this, -1);
-    fRecordId = -1;
-    PriorRecordId = 0;
-    DropReservation();
-    Dirty = true;
+  if (newToDate == 0) RaiseBookingAssertion("a room booking's dates changed to no end date");
+  if (fRecordId == -1) {
+    fSelections.Reset(this, newFromDate, newToDate);
+    fFromDate = newFromDate;
+    fToDate = newToDate;
+    return;
   }
-  fSelections.Reset(this, newFromDate, newToDate);
-  fFromDate = newFromDate;
-  fToDate = newToDate;
-  if (fToDate == 0) RaiseBookingAssertion("a room booking's dates changed to no end date");
+  // The old reservation goes only when the new one is booked: a new period with no room free
+  // must leave the stay as it was, in the tables and here.
+  const THoteRoomBookingOptionSelectionList selections = fSelections;
+  const THotelRoomAllocations allocations = fRoomAllocations;
+  std::vector<std::pair<THotelGuest*, std::string>> guestRooms;
+  if (fGuestList)
+    for (int i = 0; i < fGuestList->Count(); ++i)
+      guestRooms.emplace_back(&fGuestList->GetGuest(i), fGuestList->GetGuest(i).RoomId());
+  const int32_t recordId = fRecordId, reserved = fReserved, oldRecordId = OldRecordId, priorRecordId = PriorRecordId;
+  const double fromDate = fFromDate, toDate = fToDate;
+  const bool dirty = Dirty;
+  try {
+    RunInTransaction(&Database(), [&] {
+      OldRecordId = fRecordId;
+      RemoveAllAllocations(fGuestList);
+      BookingService().CancelHotelroomBooking(*this, -1);
+      fRecordId = -1;
+      PriorRecordId = 0;
+      DropReservation();
+      Dirty = true;
+      fSelections.Reset(this, newFromDate, newToDate);
+      fFromDate = newFromDate;
+      fToDate = newToDate;
+      if (fRequested > 0) BookingService().ReserveRooms(*this);
+    });
+  } catch (...) {
+    fSelections = selections;
+    fRoomAllocations = allocations;
+    for (auto& [guest, room] : guestRooms) guest->PutBackRoomId(room);
+    fRecordId = recordId;
+    fReserved = reserved;
+    OldRecordId = oldRecordId;
+    PriorRecordId = priorRecordId;
+    fFromDate = fromDate;
+    fToDate = toDate;
+    Dirty = dirty;
+    throw;
+  }
 }
 
 double THotelRoomBooking::GetRequestedTotalWithTax(const std::string& CurrencyCode, double Exchange,

@@ -85,8 +85,10 @@ public:
   // Takes off every allocation (guests unlinked), cancels the stored reservation, and leaves the
   // booking unstored with nothing reserved, its selections included.
   void CancelBooking();
-  // A stored booking is cancelled first (kept as OldRecordId, Dirty); the selections move to the
-  // new stay.
+  // The selections move to the new stay. A stored booking is booked again over it in one
+  // transaction: its old reservation cancelled (kept as OldRecordId, Dirty; its rooms taken off,
+  // guests unlinked) and the requested rooms reserved anew. Refused (no room free), it raises and
+  // the booking stays as it was, in the tables and in memory.
   void ChangeDates(double newFromDate, double newToDate);
 
   double GetRequestedTotalWithTax(const std::string& CurrencyCode, double Exchange, double discountPercentage,

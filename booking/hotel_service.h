@@ -389,7 +389,8 @@ public:
   int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId) override;
 
   // Two bookings of one hotel merged (hotel_booking_merge.cpp): the target takes the source's
-  // room-type bookings and set-ups, its period widened to both; the source stays as it is. One
+  // room-type bookings and set-ups, its period widened to both; the source keeps its head, guests
+  // and sale lines and gives its room-type bookings up (each room held once). One
   // transaction; nothing the target held is written twice. 3033172 (same number), 3033173,
   // 3033174 (no such booking) and 3032122 (other hotels) before anything is written.
   void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) override;
@@ -487,7 +488,15 @@ private:
   bool StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room, double periodStart,
                 double periodEnd, bool closed);
   void WriteGuestFields(TzvTable& guests, const THotelGuest& guest);
-  void persistGuest(int32_t bookingRecId, THotelGuest& guest);
+  // The guest's row of the booking moved from the room (any, when empty) to the other, the rooms'
+  // guest counts with it (a full room refuses); false (nothing written) when there is no such row.
+  bool MoveGuestRow(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId, const std::string& from,
+                    const std::string& to);
+  // A guest counted in the room of the booking, where the booking holds the room and it has a
+  // place: a list may name a room before it is given out, which is no refusal of the list.
+  void CountGuestIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
+  // Writes the guest's row; answers whether the row says present.
+  bool persistGuest(int32_t bookingRecId, THotelGuest& guest);
   void AddIncludedOptions(THotelroomOptionSelectionPrice& setup);
   // (from, to, item code) of the set-up's price rows in key order.
   std::vector<std::tuple<double, double, std::string>> PriceRows(int32_t setupId);
@@ -559,6 +568,8 @@ private:
   void GetBookingNumberPrefixAndColor(std::string& prefix, int32_t& color);
   void WriteBookingHead(TzvTable& bookings, THotelBooking& booking);
   void WriteExtraCost(TzvTable& saleLines, int32_t bookingRecId, const TExtraCost& cost);
+  // A prepaid booking's sale lines for its rooms' nights, read off its booked room-type bookings.
+  void AddPrepaidInvoiceLines(THotelBooking& booking);
   // Whether the sale lines the service writes bring their stay-fee lines along; the state gives
   // the switch back.
   void SwitchStayFeeLines(TzvTableState& state, bool skip);

@@ -11,6 +11,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/integer_list.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -22,6 +23,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
+#include "tables/gl/gl_currency.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -40,6 +42,18 @@ constexpr int32_t kPrepaid = 0, kPayOnCheckin = 1, kPayOnCheckout = 2, kPutOnCus
 }  // namespace
 
 // ---- invoice lines
+
+double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax) {
+  if (NotZero(percent) || IsZero(discountWithTax) || IsZero(lineAmountWithTax)) return percent;
+  return RoundNumber(discountWithTax / lineAmountWithTax * 100, 2);
+}
+
+double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine) {
+  const bool foreign = IsForeignCurrency(db, S(saleLine, "CurrencyCode"));
+  return BilledDiscountPercent(
+      D(saleLine, "ItemDiscountPercent"), D(saleLine, "ItemDiscountWithTax"),
+      D(saleLine, "Quantity") * D(saleLine, foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax"));
+}
 
 void TInvoiceLines::AddItem(const TInvoiceLineTerms& terms) {
   auto makeLine = [&] {

@@ -114,6 +114,14 @@ public:
                                                 const std::string& salesPerson) const;
 };
 
+// The discount percent a booking sale line (the current row of the table) is billed with: its own,
+// or, when it gives its discount only as an amount with tax, that amount's share of the line's
+// amount in the line's currency, rounded as the line's own rule rounds it.
+double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine);
+// The same for a line in memory: its percent, its discount amount with tax and its amount with tax
+// (quantity times price, in the currency of the discount amount).
+double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax);
+
 // The invoice service of one database. Its tables are made and opened on first use and stay open.
 // One thread.
 class TEMInvoiceServiceTableImpl : public IEMInvoiceService {

@@ -285,14 +285,28 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
       TzvTable& linked = Lookup3();
       TzvTable& rooms = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
       TzvTable& roomLookup = Table(fHotelroomBookingsLookupTable, k_TTableEMHotelroomBookingsClass);
-      auto roomRowExists = [&](int32_t bookingId, int32_t priceId, double from, double to, int32_t except) {
+      // The selection row (current on `rooms`) under the booking row at the set-up: it joins a row
+      // already there of that set-up and its period, its rooms counted in, or is moved there itself.
+      auto moveRoomRow = [&](int32_t bookingId, int32_t priceId) {
+        const int32_t moving = I(rooms, "RecordId");
+        const double from = D(rooms, "AllocateFrom"), to = D(rooms, "AllocateTo");
         TzvTableState state(roomLookup);
         state.Index(kRoomRowsByBooking)
             .Range({Variant(bookingId), Variant(priceId), Variant(from), Variant(to)},
                    {Variant(bookingId), Variant(priceId), Variant(from), Variant(to)});
-        for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next())
-          if (I(roomLookup, "RecordId") != except) return true;
-        return false;
+        for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next()) {
+          if (I(roomLookup, "RecordId") == moving) continue;
+          roomLookup.Edit();
+          SetI(roomLookup, "RoomCount", I(roomLookup, "RoomCount") + I(rooms, "RoomCount"));
+          roomLookup.FieldByNameZv("Allocated")->SetAsBoolean(B(roomLookup, "Allocated") || B(rooms, "Allocated"));
+          roomLookup.Post();
+          rooms.Delete();
+          return;
+        }
+        rooms.Edit();
+        SetI(rooms, "HotelRoomPriceRecId", priceId);
+        SetI(rooms, "ResourceBookingRecId", bookingId);
+        rooms.Post();
       };
       TickCount(rb);
       const std::vector<int32_t> groupRows =
@@ -317,16 +331,8 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
           AsRowOfItsBooking(target, [&] { target.Post(); });
           for (int32_t r : roomRows) {
             if (!Goto(rooms, r)) continue;
-            const int32_t price =
-                mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039481);
-            if (roomRowExists(targetId, price, from, to, r)) {
-              rooms.Delete();
-            } else {
-              rooms.Edit();
-              SetI(rooms, "HotelRoomPriceRecId", price);
-              SetI(rooms, "ResourceBookingRecId", targetId);
-              rooms.Post();
-            }
+            moveRoomRow(targetId,
+                        mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039481));
           }
         } else {
           rb.Edit();
@@ -334,15 +340,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
           PostKeepingLook(rb);
           for (int32_t r : roomRows) {
             if (!Goto(rooms, r)) continue;
-            const int32_t price =
-                mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039482);
-            if (roomRowExists(g, price, from, to, r)) {
-              rooms.Delete();
-            } else {
-              rooms.Edit();
-              SetI(rooms, "HotelRoomPriceRecId", price);
-              rooms.Post();
-            }
+            moveRoomRow(g, mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039482));
           }
         }
         ++total;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "booking/reservations.h"
 #include "booking/resource_booking_rows.h"
@@ -594,40 +595,34 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
       .Switch(add.UpdateMasterTableCounters, false);
   const double blockFrom = D(block, "DateFrom"), blockTo = D(block, "DateTo");
   const int32_t requested = r.NumberOfResourcesReserved - oldReserved;
-  int32_t newType = kRowOrdinary;
-  if (blockFrom <= r.FromTime && blockTo >= r.ToTime) {
-    UnderLock(block, [&] {
-      const int32_t held = I(block, "NumberOfResourcesReserved");
-      const int32_t shortfall = held >= requested ? 0 : requested - held;
-      block.Edit();
-      SetI(block, "NumberOfResourcesReserved", held >= requested ? held - requested : 0);
-      const double newFrom = std::max(blockFrom, r.FromTime), newTo = std::min(blockTo, r.ToTime);
-      // The block keeps the request's span; what it held before and after stays in copies.
-      SetD(block, "DateFrom", newFrom);
-      SetD(block, "DateTo", newTo);
-      if (blockFrom < newFrom) AddBlockCopy(add, block, blockFrom, newFrom, held);
-      if (newTo < blockTo) AddBlockCopy(add, block, newTo, blockTo, held);
-      if (shortfall > 0) {
-        // What the block held serves the request: the group need only have the shortfall free.
-        const int32_t free = GetAvailable(r.ResourceTypeId, r.FromTime, r.ToTime, true, owner, -1, -1);
-        if (free < shortfall)
-          throw ENotEnoughResourceTypeResourcesAvailableException(r.ResourceTypeId, free + held, requested);
-      }
-      block.Post();
-    });
-  } else {
-    UnderLock(block, [&] {
-      // The block keeps what the booking does not take of it, as when it holds the whole request.
-      const int32_t held = I(block, "NumberOfResourcesReserved");
-      const int32_t rest = std::max(0, held - r.NumberOfResourcesReserved);
-      if (blockFrom > r.FromTime) AddBlockCopy(add, block, r.FromTime, blockFrom, held);
-      block.Edit();
-      if (blockFrom < r.FromTime) SetD(block, "DateTo", r.FromTime);
-      SetI(block, "NumberOfResourcesReserved", rest);
-      block.Post();
-    });
-    newType = kRowOutsideBlock;
-  }
+  // The block serves the request only over the days both hold; its days outside the request keep
+  // what it held, and the request's days outside the block are booked like any other.
+  const double overlapFrom = std::max(blockFrom, r.FromTime), overlapTo = std::min(blockTo, r.ToTime);
+  const int32_t newType = blockFrom <= r.FromTime && blockTo >= r.ToTime ? kRowOrdinary : kRowOutsideBlock;
+  UnderLock(block, [&] {
+    const int32_t held = I(block, "NumberOfResourcesReserved");
+    const int32_t shortfall = held >= requested ? 0 : requested - held;
+    block.Edit();
+    SetI(block, "NumberOfResourcesReserved", held >= requested ? held - requested : 0);
+    SetD(block, "DateFrom", overlapFrom);
+    SetD(block, "DateTo", overlapTo);
+    if (blockFrom < overlapFrom) AddBlockCopy(add, block, blockFrom, overlapFrom, held);
+    if (overlapTo < blockTo) AddBlockCopy(add, block, overlapTo, blockTo, held);
+    if (shortfall > 0) {
+      // What the block held serves the request: the group need only have the shortfall free.
+      const int32_t free = GetAvailable(r.ResourceTypeId, overlapFrom, overlapTo, true, owner, -1, -1);
+      if (free < shortfall)
+        throw ENotEnoughResourceTypeResourcesAvailableException(r.ResourceTypeId, free + held, requested);
+    }
+    // No block holds those days: the group must have the whole request free.
+    const std::pair<double, double> outside[] = {{r.FromTime, overlapFrom}, {overlapTo, r.ToTime}};
+    for (const auto& [from, to] : outside) {
+      if (!(from < to)) continue;
+      const int32_t free = GetAvailable(r.ResourceTypeId, from, to, true, owner, -1, -1);
+      if (free < requested) throw ENotEnoughResourceTypeResourcesAvailableException(r.ResourceTypeId, free, requested);
+    }
+    block.Post();
+  });
   block.CancelRange();
   counters.Restore();
   add.Insert();

@@ -657,6 +657,9 @@ void _TTableEMBooking::InternalDelete() {
   const int32_t recordId = o.RecordId->AsInteger();
   const std::string number = o.BookingNumber->AsString();
   const int32_t kind = o.BookingType->AsInteger();
+  // The guests' stays are the hotel's record of who slept there: no caller deletes them, whether
+  // it asked CanDelete or not.
+  if (std::string refusal; !EMBooking_CanDeleteHotelBooking(db, recordId, refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
     try {
       Log(db, "Deleting EMBooking no. " + number, 0, 0);

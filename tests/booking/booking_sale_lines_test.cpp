@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tables/in/warehouses.h"
+#include "tables/so/so_line.h"
 #include "tests/booking/booking_billing_fixture.h"
 
 namespace zv::testing {
@@ -269,6 +271,34 @@ TEST_F(CourseSaleLines, ParticipantsBilledByThePayerRules) {
   ASSERT_TRUE(service_->CreateCourseInvoiceLines("N1"));
   EXPECT_EQ(SaleLines(seminar_).size(), 5u);
   EXPECT_FALSE(service_->CreateCourseInvoiceLines("ENGIN"));
+}
+
+// A participant's discount given as an amount reaches the invoice: a course of 50,000 less 5,000
+// is billed 45,000, as one of 10 % is.
+TEST_F(CourseSaleLines, AnAmountDiscountIsInvoiced) {
+  _TTableInWarehouse warehouse(db_.get());
+  warehouse.Open();
+  warehouse.Insert();
+  warehouse.Obj().Code->SetAsString("BG1");
+  warehouse.Post();
+  Participant(seminar_, "Gunnar", kEMPersonOnRow, "", kEMPayerCustomer, "2002", 0, [](TzvTable& t) {
+    t.FieldByNameZv("Discount")->SetAsFloat(5000);
+    t.FieldByNameZv("DiscountType")->SetAsInteger(1);
+  });
+  Participant(seminar_, "Anna", kEMPersonCustomer, "2001", kEMPayerParticipant, "", 0,
+              [](TzvTable& t) { t.FieldByNameZv("Discount")->SetAsFloat(10); });
+  ASSERT_TRUE(service_->CreateCourseInvoiceLines("N1"));
+  const std::vector<int32_t> heads = Ids(service_->CreateBookingInvoices(seminar_, nullptr).get());
+  ASSERT_EQ(heads.size(), 2u);
+  for (const int32_t head : heads) {
+    _TTableSoLine lines(db_.get());
+    lines.Open();
+    lines.SetRange({Variant(head)}, {Variant(head)});
+    lines.First();
+    ASSERT_FALSE(lines.Eof());
+    EXPECT_DOUBLE_EQ(lines.Obj().DiscountPercent->AsFloat(), 10) << head;
+    EXPECT_NEAR(lines.Obj().NetAmountWithTax->AsFloat(), 45000, 0.005) << head;
+  }
 }
 
 // Every refusal names the booking and the course and writes no line, not even for the participants

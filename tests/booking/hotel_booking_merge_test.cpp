@@ -2,8 +2,8 @@
 // table of cases, the room-type bookings and set-ups the target takes over (same dates into one,
 // other dates into a second, another set-up beside the first, a confirmed target confirming them,
 // a source with nothing left booked), its period widened, its guests and sale lines written once,
-// the source as it was and the target whole by the booking check; a merge that cannot book its
-// rooms leaving everything as it was.
+// the source giving its rooms up (each room held once) and the target whole by the booking check;
+// a merge that fails leaving everything as it was.
 #include "booking/hotel_model.h"
 #include "tables/em/em_booking_check.h"
 #include "tests/booking/hotel_store_fixture.h"
@@ -85,6 +85,11 @@ protected:
       n.push_back(Rows(id));
     return n;
   }
+  // Double rooms free over the case's days [from, to).
+  int32_t Free(int from, int to) {
+    return GetDefaultServicesRegistry().GetResourceBookingService(*db_)->GetAvailable("DBL", At(from), At(to), false,
+                                                                                      hotel_, -1, -1);
+  }
   int32_t plain_ = 0, breakfast_ = 0;
   double week_ = Mar(1);
   std::shared_ptr<MergeHeard> heard_;
@@ -154,10 +159,14 @@ TEST_F(HotelBookingMerge, WhatTheTargetTakesOver) {
                                            At(c.SourceFrom), At(c.SourceTo), 0, 0, 0);
     const std::vector<std::string> sourceBefore = ReadBack(source);
     ASSERT_EQ(ReadBack(target).back(), "1 guests, 2 sale lines") << c.Name << ": the breakfast with its stay fee";
+    const int32_t free = Free(1, 8);
     heard_->Count = 0;
     service_->MergeBookings(source, target);
     EXPECT_EQ(ReadBack(target), c.Merged) << c.Name;
-    EXPECT_EQ(ReadBack(source), sourceBefore) << c.Name << ": the source as it was";
+    const std::vector<std::string> sourceAfter = ReadBack(source);
+    ASSERT_EQ(sourceAfter.size(), 2u) << c.Name << ": the source's rooms given up";
+    EXPECT_EQ(sourceAfter.back(), sourceBefore.back()) << c.Name << ": the source keeps its guests and sale lines";
+    EXPECT_EQ(Free(1, 8), free) << c.Name << ": each room held once";
     std::string message;
     EXPECT_TRUE(ValidateEMBooking(*db_, target, message)) << c.Name << ": " << message;
     EXPECT_EQ(heard_->Count, 1) << c.Name;
@@ -165,17 +174,39 @@ TEST_F(HotelBookingMerge, WhatTheTargetTakesOver) {
   }
 }
 
-// The source's rooms cannot all be booked again beside its own: the target stays as it was, its
-// period too, and no one hears of it.
-TEST_F(HotelBookingMerge, AMergeThatCannotBookItsRoomsWritesNothing) {
+// The source's rooms move to the target: a merge needs no room beyond the two bookings' own, and
+// no room is held twice after it.
+TEST_F(HotelBookingMerge, AMergeHoldsEachRoomOnce) {
   const std::string target = Stored(2, 5, {{plain_, 6}}, false);
   const std::string source = Stored(2, 6, {{plain_, 4}}, false);
-  const std::vector<std::string> before = ReadBack(target);
+  ASSERT_EQ(Free(2, 5), 0);
+  ASSERT_EQ(Free(5, 6), 6);
+  service_->MergeBookings(source, target);
+  EXPECT_EQ(ReadBack(target), (std::vector<std::string>{"2-6 4 nights", "DBL 2-5 6/0 reserved", "  plain 2-5 6",
+                                                        "DBL 2-6 4/0 reserved", "  plain 2-6 4",
+                                                        "1 guests, 2 sale lines"}));
+  EXPECT_EQ(ReadBack(source).size(), 2u);
+  EXPECT_EQ(Free(2, 5), 0);
+  EXPECT_EQ(Free(5, 6), 6);
+}
+
+// A merge failing when the target is stored (a prepaid target may not bill its rooms one by one)
+// leaves both bookings, their rooms and every row as they were, and tells no one.
+TEST_F(HotelBookingMerge, AMergeThatFailsWritesNothing) {
+  auto prepaid = NewBooking(At(2), At(5), _cbEMHptPrepaied, {{plain_, 1}});
+  prepaid->OneInvoiceForAllRooms = false;
+  service_->ConfirmHotelBooking(*prepaid);
+  const std::string target = prepaid->BookingNumber();
+  const std::string source = Stored(2, 6, {{plain_, 4}}, false);
+  const std::vector<std::string> before = ReadBack(target), sourceBefore = ReadBack(source);
   const std::vector<int> counts = Counts();
+  const int32_t free = Free(2, 6);
   heard_->Count = 0;
   EXPECT_NE(Error([&] { service_->MergeBookings(source, target); }), "");
   EXPECT_EQ(ReadBack(target), before);
+  EXPECT_EQ(ReadBack(source), sourceBefore);
   EXPECT_EQ(Counts(), counts);
+  EXPECT_EQ(Free(2, 6), free);
   EXPECT_EQ(heard_->Count, 0);
 }
 

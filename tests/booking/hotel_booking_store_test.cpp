@@ -193,6 +193,52 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   EXPECT_EQ(Counts(), confirmed);
 }
 
+// New dates for a stored room-type booking are one change: into a night with no room free it is
+// refused and the stay keeps its rows, its rooms and its place; into free nights it moves.
+TEST_F(HotelBookingStore, NewDatesWithNoRoomFreeKeepTheStay) {
+  std::shared_ptr<IResourceBookingService> rooms = GetDefaultServicesRegistry().GetResourceBookingService(*db_);
+  auto b = NewBooking(Mar(2), Mar(6), _cbEMHptPayOnCheckout, {{setup_, 2}});
+  service_->ConfirmHotelBooking(*b);
+  auto full = NewBooking(Mar(10), Mar(11), _cbEMHptPayOnCheckout, {{setup_, 10}});
+  service_->ConfirmHotelBooking(*full);
+  const int32_t row = Dbl(*b).RecordId();
+  const std::vector<int> before = Counts();
+  ASSERT_EQ(rooms->GetAvailable("DBL", Mar(2), Mar(6), false, hotel_, -1, -1), 8);
+
+  EXPECT_NE(Error([&] { Dbl(*b).ChangeDates(Mar(9), Mar(11)); }), "");
+  EXPECT_EQ(Counts(), before);
+  EXPECT_EQ(rooms->GetAvailable("DBL", Mar(2), Mar(6), false, hotel_, -1, -1), 8);
+  EXPECT_EQ(Dbl(*b).RecordId(), row);
+  EXPECT_EQ(Dbl(*b).Reserved(), 2);
+  EXPECT_EQ(Dbl(*b).FromDate(), Mar(2));
+  auto read = service_->GetHotelBooking(b->BookingNumber());
+  ASSERT_EQ(read->RoomBookings()->Count(), 1);
+  EXPECT_EQ(Dbl(*read).Reserved(), 2);
+  EXPECT_EQ(Dbl(*read).FromDate(), Mar(2));
+
+  Dbl(*b).ChangeDates(Mar(3), Mar(7));
+  EXPECT_EQ(rooms->GetAvailable("DBL", Mar(2), Mar(3), false, hotel_, -1, -1), 10);
+  EXPECT_EQ(rooms->GetAvailable("DBL", Mar(3), Mar(7), false, hotel_, -1, -1), 8);
+  read = service_->GetHotelBooking(b->BookingNumber());
+  ASSERT_EQ(read->RoomBookings()->Count(), 1);
+  EXPECT_EQ(Dbl(*read).Reserved(), 2);
+  EXPECT_EQ(Dbl(*read).FromDate(), Mar(3));
+  EXPECT_EQ(Dbl(*read).GetNumberOfRoomsRequested(setup_), 2);
+}
+
+// A new prepaid booking confirmed at the desk is billed for its rooms when it is confirmed, so
+// that its invoice can be made.
+TEST_F(HotelBookingStore, ANewPrepaidBookingConfirmedIsBilled) {
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPrepaied, {{setup_, 1}});
+  service_->ConfirmHotelBooking(*b);
+  const std::vector<TLine> lines = Lines(b->RecordId);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Item, "DBL-NOTT");
+  EXPECT_EQ(lines[0].Quantity, 3);
+  std::shared_ptr<IEMInvoiceService> invoices = GetDefaultServicesRegistry().GetInvoiceService(*db_);
+  EXPECT_GT(invoices->CreateHotelInvoice(b->BookingNumber(), true, true, "", "", -1), 0);
+}
+
 // Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the
 // model as its row stays in the table.
 TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {

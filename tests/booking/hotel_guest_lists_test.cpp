@@ -3,6 +3,8 @@
 // a room's guests, present guests, and the counts of guests linked to the rooms of a booking.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "booking/hotel_guests.h"
 #include "booking/hotel_service.h"
 #include "foundation/misc_cons.h"
@@ -104,6 +106,80 @@ TEST_F(HotelGuestLists, AListStoredChangedThinnedAndStoredAgain) {
   EXPECT_GT(stored->RecordId(), 0);
   service_->addGuest("B1", *stored);
   EXPECT_EQ(service_->GetNumberOfGuests(booking_), 2);
+}
+
+// A list read before the front desk checks its guest in, or out, and stored after leaves the
+// guest as the desk left it; a presence the list changes itself is written.
+TEST_F(HotelGuestLists, AListNeverUndoesTheFrontDesk) {
+  THotelGuestList list(true);
+  list.AddGuest(Guest("Anna", "101"));
+  service_->persistGuestList(booking_, list);
+  const auto present = [&] { return service_->GetPresentGuests("HOT1")->Count(); };
+
+  auto before = service_->GetBookingGuests("B1");
+  ASSERT_FALSE(before->GetGuest(0).CheckedIn());
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2) + 0.6);
+  ASSERT_EQ(present(), 1);
+  before->GetGuest(0).SetFullName("Anna Jónsdóttir");
+  service_->persistGuestList(booking_, *before);
+  EXPECT_EQ(present(), 1) << "the check-in stays";
+  EXPECT_EQ(Names(*service_->GetBookingGuests("B1")), "Anna Jónsdóttir");
+
+  auto in = service_->GetBookingGuests("B1");
+  ASSERT_TRUE(in->GetGuest(0).CheckedIn());
+  service_->CheckoutRoom("B1", hotel_, "101", Mar(6) + 0.4);
+  ASSERT_EQ(present(), 0);
+  service_->persistGuestList(booking_, *in);
+  EXPECT_EQ(present(), 0) << "the check-out stays";
+
+  in->GetGuest(0).SetCheckedIn(true);
+  service_->persistGuestList(booking_, *in);
+  EXPECT_EQ(present(), 1) << "the list's own change";
+}
+
+// The rooms' guest counts follow the guests' rows: a guest stored with its room counts in it, one
+// moved out or deleted leaves it, and the room's maximum holds against the guests really in it.
+TEST_F(HotelGuestLists, TheRoomsGuestCountsFollowTheGuests) {
+  auto row = [&](const char* room, const std::function<void(TzvTable&)>& work) {
+    _TTableEMResourceBooking t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByNameZv("BookingNumber")->AsString() == "B1" && t.FieldByNameZv("ResourceCode")->AsString() == room)
+        return work(t);
+    ADD_FAILURE() << room;
+  };
+  auto count = [&](const char* room) {
+    int32_t n = -1;
+    row(room, [&](TzvTable& t) { n = t.FieldByNameZv("ResourceLinkCount")->AsInteger(); });
+    return n;
+  };
+  row("102", [](TzvTable& t) {
+    t.Edit();
+    t.FieldByNameZv("MaxResourceLinkCount")->SetAsInteger(2);
+    t.Post();
+  });
+  THotelGuestList list(true);
+  list.AddGuest(Guest("Anna", "101"));
+  list.AddGuest(Guest("Björn", "102"));
+  service_->persistGuestList(booking_, list);
+  EXPECT_EQ(count("101"), 1);
+  EXPECT_EQ(count("102"), 1);
+
+  list.GetGuest(1).SetRoomId("");
+  service_->persistGuestList(booking_, list);
+  EXPECT_EQ(count("102"), 0) << "moved out";
+  list.AddGuest(Guest("Cecilía", "102"));
+  list.AddGuest(Guest("Dóra", "102"));
+  EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, list); }), "") << "two guests fit a room of two";
+  EXPECT_EQ(count("102"), 2);
+  EXPECT_EQ(Error([&] { list.GetGuest(1).SetRoomId("102"); }), "Það er einungis hægt að bóka 2 gesti á herbergi 102");
+  EXPECT_EQ(list.GetGuest(1).RoomId(), "") << "a third is refused";
+  EXPECT_EQ(count("102"), 2);
+  list.RemoveGuest(&list.GetGuest(2));
+  service_->persistGuestList(booking_, list);
+  EXPECT_EQ(count("102"), 1) << "deleted";
+  EXPECT_EQ(count("101"), 1);
+  EXPECT_EQ(service_->GetNumberOfGuestsLinkedToRoom("B1", "102"), 1);
 }
 
 TEST_F(HotelGuestLists, BookingsWithoutHotelGuests) {

@@ -175,5 +175,53 @@ TEST_F(HotelInvoiceLines, BilledAtTheDesk) {
   EXPECT_FALSE(service_->IsRoomCheckedIn(two->BookingNumber(), hotel_, "103"));
 }
 
+// The hotel's money agrees: a stay's price as the booking gives it, as its sale lines read back
+// give it and as its invoice bills it is one amount, over a discount (the stay fee is never
+// discounted), a prepaid stay billed when it is confirmed, and a stay sold in euros.
+TEST_F(HotelInvoiceLines, TheBookingItsSaleLinesAndItsInvoiceAgree) {
+  const int32_t setup = Setup("Fjórar nætur", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  struct Case {
+    const char* Name;
+    TComboBox_EMHotelPaymentTypes Payment;
+    double Discount;
+    const char* Currency;
+    double Exchange;
+  };
+  const Case cases[] = {
+      {"no discount", _cbEMHptPayOnCheckout, 0, "ISK", 1},
+      {"10 % off", _cbEMHptPayOnCheckout, 10, "ISK", 1},
+      {"prepaid, 10 % off", _cbEMHptPrepaied, 10, "ISK", 1},
+      {"in euros, 5 % off", _cbEMHptPayOnCheckout, 5, "EUR", 150},
+  };
+  for (const Case& c : cases) {
+    const int week = 7 * static_cast<int>(&c - cases);
+    auto b = NewBooking(Mar(1 + week), Mar(5 + week), c.Payment, {{setup, 1}});
+    b->Discount = c.Discount;
+    b->CurrencyCode = c.Currency;
+    b->Exchange = c.Exchange;
+    service_->ConfirmHotelBooking(*b);
+    if (c.Payment != _cbEMHptPrepaied) service_->AddInvoiceLines(b->BookingNumber(), "", true);
+    auto read = service_->GetHotelBooking(b->BookingNumber());
+    const double booked = read->GetTotalRoomPriceWithTax(false);
+    const double lines = read->GetTotalRoomPriceWithTax(true);
+    std::shared_ptr<IEMInvoiceService> invoices = GetDefaultServicesRegistry().GetInvoiceService(*db_);
+    const int32_t head = invoices->CreateHotelInvoice(b->BookingNumber(), true, true, "", "", -1);
+    ASSERT_GT(head, 0) << c.Name;
+    std::unique_ptr<TzvTable> heads = db_->Factory(GetzvTableClassFromId(IDTABLESOHEAD));
+    heads->Open();
+    heads->SetIndexNumber(0);
+    ASSERT_TRUE(heads->Findkey({Variant(head)})) << c.Name;
+    // Billed in the booking's currency: the head's own amount when it is in that currency, else its
+    // local amount at the booking's rate (amounts in krónur are whole: a cent of a euro either way).
+    const bool sameCurrency = heads->FieldByNameZv("CurrencyCode")->AsString() == c.Currency;
+    const double billed = sameCurrency ? heads->FieldByNameZv("TotalCurAmount")->AsFloat()
+                                       : heads->FieldByNameZv("TotalAmount")->AsFloat() / c.Exchange;
+    const double cent = c.Exchange == 1 ? 0.005 : 0.01;
+    EXPECT_GT(booked, 0) << c.Name;
+    EXPECT_NEAR(lines, booked, cent) << c.Name << ": read back from the sale lines";
+    EXPECT_NEAR(billed, booked, cent) << c.Name << ": invoiced";
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -38,7 +38,7 @@ constexpr const char* kStayFee = "GJALD"; // a stay fee, billed with the night's
 struct SaleLine {
   const char* Room = "101";
   const char* Item = kNight;
-  double Quantity = 1, PriceWithTax = 10000, DiscountPercent = 0;
+  double Quantity = 1, PriceWithTax = 10000, DiscountPercent = 0, DiscountWithTax = 0;
   bool Included = true;
   const char* Customer = "";
   int32_t Origin = kEMSaleLineEntered;
@@ -144,6 +144,7 @@ protected:
     set("ItemPrice", Variant(l.PriceWithTax / 1.11));
     set("ItemPriceForeignWithTax", Variant(l.PriceWithTax));
     set("ItemDiscountPercent", Variant(l.DiscountPercent));
+    set("ItemDiscountWithTax", Variant(l.DiscountWithTax));
     set("IncludedInPrice", Variant(l.Included));
     set("Customer", Variant(std::string(l.Customer)));
     set("Origin", Variant(l.Origin));
@@ -429,6 +430,26 @@ TEST_F(HotelInvoices, APointOfSaleInvoice) {
   const int32_t count = Count(IDTABLEEMINVOICES);
   EXPECT_EQ(invoice_->CreateZvPosInvoice("P1", true, true, ""), -1);
   EXPECT_EQ(Count(IDTABLEEMINVOICES), count);
+}
+
+// A discount a line gives only as an amount with tax is billed: 2 x 9,000 less 9,000 is 9,000 on
+// the sales invoice and on the point-of-sale invoice alike.
+TEST_F(HotelInvoices, ADiscountGivenAsAnAmountIsBilled) {
+  const SaleLine line{.Room = "101", .Quantity = 2, .PriceWithTax = 9000, .DiscountWithTax = 9000};
+  Line(Booking("D1", "100"), line);
+  const int32_t sales = invoice_->CreateHotelInvoice("D1", true, true, "", "", -1);
+  ASSERT_GT(sales, 0);
+  ASSERT_EQ(SalesLines(sales).size(), 1u);
+  EXPECT_DOUBLE_EQ(SalesLines(sales)[0].DiscountPercent, 50);
+  EXPECT_NEAR(HeadNumber(sales, "TotalAmount"), 9000, 0.005);
+
+  Line(Booking("D2", "100"), line);
+  const int32_t pos = invoice_->CreateZvPosInvoice("D2", true, true, "");
+  ASSERT_GT(pos, 0);
+  TzvTable& heads = db_->SharedTable(IDTABLEEMINVOICES);
+  heads.SetIndexNumber(0);
+  ASSERT_TRUE(heads.Findkey({Variant(pos)}));
+  EXPECT_DOUBLE_EQ(heads.FieldByNameZv("TotalAmount")->AsFloat(), 9000);
 }
 
 // The front desk's path on the registry's services: a prepaid party checks into 101, moves to

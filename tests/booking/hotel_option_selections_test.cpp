@@ -110,6 +110,44 @@ TEST_F(HotelOptionSelections, PriceOfTheRequestedRooms) {
   }
 }
 
+// Nights no price covers are never free: a stay across the gap between two periods of a set-up,
+// or across a gap in one child of a multi set-up, is refused by the selection's total as by the
+// set-up's own; priced throughout, both count every night.
+TEST_F(HotelOptionSelections, NightsWithoutAPriceAreRefused) {
+  const std::string local = LocalCurrency(*db_);
+  const std::string refused = zvFormatString(
+      "Verðuppsetning fyrir herbergistegundina %s er ekki rétt.  Athugið uppsetningu", {"DBL"}, 3030604);
+  auto multi = [](std::initializer_list<THotelRoomPriceRef> second) {
+    auto m = std::make_shared<TMultiHotelroomOptionSelectionPrice>();
+    m->SetRecordId(9);
+    m->SetRoomTypeId("DBL");
+    m->AddSelection(PriceSetUp(10, "DBL", {RoomPrice(Mar(1), Mar(11), 10000)}));
+    m->AddSelection(PriceSetUp(11, "DBL", second));
+    return m;
+  };
+  struct Case {
+    const char* What;
+    THotelroomOptionSelectionPriceRef SetUp;
+    double Total;  // -1: refused
+  };
+  const Case cases[] = {
+      {"a gap of three nights", PriceSetUp(8, "DBL", {RoomPrice(Mar(1), Mar(5), 10000), RoomPrice(Mar(8), Mar(11), 10000)}),
+       -1},
+      {"a gap in one child", multi({RoomPrice(Mar(1), Mar(5), 500), RoomPrice(Mar(8), Mar(11), 500)}), -1},
+      {"two children priced throughout", multi({RoomPrice(Mar(1), Mar(11), 500)}), 105000},
+  };
+  for (const Case& c : cases) {
+    auto booking = RoomBooking("DBL", Mar(1), Mar(11));
+    THoteRoomBookingOptionSelection s(-1, c.SetUp, 1, 0, booking.get(), Mar(1), Mar(11),
+                                      std::make_unique<TResourceBookingPriceList>(), 0, 0);
+    double total = -1;
+    EXPECT_EQ(Error([&] { total = s.GetRequestedTotalWithTax(local, 1, 0, _cbPrice1); }), c.Total < 0 ? refused : "")
+        << c.What;
+    EXPECT_EQ(Error([&] { c.SetUp->GetRequestedTotalWithTax(Mar(1), Mar(11)); }), c.Total < 0 ? refused : "") << c.What;
+    if (c.Total >= 0) EXPECT_DOUBLE_EQ(total, c.Total) << c.What;
+  }
+}
+
 TEST_F(HotelOptionSelections, RemovalsKeepTheDeletedIds) {
   auto booking = RoomBooking("DBL", Mar(1), Mar(5));
   THoteRoomBookingOptionSelectionList& list = booking->GetHoteRoomBookingOptionSelectionList();

@@ -146,18 +146,36 @@ TEST_F(HotelRoomBookings, DatesChangedAndCancelled) {
   EXPECT_TRUE(fake_->Calls.empty());
   EXPECT_NE("", Error([&] { fresh->ChangeDates(Mar(2), 0); }));
 
-  // Stored: the reservation is cancelled and the rooms taken off first.
+  // Stored: the rooms taken off, the reservation cancelled and the rooms booked again over the
+  // new stay, in one step.
   auto stored = Reserved3();
   const int32_t id = stored->RecordId();
   stored->AddAllocation("DBL", "101", 500, 7, Mar(1), Mar(5), "");
+  fake_->Calls.clear();
   stored->ChangeDates(Mar(2), Mar(6));
   EXPECT_EQ(id, stored->OldRecordId);
-  EXPECT_EQ(-1, stored->RecordId());
+  EXPECT_NE(-1, stored->RecordId());
+  EXPECT_NE(id, stored->RecordId());
   EXPECT_EQ(0, stored->PriorRecordId);
   EXPECT_TRUE(stored->Dirty);
   EXPECT_EQ(0, stored->Allocated());
-  EXPECT_EQ(0, stored->Reserved());
-  EXPECT_EQ("CancelHotelroomBooking DBL -1", fake_->Calls.back());
+  EXPECT_EQ(3, stored->Reserved());
+  EXPECT_EQ(3, stored->GetNumberOfRoomsRequested(7));
+  EXPECT_EQ((std::vector<std::string>{"CancelHotelroomBooking DBL -1", "ReserveRooms DBL"}), fake_->Calls);
+  // Refused over the new stay: the booking keeps its stay, its reservation and its rooms.
+  auto kept = Reserved3();
+  kept->AddAllocation("DBL", "102", 501, 7, Mar(1), Mar(5), "");
+  const std::string before = StateOf(*kept);
+  const int32_t keptId = kept->RecordId();
+  fake_->FailOn = "ReserveRooms";
+  EXPECT_NE("", Error([&] { kept->ChangeDates(Mar(8), Mar(9)); }));
+  EXPECT_EQ(before, StateOf(*kept));
+  EXPECT_EQ(keptId, kept->RecordId());
+  EXPECT_EQ(3, kept->Reserved());
+  EXPECT_EQ(Mar(1), kept->FromDate());
+  EXPECT_EQ(Mar(5), kept->ToDate());
+  EXPECT_FALSE(kept->Dirty);
+  fake_->FailOn.clear();
 
   // SetReserved copies the requested rooms of the selections inside the stay only.
   auto b = Reserved3();

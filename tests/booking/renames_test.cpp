@@ -54,13 +54,13 @@ protected:
     t.FieldByNameZv("AllocateTo")->SetAsFloat(to);
     t.Post();
   }
-  std::vector<int32_t> RoomPrices(int32_t bookingRow) {
+  std::vector<int32_t> RoomPrices(int32_t bookingRow, const char* field = "HotelRoomPriceRecId") {
     _TTableEMHotelroomBookings t(db_.get());
     t.Open();
     t.SetIndexNumber(1);
     t.SetRange({Variant(bookingRow)}, {Variant(bookingRow)});
     std::vector<int32_t> prices;
-    for (t.First(); !t.Eof(); t.Next()) prices.push_back(t.FieldByNameZv("HotelRoomPriceRecId")->AsInteger());
+    for (t.First(); !t.Eof(); t.Next()) prices.push_back(t.FieldByNameZv(field)->AsInteger());
     return prices;
   }
   // A hotel booking with a DBL row of two rooms, 101 and 102 allocated under it (101 with price
@@ -170,7 +170,8 @@ TEST_F(Renames, ARoomTypeTakesItsNewNameEverywhere) {
   EXPECT_EQ(Count(k_TTableEMResourcePricesClass, 5, {Variant(hotel_), Variant(std::string("DBX"))}), 2);
 }
 
-// A group row meeting a row of the new name with the same dates joins it.
+// A group row meeting a row of the new name with the same dates joins it; its selection row joins
+// the twin's of the same set-up, its rooms counted in.
 TEST_F(Renames, AGroupRowJoinsItsTwinOfTheNewName) {
   Bookings();
   const int32_t twin = BookRow("H100", "DBX", "", Mar(2), Mar(5), 0);
@@ -181,6 +182,7 @@ TEST_F(Renames, AGroupRowJoinsItsTwinOfTheNewName) {
   EXPECT_EQ(Field(twin, "ResourceLinkCount"), 2);
   EXPECT_EQ(Field(room101_, "ResourceLinkMasterRecId"), twin);
   EXPECT_EQ(RoomPrices(twin), (std::vector<int32_t>{8})) << "the twin's own price row stays, the moved one goes";
+  EXPECT_EQ(RoomPrices(twin, "RoomCount"), (std::vector<int32_t>{2})) << "with the moved one's rooms";
 }
 
 }  // namespace

@@ -120,12 +120,45 @@ TEST_F(Reservations, BookingsDrawnFromABlock) {
   EXPECT_EQ(Error([&] { FromBlock("H100", number, Mar(1), Mar(3), 10); }),
             "Einungis hægt að bóka 9 á umbeðnu tímabili. Beðið um 10")
       << "the block's 5 and the group's 4 free";
-  // Before the block: its part before is a block row of its own, the booking a row of type 2; the
-  // block keeps what the booking does not take of it.
+  // Starting before the block: the booking is a row of type 2; the block gives up what it takes
+  // only over the days both hold, and holds nothing on days it never held.
   const std::string later = Store(Mar(12), Mar(20), {{"SGL", 2}});
   FromBlock("H100", later, Mar(10), Mar(14), 1, "SGL");
-  EXPECT_EQ(Rows(later), (std::vector<Block>{{Mar(10), Mar(12), 2, 1}, {Mar(12), Mar(20), 1, 1}}));
+  EXPECT_EQ(Rows(later), (std::vector<Block>{{Mar(12), Mar(14), 1, 1}, {Mar(14), Mar(20), 2, 1}}));
   EXPECT_EQ(Rows("H100").back(), (Block{Mar(10), Mar(14), 1, 2}));
+  EXPECT_EQ(svc_->GetAvailable("SGL", Mar(10), Mar(12), false, hotel_, -1, -1), 4);
+}
+
+// The days of a request outside its block are booked out of the group's free rooms: a full
+// group refuses them, and no day ever has fewer than none free.
+TEST_F(Reservations, TheDaysOutsideTheBlockNeedFreeRooms) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  const std::string number = Store(Mar(12), Mar(20), {{"SGL", 2}});
+  BookRow("H200", "SGL", "", Mar(10), Mar(12), 4);
+  BookRow("H200", "SGL", "", Mar(20), Mar(22), 2);
+  // Of the 5 rooms 1 is free before the block and 3 after it.
+  struct Case {
+    double From, To;
+    int32_t Rooms;
+    const char* Error;
+  };
+  const Case cases[] = {
+      {Mar(10), Mar(14), 2, "Einungis hægt að bóka 1 á umbeðnu tímabili. Beðið um 2"},
+      {Mar(18), Mar(22), 4, "Einungis hægt að bóka 3 á umbeðnu tímabili. Beðið um 4"},
+      {Mar(10), Mar(14), 1, ""},
+      {Mar(18), Mar(22), 2, ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Block> before = Rows(number);
+    EXPECT_EQ(Error([&] { FromBlock("H100", number, c.From, c.To, c.Rooms, "SGL"); }), c.Error) << c.From;
+    if (*c.Error) EXPECT_EQ(Rows(number), before) << "a refusal leaves the block as it was";
+  }
+  for (int day = 10; day < 22; ++day)
+    EXPECT_GE(svc_->GetAvailable("SGL", Mar(day), Mar(day + 1), false, hotel_, -1, -1), 0) << day;
+  EXPECT_EQ(svc_->GetAvailable("SGL", Mar(10), Mar(12), false, hotel_, -1, -1), 0);
+  EXPECT_EQ(Rows(number), (std::vector<Block>{{Mar(12), Mar(14), 1, 1}, {Mar(14), Mar(18), 2, 1}, {Mar(18), Mar(20), 0, 1}}));
 }
 
 // A reservation number that books nothing is said, never answered with 0.

@@ -84,7 +84,8 @@ TEST_F(BookingRooms, RoomsReservedAllocatedAndTheDefaultRoom) {
   EXPECT_DOUBLE_EQ(t.FieldByNameZv("RoomDayCount")->AsFloat(), 5);
 }
 
-// A hotel booking with guests in, or guests that came and went, stays; the booking table asks it.
+// A hotel booking with guests in, or guests that came and went, stays; the booking table asks it,
+// and its delete refuses as it does.
 TEST_F(BookingRooms, DeleteGuards) {
   struct Case {
     const char* What;
@@ -110,6 +111,15 @@ TEST_F(BookingRooms, DeleteGuards) {
     ASSERT_TRUE(t.Findkey({Variant(id)}));
     error.clear();
     EXPECT_EQ(t.CanDelete(error), c.Error.empty()) << c.What;
+    // The delete itself refuses as the guard does, for a caller that never asked.
+    std::string refused;
+    try {
+      t.Delete();
+    } catch (const std::exception& e) {
+      refused = e.what();
+    }
+    EXPECT_EQ(refused, c.Error) << c.What;
+    EXPECT_EQ(t.Findkey({Variant(id)}), !c.Error.empty()) << c.What;
   }
   std::string error;
   EXPECT_TRUE(EMBooking_CanDeleteHotelBooking(*db_, 9999, error));
