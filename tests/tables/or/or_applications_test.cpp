@@ -120,6 +120,25 @@ TEST_F(ORApplications, GeneralLinesMakeUpTheTotalAndCostLinesDoNot) {
   lines.First();
   lines.Delete();
   EXPECT_DOUBLE_EQ(StoredTotal(id), 0);
+
+  // A line's type corrected between general and cost keeps the total the sum of the general lines,
+  // through the change and the line's delete.
+  struct Case {
+    const char* Name;
+    int32_t From, To;
+    double AfterChange;
+  } cases[] = {{"general made cost", 0, 1, 0}, {"cost made general", 1, 0, 1000}, {"cost made prepaid", 1, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int32_t head = NewApplication(heads, "S1", "G1");
+    AddLine(lines, 1000, c.From);
+    lines.Edit();
+    lines.Obj().TypeOfPayment->SetAsInteger(c.To);
+    lines.Post();
+    EXPECT_DOUBLE_EQ(StoredTotal(head), c.AfterChange);
+    lines.Delete();
+    EXPECT_DOUBLE_EQ(StoredTotal(head), 0);
+  }
 }
 
 TEST_F(ORApplications, PaidAndBookedLinesMoveTheStatusUnlessTheApplicationIsSettled) {
