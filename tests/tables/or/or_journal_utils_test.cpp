@@ -305,6 +305,26 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
 }
 
+TEST_F(ORJournalUtils, TotalsAddTheLinesAsWrittenAndAFundHasOneTotalHoweverItsCodeIsTyped) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  const std::string employer = "5501692829";
+  PostJournal({employer, "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"M1", {0.005}}, {"M2", {0.005}}, {"M3", {0.005}}}});
+  PostJournal({employer, "VR", D(2024, 2, 1), D(2024, 2, 29), {"f1"}, {{"M1", {100}}}});
+  TORExportRequest r;
+  r.DateFrom = D(2024, 1, 1);
+  r.DateTo = D(2024, 12, 31);
+  r.MembershipCompanies = "VR";
+  r.SALTypes = {1, 5};
+  const TORExportResult got = utils_->ExportJournals(r);
+  std::vector<std::string> details, totals;
+  for (const std::string& line : got.Lines) (line.rfind("0000000000", 0) == 0 ? totals : details).push_back(line);
+  ASSERT_EQ(details.size(), 4u);
+  for (size_t n = 0; n < 3; ++n) EXPECT_EQ(details[n].substr(38, 12), "000000000001") << details[n];
+  // One fund total and the grand total, each the written cents added: 100.03.
+  ASSERT_EQ(totals.size(), 2u);
+  for (const std::string& line : totals) EXPECT_EQ(line.substr(38, 12), "000000010003") << line;
+}
+
 TEST_F(ORJournalUtils, TheRemittanceLinesOfMemberPaymentJournals) {
   ScopedClock clock(EncodeDate(2024, 6, 15));
   _TTableMEFundAutomaticCode codes(db_.get());
