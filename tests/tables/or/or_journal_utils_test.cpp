@@ -86,6 +86,12 @@ TEST(ORFundInfoList, MonthsPaidInSequenceAndInTotal) {
          e.emplace_back(5, 4000, "S1", "E1", 5);
          return e;
        }(), 2, 2, 0, 5000, "", false},
+      {"two employers' entries make the month's minimum together", [&] {
+         auto e = paid({4, 6});
+         e.emplace_back(5, 3000, "S1", "E1", 5);
+         e.emplace_back(5, 3000, "S1", "E2", 5);
+         return e;
+       }(), 3, 3, 0, 5000, "", true},
       {"a negative month does", [&] {
          auto e = paid({6});
          e.emplace_back(5, -100, "S1", "E1", 5);
