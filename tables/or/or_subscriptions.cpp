@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/db_error.h"
 #include "engine/record_header.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -219,6 +220,22 @@ bool _TTableORFeeHead::CanDelete(std::string& errorText) {
     return true;
   errorText = TransactionExistsText(number->DisplayLabel(), number->GetDisplayText());
   return false;
+}
+
+void _TTableORFeeHead::InternalPost() {
+  TzvField* number = FieldByNameZv("Number");
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*number);
+    const std::string was = n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToString()
+                                                                        : number->AsString();
+    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+    if (StringMin(_BOff_(was), _BOff_(number->AsString())) != 0 &&
+        (TableHasTransactions(db, &k_TTableORMemberFeeClass, _TTableORMemberFee::kByHead, {Variant(was)}) ||
+         TableHasTransactions(db, &k_TTableORFeeHeadIssueClass, _TTableORFeeHeadIssue::kByHeadIssue, {Variant(was)})))
+      DbError("%s", {TransactionExistsText(number->DisplayLabel(), _BOff_(was))}, dberr::FieldError, number);
+  }
+  TzvTable::InternalPost();
 }
 
 void _TTableORFeeHead::InternalDelete() {

@@ -43,7 +43,8 @@ public:
 // Subscription heads: index 0 the record id, 1 Number. Shows the issue fields when the company
 // counts in issues, the date-mode invoicing fields otherwise. Issues must be valid issue numbers,
 // the invoiced ones of one year and in order. A head with subscriptions cannot be deleted; a
-// deleted head takes its subscriptions and issues.
+// deleted head takes its subscriptions and issues. Its number does not change while subscriptions
+// or issues name it (their invoices and sales groups are made under it).
 class _TTableORFeeHead : public TzvTable {
 public:
   static constexpr int kByNumber = 1;
@@ -53,6 +54,7 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
   void InternalDelete() override;
 };
 
