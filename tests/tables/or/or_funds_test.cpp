@@ -268,6 +268,22 @@ TEST_F(ORFunds, TransactionsShowNamesReadingEachRecordOnce) {
   EXPECT_EQ(t.NameReads(), 4);
 }
 
+TEST_F(ORFunds, AFundMissedIsReadAgainOnTheNextRow) {
+  AddTransaction("NEW");
+  AddTransaction("NEW");
+  _TTableOrFundTrans t(db_.get());
+  t.Open();
+  t.FieldByNameZv("FundName")->SetActive(true);
+  t.SetIndexNumber(0);
+  t.First();
+  EXPECT_EQ(t.FieldByNameZv("FundName")->AsString(), "");
+  // Made meanwhile, the fund's name shows on the next row of it.
+  ASSERT_EQ(PostFund("NEW"), "");
+  t.Next();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByNameZv("FundName")->AsString(), "Sjóður NEW");
+}
+
 TEST_F(ORFunds, OlderFundDefinitionsOpenOnlyUnderAnOldDataVersion) {
   // Definitions of an older version: the file without SpecificPurpose.
   static const std::vector<TzvFieldDecl> fields = [] {
