@@ -417,9 +417,10 @@ std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32
 std::string SubscriptionValidation(TzvDefaultDatabase& db, TzvTable& meLine, TDateTime theDate) {
   const uint32_t toDate = static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionToDate")->AsInteger());
   const TDateTime from = PervasiveDateToDate(static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionFromDate")->AsInteger()));
-  // A line without an end runs up to tomorrow.
-  const TDateTime to = toDate == 0 || DateYear(toDate) == 1 ? PervasiveDateToDate(MachineDate()) + 1 : PervasiveDateToDate(toDate);
-  if (theDate < from || to < theDate) throw Exception("Utan gildistíma áskriftar");
+  // A line holds the whole of its last day; a line without an end runs up to tomorrow.
+  const bool open = toDate == 0 || DateYear(toDate) == 1;
+  const TDateTime end = open ? PervasiveDateToDate(MachineDate()) + 1 : PervasiveDateToDate(toDate) + 1;
+  if (theDate < from || (open ? end < theDate : end <= theDate)) throw Exception("Utan gildistíma áskriftar");
   if (!TheBitIsSet(static_cast<uint32_t>(meLine.FieldByNameZv("ValidForDays")->AsInteger()), DayOfWeek(theDate) - 1))
     throw Exception("Ekki með áskrift á þessum vikudegi");
   if (meLine.FieldByNameZv("IsDisabled")->AsBoolean()) throw Exception("Áskrift merkt óvirk");

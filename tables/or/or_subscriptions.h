@@ -89,8 +89,8 @@ std::string ORFeeHeadIdFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeR
 std::string ORFeeHeadNameFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId);
 
 // The member's name on a meal-subscription line (the group data lines) valid at the moment: found
-// by group type and password ("Fann ekki áskrift" when none), within its dates (without an end, up
-// to tomorrow; a moment later in the day of the end is outside), on a weekday of the line, not
+// by group type and password ("Fann ekki áskrift" when none), within its dates (the whole of its
+// last day; without an end, up to tomorrow), on a weekday of the line, not
 // disabled, and not on a day without service of every school, the line's school or its class.
 // Each refusal raises its text.
 std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32_t password, TDateTime theDate);

@@ -277,7 +277,10 @@ TEST_F(ORSubscriptions, AMealSubscriptionIsValidOnItsWeekdaysOutsideDaysWithoutS
   EXPECT_EQ(check(1234, noon), "Lína Langsokkur");
   EXPECT_EQ(check(9999, noon), "Fann ekki áskrift");
   EXPECT_EQ(check(1234, noon - 1), "Utan gildistíma áskriftar");
-  EXPECT_EQ(check(1234, noon + 4), "Utan gildistíma áskriftar");  // noon of the last day
+  // The last day is inside whole, up to its last moment; the day after is outside.
+  EXPECT_EQ(check(1234, noon + 4), "Lína Langsokkur");
+  EXPECT_EQ(check(1234, PervasiveDateToDate(PackDate(2025, 3, 8)) - 0.0001), "Lína Langsokkur");
+  EXPECT_EQ(check(1234, noon + 5), "Utan gildistíma áskriftar");
   EXPECT_EQ(check(1234, noon + 1), "Frídagur í öllum skólum");
   EXPECT_EQ(check(1234, noon + 2), "Frídagur í skólanum þínum");
   EXPECT_EQ(check(1234, noon + 3), "Frídagur hjá bekknum þínum");
