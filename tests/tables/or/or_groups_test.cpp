@@ -261,6 +261,20 @@ TEST_F(ORGroups, ACopyWithinASingleRegistrationHeadIsRefusedAMovePasses) {
   EXPECT_EQ(Count<_TTableGeActionLogg>(), logged + 2);
 }
 
+TEST_F(ORGroups, AMoveToASubgroupTheMemberIsAlreadyInTakesHimOutOfTheSource) {
+  AddMember("10");
+  const int32_t head = Head("MARGIR", true);
+  const int32_t a = Line(head, "A"), b = Line(head, "B");
+  const int32_t fromA = Link(head, a, "10");
+  const int32_t inB = Link(head, b, "10");
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {fromA}, false);  // a copy adds nothing
+  EXPECT_EQ(Where(head, "10"), (std::vector<std::string>{"A", "B"}));
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {inB}, true);  // onto itself: he stays
+  EXPECT_EQ(Where(head, "10"), (std::vector<std::string>{"A", "B"}));
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {fromA}, true);
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"B"});
+}
+
 TEST_F(ORGroups, RecordLinksGoByGroupTypeAndWithTheirHeadGone) {
   const int32_t members = Head("FELAGAR");
   const int32_t customers = Add<_TTableORGrouphead>({{"GroupType", "1"}, {"Group", "VIDSK"}});
