@@ -148,7 +148,12 @@ void _TTableORGrouphead::SetGroupType(int32_t value) {
       break;
     case ORGroupType::kSupporters: SetDisplayName("Categories for supporters"); break;
     case ORGroupType::kBeneficiaries: SetDisplayName("Categories for beneficiary"); break;
-    default: SetDisplayName(zvFormatString("Hópar", {}, 3026291)); break;
+    // The same word, each type under a text number of its own (translations may differ).
+    case ORGroupType::kProspects: SetDisplayName(zvFormatString("Hópar", {}, 3026290)); break;
+    case ORGroupType::kCustomers: SetDisplayName(zvFormatString("Hópar", {}, 3028023)); break;
+    case ORGroupType::kEmployees: SetDisplayName(zvFormatString("Hópar", {}, 3030186)); break;
+    case ORGroupType::kMembers: SetDisplayName(zvFormatString("Hópar", {}, 3026291)); break;
+    default: break;  // other types keep the file's own name
   }
 }
 
