@@ -274,8 +274,10 @@ std::unique_ptr<TFundInfoList> TOrJournalUtils::GetORPostedPaymentHistory(const 
   _TTableORPostedJournalLine& lines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(lines);
   headState.Index(0);
+  // From the member's first line: a line whose period starts before the window may still overlap
+  // it (a quarter's remittance asked for by month); the overlap test below keeps what belongs.
   lineState.Index(_TTableORJournalLine::kByMember)
-      .Range({Variant(ssnumber), Variant(dateFrom)}, {Variant(ssnumber), Variant(dateTo)});
+      .Range({Variant(ssnumber), Variant(0)}, {Variant(ssnumber), Variant(dateTo)});
 
   // The entry of the values in their stored form (code in upper case, a family fund as the
   // support fund); a code not in the register is kind 0 in search and entry alike.

@@ -167,6 +167,23 @@ TEST_F(ORJournalUtils, TheHistoryKeepsOneEntryPerPeriodKindFundAndEmployer) {
   EXPECT_FALSE(utils_->HasCustomerPaidForMember("E2", "M1", "F1", D(2024, 1, 1), D(2024, 1, 31)));
 }
 
+TEST_F(ORJournalUtils, TheHistoryHoldsALineStartedBeforeTheWindowThatOverlapsIt) {
+  PostJournal({"E1", "VR", D(2024, 1, 1), D(2024, 3, 31), {"F1"}, {{"M1", {300}}}});  // a quarter
+  PostJournal({"E1", "VR", D(2023, 10, 1), D(2023, 12, 31), {"F1"}, {{"M1", {900}}}});  // before it
+  struct Case {
+    int32_t From, To;
+    double Want;
+  } cases[] = {{D(2024, 2, 1), D(2024, 4, 30), 300}, {D(2024, 3, 31), D(2024, 3, 31), 300},
+               {D(2024, 4, 1), D(2024, 6, 30), 0}, {D(2023, 12, 1), D(2024, 1, 31), 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    std::unique_ptr<TFundInfoList> h = utils_->GetORPostedPaymentHistory("M1", "F1", c.From, c.To, "");
+    double total = 0;
+    for (int i = 0; i < h->Count(); ++i) total += h->GetFundInfo(i).Amount;
+    EXPECT_DOUBLE_EQ(total, c.Want);
+  }
+}
+
 TEST_F(ORJournalUtils, MembershipRulesOfTheMainFund) {
   ScopedClock clock(EncodeDate(2024, 6, 15));
   AddFund("R0", 5);  // no rules
