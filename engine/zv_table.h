@@ -618,6 +618,10 @@ public:
   // Gives the buffer's sequence field a number between its neighbours under the same header when
   // it has none (see zv_table_stamps.cpp). Raises 10018 when an integer sequence has no room.
   virtual void StampSeqNumber(uint8_t* buffer, bool append);
+  // For a record being edited that moves to another header (a line given another head): gives its
+  // sequence field the number after the last record of its new header, as an appended insert
+  // gets, since its number there may be taken. Nothing without a sequence index.
+  void StampSeqNumberAtEnd();
   // Hands out the head's next running line number (0 without a record id and a 14-byte filler);
   // in browse state the head is edited and posted.
   int32_t NextUniqHeadLineNumber();

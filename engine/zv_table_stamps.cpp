@@ -274,6 +274,16 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   }
 }
 
+void TzvTable::StampSeqNumberAtEnd() {
+  if (fSeqNumberIndexNumer < 0 || fSeqNumberIndexNumer >= fIndexList.Count()) return;
+  TzvFieldList& idx = fIndexList.Index(fSeqNumberIndexNumer);
+  if (idx.Count() < 2) return;
+  TzvField* s = idx.Fields(idx.Count() - 1);
+  uint8_t* buffer = TDataSet::ActiveBuffer();
+  std::memset(buffer + s->RecOffset(), 0, static_cast<size_t>(s->DataSize()));
+  StampSeqNumber(buffer, true);
+}
+
 int16_t TzvTable::InsertNewRecord(uint8_t* buffer, uint16_t& length, bool append) {
   const uint16_t wanted = length;
   int16_t status = CallPervasive(rmop::Insert, fHandle, buffer, length, fKeyBuffer, fIndexNumber);

@@ -274,6 +274,7 @@ void _TTableDoSupporter::InternalPost() {
     }
     const std::string name = SupporterName(o);
     const std::string number = o.IdNumber->AsString();
+    if (State() == dsEdit) CarryToNewNumber(number);
     {
       TzvTableState state(declarations);
       state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
@@ -286,6 +287,32 @@ void _TTableDoSupporter::InternalPost() {
     }
     TzvRecordTable::InternalPost();
   });
+}
+
+void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
+  const std::vector<Variant> old = OldFieldValues();
+  const int n = FieldNumber(*fObj->IdNumber);
+  if (n < 0 || n >= static_cast<int>(old.size())) return;
+  const std::string was = old[static_cast<size_t>(n)].ToString();
+  if (was == number || _BOff_(was).empty()) return;
+  // His gifts are booked rows: they are not renumbered, so neither is he while they name him.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TableHasTransactions(db, HigherTableClass(IDTABLEDOTRANSACTIONS, "Donation transactions of a supporter"), 2,
+                           {Variant(was)}))
+    DbError("%s", {zvFormatString("The supporter has transactions and cannot be deleted!", {}, 3015742)},
+            dberr::FieldError, fObj->IdNumber);
+  // His declarations, mandates, cards and pledges go with him.
+  for (int which = 0; which < 4; ++which) {
+    std::unique_ptr<TzvTable>& slot = which == 0 ? fGADS : which == 1 ? fSOMandate : which == 2 ? fCreditCard : fPledge;
+    TzvTable& t = Dependant(slot, which);
+    TzvTableState state(t);
+    state.Index(kDoDependantBySupporter).Range({Variant(was)}, {Variant(was)});
+    for (t.First(); !t.Eof(); t.First()) {
+      t.Edit();
+      t.FieldByNameZv("SupporterIdNumber")->SetAsString(number);
+      t.Post();
+    }
+  }
 }
 
 void _TTableDoSupporter::InternalDelete() {

@@ -226,6 +226,9 @@ protected:
 
 private:
   TzvTable& Dependant(std::unique_ptr<TzvTable>& table, int which);
+  // A supporter given a new IdNumber takes his declarations, mandates, cards and pledges to it,
+  // in the post's transaction; refused while donation transactions name his old number.
+  void CarryToNewNumber(const std::string& number);
 
   std::unique_ptr<TzvTable> fGADS, fSOMandate, fCreditCard, fPledge;
 };

@@ -110,8 +110,13 @@ bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::
     errorText = zvFormatString("Félagi %s er skráður með aðgerðir og því má ekki fella hann!", {shown}, 3022706);
     return false;
   }
-  errorText.clear();
-  return true;
+  errorText = OrMemberDeleteRefusal(db, number);
+  return errorText.empty();
+}
+
+std::string OrMemberDeleteRefusal(TzvDefaultDatabase& db, const std::string& number) {
+  if (!ORElectionVoterExists(db, number, false)) return {};
+  return zvFormatString("Félagi %s er á kjörskrá í kosningu og því má ekki fella hann!", {_BOff(number)}, 0);
 }
 
 void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, TzvDatabase* yourDatabase) {

@@ -49,9 +49,14 @@ std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db);
 // such row.
 std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, int width);
 
-// Whether the member may be deleted: not with customer-ledger rows, nor with activities; when not,
-// errorText says why (else it is emptied).
+// Whether the member may be deleted: not with customer-ledger rows, nor with activities, nor while
+// a ballot names him as a voter; when not, errorText says why (else it is emptied).
 bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);
+
+// Why the member's delete itself refuses him, empty when it does not: a ballot's voter row cannot
+// go without its member (its delete logs against his customer record), so he stays while one
+// names him.
+std::string OrMemberDeleteRefusal(TzvDefaultDatabase& db, const std::string& number);
 
 // Deletes the action-log entries of the member (link type 4, his customer-file RecordId; entries
 // about one of his lines stay) on yourDatabase (null: the facade), in one transaction: the action

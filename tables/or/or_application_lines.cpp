@@ -340,11 +340,16 @@ void _TTableORApplicationLine::InternalPost() {
       StatusFromLines(true);
     else if (paidChanged)
       StatusFromLines(false);
-    if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {
+    // The total is the sum of the general lines: a line whose type changes between general and
+    // cost takes its stored amount out, or brings its amount in.
+    const bool wasGeneral = State() == dsEdit && OldAmount(*this, *o.TypeOfPayment) == _cbORAPLineNormal;
+    const bool isGeneral = o.TypeOfPayment->AsInteger() == _cbORAPLineNormal;
+    if (fHead != nullptr && (wasGeneral || isGeneral) && !DoNotUpdateHead) {
       fHead->EditFromLine();
       ORApplicationHeadObject& h = fHead->Obj();
-      if (fHead->State() == dsEdit) h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - OldAmount(*this, *o.PaymentAmount));
-      h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + o.PaymentAmount->AsFloat());
+      if (fHead->State() == dsEdit && wasGeneral)
+        h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - OldAmount(*this, *o.PaymentAmount));
+      if (isGeneral) h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + o.PaymentAmount->AsFloat());
       fHead->PostFromLine();
     }
     TzvRecordTable::InternalPost();

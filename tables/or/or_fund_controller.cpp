@@ -71,7 +71,7 @@ ORFundObj& MembershipCompanyObj::AddFund(std::unique_ptr<ORFundObj> theFund) {
 
 ORFundObj* MembershipCompanyObj::GetFund(const std::string& fundCode) const {
   for (const auto& f : fFundCollection)
-    if (f->FundCode == fundCode) return f.get();
+    if (ORFundControllerSameText(_BOff_(f->FundCode), _BOff_(fundCode))) return f.get();
   return nullptr;
 }
 

@@ -74,6 +74,17 @@ void _TTableORFundAmountSetup::DoOnNewRecord() {
   fObj->AmountType->SetAsInteger(1);
 }
 
+void _TTableORFundAmountSetup::InternalPost() {
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*fObj->FundCode);
+    if (n >= 0 && n < static_cast<int>(old.size()) &&
+        StringMin(_BOff_(old[static_cast<size_t>(n)].ToString()), _BOff_(fObj->FundCode->AsString())) != 0)
+      StampSeqNumberAtEnd();
+  }
+  TzvRecordTable::InternalPost();
+}
+
 void _TTableORFundAmountSetup::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   ORFundAmountSetupObject& o = *fObj;

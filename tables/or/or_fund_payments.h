@@ -91,6 +91,8 @@ protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
+  // A line moved to another fund takes that fund's next sequence number.
+  void InternalPost() override;
 };
 
 // The bank transactions paying a union's fund money; shows the union's name.

@@ -73,9 +73,11 @@ std::string _TTableOrFundTrans::NameOf(NameSource& source, const std::vector<std
     return source.Name;
   }
   ++fNameReads;
-  source.Key = key;
   std::vector<Variant> values(key.begin(), key.end());
-  source.Name = source.Table->Findkey(values) ? source.Table->FieldByNameZv(nameField)->AsString() : "";
+  // Only a record found is kept: a key missed now may be made later, and is read again.
+  const bool found = source.Table->Findkey(values);
+  source.Key = found ? key : std::vector<std::string>();
+  source.Name = found ? source.Table->FieldByNameZv(nameField)->AsString() : "";
   return source.Name;
 }
 

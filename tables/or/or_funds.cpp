@@ -1,5 +1,8 @@
 #include "tables/or/or_funds.h"
 
+#include <memory>
+
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -18,6 +21,7 @@
 #include "tables/gl/gl_dimensions.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_tables.h"
 
 namespace zv {
 
@@ -138,6 +142,9 @@ void _TTableOrFund::InternalOpen() {
 
 void _TTableOrFund::InternalPost() {
   DoFundObject& o = *fObj;
+  // A code that rows name is not renamed from under them, whether or not the rules ran.
+  if (State() == dsEdit && FundCodeChangeOrphans())
+    DbError("%s", {zvFormatString("Á hreyfingar.", {}, 3024733)}, dberr::FieldError, o.FundCode);
   if (Set(o.FundzvCompany)) {
     for (TzvField* f : {o.GLIncomeAccount, o.GLContraAccount, o.GLBankAccount, o.GLBankAccountIncoming}) f->SetAsString("");
   } else {
@@ -275,6 +282,22 @@ bool NamesFund(TzvTable&& table, int index, const std::string& code) {
   return !table.Eof();
 }
 
+// Whether a slot of an open or posted remittance journal names the fund (as its key compares).
+// The slots have no index: the heads are read one at a time.
+bool JournalSlotsName(TzvDatabase* database, const std::string& code) {
+  for (bool posted : {false, true}) {
+    std::unique_ptr<_TTableORJournalHead> heads =
+        posted ? std::unique_ptr<_TTableORJournalHead>(std::make_unique<_TTableORPostedJournalHead>(database))
+               : std::make_unique<_TTableORJournalHead>(database);
+    heads->DoSkipLookupAndCalcFields = true;
+    heads->Open();
+    for (heads->First(); !heads->Eof(); heads->Next())
+      for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n)
+        if (StringMin(_BOff_(heads->GetFundId(n).AsString()), _BOff_(code)) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool _TTableOrFund::CanDelete(std::string& errorText) {
@@ -289,7 +312,7 @@ bool _TTableOrFund::FundCodeChangeOrphans() {
   const std::string was = old[static_cast<size_t>(n)].ToString();
   if (StringMin(_BOff_(was), _BOff_(fObj->FundCode->AsString())) == 0 || BOff(was).empty()) return false;
   return NamesFund(_TTableOrFundTrans(Database()), kDoTransByFundGrant, was) ||
-         NamesFund(_TTableORGrant(Database()), _TTableORGrant::kByFundGrant, was);
+         NamesFund(_TTableORGrant(Database()), _TTableORGrant::kByFundGrant, was) || JournalSlotsName(Database(), was);
 }
 
 _TTableOrFundGroup::_TTableOrFundGroup(TzvDatabase* database) : TzvRecordTable(database, kDoFundGroupLayout) {}

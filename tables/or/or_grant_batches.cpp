@@ -332,11 +332,14 @@ void _TTableORGrantPaymentLine::ChangePaymentBatchCounters(int32_t oldStatus, in
 // total by its change of amount.
 void _TTableORGrantPaymentLine::InternalPost() {
   _TTableORGrantPaymentHead* head = fTableORGrantPaymentHeadMaster;
+  ORGrantPaymentLineObject& o = *fObj;
+  const Variant oldHead = OldValueOf(*this, *o.HeadId);
+  const bool moved = !oldHead.IsEmptyOrNull() && oldHead.ToInt32() != o.HeadId->AsInteger();
+  if (moved) StampSeqNumberAtEnd();
   if (IsPostedTable || head == nullptr) {
     TzvRecordTable::InternalPost();
     return;
   }
-  ORGrantPaymentLineObject& o = *fObj;
   ORGrantPaymentHeadObject& h = head->Obj();
   const int32_t status = o.Status->AsInteger();
   const double amount = o.PaymentAmount->AsFloat();
@@ -355,6 +358,17 @@ void _TTableORGrantPaymentLine::InternalPost() {
   const Variant oldAmount = OldValueOf(*this, *o.PaymentAmount);
   const int32_t was = oldStatus.IsEmptyOrNull() ? status : oldStatus.ToInt32();
   const double change = oldAmount.IsEmptyOrNull() ? 0 : amount - oldAmount.ToDouble();
+  if (moved) {
+    // A line moved to another batch leaves the one with what it held and joins the other with
+    // what it holds now.
+    const double wasAmount = oldAmount.IsEmptyOrNull() ? amount : oldAmount.ToDouble();
+    RunInTransaction(Database(), [&] {
+      TzvRecordTable::InternalPost();
+      CountInBatch(oldHead.ToInt32(), was, wasAmount, -1);
+      CountInBatch(o.HeadId->AsInteger(), status, amount, 1);
+    });
+    return;
+  }
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     if (was == status && change == 0) return;
@@ -363,6 +377,23 @@ void _TTableORGrantPaymentLine::InternalPost() {
     if (was != status) ChangePaymentBatchCounters(was, status, 1);
     head->PostFromLine();
   });
+}
+
+void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, double amount, int32_t delta) {
+  _TTableORGrantPaymentHead batch(Database());
+  batch.Open();
+  batch.SetIndexNumber(0);
+  if (!batch.Findkey({Variant(batchId)}))
+    DbError("No recordid with no: %s for table \"%s\".", {std::to_string(batchId), batch.DisplayName()}, dberr::FieldError);
+  _TTableORGrantPaymentHead* linked = std::exchange(fTableORGrantPaymentHeadMaster, &batch);
+  TzvTableState restore;
+  restore.OnExit([this, linked] { fTableORGrantPaymentHeadMaster = linked; });
+  ORGrantPaymentHeadObject& h = batch.Obj();
+  batch.EditFromLine();
+  h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + delta);
+  h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + delta * amount);
+  ChangePaymentBatchCounters(status, status, delta);
+  batch.PostFromLine();
 }
 
 void _TTableORGrantPaymentLine::InternalDelete() {

@@ -189,6 +189,10 @@ protected:
   void InternalDelete() override;
 
 private:
+  // Counts the line in (delta 1) or out (-1) of the batch with this record id, with its status and
+  // amount, through a batch table of its own; raises the engine's error when there is no such batch.
+  void CountInBatch(int32_t batchId, int32_t status, double amount, int32_t delta);
+
   _TTableORGrantPaymentHead* fTableORGrantPaymentHeadMaster = nullptr;
   TDataSet::TDataSetNotifyEvent fAfterScroll;
   std::unique_ptr<TzvTable> fTableORApplicationHead;

@@ -193,14 +193,17 @@ TGrantInfoData TORGrantRuleManager::GetGrantUsedInfo(const std::string& member, 
     if (!ApplicationHeadInsideBounds(heads, excludeApplicationRecordID, dateFrom, dateTo, "", "")) continue;
     const int32_t id = I(heads, "RecordId");
     double sum = 0;
+    bool paid = false;
     RangeTo(lines, 0, {Variant(id)});
     for (lines.First(); !lines.Eof(); lines.Next()) {
       if (!ApplicationLineInsideBounds(lines, dateFrom, dateTo)) continue;
       const double amount = F(lines, "PaymentAmount");
       sum += amount;
       r.AvailableAmount += amount;
-      ++r.AvailableCount;
+      paid = true;
     }
+    // A grant paid in instalments is one grant: the count is of applications, not payment lines.
+    if (paid) ++r.AvailableCount;
     TUsedGrantData used;
     used.ApplicationDate = I(heads, "ApplicationDate");
     used.Amount = sum;
@@ -409,13 +412,16 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
       _TTableORGrantRuleAccumulatedRight& rights = GetTableORGrantRuleAccumulatedRight();
       RangeTo(rights, 0, {Variant(fRuleId)});
       for (rights.First(); !rights.Eof(); rights.Next()) {
-        uint32_t month = static_cast<uint32_t>(rights.Obj().DateFrom->AsInteger());
+        // Whole calendar months from the month the line starts in, whatever its day: a month
+        // step from a day late in a month would clamp, and a window from mid-month holds no
+        // month's remittance.
+        uint32_t month = FirstDayOfMonth(static_cast<uint32_t>(rights.Obj().DateFrom->AsInteger()));
         uint32_t until = static_cast<uint32_t>(rights.Obj().DateTo->AsInteger());
         if (until > today) until = today;
         const double increase = rights.Obj().IncreasePerMonth->AsFloat();
         for (; month < until; month = IncMonth(month, 1)) {
           const double paid = history->GetTotalAmount(rightFund, static_cast<int32_t>(month),
-                                                      static_cast<int32_t>(IncMonth(month, 1)));
+                                                      static_cast<int32_t>(LastDayOfMonth(month)));
           if (GeZero(paid) && right < ceiling) right = std::min(right + increase, ceiling);
         }
       }

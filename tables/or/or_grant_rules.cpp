@@ -86,6 +86,12 @@ void _TTableORGrantRuleHead::Validate(std::vector<std::string>* warningMessage) 
                               o.ConditionFundAmountFrom, messages);
     if (first == nullptr) first = o.ConditionFundAmountFrom;
   }
+  // A period below zero would end the rule's window before it starts and lift the limit.
+  if (o.Interval->AsInteger() < 0) {
+    ThrowOrAddValidateMessage(zvFormatString("%s má ekki vera minna en 0.", {o.Interval->DisplayLabel()}, 0), o.Interval,
+                              messages);
+    if (first == nullptr) first = o.Interval;
+  }
   ThrowValidateMessageIfNeeded(messages, first);
 }
 

@@ -1,5 +1,6 @@
 #include "tables/or/or_grants.h"
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -17,6 +18,8 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_account.h"
+#include "tables/or/or_applications.h"
+#include "tables/or/or_grant_rules.h"
 
 namespace zv {
 
@@ -185,11 +188,37 @@ void _TTableORGrant::Validate(std::vector<std::string>* warningMessage) {
     fail(o.ConstantAmount, zvFormatString("Föst upphæð styrks má ekki vera hærri en hámarksupphæð styrks", {}, 0));
   if (o.SortIndex->AsInteger() < 0)
     fail(o.SortIndex, zvFormatString("%s má ekki vera minna en 0.", {o.SortIndex->DisplayLabel()}, 0));
+  if (State() == dsEdit && GrantKeyChangeOrphans()) fail(o.Grant, zvFormatString("Á hreyfingar.", {}, 3024733));
   ThrowValidateMessageIfNeeded(messages, first);
+}
+
+bool _TTableORGrant::GrantKeyChangeOrphans() {
+  const std::vector<Variant> old = OldFieldValues();
+  const auto was = [&](TzvField* f) {
+    const int n = FieldNumber(*f);
+    return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToString() : f->AsString();
+  };
+  const std::string fund = was(fObj->FundCode), grant = was(fObj->Grant);
+  if (StringMin(_BOff_(fund), _BOff_(fObj->FundCode->AsString())) == 0 &&
+      StringMin(_BOff_(grant), _BOff_(fObj->Grant->AsString())) == 0)
+    return false;
+  const std::vector<Variant> key{Variant(fund), Variant(grant)};
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (LookupRangeExists(db.SharedTable(IDTABLEORAPPLICATIONHEAD), _TTableORApplicationHead::kByFundGrant, key, key, false))
+    return true;
+  _TTableORGrantRuleLine rules(Database());
+  rules.Open();
+  rules.SetIndexNumber(_TTableORGrantRuleLine::kByFundGrant);
+  rules.SetRange(key, key);
+  rules.First();
+  return !rules.Eof();
 }
 
 void _TTableORGrant::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // The codes that rows name are not changed from under them, whether or not the rules ran.
+  if (State() == dsEdit && GrantKeyChangeOrphans())
+    DbError("%s", {zvFormatString("Á hreyfingar.", {}, 3024733)}, dberr::FieldError, fObj->Grant);
   std::vector<std::pair<int32_t, std::string>> memos;
   for (const MemoField& m : kMemos)
     if (TzvField* f = FieldByNameZv(m.Name); f->Active() && f->Modified()) memos.emplace_back(m.MiscId, f->AsString());

@@ -106,7 +106,8 @@ extern const TzvTableClassInfo k_TTableORGrantClass;
 // the database of the company keeping the fund's accounts (else its own); the amount rules keep
 // the ratio within 0..100 and a fixed amount within the cap. The twelve explanations of the
 // application's fields are memos (301..312) written with the grant and deleted with it. A grant
-// that applications name cannot be deleted.
+// that applications name cannot be deleted, nor its code changed while applications or grant-rule
+// lines name it.
 class _TTableORGrant : public TzvRecordTable<ORGrantObject> {
 public:
   static constexpr int kByFundGrant = 1;
@@ -127,6 +128,10 @@ protected:
   void DoOnLookupfields() override;
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // Whether the edit changes the fund or grant code that applications or grant-rule lines name.
+  bool GrantKeyChangeOrphans();
 };
 
 // Whether the grant may go: not while an application names it.

@@ -259,7 +259,15 @@ void OrGroupLinkMoveFromOneToAnother(TzvDefaultDatabase& db, int32_t groupType, 
     for (int32_t id : linkIds) {
       if (!sources.Findkey({Variant(id)})) continue;
       const std::string member = sources.Obj().Member->AsString();
-      if (ORGrouplinkExists(db, targetHeadId, targetLineId, member)) continue;
+      if (ORGrouplinkExists(db, targetHeadId, targetLineId, member)) {
+        // Already in the target: a move still takes him out of the source (unless it is the target).
+        const bool same = sources.Obj().HeadId->AsInteger() == targetHeadId && sources.Obj().LineId->AsInteger() == targetLineId;
+        if (deleteSource && !same) {
+          sources.NOTLoggDelete = false;
+          sources.Delete();
+        }
+        continue;
+      }
       const std::string sourceName = ORGetGroup(db, sources.Obj().HeadId->AsInteger()) + "/" +
                                      ORGetSubGroup(db, sources.Obj().LineId->AsInteger());
       targets.Insert();

@@ -1,5 +1,6 @@
 #include "tables/or/or_groups.h"
 
+#include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -147,7 +148,12 @@ void _TTableORGrouphead::SetGroupType(int32_t value) {
       break;
     case ORGroupType::kSupporters: SetDisplayName("Categories for supporters"); break;
     case ORGroupType::kBeneficiaries: SetDisplayName("Categories for beneficiary"); break;
-    default: SetDisplayName(zvFormatString("Hópar", {}, 3026291)); break;
+    // The same word, each type under a text number of its own (translations may differ).
+    case ORGroupType::kProspects: SetDisplayName(zvFormatString("Hópar", {}, 3026290)); break;
+    case ORGroupType::kCustomers: SetDisplayName(zvFormatString("Hópar", {}, 3028023)); break;
+    case ORGroupType::kEmployees: SetDisplayName(zvFormatString("Hópar", {}, 3030186)); break;
+    case ORGroupType::kMembers: SetDisplayName(zvFormatString("Hópar", {}, 3026291)); break;
+    default: break;  // other types keep the file's own name
   }
 }
 
@@ -295,8 +301,9 @@ void _TTableORGroupline::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   const int32_t headId = o.HeadId->AsInteger();
   if (ORGrouplineExists(db, headId, o.SubGroup->AsString())) {
+    // Another subgroup is another line, whatever its number: lines of two heads share numbers.
     TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
-    if (lines.FieldByNameZv("SequenceNumber")->AsInteger() != o.SequenceNumber->AsInteger())
+    if (State() == dsInsert || lines.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
       ThrowOrAddValidateMessage(zvFormatString("\"%s\" \"%s\" er þegar til.",
                                                {o.SubGroup->DisplayLabel(), o.SubGroup->GetDisplayText()}, 3022747),
                                 o.SubGroup, messages);
@@ -325,6 +332,25 @@ void _TTableORGroupline::InternalDelete() {
 }
 
 void _TTableORGroupline::InternalPost() {
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*Obj().HeadId);
+    if (n >= 0 && n < static_cast<int>(old.size()) && old[static_cast<size_t>(n)].ToInt32() != Obj().HeadId->AsInteger()) {
+      // The links carry their head: a subgroup with links stays under it (the other head's rule
+      // of one registration, counts and point rules read the links by head).
+      const int32_t lineId = Obj().LineId->AsInteger();
+      _TTableORGrouplink links(Database());
+      links.Open();
+      links.SetIndexNumber(kORLinkByLine);
+      links.SetRange({Variant(lineId)}, {Variant(lineId)});
+      links.First();
+      if (!links.Eof())
+        DbError("%s", {zvFormatString("\"%s\" \"%s\" á tengingar og verður ekki flutt í annan yfirhóp.",
+                                      {Obj().SubGroup->DisplayLabel(), Obj().SubGroup->GetDisplayText()}, 0)},
+                dberr::FieldError, Obj().HeadId);
+      StampSeqNumberAtEnd();
+    }
+  }
   RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
 }
 
@@ -525,8 +551,9 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
     fail("\"%s\" \"%s\" er ekki til.", 3022750);
   if (messages.empty()) {
     if (ORGrouplinkExists(db, headId, lineId, member)) {
+      // Another link is another record, whatever its number: links of two subgroups share numbers.
       TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
-      if (links.FieldByNameZv("SequenceNumber")->AsInteger() != o.SequenceNumber->AsInteger())
+      if (State() == dsInsert || links.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
         fail("\"%s\" \"%s\" er þegar skráð/-ur.", 3022751);
     } else if (!ORGroupAllowMultiSelection(db, headId) && OrGroupMemberExistsInGroup(db, headId, member, lineId)) {
       const std::string group = ORGetGroup(db, headId);
@@ -575,6 +602,13 @@ void _TTableORGrouplink::InternalDelete() {
 }
 
 void _TTableORGrouplink::InternalPost() {
+  if (State() == dsEdit) {
+    // A link edited into another subgroup takes that subgroup's next number.
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*Obj().LineId);
+    if (n >= 0 && n < static_cast<int>(old.size()) && old[static_cast<size_t>(n)].ToInt32() != Obj().LineId->AsInteger())
+      StampSeqNumberAtEnd();
+  }
   RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
 }
 

@@ -140,6 +140,10 @@ private:
   std::map<std::string, std::string> fKnown;
 };
 
+// An amount as its detail line writes it, in whole cents: the totals are the sums of the lines
+// as written.
+double AsWritten(double amount) { return RoundNumber(amount * 100, 0) / 100; }
+
 double LineTotal(_TTableORJournalLine& lines) {
   double total = 0;
   for (int n = 1; n <= kFundSlots; ++n) total += lines.GetFunds(n).AsFloat();
@@ -306,7 +310,7 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
       if (!_BOff_(lineUnion).empty() ? !unions.Holds(lineUnion) : (_BOff_(headUnion).empty() && !unions.Holds("")))
         continue;
       for (int slot = 1; slot <= kFundSlots; ++slot) {
-        const double amount = headLines.GetFunds(slot).AsFloat();
+        const double amount = AsWritten(headLines.GetFunds(slot).AsFloat());
         if (IsZero(amount)) continue;
         std::string union_ = !_BOff_(headUnion).empty() ? headUnion : lineUnion;
         if (_BOff_(union_).empty()) {
@@ -414,14 +418,15 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
       const int32_t lineSeq = field(payLines, "LineFixedSeqNumber").AsInteger();
       extras.SetRange({Variant(headId), Variant(lineSeq)}, {Variant(headId), Variant(lineSeq)});
       for (extras.First(); !extras.Eof(); extras.Next()) {
-        const double amount = field(extras, "Amount").AsFloat();
-        if (IsZero(amount)) continue;
+        const double raw = field(extras, "Amount").AsFloat();
+        if (IsZero(raw)) continue;
+        const double amount = AsWritten(raw);
         const int32_t fundId = field(extras, "FundRecordId").AsInteger();
         if (!codes.Findkey({Variant(fundId)}))
           throw Exception("Finn ekki lykil fyrir rafræna móttöku fyrir sjóð með RecordID " + std::to_string(fundId));
         const std::string code = _BOff_(field(codes, "AutomaticCode").AsString());
         if (code == kJobRatioCode) {
-          jobRatio = static_cast<int32_t>(amount);
+          jobRatio = static_cast<int32_t>(raw);
           continue;
         }
         const std::string letter = GetSALConstant(GetFundComboConstantFromXMLName(code));

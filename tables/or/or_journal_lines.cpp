@@ -22,6 +22,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/member_logs.h"
@@ -58,6 +59,7 @@ constexpr const char* kHeadSettledStatus = "HeadSettledStatus";
 constexpr const char* kSettleStatus = "SettleStatus";
 constexpr int32_t kFirstFundHeading = 24705;  // "OR-FUND1HEADING", the next ones two apart
 constexpr int kViewFundSlots = 10;
+constexpr const char* kJournalLineIdSeries = "ORJLINEID";
 
 // The head values a line shows: its column, the head field it copies, the kind and size.
 struct ORJournalLinesHeadColumn {
@@ -564,7 +566,12 @@ void _TTableORJournalLine::InternalPost() {
   TzvField* memo = FieldByNameZv(kORJournalLinesMemoText);
   const bool memoChanged = memo->Active() && memo->Modified();
   TzvDefaultDatabase* parent = IsPostedTable ? fParentDatabase.get() : nullptr;
+  const bool inserting = State() == dsInsert;
   auto work = [&] {
+    // The line's memo and its outside-system log rows are keyed on its LineId: every new line
+    // gets one of its own (open and posted lines from one series, a copied line keeps its id).
+    if (inserting && o.LineId->AsInteger() == 0)
+      o.LineId->SetAsInteger(GetNextGeNumbersByKey(db, kJournalLineIdSeries, "Skilagreinalínur"));
     if (fHead != nullptr && IsPostedTable) {
       ORJournalHeadObject& h = fHead->Obj();
       const std::string member = o.Supporter->AsString();

@@ -139,14 +139,22 @@ bool TFundInfoList::ActiveInFund(const std::string& membershipCompany, const std
     return static_cast<uint32_t>(e.DateFrom) <= month && month <= static_cast<uint32_t>(e.DateTo);
   };
   const bool kindHeld = fundSALType >= 0 && fundSALType <= 31 && fAllSALTypes.test(static_cast<size_t>(fundSALType));
+  const auto inRule = [&](const TFundInfo& e) {
+    if (!union_.empty() && union_ != e.MembershipCompany) return false;
+    if (!funds.empty() && !fundSelection.Holds(e.FundCode) &&
+        !(!exceptions.Empty() && exceptions.Holds(_BOff(e.Customer)) && kindHeld))
+      return false;
+    return periodFrom == 0 || e.DateTo >= periodFrom;
+  };
+  // The minimum is the month's: a member paid by two employers pays the month's total.
+  std::map<uint32_t, double> monthTotals;
+  if (!IsZero(ruleMinAmountPerMonth))
+    for (const auto& e : fFundInfoList)
+      if (inRule(*e)) monthTotals[FirstOfMonth(static_cast<uint32_t>(e->DateTo))] += e->Amount;
 
   for (auto it = fFundInfoList.rbegin(); it != fFundInfoList.rend(); ++it) {
     const TFundInfo& e = **it;
-    if (!union_.empty() && union_ != e.MembershipCompany) continue;
-    if (!funds.empty() && !fundSelection.Holds(e.FundCode) &&
-        !(!exceptions.Empty() && exceptions.Holds(_BOff(e.Customer)) && kindHeld))
-      continue;
-    if (periodFrom != 0 && e.DateTo < periodFrom) continue;
+    if (!inRule(e)) continue;
     if (inSequence >= ruleMonthPayedInSequence && total >= ruleMonthPayedTotal) return true;
     if (broken && inSequence < ruleMonthPayedInSequence) return false;
     if (IsZero(e.Amount)) continue;
@@ -159,7 +167,10 @@ bool TFundInfoList::ActiveInFund(const std::string& membershipCompany, const std
       expected = DecMonth(expected, 1);
       covered = covers(e, expected);
     }
-    if (!IsZero(ruleMinAmountPerMonth) && e.Amount > 0 && e.Amount < ruleMinAmountPerMonth) continue;
+    if (!IsZero(ruleMinAmountPerMonth)) {
+      const double month = monthTotals[FirstOfMonth(static_cast<uint32_t>(e.DateTo))];
+      if (month > 0 && month < ruleMinAmountPerMonth) continue;
+    }
     if (!covered)
       broken = true;
     else if (!broken)
@@ -263,8 +274,10 @@ std::unique_ptr<TFundInfoList> TOrJournalUtils::GetORPostedPaymentHistory(const 
   _TTableORPostedJournalLine& lines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(lines);
   headState.Index(0);
+  // From the member's first line: a line whose period starts before the window may still overlap
+  // it (a quarter's remittance asked for by month); the overlap test below keeps what belongs.
   lineState.Index(_TTableORJournalLine::kByMember)
-      .Range({Variant(ssnumber), Variant(dateFrom)}, {Variant(ssnumber), Variant(dateTo)});
+      .Range({Variant(ssnumber), Variant(0)}, {Variant(ssnumber), Variant(dateTo)});
 
   // The entry of the values in their stored form (code in upper case, a family fund as the
   // support fund); a code not in the register is kind 0 in search and entry alike.

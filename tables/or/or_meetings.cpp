@@ -147,9 +147,46 @@ _TTableORMeetingLine& _TTableORMeetingHead::Lines() {
   return *fLines;
 }
 
+namespace {
+
+// A field shown under its own label: its name, the label and the label's text number.
+struct ORMeetingsLabel {
+  const char* Field;
+  const char* Label;
+  int32_t Number;
+};
+
+// The meeting's general numbers its start, end and invitation are kept in: stored as numbers,
+// shown as a time of day and a mark.
+struct ORMeetingsRetyped {
+  ORMeetingsLabel Label;
+  TFieldType Type;
+};
+constexpr ORMeetingsRetyped kHeadNumbers[] = {
+    {{"Tala1", "Fundur hefst", 3043669}, ftTime},
+    {{"Tala2", "Fundi slitið", 3043670}, ftTime},
+    {{"Tala3", "Fundarboð sent", 3047600}, ftBoolean},
+};
+constexpr ORMeetingsLabel kLineLabels[] = {
+    {"HeadObsolete", "Fundur liðinn", 3043682},
+    {"NotificationSent", "Bréf sent", 3047603},
+};
+
+void ApplyLabel(TzvTable& table, const ORMeetingsLabel& l) {
+  table.FieldByNameZv(l.Field)->SetDisplayLabel(zvFormatString(l.Label, {}, l.Number));
+}
+
+}  // namespace
+
 void _TTableORMeetingHead::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("Moderator")->Viewid = IDTABLEORMEMBER;
+  for (const ORMeetingsRetyped& r : kHeadNumbers) {
+    TzvField* f = FieldByNameZv(r.Label.Field);
+    f->SetSystemState(0);
+    f->SetFieldType(r.Type);
+    ApplyLabel(*this, r.Label);
+  }
 }
 
 void _TTableORMeetingHead::DoCreateCalcFields() {
@@ -266,6 +303,7 @@ TzvTable& _TTableORMeetingLine::ApplicationTable() {
 
 void _TTableORMeetingLine::DoCreateFields() {
   TzvTable::DoCreateFields();
+  for (const ORMeetingsLabel& l : kLineLabels) ApplyLabel(*this, l);
   for (const ORMeetingsLineColumn& c : kLineColumns)
     if (!c.On) FieldByNameZv(c.Field)->SetActive(false);
   HideField(FieldByNameZv("ManagedBy"));

@@ -1,5 +1,6 @@
 #include "tables/or/or_member_fee_trans.h"
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,25 @@ _TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::CountingBatch() {
 // The batch follows its lines: a new line adds itself, an edited one moves the batch by the change
 // of its amount (so that a later delete takes off what the batch holds).
 void _TTableORMemberFeeTrans::InternalPost() {
+  const Variant oldHead = ORMemberFeeTransOldValueOf(*this, *fObj->HeadId);
+  const bool moved = !oldHead.IsEmptyOrNull() && oldHead.ToInt32() != fObj->HeadId->AsInteger();
+  if (moved) StampSeqNumberAtEnd();
+  if (fHeadTableMaster != nullptr && moved) {
+    // A line moved to another batch takes its count and stored amount out of the one and brings
+    // them, with its amount now, into the other.
+    const Variant oldAmount = ORMemberFeeTransOldValueOf(*this, *fObj->Amount);
+    const double was = oldAmount.IsEmptyOrNull() ? fObj->Amount->AsFloat() : oldAmount.ToDouble();
+    RunInTransaction(Database(), [&] {
+      for (auto [id, count, amount] : {std::tuple{oldHead.ToInt32(), -1, -was}, std::tuple{fObj->HeadId->AsInteger(), 1, fObj->Amount->AsFloat()}}) {
+        _TTableORMemberFeeTransHead batch(Database());
+        batch.Open();
+        batch.SetIndexNumber(0);
+        if (batch.Findkey({Variant(id)})) MoveBatch(*this, batch, count, amount);
+      }
+      TzvRecordTable::InternalPost();
+    });
+    return;
+  }
   _TTableORMemberFeeTransHead* batch = CountingBatch();
   if (batch == nullptr) {
     TzvRecordTable::InternalPost();

@@ -429,6 +429,7 @@ void _TTableORMemberFee::InternalDelete() {
     links.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (links.First(); !links.Eof();) links.Delete();
     links.CancelRange();
+    DeleteGeMemo(GetDefaultDatabase(*this), TableID(), recordId, Database(), kMemoMiscId, -1);
     TzvRecordTable::InternalDelete();
   });
 }

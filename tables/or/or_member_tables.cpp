@@ -383,6 +383,15 @@ void ForgetMember(TzvTable& table, TzvField* member) {
   GetDefaultDatabase(table).DatabaseCache().RemMemberCache(member->AsString());
 }
 
+// The stored value of a field of the record being edited; the field's value otherwise. A row
+// given to another member leaves the first one's cached columns stale too.
+std::string StoredText(TzvTable& table, TzvField* field) {
+  if (table.State() != dsEdit) return field->AsString();
+  const std::vector<Variant> old = table.OldFieldValues();
+  const int n = table.FieldNumber(*field);
+  return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToString() : field->AsString();
+}
+
 }  // namespace
 
 namespace {
@@ -449,6 +458,8 @@ void _TTableORMemCareer::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string member = o.Member->AsString(), company = o.Company->AsString(),
                     workplace = o.Workplace->AsString();
+  const std::string wasMember = StoredText(*this, o.Member), wasCompany = StoredText(*this, o.Company),
+                    wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
@@ -462,6 +473,7 @@ void _TTableORMemCareer::InternalPost() {
     }
     TzvRecordTable::InternalPost();
     ForgetCareer(db, member, company, workplace);
+    ForgetCareer(db, wasMember, wasCompany, wasWorkplace);
   });
 }
 
@@ -554,12 +566,16 @@ int32_t StoredStatus(TzvTable& table, int32_t recordId) {
 void _TTableORMemberShip::InternalPost() {
   ORMembershipPeriodObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const std::string member = o.Member->AsString();
+  const std::string member = o.Member->AsString(), wasMember = StoredText(*this, o.Member);
   struct Forget {
     TzvDefaultDatabase& Db;
     const std::string& Member;
-    ~Forget() { Db.DatabaseCache().RemMemberCache(Member); }
-  } forget{db, member};
+    const std::string& WasMember;
+    ~Forget() {
+      Db.DatabaseCache().RemMemberCache(Member);
+      Db.DatabaseCache().RemMemberCache(WasMember);
+    }
+  } forget{db, member, wasMember};
   const int32_t oldStatus = StoredStatus(*this, o.RecordId->AsInteger());
   const int32_t status = o.MembershipStatus->AsInteger();
   const int32_t application = o.ApplicationNumber->AsInteger();
@@ -631,8 +647,10 @@ void _TTableORMemberShip::InternalDelete() {
 }
 
 void _TTableORMemEducation::InternalPost() {
+  const std::string wasMember = StoredText(*this, fObj->Member);
   TzvRecordTable::InternalPost();
   ForgetMember(*this, fObj->Member);
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(wasMember);
 }
 
 // The free values go with the row or not at all.

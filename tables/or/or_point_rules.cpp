@@ -243,7 +243,7 @@ void _TTableORCourseWeight::Validate(std::vector<std::string>* warningMessage) {
     }
     // Neither end lies in the other period, yet this one may hold it whole: two weights would then
     // apply on the same days.
-    if (from < rowFrom && rowTo < ownEnd) {
+    if (from < rowFrom && rowTo <= ownEnd) {
       fail(zvFormatString("Önnur færsla fellur innan tímabilsins.", {}, 0), dateFrom);
       break;
     }

@@ -627,6 +627,10 @@ void _TTableORInstitution::InternalDelete() {
 void _TTableORMemberApplicationGroup::DoCreateFields() {
   TzvTable::DoCreateFields();
   SetTextsActive(false);
+  TzvField* jobTitle = FieldByNameZv("JobTitle");
+  jobTitle->FieldOptions = foLookup;
+  jobTitle->SetDisplayLabel(zvFormatString("Starfsheiti", {}, 3043666));
+  FieldByNameZv("IsJobTitleApplication")->SetDisplayLabel(zvFormatString("Starfsheitisumsókn", {}, 3043665));
 }
 
 void _TTableORMemberApplicationGroup::SetTextsActive(bool active) {

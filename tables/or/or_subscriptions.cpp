@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/db_error.h"
 #include "engine/record_header.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -221,6 +222,22 @@ bool _TTableORFeeHead::CanDelete(std::string& errorText) {
   return false;
 }
 
+void _TTableORFeeHead::InternalPost() {
+  TzvField* number = FieldByNameZv("Number");
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*number);
+    const std::string was = n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToString()
+                                                                        : number->AsString();
+    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+    if (StringMin(_BOff_(was), _BOff_(number->AsString())) != 0 &&
+        (TableHasTransactions(db, &k_TTableORMemberFeeClass, _TTableORMemberFee::kByHead, {Variant(was)}) ||
+         TableHasTransactions(db, &k_TTableORFeeHeadIssueClass, _TTableORFeeHeadIssue::kByHeadIssue, {Variant(was)})))
+      DbError("%s", {TransactionExistsText(number->DisplayLabel(), _BOff_(was))}, dberr::FieldError, number);
+  }
+  TzvTable::InternalPost();
+}
+
 void _TTableORFeeHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = FieldByNameZv("Number")->AsString();
@@ -400,9 +417,10 @@ std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32
 std::string SubscriptionValidation(TzvDefaultDatabase& db, TzvTable& meLine, TDateTime theDate) {
   const uint32_t toDate = static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionToDate")->AsInteger());
   const TDateTime from = PervasiveDateToDate(static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionFromDate")->AsInteger()));
-  // A line without an end runs up to tomorrow.
-  const TDateTime to = toDate == 0 || DateYear(toDate) == 1 ? PervasiveDateToDate(MachineDate()) + 1 : PervasiveDateToDate(toDate);
-  if (theDate < from || to < theDate) throw Exception("Utan gildistíma áskriftar");
+  // A line holds the whole of its last day; a line without an end runs up to tomorrow.
+  const bool open = toDate == 0 || DateYear(toDate) == 1;
+  const TDateTime end = open ? PervasiveDateToDate(MachineDate()) + 1 : PervasiveDateToDate(toDate) + 1;
+  if (theDate < from || (open ? end < theDate : end <= theDate)) throw Exception("Utan gildistíma áskriftar");
   if (!TheBitIsSet(static_cast<uint32_t>(meLine.FieldByNameZv("ValidForDays")->AsInteger()), DayOfWeek(theDate) - 1))
     throw Exception("Ekki með áskrift á þessum vikudegi");
   if (meLine.FieldByNameZv("IsDisabled")->AsBoolean()) throw Exception("Áskrift merkt óvirk");

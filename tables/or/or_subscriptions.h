@@ -43,7 +43,8 @@ public:
 // Subscription heads: index 0 the record id, 1 Number. Shows the issue fields when the company
 // counts in issues, the date-mode invoicing fields otherwise. Issues must be valid issue numbers,
 // the invoiced ones of one year and in order. A head with subscriptions cannot be deleted; a
-// deleted head takes its subscriptions and issues.
+// deleted head takes its subscriptions and issues. Its number does not change while subscriptions
+// or issues name it (their invoices and sales groups are made under it).
 class _TTableORFeeHead : public TzvTable {
 public:
   static constexpr int kByNumber = 1;
@@ -53,6 +54,7 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
   void InternalDelete() override;
 };
 
@@ -87,8 +89,8 @@ std::string ORFeeHeadIdFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeR
 std::string ORFeeHeadNameFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId);
 
 // The member's name on a meal-subscription line (the group data lines) valid at the moment: found
-// by group type and password ("Fann ekki áskrift" when none), within its dates (without an end, up
-// to tomorrow; a moment later in the day of the end is outside), on a weekday of the line, not
+// by group type and password ("Fann ekki áskrift" when none), within its dates (the whole of its
+// last day; without an end, up to tomorrow), on a weekday of the line, not
 // disabled, and not on a day without service of every school, the line's school or its class.
 // Each refusal raises its text.
 std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32_t password, TDateTime theDate);

@@ -150,9 +150,11 @@ double ORMemberTotalUsedTaxAllowance(TzvDefaultDatabase& db, const std::string& 
   const double spouseUsed = ORMemberUsedTaxAllowance(db, member, date, true);
   spouseAmount = ORSpouseTaxAllowance(db, member, date);
   double accumulatedSpouse = 0;
+  // The total left is what both allowances give less what both have had: the spouse part used
+  // comes off the total as the member's own use does.
   const double total = ORMemberTaxAllowance(db, member, date) + spouseAmount +
                        ORAccumulateTaxAllowance(db, member, date, accumulatedSpouse) -
-                       ORMemberUsedTaxAllowance(db, member, date, false);
+                       ORMemberUsedTaxAllowance(db, member, date, false) - spouseUsed;
   spouseAmount = spouseAmount + accumulatedSpouse - spouseUsed;
   return total < 0 ? 0 : Rounded(db, total);
 }

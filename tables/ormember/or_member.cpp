@@ -356,6 +356,8 @@ void _TTableORMember::DoFieldChange(TzvField& field) {
 void _TTableORMember::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
+  if (const std::string refusal = OrMemberDeleteRefusal(db, Obj().Number->AsString()); !refusal.empty())
+    DbError("%s", {refusal}, dberr::FieldError, Obj().Number);
   RunInTransaction(Database(), [&] {
     ORDeleteGeActionLoggs(db, recordId, Database());
     _TTableARCustomer::InternalDelete();

@@ -253,5 +253,52 @@ TEST_F(DoSupporters, ASupporterWithTransactionsStaysAnotherGoesWithAllHisDependa
   EXPECT_FALSE(s.Findkey({Variant("401")}));
 }
 
+TEST_F(DoSupporters, ANewNumberTakesHisDependantsOrWaitsForHisGifts) {
+  Add("500", "Dal");
+  Add("501", "Fell");
+  for (const char* supporter : {"500", "501"}) {
+    AddDependant<_TTableDoGADS>(supporter);
+    AddDependant<_TTableDoSOMandate>(supporter);
+    AddDependant<_TTableDoCreditCard>(supporter);
+    AddDependant<_TTableDoPledge>(supporter);
+  }
+  _TTableOrFundTrans trans(db_.get());
+  trans.Open();
+  trans.Insert();
+  trans.Obj().Supporter->SetAsString("501");
+  trans.Obj().Amount->SetAsFloat(5000);
+  trans.Post();
+  _TTableDoGADS gads(db_.get());
+  _TTableDoSOMandate mandates(db_.get());
+  _TTableDoCreditCard cards(db_.get());
+  _TTableDoPledge pledges(db_.get());
+  const std::initializer_list<TzvTable*> dependants{&gads, &mandates, &cards, &pledges};
+  struct Case {
+    const char* From;
+    const char* To;
+    bool Refused;
+  } cases[] = {{"500", "600", false}, {"501", "601", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    _TTableDoSupporter s(db_.get());
+    Find(s, c.From);
+    s.Edit();
+    s.Obj().IdNumber->SetAsString(c.To);
+    if (c.Refused) {
+      EXPECT_NE(Raised([&] { s.Post(); }), "");
+      s.Cancel();
+    } else {
+      s.Post();
+    }
+    const std::string holder = c.Refused ? c.From : c.To, other = c.Refused ? c.To : c.From;
+    for (TzvTable* t : dependants) {
+      EXPECT_EQ(Count(*t, holder), 1) << t->TableName();
+      EXPECT_EQ(Count(*t, other), 0) << t->TableName();
+    }
+    s.SetIndexNumber(kDoSupporterByNumber);
+    EXPECT_TRUE(s.Findkey({Variant(holder)}));
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

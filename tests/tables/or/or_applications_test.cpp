@@ -120,6 +120,25 @@ TEST_F(ORApplications, GeneralLinesMakeUpTheTotalAndCostLinesDoNot) {
   lines.First();
   lines.Delete();
   EXPECT_DOUBLE_EQ(StoredTotal(id), 0);
+
+  // A line's type corrected between general and cost keeps the total the sum of the general lines,
+  // through the change and the line's delete.
+  struct Case {
+    const char* Name;
+    int32_t From, To;
+    double AfterChange;
+  } cases[] = {{"general made cost", 0, 1, 0}, {"cost made general", 1, 0, 1000}, {"cost made prepaid", 1, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int32_t head = NewApplication(heads, "S1", "G1");
+    AddLine(lines, 1000, c.From);
+    lines.Edit();
+    lines.Obj().TypeOfPayment->SetAsInteger(c.To);
+    lines.Post();
+    EXPECT_DOUBLE_EQ(StoredTotal(head), c.AfterChange);
+    lines.Delete();
+    EXPECT_DOUBLE_EQ(StoredTotal(head), 0);
+  }
 }
 
 TEST_F(ORApplications, PaidAndBookedLinesMoveTheStatusUnlessTheApplicationIsSettled) {
@@ -456,6 +475,56 @@ TEST_F(ORGrants, CaptionsPurposesMemosAndTheDeleteGuard) {
   EXPECT_TRUE(grants.CanDelete(why));
   grants.Delete();
   EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0), "");
+}
+
+TEST_F(ORGrants, AGrantNamedByApplicationsOrRuleLinesKeepsItsCode) {
+  struct Case {
+    const char* Name;
+    bool Application, RuleLine;
+    const char* NewFund;
+    const char* NewGrant;
+  } cases[] = {{"an application names it", true, false, "S1", "G9"},
+               {"a rule line names it", false, true, "S1", "G9"},
+               {"moved to another fund", true, false, "S2", "G3"},
+               {"nothing names it", false, false, "S1", "G9"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(PostGrant("G3", {}), "");
+    _TTableORApplicationHead heads(db_.get());
+    heads.Open();
+    if (c.Application) NewApplication(heads, "S1", "G3", 9);
+    _TTableORGrantRuleLine rules(db_.get());
+    rules.Open();
+    if (c.RuleLine) {
+      rules.Insert();
+      rules.Obj().HeadId->SetAsInteger(1);
+      rules.Obj().FundCode->SetAsString("S1");
+      rules.Obj().Grant->SetAsString("G3");
+      rules.Post();
+    }
+    const bool refused = c.Application || c.RuleLine;
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.SetIndexNumber(_TTableORGrant::kByFundGrant);
+    for (bool validate : {true, false}) {
+      ASSERT_TRUE(grants.Findkey({Variant("S1"), Variant("G3")}));
+      grants.Edit();
+      grants.Obj().FundCode->SetAsString(c.NewFund);
+      grants.Obj().Grant->SetAsString(c.NewGrant);
+      if (refused) {
+        EXPECT_THROW(validate ? grants.ValidatePost() : grants.Post(), EzvDatabaseError);
+        grants.Cancel();
+      } else {
+        EXPECT_NO_THROW(validate ? grants.ValidatePost() : grants.Post());
+        break;
+      }
+    }
+    // What named it goes, and the grant after it, for the next case.
+    if (c.Application) heads.Delete();
+    if (c.RuleLine) rules.Delete();
+    if (refused) ASSERT_TRUE(grants.Findkey({Variant("S1"), Variant("G3")}));
+    grants.Delete();
+  }
 }
 
 }  // namespace

@@ -249,6 +249,11 @@ TEST_F(OREducation, CourseWeightPeriodsOfOneCourseNeverOverlap) {
     else
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
+  // Two open-ended periods of one course overlap from the later start on.
+  Add<_TTableORCourseWeight>({{"Course", "OPN"}, {"DateFrom", Date(2020, 7, 1)}});
+  EXPECT_NE(Check<_TTableORCourseWeight>({{"Course", "OPN"}, {"DateFrom", Date(2020, 1, 1)}})
+                .find("Önnur færsla fellur innan tímabilsins."),
+            std::string::npos);
   // A course without its code gets that message alone.
   EXPECT_EQ(Check<_TTableORCourseWeight>({{"DateFrom", Date(2021, 1, 1)}, {"DateTo", Date(2020, 1, 1)}})
                 .find("sama eða hærri"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
@@ -46,6 +47,30 @@ TEST_F(ORFundPayments, TheAmountFollowsItsTypeAndPercentages) {
     }
   }
   setup.Cancel();
+}
+
+TEST_F(ORFundPayments, ASetUpLineMovedToAnotherFundTakesItsNextNumber) {
+  _TTableORFundAmountSetup setup(db_.get());
+  setup.Open();
+  setup.SetIndexNumber(_TTableORFundAmountSetup::kByFund);
+  for (const char* fund : {"F1", "F2", "F2"}) {
+    setup.Insert();
+    setup.Obj().FundCode->SetAsString(fund);
+    setup.Post();
+  }
+  setup.SetRange({Variant(std::string("F1"))}, {Variant(std::string("F1"))});
+  setup.First();
+  ASSERT_FALSE(setup.Eof());
+  setup.Edit();
+  setup.Obj().FundCode->SetAsString("F2");
+  EXPECT_NO_THROW(setup.Post());
+  // It follows the fund's lines it joined, each number once.
+  setup.SetRange({Variant(std::string("F2"))}, {Variant(std::string("F2"))});
+  std::vector<int32_t> numbers;
+  for (setup.First(); !setup.Eof(); setup.Next()) numbers.push_back(setup.Obj().SequenceNumber->AsInteger());
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_LT(numbers[0], numbers[1]);
+  EXPECT_LT(numbers[1], numbers[2]);
 }
 
 TEST_F(ORFundPayments, ASetUpIsCheckedAndALinkWithoutItsJournalShowsNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -169,6 +171,46 @@ TEST_F(ORFunds, AFundKeepsOneCompanysAccountsAndCannotGoWhileTransactionsNameIt)
   }
 }
 
+TEST_F(ORFunds, AFundNamedInARemittanceJournalSlotKeepsItsCode) {
+  struct Case {
+    const char* Name;
+    bool Posted;
+    int Slot;
+    const char* Typed;  // as the journal holds it
+  } cases[] = {{"an open journal's first slot", false, 1, "F1"},
+               {"a posted journal's last slot", true, 10, "F1"},
+               {"typed in small letters", false, 4, "f1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(PostFund("F1", {}, false), "");
+    std::unique_ptr<_TTableORJournalHead> head =
+        c.Posted ? std::unique_ptr<_TTableORJournalHead>(std::make_unique<_TTableORPostedJournalHead>(db_.get()))
+                 : std::make_unique<_TTableORJournalHead>(db_.get());
+    head->DoSkipLookupAndCalcFields = true;
+    head->Open();
+    head->Insert();
+    head->GetFundId(c.Slot).SetAsString(c.Typed);
+    head->Post();
+    _TTableOrFund funds(db_.get());
+    funds.Open();
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
+    ASSERT_TRUE(funds.Findkey({Variant(std::string("F1"))}));
+    for (bool validate : {true, false}) {
+      funds.Edit();
+      funds.Obj().FundCode->SetAsString("F9");
+      EXPECT_THROW(validate ? funds.ValidatePost() : funds.Post(), EzvDatabaseError);
+      funds.Cancel();
+    }
+    ASSERT_TRUE(funds.Findkey({Variant(std::string("F1"))}));
+    // Without the journal the code may change (and the fund goes for the next case).
+    head->Delete();
+    funds.Edit();
+    funds.Obj().FundCode->SetAsString("F9");
+    EXPECT_NO_THROW(funds.ValidatePost());
+    funds.Delete();
+  }
+}
+
 TEST_F(ORFunds, CategoriesNeedANewId) {
   _TTableOrFundGroup groups(db_.get());
   groups.Open();
@@ -224,6 +266,22 @@ TEST_F(ORFunds, TransactionsShowNamesReadingEachRecordOnce) {
   // One read of the fund for three rows of it, one of the employer for two, one of the grant and
   // one of the unknown fund.
   EXPECT_EQ(t.NameReads(), 4);
+}
+
+TEST_F(ORFunds, AFundMissedIsReadAgainOnTheNextRow) {
+  AddTransaction("NEW");
+  AddTransaction("NEW");
+  _TTableOrFundTrans t(db_.get());
+  t.Open();
+  t.FieldByNameZv("FundName")->SetActive(true);
+  t.SetIndexNumber(0);
+  t.First();
+  EXPECT_EQ(t.FieldByNameZv("FundName")->AsString(), "");
+  // Made meanwhile, the fund's name shows on the next row of it.
+  ASSERT_EQ(PostFund("NEW"), "");
+  t.Next();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByNameZv("FundName")->AsString(), "Sjóður NEW");
 }
 
 TEST_F(ORFunds, OlderFundDefinitionsOpenOnlyUnderAnOldDataVersion) {

@@ -110,6 +110,41 @@ TEST_F(ORGrantBatches, AChangedLineAndItsBatchAreWrittenTogetherOrNotAtAll) {
   EXPECT_EQ(head.Obj().PaidCount->AsInteger(), 0);
 }
 
+TEST_F(ORGrantBatches, ALineMovedToAnotherBatchTakesItsCountersAndAmountWithIt) {
+  const int32_t to = MakeBatch(1);
+  const int32_t from = MakeBatch(3);
+  SetStatus(0, 3);
+  lines_->First();
+  lines_->Edit();
+  lines_->Obj().HeadId->SetAsInteger(to);
+  lines_->Obj().PaymentAmount->SetAsFloat(1500);
+  lines_->Post();
+  _TTableORGrantPaymentHead head(db_.get());
+  head.Open();
+  struct Case {
+    int32_t Batch, Payments, Paid;
+    double Total;
+  } cases[] = {{from, 2, 0, 2000}, {to, 2, 1, 2500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Batch);
+    ASSERT_TRUE(head.Findkey({Variant(c.Batch)}));
+    EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), c.Payments);
+    EXPECT_EQ(head.Obj().PaidCount->AsInteger(), c.Paid);
+    EXPECT_DOUBLE_EQ(head.Obj().TotalAmount->AsFloat(), c.Total);
+  }
+  // Deleted in its new batch, it leaves that batch as it was before the move.
+  _TTableORGrantPaymentLine own(db_.get());
+  own.Open();
+  own.SetIndexNumber(0);
+  own.SetRange({Variant(to)}, {Variant(to)});
+  own.Last();
+  own.Delete();
+  ASSERT_TRUE(head.Findkey({Variant(to)}));
+  EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), 1);
+  EXPECT_EQ(head.Obj().PaidCount->AsInteger(), 0);
+  EXPECT_DOUBLE_EQ(head.Obj().TotalAmount->AsFloat(), 1000);
+}
+
 TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) {
   MakeBatch(3);
   SetStatus(0, 3);

@@ -434,6 +434,52 @@ TEST_F(ORGrantRuleManager, MonthlyRightsGrowWithMonthsPaidUpToTheirCeiling) {
   }
 }
 
+TEST_F(ORGrantRuleManager, MonthlyRightsCountWholeMonthsFromAnyStartDay) {
+  db_->SetGeCtrlNumber(24797, 0);
+  const int32_t starts[] = {D(2024, 1, 1), D(2024, 1, 2), D(2024, 1, 15), D(2023, 12, 31)};
+  int n = 0;
+  for (int32_t start : starts) {
+    SCOPED_TRACE(start);
+    const std::string member = "63" + std::to_string(++n), grant = "W" + std::to_string(n);
+    PayMonths(member, "R1", 2024, 1, 10, 1000);
+    const int32_t rule = AddRule({0, 100000, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.AmountBase->SetAsInteger(kGrantAmountBaseRights);
+      o.FundCodeForRightCalc->SetAsString("R1");
+      o.MaxAmountForRightCalc->SetAsFloat(50000);
+    });
+    _TTableORGrantRuleAccumulatedRight rights(db_.get());
+    rights.Open();
+    rights.LinkToHeadId = rule;
+    rights.Insert();
+    rights.Obj().DateFrom->SetAsInteger(start);
+    rights.Obj().DateTo->SetAsInteger(D(2025, 12, 31));
+    rights.Obj().IncreasePerMonth->SetAsFloat(1000);
+    rights.Post();
+    TORGrantRuleManager manager(*db_);
+    EXPECT_DOUBLE_EQ(manager.GetGrantAvailableData(member, "S1", grant, D(2024, 11, 15), -1).AvailableAmount, 10000);
+  }
+}
+
+TEST_F(ORGrantRuleManager, AGrantPaidInInstalmentsCountsOnce) {
+  AddRule({1, 2, 365, {"C1"}});
+  struct Case {
+    int Instalments;
+    int32_t Available;
+  } cases[] = {{1, 1}, {2, 1}, {3, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Instalments);
+    const std::string member = "64" + std::to_string(++n);
+    std::vector<AppLine> lines;
+    for (int i = 0; i < c.Instalments; ++i) lines.push_back({0, 1000, D(2024, 5, 1 + i)});
+    AddApplication(member, {"C1", D(2024, 5, 1), 1, lines});
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", "C1", D(2024, 11, 15), -1);
+    EXPECT_TRUE(r.HasCountRules);
+    EXPECT_EQ(r.AvailableCount, c.Available);
+  }
+}
+
 TEST_F(ORGrantRuleManager, RightsEarnedByRemittancesLessWhatTheLastGrantUsed) {
   db_->SetGeCtrlNumber(24797, 0);
   struct Earlier {

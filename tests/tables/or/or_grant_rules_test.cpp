@@ -45,16 +45,19 @@ TEST_F(ORGrantRules, ThePostWorksOutThePeriodAndKeepsAFixedDayOnlyWhereTheRuleSt
   }
 }
 
-TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCross) {
+TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCrossNorThePeriodGoBelowZero) {
   struct Case {
     int32_t AgeFrom, AgeTo;
     double FundFrom, FundTo;
     const char* Want;  // empty: accepted
+    int32_t Interval = 365;
   } cases[] = {
       {24, 24, 0, 0, ""},
       {25, 24, 0, 0, "Tímabil aðildar frá og til eru ekki rétt valin"},
       {0, 0, 5000, 4999, "Sjóðagjöld frá og til eru ekki rétt valin"},
       {0, 12, 0, 1000, ""},
+      {0, 0, 0, 0, "má ekki vera minna en 0.", -365},
+      {0, 0, 0, 0, "", 0},
   };
   _TTableORGrantRuleHead rules(db_.get());
   rules.Open();
@@ -67,6 +70,7 @@ TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCross) {
     o.MemberAgeMonthsTo->SetAsInteger(c.AgeTo);
     o.ConditionFundAmountFrom->SetAsFloat(c.FundFrom);
     o.ConditionFundAmountTo->SetAsFloat(c.FundTo);
+    o.Interval->SetAsInteger(c.Interval);
     std::string error;
     try {
       rules.ValidatePost();

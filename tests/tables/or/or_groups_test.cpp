@@ -2,6 +2,8 @@
 // adds, copies and moves, and the group lookups.
 #include <gtest/gtest.h>
 
+#include "engine/db_error.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +170,62 @@ TEST_F(ORGroups, LinkRulesKeepOneRegistrationWhereTheHeadAsks) {
   t.Cancel();
 }
 
+TEST_F(ORGroups, ALinkEditedIntoAnotherSubgroupAndASubgroupMovedToAnotherHead) {
+  AddMember("10");
+  AddMember("11");
+  const int32_t multi = Head("MARGIR", true);
+  const int32_t m1 = Line(multi, "M1"), m2 = Line(multi, "M2");
+  Link(multi, m1, "10");
+  Link(multi, m1, "11");
+  Link(multi, m2, "10");
+  _TTableORGrouplink t(db_.get());
+  t.Open();
+  t.SetIndexNumber(kORLinkByHeadMember);
+  struct Case {
+    const char* Member;
+    std::string Refusal;  // part of the validation's message, "" when the move passes
+  } cases[] = {{"10", "er þegar skráð/-ur."}, {"11", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Member);
+    ASSERT_TRUE(t.Findkey({Variant(multi), Variant(c.Member)}));
+    ASSERT_EQ(t.Obj().LineId->AsInteger(), m1);
+    t.Edit();
+    t.Obj().LineId->SetAsInteger(m2);
+    std::string got;
+    try {
+      t.Validate(nullptr);
+      t.Post();
+    } catch (const std::exception& e) {
+      got = e.what();
+      t.Cancel();
+    }
+    if (c.Refusal.empty())
+      EXPECT_EQ(got, "");
+    else
+      EXPECT_NE(got.find(c.Refusal), std::string::npos) << got;
+  }
+  EXPECT_EQ(Where(multi, "11"), std::vector<std::string>{"M2"});
+  // A subgroup with links stays under its head; one without moves, after the other head's lines.
+  const int32_t other = Head("ANNAR");
+  Line(other, "A1");
+  _TTableORGroupline lines(db_.get());
+  lines.Open();
+  lines.SetIndexNumber(kORLineById);
+  for (auto [line, refused] : {std::pair{m1, true}, std::pair{Line(multi, "M3"), false}}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(lines.Findkey({Variant(line)}));
+    lines.Edit();
+    lines.Obj().HeadId->SetAsInteger(other);
+    if (refused) {
+      EXPECT_THROW(lines.Post(), EzvDatabaseError);
+      lines.Cancel();
+    } else {
+      EXPECT_NO_THROW(lines.Post());
+    }
+  }
+  EXPECT_EQ(Where(multi, "10"), (std::vector<std::string>{"M1", "M2"}));
+}
+
 // Once a call made the head group or a subgroup, the rest of its list was linked untested: a key
 // standing twice got two links, and twice in a single-registration head group.
 TEST_F(ORGroups, AddingAListTestsEveryEntryAlsoAfterMakingTheGroup) {
@@ -201,6 +259,20 @@ TEST_F(ORGroups, ACopyWithinASingleRegistrationHeadIsRefusedAMovePasses) {
   EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"B"});
   // The source's removal and the move itself.
   EXPECT_EQ(Count<_TTableGeActionLogg>(), logged + 2);
+}
+
+TEST_F(ORGroups, AMoveToASubgroupTheMemberIsAlreadyInTakesHimOutOfTheSource) {
+  AddMember("10");
+  const int32_t head = Head("MARGIR", true);
+  const int32_t a = Line(head, "A"), b = Line(head, "B");
+  const int32_t fromA = Link(head, a, "10");
+  const int32_t inB = Link(head, b, "10");
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {fromA}, false);  // a copy adds nothing
+  EXPECT_EQ(Where(head, "10"), (std::vector<std::string>{"A", "B"}));
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {inB}, true);  // onto itself: he stays
+  EXPECT_EQ(Where(head, "10"), (std::vector<std::string>{"A", "B"}));
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {fromA}, true);
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"B"});
 }
 
 TEST_F(ORGroups, RecordLinksGoByGroupTypeAndWithTheirHeadGone) {

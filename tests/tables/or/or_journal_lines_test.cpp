@@ -19,12 +19,14 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/crm_person.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/payment_batches.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -528,6 +530,55 @@ TEST_F(ORJournalLines, APostedJournalShowsTheDayItWasPaidOnToTheUnion) {
   EXPECT_EQ(lines.FieldByNameZv("HeadSettledStatus")->AsInteger(), 2);
   EXPECT_EQ(lines.GetFunds(1).DisplayLabel(), "Félagsgjald");
   EXPECT_EQ(lines.GetFunds(3).DisplayLabel(), "-");
+}
+
+TEST_F(ORJournalLines, EachLineKeepsItsOwnMemoAndLogRows) {
+  for (bool posted : {false, true}) {
+    SCOPED_TRACE(posted ? "posted" : "open");
+    std::unique_ptr<_TTableORJournalHead> head =
+        posted ? std::unique_ptr<_TTableORJournalHead>(std::make_unique<_TTableORPostedJournalHead>(db_.get()))
+               : std::make_unique<_TTableORJournalHead>(db_.get());
+    MakeHead(*head);
+    std::unique_ptr<_TTableORJournalLine> lines =
+        posted ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(db_.get()))
+               : std::make_unique<_TTableORJournalLine>(db_.get());
+    lines->Open();
+    lines->LinkMaster(head.get());
+    std::vector<int32_t> ids;
+    for (const char* member : {kORJournalLinesTestMember, kBlockedMember}) {
+      lines->Insert();
+      lines->Obj().Supporter->SetAsString(member);
+      lines->Obj().Fund1Amount->SetAsFloat(1000);
+      lines->FieldByNameZv("MemoText")->SetAsString(std::string("Athugasemd ") + member);
+      lines->Post();
+      ids.push_back(lines->Obj().LineId->AsInteger());
+      _TTableORCustmrwezenLog log(db_.get());
+      log.Open();
+      log.Insert();
+      log.Obj().JorunalLinePosted->SetAsInteger(posted ? 1 : 0);
+      log.Obj().JorunalLineId->SetAsInteger(ids.back());
+      log.Post();
+    }
+    ASSERT_NE(ids[0], 0);
+    ASSERT_NE(ids[0], ids[1]);
+    const int32_t headId = head->Obj().RecordId->AsInteger();
+    // The memo store ends a text with a line break.
+    EXPECT_EQ(GetGeMemo(*db_, lines->TableID(), headId, ids[0], 101), std::string("Athugasemd ") + kORJournalLinesTestMember + "\r\n");
+    EXPECT_EQ(GetGeMemo(*db_, lines->TableID(), headId, ids[1], 101), std::string("Athugasemd ") + kBlockedMember + "\r\n");
+    // A line's delete takes its memo and log rows, and only its own.
+    lines->First();
+    ASSERT_EQ(lines->Obj().LineId->AsInteger(), ids[0]);
+    lines->Delete();
+    EXPECT_EQ(GetGeMemo(*db_, lines->TableID(), headId, ids[0], 101), "");
+    EXPECT_NE(GetGeMemo(*db_, lines->TableID(), headId, ids[1], 101), "");
+    const auto logRows = [&](int32_t id) {
+      return Count<_TTableORCustmrwezenLog>(*db_, [&](_TTableORCustmrwezenLog& l) {
+        return l.Obj().JorunalLinePosted->AsInteger() == (posted ? 1 : 0) && l.Obj().JorunalLineId->AsInteger() == id;
+      });
+    };
+    EXPECT_EQ(logRows(ids[0]), 0);
+    EXPECT_EQ(logRows(ids[1]), 1);
+  }
 }
 
 }  // namespace

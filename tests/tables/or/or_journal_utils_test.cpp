@@ -86,6 +86,12 @@ TEST(ORFundInfoList, MonthsPaidInSequenceAndInTotal) {
          e.emplace_back(5, 4000, "S1", "E1", 5);
          return e;
        }(), 2, 2, 0, 5000, "", false},
+      {"two employers' entries make the month's minimum together", [&] {
+         auto e = paid({4, 6});
+         e.emplace_back(5, 3000, "S1", "E1", 5);
+         e.emplace_back(5, 3000, "S1", "E2", 5);
+         return e;
+       }(), 3, 3, 0, 5000, "", true},
       {"a negative month does", [&] {
          auto e = paid({6});
          e.emplace_back(5, -100, "S1", "E1", 5);
@@ -159,6 +165,23 @@ TEST_F(ORJournalUtils, TheHistoryKeepsOneEntryPerPeriodKindFundAndEmployer) {
   EXPECT_TRUE(utils_->HasCustomerPaidForMember(" E1 ", "M1", "F1", D(2024, 2, 1), D(2024, 2, 29)));
   EXPECT_FALSE(utils_->HasCustomerPaidForMember("E1", "M1", "S1", D(2024, 2, 1), D(2024, 2, 29)));
   EXPECT_FALSE(utils_->HasCustomerPaidForMember("E2", "M1", "F1", D(2024, 1, 1), D(2024, 1, 31)));
+}
+
+TEST_F(ORJournalUtils, TheHistoryHoldsALineStartedBeforeTheWindowThatOverlapsIt) {
+  PostJournal({"E1", "VR", D(2024, 1, 1), D(2024, 3, 31), {"F1"}, {{"M1", {300}}}});  // a quarter
+  PostJournal({"E1", "VR", D(2023, 10, 1), D(2023, 12, 31), {"F1"}, {{"M1", {900}}}});  // before it
+  struct Case {
+    int32_t From, To;
+    double Want;
+  } cases[] = {{D(2024, 2, 1), D(2024, 4, 30), 300}, {D(2024, 3, 31), D(2024, 3, 31), 300},
+               {D(2024, 4, 1), D(2024, 6, 30), 0}, {D(2023, 12, 1), D(2024, 1, 31), 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    std::unique_ptr<TFundInfoList> h = utils_->GetORPostedPaymentHistory("M1", "F1", c.From, c.To, "");
+    double total = 0;
+    for (int i = 0; i < h->Count(); ++i) total += h->GetFundInfo(i).Amount;
+    EXPECT_DOUBLE_EQ(total, c.Want);
+  }
 }
 
 TEST_F(ORJournalUtils, MembershipRulesOfTheMainFund) {
@@ -303,6 +326,26 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   r.OnlyExportNew = false;
   utils_->OnTick = [](const std::string&, bool) { return false; };
   EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
+}
+
+TEST_F(ORJournalUtils, TotalsAddTheLinesAsWrittenAndAFundHasOneTotalHoweverItsCodeIsTyped) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  const std::string employer = "5501692829";
+  PostJournal({employer, "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"M1", {0.005}}, {"M2", {0.005}}, {"M3", {0.005}}}});
+  PostJournal({employer, "VR", D(2024, 2, 1), D(2024, 2, 29), {"f1"}, {{"M1", {100}}}});
+  TORExportRequest r;
+  r.DateFrom = D(2024, 1, 1);
+  r.DateTo = D(2024, 12, 31);
+  r.MembershipCompanies = "VR";
+  r.SALTypes = {1, 5};
+  const TORExportResult got = utils_->ExportJournals(r);
+  std::vector<std::string> details, totals;
+  for (const std::string& line : got.Lines) (line.rfind("0000000000", 0) == 0 ? totals : details).push_back(line);
+  ASSERT_EQ(details.size(), 4u);
+  for (size_t n = 0; n < 3; ++n) EXPECT_EQ(details[n].substr(38, 12), "000000000001") << details[n];
+  // One fund total and the grand total, each the written cents added: 100.03.
+  ASSERT_EQ(totals.size(), 2u);
+  for (const std::string& line : totals) EXPECT_EQ(line.substr(38, 12), "000000010003") << line;
 }
 
 TEST_F(ORJournalUtils, TheRemittanceLinesOfMemberPaymentJournals) {

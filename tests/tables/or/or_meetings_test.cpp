@@ -99,6 +99,43 @@ TEST_F(ORMeetings, OnlyTheNewestMeetingWithoutLinesGoesAndGivesItsNumberBack) {
   h.Cancel();
 }
 
+TEST_F(ORMeetings, TheMeetingsNumbersAreItsTimesAndInvitationUnderTheirOwnLabels) {
+  _TTableORMeetingHead h(db_.get());
+  h.Open();
+  struct Case {
+    const char* Field;
+    const char* Label;
+    TFieldType Type;
+  } cases[] = {{"Tala1", "Fundur hefst", ftTime}, {"Tala2", "Fundi slitið", ftTime}, {"Tala3", "Fundarboð sent", ftBoolean}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Field);
+    TzvField* f = h.FieldByNameZv(c.Field);
+    EXPECT_EQ(f->DisplayLabel(), c.Label);
+    EXPECT_EQ(f->DataType(), c.Type);
+    EXPECT_EQ(f->SystemState(), 0);
+  }
+  // Stored as the numbers they are: a time of day and a mark come back as written.
+  h.Insert();
+  h.FieldByNameZv("Tala1")->SetAsFloat(0.5);
+  h.FieldByNameZv("Tala3")->SetAsBoolean(true);
+  h.Post();
+  const int32_t id = h.FieldByNameZv("RecordId")->AsInteger();
+  _TTableORMeetingHead read(db_.get());
+  read.Open();
+  ASSERT_TRUE(read.Findkey({Variant(id)}));
+  EXPECT_DOUBLE_EQ(read.FieldByNameZv("Tala1")->AsFloat(), 0.5);
+  EXPECT_TRUE(read.FieldByNameZv("Tala3")->AsBoolean());
+  _TTableORMeetingLine lines(db_.get());
+  lines.Open();
+  EXPECT_EQ(lines.FieldByNameZv("HeadObsolete")->DisplayLabel(), "Fundur liðinn");
+  EXPECT_EQ(lines.FieldByNameZv("NotificationSent")->DisplayLabel(), "Bréf sent");
+  _TTableORMemberApplicationGroup groups(db_.get());
+  groups.Open();
+  EXPECT_EQ(groups.FieldByNameZv("JobTitle")->DisplayLabel(), "Starfsheiti");
+  EXPECT_EQ(groups.FieldByNameZv("JobTitle")->FieldOptions, foLookup);
+  EXPECT_EQ(groups.FieldByNameZv("IsJobTitleApplication")->DisplayLabel(), "Starfsheitisumsókn");
+}
+
 TEST_F(ORMeetings, ClosingAMeetingMarksItsLinesAndItsMemosAreKept) {
   const int32_t meeting = NewMeeting();
   for (int32_t n : {7, 8}) {

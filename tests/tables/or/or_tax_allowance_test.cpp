@@ -123,8 +123,9 @@ TEST_F(ORTaxAllowance, TheMemberKeepsHisAndHisSpousesCardsAndCarriedAllowanceLes
   EXPECT_DOUBLE_EQ(spouse, 2000);
   EXPECT_DOUBLE_EQ(ORMemberUsedTaxAllowance(*db_, m, day, false), 21000);
   EXPECT_DOUBLE_EQ(ORMemberUsedTaxAllowance(*db_, m, day, true), 5000);
+  // Both uses come off the total: the member's own 21,000 and the spouse part's 5,000.
   EXPECT_DOUBLE_EQ(ORMemberTotalUsedTaxAllowance(*db_, m, day, spouse),
-                   Round(Round(100000 + 15 * 50000.0 * 12 / 365) + 25000 + 12000 - 21000));
+                   Round(Round(100000 + 15 * 50000.0 * 12 / 365) + 25000 + 12000 - 21000 - 5000));
   EXPECT_DOUBLE_EQ(spouse, 25000 + 2000 - 5000);
   EXPECT_DOUBLE_EQ(ORTaxPercentInUse(*db_, day), 37.99);
 

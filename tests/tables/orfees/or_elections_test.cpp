@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -16,6 +17,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/or/or_elections.h"
+#include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -216,6 +218,29 @@ TEST_F(ORElections, AVoterIsLoggedTwiceOnceInABallotAndLeavesWithExactlyHisAnswe
   const std::vector<std::string> rows = LogRows(*db_);
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[9], "6/1/6");
+}
+
+TEST_F(ORElections, AMemberStaysWhileABallotNamesHimAsAVoter) {
+  const int32_t ballot = AddBallot(*db_, 1, kNow - 1, kNow + 1);
+  AddVoter(*db_, ballot, kBjarni, 0.75);
+  _TTableORMember members(db_.get());
+  members.Open();
+  members.SetIndexNumber(1);
+  ASSERT_TRUE(members.Findkey({Variant(std::string("  ") + kBjarni)}));
+  std::string why;
+  EXPECT_FALSE(members.CanDelete(why));
+  EXPECT_NE(why.find("kjörskrá"), std::string::npos) << why;
+  EXPECT_THROW(members.Delete(), EzvDatabaseError);
+  ASSERT_TRUE(members.Findkey({Variant(std::string("  ") + kBjarni)}));
+  // The voter leaves the ballot first; then the member may go.
+  _TTableORElectionVoter v(db_.get());
+  v.Open();
+  v.SetIndexNumber(_TTableORElectionVoter::kByNumberInBallot);
+  ASSERT_TRUE(v.Findkey({Variant(kORElectionMemberVoters), Variant(std::string("  ") + kBjarni), Variant(std::to_string(ballot))}));
+  v.Delete();
+  EXPECT_TRUE(members.CanDelete(why)) << why;
+  members.Delete();
+  EXPECT_FALSE(members.Findkey({Variant(std::string("  ") + kBjarni)}));
 }
 
 TEST_F(ORElections, AVoterOfAnotherCompanyIsLoggedInHisOwnCompany) {

@@ -99,6 +99,35 @@ TEST_F(ORFeeBatches, ALinkedBatchCountsItsLinesThroughInsertEditAndDelete) {
   EXPECT_EQ(Counters(batch), "0/0.000000");
 }
 
+TEST_F(ORFeeBatches, ALineMovedToAnotherBatchTakesItsCountAndAmountWithIt) {
+  const int32_t from = AddBatch(), to = AddBatch();
+  _TTableORMemberFeeTransHead batches(db_.get());
+  batches.Open();
+  _TTableORMemberFeeTrans lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&batches);
+  ASSERT_TRUE(batches.Findkey({Variant(from)}));
+  AddLine(lines, from, 1000);
+  AddLine(lines, from, 2500);
+  lines.First();
+  lines.Edit();
+  lines.Obj().HeadId->SetAsInteger(to);
+  lines.Obj().Amount->SetAsFloat(1200);
+  lines.Post();
+  EXPECT_EQ(Counters(from), "1/2500.000000");
+  EXPECT_EQ(Counters(to), "1/1200.000000");
+  // Its delete then takes it off the batch it stands in, which ends empty, not below.
+  _TTableORMemberFeeTrans own(db_.get());
+  own.Open();
+  own.SetIndexNumber(0);
+  own.SetRange({Variant(to)}, {Variant(to)});
+  own.First();
+  own.GetHeadTable();
+  own.Delete();
+  EXPECT_EQ(Counters(to), "0/0.000000");
+  EXPECT_EQ(Counters(from), "1/2500.000000");
+}
+
 TEST_F(ORFeeBatches, DeletingALineRemovesItsClaimUntilTheClaimHasGoneToTheBank) {
   const int32_t batch = AddBatch();
   _TTableORMemberFeeTrans lines(db_.get());

@@ -15,6 +15,7 @@
 #include "tables/ge/person_link.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
+#include "tables/ge/memo_services.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -183,6 +184,23 @@ TEST_F(ORMemberFees, AFeeWithChargesStaysAndADeletedFeeTakesItsSubscribers) {
   std::vector<int32_t> left;
   for (links.First(); !links.Eof(); links.Next()) left.push_back(links.Obj().ORMemFeeRecordId->AsInteger());
   EXPECT_EQ(left, std::vector<int32_t>{charged});
+}
+
+TEST_F(ORMemberFees, ADeletedFeeTakesItsMemoAndOnlyItsOwn) {
+  const int32_t kept = AddFee(), gone = AddFee();
+  _TTableORMemberFee t(db_.get());
+  t.Open();
+  for (int32_t fee : {kept, gone}) {
+    ASSERT_TRUE(t.Findkey({Variant(fee)}));
+    t.Edit();
+    t.FieldByNameZv("Memo")->SetAsString("Greiðir með korti " + std::to_string(fee));
+    t.Post();
+    ASSERT_TRUE(HasGeMemo(*db_, t.TableID(), fee, 100, 0));
+  }
+  ASSERT_TRUE(t.Findkey({Variant(gone)}));
+  t.Delete();
+  EXPECT_FALSE(HasGeMemo(*db_, t.TableID(), gone, 100, 0));
+  EXPECT_TRUE(HasGeMemo(*db_, t.TableID(), kept, 100, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -190,6 +191,43 @@ TEST_F(ORSubscriptions, AHeadWithSubscriptionsStaysAndItsDeleteTakesThemWithItsI
   EXPECT_EQ(OrSubscriptionDateFromIssue(*db_, "AB", "202401"), 0);
 }
 
+TEST_F(ORSubscriptions, AHeadKeepsItsNumberWhileSubscriptionsOrIssuesNameIt) {
+  struct Case {
+    const char* Name;
+    bool Issue, Subscription;
+  } cases[] = {{"an issue", true, false}, {"a subscription", false, true}, {"neither", false, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string from = "H" + std::to_string(++n), to = "K" + std::to_string(n);
+    AddHead(from, "Fréttabréf", "");
+    if (c.Issue) AddIssue(from, "202401", PackDate(2024, 1, 15));
+    if (c.Subscription) {
+      _TTableORMemberFee f(db_.get());
+      f.Open();
+      f.Insert();
+      f.Obj().Member->SetAsString(kCustomer);
+      f.Obj().FeeHeadNumber->SetAsString(from);
+      f.Post();
+    }
+    _TTableORFeeHead h(db_.get());
+    h.Open();
+    h.SetIndexNumber(_TTableORFeeHead::kByNumber);
+    ASSERT_TRUE(h.Findkey({Variant(from)}));
+    h.Edit();
+    h.FieldByNameZv("Number")->SetAsString(to);
+    const bool refused = c.Issue || c.Subscription;
+    if (refused) {
+      EXPECT_THROW(h.Post(), EzvDatabaseError);
+      h.Cancel();
+    } else {
+      EXPECT_NO_THROW(h.Post());
+    }
+    EXPECT_EQ(h.Findkey({Variant(from)}), refused);
+    EXPECT_EQ(h.Findkey({Variant(to)}), !refused);
+  }
+}
+
 TEST_F(ORSubscriptions, ASubscribersIssueBringsTheIssuesDate) {
   AddIssue("AB", "202401", PackDate(2024, 1, 15));
   _TTableGePerson p(db_.get());
@@ -239,7 +277,10 @@ TEST_F(ORSubscriptions, AMealSubscriptionIsValidOnItsWeekdaysOutsideDaysWithoutS
   EXPECT_EQ(check(1234, noon), "Lína Langsokkur");
   EXPECT_EQ(check(9999, noon), "Fann ekki áskrift");
   EXPECT_EQ(check(1234, noon - 1), "Utan gildistíma áskriftar");
-  EXPECT_EQ(check(1234, noon + 4), "Utan gildistíma áskriftar");  // noon of the last day
+  // The last day is inside whole, up to its last moment; the day after is outside.
+  EXPECT_EQ(check(1234, noon + 4), "Lína Langsokkur");
+  EXPECT_EQ(check(1234, PervasiveDateToDate(PackDate(2025, 3, 8)) - 0.0001), "Lína Langsokkur");
+  EXPECT_EQ(check(1234, noon + 5), "Utan gildistíma áskriftar");
   EXPECT_EQ(check(1234, noon + 1), "Frídagur í öllum skólum");
   EXPECT_EQ(check(1234, noon + 2), "Frídagur í skólanum þínum");
   EXPECT_EQ(check(1234, noon + 3), "Frídagur hjá bekknum þínum");

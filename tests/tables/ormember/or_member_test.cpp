@@ -160,6 +160,56 @@ TEST_F(ORMembers, CommunicationLatestEducationAndTheCacheFollowTheColumnsSwitche
   }
 }
 
+TEST_F(ORMembers, ARowGivenToAnotherMemberRefreshesBothMembersColumns) {
+  AddMember(*db_, "10", "Anna");
+  AddMember(*db_, "20", "Bjarni");
+  AddPeriod("10", asDate(1, 1, 2001), 0);
+  AddCareer("10", asDate(1, 1, 2005), 60);
+  {
+    _TTableORMemEducation t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString("10");
+    t.Obj().DateFrom->SetAsDate(asDate(1, 9, 2005));
+    t.Obj().Description->SetAsString("BS nám");
+    t.Post();
+  }
+  _TTableORMember m(db_.get());
+  m.CompareAgeDate = asDate(31, 12, 2010);
+  struct Shown {
+    std::string Number, Education;
+    double Ratio;
+  };
+  const auto shown = [&](const char* number) {
+    Find(m, number);
+    return Shown{_BOff_(m.FieldByNameZv("MembershipNumber")->AsString()),
+                 m.FieldByNameZv("LatestEducationDescription")->AsString(), m.FieldByNameZv("LastJobRatio")->AsFloat()};
+  };
+  const Shown before = shown("10");
+  EXPECT_EQ(before.Education, "BS nám");
+  EXPECT_GT(before.Ratio, 0);
+  EXPECT_EQ(shown("20").Ratio, 0);  // both members' columns are now cached
+  // Each kind of row is given to Bjarni.
+  const auto give = [&](TzvTable&& t) {
+    t.Open();
+    t.First();
+    ASSERT_FALSE(t.Eof());
+    t.Edit();
+    t.FieldByNameZv("Member")->SetAsString("20");
+    t.Post();
+  };
+  give(_TTableORMemEducation(db_.get()));
+  give(_TTableORMemberShip(db_.get()));
+  give(_TTableORMemCareer(db_.get()));
+  const Shown anna = shown("10"), bjarni = shown("20");
+  EXPECT_EQ(anna.Education, "");
+  EXPECT_EQ(anna.Number, "");
+  EXPECT_EQ(bjarni.Education, "BS nám");
+  EXPECT_EQ(bjarni.Number, "F-10");
+  EXPECT_EQ(anna.Ratio, 0);
+  EXPECT_EQ(bjarni.Ratio, before.Ratio);
+}
+
 TEST_F(ORMembers, FundsShownOnMembersGetAColumnAnsweredByTheFundHook) {
   AddMember(*db_, "10", "Anna");
   AddMember(*db_, "11", "Bjarni");
