@@ -667,9 +667,21 @@ void _TTableEMParticipants::InternalDelete() {
     if (BookingType == kEMKindHotel) {
       if (!room.empty())
         UnlinkGuestFromRoom(db, EMGetBookingNumber(db, booking), GetEMBookingResourceGroupOwnerID(db, booking), room);
-    } else if (EMBookingSaleLineExists(db, booking, self)) {
+    } else {
+      // Every line of his not yet invoiced goes with him; an invoiced one stays on its invoice.
       TzvTable& lines = db.SharedTable(IDTABLEEMBOOKINGSALELINES);
-      if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() == kEMSaleLineNotInvoiced) lines.Delete();
+      std::vector<int32_t> open;
+      {
+        TzvTableState state(lines);
+        state.Index(kEMSaleLinesByParticipant).Range({Variant(booking), Variant(self)}, {Variant(booking), Variant(self)});
+        for (lines.First(); !lines.Eof(); lines.Next())
+          if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() == kEMSaleLineNotInvoiced)
+            open.push_back(lines.FieldByNameZv("RecordId")->AsInteger());
+      }
+      TzvTableState state(lines);
+      state.Index(kEMSaleLinesById);
+      for (int32_t id : open)
+        if (lines.Findkey({Variant(id)})) lines.Delete();
     }
     TzvTable::InternalDelete();
     if (status == kEMParticipantRegistered && booking != 0) ChangeParticipantBookingStatus(db, booking);

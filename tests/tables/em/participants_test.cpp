@@ -405,5 +405,39 @@ TEST_F(Participants, ADeleteTakesTheLineNotYetInvoiced) {
   }
 }
 
+// Every line of his not yet invoiced goes with him, however many; the invoiced ones stay.
+TEST_F(Participants, ADeleteTakesEveryLineNotYetInvoiced) {
+  const int32_t booking = BookMax(kEMKindEvent, "V1", 0);
+  struct Case {
+    std::vector<int32_t> Statuses;
+    int Left;
+  };
+  const Case cases[] = {{{0, 0}, 0}, {{1, 0, 0}, 1}, {{0, 2, 0}, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const int32_t p = Join(kEMKindEvent, booking, "P" + std::to_string(++n));
+    _TTableEMBookingSaleLines lines(db_.get());
+    lines.Open();
+    lines.SkipDoFieldChange = true;
+    for (int32_t status : c.Statuses) {
+      lines.Insert();
+      lines.FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
+      lines.FieldByNameZv("ParticipantRecordID")->SetAsInteger(p);
+      lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+      lines.Post();
+    }
+    _TTableEMParticipants t(db_.get());
+    t.BookingType = kEMKindEvent;
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(p)}));
+    t.Delete();
+    lines.SetIndexNumber(kEMSaleLinesByParticipant);
+    lines.SetRange({Variant(booking), Variant(p)}, {Variant(booking), Variant(p)});
+    int left = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) ++left;
+    EXPECT_EQ(left, c.Left) << n;
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
