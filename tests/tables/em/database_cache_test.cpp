@@ -89,12 +89,12 @@ TEST_F(DatabaseCache, BookingPeriodGroupFromItsSlots) {
   ASSERT_TRUE(group);
   EXPECT_EQ(group->GroupID, "DAGUR");
   double days = 0;
-  // 07:00 to 11:00 takes the morning slot that starts inside it; 09:00 to 11:00 lies inside the
-  // slot without touching its ends and counts nothing.
+  // 07:00 to 11:00 takes the morning slot that starts inside it; 09:00 to 11:00, a booked part of
+  // the slot, books it too.
   EXPECT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 7), Day(2026, 6, 1, 11), days));
   EXPECT_DOUBLE_EQ(days, 0.5);
   EXPECT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 9), Day(2026, 6, 1, 11), days));
-  EXPECT_DOUBLE_EQ(days, 0);
+  EXPECT_DOUBLE_EQ(days, 0.5);
   EXPECT_FALSE(GetResourceBookingCalculatedPeriod(*db_, "NONE", Day(2026, 6, 1), Day(2026, 6, 3), days));
   EXPECT_DOUBLE_EQ(days, 2);
   EXPECT_EQ(Cache().GetEMResourceBookingPeriod("DAGUR"), group);
