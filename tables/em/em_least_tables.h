@@ -132,6 +132,10 @@ protected:
   void DoOnNewRecord() override;
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // Raises when an edit moves a booked set-up to another hotel or room type.
+  void RefuseMovingABookedSetup(TzvDefaultDatabase& db);
 };
 
 extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS
