@@ -8,6 +8,7 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hooks.h"
+#include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_register_invoices.h"
@@ -550,6 +551,25 @@ TEST_F(Bookings, LookupsByNumberAndId) {
   const int32_t hotel = Hotel("HOT2");
   EXPECT_EQ(EMResourceGroupOwnerRecId(*db_, "HOT2", false), hotel);
   EXPECT_EQ(GetEMMasterResourceGroupOwnerNumber(*db_, hotel, kEMOwnerTypeHotel, false), "HOT2");
+  // A missing hotel raises the hotel service's exception, a missing owner of another type a plain one.
+  struct Missing {
+    int32_t Type;
+    const char* Message;
+    bool HotelService;
+  };
+  for (const Missing& m : {Missing{kEMOwnerTypeHotel, "Það er ekkert hótel með auðkennið 999 til í kerfinu", true},
+                           Missing{2, "Forðaflokka eigandi með auðkennið 999 er ekki til", false}}) {
+    try {
+      GetEMMasterResourceGroupOwnerNumber(*db_, 999, m.Type, true);
+      ADD_FAILURE() << m.Type;
+    } catch (const EHotelServiceException& e) {
+      EXPECT_TRUE(m.HotelService) << m.Type;
+      EXPECT_EQ(std::string(e.what()), m.Message);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(m.HotelService) << m.Type;
+      EXPECT_EQ(std::string(e.what()), m.Message);
+    }
+  }
   EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", kEMOwnerTypeHotel, false), hotel);
   EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", 0, false), 0);
   std::string error;
