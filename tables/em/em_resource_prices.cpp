@@ -294,22 +294,6 @@ bool IsResourceGroupPriceSetupOK(TzvDefaultDatabase& db, const std::string& grou
   return result;
 }
 
-double EMPricePeriodDays(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double from,
-                         double to) {
-  switch (priceType) {
-    case kEMPricePerWholeDay: return DatePart(to) - DatePart(from);
-    case kEMPricePerBooking: return 1;
-    case kEMPricePerPeriodRatio: {
-      const double days = DatePart(to) - DatePart(from);
-      double periodDays = 0;
-      if (days >= 0 && !periodGroup.empty() && GetResourceBookingCalculatedPeriod(db, periodGroup, from, to, periodDays))
-        return periodDays;
-      return days;
-    }
-    default: return to - from;
-  }
-}
-
 std::unique_ptr<TItemPriceInfo> GetEMResourceBookingDefaultPrices(TzvDefaultDatabase& db, const std::string& groupId,
                                                                   int32_t ownerRecId, double dateFrom, double dateTo,
                                                                   int32_t, const std::string& currencyCode,

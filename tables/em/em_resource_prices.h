@@ -31,11 +31,6 @@ std::string GetEMResourceBookingDefaultPriceItemCode(TzvDefaultDatabase& db, con
 // to", one a line). A row that ends before it begins raises text 3034427.
 bool IsResourceGroupPriceSetupOK(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecId,
                                  double periodFrom, double periodTo, std::string& resourcePricesString);
-// The days a price period from..to weighs by the group's price type: whole days for whole-day
-// prices, 1 for a price per booking, the booking periods' ratio for period prices (whole days
-// without a period group or a slot), else the days and their fractions.
-double EMPricePeriodDays(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double from,
-                         double to);
 // The default prices of a resource booking of the group over the span at price level
 // priceGroup + 1, in the local currency and in currencyCode, with the hotel stay fee of hotel-stay
 // items when asked; null for a missing group. Each price row the span meets is kept with the days
