@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 
-// "At least": a difference that is not below zero by the tolerance.
-bool AtLeast(double a, double b) { return a - b > -kTolerance; }
 // "After": a difference of at least the tolerance.
 bool After(double a, double b) { return a - b >= kTolerance; }
 
@@ -43,9 +41,8 @@ double TEMResourceBookingPeriod::GetDaySlotLength(double timeFrom, double timeTo
   double length = 0;
   for (const auto& s : fTimeSlots) {
     const double start = TimeOfDay(s->TimeFrom), end = TimeOfDay(s->TimeTo);
-    const bool startsInside = AtLeast(start, from) && After(to, start);
-    const bool endsInside = After(end, from) && AtLeast(to, end);
-    if (startsInside || endsInside) length += s->PeriodRatio;
+    // A booked part of a slot books the slot: any overlap counts, a span inside the slot too.
+    if (After(end, from) && After(to, start)) length += s->PeriodRatio;
   }
   return length;
 }
@@ -81,7 +78,11 @@ double TEMResourceBookingPeriodGroup::GetNumberOfDays(double dateFrom, double da
     if (firstDay != lastDay && lastDay >= p->ValidDateFrom && lastDay <= p->ValidDateTo)
       lastShare = p->GetDaySlotLength(0, TimeOfDay(dateTo));
   }
-  return days + firstShare + lastShare;
+  const double total = days + firstShare + lastShare;
+  // A span that no slot prices (a day no period holds, hours between the slots) counts by the
+  // clock, as a group without slots does: a booking never costs nothing unnoticed.
+  if (total <= 0 && dateTo > dateFrom) return dateTo - dateFrom;
+  return total;
 }
 
 }  // namespace zv

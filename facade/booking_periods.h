@@ -30,10 +30,8 @@ public:
   // The first slot whose start and end equal the two exactly; null when none.
   TEMResourceBookingPeriodTimeSlot* GetTimeSlot(double timeFrom, double timeTo);
   // The share of a day the span from timeFrom to timeTo (times of day) counts for: the ratios of
-  // the slots that start inside it (start at least timeFrom, timeTo after the start) or end inside
-  // it (end after timeFrom, timeTo at least the end), each slot once. A slot that covers the whole
-  // span without starting or ending inside it does not count. "At least" allows 0.0001 of a day
-  // below, "after" asks for 0.0001 above.
+  // the slots it overlaps (the slot ends after timeFrom and timeTo is after the slot's start), each
+  // slot once; a span inside a slot books that slot. "After" asks for 0.0001 of a day above.
   double GetDaySlotLength(double timeFrom, double timeTo) const;
   const std::vector<std::unique_ptr<TEMResourceBookingPeriodTimeSlot>>& TimeSlots() const { return fTimeSlots; }
 
@@ -58,7 +56,8 @@ public:
   // between its first and last day, plus the first day's share (its slots from the span's start
   // to its end on the same day, else to 23:59) and, when the days differ, the last day's share
   // (its slots from midnight to the span's end), each taken from the last period in order that
-  // holds the day. A day in no period adds no share.
+  // holds the day. A day in no period adds no share; a span that would count for nothing at all
+  // (no slot prices any of it) counts its plain days and their fraction instead.
   double GetNumberOfDays(double dateFrom, double dateTo) const;
 
   const std::string GroupID, Description;

@@ -151,24 +151,38 @@ std::shared_ptr<const TEMResourceBookingPeriodGroup> TzvDatabaseCache::GetEMReso
     const std::string& periodGroup) {
   const std::string code = ISLUppercaseString(periodGroup);
   auto& dict = Ready(fEMResourceBookingPeriodGroupCache, fEMResourceBookingPeriodGroupCacheDirty);
-  if (auto it = dict.find(code); it != dict.end()) return it->second;
   TzvTable* groups = nullptr;
   if (!Find(fOwner, IDTABLEGEGROUPS, 1, {Variant(kGroupTypeBookingPeriod), Variant(code)}, groups)) return nullptr;
-  auto group = std::make_shared<TEMResourceBookingPeriodGroup>(groups->FieldByNameZv("Group")->AsString(),
-                                                               groups->FieldByNameZv("Description")->AsString());
+  const std::string id = groups->FieldByNameZv("Group")->AsString();
+  const std::string description = groups->FieldByNameZv("Description")->AsString();
   const int32_t groupRecId = groups->FieldByNameZv("RecordId")->AsInteger();
-  TzvTable& slots = fOwner.SharedTable(IDTABLEEMRESOURCEBOOKINGPERIODS);
-  TzvTableState state(slots);
-  state.Index(4).Range({Variant(groupRecId)}, {Variant(groupRecId)});
-  auto value = [&](const char* name) { return slots.FieldByNameZv(name)->AsFloat(); };
-  for (slots.First(); !slots.Eof(); slots.Next()) {
-    const double from = value("ValidDateFrom"), to = value("ValidDateTo");
+  // The group's slots are read on every request: another user's change of a slot marks no cache
+  // of this database stale, so the group is rebuilt whenever its slots differ from those it was
+  // built from. A group with few slots costs a short range read.
+  constexpr const char* kSlotFields[] = {"RecordId",   "ValidDateFrom", "ValidDateTo",        "TimeFrom",
+                                         "TimeTo",     "PeriodRatio",   "TimeFromCalcMapping", "TimeToCalcMapping"};
+  std::vector<double> rows;
+  {
+    TzvTable& slots = fOwner.SharedTable(IDTABLEEMRESOURCEBOOKINGPERIODS);
+    TzvTableState state(slots);
+    state.Index(4).Range({Variant(groupRecId)}, {Variant(groupRecId)});
+    for (slots.First(); !slots.Eof(); slots.Next())
+      for (const char* name : kSlotFields) rows.push_back(slots.FieldByNameZv(name)->AsFloat());
+  }
+  if (auto it = dict.find(code); it != dict.end() && it->second->Description == description) {
+    auto built = fEMResourceBookingPeriodGroupRows.find(code);
+    if (built != fEMResourceBookingPeriodGroupRows.end() && built->second == rows) return it->second;
+  }
+  auto group = std::make_shared<TEMResourceBookingPeriodGroup>(id, description);
+  constexpr size_t kWidth = std::size(kSlotFields);
+  for (size_t at = 0; at + kWidth <= rows.size(); at += kWidth) {
+    const double* v = &rows[at];
+    const double from = v[1], to = v[2];
     TEMResourceBookingPeriod* period = group->GetResourceBookingPeriod(from, to);
     if (period == nullptr) period = &group->AddResourceBookingPeriod(from, to);
-    if (period->GetTimeSlot(value("TimeFrom"), value("TimeTo")) == nullptr)
-      period->AddTimeSlot(value("TimeFrom"), value("TimeTo"), value("PeriodRatio"), value("TimeFromCalcMapping"),
-                          value("TimeToCalcMapping"));
+    if (period->GetTimeSlot(v[3], v[4]) == nullptr) period->AddTimeSlot(v[3], v[4], v[5], v[6], v[7]);
   }
+  fEMResourceBookingPeriodGroupRows[code] = std::move(rows);
   return dict[code] = std::move(group);
 }
 

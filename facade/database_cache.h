@@ -173,7 +173,9 @@ public:
   // Resource by (code, owner record id): index 1 of the resources.
   std::shared_ptr<const EMResourceValueObject> GetEMResource(const std::string& resourceCode, int32_t ownerRecId);
   // Booking-period group by code: the general group of type 25 with its time slots (index 4 of the
-  // booking periods, on the group's record id).
+  // booking periods, on the group's record id). The slots are read on every request and the group
+  // built anew when they differ from those it was built from, so that a slot another user changed
+  // counts at once; an unchanged group answers the same object.
   std::shared_ptr<const TEMResourceBookingPeriodGroup> GetEMResourceBookingPeriod(const std::string& periodGroup);
   // The price list of a resource group that exists; it holds no prices.
   std::shared_ptr<const TEMResourceGroupPriceList> GetEMResourceGroupPriceList(int32_t ownerRecId,
@@ -205,6 +207,8 @@ private:
   std::shared_ptr<void> fBookingServices;
   std::shared_ptr<void> fMembershipManagers;
   std::unique_ptr<TDict<TEMResourceBookingPeriodGroup>> fEMResourceBookingPeriodGroupCache;
+  // The slot values each cached booking-period group was built from, by code.
+  std::map<std::string, std::vector<double>> fEMResourceBookingPeriodGroupRows;
   std::unique_ptr<TDict<TEMResourceGroupPriceList>> fEMResourceGroupPriceListCache;
   std::unique_ptr<TDict<EMResourceGroupValueObject>> fEMResourceGroupCache;
   std::unique_ptr<TDict<EMResourceValueObject>> fEMResourceCache;

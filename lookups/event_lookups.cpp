@@ -218,9 +218,13 @@ bool EMResourceExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot)
 
 bool EMResourceGroupExists(TzvDefaultDatabase& db, const std::string& number, const std::string& ownerNumber,
                            bool raiseIfNot) {
-  const int32_t owner = EMResourceGroupOwnerExists(db, ownerNumber, false)
-                            ? Owners(db).FieldByNameZv("RecordId")->AsInteger()
-                            : 0;
+  // No owner number asks for the groups without an owner (0); a number that names no owner asks
+  // for an owner id no row carries, so that it finds nothing rather than the ownerless groups.
+  int32_t owner = 0;
+  if (EMResourceGroupOwnerExists(db, ownerNumber, false))
+    owner = Owners(db).FieldByNameZv("RecordId")->AsInteger();
+  else if (!_BOff_(ownerNumber).empty())
+    owner = -1;
   return EMResourceGroupExists(db, number, owner, raiseIfNot);
 }
 

@@ -31,11 +31,13 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_participants.h"
+#include "tables/em/em_register_invoices.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/system/event_log_services.h"
 
@@ -195,6 +197,90 @@ struct TOldSpan {
   double DateFrom = 0, DateTo = 0, Exchange = 0;
   std::string CurrencyCode, BookingNumber;
 };
+
+// The rows that name a booking by its number, each with the key that finds them: by the number
+// (after a leading link type where the key holds one) or by the booking's record id.
+struct TNumberedRows {
+  const TzvTableLayout* Layout;
+  int Key;
+  const char* Field;
+  int32_t LinkType = -1;
+  bool ByRecordId = false;
+};
+const TNumberedRows kNumberedRows[] = {
+    {&kEMBookingIndexLayout, kEMBookingIndexByNumber, "BookingNumber"},
+    {&kEMResourceBookingLayout, kEMResourceBookingsByBooking, "BookingNumber"},
+    {&kEMResourceBookingPricesLayout, kEMResourceBookingPricesByBooking, "BookingNumber"},
+    {&kEMWaitingListLayout, kEMWaitingListByBooking, "BookingNumber"},
+    {&kEMHotelroomUsageLayout, kEMHotelroomUsageByBooking, "BookingNumber"},
+    {&kEMParticipantsScheduleLayout, kEMParticipantsScheduleByBooking, "BookingNumber"},
+    {&kEMInvoicesLayout, kEMInvoicesByBooking, "BookingNumber"},
+    {&kEMBookingLayout, kEMBookingByParent, "ParentEventBookingNumber"},
+    {&kGeActivityLinkLayout, kGeActivityLinkByTypeAndNumber, "LinkNumber", kActLinkBooking},
+    {&kEMVoucherLayout, kEMVoucherByBooking, "BookingNumber", -1, true},
+};
+
+// Rewrites the booking's number in every row that names it. The rows are written as plain
+// records: a renumber changes a name, not what the rows book or cost, so none of their own post
+// rules (prices, counters, index rows) may run again. Takes part in the caller's transaction.
+void CarryBookingNumber(TzvDatabase* database, int32_t recordId, const std::string& from, const std::string& to) {
+  for (const TNumberedRows& r : kNumberedRows) {
+    TzvTable t(database);
+    t.UseLayout(*r.Layout);
+    t.Open();
+    std::vector<Variant> key;
+    if (r.LinkType >= 0) key.emplace_back(r.LinkType);
+    key.emplace_back(r.ByRecordId ? Variant(recordId) : Variant(from));
+    std::vector<int32_t> ids;
+    {
+      TzvTableState state(t);
+      state.Index(r.Key).Range(key, key);
+      for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+    }
+    t.SetIndexNumber(0);
+    for (int32_t id : ids) {
+      if (!t.Findkey({Variant(id)})) continue;
+      t.Edit();
+      t.FieldByNameZv(r.Field)->SetAsString(to);
+      t.Post();
+    }
+  }
+}
+
+// Gives a deleted booking's number back to its series only when it is, in full, the number the
+// series drew last: a type of a kind drawing from the series makes it of its prefix and the
+// series' current value, and no other type's number of that value lives on, so that the next
+// draw cannot give a live number again. Decided under the series' lock.
+void GiveBackBookingNumber(TzvDefaultDatabase& db, int32_t kind, const std::string& number) {
+  const int32_t series = EMBookingNumberSeries(kind);
+  int32_t bookmark = 0;
+  TzvTableState guard;
+  guard.OnExit([&db, &bookmark] { UnLockGeNumbersRecord(db, bookmark); });
+  LockGeNumbersRecord(db, true, series, bookmark);
+  const int32_t current = GetGeNumbers(db, series);
+  if (current <= 0) return;
+  const std::string tail = std::to_string(current);
+  std::vector<std::string> prefixes;
+  {
+    TzvTable& types = db.SharedTable(&k_TTableEMBookingTypeClass);
+    TzvTableState state(types);
+    for (types.First(); !types.Eof(); types.Next()) {
+      const int32_t typeKind = types.FieldByNameZv("BookingType")->AsInteger() & 0x7F;
+      if (typeKind < kEMKindUndefined || typeKind > kEMKindConference || EMBookingNumberSeries(typeKind) != series)
+        continue;
+      prefixes.push_back(types.FieldByNameZv("BookingNumberPrefix")->AsString());
+    }
+  }
+  bool drawn = false;
+  for (const std::string& prefix : prefixes) {
+    const std::string full = prefix + tail;
+    if (full == number)
+      drawn = true;
+    else if (EMBookingExists(db, full, false))
+      return;
+  }
+  if (drawn) ReturnGeNumber(db, series, current);
+}
 
 }  // namespace
 
@@ -639,13 +725,17 @@ void _TTableEMBooking::InternalPost() {
     // The months and index rows are written after the record, so that a new booking's rows carry
     // its record id; they share the post's transaction.
     const int32_t recordId = o.RecordId->AsInteger();
-    if (!inserting && EMBookingSpanHasMonthsRows(old.DateFrom, old.DateTo))
+    const std::string number = o.BookingNumber->AsString();
+    // Everything that names the booking by number follows a renumber, its index rows first, so
+    // that a move below rebuilds them under the new number.
+    if (!inserting && old.BookingNumber != number) CarryBookingNumber(Database(), recordId, old.BookingNumber, number);
+    if (datesChanged && EMBookingSpanHasMonthsRows(old.DateFrom, old.DateTo))
       TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
     if (inserting || datesChanged) WriteMonthsRows(from, to);
     if (inserting || datesChanged) {
-      if (!inserting) gEMDeleteBookingIndexes(db, old.BookingNumber);
-      gEMInsertBookingIndexes(db, TEMBookingSpan{recordId, o.BookingNumber->AsString(),
-                                                 o.MasterResourceGroupOwnerNumber->AsString(), from, to});
+      if (!inserting) gEMDeleteBookingIndexes(db, number);
+      gEMInsertBookingIndexes(db, TEMBookingSpan{recordId, number, o.MasterResourceGroupOwnerNumber->AsString(),
+                                                 from, to});
     }
     if (!inserting && maxModified) ChangeParticipantBookingStatus(db, recordId);
   });
@@ -680,6 +770,8 @@ void _TTableEMBooking::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, 1, {Variant(number)});
     TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMParticipantsScheduleClass, kEMParticipantsScheduleByBooking,
+                            {Variant(number)});
     TableDeleteTransactions(db, &k_TTableGEMemoClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, 2, {Variant(5), Variant(number)});
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
@@ -699,14 +791,7 @@ void _TTableEMBooking::InternalDelete() {
     TzvRecordTable::InternalDelete();
     // The number goes back to its series when it was the last one drawn. The series is the
     // booking's own kind, whatever kind this table object serves.
-    if (kind >= kEMKindUndefined && kind <= kEMKindConference) {
-      size_t tail = number.size();
-      while (tail > 0 && number[tail - 1] >= '0' && number[tail - 1] <= '9') --tail;
-      const std::string digits = number.substr(tail);
-      if (!digits.empty() && digits.size() < 10 &&
-          std::stoi(digits) == GetCurrentEMBookingNumberTail(db, kind))
-        DecNextEMBookingNumber(db, kind);
-    }
+    if (kind >= kEMKindUndefined && kind <= kEMKindConference) GiveBackBookingNumber(db, kind, number);
   });
 }
 

@@ -98,6 +98,7 @@ enum TEMBookingConfirmation : int32_t { kEMConfirmationUndefined = 0, kEMConfirm
 // Keys by name.
 constexpr int kEMBookingById = 0;
 constexpr int kEMBookingByNumber = 1;
+constexpr int kEMBookingByParent = 3;
 constexpr int kEMBookingByDateFrom = 7;
 constexpr int kEMBookingByDateTo = 20;
 constexpr int kEMBookingByKindOwnerFrom = 21;

@@ -11,6 +11,7 @@
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
@@ -159,9 +160,11 @@ std::string GetEMMasterResourceGroupOwnerNumber(TzvDefaultDatabase& db, int32_t 
   TzvTableState state(t);
   state.Index(3);
   if (t.Findkey({Variant(ownerType), Variant(ownerRecId)})) return t.FieldByNameZv("Number")->AsString();
-  if (raiseIfNot)
-    throw Exception(zvFormatString("Það er ekkert hótel með auðkennið %s til í kerfinu", {std::to_string(ownerRecId)}, 0));
-  return {};
+  if (!raiseIfNot) return {};
+  const std::string id = std::to_string(ownerRecId);
+  if (ownerType == kEMOwnerTypeHotel)
+    throw EHotelServiceException(zvFormatString("Það er ekkert hótel með auðkennið %s til í kerfinu", {id}, 3030896));
+  throw Exception(zvFormatString("Forðaflokka eigandi með auðkennið %s er ekki til", {id}, 3030897));
 }
 
 }  // namespace zv

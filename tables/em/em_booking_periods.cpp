@@ -88,22 +88,36 @@ void _TTableEMResourceBookingPeriods::Validate(std::vector<std::string>* warning
   rules.Done();
 }
 
-double EMDaysByPriceType(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double dateFrom,
-                         double dateTo) {
+double EMPricePeriodDays(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double from,
+                         double to) {
   switch (priceType) {
     case kEMPricePerBooking:
       return 1.0;
     case kEMPricePerWholeDay:
-      return EMBookingPeriodsDatePart(dateTo) - EMBookingPeriodsDatePart(dateFrom);
+      return EMBookingPeriodsDatePart(to) - EMBookingPeriodsDatePart(from);
     case kEMPricePerPeriodRatio: {
-      double days = 0;
-      if (!_BOff_(periodGroup).empty() && GetResourceBookingCalculatedPeriod(db, periodGroup, dateFrom, dateTo, days))
-        return days;
-      return 1.0;
+      const double days = EMBookingPeriodsDatePart(to) - EMBookingPeriodsDatePart(from);
+      double periodDays = 0;
+      if (days >= 0 && !_BOff_(periodGroup).empty() &&
+          GetResourceBookingCalculatedPeriod(db, periodGroup, from, to, periodDays))
+        return periodDays;
+      return days;
     }
     default:
-      return dateTo - dateFrom;
+      return to - from;
   }
+}
+
+double EMDaysByPriceType(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double dateFrom,
+                         double dateTo) {
+  // A whole span priced by periods without a period group counts as one day.
+  if (priceType == kEMPricePerPeriodRatio) {
+    double days = 0;
+    if (!_BOff_(periodGroup).empty() && GetResourceBookingCalculatedPeriod(db, periodGroup, dateFrom, dateTo, days))
+      return days;
+    return 1.0;
+  }
+  return EMPricePeriodDays(db, priceType, periodGroup, dateFrom, dateTo);
 }
 
 bool GetEMResourceBookingDayRatio(TzvDefaultDatabase& db, double dateFrom, double dateTo, const std::string& groupId,

@@ -27,8 +27,15 @@ constexpr int kEMBookingPeriodsByGroup = 4;
 // False and 0 for an empty or missing group.
 bool GetEMResourceBookingDayRatio(TzvDefaultDatabase& db, double dateFrom, double dateTo, const std::string& groupId,
                                   int32_t ownerRecordId, double& totalDateDiff);
+// The days a price period from..to weighs by the group's price type: 1 for a price per booking,
+// whole days for whole-day prices, the booking periods' count for period prices (whole days
+// without a period group), else the days and their fractions. The default prices weigh each
+// price row by it, and a resource booking its stored price rows.
+double EMPricePeriodDays(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double from,
+                         double to);
 // The days a span counts for by the group's type (0, 1, 2 or other) and its booking-period group,
-// as the day ratio and the default prices count them.
+// as the day ratio and the default prices count them: as EMPricePeriodDays, but a span of period
+// prices without a period group counts as one day.
 double EMDaysByPriceType(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double dateFrom,
                          double dateTo);
 // The record id of the slot valid at the moment's day that starts (fromTime) or ends there, times

@@ -85,6 +85,9 @@ extern const TzvTableLayout kEMSpecialNeedsLayout;     // EMSNEED, 11353
 extern const TzvTableLayout kEMBookingMonthsLayout;    // EMBOOKMO, 11371
 extern const TzvTableLayout kEMBookingIndexLayout;     // EMBINDEX, 11394
 
+constexpr int kEMBookingIndexByNumber = 6;  // BookingNumber, ResourceBookingRecId
+constexpr int kEMVoucherByBooking = 2;       // BookingRecordId
+
 ZV_LAYOUT_OBJECT(EMBookingTypeObject, kEMBookingTypeLayout, ZV_EMBOOTYPE_FIELDS)
 ZV_LAYOUT_OBJECT(EMBookingMonthsObject, kEMBookingMonthsLayout, ZV_EMBOOKMO_FIELDS)
 ZV_LAYOUT_OBJECT(EMBookingIndexObject, kEMBookingIndexLayout, ZV_EMBINDEX_FIELDS)

@@ -261,6 +261,8 @@ int32_t CreateEMBookingSaleLinesForCourse(TzvDefaultDatabase& db, const std::str
     for (p.First(); !p.Eof(); p.Next()) {
       const int32_t status = p.FieldByNameZv("BookingStatus")->AsInteger();
       if (status == kEMParticipantWaiting || status == kEMParticipantCancelled) continue;
+      // Run again after a late enrolment it charges only those not charged yet.
+      if (EMBookingSaleLineExists(db, id, p.FieldByNameZv("RecordId")->AsInteger())) continue;
       std::string payer = p.FieldByNameZv("PayerNumber")->AsString();
       if (EMCourseOpsTrimmed(payer).empty()) payer = p.FieldByNameZv("Participants")->AsString();
       if (!EMCourseOpsTrimmed(payer).empty()) charges.push_back({p.FieldByNameZv("RecordId")->AsInteger(), payer});

@@ -192,8 +192,11 @@ int32_t GetEMHotelBookingRoomUseStatus(TzvDefaultDatabase& db, const std::string
   t.SetIndexNumber(kEMRoomUsageByBookingAndRoom);
   const std::vector<Variant> key{Variant(bookingNumber), Variant(resourceOwnerId), Variant(roomId)};
   t.SetRange(key, key);
+  // The rows run by check-out time, an open stay last: the latest stay decides, not an earlier one
+  // of the same booking in the same room.
   t.First();
   if (t.Eof()) return kEMRoomUnused;
+  t.Last();
   return t.FieldByNameZv("CheckoutTime")->AsFloat() >= MAX_DATE ? kEMRoomCheckedIn : kEMRoomCheckedOut;
 }
 

@@ -142,8 +142,30 @@ void _TTableEMHotelroomOptionsSelection::InternalPost() {
         throw Exception(notexistsText(zvFormatString("Forðaeigandi er ekki til", {}, 3024881), number));
       FieldByNameZv("HotelId")->SetAsInteger(owner);
     }
+    RefuseMovingABookedSetup(db);
     TzvTable::InternalPost();
   });
+}
+
+// A booked set-up stays with its hotel and room type, as it may not be deleted: moved, its hotel
+// would list no set-up for the room type booked and the bookings would name another hotel's.
+void _TTableEMHotelroomOptionsSelection::RefuseMovingABookedSetup(TzvDefaultDatabase& db) {
+  if (State() != dsEdit) return;
+  int32_t oldHotel = 0;
+  std::string oldRoomType;
+  {
+    const TDataSetState saved = SetTempState(dsOldValue);
+    TzvTableState restore;
+    restore.OnExit([this, saved] { RestoreState(saved); });
+    oldHotel = FieldByNameZv("HotelId")->AsInteger();
+    oldRoomType = FieldByNameZv("RoomTypeId")->AsString();
+  }
+  if (oldHotel == FieldByNameZv("HotelId")->AsInteger() &&
+      StringMin(oldRoomType, FieldByNameZv("RoomTypeId")->AsString()) == 0)
+    return;
+  if (!CanDeleteEMHotelroomOptionsSelection(db, FieldByNameZv("RecordId")->AsInteger()))
+    throw Exception("Ekki er hægt að færa verðuppsetningu á annað hótel eða aðra herbergjategund þar sem það eru "
+                    "komnar bókanir á hana.");
 }
 
 void _TTableEMHotelroomOptionsSelection::DeleteLinks() {

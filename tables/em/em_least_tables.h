@@ -22,6 +22,7 @@ class TzvDefaultDatabase;
 extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
 extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
 // Room stays: index 1 (BookingNumber, HotelId, RoomNumber, CheckoutTime), 2 (HotelId, RoomNumber), 3 CheckoutTime, 5 (HotelId, CheckoutTime), 6 (BookingNumber, HotelId, RoomNumber, PrevRoomRecId), 7 PrevRoomRecId, 8 (HotelId, RoomNumber, CheckinTime).
+constexpr int kEMHotelroomUsageByBooking = 1;
 class _TTableEMHotelroomUsage : public TzvTable {
 public:
   explicit _TTableEMHotelroomUsage(TzvDatabase* database = nullptr);
@@ -47,6 +48,7 @@ protected:
   void DoOnNewRecord() override;
   void InternalPost() override;
 };
+constexpr int kEMWaitingListByBooking = 9;  // BookingNumber
 constexpr int kEMWaitingListByArrival = 10;
 // Whether a waiting-list row of the hotel arrives on a day from dateFrom up to the day before
 // dateTo.
@@ -130,6 +132,10 @@ protected:
   void DoOnNewRecord() override;
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // Raises when an edit moves a booked set-up to another hotel or room type.
+  void RefuseMovingABookedSetup(TzvDefaultDatabase& db);
 };
 
 extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS
@@ -199,6 +205,8 @@ public:
 protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // The head goes with its lines, in one transaction.
+  void InternalDelete() override;
 
 private:
   _TTableEMResourceReservation* fDetail = nullptr;
@@ -279,6 +287,7 @@ extern const TzvTableLayout kEMParticipantsScheduleLayout;  // EMPARSCH, IDTABLE
 extern const TzvTableClassInfo k_TTableEMParticipantsScheduleClass;
 // Which participant is on which schedule row: index 1 (ParticipantRecId, BookingScheduleRecId),
 // 2 (BookingScheduleRecId, ParticipantRecId), 3 BookingNumber.
+constexpr int kEMParticipantsScheduleByBooking = 3;
 class _TTableEMParticipantsSchedule : public TzvTable {
 public:
   explicit _TTableEMParticipantsSchedule(TzvDatabase* database = nullptr);

@@ -30,7 +30,10 @@
 #include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/crm_person.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/national_register.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -88,6 +91,12 @@ constexpr TzvKeyDecl kEMParticipantsKeys[] = {
     {kEMParticipantsDup, {"IsPresent", "EventBookingRecordId"}},
 };
 
+// The person-register link types (enumeration 401) name the member choice of the type field.
+constexpr int32_t kEMPersonTypeEnumeration = 401;
+// The action log's rows of a booking: index 1 (LinkType, LinkId, ActionDate), link type 2 (booking)
+// with the booking's record id, the participant as the row's line.
+constexpr int kActionLogByLink = 1;
+constexpr int32_t kActionLogLinkBooking = 2;
 constexpr int32_t kViewCustomers = IDTABLEARCUSTOMERS;
 constexpr int32_t kViewMembers = 10569;
 constexpr int32_t kViewSalesPerson = 10251;
@@ -157,6 +166,32 @@ _TTableEMParticipants::~_TTableEMParticipants() {
     LinkMaster(nullptr);
   } catch (...) {
   }
+}
+
+std::vector<std::pair<int32_t, std::string>> _TTableEMParticipants::ParticipantTypeChoices() {
+  return {{kEMPersonOnRow, zvFormatString("Þátttakandi", {}, 3028762)},
+          {kEMPersonCustomer, zvFormatString("Skuldunautur", {}, 3028763)},
+          {kEMPersonMember, GetComboValuesByKey(kEMPersonTypeEnumeration, kEMPersonMember)}};
+}
+
+_TTableGeActionLogg& _TTableEMParticipants::CreateTableGeActionLogg() {
+  if (!fActionLog) fActionLog = std::make_unique<_TTableGeActionLogg>(Database());
+  if (!fActionLog->Active()) fActionLog->Open();
+  return *fActionLog;
+}
+
+void _TTableEMParticipants::DeleteActionLogg() {
+  const int32_t booking = FieldByNameZv("EventBookingRecordId")->AsInteger();
+  const int32_t self = FieldByNameZv("RecordId")->AsInteger();
+  _TTableGeActionLogg& log = CreateTableGeActionLogg();
+  TzvTableState state(log);
+  state.Index(kActionLogByLink).Range({Variant(kActionLogLinkBooking), Variant(booking)},
+                                     {Variant(kActionLogLinkBooking), Variant(booking)});
+  for (log.First(); !log.Eof();)
+    if (log.Obj().LinkLineId->AsInteger() == self)
+      log.Delete();
+    else
+      log.Next();
 }
 
 std::string GetEMParticipantDefaultName(int32_t bookingKind) {
@@ -307,6 +342,10 @@ void _TTableEMParticipants::DoFieldChange(TzvField& field) {
       raiseDiscount(db.SharedTable(IDTABLEARCUSTOMERS));
     }
     if (withPersons) fPayer->DoOnLookupfields(kEMPersonCustomer, number, "");
+  } else if (name == "RelativeSSNumber") {
+    if (db.SystemCountryIsIceLand())
+      if (const TNationalRegisterRow row = FindInNationalRegister(db, Trimmed(field.AsString())); row.Found)
+        FieldByNameZv("RelativeName")->SetAsString(row.Name);
   } else if (name == "ParticipantCountryCode") {
     const std::string upper = ISLUppercaseString(field.AsString());
     if (upper != field.AsString()) field.SetAsString(upper);
@@ -664,12 +703,25 @@ void _TTableEMParticipants::InternalDelete() {
   const std::string room = Trimmed(FieldByNameZv("Resource")->AsString());
   RunInTransaction(Database(), [&] {
     EMBookChangeParticipants(db, booking, db, -1);
+    DeleteActionLogg();
     if (BookingType == kEMKindHotel) {
       if (!room.empty())
         UnlinkGuestFromRoom(db, EMGetBookingNumber(db, booking), GetEMBookingResourceGroupOwnerID(db, booking), room);
-    } else if (EMBookingSaleLineExists(db, booking, self)) {
+    } else {
+      // Every line of his not yet invoiced goes with him; an invoiced one stays on its invoice.
       TzvTable& lines = db.SharedTable(IDTABLEEMBOOKINGSALELINES);
-      if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() == kEMSaleLineNotInvoiced) lines.Delete();
+      std::vector<int32_t> open;
+      {
+        TzvTableState state(lines);
+        state.Index(kEMSaleLinesByParticipant).Range({Variant(booking), Variant(self)}, {Variant(booking), Variant(self)});
+        for (lines.First(); !lines.Eof(); lines.Next())
+          if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() == kEMSaleLineNotInvoiced)
+            open.push_back(lines.FieldByNameZv("RecordId")->AsInteger());
+      }
+      TzvTableState state(lines);
+      state.Index(kEMSaleLinesById);
+      for (int32_t id : open)
+        if (lines.Findkey({Variant(id)})) lines.Delete();
     }
     TzvTable::InternalDelete();
     if (status == kEMParticipantRegistered && booking != 0) ChangeParticipantBookingStatus(db, booking);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/table_layout.h"
@@ -17,6 +18,7 @@ namespace zv {
 
 class TCRMPerson;
 class TzvDefaultDatabase;
+class _TTableGeActionLogg;
 
 extern const TzvTableLayout kEMParticipantsLayout;  // EMPART, table id 11347
 
@@ -59,6 +61,16 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
 
+  // The choices the type field offers, in the order shown: a person kept on the row
+  // ("Þátttakandi"), a customer ("Skuldunautur") and a member (the register's member text).
+  static std::vector<std::pair<int32_t, std::string>> ParticipantTypeChoices();
+  // The action log, made on the table's database at the first request and open; owned here.
+  _TTableGeActionLogg& CreateTableGeActionLogg();
+  // Deletes the current participant's rows of the action log: the booking's rows (link type
+  // booking, the booking's record id) that name this participant as their line. Takes part in
+  // the caller's transaction.
+  void DeleteActionLogg();
+
 protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
@@ -71,6 +83,7 @@ protected:
 private:
   TEMBookingLink fLink;
   std::unique_ptr<TCRMPerson> fPerson, fPayer;
+  std::unique_ptr<_TTableGeActionLogg> fActionLog;
 
   void MasterScroll();
   // The booking the rules speak of: EventBookingRecordId, or the one of a typed booking number.

@@ -7,6 +7,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/em/em_least_tables.h"
 
 namespace zv {
@@ -32,6 +34,15 @@ void _TTableEMReservation::DoOnLookupfields() {
   FieldByNameZv("ArCustNumber")->Viewid = kEMReservationsViewCustomers;
   if (TzvField* f = FieldByNameZv("CustomerName"); f->Active())
     f->SetAsString(CustomerName(GetDefaultDatabase(*this), FieldByNameZv("ArCustNumber")->AsString()));
+}
+
+void _TTableEMReservation::InternalDelete() {
+  const int32_t id = FieldByNameZv("RecordId")->AsInteger();
+  RunInTransaction(Database(), [&] {
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMResourceReservationClass, kLinesByReservation,
+                            {Variant(id)});
+    TzvTable::InternalDelete();
+  });
 }
 
 void _TTableEMReservation::Validate(std::vector<std::string>* warningMessage) {

@@ -520,7 +520,8 @@ void _TTableEMResourceBooking::InternalPost() {
     }
     if (BookingType == kEMKindHotel) {
       TzvField* use = field("UseStatus");
-      if (checkOut != 0) {
+      // A check-out before the last check-in is an earlier stay's: the guest is in the room again.
+      if (checkOut != 0 && checkOut >= checkIn) {
         if (use->AsInteger() != kEMRoomCheckedOut) use->SetAsInteger(kEMRoomCheckedOut);
       } else if (checkIn != 0 && use->AsInteger() != kEMRoomCheckedIn && use->AsInteger() != kEMRoomCheckedOut) {
         use->SetAsInteger(kEMRoomCheckedIn);

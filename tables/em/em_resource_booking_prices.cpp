@@ -59,7 +59,39 @@ TBookingCurrency BookingCurrency(TzvDefaultDatabase& db, const std::string& numb
 struct TStoredRow {
   double PriceWithTax = 0, CostPriceWithTax = 0, CurAmountWithTax = 0;
   std::string ItemCode;
+  double DateFrom = 0, DateTo = 0;
 };
+
+// What each stored row weighs in the row's unit price: the days of the span it prices, counted as
+// the price list counted its period (rows that meet at midnight run up to the next one), so that a
+// read gives back what the list gave. Rows that price no day of the span all weigh alike.
+std::vector<double> StoredRowWeights(TzvDefaultDatabase& db, const std::vector<TStoredRow>& rows,
+                                     const std::string& groupId, int32_t owner, double from, double to) {
+  std::vector<double> weights(rows.size(), 0.0);
+  int32_t type = -1;
+  std::string periodGroup;
+  if (EMResourceGroupExists(db, groupId, owner, false)) {
+    TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
+    type = groups.FieldByNameZv("ResourcePriceType")->AsInteger();
+    periodGroup = _BOff_(groups.FieldByNameZv("ResourceBookingPeriod")->AsString());
+  }
+  if (type == kEMPricePerBooking || type == kEMPricePerWholeDay) {
+    from = std::floor(from);
+    to = std::floor(to);
+  }
+  double total = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double s = std::max(rows[i].DateFrom, from);
+    double e = rows[i].DateTo;
+    if (i + 1 < rows.size() && rows[i + 1].DateFrom == e + 1) e += 1;
+    e = std::min(e, to);
+    if (e < s) continue;
+    weights[i] = std::max(EMPricePeriodDays(db, type, periodGroup, s, e), 0.0);
+    total += weights[i];
+  }
+  for (double& w : weights) w = total > 0 ? w / total : 1.0 / rows.size();
+  return weights;
+}
 
 }  // namespace
 
@@ -103,39 +135,61 @@ void _TTableEMResourceBooking::PriceLookupStep() {
     t.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (t.First(); !t.Eof(); t.Next())
       rows.push_back({t.FieldByNameZv("PriceWithTax")->AsFloat(), t.FieldByNameZv("CostPriceWithTax")->AsFloat(),
-                      t.FieldByNameZv("CurAmountWithTax")->AsFloat(), t.FieldByNameZv("ItemCode")->AsString()});
+                      t.FieldByNameZv("CurAmountWithTax")->AsFloat(), t.FieldByNameZv("ItemCode")->AsString(),
+                      t.FieldByNameZv("DateFrom")->AsFloat(), t.FieldByNameZv("DateTo")->AsFloat()});
   }
+  const std::vector<double> weights = StoredRowWeights(db, rows, FieldByNameZv("GroupId")->AsString(),
+                                                       FieldByNameZv("ResourceOwnerRecId")->AsInteger(), from, to);
   double sum = 0, sumCost = 0, sumCur = 0;
   const std::string localCode = LocalCurrency(db);
-  for (const TStoredRow& row : rows) {
-    sum += row.PriceWithTax;
-    sumCost += row.CostPriceWithTax;
-    sumCur += row.CurAmountWithTax;
-    if (!ItemCodeExists(db, row.ItemCode, false)) continue;
-    TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-    const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
-    if (feeItem.empty() || items.FieldByNameZv("ItemClass")->AsInteger() != kEMResourceBookingPricesHotelStayItem) continue;
-    double fee = 0, feeWithTax = 0;
-    GetEMHotelStayFeePricesForDate(db, feeItem, to, fee, feeWithTax);
-    sum += feeWithTax;
-    sumCur += ConvertCurrencySell(db, feeWithTax, localCode, currency.Code);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TStoredRow& row = rows[i];
+    double price = row.PriceWithTax, cur = row.CurAmountWithTax;
+    sumCost += row.CostPriceWithTax * weights[i];
+    if (ItemCodeExists(db, row.ItemCode, false)) {
+      TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+      const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
+      if (!feeItem.empty() && items.FieldByNameZv("ItemClass")->AsInteger() == kEMResourceBookingPricesHotelStayItem) {
+        double fee = 0, feeWithTax = 0;
+        GetEMHotelStayFeePricesForDate(db, feeItem, to, fee, feeWithTax);
+        price += feeWithTax;
+        cur += ConvertCurrencySell(db, feeWithTax, localCode, currency.Code);
+      }
+    }
+    sum += price * weights[i];
+    sumCur += cur * weights[i];
   }
   const size_t n = rows.size();
   const bool typed = fUnitPriceWithTaxManuallyChanged || fCostPriceWithTaxManuallyChanged || fCurAmountManuallyChanged;
-  if ((n == 0 || ManualPriceCleared) && !typed) {
+  // While a row's span is being moved its stored rows price the old span; unless the price was set
+  // by hand, the new span shows what its post will write: the price list's.
+  bool spanMoved = false;
+  if (State() == dsEdit && n != 0 && !FieldByNameZv("PriceManuallyChanged")->AsBoolean()) {
+    double first = rows.front().DateFrom, last = rows.front().DateTo;
+    for (const TStoredRow& row : rows) {
+      first = std::min(first, row.DateFrom);
+      last = std::max(last, row.DateTo);
+    }
+    spanMoved = first != from || last != to;
+  }
+  if ((n == 0 || ManualPriceCleared || spanMoved) && !typed) {
     InitPricesFromPricelist();
     return;
   }
   TzvTableState state;
   state.Switch(fInManuallyChangingPrice, true);
+  // The totals take the unit amounts from here: a unit field not in use holds no value of this row.
+  double units[3];
+  for (int i = 0; i < 3; ++i) units[i] = FieldByNameZv(kUnitFields[i])->AsFloat();
   if (!typed && n != 0) {
-    const double averages[] = {sum / n, sumCost / n, sumCur / n};
-    for (int i = 0; i < 3; ++i)
-      if (FieldByNameZv(kUnitFields[i])->Active() || FieldByNameZv(kTotalFields[i])->Active()) {
-        TzvField* f = FieldByNameZv(kUnitFields[i]);
-        f->SetAsFloat(RoundNumber(averages[i], decimals));
+    const double averages[] = {sum, sumCost, sumCur};
+    for (int i = 0; i < 3; ++i) {
+      units[i] = RoundNumber(averages[i], decimals);
+      if (TzvField* f = FieldByNameZv(kUnitFields[i]); f->Active()) {
+        f->SetAsFloat(units[i]);
         f->SetModified(false);
       }
+    }
   }
   double days = 0;
   if (!GetEMResourceBookingDayRatio(db, from, to, FieldByNameZv("GroupId")->AsString(),
@@ -144,7 +198,7 @@ void _TTableEMResourceBooking::PriceLookupStep() {
   const int32_t count = FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
   for (int i = 0; i < 3; ++i)
     if (TzvField* total = FieldByNameZv(kTotalFields[i]); total->Active()) {
-      total->SetAsFloat(count * FieldByNameZv(kUnitFields[i])->AsFloat() * days);
+      total->SetAsFloat(count * units[i] * days);
       total->SetModified(false);
     }
 }

@@ -323,24 +323,7 @@ std::unique_ptr<TItemPriceInfo> GetEMResourceBookingDefaultPrices(TzvDefaultData
     // Consecutive whole-day rows meet at midnight: the row runs up to the next one.
     if (i + 1 < rows.size() && rows[i + 1].DateFrom == row.DateTo + 1) e = row.DateTo + 1;
     e = std::min(e, dateTo);
-    double days = 0;
-    switch (type) {
-      case kEMPricePerWholeDay:
-        days = DatePart(e) - DatePart(s);
-        break;
-      case kEMPricePerBooking:
-        days = 1;
-        break;
-      case kEMPricePerPeriodRatio: {
-        days = DatePart(e) - DatePart(s);
-        double periodDays = 0;
-        if (days >= 0 && !periodGroup.empty() && GetResourceBookingCalculatedPeriod(db, periodGroup, s, e, periodDays))
-          days = periodDays;
-        break;
-      }
-      default:
-        days = e - s;
-    }
+    const double days = EMPricePeriodDays(db, type, periodGroup, s, e);
     if (days <= 0) continue;
     const double share = span == 0 || type == kEMPricePerBooking ? 1 : std::min(days / span, 1.0);
     if (ItemCodeExists(db, row.ItemCode, false)) {

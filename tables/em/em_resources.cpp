@@ -300,6 +300,11 @@ void _TTableEMResourceGroup::DoCreateCalcFields() {
 void _TTableEMResourceGroup::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("OwnerNumber")->Viewid = IDTABLEEMRESOURCEGROUPOwner;
+  // A hotel's groups are its room types.
+  if (BookingType == kEMKindHotel) {
+    FieldByNameZv("GroupId")->SetDisplayLabel(zvFormatString("Tegund", {}, 3032541));
+    FieldByNameZv("Description")->SetDisplayLabel(zvFormatString("Lýsing", {}, 3032542));
+  }
 }
 
 void _TTableEMResourceGroup::DoOnLookupfields() {

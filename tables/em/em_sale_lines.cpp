@@ -13,6 +13,8 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -523,16 +525,22 @@ void _TTableEMBookingSaleLines::InternalPost() {
     const std::string feeItem = EMSaleLinesTrimmed(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
     const double added = FieldByNameZv("AddTime")->AsFloat();
     const std::string room = FieldByNameZv("ResourceCode")->AsString();
+    std::vector<std::string> chain = fAttachmentChain;
+    chain.push_back(EMSaleLinesTrimmed(FieldByNameZv("ItemCode")->AsString()));
     std::unique_ptr<_TTableEMBookingSaleLines> extra;
     auto extraTable = [&]() -> _TTableEMBookingSaleLines& {
       if (!extra) {
         extra = std::make_unique<_TTableEMBookingSaleLines>(Database());
         extra->BookingType = BookingType;
+        extra->fAttachmentChain = chain;
         extra->Open();
       }
       return *extra;
     };
     if (!attachment.empty() && !SkipAttachmentItems) {
+      for (const std::string& above : chain)
+        if (StringMin(above, attachment) == 0)
+          throw Exception(Format("Fylgivara %s leiðir aftur að sjálfri sér; línan er ekki skráð.", attachment));
       CreateEMBookingSaleLine(extraTable(), *this, attachment, room);
       fAttachmentRecordWasPosted = true;
     }

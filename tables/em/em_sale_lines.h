@@ -80,6 +80,9 @@ private:
   TEMBookingLink fLink;
   bool fAttachmentRecordWasPosted = false;
   bool fInDiscount = false;
+  // The items whose lines brought this object's extra lines along, outermost first: an item
+  // found again in its own chain would bring lines along without end.
+  std::vector<std::string> fAttachmentChain;
 
   void MasterScroll();
   // The item of ItemCode on the shared item table; false when there is none.

@@ -161,9 +161,17 @@ void _TTableEMWaitingList::Validate(std::vector<std::string>* warningMessage) {
 bool EMHasWaitListByDateRange(TzvDefaultDatabase& db, int32_t hotelId, double dateFrom, double dateTo) {
   TzvTable& t = *db.ReturnTable(&k_TTableEMWaitingListClass);
   TzvTableState state(t);
-  state.Index(kEMWaitingListByArrival).Range({Variant(dateFrom)}, {Variant(dateTo - 1)});
-  for (t.First(); !t.Eof(); t.Next())
-    if (t.FieldByNameZv("ResourceOwnerRecId")->AsInteger() == hotelId) return true;
+  state.Index(kEMWaitingListByArrival);
+  // A request counts when its stay overlaps the span: it arrives before the span's last day is
+  // over and leaves after the span begins (one night when it names no departure), so a long
+  // request is found for a span inside it.
+  for (t.First(); !t.Eof(); t.Next()) {
+    const double arrival = t.FieldByNameZv("ArrivalDate")->AsFloat();
+    if (arrival > dateTo - 1) break;
+    double departure = t.FieldByNameZv("DepartureDate")->AsFloat();
+    if (departure <= arrival) departure = arrival + 1;
+    if (departure > dateFrom && t.FieldByNameZv("ResourceOwnerRecId")->AsInteger() == hotelId) return true;
+  }
   return false;
 }
 

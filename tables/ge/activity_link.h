@@ -40,6 +40,8 @@ enum TzvActivityLinkType : int32_t {
   kActLinkCampaign = 8
 };
 
+constexpr int kGeActivityLinkByTypeAndNumber = 2;  // ActivityLinkType, LinkNumber
+
 // "GEACTLNK.DAT", table id 10298. Index 1 leads with ActivityID, index 2 is (ActivityLinkType,
 // LinkNumber), index 4 (ActivityID, ActivityLinkType, LinkNumber), index 6 (ActivityID, LineId),
 // LineId numbered within the activity. A new link is a customer link of the master's activity;

@@ -30,13 +30,15 @@ TEST(BookingPeriods, ASpanCountsWholeDaysAndTheSlotsItsEndsTouch) {
     double From, To, Days;
   } cases[] = {
       {"a morning", day + 8 * kHour, day + 12 * kHour, 0.5},
-      {"inside the morning: no slot starts or ends there", day + 9 * kHour, day + 11 * kHour, 0},
+      {"inside the morning: a booked part of the slot books it", day + 9 * kHour, day + 11 * kHour, 0.5},
+      {"between the slots: priced by the clock", day + 17 * kHour, day + 18 * kHour, kHour},
       {"the afternoon starts inside", day + 12.5 * kHour, day + 14 * kHour, 0.4},
       {"the morning ends inside", day + 9 * kHour, day + 12 * kHour, 0.5},
       // The afternoon ends inside the first day's part, the evening starts there.
       {"14:00 to 12:00 two days later", day + 14 * kHour, day + 2 + 12 * kHour, 1 + (0.4 + 0.1) + 0.5},
       {"a whole day and a night", day, day + 1 + 7 * kHour, 0 + 1.0 + 0},
-      {"a day out of every period", EncodeDate(2027, 1, 5) + 8 * kHour, EncodeDate(2027, 1, 5) + 12 * kHour, 0},
+      {"a day out of every period: priced by the clock", EncodeDate(2027, 1, 5) + 8 * kHour,
+       EncodeDate(2027, 1, 5) + 12 * kHour, 4 * kHour},
   };
   for (const Case& c : cases) EXPECT_NEAR(g.GetNumberOfDays(c.From, c.To), c.Days, 1e-9) << c.What;
   // The slots are kept by start time, whatever order they came in.

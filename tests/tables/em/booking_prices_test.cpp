@@ -99,6 +99,30 @@ TEST_F(BookingPrices, AResourceBookingShowsItsPriceList) {
   t.Cancel();
 }
 
+// The price rows a post writes read back as the price list gave them, each weighing by the nights
+// it prices, in the row and in the booking's totals; a span being moved shows the new span's list.
+TEST_F(BookingPrices, PostedPriceRowsReadBackAsTheListGaveThem) {
+  _TTableEMResourceBooking t(db_.get());
+  t.BookingType = kEMKindEvent;
+  t.UpdateResourceBookingPricesTable = true;
+  t.Open();
+  ShowPrices(t);
+  const int32_t id = Reserve(t, "NIGHTS", 2);
+  ASSERT_EQ(PriceRows(id).size(), 2u);
+  ASSERT_TRUE(t.GotoRecord(id));
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("UnitPriceWithTax")->AsFloat(), 10000);
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("TotalAmountWithTax")->AsFloat(), 60000);
+  double total = 0, totalCur = 0, commission = 0, commissionCur = 0;
+  GetEMBookingPrices(*db_, "V1", total, totalCur, commission, commissionCur);
+  EXPECT_DOUBLE_EQ(total, 60000);
+  t.Edit();
+  t.FieldByNameZv("DateFrom")->SetAsFloat(Day(2026, 6, 27, 14));
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("TotalAmountWithTax")->AsFloat(), 2 * (4 * 9000 + 12000));
+  t.Post();
+  GetEMBookingPrices(*db_, "V1", total, totalCur, commission, commissionCur);
+  EXPECT_DOUBLE_EQ(total, 2 * (4 * 9000 + 12000));
+}
+
 // A typed unit price survives a change of units and is posted as the row's single price row, its
 // amount without VAT the typed one less the price item's VAT; later reads show that row.
 TEST_F(BookingPrices, ATypedPriceBecomesTheRowsPriceRow) {

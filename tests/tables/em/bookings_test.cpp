@@ -8,8 +8,11 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hooks.h"
+#include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
+#include "tables/em/em_register_invoices.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/number_series.h"
 #include "tables/table_module.h"
 #include "tests/tables/em/em_fixture.h"
@@ -152,6 +155,7 @@ TEST_F(Bookings, RenumberedAndMoved) {
 // The number goes back to the series of the booking's own kind, whatever kind the deleting table
 // object serves; an older number and one without a numeric tail give nothing back.
 TEST_F(Bookings, NumberGiveBackByTheBookingsKind) {
+  Type("H", kEMKindHotel, "H");
   SetGeNumbers(*db_, 57, 42);
   SetGeNumbers(*db_, 73, 42);
   Book(kEMKindHotel, "H41", Day(2026, 6, 1), Day(2026, 6, 2));
@@ -169,6 +173,122 @@ TEST_F(Bookings, NumberGiveBackByTheBookingsKind) {
   t.Delete();
   EXPECT_EQ(GetGeNumbers(*db_, 57), 41);
   EXPECT_EQ(GetGeNumbers(*db_, 73), 42);
+}
+
+// An edit that leaves the span as it was keeps the months rows; a move rewrites them.
+TEST_F(Bookings, MonthsRowsKeptByAnEditOfAnotherField) {
+  const int32_t id = Book(kEMKindEvent, "V3", Day(2026, 1, 28), Day(2026, 3, 3));
+  ASSERT_EQ(Months(id).size(), 3u);
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().Name->SetAsString("Nýtt nafn");
+  t.Post();
+  EXPECT_EQ(Months(id).size(), 3u);
+  t.Edit();
+  t.Obj().DateTo->SetAsFloat(Day(2026, 4, 3));
+  t.Post();
+  EXPECT_EQ(Months(id).size(), 4u);
+}
+
+// A renumbered booking takes every row that names it by number along, and its delete then finds
+// them under the new number; none is left under the old one.
+TEST_F(Bookings, RenumberCarriesEveryRowNamingTheNumber) {
+  Hotel("HOT1");
+  const int32_t id = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 3), "HOT1");
+  const int32_t child = Book(kEMKindEvent, "V1", Day(2026, 6, 1), Day(2026, 6, 1));
+  struct Named {
+    const TzvTableLayout* Layout;
+    const char* Field;
+    bool GoesWithTheBooking;
+    std::vector<std::pair<const char*, Variant>> Also;
+  };
+  const Named named[] = {
+      {&kEMResourceBookingLayout, "BookingNumber", true, {}},
+      {&kEMResourceBookingPricesLayout, "BookingNumber", false, {}},
+      {&kEMWaitingListLayout, "BookingNumber", true, {}},
+      {&kEMHotelroomUsageLayout, "BookingNumber", true, {}},
+      {&kEMParticipantsScheduleLayout, "BookingNumber", true, {}},
+      {&kEMInvoicesLayout, "BookingNumber", false, {}},
+      {&kGeActivityLinkLayout, "LinkNumber", true, {{"ActivityLinkType", Variant(int32_t{kActLinkBooking})}}},
+      {&kEMVoucherLayout, "BookingNumber", false, {{"BookingRecordId", Variant(id)}}},
+  };
+  for (const Named& n : named) {
+    std::vector<std::pair<const char*, Variant>> values = n.Also;
+    values.emplace_back(n.Field, Variant(std::string("H8")));
+    PlainRow(*n.Layout, values);
+  }
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(child)}));
+  t.Edit();
+  t.Obj().ParentEventBookingNumber->SetAsString("H8");
+  t.Post();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().BookingNumber->SetAsString("H9");
+  t.Post();
+  for (const Named& n : named) {
+    EXPECT_EQ(CountRows(*n.Layout, n.Field, "H8"), 0) << n.Layout->PhysicalName;
+    EXPECT_EQ(CountRows(*n.Layout, n.Field, "H9"), 1) << n.Layout->PhysicalName;
+  }
+  EXPECT_TRUE(Index("H8").empty());
+  EXPECT_EQ(Index("H9").size(), 3u);
+  EXPECT_EQ(CountRows(kEMBookingLayout, "ParentEventBookingNumber", "H9"), 1);
+  t.Delete();
+  for (const Named& n : named)
+    if (n.GoesWithTheBooking) EXPECT_EQ(CountRows(*n.Layout, n.Field, "H9"), 0) << n.Layout->PhysicalName;
+  EXPECT_TRUE(Index("H9").empty());
+}
+
+// A number goes back only when it is, in full, the one the series drew last and no other type's
+// number of that value lives: the next draw can never give a live number again.
+TEST_F(Bookings, NumberGivenBackOnlyWhenItIsTheLastDrawnInFull) {
+  Type("H", kEMKindHotel, "H");
+  Type("Y", kEMKindHotel, "Y");
+  struct Case {
+    const char* What;
+    std::vector<const char*> Live;
+    const char* Deleted;
+    int32_t Series;
+  };
+  const Case cases[] = {
+      {"typed by hand under a live H42", {"H42"}, "X42", 42},
+      {"another type's prefix under a live H42", {"H42"}, "Y42", 42},
+      {"a leading zero", {}, "H042", 42},
+      {"the last drawn", {}, "H42", 41},
+  };
+  for (const Case& c : cases) {
+    SetGeNumbers(*db_, 57, 42);
+    for (const char* n : c.Live) Book(kEMKindHotel, n, Day(2026, 6, 1), Day(2026, 6, 2));
+    Book(kEMKindHotel, c.Deleted, Day(2026, 6, 1), Day(2026, 6, 2));
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    t.SetIndexNumber(kEMBookingByNumber);
+    ASSERT_TRUE(t.Findkey({Variant(std::string(c.Deleted))}));
+    t.Delete();
+    EXPECT_EQ(GetGeNumbers(*db_, 57), c.Series) << c.What;
+    if (c.Series == 42)
+      EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, false), "H42") << c.What;
+    for (const char* n : c.Live) {
+      ASSERT_TRUE(t.Findkey({Variant(std::string(n))}));
+      t.Delete();
+    }
+  }
+}
+
+// A reservation head goes with its lines.
+TEST_F(Bookings, ReservationHeadTakesItsLines) {
+  const int32_t head = PlainRow(kEMReservationLayout, {{"ReservationNumber", Variant(std::string("R1"))}});
+  const int32_t other = PlainRow(kEMReservationLayout, {{"ReservationNumber", Variant(std::string("R2"))}});
+  for (int32_t h : {head, head, other}) PlainRow(kEMResourceReservationLayout, {{"ReservationRecId", Variant(h)}});
+  _TTableEMReservation t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(head)}));
+  t.Delete();
+  EXPECT_EQ(CountRows(kEMResourceReservationLayout, "ReservationRecId", std::to_string(head)), 0);
+  EXPECT_EQ(CountRows(kEMResourceReservationLayout, "ReservationRecId", std::to_string(other)), 1);
 }
 
 // A sale line on an invoice stops the delete; lines not invoiced go with the booking.
@@ -431,6 +551,25 @@ TEST_F(Bookings, LookupsByNumberAndId) {
   const int32_t hotel = Hotel("HOT2");
   EXPECT_EQ(EMResourceGroupOwnerRecId(*db_, "HOT2", false), hotel);
   EXPECT_EQ(GetEMMasterResourceGroupOwnerNumber(*db_, hotel, kEMOwnerTypeHotel, false), "HOT2");
+  // A missing hotel raises the hotel service's exception, a missing owner of another type a plain one.
+  struct Missing {
+    int32_t Type;
+    const char* Message;
+    bool HotelService;
+  };
+  for (const Missing& m : {Missing{kEMOwnerTypeHotel, "Það er ekkert hótel með auðkennið 999 til í kerfinu", true},
+                           Missing{2, "Forðaflokka eigandi með auðkennið 999 er ekki til", false}}) {
+    try {
+      GetEMMasterResourceGroupOwnerNumber(*db_, 999, m.Type, true);
+      ADD_FAILURE() << m.Type;
+    } catch (const EHotelServiceException& e) {
+      EXPECT_TRUE(m.HotelService) << m.Type;
+      EXPECT_EQ(std::string(e.what()), m.Message);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(m.HotelService) << m.Type;
+      EXPECT_EQ(std::string(e.what()), m.Message);
+    }
+  }
   EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", kEMOwnerTypeHotel, false), hotel);
   EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", 0, false), 0);
   std::string error;

@@ -357,6 +357,9 @@ TEST_F(Courses, StudentsTheirLinesAndTheWaitingList) {
   EXPECT_FALSE(RemoveParticipantFromCourse(*db_, id, kEMPersonCustomer, "101"));
   EXPECT_EQ(Statuses(id), (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(lines().size(), 2u);
+  // Run again once the waiting one has moved up, it charges him alone: no one pays twice.
+  EXPECT_EQ(CreateEMBookingSaleLinesForCourse(*db_, number), 1);
+  EXPECT_EQ(lines().size(), 3u);
   EXPECT_THROW(CreateEMBookingSaleLinesForCourse(*db_, "NOBOOKING"), std::exception);
 }
 

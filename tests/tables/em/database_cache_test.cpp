@@ -89,17 +89,56 @@ TEST_F(DatabaseCache, BookingPeriodGroupFromItsSlots) {
   ASSERT_TRUE(group);
   EXPECT_EQ(group->GroupID, "DAGUR");
   double days = 0;
-  // 07:00 to 11:00 takes the morning slot that starts inside it; 09:00 to 11:00 lies inside the
-  // slot without touching its ends and counts nothing.
+  // 07:00 to 11:00 takes the morning slot that starts inside it; 09:00 to 11:00, a booked part of
+  // the slot, books it too.
   EXPECT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 7), Day(2026, 6, 1, 11), days));
   EXPECT_DOUBLE_EQ(days, 0.5);
   EXPECT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 9), Day(2026, 6, 1, 11), days));
-  EXPECT_DOUBLE_EQ(days, 0);
+  EXPECT_DOUBLE_EQ(days, 0.5);
   EXPECT_FALSE(GetResourceBookingCalculatedPeriod(*db_, "NONE", Day(2026, 6, 1), Day(2026, 6, 3), days));
   EXPECT_DOUBLE_EQ(days, 2);
   EXPECT_EQ(Cache().GetEMResourceBookingPeriod("DAGUR"), group);
   slot(18.0 / 24, 20.0 / 24, 0.25);
   EXPECT_NE(Cache().GetEMResourceBookingPeriod("DAGUR"), group) << "a slot's post makes the groups stale";
+}
+
+// Another user's change of a slot counts at the next pricing, though it marked no cache of this
+// database stale.
+TEST_F(DatabaseCache, ASlotAnotherUserChangedCountsAtOnce) {
+  _TTableGeGroups groups(db_.get());
+  groups.Open();
+  groups.SetGroupType(25);
+  groups.Insert();
+  groups.Obj().Group->SetAsString("DAGUR");
+  groups.Obj().Description->SetAsString("Dagshlutar");
+  groups.Post();
+  _TTableEMResourceBookingPeriods slots(db_.get());
+  slots.Open();
+  slots.Insert();
+  slots.FieldByNameZv("PeriodGroupID")->SetAsInteger(groups.Obj().RecordId->AsInteger());
+  slots.FieldByNameZv("ValidDateFrom")->SetAsFloat(Day(2026, 1, 1));
+  slots.FieldByNameZv("ValidDateTo")->SetAsFloat(Day(2026, 12, 31));
+  slots.FieldByNameZv("TimeFrom")->SetAsFloat(8.0 / 24);
+  slots.FieldByNameZv("TimeTo")->SetAsFloat(12.0 / 24);
+  slots.FieldByNameZv("PeriodRatio")->SetAsFloat(0.5);
+  slots.Post();
+  const int32_t morning = slots.FieldByNameZv("RecordId")->AsInteger();
+  double days = 0;
+  ASSERT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 8), Day(2026, 6, 1, 12), days));
+  EXPECT_DOUBLE_EQ(days, 0.5);
+  const auto before = Cache().GetEMResourceBookingPeriod("DAGUR");
+  EXPECT_EQ(Cache().GetEMResourceBookingPeriod("DAGUR"), before) << "an unchanged group is the same object";
+  {
+    std::unique_ptr<TzvDefaultDatabase> other = Connect();
+    _TTableEMResourceBookingPeriods theirs(other.get());
+    theirs.Open();
+    ASSERT_TRUE(theirs.Findkey({Variant(morning)}));
+    theirs.Edit();
+    theirs.FieldByNameZv("PeriodRatio")->SetAsFloat(1.0);
+    theirs.Post();
+  }
+  ASSERT_TRUE(GetResourceBookingCalculatedPeriod(*db_, "DAGUR", Day(2026, 6, 1, 8), Day(2026, 6, 1, 12), days));
+  EXPECT_DOUBLE_EQ(days, 1.0);
 }
 
 TEST_F(DatabaseCache, PriceListsAndCleanUp) {

@@ -76,6 +76,25 @@ protected:
                         t.Obj().EndDay->AsInteger()});
     return rows;
   }
+  // Writes a row as a plain record of the layout (no rule of its table class runs); answers its id.
+  int32_t PlainRow(const TzvTableLayout& layout, const std::vector<std::pair<const char*, Variant>>& values) {
+    TzvTable t(db_.get());
+    t.UseLayout(layout);
+    t.Open();
+    t.Insert();
+    for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  }
+  // How many rows of the layout hold the text in the field.
+  int CountRows(const TzvTableLayout& layout, const char* field, const std::string& value) {
+    TzvTable t(db_.get());
+    t.UseLayout(layout);
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += t.FieldByNameZv(field)->AsString() == value;
+    return n;
+  }
   struct IndexRow {
     int32_t RecordId, Owner, Kind, BookingRecId;
     double Day;

@@ -35,6 +35,7 @@ protected:
 TEST_F(EventLookups, FindMissAndRaise) {
   const int32_t hotel = Hotel("HOT1");
   Row<_TTableEMResourceGroup>({{"GroupId", Variant(std::string("DBL"))}, {"OwnerRecordId", Variant(hotel)}});
+  Row<_TTableEMResourceGroup>({{"GroupId", Variant(std::string("FREE"))}, {"OwnerRecordId", Variant(0)}});
   const int32_t room = Row<_TTableEMResource>({{"Number", Variant(std::string("101"))},
                                                {"Group", Variant(std::string("DBL"))},
                                                {"OwnerRecordId", Variant(hotel)},
@@ -84,6 +85,11 @@ TEST_F(EventLookups, FindMissAndRaise) {
       {"group by owner number", [&](bool r) { return EMResourceGroupExists(*db_, "DBL", std::string("HOT1"), r); }, true, ""},
       {"group of unknown owner", [&](bool r) { return EMResourceGroupExists(*db_, "DBL", std::string("HOT9"), r); }, false,
        "Flokkur forða \"DBL\" er ekki til."},
+      {"ownerless group by no owner", [&](bool r) { return EMResourceGroupExists(*db_, "FREE", std::string(), r); },
+       true, ""},
+      {"ownerless group by an unknown owner", [&](bool r) {
+         return EMResourceGroupExists(*db_, "FREE", std::string("NOPE"), r);
+       }, false, "Flokkur forða \"FREE\" er ekki til."},
       {"price set-up", [&](bool r) { return EMPriceSetupExists(*db_, "HALF", r); }, false, "Verð \"HALF\" er ekki til."},
       {"booking price", [&](bool r) { return EMPriceExits(*db_, "FULL", 5, r); }, true, ""},
       {"booking price of another booking", [&](bool r) { return EMPriceExits(*db_, "FULL", 6, r); }, false,

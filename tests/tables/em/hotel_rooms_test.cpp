@@ -125,6 +125,8 @@ TEST_F(HotelRooms, RoomsOfABooking) {
   };
   use("101", MAX_DATE);
   use("102", Day(2026, 6, 3, 11));
+  // An earlier stay in 101, checked out: the guest back in the room is still checked in.
+  use("101", Day(2026, 5, 20, 11));
   EXPECT_EQ(GetEMHotelBookingRoomUseStatus(*db_, "H1", "101", hotel), kEMRoomCheckedIn);
   EXPECT_EQ(GetEMHotelBookingRoomUseStatus(*db_, "H1", "102", hotel), kEMRoomCheckedOut);
   EXPECT_EQ(GetEMHotelBookingRoomUseStatus(*db_, "H1", "103", hotel), kEMRoomUnused);

@@ -161,6 +161,32 @@ TEST_F(HotelSetups, DeletingASetup) {
   ASSERT_TRUE(t.Findkey({Variant(combined)}));
   EXPECT_FALSE(t.CanDelete(error));
   EXPECT_EQ(error, "Ekki er hægt að fella verðuppsetningu þar sem það eru komnar bókanir á hana.");
+  // Booked, it keeps its hotel and room type as it keeps its life; its description may change.
+  const int32_t other = Hotel("HOT2");
+  struct Move {
+    const char* Field;
+    Variant Value;
+    bool Refused;
+  };
+  const Move moves[] = {{"HotelId", Variant(other), true},
+                        {"RoomTypeId", Variant(std::string("SGL")), true},
+                        {"Description", Variant(std::string("Herbergi og morgunverður")), false}};
+  for (const Move& m : moves) {
+    ASSERT_TRUE(t.Findkey({Variant(combined)}));
+    t.Edit();
+    t.FieldByNameZv(m.Field)->SetAsVariant(m.Value);
+    bool refused = false;
+    try {
+      t.Post();
+    } catch (const std::exception&) {
+      refused = true;
+      t.Cancel();
+    }
+    EXPECT_EQ(refused, m.Refused) << m.Field;
+  }
+  ASSERT_TRUE(t.Findkey({Variant(combined)}));
+  EXPECT_EQ(t.FieldByNameZv("HotelId")->AsInteger(), hotel_);
+  EXPECT_EQ(t.FieldByNameZv("RoomTypeId")->AsString(), "DBL");
   ASSERT_TRUE(t.Findkey({Variant(room)}));
   EXPECT_TRUE(t.CanDelete(error));
   t.Delete();

@@ -15,6 +15,7 @@
 #include "foundation/misc_cons.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_sale_lines.h"
+#include "tables/ge/activity_lists.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -403,6 +404,99 @@ TEST_F(Participants, ADeleteTakesTheLineNotYetInvoiced) {
     lines.SetIndexNumber(kEMSaleLinesByParticipant);
     EXPECT_EQ(lines.Findkey({Variant(booking), Variant(p)}), status != 0) << status;
   }
+}
+
+// Every line of his not yet invoiced goes with him, however many; the invoiced ones stay.
+TEST_F(Participants, ADeleteTakesEveryLineNotYetInvoiced) {
+  const int32_t booking = BookMax(kEMKindEvent, "V1", 0);
+  struct Case {
+    std::vector<int32_t> Statuses;
+    int Left;
+  };
+  const Case cases[] = {{{0, 0}, 0}, {{1, 0, 0}, 1}, {{0, 2, 0}, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const int32_t p = Join(kEMKindEvent, booking, "P" + std::to_string(++n));
+    _TTableEMBookingSaleLines lines(db_.get());
+    lines.Open();
+    lines.SkipDoFieldChange = true;
+    for (int32_t status : c.Statuses) {
+      lines.Insert();
+      lines.FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
+      lines.FieldByNameZv("ParticipantRecordID")->SetAsInteger(p);
+      lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+      lines.Post();
+    }
+    _TTableEMParticipants t(db_.get());
+    t.BookingType = kEMKindEvent;
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(p)}));
+    t.Delete();
+    lines.SetIndexNumber(kEMSaleLinesByParticipant);
+    lines.SetRange({Variant(booking), Variant(p)}, {Variant(booking), Variant(p)});
+    int left = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) ++left;
+    EXPECT_EQ(left, c.Left) << n;
+  }
+}
+
+// A participant's delete takes his rows of the booking's action log; other participants' rows and
+// other links' rows stay.
+TEST_F(Participants, ADeleteTakesHisActionLogRows) {
+  const int32_t booking = BookMax(kEMKindEvent, "V1", 0);
+  const int32_t p = Join(kEMKindEvent, booking, "Anna");
+  const int32_t other = Join(kEMKindEvent, booking, "Bjarni");
+  struct Log {
+    int32_t LinkType, LinkId, Line;
+    bool Stays;
+  };
+  const Log logs[] = {{2, booking, p, false}, {2, booking, p, false}, {2, booking, other, true}, {4, booking, p, true}};
+  for (const Log& l : logs)
+    PlainRow(kGeActionLoggLayout, {{"LinkType", Variant(l.LinkType)}, {"LinkId", Variant(l.LinkId)},
+                                   {"LinkLineId", Variant(l.Line)}});
+  _TTableEMParticipants t(db_.get());
+  t.BookingType = kEMKindEvent;
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(p)}));
+  t.Delete();
+  TzvTable log(db_.get());
+  log.UseLayout(kGeActionLoggLayout);
+  log.Open();
+  std::vector<int32_t> left;
+  for (log.First(); !log.Eof(); log.Next()) left.push_back(log.FieldByNameZv("LinkLineId")->AsInteger());
+  EXPECT_EQ(left, (std::vector<int32_t>{other, p}));
+  EXPECT_EQ(log.FieldByNameZv("LinkType")->AsInteger(), 4);
+}
+
+// The type field offers a person kept on the row, a customer and a member.
+TEST_F(Participants, TheTypeFieldsChoices) {
+  const auto choices = _TTableEMParticipants::ParticipantTypeChoices();
+  ASSERT_EQ(choices.size(), 3u);
+  EXPECT_EQ(choices[0], (std::pair<int32_t, std::string>{kEMPersonOnRow, "Þátttakandi"}));
+  EXPECT_EQ(choices[1], (std::pair<int32_t, std::string>{kEMPersonCustomer, "Skuldunautur"}));
+  EXPECT_EQ(choices[2].first, kEMPersonMember);
+  EXPECT_EQ(choices[2].second, "Félagi");
+}
+
+// A relative's identity number found in the national register names him, where the system's
+// country is Iceland; an unknown number leaves the name as typed.
+TEST_F(Participants, ARelativeNamedFromTheNationalRegister) {
+  ASSERT_TRUE(db_->SystemCountryIsIceLand());
+  TzvTable& nation = db_->SharedTable(IDTABLENATION);
+  nation.Insert();
+  nation.FieldByNameZv("PersIdNumber")->SetAsString("0103852379");
+  nation.FieldByNameZv("Name")->SetAsString("Jón Jónsson");
+  nation.Post();
+  _TTableEMParticipants t(db_.get());
+  t.BookingType = kEMKindEvent;
+  t.Open();
+  t.Insert();
+  t.FieldByNameZv("RelativeSSNumber")->SetAsString("0103852379");
+  EXPECT_EQ(t.FieldByNameZv("RelativeName")->AsString(), "Jón Jónsson");
+  t.FieldByNameZv("RelativeName")->SetAsString("Gunna");
+  t.FieldByNameZv("RelativeSSNumber")->SetAsString("1204603239");
+  EXPECT_EQ(t.FieldByNameZv("RelativeName")->AsString(), "Gunna");
+  t.Cancel();
 }
 
 }  // namespace

@@ -227,6 +227,45 @@ TEST_F(ResourceBookings, CountersFollowEveryPostAndDelete) {
   EXPECT_EQ(rows, (std::vector<int32_t>{kEMIbtResourceBooking, kEMIbtResourceBooking, kEMIbtResourceBooking}));
 }
 
+// A room's use follows its latest stay: a guest back in the room after an earlier stay was checked
+// out is checked in, and checked out again once the latest stay is.
+TEST_F(ResourceBookings, UseStatusFollowsTheLatestStay) {
+  Stock();
+  Book(kEMKindHotel, "H150", Day(2026, 5, 1), Day(2026, 5, 9), "HOT1");
+  _TTableEMResourceBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  const int32_t row = Post(t, "H150", {"DBL", "101", Day(2026, 5, 2), Day(2026, 5, 6), 1, 1, 1});
+  const int32_t earlier = PlainRow(kEMHotelroomUsageLayout, {{"BookingNumber", Variant(std::string("H150"))},
+                                                             {"HotelId", Variant(hotel_)},
+                                                             {"RoomNumber", Variant(std::string("101"))},
+                                                             {"CheckinTime", Variant(Day(2026, 5, 2, 15))},
+                                                             {"CheckoutTime", Variant(Day(2026, 5, 3, 11))}});
+  const int32_t latest = PlainRow(kEMHotelroomUsageLayout, {{"BookingNumber", Variant(std::string("H150"))},
+                                                            {"HotelId", Variant(hotel_)},
+                                                            {"RoomNumber", Variant(std::string("101"))},
+                                                            {"CheckinTime", Variant(Day(2026, 5, 4, 15))},
+                                                            {"CheckoutTime", Variant(MAX_DATE)}});
+  ASSERT_NE(earlier, latest);
+  auto repost = [&] {
+    ASSERT_TRUE(t.GotoRecord(row));
+    t.Edit();
+    t.FieldByNameZv("NumberOfResourcesConfirmed")->SetAsInteger(1);
+    t.Post();
+  };
+  repost();
+  EXPECT_EQ(t.FieldByNameZv("UseStatus")->AsInteger(), kEMRoomCheckedIn);
+  TzvTable usage(db_.get());
+  usage.UseLayout(kEMHotelroomUsageLayout);
+  usage.Open();
+  ASSERT_TRUE(usage.Findkey({Variant(latest)}));
+  usage.Edit();
+  usage.FieldByNameZv("CheckoutTime")->SetAsFloat(Day(2026, 5, 6, 11));
+  usage.Post();
+  repost();
+  EXPECT_EQ(t.FieldByNameZv("UseStatus")->AsInteger(), kEMRoomCheckedOut);
+}
+
 // The booking's span widens to cover its rows, also for its first row; it never shrinks. A hotel
 // row that changes no units leaves the booking alone, a row of any other kind still widens it.
 TEST_F(ResourceBookings, TheBookingsSpanOnlyWidens) {

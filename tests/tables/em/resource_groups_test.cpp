@@ -165,6 +165,21 @@ TEST_F(ResourceGroups, BookedOrFilledGroupsStay) {
 
 // A typed owner number names the owner the group is stored under; an unknown one is refused
 // (never stored as no owner), an empty one stores none; a read shows the owner's number.
+// A hotel's groups are its room types: the code and the name say so; other tables keep theirs.
+TEST_F(ResourceGroups, HotelLabels) {
+  struct Case {
+    int32_t Kind;
+    bool Hotel;
+  };
+  for (const Case& c : {Case{kEMKindHotel, true}, Case{kEMKindEvent, false}}) {
+    _TTableEMResourceGroup t(db_.get());
+    t.BookingType = c.Kind;
+    t.Open();
+    EXPECT_EQ(t.FieldByNameZv("GroupId")->DisplayLabel() == "Tegund", c.Hotel) << c.Kind;
+    EXPECT_EQ(t.FieldByNameZv("Description")->DisplayLabel() == "Lýsing", c.Hotel) << c.Kind;
+  }
+}
+
 TEST_F(ResourceGroups, OwnerByNumber) {
   const int32_t hotel = Hotel("HOT1");
   struct Case {

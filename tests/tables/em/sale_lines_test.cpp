@@ -279,6 +279,45 @@ TEST_F(SaleLines, ExtraLinesComeOnInsertOnly) {
   EXPECT_EQ(items(), (std::vector<std::string>{"BREAKFAST", "JAM", "BREAKFAST", "NIGHT", "NIGHT", "FEE"}));
 }
 
+// An attachment item that leads back to an item already in the chain is refused, naming it, and
+// nothing of the line is written; a chain that ends brings its lines along.
+TEST_F(SaleLines, AnAttachmentLeadingBackIsRefused) {
+  auto attached = [](const char* code) {
+    return [code](InItemObject& o) { o.AttachmentItemCode->SetAsString(code); };
+  };
+  Item("SELF", 100, 100, attached("SELF"));
+  Item("B", 100, 100, attached("C"));
+  Item("C", 100, 100, attached("B"));
+  Item("D", 100, 100, attached("E"));
+  Item("E", 100, 100);
+  const int32_t booking = BookIn(kEMKindEvent, "E1", "ISK", 1);
+  struct Case {
+    const char* Item;
+    const char* Named;
+    size_t Lines;
+  };
+  const Case cases[] = {{"SELF", "SELF", 0}, {"B", "B", 0}, {"D", nullptr, 2}};
+  for (const Case& c : cases) {
+    _TTableEMBookingSaleLines t(db_.get());
+    t.Open();
+    NewLine(t, booking, "ISK", "", c.Item);
+    std::string error;
+    try {
+      t.Post();
+    } catch (const std::exception& e) {
+      error = e.what();
+      t.Cancel();
+    }
+    if (c.Named != nullptr)
+      EXPECT_NE(error.find(std::string("Fylgivara ") + c.Named + " "), std::string::npos) << c.Item << ": " << error;
+    else
+      EXPECT_EQ(error, "") << c.Item;
+    size_t n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    EXPECT_EQ(n, c.Lines) << c.Item;
+  }
+}
+
 // The lines of one invoice move back to no invoice in one go; a line of that head in another state
 // stays; their bookings are marked for refresh (a booking without a control record has no flag).
 TEST_F(SaleLines, InvoiceLinkMoveTotalsAndTheParticipantsDiscount) {

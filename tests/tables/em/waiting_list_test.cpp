@@ -127,6 +127,25 @@ TEST_F(WaitingLists, RulesDefaultsAndTheOwnerByNumber) {
   EXPECT_TRUE(GetWaitingListForResourceGroup(*db_, hotel, "DBL", Day(2024, 5, 1), Day(2024, 5, 9)).empty());
 }
 
+// A request is found for any span its stay overlaps, one inside it included.
+TEST_F(WaitingLists, ARequestIsFoundForASpanItOverlaps) {
+  const int32_t hotel = Hotel("H1");
+  PlainRow(kEMWaitingListLayout, {{"ResourceOwnerRecId", Variant(hotel)},
+                                  {"ArrivalDate", Variant(Day(2026, 6, 1))},
+                                  {"DepartureDate", Variant(Day(2026, 6, 10))}});
+  struct Case {
+    double From, To;
+    bool Found;
+  };
+  const Case cases[] = {
+      {Day(2026, 6, 5), Day(2026, 6, 7), true},   {Day(2026, 5, 28), Day(2026, 6, 2), true},
+      {Day(2026, 6, 9), Day(2026, 6, 12), true},  {Day(2026, 6, 10), Day(2026, 6, 12), false},
+      {Day(2026, 5, 28), Day(2026, 6, 1), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EMHasWaitListByDateRange(*db_, hotel, c.From, c.To), c.Found) << DateTimeToString(c.From, "");
+}
+
 TEST_F(WaitingLists, ReservationsAndTheirLines) {
   const int32_t hotel = Hotel("H1");
   RoomType("DBL", hotel);
