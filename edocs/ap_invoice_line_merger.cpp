@@ -311,9 +311,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
   const std::string code = theInvLine.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
   if (double own = 0; BDocsLineOwnRate(theInvLine, own)) {
-    // The document's own rate, booked with the VAT code that has it.
     FItemTaxPercent = own;
-    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theInvLine.GetID()));
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else if (theInvLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
@@ -324,6 +322,8 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
                                                      : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
   }
+  // The line's VAT is booked with the input VAT code of its own rate, whatever its account carries.
+  FTaxCode = helper.FindInputTaxCode(FItemTaxPercent, FInvoiceDate, BDocsLineRateElement(theInvLine));
   FillPostings(db, *this, theInvLine.GetSellersItemID(), theBDocInvoice.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theInvLine, theInvLine.GetID(), theInvLine.GetSellersItemID(),
                                       theInvLine.GetDescription(), code));
@@ -343,7 +343,6 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
   TBDocsApInvoiceHelper helper(db);
   if (double own = 0; BDocsLineOwnRate(theCredNoteLine, own)) {
     FItemTaxPercent = own;
-    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theCredNoteLine.GetID()));
     FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else if (theCredNoteLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
@@ -354,6 +353,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
     // Without a subtotal a credit-note line keeps 0; its breakdown row uses the code's percent.
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent() : 0;
   }
+  FTaxCode = helper.FindInputTaxCode(FItemTaxPercent, FInvoiceDate, BDocsLineRateElement(theCredNoteLine));
   FillPostings(db, *this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theCredNoteLine, "", item.GetSellersItemID(), item.GetDescription(), code));
 }
@@ -393,9 +393,21 @@ template void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase&, con
                                                         double, const std::string&, bool, const std::string&,
                                                         const std::string&);
 
-std::string BDocsLineRateElement(const std::string& lineId) {
-  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {lineId});
+namespace {
+
+template <class Line>
+std::string LineRateElement(const Line& line) {
+  if (double own = 0; BDocsLineOwnRate(line, own))
+    return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {line.GetID()});
+  if (line.GetTaxTotalCount() >= 1)
+    return Format("line %s, cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:Percent", {line.GetID()});
+  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:ID", {line.GetID()});
 }
+
+}  // namespace
+
+std::string BDocsLineRateElement(const IzvBDocsInvoiceLine& line) { return LineRateElement(line); }
+std::string BDocsLineRateElement(const IzvCreditNoteLine& line) { return LineRateElement(line); }
 
 TAPInvoiceLineMergeModel TAPInvoiceLineMergeModel::CopyWithoutLines() const {
   TAPInvoiceLineMergeModel copy = *this;

@@ -262,7 +262,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   for (int i = 0; i < document.GetLineCount(); ++i) {
     const auto line = document.GetLine(i);
     lines += line.GetLineExtensionAmount();
-    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line.GetID()));
+    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
       gross += helper.GetInvoiceLineNettoAmountWithTax(line, date);
     else

@@ -61,11 +61,33 @@ struct Shape {
   std::vector<Part> Parts;
   double Prepaid = 0, Rounding = 0;
   std::string Account = "123456";
+  std::string Currency = "ISK";
+  bool CreditNote = false;
+  std::string Date = "2026-12-01";
+
+  // The document's VAT: by rate, rounded to cents.
+  double Tax() const {
+    std::map<double, double> base;
+    for (const Line& l : Lines) base[l.Percent] += l.Net;
+    for (const Part& p : Parts) base[p.Percent] += p.Charge ? p.Amount : -p.Amount;
+    double tax = 0;
+    for (const auto& [percent, amount] : base) tax += std::round(amount * percent) / 100;
+    return tax;
+  }
+  double Payable() const {
+    double exclusive = 0;
+    for (const Line& l : Lines) exclusive += l.Net;
+    for (const Part& p : Parts) exclusive += p.Charge ? p.Amount : -p.Amount;
+    return exclusive + Tax() - Prepaid + Rounding;
+  }
 
   std::string Xml() const {
     double net = 0, allowances = 0, charges = 0;
     std::map<double, double> base;
     std::string lines;
+    const std::string root = CreditNote ? "CreditNote" : "Invoice";
+    const std::string lineElement = CreditNote ? "CreditNoteLine" : "InvoiceLine";
+    const std::string quantityElement = CreditNote ? "CreditedQuantity" : "InvoicedQuantity";
     int n = 0;
     for (const Line& l : Lines) {
       net += l.Net;
@@ -73,8 +95,8 @@ struct Shape {
       // A line discount of the standard's shape: already taken off the line's amount. The number
       // is worked out first: the operands of one expression are evaluated in no fixed order.
       const std::string number = std::to_string(++n);
-      lines += "\n  <cac:InvoiceLine><cbc:ID>" + number +
-               "</cbc:ID><cbc:InvoicedQuantity unitCode=\"EA\">1</cbc:InvoicedQuantity>"
+      lines += "\n  <cac:" + lineElement + "><cbc:ID>" + number + "</cbc:ID><cbc:" + quantityElement +
+               " unitCode=\"EA\">1</cbc:" + quantityElement + ">"
                "<cbc:LineExtensionAmount currencyID=\"ISK\">" + Money(l.Net) +
                "</cbc:LineExtensionAmount><cac:AllowanceCharge><cbc:ChargeIndicator>false</cbc:ChargeIndicator>"
                "<cbc:Amount currencyID=\"ISK\">10.00</cbc:Amount></cac:AllowanceCharge><cac:Item><cbc:Name>Vara " +
@@ -83,7 +105,7 @@ struct Shape {
                "</cbc:ID><cbc:Percent>" + Money(l.Percent) +
                "</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory>"
                "</cac:Item><cac:Price><cbc:PriceAmount currencyID=\"ISK\">" + Money(l.Net + 10) +
-               "</cbc:PriceAmount></cac:Price></cac:InvoiceLine>";
+               "</cbc:PriceAmount></cac:Price></cac:" + lineElement + ">";
     }
     std::string parts;
     for (const Part& p : Parts) {
@@ -120,14 +142,15 @@ struct Shape {
     if (Rounding != 0)
       totals += "<cbc:PayableRoundingAmount currencyID=\"ISK\">" + Money(Rounding) + "</cbc:PayableRoundingAmount>";
     totals += "<cbc:PayableAmount currencyID=\"ISK\">" + Money(inclusive - Prepaid + Rounding) + "</cbc:PayableAmount>";
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
-           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+           "<" + root + " xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:" + root + "-2\" "
            "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
            "  <cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>\n"
-           "  <cbc:ID>EN-2026-7</cbc:ID>\n  <cbc:IssueDate>2026-12-01</cbc:IssueDate>\n"
-           "  <cbc:DueDate>2026-12-20</cbc:DueDate>\n  <cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>\n"
-           "  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"
+           "  <cbc:ID>EN-2026-7</cbc:ID>\n  <cbc:IssueDate>" + Date + "</cbc:IssueDate>\n" +
+           (CreditNote ? std::string("  <cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>\n")
+                       : "  <cbc:DueDate>2026-12-20</cbc:DueDate>\n  <cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>\n") +
+           "  <cbc:DocumentCurrencyCode>" + Currency + "</cbc:DocumentCurrencyCode>\n"
            "  <cac:AccountingSupplierParty><cac:Party>" + Party +
            "</cac:Party></cac:AccountingSupplierParty>\n"
            "  <cac:PaymentMeans><cbc:PaymentMeansCode>42</cbc:PaymentMeansCode><cac:PayeeFinancialAccount><cbc:ID>" +
@@ -135,7 +158,8 @@ struct Shape {
            "</cac:PayeeFinancialAccount></cac:PaymentMeans>" +
            parts + "\n  <cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">" + Money(tax) + "</cbc:TaxAmount>" +
            subtotals + "</cac:TaxTotal>\n  <cac:LegalMonetaryTotal>" + totals + "</cac:LegalMonetaryTotal>" + lines +
-           "\n</Invoice>\n";
+           "\n</" + root + ">\n";
+    return ReplaceString(xml, "currencyID=\"ISK\"", "currencyID=\"" + Currency + "\"");
   }
 };
 
@@ -151,7 +175,12 @@ protected:
     service_.reset();
     InstallationTest::TearDown();
   }
-  void Import(const std::string& xml) { service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), 0); }
+  void Import(const std::string& xml) {
+    if (xml.find("<CreditNote ") != std::string::npos)
+      service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(xml), 0);
+    else
+      service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), 0);
+  }
   // The message of the import's (or the reader's) refusal; empty when the document landed.
   std::string Refusal(const std::string& xml) {
     try {
@@ -164,7 +193,8 @@ protected:
   struct Booked {
     int32_t Head = 0;
     std::string Vendor, VendorName;
-    double HeadAmount = 0, LineSum = 0, Vat = 0;
+    double HeadAmount = 0, LineSum = 0, Vat = 0, Exchange = 0;
+    std::string Currency;
     std::vector<std::tuple<int32_t, std::string, double, double>> Lines;  // type, account, amount, VAT %
   };
   // The journal heads of the invoice, with the sum of all their lines.
@@ -179,6 +209,8 @@ protected:
       b.Vendor = heads.Obj().Vendor->AsString();
       b.VendorName = heads.Obj().VendorName->AsString();
       b.HeadAmount = heads.Obj().CurAmount->AsFloat();
+      b.Exchange = heads.Obj().Exchange->AsFloat();
+      b.Currency = heads.Obj().CurrencyCode->AsString();
       _TTableAPInvoiceLine lines(db_.get());
       lines.Open();
       lines.SetRange({Variant(b.Head)}, {Variant(b.Head)});
@@ -428,6 +460,55 @@ TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
   const std::string stored = service_->GetMessageLedgerDocFromRecId(message);
   EXPECT_EQ(reader_.ConvertInvoiceToRmObj(stored).GetSupplierParty().GetName(), "Ωμέγα Łódź 東京 ehf.");
   EXPECT_NE(stored.find("&#x3A9;"), std::string::npos);
+}
+
+TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
+  // Lines at 24 %, 11 % and 0 %, mapped or on the vendor's expense account (24 %), a document
+  // allowance and charge, prepaid and rounding amounts: the journal's VAT is the document's.
+  struct Case {
+    const char* Currency;
+    bool CreditNote;
+    double Scale;     // of the amounts in krónur
+    double Odd;       // on the zero-rated line
+    double Rounding;  // of the payable amount to its currency's units
+  } cases[] = {{"ISK", false, 1, 0.33, -0.33},
+               {"ISK", true, 1, 0.33, -0.33},
+               {"EUR", false, 0.0101, 0, 0.01},
+               {"EUR", true, 0.0101, 0, 0.01}};
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.Currency) + (c.CreditNote ? " credit note" : " invoice");
+    Shape shape;
+    shape.Currency = c.Currency;
+    shape.CreditNote = c.CreditNote;
+    auto at = [&](double isk) { return std::round(isk * c.Scale * 100) / 100; };
+    shape.Lines = {{"PAP-A4", at(10000), "S", 24},
+                   {"X-11", at(10000), "AA", 11},
+                   {"KAF-1", at(2000), "AA", 11},
+                   {"X-0", at(3000) + c.Odd, "Z", 0}};
+    shape.Parts = {{false, at(1000), 24}, {true, at(500), 11}};
+    shape.Prepaid = at(2000);
+    shape.Rounding = c.Rounding;
+    Import(shape.Xml());
+    const std::vector<Booked> booked = Journal();
+    ASSERT_EQ(booked.size(), 1u) << label;
+    const Booked& b = booked[0];
+    EXPECT_NEAR(b.HeadAmount, shape.Payable(), 1e-6) << label;
+    EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6) << label;
+    EXPECT_NEAR(b.Vat, shape.Tax(), 1e-6) << label;
+    // Every line with VAT of its own is followed by its VAT line; no line is booked gross.
+    for (size_t i = 0; i < b.Lines.size(); ++i) {
+      const auto& [type, account, amount, percent] = b.Lines[i];
+      if (type == 0 && percent != 0) {
+        ASSERT_LT(i + 1, b.Lines.size()) << label;
+        EXPECT_EQ(std::get<0>(b.Lines[i + 1]), 1) << label << " line " << i;
+      }
+    }
+    if (std::string(c.Currency) == "EUR") EXPECT_GT(b.Exchange, 100) << label;
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
+    head.Delete();
+  }
 }
 
 }  // namespace
