@@ -14,6 +14,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/date_format.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -31,7 +32,9 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/ap/ap_vendor.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/validation_texts.h"
 
 namespace zv {
 
@@ -253,6 +256,12 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   if (totals.Currency.size() > kCurrencyChars)
     Refuse(number, Format("the currency %s (cbc:DocumentCurrencyCode) is longer than %d characters",
                           {totals.Currency, static_cast<int>(kCurrencyChars)}));
+  // A foreign document is booked at the ledger's rate of its date (the last one on or before it);
+  // with none it would be booked at 1, as if it were in krónur.
+  const uint32_t issued = BDocsDateToPacked(document.GetIssueDate());
+  if (!CurrencyHasSellRate(db, totals.Currency, issued))
+    Refuse(number, Format("the currency %s has no exchange rate on or before %s (cbc:DocumentCurrencyCode, cbc:IssueDate)",
+                          {totals.Currency, FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(issued))}));
   CheckPayment(document, number);
 
   TBDocsApInvoiceHelper helper(db);
@@ -475,6 +484,9 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
   }
   const std::string invoiceNumber = InvoiceNumberOf(document.GetID());
+  // The same document sent twice is one invoice: open or booked, it is not written again.
+  if (APInvoiceExists(fDb, invoiceNumber, vendor, 0, BDocsDateToPacked(document.GetIssueDate()), false))
+    Refuse(_BOff_(document.GetID()), MapIdToValidationText(136));
   _TTableAPInvoiceHead head(&fDb);
   head.Open();
   head.Insert();
@@ -635,8 +647,38 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   return headId;
 }
 
+namespace {
+
+// A wait lock on the vendor's record while one of its documents is imported: two imports of the
+// vendor's documents then run one after the other, and the second sees the first's head when it
+// looks for the same invoice. No lock for a vendor the company does not have yet.
+class TVendorImportLock {
+public:
+  TVendorImportLock(TzvDefaultDatabase& db, const std::string& vendor) : fVendors(&db) {
+    fVendors.Open();
+    fVendors.SetIndexNumber(1);
+    if (!vendor.empty() && fVendors.Findkey({Variant(vendor)})) fBookmark = fVendors.Lock(lmM_WAIT_LOCK).RecPtr;
+  }
+  ~TVendorImportLock() {
+    try {
+      if (fBookmark != 0) fVendors.UnLock(fBookmark);
+    } catch (const std::exception&) {
+      // Closing the table below frees the lock all the same.
+    }
+  }
+  TVendorImportLock(const TVendorImportLock&) = delete;
+  TVendorImportLock& operator=(const TVendorImportLock&) = delete;
+
+private:
+  _TTableAPVendor fVendors;
+  int32_t fBookmark = 0;
+};
+
+}  // namespace
+
 void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId) {
   if (!theBDocInvoice) throw Exception("Invoice from ebComposerWrapper not set");
+  TVendorImportLock lock(fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
@@ -650,6 +692,7 @@ void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoi
 void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote,
                                                 int32_t theMessageLedgerRecId) {
   if (!theBDocCreditNote) throw Exception("CreditNote from ebComposerWrapper not set");
+  TVendorImportLock lock(fDb, BDocsVendorNumber(theBDocCreditNote.GetSupplierParty().GetID()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);

@@ -503,11 +503,33 @@ TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
         EXPECT_EQ(std::get<0>(b.Lines[i + 1]), 1) << label << " line " << i;
       }
     }
+    // Booked at the last rate of the ledger before its date, never at 1.
     if (std::string(c.Currency) == "EUR") EXPECT_GT(b.Exchange, 100) << label;
+    // Sent again, the same document is refused and nothing more is written.
+    EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: Reikningur er þegar til") << label;
+    EXPECT_EQ(Journal().size(), 1u) << label;
     _TTableAPInvoiceHead head(db_.get());
     head.Open();
     ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
     head.Delete();
+  }
+}
+
+TEST_F(ReceivedValues, AForeignDocumentWithoutARateOnItsDateIsRefused) {
+  // The demo's euro rates begin in March 2024; the krone is not in the register at all.
+  struct Case {
+    const char* Currency;
+    const char* Date;
+    const char* Message;
+  } cases[] = {{"EUR", "2024-01-15", "the currency EUR has no exchange rate on or before 15.01.2024"},
+               {"NOK", "2026-12-01", "the currency NOK has no exchange rate on or before 01.12.2026"}};
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.Currency = c.Currency;
+    shape.Date = c.Date;
+    EXPECT_EQ(Refusal(shape.Xml()), std::string("Received document EN-2026-7 is refused: ") + c.Message +
+                                        " (cbc:DocumentCurrencyCode, cbc:IssueDate)");
+    EXPECT_TRUE(Journal().empty()) << c.Currency;
   }
 }
 
