@@ -23,6 +23,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "lookups/public_lookups.h"
 #include "lookups/purchase_lookups.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -196,6 +197,12 @@ struct TDocumentTotals {
   std::vector<TDocumentPart> AllowanceCharges;
 };
 
+// The decimals the document's amounts are kept to: its currency's in the register; for a currency
+// missing from it the standard's two, never the whole units the ledger would assume.
+int32_t DocumentDecimals(TzvDefaultDatabase& db, const std::string& currency) {
+  return CurrencyExists(db, currency, false) ? CurrencyDecimals(db, currency) : 2;
+}
+
 [[noreturn]] void Refuse(const std::string& number, const std::string& what) {
   throw Exception(Format("Received document %s is refused: %s", {number, what}));
 }
@@ -326,7 +333,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
                            AmountText(totals.Rounding)}));
   // Each part's VAT may be off the document's by one of the currency's smallest units (whole
   // krónur, cents), as senders round by line or by rate.
-  const double unit = std::max(0.01, std::pow(10.0, -CurrencyDecimals(db, totals.Currency)));
+  const double unit = std::max(0.01, std::pow(10.0, -DocumentDecimals(db, totals.Currency)));
   if (std::fabs(inclusive - gross) > unit * std::max(parts, 1) + 0.0001)
     Refuse(number, Format("the VAT of its lines and allowances, %s, is not its cac:TaxTotal/cbc:TaxAmount %s",
                           {AmountText(gross - exclusiveParts), AmountText(tax)}));
@@ -576,7 +583,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     model.SetDocumentData(fDb, document, -totals.Prepaid, 0, "", true, "Fyrirframgreitt", headReference);
     merger.AddInvoiceLine(model);
   }
-  const int16_t decimals = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
+  const int16_t decimals = static_cast<int16_t>(DocumentDecimals(fDb, currency));
   double booked = 0;
   for (const TAPInvoiceLineMergeModel& m : merger.Lines()) booked += RoundNumber(m.FInputAmount, decimals);
   const TAPInvoiceLineMergeModel* rest = nullptr;

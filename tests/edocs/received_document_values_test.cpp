@@ -19,6 +19,8 @@
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ge/currency_tables.h"
+#include "foundation/packed_dates.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
@@ -195,6 +197,7 @@ protected:
     std::string Vendor, VendorName;
     double HeadAmount = 0, LineSum = 0, Vat = 0, Exchange = 0;
     std::string Currency;
+    std::vector<std::string> Texts;
     std::vector<std::tuple<int32_t, std::string, double, double>> Lines;  // type, account, amount, VAT %
   };
   // The journal heads of the invoice, with the sum of all their lines.
@@ -217,6 +220,7 @@ protected:
       for (lines.First(); !lines.Eof(); lines.Next()) {
         const double amount = lines.Obj().CurAmount->AsFloat();
         b.LineSum += amount;
+        b.Texts.push_back(lines.Obj().Text->AsString());
         if (lines.Obj().LineType->AsInteger() == 1) b.Vat += amount;
         b.Lines.emplace_back(lines.Obj().LineType->AsInteger(), lines.Obj().Account->AsString(), amount,
                              lines.Obj().TaxPercent->AsFloat());
@@ -531,6 +535,46 @@ TEST_F(ReceivedValues, AForeignDocumentWithoutARateOnItsDateIsRefused) {
                                         " (cbc:DocumentCurrencyCode, cbc:IssueDate)");
     EXPECT_TRUE(Journal().empty()) << c.Currency;
   }
+}
+
+TEST_F(ReceivedValues, ACurrencyMissingFromTheRegisterKeepsTheDocumentsCents) {
+  // The krone has a rate line but is no longer in the register, so the ledger knows no decimals of it.
+  {
+    _TTableCurrencyHead heads(db_.get());
+    _TTableCurrencyLine rates(db_.get());
+    heads.Open();
+    rates.Open();
+    heads.ActiveDetail(&rates);
+    heads.Insert();
+    heads.Obj().CurrencyCode->SetAsString("NOK");
+    heads.Post();
+    heads.SetDetailRange(true);
+    rates.Insert();
+    rates.Obj().CurrencyDate->SetAsDate(PackDate(2026, 11, 30));
+    for (TzvField* f : {rates.Obj().RateBuy, rates.Obj().RateSell, rates.Obj().RateCust, rates.Obj().RateAverage})
+      f->SetAsFloat(13.5);
+    rates.Post();
+    heads.ActiveDetail(nullptr);
+    TzvTable& raw = db_->SharedTable(&k_TTableCurrencyHeadClass);
+    raw.SetIndexNumber(1);
+    ASSERT_TRUE(raw.Findkey({Variant(std::string("NOK"))}));
+    raw.Delete();
+  }
+  Shape shape;
+  shape.Currency = "NOK";
+  shape.Lines = {{"PAP-A4", 2000, "S", 24}};
+  shape.Prepaid = 2337.50;
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_NEAR(booked[0].HeadAmount, 142.50, 1e-9);
+  EXPECT_NEAR(booked[0].LineSum, 142.50, 1e-9);
+  bool prepaid = false;
+  for (size_t i = 0; i < booked[0].Lines.size(); ++i) {
+    prepaid = prepaid || std::fabs(std::get<2>(booked[0].Lines[i]) + 2337.50) < 1e-9;
+    EXPECT_NE(booked[0].Texts[i], "Sléttun") << i;
+  }
+  EXPECT_TRUE(prepaid);
 }
 
 }  // namespace
