@@ -273,7 +273,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
   try {
     const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
     const std::string number = BDocsVendorNumber(supplier.GetID());
-    const std::string ssNumber = LegalPersonalIdNumber(number) ? number : std::string();
+    const std::string ssNumber = supplier.IdIsIdentityNumber() && LegalPersonalIdNumber(number) ? number : std::string();
     // Vendor numbers do not keep themselves unique: a second row of the number is refused here.
     if (zv::VendorExists(fDb, number, false))
       throw Exception(zvFormatString("Þegar er til lánardrottinn með þessu númeri.", {}, 3037001));

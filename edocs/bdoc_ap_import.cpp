@@ -471,10 +471,16 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
   const std::string vendor = BDocsVendorNumber(supplier.GetID());
   if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
-    try {
-      TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
-    } catch (const std::exception& e) {
-      Log(e.what(), kAttention, ledgerRecId, "");
+    if (!supplier.IdIsIdentityNumber()) {
+      Log(Format("Supplier %s (%s) is not an Icelandic identity number: no vendor is made from the national register",
+                 {vendor, supplier.GetIDElement()}),
+          kAttention, ledgerRecId, "");
+    } else {
+      try {
+        TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
+      } catch (const std::exception& e) {
+        Log(e.what(), kAttention, ledgerRecId, "");
+      }
     }
   }
   // The sender the access point named should be the supplier the document names: told, not

@@ -20,6 +20,8 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ge/currency_tables.h"
+#include "tables/system/event_log.h"
+#include "lookups/payables_lookups.h"
 #include "foundation/packed_dates.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
@@ -246,12 +248,23 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
     const char* Id;
     const char* Element;
     const char* Name;
+    bool IdentityNumber = true;
   } cases[] = {
       {kByPartyId, "550101-2039", "cac:PartyIdentification/cbc:ID", "Pappír og penni ehf."},
       {kByEndpointAndLegalId, "5501012039", "cbc:EndpointID", "Pappír og penni ehf."},
       {R"(<cac:PartyLegalEntity><cbc:RegistrationName>P og p</cbc:RegistrationName>
           <cbc:CompanyID>550101-2039</cbc:CompanyID></cac:PartyLegalEntity>)",
        "550101-2039", "cac:PartyLegalEntity/cbc:CompanyID", "P og p"},
+      // Ten digits that pass the check under another scheme are that scheme's number.
+      {R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>
+          <cac:PartyLegalEntity><cbc:RegistrationName>Belgískt</cbc:RegistrationName>
+          <cbc:CompanyID>BE0477472701</cbc:CompanyID></cac:PartyLegalEntity>)",
+       "BE0477472701", "cac:PartyLegalEntity/cbc:CompanyID", "Belgískt", false},
+      {R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>)", "0000000196", "cbc:EndpointID", "", false},
+      // A last digit that names no century is no identity number.
+      {R"(<cac:PartyIdentification><cbc:ID schemeID="0088">5790000435975</cbc:ID></cac:PartyIdentification>
+          <cbc:EndpointID>5501012035</cbc:EndpointID>)",
+       "5790000435975", "cac:PartyIdentification/cbc:ID", "", false},
       // A GLN first and the national id after it: the vendor file is keyed by the national id.
       {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
           <cac:PartyIdentification><cbc:ID schemeID="0088">5790000435975</cbc:ID></cac:PartyIdentification>
@@ -259,7 +272,7 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
           <cac:PartyName><cbc:Name>Nafn</cbc:Name></cac:PartyName>
           <cac:PartyLegalEntity><cbc:RegistrationName>Skráð nafn</cbc:RegistrationName></cac:PartyLegalEntity>)",
        "5501012039", "cac:PartyIdentification/cbc:ID", "Nafn"},
-      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)", "5790000435975", "cbc:EndpointID", ""},
+      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)", "5790000435975", "cbc:EndpointID", "", false},
   };
   for (const Case& c : cases) {
     Shape shape;
@@ -268,6 +281,29 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
     EXPECT_EQ(party.GetID(), c.Id) << c.Party;
     EXPECT_EQ(party.GetIDElement(), c.Element) << c.Party;
     EXPECT_EQ(party.GetName(), c.Name) << c.Party;
+    EXPECT_EQ(party.IdIsIdentityNumber(), c.IdentityNumber) << c.Party;
+  }
+  // With vendors made on their first invoice, a foreign id is never looked up in the national
+  // register: the user is told instead.
+  db_->SetGeCtrlNumber(25909, 1);  // "AP-AutoCreateOnNewInvoice"
+  Shape belgian;
+  belgian.Party = R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>)";
+  Refusal(belgian.Xml());
+  _TTableGeEventLog log(db_.get());
+  log.Open();
+  int told = 0;
+  for (log.First(); !log.Eof(); log.Next())
+    told += log.Obj().Text->AsString() ==
+            "Supplier 0000000196 (cbc:EndpointID) is not an Icelandic identity number: no vendor is made from the "
+            "national register";
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(VendorExists(*db_, "0000000196", false));
+  db_->SetGeCtrlNumber(25909, 0);
+  for (const Booked& b : Journal()) {
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
+    head.Delete();
   }
   // Only by endpoint and legal id, the invoice goes to the demo vendor.
   Shape shape;
@@ -464,6 +500,12 @@ TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
   const std::string stored = service_->GetMessageLedgerDocFromRecId(message);
   EXPECT_EQ(reader_.ConvertInvoiceToRmObj(stored).GetSupplierParty().GetName(), "Ωμέγα Łódź 東京 ehf.");
   EXPECT_NE(stored.find("&#x3A9;"), std::string::npos);
+  // A byte-order mark is not kept: the stored text begins with its declaration.
+  m.FMessageId = "BOM";
+  m.FXmlStr = "\xEF\xBB\xBF" + shape.Xml();
+  const std::string withoutMark = service_->GetMessageLedgerDocFromRecId(service_->AddToMessageLedger(m));
+  EXPECT_EQ(withoutMark.substr(0, 5), "<?xml");
+  EXPECT_EQ(withoutMark, stored);
 }
 
 TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
