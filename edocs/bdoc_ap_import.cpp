@@ -14,6 +14,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/date_format.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
@@ -207,6 +208,32 @@ int32_t DocumentDecimals(TzvDefaultDatabase& db, const std::string& currency) {
   throw Exception(Format("Received document %s is refused: %s", {number, what}));
 }
 
+// The payee's bank, account type and account as the head keeps them, each filled with zeros. An
+// Icelandic account written whole, 12 digits (bank 4, ledger 2, account 6, as 000166000001), is
+// split into its parts; a bank or type given in its own element stands.
+struct TPayeeAccount {
+  std::string Bank, Type, Account;
+};
+
+TPayeeAccount PayeeAccountOf(const IBDocsPaymentMeans& means) {
+  TPayeeAccount a;
+  a.Bank = _BOff_(means.GetBankID());
+  a.Account = _BOff_(means.GetAccountID());
+  std::string type = means.GetAccountType();
+  if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
+  a.Type = _BOff_(type);
+  const std::string digits = BOff(a.Account, U'-');
+  if (digits.size() == 12 && IsDigitString(digits)) {
+    if (a.Bank.empty()) a.Bank = digits.substr(0, 4);
+    if (a.Type.empty()) a.Type = digits.substr(4, 2);
+    a.Account = digits.substr(6);
+  }
+  if (!a.Bank.empty()) a.Bank = ZeroFilled(a.Bank, 4);
+  if (!a.Account.empty()) a.Account = ZeroFilled(a.Account, 6);
+  a.Type = ZeroFilled(a.Type, 2);
+  return a;
+}
+
 template <class Document>
 void CheckPayment(const Document& document, const std::string& number) {
   if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {
@@ -217,15 +244,11 @@ void CheckPayment(const Document& document, const std::string& number) {
         Refuse(number, Format("%s (%s) is longer than %d characters", {value, std::string(element), static_cast<int>(chars)}));
     };
     const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
-    if (!means.GetBankID().empty())
-      fits(ZeroFilled(_BOff_(means.GetBankID()), 4), kBankChars,
-           "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
-    if (!means.GetAccountID().empty() && (kind == 0 || kind == 1))
-      fits(ZeroFilled(_BOff_(means.GetAccountID()), 6), kind == 0 ? kAccountChars : kSlipChars,
-           "cac:PayeeFinancialAccount/cbc:ID");
-    std::string type = means.GetAccountType();
-    if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
-    fits(ZeroFilled(_BOff_(type), 2), kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
+    const TPayeeAccount payee = PayeeAccountOf(means);
+    fits(payee.Bank, kBankChars, "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
+    if (kind == 0 || kind == 1)
+      fits(payee.Account, kind == 0 ? kAccountChars : kSlipChars, "cac:PayeeFinancialAccount/cbc:ID");
+    fits(payee.Type, kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
   }
 }
 
@@ -528,9 +551,10 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
         o.OCRDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(means.GetPaymentDate())));
         const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
         o.TypeOfPaymentSlip->SetAsInteger(kind);
-        if (!means.GetBankID().empty()) o.OCRBank->SetAsString(ZeroFilled(_BOff_(means.GetBankID()), 4));
-        if (!means.GetAccountID().empty()) {
-          const std::string account = ZeroFilled(_BOff_(means.GetAccountID()), 6);
+        const TPayeeAccount payee = PayeeAccountOf(means);
+        if (!payee.Bank.empty()) o.OCRBank->SetAsString(payee.Bank);
+        if (!payee.Account.empty()) {
+          const std::string& account = payee.Account;
           if (kind == 1) {
             try {
               o.OCRSlipNumber->SetAsString(account);
@@ -541,9 +565,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
             o.OCRBankAccount->SetAsString(account);
           }
         }
-        std::string type = means.GetAccountType();
-        if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
-        o.OCRBankAccType->SetAsString(ZeroFilled(_BOff_(type), 2));
+        o.OCRBankAccType->SetAsString(payee.Type);
         std::string ss;
         if (zv::VendorExists(fDb, vendor, false)) ss = fDb.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("SSNumber")->AsString();
         o.OCRPaymentReference->SetAsString(ss.empty() ? _BOff(vendor) : ss);

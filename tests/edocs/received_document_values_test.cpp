@@ -64,7 +64,7 @@ struct Shape {
   std::vector<Line> Lines = {{"PAP-A4", 1000, "S", 24}};
   std::vector<Part> Parts;
   double Prepaid = 0, Rounding = 0;
-  std::string Account = "123456";
+  std::string Account = "123456", Bank = "0515";
   std::string Currency = "ISK";
   bool CreditNote = false;
   std::string Date = "2026-12-01";
@@ -158,7 +158,9 @@ struct Shape {
            "  <cac:AccountingSupplierParty><cac:Party>" + Party +
            "</cac:Party></cac:AccountingSupplierParty>\n"
            "  <cac:PaymentMeans><cbc:PaymentMeansCode>42</cbc:PaymentMeansCode><cac:PayeeFinancialAccount><cbc:ID>" +
-           Account + "</cbc:ID><cac:FinancialInstitutionBranch><cbc:ID>0515</cbc:ID></cac:FinancialInstitutionBranch>"
+           Account + "</cbc:ID>" +
+           (Bank.empty() ? std::string()
+                         : "<cac:FinancialInstitutionBranch><cbc:ID>" + Bank + "</cbc:ID></cac:FinancialInstitutionBranch>") +
            "</cac:PayeeFinancialAccount></cac:PaymentMeans>" +
            parts + "\n  <cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">" + Money(tax) + "</cbc:TaxAmount>" +
            subtotals + "</cac:TaxTotal>\n  <cac:LegalMonetaryTotal>" + totals + "</cac:LegalMonetaryTotal>" + lines +
@@ -617,6 +619,34 @@ TEST_F(ReceivedValues, ACurrencyMissingFromTheRegisterKeepsTheDocumentsCents) {
     EXPECT_NE(booked[0].Texts[i], "Sléttun") << i;
   }
   EXPECT_TRUE(prepaid);
+}
+
+TEST_F(ReceivedValues, AnIcelandicAccountWrittenWholeFillsThePaymentFields) {
+  struct Case {
+    const char* Account;
+    const char* Bank;  // of its own element; '' for none
+    const char* WantBank;
+    const char* WantType;
+    const char* WantAccount;
+  } cases[] = {{"000166000001", "", "0001", "66", "000001"},
+               {"0001-66-000001", "", "0001", "66", "000001"},
+               {"051526012345", "0515", "0515", "26", "012345"},
+               {"123456", "0515", "0515", "00", "123456"}};
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.Account = c.Account;
+    shape.Bank = c.Bank;
+    Import(shape.Xml());
+    const std::vector<Booked> booked = Journal();
+    ASSERT_EQ(booked.size(), 1u) << c.Account;
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(booked[0].Head)}));
+    EXPECT_EQ(head.Obj().OCRBank->AsString(), c.WantBank) << c.Account;
+    EXPECT_EQ(head.Obj().OCRBankAccType->AsString(), c.WantType) << c.Account;
+    EXPECT_EQ(head.Obj().OCRBankAccount->AsString(), c.WantAccount) << c.Account;
+    head.Delete();
+  }
 }
 
 }  // namespace
