@@ -19,10 +19,12 @@
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/system/event_log.h"
 #include "lookups/payables_lookups.h"
 #include "foundation/packed_dates.h"
+#include "tests/facade/company_processes.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
@@ -647,6 +649,34 @@ TEST_F(ReceivedValues, AnIcelandicAccountWrittenWholeFillsThePaymentFields) {
     EXPECT_EQ(head.Obj().OCRBankAccount->AsString(), c.WantAccount) << c.Account;
     head.Delete();
   }
+}
+
+TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
+  // This process holds the vendor's record as an import does while another process imports the
+  // same document; it imports the document itself and lets go. The other then finds it and is
+  // refused: one head, whichever came first.
+  const std::string xml = Shape().Xml();
+  _TTableAPVendor vendors(db_.get());
+  vendors.Open();
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));
+  const int32_t held = vendors.Lock(lmM_WAIT_LOCK).RecPtr;
+  const pid_t child = testing_company::RunChild([&] {
+    auto other = Connect();
+    TBDOCzvDataService service(*other);
+    TBDocsService reader;
+    try {
+      service.InsertBDocAPInvoice(reader.ConvertInvoiceToRmObj(xml), 0);
+    } catch (const Exception& e) {
+      return e.Message == "Received document EN-2026-7 is refused: Reikningur er þegar til" ? 1 : 3;
+    }
+    return 0;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Import(xml);
+  vendors.UnLock(held);
+  EXPECT_EQ(testing_company::WaitChild(child, std::chrono::seconds(120)), 1);
+  EXPECT_EQ(Journal().size(), 1u);
 }
 
 }  // namespace
