@@ -141,6 +141,17 @@ uint32_t BDocsDateToPacked(const std::string& seconds) {
 
 std::string BDocsVendorNumber(const std::string& supplierId) { return _BOff_(BOff(supplierId, U'-')); }
 
+std::string BDocsVendorNumber(TzvDefaultDatabase& db, const IBDocsSupplierParty& supplier) {
+  constexpr int32_t kByEANNumber = 10;  // the vendor file's key on EANNumber
+  const std::string id = BDocsVendorNumber(supplier.GetID());
+  if (supplier.IdIsIdentityNumber() || id.size() != 13 || !IsDigitString(id)) return id;
+  TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
+  vendors.CancelRange();
+  vendors.SetIndexNumber(kByEANNumber);
+  if (!vendors.Findkey({Variant(id)})) return id;
+  return _BOff_(vendors.FieldByNameZv("Number")->AsString());
+}
+
 bool BDocsLineOwnRate(const IzvBDocsInvoiceLine& line, double& percent) {
   if (line.GetTaxTotalCount() >= 1 || !line.Has("GetTaxPercent")) return false;
   percent = line.GetTaxPercent();
@@ -272,7 +283,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
   _TTableAPVendor vendors(&fDb);
   try {
     const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
-    const std::string number = BDocsVendorNumber(supplier.GetID());
+    const std::string number = BDocsVendorNumber(fDb, supplier);
     const std::string ssNumber = supplier.IdIsIdentityNumber() && LegalPersonalIdNumber(number) ? number : std::string();
     // Vendor numbers do not keep themselves unique: a second row of the number is refused here.
     if (zv::VendorExists(fDb, number, false))
@@ -302,7 +313,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
 void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
                                        const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = theBDocInvoice.GetID();
   FInvoiceDate = BDocsDateToPacked(theBDocInvoice.GetIssueDate());
@@ -333,7 +344,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
                                        const IzvCreditNoteLine& theCredNoteLine, const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocCreditNote.GetSupplierParty();
   const IBDocsCreditNoteItem item = theCredNoteLine.GetItem();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = theBDocCreditNote.GetID();
   FInvoiceDate = BDocsDateToPacked(theBDocCreditNote.GetIssueDate());
@@ -363,7 +374,7 @@ void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase& db, const Doc
                                                double percent, const std::string& taxCode, bool noAccount,
                                                const std::string& text, const std::string& headReference) {
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = document.GetID();
   FInvoiceDate = BDocsDateToPacked(document.GetIssueDate());

@@ -126,5 +126,9 @@ private:
 uint32_t BDocsDateToPacked(const std::string& seconds);
 // The vendor number of a document's supplier id: every "-" removed, trimmed.
 std::string BDocsVendorNumber(const std::string& supplierId);
+// The vendor number of a document's supplier: one known by a 13-digit location number (GLN)
+// rather than an identity number is the vendor that keeps that number as its EAN number, when
+// there is one; otherwise the number of its id as above. Moves the shared vendor table.
+std::string BDocsVendorNumber(TzvDefaultDatabase& db, const IBDocsSupplierParty& supplier);
 
 }  // namespace zv

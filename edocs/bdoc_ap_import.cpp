@@ -264,7 +264,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
     throw Exception(Format("Received document is refused: it has no number (cbc:ID of %s)", {std::string(kCbcNamespace)}));
   if (document.GetIssueDate().empty()) Refuse(number, "it has no issue date (cbc:IssueDate)");
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  const std::string vendor = BDocsVendorNumber(db, supplier);
   if (vendor.empty())
     Refuse(number, "it has no supplier id (cac:AccountingSupplierParty/cac:Party: cac:PartyIdentification/cbc:ID, "
                    "cbc:EndpointID or cac:PartyLegalEntity/cbc:CompanyID)");
@@ -448,7 +448,7 @@ std::vector<std::string> ItemIds(const IzvBDocsCreditNote& note) {
 
 int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsInvoice& theBDocInvoice, int32_t messageLedgerRecId) {
   if (!theBDocInvoice) return _cbUBLDeUnknown;
-  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty());
   const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
   return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
 }
@@ -456,18 +456,18 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsInvoice& theBDoc
 int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsCreditNote& theBDocInvoice,
                                                   int32_t messageLedgerRecId) {
   if (!theBDocInvoice) return _cbUBLDeUnknown;
-  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty());
   const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
   return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsInvoice& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()),
                          theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsCreditNote& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()),
                          theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
@@ -492,7 +492,7 @@ template <class Document>
 int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote) {
   const TDocumentTotals totals = CheckReceivedDocument(fDb, document);
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, supplier);
   if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
     if (!supplier.IdIsIdentityNumber()) {
       Log(Format("Supplier %s (%s) is not an Icelandic identity number: no vendor is made from the national register",
@@ -713,7 +713,7 @@ private:
 
 void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId) {
   if (!theBDocInvoice) throw Exception("Invoice from ebComposerWrapper not set");
-  TVendorImportLock lock(fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()));
+  TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
@@ -727,7 +727,7 @@ void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoi
 void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote,
                                                 int32_t theMessageLedgerRecId) {
   if (!theBDocCreditNote) throw Exception("CreditNote from ebComposerWrapper not set");
-  TVendorImportLock lock(fDb, BDocsVendorNumber(theBDocCreditNote.GetSupplierParty().GetID()));
+  TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocCreditNote.GetSupplierParty()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);

@@ -42,6 +42,8 @@ std::shared_ptr<const TzvUblNode> TzvBDocsObject::Object(const char* method, int
 namespace {
 
 constexpr const char* kIcelandicIdScheme = "0196";
+// The older Icelandic profile's name of the same scheme ("kennitala").
+constexpr const char* kIcelandicIdSchemeOlder = "IS:KT";
 
 struct PartyId {
   std::string Id, Element;
@@ -67,7 +69,7 @@ PartyId ChooseSupplierId(const IBDocsSupplierParty& party) {
   // Ten digits that pass the check under another scheme are that scheme's number (a Belgian
   // enterprise number, say), not an identity number.
   for (auto& [id, scheme] : written)
-    if (scheme.empty() && IcelandicIdentityNumber(BOff(_BOff_(id.Id), U'-'))) return {id.Id, id.Element, true};
+    if ((scheme.empty() || scheme == kIcelandicIdSchemeOlder) && IcelandicIdentityNumber(BOff(_BOff_(id.Id), U'-'))) return {id.Id, id.Element, true};
   if (identifications > 0) return written.front().first;
   // Not a national id: the legal entity's registration before the address of the access point.
   for (auto it = written.rbegin(); it != written.rend(); ++it)

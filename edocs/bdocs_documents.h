@@ -88,7 +88,8 @@ public:
 // The supplier. Its id is taken from the first of these places that holds one: an id marked as
 // an Icelandic identity number (scheme 0196) in cac:PartyIdentification, cbc:EndpointID,
 // cac:PartyLegalEntity/cbc:CompanyID, in this order; then, in the same order, an id of no scheme
-// that is an Icelandic identity number (check digit and century digit); then the first cac:PartyIdentification,
+// (or the older profile's IS:KT) that is an Icelandic identity number (check digit and century
+// digit); then the first cac:PartyIdentification,
 // cac:PartyLegalEntity/cbc:CompanyID and cbc:EndpointID as written (a GLN, say). Its name is
 // cac:PartyName/cbc:Name, else cac:PartyLegalEntity/cbc:RegistrationName.
 class IBDocsSupplierParty : public TzvBDocsObject {

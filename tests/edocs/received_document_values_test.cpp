@@ -12,6 +12,7 @@
 
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdocs_service.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -677,6 +678,26 @@ TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
   vendors.UnLock(held);
   EXPECT_EQ(testing_company::WaitChild(child, std::chrono::seconds(120)), 1);
   EXPECT_EQ(Journal().size(), 1u);
+}
+
+TEST_F(ReceivedValues, ASupplierKnownByItsLocationNumberIsTheVendorKeepingIt) {
+  Shape shape;
+  shape.Party = R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
+    <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName>)";
+  // No vendor keeps the number yet: refused as too long for a vendor number.
+  EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: the supplier id 5790000435975 "
+                                  "(cbc:EndpointID) is longer than a vendor number's 12 characters");
+  TzvTable& vendors = db_->SharedTable(IDTABLEAPVENDORS);
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));
+  vendors.Edit();
+  vendors.FieldByNameZv("EANNumber")->SetAsString("5790000435975");
+  vendors.Post();
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(_BOff_(booked[0].Vendor), kDemoEdocVendor);
+  EXPECT_NEAR(booked[0].LineSum, booked[0].HeadAmount, 1e-6);
 }
 
 }  // namespace
