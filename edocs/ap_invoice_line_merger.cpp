@@ -141,6 +141,17 @@ uint32_t BDocsDateToPacked(const std::string& seconds) {
 
 std::string BDocsVendorNumber(const std::string& supplierId) { return _BOff_(BOff(supplierId, U'-')); }
 
+std::string BDocsVendorNumber(TzvDefaultDatabase& db, const IBDocsSupplierParty& supplier) {
+  constexpr int32_t kByEANNumber = 10;  // the vendor file's key on EANNumber
+  const std::string id = BDocsVendorNumber(supplier.GetID());
+  if (supplier.IdIsIdentityNumber() || id.size() != 13 || !IsDigitString(id)) return id;
+  TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
+  vendors.CancelRange();
+  vendors.SetIndexNumber(kByEANNumber);
+  if (!vendors.Findkey({Variant(id)})) return id;
+  return _BOff_(vendors.FieldByNameZv("Number")->AsString());
+}
+
 bool BDocsLineOwnRate(const IzvBDocsInvoiceLine& line, double& percent) {
   if (line.GetTaxTotalCount() >= 1 || !line.Has("GetTaxPercent")) return false;
   percent = line.GetTaxPercent();
@@ -272,8 +283,8 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
   _TTableAPVendor vendors(&fDb);
   try {
     const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
-    const std::string number = BDocsVendorNumber(supplier.GetID());
-    const std::string ssNumber = LegalPersonalIdNumber(number) ? number : std::string();
+    const std::string number = BDocsVendorNumber(fDb, supplier);
+    const std::string ssNumber = supplier.IdIsIdentityNumber() && LegalPersonalIdNumber(number) ? number : std::string();
     // Vendor numbers do not keep themselves unique: a second row of the number is refused here.
     if (zv::VendorExists(fDb, number, false))
       throw Exception(zvFormatString("Þegar er til lánardrottinn með þessu númeri.", {}, 3037001));
@@ -302,7 +313,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
 void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
                                        const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = theBDocInvoice.GetID();
   FInvoiceDate = BDocsDateToPacked(theBDocInvoice.GetIssueDate());
@@ -311,9 +322,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
   const std::string code = theInvLine.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
   if (double own = 0; BDocsLineOwnRate(theInvLine, own)) {
-    // The document's own rate, booked with the VAT code that has it.
     FItemTaxPercent = own;
-    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theInvLine.GetID()));
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else if (theInvLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
@@ -324,6 +333,8 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
                                                      : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
   }
+  // The line's VAT is booked with the input VAT code of its own rate, whatever its account carries.
+  FTaxCode = helper.FindInputTaxCode(FItemTaxPercent, FInvoiceDate, BDocsLineRateElement(theInvLine));
   FillPostings(db, *this, theInvLine.GetSellersItemID(), theBDocInvoice.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theInvLine, theInvLine.GetID(), theInvLine.GetSellersItemID(),
                                       theInvLine.GetDescription(), code));
@@ -333,7 +344,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
                                        const IzvCreditNoteLine& theCredNoteLine, const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocCreditNote.GetSupplierParty();
   const IBDocsCreditNoteItem item = theCredNoteLine.GetItem();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = theBDocCreditNote.GetID();
   FInvoiceDate = BDocsDateToPacked(theBDocCreditNote.GetIssueDate());
@@ -343,7 +354,6 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
   TBDocsApInvoiceHelper helper(db);
   if (double own = 0; BDocsLineOwnRate(theCredNoteLine, own)) {
     FItemTaxPercent = own;
-    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theCredNoteLine.GetID()));
     FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else if (theCredNoteLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
@@ -354,6 +364,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
     // Without a subtotal a credit-note line keeps 0; its breakdown row uses the code's percent.
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent() : 0;
   }
+  FTaxCode = helper.FindInputTaxCode(FItemTaxPercent, FInvoiceDate, BDocsLineRateElement(theCredNoteLine));
   FillPostings(db, *this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theCredNoteLine, "", item.GetSellersItemID(), item.GetDescription(), code));
 }
@@ -363,7 +374,7 @@ void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase& db, const Doc
                                                double percent, const std::string& taxCode, bool noAccount,
                                                const std::string& text, const std::string& headReference) {
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorNumber = BDocsVendorNumber(db, supplier);
   FVendorName = _BOff_(supplier.GetName());
   FInvoiceNumber = document.GetID();
   FInvoiceDate = BDocsDateToPacked(document.GetIssueDate());
@@ -393,9 +404,21 @@ template void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase&, con
                                                         double, const std::string&, bool, const std::string&,
                                                         const std::string&);
 
-std::string BDocsLineRateElement(const std::string& lineId) {
-  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {lineId});
+namespace {
+
+template <class Line>
+std::string LineRateElement(const Line& line) {
+  if (double own = 0; BDocsLineOwnRate(line, own))
+    return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {line.GetID()});
+  if (line.GetTaxTotalCount() >= 1)
+    return Format("line %s, cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:Percent", {line.GetID()});
+  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:ID", {line.GetID()});
 }
+
+}  // namespace
+
+std::string BDocsLineRateElement(const IzvBDocsInvoiceLine& line) { return LineRateElement(line); }
+std::string BDocsLineRateElement(const IzvCreditNoteLine& line) { return LineRateElement(line); }
 
 TAPInvoiceLineMergeModel TAPInvoiceLineMergeModel::CopyWithoutLines() const {
   TAPInvoiceLineMergeModel copy = *this;

@@ -32,8 +32,9 @@ struct TReceivedLine {
 // of its own and the document gives one. False, percent untouched, otherwise.
 bool BDocsLineOwnRate(const IzvBDocsInvoiceLine& line, double& percent);
 bool BDocsLineOwnRate(const IzvCreditNoteLine& line, double& percent);
-// Where a line's own rate stands, for messages: the line's number and the element.
-std::string BDocsLineRateElement(const std::string& lineId);
+// Where a line's rate stands, for messages: the line's number and the element its rate came from.
+std::string BDocsLineRateElement(const IzvBDocsInvoiceLine& line);
+std::string BDocsLineRateElement(const IzvCreditNoteLine& line);
 
 // The line-level operations of the received-invoice import: VAT percent of a tax category code,
 // amount with VAT, the expense text and the mapping of a vendor's item code.
@@ -85,7 +86,8 @@ public:
   std::string FItemCode, FReference;
   double FQuantity = 0, FCostPrice = 0, FInputAmount = 0, FItemTaxPercent = 0;
   std::string FAccount, FSubAccount, FText, FDim1, FDim2, FDim3;
-  // The VAT code of the line's own rate; '' when the account's code stands.
+  // The input VAT code of the line's rate ('' for a zero rate): it books the VAT where the
+  // line's account, left to the user, carries none.
   std::string FTaxCode;
   std::vector<TReceivedLine> FInvoiceLineList;
 
@@ -124,5 +126,9 @@ private:
 uint32_t BDocsDateToPacked(const std::string& seconds);
 // The vendor number of a document's supplier id: every "-" removed, trimmed.
 std::string BDocsVendorNumber(const std::string& supplierId);
+// The vendor number of a document's supplier: one known by a 13-digit location number (GLN)
+// rather than an identity number is the vendor that keeps that number as its EAN number, when
+// there is one; otherwise the number of its id as above. Moves the shared vendor table.
+std::string BDocsVendorNumber(TzvDefaultDatabase& db, const IBDocsSupplierParty& supplier);
 
 }  // namespace zv

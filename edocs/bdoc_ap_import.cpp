@@ -14,6 +14,8 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
+#include "foundation/date_format.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -22,6 +24,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "lookups/public_lookups.h"
 #include "lookups/purchase_lookups.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -31,7 +34,9 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/ap/ap_vendor.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/validation_texts.h"
 
 namespace zv {
 
@@ -193,8 +198,40 @@ struct TDocumentTotals {
   std::vector<TDocumentPart> AllowanceCharges;
 };
 
+// The decimals the document's amounts are kept to: its currency's in the register; for a currency
+// missing from it the standard's two, never the whole units the ledger would assume.
+int32_t DocumentDecimals(TzvDefaultDatabase& db, const std::string& currency) {
+  return CurrencyExists(db, currency, false) ? CurrencyDecimals(db, currency) : 2;
+}
+
 [[noreturn]] void Refuse(const std::string& number, const std::string& what) {
   throw Exception(Format("Received document %s is refused: %s", {number, what}));
+}
+
+// The payee's bank, account type and account as the head keeps them, each filled with zeros. An
+// Icelandic account written whole, 12 digits (bank 4, ledger 2, account 6, as 000166000001), is
+// split into its parts; a bank or type given in its own element stands.
+struct TPayeeAccount {
+  std::string Bank, Type, Account;
+};
+
+TPayeeAccount PayeeAccountOf(const IBDocsPaymentMeans& means) {
+  TPayeeAccount a;
+  a.Bank = _BOff_(means.GetBankID());
+  a.Account = _BOff_(means.GetAccountID());
+  std::string type = means.GetAccountType();
+  if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
+  a.Type = _BOff_(type);
+  const std::string digits = BOff(a.Account, U'-');
+  if (digits.size() == 12 && IsDigitString(digits)) {
+    if (a.Bank.empty()) a.Bank = digits.substr(0, 4);
+    if (a.Type.empty()) a.Type = digits.substr(4, 2);
+    a.Account = digits.substr(6);
+  }
+  if (!a.Bank.empty()) a.Bank = ZeroFilled(a.Bank, 4);
+  if (!a.Account.empty()) a.Account = ZeroFilled(a.Account, 6);
+  a.Type = ZeroFilled(a.Type, 2);
+  return a;
 }
 
 template <class Document>
@@ -207,15 +244,11 @@ void CheckPayment(const Document& document, const std::string& number) {
         Refuse(number, Format("%s (%s) is longer than %d characters", {value, std::string(element), static_cast<int>(chars)}));
     };
     const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
-    if (!means.GetBankID().empty())
-      fits(ZeroFilled(_BOff_(means.GetBankID()), 4), kBankChars,
-           "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
-    if (!means.GetAccountID().empty() && (kind == 0 || kind == 1))
-      fits(ZeroFilled(_BOff_(means.GetAccountID()), 6), kind == 0 ? kAccountChars : kSlipChars,
-           "cac:PayeeFinancialAccount/cbc:ID");
-    std::string type = means.GetAccountType();
-    if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
-    fits(ZeroFilled(_BOff_(type), 2), kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
+    const TPayeeAccount payee = PayeeAccountOf(means);
+    fits(payee.Bank, kBankChars, "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
+    if (kind == 0 || kind == 1)
+      fits(payee.Account, kind == 0 ? kAccountChars : kSlipChars, "cac:PayeeFinancialAccount/cbc:ID");
+    fits(payee.Type, kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
   }
 }
 
@@ -231,7 +264,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
     throw Exception(Format("Received document is refused: it has no number (cbc:ID of %s)", {std::string(kCbcNamespace)}));
   if (document.GetIssueDate().empty()) Refuse(number, "it has no issue date (cbc:IssueDate)");
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  const std::string vendor = BDocsVendorNumber(db, supplier);
   if (vendor.empty())
     Refuse(number, "it has no supplier id (cac:AccountingSupplierParty/cac:Party: cac:PartyIdentification/cbc:ID, "
                    "cbc:EndpointID or cac:PartyLegalEntity/cbc:CompanyID)");
@@ -253,6 +286,12 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   if (totals.Currency.size() > kCurrencyChars)
     Refuse(number, Format("the currency %s (cbc:DocumentCurrencyCode) is longer than %d characters",
                           {totals.Currency, static_cast<int>(kCurrencyChars)}));
+  // A foreign document is booked at the ledger's rate of its date (the last one on or before it);
+  // with none it would be booked at 1, as if it were in krónur.
+  const uint32_t issued = BDocsDateToPacked(document.GetIssueDate());
+  if (!CurrencyHasSellRate(db, totals.Currency, issued))
+    Refuse(number, Format("the currency %s has no exchange rate on or before %s (cbc:DocumentCurrencyCode, cbc:IssueDate)",
+                          {totals.Currency, FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(issued))}));
   CheckPayment(document, number);
 
   TBDocsApInvoiceHelper helper(db);
@@ -262,7 +301,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   for (int i = 0; i < document.GetLineCount(); ++i) {
     const auto line = document.GetLine(i);
     lines += line.GetLineExtensionAmount();
-    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line.GetID()));
+    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
       gross += helper.GetInvoiceLineNettoAmountWithTax(line, date);
     else
@@ -317,7 +356,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
                            AmountText(totals.Rounding)}));
   // Each part's VAT may be off the document's by one of the currency's smallest units (whole
   // krónur, cents), as senders round by line or by rate.
-  const double unit = std::max(0.01, std::pow(10.0, -CurrencyDecimals(db, totals.Currency)));
+  const double unit = std::max(0.01, std::pow(10.0, -DocumentDecimals(db, totals.Currency)));
   if (std::fabs(inclusive - gross) > unit * std::max(parts, 1) + 0.0001)
     Refuse(number, Format("the VAT of its lines and allowances, %s, is not its cac:TaxTotal/cbc:TaxAmount %s",
                           {AmountText(gross - exclusiveParts), AmountText(tax)}));
@@ -409,7 +448,7 @@ std::vector<std::string> ItemIds(const IzvBDocsCreditNote& note) {
 
 int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsInvoice& theBDocInvoice, int32_t messageLedgerRecId) {
   if (!theBDocInvoice) return _cbUBLDeUnknown;
-  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty());
   const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
   return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
 }
@@ -417,18 +456,18 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsInvoice& theBDoc
 int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsCreditNote& theBDocInvoice,
                                                   int32_t messageLedgerRecId) {
   if (!theBDocInvoice) return _cbUBLDeUnknown;
-  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty());
   const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
   return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsInvoice& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()),
                          theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsCreditNote& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()),
                          theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
@@ -453,12 +492,18 @@ template <class Document>
 int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote) {
   const TDocumentTotals totals = CheckReceivedDocument(fDb, document);
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
-  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  const std::string vendor = BDocsVendorNumber(fDb, supplier);
   if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
-    try {
-      TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
-    } catch (const std::exception& e) {
-      Log(e.what(), kAttention, ledgerRecId, "");
+    if (!supplier.IdIsIdentityNumber()) {
+      Log(Format("Supplier %s (%s) is not an Icelandic identity number: no vendor is made from the national register",
+                 {vendor, supplier.GetIDElement()}),
+          kAttention, ledgerRecId, "");
+    } else {
+      try {
+        TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
+      } catch (const std::exception& e) {
+        Log(e.what(), kAttention, ledgerRecId, "");
+      }
     }
   }
   // The sender the access point named should be the supplier the document names: told, not
@@ -475,6 +520,9 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
   }
   const std::string invoiceNumber = InvoiceNumberOf(document.GetID());
+  // The same document sent twice is one invoice: open or booked, it is not written again.
+  if (APInvoiceExists(fDb, invoiceNumber, vendor, 0, BDocsDateToPacked(document.GetIssueDate()), false))
+    Refuse(_BOff_(document.GetID()), MapIdToValidationText(136));
   _TTableAPInvoiceHead head(&fDb);
   head.Open();
   head.Insert();
@@ -503,9 +551,10 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
         o.OCRDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(means.GetPaymentDate())));
         const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
         o.TypeOfPaymentSlip->SetAsInteger(kind);
-        if (!means.GetBankID().empty()) o.OCRBank->SetAsString(ZeroFilled(_BOff_(means.GetBankID()), 4));
-        if (!means.GetAccountID().empty()) {
-          const std::string account = ZeroFilled(_BOff_(means.GetAccountID()), 6);
+        const TPayeeAccount payee = PayeeAccountOf(means);
+        if (!payee.Bank.empty()) o.OCRBank->SetAsString(payee.Bank);
+        if (!payee.Account.empty()) {
+          const std::string& account = payee.Account;
           if (kind == 1) {
             try {
               o.OCRSlipNumber->SetAsString(account);
@@ -516,9 +565,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
             o.OCRBankAccount->SetAsString(account);
           }
         }
-        std::string type = means.GetAccountType();
-        if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
-        o.OCRBankAccType->SetAsString(ZeroFilled(_BOff_(type), 2));
+        o.OCRBankAccType->SetAsString(payee.Type);
         std::string ss;
         if (zv::VendorExists(fDb, vendor, false)) ss = fDb.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("SSNumber")->AsString();
         o.OCRPaymentReference->SetAsString(ss.empty() ? _BOff(vendor) : ss);
@@ -564,7 +611,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     model.SetDocumentData(fDb, document, -totals.Prepaid, 0, "", true, "Fyrirframgreitt", headReference);
     merger.AddInvoiceLine(model);
   }
-  const int16_t decimals = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
+  const int16_t decimals = static_cast<int16_t>(DocumentDecimals(fDb, currency));
   double booked = 0;
   for (const TAPInvoiceLineMergeModel& m : merger.Lines()) booked += RoundNumber(m.FInputAmount, decimals);
   const TAPInvoiceLineMergeModel* rest = nullptr;
@@ -635,8 +682,38 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   return headId;
 }
 
+namespace {
+
+// A wait lock on the vendor's record while one of its documents is imported: two imports of the
+// vendor's documents then run one after the other, and the second sees the first's head when it
+// looks for the same invoice. No lock for a vendor the company does not have yet.
+class TVendorImportLock {
+public:
+  TVendorImportLock(TzvDefaultDatabase& db, const std::string& vendor) : fVendors(&db) {
+    fVendors.Open();
+    fVendors.SetIndexNumber(1);
+    if (!vendor.empty() && fVendors.Findkey({Variant(vendor)})) fBookmark = fVendors.Lock(lmM_WAIT_LOCK).RecPtr;
+  }
+  ~TVendorImportLock() {
+    try {
+      if (fBookmark != 0) fVendors.UnLock(fBookmark);
+    } catch (const std::exception&) {
+      // Closing the table below frees the lock all the same.
+    }
+  }
+  TVendorImportLock(const TVendorImportLock&) = delete;
+  TVendorImportLock& operator=(const TVendorImportLock&) = delete;
+
+private:
+  _TTableAPVendor fVendors;
+  int32_t fBookmark = 0;
+};
+
+}  // namespace
+
 void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId) {
   if (!theBDocInvoice) throw Exception("Invoice from ebComposerWrapper not set");
+  TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
@@ -650,6 +727,7 @@ void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoi
 void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote,
                                                 int32_t theMessageLedgerRecId) {
   if (!theBDocCreditNote) throw Exception("CreditNote from ebComposerWrapper not set");
+  TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocCreditNote.GetSupplierParty()));
   fDb.StartTransaction();
   try {
     WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);

@@ -497,11 +497,15 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     h.Post();
     const int32_t recordId = Int(h, "RecordId");
     TZipMemoList pieces;
-    // Trimmed of blanks and line ends on both sides, as the text is compared when read back.
-    const size_t first = m.FXmlStr.find_first_not_of(" \t\r\n");
+    // Trimmed of blanks and line ends on both sides, as the text is compared when read back, and
+    // of a UTF-8 byte-order mark: kept, it would stand before the XML declaration as a character
+    // reference that other XML readers refuse.
+    std::string_view xml = m.FXmlStr;
+    if (xml.substr(0, 3) == "\xEF\xBB\xBF") xml.remove_prefix(3);
+    const size_t first = xml.find_first_not_of(" \t\r\n");
     const std::string text =
         first == std::string::npos ? std::string()
-                                   : m.FXmlStr.substr(first, m.FXmlStr.find_last_not_of(" \t\r\n") - first + 1);
+                                   : std::string(xml.substr(first, xml.find_last_not_of(" \t\r\n") - first + 1));
     if (!text.empty()) pieces.Add(KeepableXml(text));
     for (int i = 0; i < pieces.Count(); ++i) {
       l.Insert();

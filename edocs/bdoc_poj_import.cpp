@@ -95,7 +95,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   using K = BdocPOJImportKind<Document>;
   if (!document) throw Exception("Invoice from ebComposerWrapper not set");
   // A receipt of a vendor the company does not have would be posted unchecked.
-  const std::string vendor = BDocsVendorNumber(document.GetSupplierParty().GetID());
+  const std::string vendor = BDocsVendorNumber(db, document.GetSupplierParty());
   if (!VendorExists(db, vendor, false))
     throw Exception(zvFormatString("Lánardrottinn númer \"%s\" er ekki til.", {vendor}, 3017724));
   _TTablePOrderJournalHead heads(&db);

@@ -42,9 +42,12 @@ std::shared_ptr<const TzvUblNode> TzvBDocsObject::Object(const char* method, int
 namespace {
 
 constexpr const char* kIcelandicIdScheme = "0196";
+// The older Icelandic profile's name of the same scheme ("kennitala").
+constexpr const char* kIcelandicIdSchemeOlder = "IS:KT";
 
 struct PartyId {
   std::string Id, Element;
+  bool IdentityNumber = false;
 };
 
 // The supplier's ids in the order they are tried; see IBDocsSupplierParty.
@@ -61,10 +64,12 @@ PartyId ChooseSupplierId(const IBDocsSupplierParty& party) {
   if (!party.GetCompanyID().empty())
     written.push_back(
         {{party.GetCompanyID(), "cac:PartyLegalEntity/cbc:CompanyID"}, _BOff_(party.GetCompanySchemeID())});
-  for (const auto& [id, scheme] : written)
-    if (scheme == kIcelandicIdScheme) return id;
-  for (const auto& [id, scheme] : written)
-    if (LegalPersonalIdNumber(BOff(_BOff_(id.Id), U'-'))) return id;
+  for (auto& [id, scheme] : written)
+    if (scheme == kIcelandicIdScheme) return {id.Id, id.Element, true};
+  // Ten digits that pass the check under another scheme are that scheme's number (a Belgian
+  // enterprise number, say), not an identity number.
+  for (auto& [id, scheme] : written)
+    if ((scheme.empty() || scheme == kIcelandicIdSchemeOlder) && IcelandicIdentityNumber(BOff(_BOff_(id.Id), U'-'))) return {id.Id, id.Element, true};
   if (identifications > 0) return written.front().first;
   // Not a national id: the legal entity's registration before the address of the access point.
   for (auto it = written.rbegin(); it != written.rend(); ++it)
@@ -77,6 +82,8 @@ PartyId ChooseSupplierId(const IBDocsSupplierParty& party) {
 std::string IBDocsSupplierParty::GetID() const { return ChooseSupplierId(*this).Id; }
 
 std::string IBDocsSupplierParty::GetIDElement() const { return ChooseSupplierId(*this).Element; }
+
+bool IBDocsSupplierParty::IdIsIdentityNumber() const { return ChooseSupplierId(*this).IdentityNumber; }
 
 std::string IBDocsSupplierParty::GetName() const {
   const std::string name = GetPartyName();

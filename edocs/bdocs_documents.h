@@ -87,8 +87,9 @@ public:
 
 // The supplier. Its id is taken from the first of these places that holds one: an id marked as
 // an Icelandic identity number (scheme 0196) in cac:PartyIdentification, cbc:EndpointID,
-// cac:PartyLegalEntity/cbc:CompanyID, in this order; then, in the same order, an id that is a
-// legal identity number whatever its scheme; then the first cac:PartyIdentification,
+// cac:PartyLegalEntity/cbc:CompanyID, in this order; then, in the same order, an id of no scheme
+// (or the older profile's IS:KT) that is an Icelandic identity number (check digit and century
+// digit); then the first cac:PartyIdentification,
 // cac:PartyLegalEntity/cbc:CompanyID and cbc:EndpointID as written (a GLN, say). Its name is
 // cac:PartyName/cbc:Name, else cac:PartyLegalEntity/cbc:RegistrationName.
 class IBDocsSupplierParty : public TzvBDocsObject {
@@ -97,6 +98,9 @@ public:
   std::string GetID() const;
   // The element the id came from, for messages about it; empty when there is no id.
   std::string GetIDElement() const;
+  // Whether that id was taken as an Icelandic identity number (by its scheme, or of no scheme by
+  // its digits): only such an id is looked up in the national register.
+  bool IdIsIdentityNumber() const;
   std::string GetName() const;
   int GetPartyIdentificationCount() const { return Count("GetPartyIdentification"); }
   IBDocsPartyIdentification GetPartyIdentification(int index) const {

@@ -130,11 +130,11 @@ void TUBLMsgNotifyInfo::OpenSingle() {
   std::string vendor, invoiceNumber;
   if (message->FMessageAction == _cbCorrectWithCredit) {
     const IzvBDocsCreditNote note = reader.ConvertCreditNoteToRmObj(message->FXmlStr);
-    vendor = BDocsVendorNumber(note.GetSupplierParty().GetID());
+    vendor = BDocsVendorNumber(db, note.GetSupplierParty());
     invoiceNumber = note.GetID();
   } else {
     const IzvBDocsInvoice invoice = reader.ConvertInvoiceToRmObj(message->FXmlStr);
-    vendor = BDocsVendorNumber(invoice.GetSupplierParty().GetID());
+    vendor = BDocsVendorNumber(db, invoice.GetSupplierParty());
     invoiceNumber = invoice.GetID();
   }
   int32_t invoiceRecId = 0;

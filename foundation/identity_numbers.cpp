@@ -89,6 +89,10 @@ bool LegalPersonalIdNumber(std::string_view number) {
   }
 }
 
+bool IcelandicIdentityNumber(std::string_view number) {
+  return IcelandicIdNumber(number) && CenturyBase(number[9]) > 0;
+}
+
 bool LegalPersonalIdNumberWithoutExceptions(std::string_view number) {
   if (!LegalPersonalIdNumber(number)) return false;
   if (number.size() == 10 && IsDigitString(number) && number.find_first_not_of(number[0]) == std::string_view::npos)

@@ -20,6 +20,9 @@ extern std::atomic<bool> DisableLegalPersonalIdNumber;
 // Whether the number passes the rule of the locale manager's system country: Iceland, Denmark and
 // Sweden by their check digits, England and the USA always, no country never.
 bool LegalPersonalIdNumber(std::string_view number);
+// Whether the number is an Icelandic identity number in full: ten digits that pass the check digit
+// and end in a century digit (0, 8 or 9), whatever the system country.
+bool IcelandicIdentityNumber(std::string_view number);
 // LegalPersonalIdNumber, and false for ten equal digits (ten zeros, ten ones, ...).
 bool LegalPersonalIdNumberWithoutExceptions(std::string_view number);
 // Picks a person's number out of a text: 10 characters are tested as they are, fewer fail, of

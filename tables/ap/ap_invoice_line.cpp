@@ -385,6 +385,9 @@ void _TTableAPInvoiceLine::InternalPost() {
       line.CurAmount = o.CurAmount->AsFloat();
       line.Amount = o.Amount->AsFloat();
       line.InputAmount = o.InputAmount->AsFloat();
+      // A line whose account is left to the user (a received line at a rate its expense account
+      // does not carry) keeps the VAT of its own code: never booked gross without its VAT.
+      line.CodeWithoutAccount = true;
       if (!CreateTax(db, line, tax)) {
         DeleteTaxLine(false);
         PostIt();

@@ -128,6 +128,12 @@ double CurrencyRate(TzvDefaultDatabase& db, const std::string& code, uint32_t& d
   return foreign / local;
 }
 
+bool CurrencyHasSellRate(TzvDefaultDatabase& db, const std::string& code, uint32_t date) {
+  if (IsLocalCurrency(db, code)) return true;
+  TzvTable& lines = db.SharedTable(&k_TTableCurrencyLineClass);
+  return LastRateLine(lines, code, date) && !Zero(lines.FieldByNameZv(RateField(SellOrBuy(db, TzvRateKind::Sell)))->AsFloat());
+}
+
 double CurrencyRateSellEx(TzvDefaultDatabase& db, const std::string& code, uint32_t& date) {
   return CurrencyRate(db, code, date, SellOrBuy(db, TzvRateKind::Sell));
 }

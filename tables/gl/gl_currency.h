@@ -39,6 +39,10 @@ enum class TzvRateKind { Sell, Buy, Cust, Average };
 // one (date then receives that line's date). 1 for the local currency, for a currency without a
 // line by then and for a zero rate. Never raises for missing data.
 double CurrencyRate(TzvDefaultDatabase& db, const std::string& code, uint32_t& date, TzvRateKind kind);
+// Whether CurrencyRateSell finds a rate of its own for the currency on the date (a line at or
+// before it whose rate is not zero) rather than answering 1 for want of one; true for the local
+// currency. Never raises for missing data.
+bool CurrencyHasSellRate(TzvDefaultDatabase& db, const std::string& code, uint32_t date);
 // Sell and buy rates read RateAverage instead when setting 168 is 1; customs rates always RateCust.
 // The plain ones leave the caller's date alone, the Ex ones hand back the local line's date.
 double CurrencyRateSell(TzvDefaultDatabase& db, const std::string& code, uint32_t date);

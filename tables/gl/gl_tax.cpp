@@ -206,16 +206,20 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
     if (departments.FieldByNameZv("SkipVAT")->AsBoolean()) return false;
     skipIncomeVAT = departments.FieldByNameZv("SkipIncomeVAT")->AsBoolean();
   }
-  if (!AccountExists(db, line.Account, false)) return false;
-  const AccountValues account = ReadAccount(db);
+  // A line whose account is still to be chosen may carry a code of its own: its VAT is booked by
+  // that code rather than the line booked gross.
+  const bool byAccount = AccountExists(db, line.Account, false);
+  if (!byAccount && !(line.CodeWithoutAccount && BOff(line.Account).empty() && !BOff(line.TaxCode).empty()))
+    return false;
+  const AccountValues account = byAccount ? ReadAccount(db) : AccountValues{};
   const bool iceland = db.SystemCountry() == _scIceland;
-  const std::string code = iceland ? account.TaxCode : line.TaxCode;
+  const std::string code = iceland && byAccount ? account.TaxCode : line.TaxCode;
   if (!TaxCodeExists(db, code, false)) return false;
   GETaxObject& t = TaxCodes(db).Obj();
   const int32_t taxType = t.TaxType->AsInteger();
   if (taxType == 0 && skipIncomeVAT) return false;
   // The code as the account or the code names it, whole: a longer code is never cut to another.
-  line.TaxCode = iceland ? account.TaxCode : t.Number->AsString();
+  line.TaxCode = iceland && byAccount ? account.TaxCode : t.Number->AsString();
   const bool mixed = GeTaxMixedBuisness(db) && t.UseWhenMixedBusiness->AsBoolean();
   const std::string vatAccount = t.AccountNumber->AsString();
   const std::string reverseAccount = t.ReverseAccountNumber->AsString();

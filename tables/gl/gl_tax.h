@@ -34,13 +34,17 @@ struct TTaxLineRec {
   double PercentageOfVATUsed = 0;
   double MixedBuisnessRatio = 0;
   double ContractBuisnessRatio = 0;
+  // With no account, the line's own TaxCode (in Iceland too) gives its VAT; otherwise a line
+  // without an account that exists takes no VAT.
+  bool CodeWithoutAccount = false;
 };
 
 // Makes the VAT line of a journal line. The caller fills `line` from its journal line (account,
 // dimensions, sub-account, date, journal type, VAT code outside Iceland, currency, rate and the
 // entered gross amount in InputAmount). On success `line` keeps the net amount (Code 1) and `tax`
 // holds the VAT line on the code's VAT account (Code 2), with the dimensions the VAT account
-// asks for, and true is answered. False (Code 0) when the company, the line's department or its
+// asks for, and true is answered. A line of no account with CodeWithoutAccount set is taxed by its
+// own TaxCode. False (Code 0) when the company, the line's department or its
 // account takes no VAT, the code or its account is missing, the rate is zero or, for a mixed line
 // by period, the date has no period; `line` may then already carry the code's TaxCode, ratios,
 // TaxGroup and TaxPercent, and no VAT line is to be posted.

@@ -12,6 +12,7 @@
 
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdocs_service.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -19,6 +20,12 @@
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ge/currency_tables.h"
+#include "tables/system/event_log.h"
+#include "lookups/payables_lookups.h"
+#include "foundation/packed_dates.h"
+#include "tests/facade/company_processes.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
@@ -60,12 +67,34 @@ struct Shape {
   std::vector<Line> Lines = {{"PAP-A4", 1000, "S", 24}};
   std::vector<Part> Parts;
   double Prepaid = 0, Rounding = 0;
-  std::string Account = "123456";
+  std::string Account = "123456", Bank = "0515";
+  std::string Currency = "ISK";
+  bool CreditNote = false;
+  std::string Date = "2026-12-01";
+
+  // The document's VAT: by rate, rounded to cents.
+  double Tax() const {
+    std::map<double, double> base;
+    for (const Line& l : Lines) base[l.Percent] += l.Net;
+    for (const Part& p : Parts) base[p.Percent] += p.Charge ? p.Amount : -p.Amount;
+    double tax = 0;
+    for (const auto& [percent, amount] : base) tax += std::round(amount * percent) / 100;
+    return tax;
+  }
+  double Payable() const {
+    double exclusive = 0;
+    for (const Line& l : Lines) exclusive += l.Net;
+    for (const Part& p : Parts) exclusive += p.Charge ? p.Amount : -p.Amount;
+    return exclusive + Tax() - Prepaid + Rounding;
+  }
 
   std::string Xml() const {
     double net = 0, allowances = 0, charges = 0;
     std::map<double, double> base;
     std::string lines;
+    const std::string root = CreditNote ? "CreditNote" : "Invoice";
+    const std::string lineElement = CreditNote ? "CreditNoteLine" : "InvoiceLine";
+    const std::string quantityElement = CreditNote ? "CreditedQuantity" : "InvoicedQuantity";
     int n = 0;
     for (const Line& l : Lines) {
       net += l.Net;
@@ -73,8 +102,8 @@ struct Shape {
       // A line discount of the standard's shape: already taken off the line's amount. The number
       // is worked out first: the operands of one expression are evaluated in no fixed order.
       const std::string number = std::to_string(++n);
-      lines += "\n  <cac:InvoiceLine><cbc:ID>" + number +
-               "</cbc:ID><cbc:InvoicedQuantity unitCode=\"EA\">1</cbc:InvoicedQuantity>"
+      lines += "\n  <cac:" + lineElement + "><cbc:ID>" + number + "</cbc:ID><cbc:" + quantityElement +
+               " unitCode=\"EA\">1</cbc:" + quantityElement + ">"
                "<cbc:LineExtensionAmount currencyID=\"ISK\">" + Money(l.Net) +
                "</cbc:LineExtensionAmount><cac:AllowanceCharge><cbc:ChargeIndicator>false</cbc:ChargeIndicator>"
                "<cbc:Amount currencyID=\"ISK\">10.00</cbc:Amount></cac:AllowanceCharge><cac:Item><cbc:Name>Vara " +
@@ -83,7 +112,7 @@ struct Shape {
                "</cbc:ID><cbc:Percent>" + Money(l.Percent) +
                "</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory>"
                "</cac:Item><cac:Price><cbc:PriceAmount currencyID=\"ISK\">" + Money(l.Net + 10) +
-               "</cbc:PriceAmount></cac:Price></cac:InvoiceLine>";
+               "</cbc:PriceAmount></cac:Price></cac:" + lineElement + ">";
     }
     std::string parts;
     for (const Part& p : Parts) {
@@ -120,22 +149,26 @@ struct Shape {
     if (Rounding != 0)
       totals += "<cbc:PayableRoundingAmount currencyID=\"ISK\">" + Money(Rounding) + "</cbc:PayableRoundingAmount>";
     totals += "<cbc:PayableAmount currencyID=\"ISK\">" + Money(inclusive - Prepaid + Rounding) + "</cbc:PayableAmount>";
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
-           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+           "<" + root + " xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:" + root + "-2\" "
            "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
            "  <cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>\n"
-           "  <cbc:ID>EN-2026-7</cbc:ID>\n  <cbc:IssueDate>2026-12-01</cbc:IssueDate>\n"
-           "  <cbc:DueDate>2026-12-20</cbc:DueDate>\n  <cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>\n"
-           "  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"
+           "  <cbc:ID>EN-2026-7</cbc:ID>\n  <cbc:IssueDate>" + Date + "</cbc:IssueDate>\n" +
+           (CreditNote ? std::string("  <cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>\n")
+                       : "  <cbc:DueDate>2026-12-20</cbc:DueDate>\n  <cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>\n") +
+           "  <cbc:DocumentCurrencyCode>" + Currency + "</cbc:DocumentCurrencyCode>\n"
            "  <cac:AccountingSupplierParty><cac:Party>" + Party +
            "</cac:Party></cac:AccountingSupplierParty>\n"
            "  <cac:PaymentMeans><cbc:PaymentMeansCode>42</cbc:PaymentMeansCode><cac:PayeeFinancialAccount><cbc:ID>" +
-           Account + "</cbc:ID><cac:FinancialInstitutionBranch><cbc:ID>0515</cbc:ID></cac:FinancialInstitutionBranch>"
+           Account + "</cbc:ID>" +
+           (Bank.empty() ? std::string()
+                         : "<cac:FinancialInstitutionBranch><cbc:ID>" + Bank + "</cbc:ID></cac:FinancialInstitutionBranch>") +
            "</cac:PayeeFinancialAccount></cac:PaymentMeans>" +
            parts + "\n  <cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">" + Money(tax) + "</cbc:TaxAmount>" +
            subtotals + "</cac:TaxTotal>\n  <cac:LegalMonetaryTotal>" + totals + "</cac:LegalMonetaryTotal>" + lines +
-           "\n</Invoice>\n";
+           "\n</" + root + ">\n";
+    return ReplaceString(xml, "currencyID=\"ISK\"", "currencyID=\"" + Currency + "\"");
   }
 };
 
@@ -151,7 +184,12 @@ protected:
     service_.reset();
     InstallationTest::TearDown();
   }
-  void Import(const std::string& xml) { service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), 0); }
+  void Import(const std::string& xml) {
+    if (xml.find("<CreditNote ") != std::string::npos)
+      service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(xml), 0);
+    else
+      service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), 0);
+  }
   // The message of the import's (or the reader's) refusal; empty when the document landed.
   std::string Refusal(const std::string& xml) {
     try {
@@ -164,7 +202,9 @@ protected:
   struct Booked {
     int32_t Head = 0;
     std::string Vendor, VendorName;
-    double HeadAmount = 0, LineSum = 0, Vat = 0;
+    double HeadAmount = 0, LineSum = 0, Vat = 0, Exchange = 0;
+    std::string Currency;
+    std::vector<std::string> Texts;
     std::vector<std::tuple<int32_t, std::string, double, double>> Lines;  // type, account, amount, VAT %
   };
   // The journal heads of the invoice, with the sum of all their lines.
@@ -179,12 +219,15 @@ protected:
       b.Vendor = heads.Obj().Vendor->AsString();
       b.VendorName = heads.Obj().VendorName->AsString();
       b.HeadAmount = heads.Obj().CurAmount->AsFloat();
+      b.Exchange = heads.Obj().Exchange->AsFloat();
+      b.Currency = heads.Obj().CurrencyCode->AsString();
       _TTableAPInvoiceLine lines(db_.get());
       lines.Open();
       lines.SetRange({Variant(b.Head)}, {Variant(b.Head)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         const double amount = lines.Obj().CurAmount->AsFloat();
         b.LineSum += amount;
+        b.Texts.push_back(lines.Obj().Text->AsString());
         if (lines.Obj().LineType->AsInteger() == 1) b.Vat += amount;
         b.Lines.emplace_back(lines.Obj().LineType->AsInteger(), lines.Obj().Account->AsString(), amount,
                              lines.Obj().TaxPercent->AsFloat());
@@ -210,12 +253,23 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
     const char* Id;
     const char* Element;
     const char* Name;
+    bool IdentityNumber = true;
   } cases[] = {
       {kByPartyId, "550101-2039", "cac:PartyIdentification/cbc:ID", "Pappír og penni ehf."},
       {kByEndpointAndLegalId, "5501012039", "cbc:EndpointID", "Pappír og penni ehf."},
       {R"(<cac:PartyLegalEntity><cbc:RegistrationName>P og p</cbc:RegistrationName>
           <cbc:CompanyID>550101-2039</cbc:CompanyID></cac:PartyLegalEntity>)",
        "550101-2039", "cac:PartyLegalEntity/cbc:CompanyID", "P og p"},
+      // Ten digits that pass the check under another scheme are that scheme's number.
+      {R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>
+          <cac:PartyLegalEntity><cbc:RegistrationName>Belgískt</cbc:RegistrationName>
+          <cbc:CompanyID>BE0477472701</cbc:CompanyID></cac:PartyLegalEntity>)",
+       "BE0477472701", "cac:PartyLegalEntity/cbc:CompanyID", "Belgískt", false},
+      {R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>)", "0000000196", "cbc:EndpointID", "", false},
+      // A last digit that names no century is no identity number.
+      {R"(<cac:PartyIdentification><cbc:ID schemeID="0088">5790000435975</cbc:ID></cac:PartyIdentification>
+          <cbc:EndpointID>5501012035</cbc:EndpointID>)",
+       "5790000435975", "cac:PartyIdentification/cbc:ID", "", false},
       // A GLN first and the national id after it: the vendor file is keyed by the national id.
       {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
           <cac:PartyIdentification><cbc:ID schemeID="0088">5790000435975</cbc:ID></cac:PartyIdentification>
@@ -223,7 +277,7 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
           <cac:PartyName><cbc:Name>Nafn</cbc:Name></cac:PartyName>
           <cac:PartyLegalEntity><cbc:RegistrationName>Skráð nafn</cbc:RegistrationName></cac:PartyLegalEntity>)",
        "5501012039", "cac:PartyIdentification/cbc:ID", "Nafn"},
-      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)", "5790000435975", "cbc:EndpointID", ""},
+      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)", "5790000435975", "cbc:EndpointID", "", false},
   };
   for (const Case& c : cases) {
     Shape shape;
@@ -232,6 +286,29 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
     EXPECT_EQ(party.GetID(), c.Id) << c.Party;
     EXPECT_EQ(party.GetIDElement(), c.Element) << c.Party;
     EXPECT_EQ(party.GetName(), c.Name) << c.Party;
+    EXPECT_EQ(party.IdIsIdentityNumber(), c.IdentityNumber) << c.Party;
+  }
+  // With vendors made on their first invoice, a foreign id is never looked up in the national
+  // register: the user is told instead.
+  db_->SetGeCtrlNumber(25909, 1);  // "AP-AutoCreateOnNewInvoice"
+  Shape belgian;
+  belgian.Party = R"(<cbc:EndpointID schemeID="0201">0000000196</cbc:EndpointID>)";
+  Refusal(belgian.Xml());
+  _TTableGeEventLog log(db_.get());
+  log.Open();
+  int told = 0;
+  for (log.First(); !log.Eof(); log.Next())
+    told += log.Obj().Text->AsString() ==
+            "Supplier 0000000196 (cbc:EndpointID) is not an Icelandic identity number: no vendor is made from the "
+            "national register";
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(VendorExists(*db_, "0000000196", false));
+  db_->SetGeCtrlNumber(25909, 0);
+  for (const Booked& b : Journal()) {
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
+    head.Delete();
   }
   // Only by endpoint and legal id, the invoice goes to the demo vendor.
   Shape shape;
@@ -428,6 +505,199 @@ TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
   const std::string stored = service_->GetMessageLedgerDocFromRecId(message);
   EXPECT_EQ(reader_.ConvertInvoiceToRmObj(stored).GetSupplierParty().GetName(), "Ωμέγα Łódź 東京 ehf.");
   EXPECT_NE(stored.find("&#x3A9;"), std::string::npos);
+  // A byte-order mark is not kept: the stored text begins with its declaration.
+  m.FMessageId = "BOM";
+  m.FXmlStr = "\xEF\xBB\xBF" + shape.Xml();
+  const std::string withoutMark = service_->GetMessageLedgerDocFromRecId(service_->AddToMessageLedger(m));
+  EXPECT_EQ(withoutMark.substr(0, 5), "<?xml");
+  EXPECT_EQ(withoutMark, stored);
+}
+
+TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
+  // Lines at 24 %, 11 % and 0 %, mapped or on the vendor's expense account (24 %), a document
+  // allowance and charge, prepaid and rounding amounts: the journal's VAT is the document's.
+  struct Case {
+    const char* Currency;
+    bool CreditNote;
+    double Scale;     // of the amounts in krónur
+    double Odd;       // on the zero-rated line
+    double Rounding;  // of the payable amount to its currency's units
+  } cases[] = {{"ISK", false, 1, 0.33, -0.33},
+               {"ISK", true, 1, 0.33, -0.33},
+               {"EUR", false, 0.0101, 0, 0.01},
+               {"EUR", true, 0.0101, 0, 0.01}};
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.Currency) + (c.CreditNote ? " credit note" : " invoice");
+    Shape shape;
+    shape.Currency = c.Currency;
+    shape.CreditNote = c.CreditNote;
+    auto at = [&](double isk) { return std::round(isk * c.Scale * 100) / 100; };
+    shape.Lines = {{"PAP-A4", at(10000), "S", 24},
+                   {"X-11", at(10000), "AA", 11},
+                   {"KAF-1", at(2000), "AA", 11},
+                   {"X-0", at(3000) + c.Odd, "Z", 0}};
+    shape.Parts = {{false, at(1000), 24}, {true, at(500), 11}};
+    shape.Prepaid = at(2000);
+    shape.Rounding = c.Rounding;
+    Import(shape.Xml());
+    const std::vector<Booked> booked = Journal();
+    ASSERT_EQ(booked.size(), 1u) << label;
+    const Booked& b = booked[0];
+    EXPECT_NEAR(b.HeadAmount, shape.Payable(), 1e-6) << label;
+    EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6) << label;
+    EXPECT_NEAR(b.Vat, shape.Tax(), 1e-6) << label;
+    // Every line with VAT of its own is followed by its VAT line; no line is booked gross.
+    for (size_t i = 0; i < b.Lines.size(); ++i) {
+      const auto& [type, account, amount, percent] = b.Lines[i];
+      if (type == 0 && percent != 0) {
+        ASSERT_LT(i + 1, b.Lines.size()) << label;
+        EXPECT_EQ(std::get<0>(b.Lines[i + 1]), 1) << label << " line " << i;
+      }
+    }
+    // Booked at the last rate of the ledger before its date, never at 1.
+    if (std::string(c.Currency) == "EUR") EXPECT_GT(b.Exchange, 100) << label;
+    // Sent again, the same document is refused and nothing more is written.
+    EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: Reikningur er þegar til") << label;
+    EXPECT_EQ(Journal().size(), 1u) << label;
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
+    head.Delete();
+  }
+}
+
+TEST_F(ReceivedValues, AForeignDocumentWithoutARateOnItsDateIsRefused) {
+  // The demo's euro rates begin in March 2024; the krone is not in the register at all.
+  struct Case {
+    const char* Currency;
+    const char* Date;
+    const char* Message;
+  } cases[] = {{"EUR", "2024-01-15", "the currency EUR has no exchange rate on or before 15.01.2024"},
+               {"NOK", "2026-12-01", "the currency NOK has no exchange rate on or before 01.12.2026"}};
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.Currency = c.Currency;
+    shape.Date = c.Date;
+    EXPECT_EQ(Refusal(shape.Xml()), std::string("Received document EN-2026-7 is refused: ") + c.Message +
+                                        " (cbc:DocumentCurrencyCode, cbc:IssueDate)");
+    EXPECT_TRUE(Journal().empty()) << c.Currency;
+  }
+}
+
+TEST_F(ReceivedValues, ACurrencyMissingFromTheRegisterKeepsTheDocumentsCents) {
+  // The krone has a rate line but is no longer in the register, so the ledger knows no decimals of it.
+  {
+    _TTableCurrencyHead heads(db_.get());
+    _TTableCurrencyLine rates(db_.get());
+    heads.Open();
+    rates.Open();
+    heads.ActiveDetail(&rates);
+    heads.Insert();
+    heads.Obj().CurrencyCode->SetAsString("NOK");
+    heads.Post();
+    heads.SetDetailRange(true);
+    rates.Insert();
+    rates.Obj().CurrencyDate->SetAsDate(PackDate(2026, 11, 30));
+    for (TzvField* f : {rates.Obj().RateBuy, rates.Obj().RateSell, rates.Obj().RateCust, rates.Obj().RateAverage})
+      f->SetAsFloat(13.5);
+    rates.Post();
+    heads.ActiveDetail(nullptr);
+    TzvTable& raw = db_->SharedTable(&k_TTableCurrencyHeadClass);
+    raw.SetIndexNumber(1);
+    ASSERT_TRUE(raw.Findkey({Variant(std::string("NOK"))}));
+    raw.Delete();
+  }
+  Shape shape;
+  shape.Currency = "NOK";
+  shape.Lines = {{"PAP-A4", 2000, "S", 24}};
+  shape.Prepaid = 2337.50;
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_NEAR(booked[0].HeadAmount, 142.50, 1e-9);
+  EXPECT_NEAR(booked[0].LineSum, 142.50, 1e-9);
+  bool prepaid = false;
+  for (size_t i = 0; i < booked[0].Lines.size(); ++i) {
+    prepaid = prepaid || std::fabs(std::get<2>(booked[0].Lines[i]) + 2337.50) < 1e-9;
+    EXPECT_NE(booked[0].Texts[i], "Sléttun") << i;
+  }
+  EXPECT_TRUE(prepaid);
+}
+
+TEST_F(ReceivedValues, AnIcelandicAccountWrittenWholeFillsThePaymentFields) {
+  struct Case {
+    const char* Account;
+    const char* Bank;  // of its own element; '' for none
+    const char* WantBank;
+    const char* WantType;
+    const char* WantAccount;
+  } cases[] = {{"000166000001", "", "0001", "66", "000001"},
+               {"0001-66-000001", "", "0001", "66", "000001"},
+               {"051526012345", "0515", "0515", "26", "012345"},
+               {"123456", "0515", "0515", "00", "123456"}};
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.Account = c.Account;
+    shape.Bank = c.Bank;
+    Import(shape.Xml());
+    const std::vector<Booked> booked = Journal();
+    ASSERT_EQ(booked.size(), 1u) << c.Account;
+    _TTableAPInvoiceHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(booked[0].Head)}));
+    EXPECT_EQ(head.Obj().OCRBank->AsString(), c.WantBank) << c.Account;
+    EXPECT_EQ(head.Obj().OCRBankAccType->AsString(), c.WantType) << c.Account;
+    EXPECT_EQ(head.Obj().OCRBankAccount->AsString(), c.WantAccount) << c.Account;
+    head.Delete();
+  }
+}
+
+TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
+  // This process holds the vendor's record as an import does while another process imports the
+  // same document; it imports the document itself and lets go. The other then finds it and is
+  // refused: one head, whichever came first.
+  const std::string xml = Shape().Xml();
+  _TTableAPVendor vendors(db_.get());
+  vendors.Open();
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));
+  const int32_t held = vendors.Lock(lmM_WAIT_LOCK).RecPtr;
+  const pid_t child = testing_company::RunChild([&] {
+    auto other = Connect();
+    TBDOCzvDataService service(*other);
+    TBDocsService reader;
+    try {
+      service.InsertBDocAPInvoice(reader.ConvertInvoiceToRmObj(xml), 0);
+    } catch (const Exception& e) {
+      return e.Message == "Received document EN-2026-7 is refused: Reikningur er þegar til" ? 1 : 3;
+    }
+    return 0;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Import(xml);
+  vendors.UnLock(held);
+  EXPECT_EQ(testing_company::WaitChild(child, std::chrono::seconds(120)), 1);
+  EXPECT_EQ(Journal().size(), 1u);
+}
+
+TEST_F(ReceivedValues, ASupplierKnownByItsLocationNumberIsTheVendorKeepingIt) {
+  Shape shape;
+  shape.Party = R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
+    <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName>)";
+  // No vendor keeps the number yet: refused as too long for a vendor number.
+  EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: the supplier id 5790000435975 "
+                                  "(cbc:EndpointID) is longer than a vendor number's 12 characters");
+  TzvTable& vendors = db_->SharedTable(IDTABLEAPVENDORS);
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));
+  vendors.Edit();
+  vendors.FieldByNameZv("EANNumber")->SetAsString("5790000435975");
+  vendors.Post();
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(_BOff_(booked[0].Vendor), kDemoEdocVendor);
+  EXPECT_NEAR(booked[0].LineSum, booked[0].HeadAmount, 1e-6);
 }
 
 }  // namespace

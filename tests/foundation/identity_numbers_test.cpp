@@ -82,6 +82,18 @@ TEST(IdNumbers, WithoutExceptionsRefusesTenEqualDigits) {
   EXPECT_TRUE(zv::LegalPersonalIdNumberWithoutExceptions("111"));
 }
 
+TEST(IdNumbers, AnIcelandicIdentityNumberEndsInACenturyWhateverTheCountry) {
+  Country gb("GB");
+  struct Case {
+    const char* Number;
+    bool Identity;
+  } cases[] = {{"5501012039", true}, {"0103852379", true}, {"5501012030", true}, {"5501012038", true},
+               {"5501012035", false},  // the check passes, 5 names no century
+               {"5501012049", false},  // the check fails
+               {"550101-2039", false}, {"550101203", false}};
+  for (const Case& c : cases) EXPECT_EQ(zv::IcelandicIdentityNumber(c.Number), c.Identity) << c.Number;
+}
+
 TEST(IdNumbers, SwitchLeavesOnlyTheLength) {
   Country is("IS");
   zv::DisableLegalPersonalIdNumber = true;
