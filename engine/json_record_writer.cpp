@@ -12,6 +12,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/field_host.h"
 #include "engine/field_list.h"
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
@@ -86,7 +87,10 @@ void AppendValueByAccessors(TzvField& field, std::string& out) {
     if (value.empty()) {
       out += "\"\"";
     } else if (field.SecretExport == TzvField::TzvSecretExport::LastFour) {
-      AppendJsonString(out, LastFourShown(value));
+      // The last four of what the value stands for: a number kept scrambled would otherwise give
+      // the last characters of its cipher text.
+      TzvFieldHost* host = field.Host();
+      AppendJsonString(out, LastFourShown(host != nullptr ? host->SecretText(field) : value));
     } else {
       AppendJsonString(out, field.ShownTextForValue(field.GetAsVariant()));
     }
