@@ -55,6 +55,10 @@ public:
   virtual std::string IndexTextForErrors() const { return "[0] "; }
   // Records that a field of the table has a value for new records.
   virtual void SetHasNewRecordValues() {}
+  // The text a secret field of the current record stands for, from which its masked forms are
+  // made (an export's last four characters): its stored text, unless the table keeps the value
+  // scrambled and gives it back here. Never shown or written as it is.
+  virtual std::string SecretText(TzvField& field);
 };
 
 }  // namespace zv

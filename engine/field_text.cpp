@@ -127,8 +127,12 @@ std::string FormattedTimeValue(TzvField& f, const Variant& v, bool packed) {
 }  // namespace
 
 std::string TzvField::GetDisplayTextForValue(const Variant& value) {
+  if (viewHidden_) return "<n/a>";
+  return ShownTextForValue(value);
+}
+
+std::string TzvField::ShownTextForValue(const Variant& value) {
   try {
-    if (viewHidden_) return "<n/a>";
     // A secret kept in a field of a plain type (a key's text, say) shows as a password does.
     if (SecretValue && internalDataType_ != idtPassword) return value.ToString().empty() ? "" : "**********";
     int t = internalDataType_;
@@ -262,8 +266,9 @@ std::string TzvField::AsJsonString() {
     return nlohmann::json(DateTimeToISO8601UTC(GetAsDateTime())).dump();
   if (GetAsString().empty()) return {};
   // The string is written by the JSON library, which escapes quotes, backslashes and control
-  // characters as the JSON standard requires.
-  return nlohmann::json(DisplayText()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // characters as the JSON standard requires. A field hidden from this company's users still
+  // holds its value: an export that wrote its empty display text would lose it.
+  return nlohmann::json(ShownTextForValue(GetAsVariant())).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void TzvField::SetAsJsonString(const std::string& jsonValue) {

@@ -12,6 +12,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/field_host.h"
 #include "engine/field_list.h"
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
@@ -86,9 +87,12 @@ void AppendValueByAccessors(TzvField& field, std::string& out) {
     if (value.empty()) {
       out += "\"\"";
     } else if (field.SecretExport == TzvField::TzvSecretExport::LastFour) {
-      AppendJsonString(out, LastFourShown(value));
+      // The last four of what the value stands for: a number kept scrambled would otherwise give
+      // the last characters of its cipher text.
+      TzvFieldHost* host = field.Host();
+      AppendJsonString(out, LastFourShown(host != nullptr ? host->SecretText(field) : value));
     } else {
-      AppendJsonString(out, field.GetDisplayText());
+      AppendJsonString(out, field.ShownTextForValue(field.GetAsVariant()));
     }
     return;
   }
@@ -239,14 +243,14 @@ struct TzvJsonRecordWriter::Plan {
 
 namespace {
 
-// Whether the field's display text is its stored text (less leading blanks when right-justified):
-// no masking, id-number or code layout, month name, hidden value.
+// Whether the text of the field's value is its stored text (less leading blanks when
+// right-justified): no masking, id-number or code layout, month name. A field hidden from users
+// is written all the same: its value is data.
 bool PlainText(const TzvField& f) {
   const int t = f.InternalDataType();
   return f.Traits().Json == TzvJsonForm::Text && f.Traits().JsonOmit == TzvJsonOmit::EmptyText &&
          !HasDataTypeFlag(t, dtfIdNumber) && t != idtPassword && t != idtCustomsSendNumber &&
-         t != idtCardNumber && t != idtDashedCode && !f.IsMonthfield() && !f.IsYearMonthfield &&
-         f.VisibleSystemState() && !f.ViewHidden();
+         t != idtCardNumber && t != idtDashedCode && !f.IsMonthfield() && !f.IsYearMonthfield;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,25 @@ std::array<std::atomic<TzvTableClass>, kRowCount>& ClassSlots() {
 
 std::atomic<void (*)()> gClassRegistrationHook{nullptr};
 
+// Classes of record files without a row of their own, by upper-case stem.
+struct FileClasses {
+  std::mutex Lock;
+  std::vector<std::pair<std::string, TzvTableClass>> Items;
+};
+FileClasses& ClassesOfFiles() {
+  static FileClasses classes;
+  return classes;
+}
+
+// The upper-case stem of a file name: folder and extension removed.
+std::string StemOf(std::string_view fileName) {
+  size_t slash = fileName.find_last_of("\\/");
+  if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+  size_t dot = fileName.rfind('.');
+  if (dot != std::string_view::npos) fileName = fileName.substr(0, dot);
+  return AsciiUpper(fileName);
+}
+
 // Row position by id, read straight at the id (every look-up of a table by id passes here, several
 // times a record when a table class looks up names); -1 where no row has the id. Empty when an id
 // lies beyond the range kept so.
@@ -197,11 +217,7 @@ std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {
 }
 
 int32_t FileNameToIdTableCons(std::string_view fileName) {
-  size_t slash = fileName.find_last_of("\\/");
-  if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
-  size_t dot = fileName.rfind('.');
-  if (dot != std::string_view::npos) fileName = fileName.substr(0, dot);
-  std::string stem = AsciiUpper(fileName);
+  std::string stem = StemOf(fileName);
   // GEDIM3 was the older name of the funds file.
   if (stem == "GEDIM3") stem = "DOFUNDS";
   for (const TableRegistryRow* row : Rows())
@@ -216,7 +232,25 @@ TzvTableClass GetzvTableClassFromId(int32_t tableId) {
 }
 
 TzvTableClass GetzvTableClassFromName(std::string_view fileName) {
-  return GetzvTableClassFromId(FileNameToIdTableCons(fileName));
+  if (const int32_t id = FileNameToIdTableCons(fileName); id != 0) return GetzvTableClassFromId(id);
+  const std::string stem = StemOf(fileName);
+  FileClasses& classes = ClassesOfFiles();
+  std::lock_guard<std::mutex> guard(classes.Lock);
+  for (const auto& [file, cls] : classes.Items)
+    if (file == stem) return cls;
+  return nullptr;
+}
+
+void RegisterzvTableClassFile(std::string_view fileStem, TzvTableClass cls) {
+  const std::string stem = StemOf(fileStem);
+  FileClasses& classes = ClassesOfFiles();
+  std::lock_guard<std::mutex> guard(classes.Lock);
+  for (auto& item : classes.Items)
+    if (item.first == stem) {
+      item.second = cls;
+      return;
+    }
+  classes.Items.emplace_back(stem, cls);
 }
 
 TzvTableClass ReturnzvTableClass(std::string_view fileName) {

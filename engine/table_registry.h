@@ -39,6 +39,13 @@ int RegisterzvTableClass(TzvTableClass cls);
 // earlier.
 void InstallTableRegistryHooks();
 
+// Registers cls for a record file of its own that has no registry row: a file a class keeps beside
+// its table's file, under that table's id and definition (the archive of deleted receipts), so
+// that a reader naming the file (the export) finds the class that opens it. The stem is matched
+// as GetzvTableClassFromName matches stems; a row's own stem always wins. A later registration
+// of the same stem replaces the earlier. Meant for start-up; safe against concurrent lookups.
+void RegisterzvTableClassFile(std::string_view fileStem, TzvTableClass cls);
+
 // Installs the registration of the table classes of the layers above the engine (the data layer
 // installs its own at start-up; the engine never includes their headers). Replaces an earlier
 // hook; none clears it. The hook must be idempotent and thread-safe. Safe from any thread.
@@ -59,7 +66,8 @@ int32_t FileNameToIdTableCons(std::string_view fileName);
 // The class registered for the id's row; none when the row has none or there is no such row.
 TzvTableClass GetzvTableClassFromId(int32_t tableId);
 
-// GetzvTableClassFromId of FileNameToIdTableCons of the name.
+// GetzvTableClassFromId of FileNameToIdTableCons of the name; for a stem without a row, the class
+// registered for that file (RegisterzvTableClassFile), if any.
 TzvTableClass GetzvTableClassFromName(std::string_view fileName);
 
 // The same two lookups under their other names.

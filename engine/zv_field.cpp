@@ -18,6 +18,8 @@ TzvField::~TzvField() = default;
 
 TzvFieldHost* TzvField::Host() const { return dynamic_cast<TzvFieldHost*>(DataSet()); }
 
+std::string TzvFieldHost::SecretText(TzvField& field) { return field.AsString(); }
+
 std::string TzvField::TableNameForErrors() const {
   TzvFieldHost* h = Host();
   return h ? h->HostTableName() : std::string();

@@ -263,11 +263,16 @@ public:
   void SetText(const std::string& text) override;
   std::string GetDisplayText();
   std::string GetDisplayTextForValue(const Variant& value);
+  // The display text of the value as a shown field has it, also while the field is hidden from
+  // the company's users or kept out of views: what the value is, for a reader outside the
+  // installation. Masked values stay masked.
+  std::string ShownTextForValue(const Variant& value);
   std::string GetBufferAsString(const void* buffer);
   std::string AsCsvString();
   std::string AsHTMLString();
   void SetAsHTMLString(const std::string& value);
-  // JSON forms; the value is a serialized JSON text ("" for none).
+  // JSON forms; the value is a serialized JSON text ("" for none). A text's JSON value is the text
+  // of its value (ShownTextForValue), whether or not the field is shown.
   std::string AsJsonValue();
   std::string AsJsonString();
   void SetAsJsonString(const std::string& jsonValue);

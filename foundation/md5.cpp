@@ -163,6 +163,23 @@ std::string Encrypt(std::string_view shortText, std::uint16_t key) {
   return out;
 }
 
+std::string DecryptEx(std::string_view stored, std::uint16_t key) {
+  std::string scrambled;
+  try {
+    scrambled = DecodeBase64(stored, 255);
+  } catch (const std::exception&) {
+    return {};
+  }
+  std::string out(scrambled.size(), '\0');
+  std::uint16_t k = key;
+  for (std::size_t i = 0; i < scrambled.size(); ++i) {
+    const std::uint8_t o = std::uint8_t(scrambled[i]);
+    out[i] = char(o ^ std::uint8_t(k >> 8));
+    k = std::uint16_t((std::uint32_t(o) + k) * kScrambleMultiplier + kScrambleAddend);
+  }
+  return Win1252ToUtf8(out);
+}
+
 std::string EncryptEx(std::string_view text, std::uint16_t key) {
   std::string shortText = Utf8ToWin1252(text);
   if (shortText.size() > 255) shortText.resize(255);

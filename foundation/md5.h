@@ -59,13 +59,17 @@ std::shared_ptr<IMD5> GetMD5();
 std::string MD5Hash(std::string_view text);
 
 // Scrambles an 8-bit short text (bytes of the system code page) with the 16-bit key. The result
-// has the length of the input. There is no inverse: stored values are compared scrambled.
+// has the length of the input. Stored values are compared scrambled; DecryptEx gives back the
+// text only where a masked form of it must be shown (a card's last four digits).
 std::string Encrypt(std::string_view shortText, std::uint16_t key);
 
 // Scrambles a UTF-8 text: it is converted to the system code page (a character the page lacks
 // becomes '?') and cut to 255 characters, scrambled with Encrypt, and the bytes are wrapped in
 // Base64 on one line (at most 340 characters). An empty text gives an empty text.
 std::string EncryptEx(std::string_view text, std::uint16_t key);
+
+// The UTF-8 text that EncryptEx scrambled with the key; empty for a text that is no Base64.
+std::string DecryptEx(std::string_view stored, std::uint16_t key);
 
 // The key under which payment authorisation values are scrambled wherever they are stored or
 // compared.

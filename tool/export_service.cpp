@@ -23,6 +23,7 @@
 #include "tool/actions.h"
 #include "tool/export_service.h"
 #include "tool/param_manager.h"
+#include "tool/record_damage.h"
 
 namespace zv {
 
@@ -132,7 +133,7 @@ void ExportTableToFile(TzvTable& table, const std::string& fileName) {
   for (table.First(); !table.Eof(); table.Next()) {
     if (!firstRecord) file.Buffer() += ',';
     firstRecord = false;
-    writer.AppendRecord(file.Buffer());
+    ReadRecordOrReportDamage(table, [&] { writer.AppendRecord(file.Buffer()); });
     file.WriteWhenFull();
   }
   file.Write("]");

@@ -16,7 +16,8 @@ std::string ExportFileName(const std::string& toValue, const std::string& tableF
 // Writes every record of the open table, from its first, to the file as one JSON array (UTF-8,
 // no byte-order mark, no blanks between tokens). The file appears complete or not at all: the text
 // goes to a temporary file beside it that replaces it at the end. Raises "Cannot create file ..."
-// when the file cannot be written and the engine's error for a field it cannot convert.
+// when the file cannot be written, the engine's error for a field type it cannot convert, and the
+// damaged-file status (2) for a record whose stored values cannot be read.
 void ExportTableToFile(TzvTable& table, const std::string& fileName);
 
 }  // namespace zv

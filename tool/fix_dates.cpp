@@ -18,6 +18,7 @@
 #include "tables/gl/gl_trans.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
+#include "tool/record_damage.h"
 #include "tool/table_list.h"
 
 namespace zv {
@@ -83,9 +84,14 @@ void fixModified(TzvTable& table, const TToolWriter& out) {
   int32_t lastFixed = 0;
   table.First();
   while (!table.Eof()) {
-    double createdAt = created->AsDateTime();
-    std::string createdBy = creator->AsString();
-    if (!IsZero(modified->AsDateTime())) break;
+    double createdAt = 0, modifiedAt = 0;
+    std::string createdBy;
+    ReadRecordOrReportDamage(table, [&] {
+      createdAt = created->AsDateTime();
+      createdBy = creator->AsString();
+      modifiedAt = modified->AsDateTime();
+    });
+    if (!IsZero(modifiedAt)) break;
     // A record whose new stamp left it at the front would be found again for ever.
     int32_t position = table.ActiveRecordPosition();
     if (haveLast && position == lastFixed) break;

@@ -26,7 +26,8 @@ constinit const TzvTableLayout kAPInterestHeadLayout{
     .Class = &k_TTableAPInterestHeadClass};
 constinit const TzvTableLayout kAPInterestLineLayout{
     .PhysicalName = "APINLINE", .TableId = IDTABLEAPINTERESTLINE, .DisplayName = "Vaxtanótulínur lánardrottna",
-    .Fields = kLineFields, .RecordLength = 227, .Keys = kLineKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kLineFields, .RecordLength = 227, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableAPInterestLineClass};
 constinit const TzvTableLayout kAPPostedInterestHeadLayout{
     .PhysicalName = "APPINHEA", .TableId = IDTABLEAPPOSTEDINTERESTHEAD,
     .DisplayName = "Bókaðar vaxtanótur lánardrottna", .Fields = kHeadFields, .RecordLength = 383, .Keys = kHeadKeys,
@@ -34,10 +35,12 @@ constinit const TzvTableLayout kAPPostedInterestHeadLayout{
 constinit const TzvTableLayout kAPPostedInterestLineLayout{
     .PhysicalName = "APPINLIN", .TableId = IDTABLEAPPOSTEDINTERESTLINE,
     .DisplayName = "Bókaðar vaxtanótulínur lánardrottna", .Fields = kLineFields, .RecordLength = 227,
-    .Keys = kLineKeys, .Folder = TzvDataFolder::Company};
+    .Keys = kLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableAPPostedInterestLineClass};
 
 ZV_TABLE_CLASS(_TTableAPInterestHead, k_BaseHeadTableClass);
 ZV_TABLE_CLASS(_TTableAPPostedInterestHead, k_TTableAPInterestHeadClass);
+ZV_TABLE_CLASS(_TTableAPInterestLine, k_BaseLineTableClass);
+ZV_TABLE_CLASS(_TTableAPPostedInterestLine, k_TTableAPInterestLineClass);
 
 _TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d) : TzvRecordTable(d, kAPInterestHeadLayout) {}
 _TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d, const TzvTableLayout& layout)

@@ -28,6 +28,8 @@ ZV_LAYOUT_OBJECT(APInterestLineObject, kAPInterestLineLayout, ZV_APINTERESTLINE_
 
 extern const TzvTableClassInfo k_TTableAPInterestHeadClass;
 extern const TzvTableClassInfo k_TTableAPPostedInterestHeadClass;
+extern const TzvTableClassInfo k_TTableAPInterestLineClass;
+extern const TzvTableClassInfo k_TTableAPPostedInterestLineClass;
 
 // Open interest notes ("APINHEAD.DAT"). Index 1 is (Vendor, InterestNoteNumber), 3 the note
 // number, 4 (Vendor, InterestEndDate, CurrencyCode); Vendor is right-justified. Lines are written

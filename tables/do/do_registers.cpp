@@ -51,10 +51,10 @@ constinit const TzvTableLayout kDoAppealLayout{
     .PhysicalName = "DOAPPEAL", .TableId = IDTABLEDOAPPEALS, .DisplayName = "Söfnunarherferðir",
     .Fields = kAppealFields, .Keys = kAppealKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableDoAppealClass};
-// The registry names no class for the link file.
 constinit const TzvTableLayout kDoAppealFundLinkLayout{
     .PhysicalName = "DOAPPFUN", .TableId = IDTABLEDOAPPEALFUNDLINKS, .DisplayName = "Sjóðir söfnunarherferða",
-    .Fields = kAppealFundFields, .Keys = kAppealFundKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kAppealFundFields, .Keys = kAppealFundKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableDoAppealFundLinkClass};
 constinit const TzvTableLayout kDoRFVBandRulesLayout{
     .PhysicalName = "DORFVBAN", .TableId = IDTABLEDORFVBANDRULES, .DisplayName = "Gildisbil",
     .Fields = kBandFields, .Keys = kBandKeys, .Folder = TzvDataFolder::Company,

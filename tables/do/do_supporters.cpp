@@ -106,6 +106,12 @@ _TTableDoCreditCard::_TTableDoCreditCard(TzvDatabase* database) : TzvRecordTable
 void _TTableDoCreditCard::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   SupporterNumberField(fObj->SupporterIdNumber);
+  // The expiry belongs to the card as its number does: masked wherever shown, never change-logged,
+  // left out of exports.
+  for (TzvField* f : {fObj->CreditCardExpMonth, fObj->CreditCardExpYear}) {
+    f->SecretValue = true;
+    f->SecretExport = TzvField::TzvSecretExport::LeftOut;
+  }
 }
 
 void _TTableDoCreditCard::InternalPost() {

@@ -48,10 +48,12 @@ constexpr TzvKeyDecl kSharesLineKeys[] = {
 
 constinit const TzvTableLayout kGeSaldoHeadLayout{
     .PhysicalName = "GESALDOH", .TableId = IDTABLEGESALDOHEAD, .DisplayName = "Opnunarstöður",
-    .Fields = kSaldoHeadFields, .Keys = kSaldoHeadKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kSaldoHeadFields, .Keys = kSaldoHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeSaldoHeadClass};
 constinit const TzvTableLayout kGeSaldoLineLayout{
     .PhysicalName = "GESALDOL", .TableId = IDTABLEGESALDOLINE, .DisplayName = "Opnunarstöðulínur",
-    .Fields = kSaldoLineFields, .Keys = kSaldoLineKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kSaldoLineFields, .Keys = kSaldoLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeSaldoLineClass};
 constinit const TzvTableLayout kGeSharesHeadLayout{
     .PhysicalName = "GESHHEAD", .TableId = IDTABLEGESHARESHEAD, .DisplayName = "Hluthafar",
     .Fields = kSharesHeadFields, .Keys = kSharesHeadKeys, .Folder = TzvDataFolder::Company,
@@ -61,6 +63,8 @@ constinit const TzvTableLayout kGeSharesLineLayout{
     .Fields = kSharesLineFields, .Keys = kSharesLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeSharesLineClass};
 
+ZV_TABLE_CLASS(_TTableGeSaldoHead, k_BaseHeadTableClass);
+ZV_TABLE_CLASS(_TTableGeSaldoLine, k_BaseLineTableClass);
 ZV_TABLE_CLASS(_TTableGeSharesHead, k_BaseHeadTableClass);
 ZV_TABLE_CLASS(_TTableGeSharesLine, k_BaseLineTableClass);
 

@@ -67,6 +67,8 @@ ZV_LAYOUT_OBJECT(GeSaldoLineObject, kGeSaldoLineLayout, ZV_GESALDOLINE_FIELDS)
 ZV_LAYOUT_OBJECT(GeSharesHeadObject, kGeSharesHeadLayout, ZV_GESHARESHEAD_FIELDS)
 ZV_LAYOUT_OBJECT(GeSharesLineObject, kGeSharesLineLayout, ZV_GESHARESLINE_FIELDS)
 
+extern const TzvTableClassInfo k_TTableGeSaldoHeadClass;
+extern const TzvTableClassInfo k_TTableGeSaldoLineClass;
 extern const TzvTableClassInfo k_TTableGeSharesHeadClass;
 extern const TzvTableClassInfo k_TTableGeSharesLineClass;
 

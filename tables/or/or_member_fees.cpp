@@ -136,6 +136,10 @@ void _TTableORMemberFee::DoCreateFields() {
   o.FeeHeadNumber->Viewid = IDTABLEORFEEHEAD;
   o.CreditCardExpDate->DisplayFormat = "mm/yyyy";
   o.CreditCardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
+  // The expiry belongs to the card as its number does: masked wherever shown, never change-logged,
+  // left out of exports.
+  o.CreditCardExpDate->SecretValue = true;
+  o.CreditCardExpDate->SecretExport = TzvField::TzvSecretExport::LeftOut;
   o.IsDoNotCall->SetDisplayLabel(zvFormatString("Bann við símhringingu", {}, 3043688));
   TzvField* dims[] = {o.Dim1, o.Dim2, o.Dim3};
   const bool shown[] = {Dim1Visible(db), Dim2Visible(db), Dim3Visible(db)};

@@ -85,13 +85,14 @@ constinit const TzvTableLayout kPrPaymentInfoLineLayout{
 constinit const TzvTableLayout kPrPostedPaymentInfoLineLayout{
     .PhysicalName = "PRPPILIN", .TableId = IDTABLEPRPOSTEDPAYMENTINFOLINE,
     .DisplayName = "Bókaðar launaupplýsingalínur", .Fields = kInfoLineFields, .Keys = kInfoLineKeys,
-    .Folder = TzvDataFolder::Company, .Class = nullptr};
+    .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPostedPaymentInfoLineClass};
 
 ZV_TABLE_CLASS(_TTablePrPaySlipHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrPostedPaySlipHead, k_TTablePrPaySlipHeadClass);
 ZV_TABLE_CLASS(_TTablePrPaymentInfoHead, k_BaseHeadTableClass);
 ZV_TABLE_CLASS(_TTablePrPostedPaymentInfoHead, k_TTablePrPaymentInfoHeadClass);
 ZV_TABLE_CLASS(_TTablePrPaymentInfoLine, k_BaseLineTableClass);
+ZV_TABLE_CLASS(_TTablePrPostedPaymentInfoLine, k_TTablePrPaymentInfoLineClass);
 
 // ==== pay slips
 
@@ -166,8 +167,16 @@ _TTablePrPostedPaymentInfoHead::_TTablePrPostedPaymentInfoHead(TzvDatabase* data
     : _TTablePrPaymentInfoHead(database, kPrPostedPaymentInfoHeadLayout) {}
 
 _TTablePrPaymentInfoLine::_TTablePrPaymentInfoLine(TzvDatabase* database)
-    : TzvRecordTable(database, kPrPaymentInfoLineLayout) {
+    : _TTablePrPaymentInfoLine(database, kPrPaymentInfoLineLayout) {}
+
+_TTablePrPaymentInfoLine::_TTablePrPaymentInfoLine(TzvDatabase* database, const TzvTableLayout& layout)
+    : TzvRecordTable(database, layout) {
   SetSeqNumberIndexNumer(0);
+}
+
+_TTablePrPostedPaymentInfoLine::_TTablePrPostedPaymentInfoLine(TzvDatabase* database)
+    : _TTablePrPaymentInfoLine(database, kPrPostedPaymentInfoLineLayout) {
+  IsPostedTable = true;
 }
 
 void _TTablePrPaymentInfoLine::DoCreateFields() {

@@ -205,7 +205,7 @@ extern const TzvTableLayout kPrPostedPaySlipHeadLayout;       // PRPPSHEA, 10007
 extern const TzvTableLayout kPrPaymentInfoHeadLayout;         // PRPIHEAD, 10001
 extern const TzvTableLayout kPrPostedPaymentInfoHeadLayout;   // PRPPIHEA, 10009
 extern const TzvTableLayout kPrPaymentInfoLineLayout;         // PRPILINE, 10002
-extern const TzvTableLayout kPrPostedPaymentInfoLineLayout;   // PRPPILIN, 10010 (no class)
+extern const TzvTableLayout kPrPostedPaymentInfoLineLayout;   // PRPPILIN, 10010
 
 // Pay-slip heads: by pay run and slip number; by pay run and employee; by employee, his slips in
 // the order of their period's end (the last is the newest pay).
@@ -225,6 +225,7 @@ extern const TzvTableClassInfo k_TTablePrPostedPaySlipHeadClass;
 extern const TzvTableClassInfo k_TTablePrPaymentInfoHeadClass;
 extern const TzvTableClassInfo k_TTablePrPostedPaymentInfoHeadClass;
 extern const TzvTableClassInfo k_TTablePrPaymentInfoLineClass;
+extern const TzvTableClassInfo k_TTablePrPostedPaymentInfoLineClass;
 
 // A pay slip's head. Its delete takes its own lines with it in one transaction (a line that
 // refuses its delete rolls the whole back).
@@ -268,8 +269,16 @@ public:
   explicit _TTablePrPaymentInfoLine(TzvDatabase* database = nullptr);
 
 protected:
+  _TTablePrPaymentInfoLine(TzvDatabase* database, const TzvTableLayout& layout);
+
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
+};
+
+// Posted payment-info lines ("PRPPILIN.DAT"): the open lines' fields, on the posted head's file.
+class _TTablePrPostedPaymentInfoLine : public _TTablePrPaymentInfoLine {
+public:
+  explicit _TTablePrPostedPaymentInfoLine(TzvDatabase* database = nullptr);
 };
 
 // The pay-slip line (HeadId, SequenceNumber): with isPosted the posted line when there is one,

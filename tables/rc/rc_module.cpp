@@ -51,6 +51,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kRCModule{"RC", kLayouts, nullptr};
+extern const TzvTableModule kRCModule{"RC", kLayouts, RegisterReceiptArchiveClasses};
 
 }  // namespace zv

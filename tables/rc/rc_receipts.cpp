@@ -4,6 +4,7 @@
 
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "platform/file_system.h"
@@ -169,6 +170,20 @@ ZV_RC_CLASS(_TTableGEReceiveCreditCards, kGEReceiveCreditCardsLayout, true)
 ZV_TABLE_CLASS(_TTableRecMBatchLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeReceiveLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeReceiveHead, kTzvTableClass);
+
+// The archive files are the receipt classes on files of their own: a class entry each, so that a
+// reader naming the file (the export) opens it with its receipt's fields.
+const TzvTableClassInfo kGeReceiveHeadArchiveClass{
+    "_TTableGeReceiveHead", &k_TTableGeReceiveHeadClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeReceiveHead>(nullptr, true); }};
+const TzvTableClassInfo kGeReceiveLineArchiveClass{
+    "_TTableGeReceiveLine", &k_TTableGeReceiveLineClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeReceiveLine>(nullptr, true); }};
+
+void RegisterReceiptArchiveClasses() {
+  RegisterzvTableClassFile(_TTableGeReceiveHead::kArchiveFile, &kGeReceiveHeadArchiveClass);
+  RegisterzvTableClassFile(_TTableGeReceiveHead::kLineArchiveFile, &kGeReceiveLineArchiveClass);
+}
 
 _TTableRecMBatchLine::_TTableRecMBatchLine(TzvDatabase* database) : TzvRecordTable(database, kRecMBatchLineLayout) {
   SetSeqNumberIndexNumer(0);

@@ -459,6 +459,10 @@ private:
   std::unique_ptr<_TTableGeReceiveLine> fLineTable;
 };
 
+// Registers the classes of the receipt archive files by their file names, for readers that name
+// the files. Run once at start-up.
+void RegisterReceiptArchiveClasses();
+
 // The database's shared objects of the machines, batch heads, item links and vendor links.
 _TTableRecMMachine* GetRcMachineTable(TzvDefaultDatabase& db);
 _TTableRecMBatchHead* GetRecMBatchHeadTable(TzvDefaultDatabase& db);

@@ -4,8 +4,10 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/md5.h"
 #include "foundation/user_texts.h"
 #include "lookups/sales_lookups.h"
+#include "tables/so/so_payment_services.h"
 
 namespace zv {
 
@@ -59,6 +61,11 @@ void _TTableSOPaymentAuthorisations::DoCreateFields() {
   for (TzvField* f : {o.CardNumber, o.Expire}) f->SecretValue = true;
   o.CardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
   o.Expire->SecretExport = TzvField::TzvSecretExport::LeftOut;
+}
+
+std::string _TTableSOPaymentAuthorisations::SecretText(TzvField& field) {
+  if (&field != Obj().CardNumber) return TzvRecordTable::SecretText(field);
+  return DecryptEx(field.AsString(), CardScrambleKey(GetDefaultDatabase(*this)));
 }
 
 void _TTableSOPaymentAuthorisations::DoCreateCalcFields() {

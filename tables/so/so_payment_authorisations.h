@@ -123,6 +123,8 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // The card number is stored scrambled: its masked forms are made from the number it stands for.
+  std::string SecretText(TzvField& field) override;
 };
 
 // What an authorisation was paid for (the vocabulary's `_cbzvPosCT...` values); 5 is one no longer

@@ -38,11 +38,10 @@ constinit const TzvTableLayout kSupportedLanguagesLayout{
     .DisplayName = "Studd tungumál", .Fields = kSupportedLanguagesFields,
     .Keys = kSupportedLanguagesKeys, .Folder = TzvDataFolder::System,
     .Class = &k_TTableSupportedLanguagesClass};
-// No class in the layout: the registry has none for this id.
 constinit const TzvTableLayout kSupportedCountriesLayout{
     .PhysicalName = "SUPPCNTR", .TableId = IDTABLESUPPORTEDCOUNTRIES, .DisplayName = "Studd lönd",
     .Fields = kSupportedCountriesFields, .Keys = kSupportedCountriesKeys,
-    .Folder = TzvDataFolder::System};
+    .Folder = TzvDataFolder::System, .Class = &k_TTableSupportedCountriesClass};
 constinit const TzvTableLayout kLanguageLayout{
     .PhysicalName = "LANGUAGE", .TableId = IDTABLELANGUAGE, .DisplayName = "Tungumál",
     .Fields = kLanguageFields, .Keys = kLanguageKeys, .Folder = TzvDataFolder::Common,

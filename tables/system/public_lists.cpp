@@ -102,10 +102,10 @@ ZV_COMMON_LAYOUT(kLifeyrissjodirLayout, kLifeyrissjodir, "LIFEYRSJ", IDTABLELIFE
 ZV_COMMON_LAYOUT(kStettarfelogLayout, kStettarfelog, "STETTARF", IDTABLESTETTARFELOG, "Stéttarfélög",
                  _TTableStettarfelog)
 ZV_COMMON_LAYOUT(kRSK104Layout, kRSK104, "RSK104", IDTABLERSK104CODES, "RSK 1.04 kóðar", _TTableRSK104)
-// The registry names no class for this file: its class is reached through the lookups' hook.
 constinit const TzvTableLayout kRSK408Layout{
     .PhysicalName = "RSK408", .TableId = IDTABLERSK408CODES, .DisplayName = "RSK 4.08 kóðar",
-    .Fields = kRSK408Fields, .Keys = kRSK408Keys, .Folder = TzvDataFolder::Common, .CountryDependent = true};
+    .Fields = kRSK408Fields, .Keys = kRSK408Keys, .Folder = TzvDataFolder::Common, .CountryDependent = true,
+    .Class = &k_TTableRSK408Class};
 ZV_COMMON_LAYOUT(kStadgreidsluforsendurLayout, kStadgr, "STADGR", IDTABLESTADGREIDSLUFORSENDUR,
                  "Staðgreiðsluforsendur", _TTableStadgreidsluforsendur)
 ZV_COMMON_LAYOUT(kTaxAuthoritiesLayout, kTaxAuthorities, "TAXAUTHO", IDTABLETAXAUTHORITIES, "Skattstofur",

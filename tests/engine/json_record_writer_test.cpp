@@ -203,6 +203,44 @@ TEST_F(JsonRecordWriterTest, AgreesWithTheAccessorsOnRandomBytes) {
   EXPECT_LT(refused, 150);
 }
 
+// A field hidden from the company's users (a dimension it does not use, a price the user may not
+// see) or kept out of views still holds its value: the export writes it as a shown field's text,
+// by either path. A hidden secret stays masked.
+TEST_F(JsonRecordWriterTest, WritesTheValuesOfHiddenFields) {
+  InsertRaw(1, {{"Name", "Reykjav\xEDk"}, {"Voucher", "  42"}, {"Clock", Bytes<uint32_t>(0x08000000)},
+                {"IdNumber", "0101302989"}, {"Secret", "leyndo"}, {"Long", Bytes<int32_t>(7)}});
+  const std::string shown = [&] {
+    table_->First();
+    std::string out;
+    TzvJsonRecordWriter(*table_).AppendRecord(out);
+    return out;
+  }();
+  EXPECT_NE(shown.find("\"Name\":\"Reykjavík\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"Clock\":\"08:00"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\"Secret\":\"**********\""), std::string::npos) << shown;
+  struct Case {
+    const char* how;
+    void (*hide)(TzvField&);
+  };
+  const Case cases[] = {
+      {"hidden from users", [](TzvField& f) { f.SetSystemState(sfsNOTVisible); }},
+      {"kept out of views", [](TzvField& f) { f.SetViewHidden(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    for (const char* name : {"Name", "Voucher", "Clock", "IdNumber", "Secret", "Long"}) c.hide(Field(name));
+    table_->First();
+    std::string out;
+    TzvJsonRecordWriter(*table_).AppendRecord(out);
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(ByAccessors(), shown);
+    for (const char* name : {"Name", "Voucher", "Clock", "IdNumber", "Secret", "Long"}) {
+      Field(name).SetSystemState(0);
+      Field(name).SetViewHidden(false);
+    }
+  }
+}
+
 TEST_F(JsonRecordWriterTest, ABrokenStampRaisesTheAccessorsError) {
   InsertRaw(1, {{"Stamp", Stamp(-1, 5)}});
   table_->First();

@@ -37,8 +37,10 @@ TEST(TableRegistry, EveryRowAnswersByIdAndStem) {
   }
   // The job titles, the API keys, the account mapping, the extended journal lines, the asset
   // transactions, the interest-note lines, the customers' bin lists, the sales lines' extensions,
-  // the project task links and the export declarations' misc tables have their classes.
-  EXPECT_EQ(withoutClass, 223);
+  // the project task links and the export declarations' misc tables have their classes, as have
+  // the record files every installation holds (the interest-note and posted payment-info lines,
+  // the appeals' funds, the opening balances, the RSK 4.08 codes and the supported countries).
+  EXPECT_EQ(withoutClass, 215);
   const std::map<int, int> expected = {
       {0x10, 57}, {0x20, 58}, {0x21, 67}, {0x22, 30}, {0x23, 52}, {0x24, 61}, {0x25, 29},
       {0x26, 23}, {0x27, 84}, {0x28, 171}, {0x29, 92}, {0x2A, 4}, {0x2B, 26}, {0x2C, 56},
@@ -140,6 +142,16 @@ TEST(TableRegistry, ClassSlotsStayEmptyUntilRegistered) {
   EXPECT_EQ(ReturnzvTableClass("arcust.dat"), &customer);
   EXPECT_EQ(ReturnzvTableClass(int32_t{10569}), &customer);
   EXPECT_EQ(GetzvTableClassFromName("NOSUCHTB.DAT"), nullptr);
+
+  // A file without a row of its own (an archive beside its table's file) answers by its stem; a
+  // row's stem is never taken over.
+  static const TzvTableClassInfo archive{"_TTableArchive"};
+  RegisterzvTableClassFile("NOSUCHTBARCHIVE.DAT", &archive);
+  RegisterzvTableClassFile("arcust", &unknown);
+  EXPECT_EQ(ReturnzvTableClass("data\\nosuchtbarchive"), &archive);
+  EXPECT_EQ(ReturnzvTableClass("NoSuchTbArchive.dat"), &archive);
+  EXPECT_EQ(FileNameToIdTableCons("NOSUCHTBARCHIVE.DAT"), 0);
+  EXPECT_EQ(ReturnzvTableClass("ARCUST.DAT"), &customer);
 }
 
 TEST(TableClass, InheritsFromWalksTheParents) {

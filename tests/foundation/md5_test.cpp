@@ -128,4 +128,11 @@ TEST(Scramble, EncryptExWrapsTheCodePageBytesInBase64) {
   EXPECT_EQ(zv::EncryptEx(longText, 1), zv::EncryptEx(longText.substr(0, 510), 1));
 }
 
+TEST(Scramble, DecryptExGivesBackTheScrambledText) {
+  for (const char* text : {"", "411111******1111", "Þór", "a"})
+    for (std::uint16_t key : {std::uint16_t{0}, std::uint16_t{99}, std::uint16_t{0x5A3C}})
+      EXPECT_EQ(zv::DecryptEx(zv::EncryptEx(text, key), key), text) << text << " " << key;
+  EXPECT_EQ(zv::DecryptEx("not base64!", 99), "");
+}
+
 }  // namespace

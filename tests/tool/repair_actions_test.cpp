@@ -335,14 +335,18 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
 
 // A record file damaged on disk is an error of the company, never a shorter export: no file is
 // written, the company's error says why, and the run's exit code is 2. The damages: a record cut
-// short, a record's row removed (the file's count of records still the whole), and a file of an
-// older format (which the record manager cannot read, like a foreign one, but says so).
+// short, a record's row removed (the file's count of records still the whole), a record whose
+// bytes after its id are overwritten (whole, but its stamps hold no date), and a file of an older
+// format (which the record manager cannot read, like a foreign one, but says so).
 TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
   struct Case {
     const char* damage;
     const char* sql;
     const char* error;  // in the company's error
     bool damaged;       // the tool's own line about a damaged file follows
+    // The stamp repair says the same when it reads the damaged record (one without a modification
+    // stamp, whose creation stamp it takes).
+    bool modifiedToo = false;
   };
   const Case cases[] = {
       {"record cut short",
@@ -350,6 +354,10 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
        "Get next error 2 in table", true},
       {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
        " error 2 in table", true},
+      {"record bytes overwritten",
+       "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
+       "BLOB) WHERE position = (SELECT min(position) FROM records)",
+       "Record at position 1 of GLTRANS.DAT is damaged: its field ", true, true},
       {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
   };
   int n = 0;
@@ -361,21 +369,27 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
     ASSERT_EQ(sqlite3_open_v2(TransFile("VH").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    ToolResult r = RunTool(dir_, {"-Table", "GLTRANS", "-To", "out.json"});
-    EXPECT_EQ(r.ExitCode, 2);
-    ASSERT_GT(r.Lines.size(), 3u);
-    EXPECT_EQ(r.Lines[3].rfind("Error cleaning up company VH : ", 0), 0u) << r.Lines[3];
-    std::string all;
-    for (const std::string& l : r.Lines) all += l + "\n";
-    EXPECT_NE(all.find(c.error), std::string::npos) << all;
-    if (c.damaged)
-      EXPECT_EQ(r.Lines.back(),
-                "Company VH : a record file is damaged or cannot be read; the action was not completed");
-    else
-      EXPECT_NE(all.find("a record file of an older format, which this version does not read; the installation "
-                         "is made anew"),
-                std::string::npos)
-          << all;
+    std::vector<std::vector<std::string>> runs = {{"-Table", "GLTRANS", "-To", "out.json"}};
+    if (c.modifiedToo) runs.push_back({"-Modified", "-Table", "GLTRANS"});
+    for (const std::vector<std::string>& args : runs) {
+      SCOPED_TRACE(args[0]);
+      if (args[0] == "-Modified") ZeroRecordBytes(TransFile("VH"), 1, Offset("RecordModified"), 8);
+      ToolResult r = RunTool(dir_, args);
+      EXPECT_EQ(r.ExitCode, 2);
+      ASSERT_GT(r.Lines.size(), 3u);
+      EXPECT_EQ(r.Lines[3].rfind("Error cleaning up company VH : ", 0), 0u) << r.Lines[3];
+      std::string all;
+      for (const std::string& l : r.Lines) all += l + "\n";
+      EXPECT_NE(all.find(c.error), std::string::npos) << all;
+      if (c.damaged)
+        EXPECT_EQ(r.Lines.back(),
+                  "Company VH : a record file is damaged or cannot be read; the action was not completed");
+      else
+        EXPECT_NE(all.find("a record file of an older format, which this version does not read; the installation "
+                           "is made anew"),
+                  std::string::npos)
+            << all;
+    }
     EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_out.json"));
   }
 }

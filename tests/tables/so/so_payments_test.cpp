@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/json_record_writer.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -365,6 +366,13 @@ TEST_F(SoPaymentsTest, AStoredCardHoldsNoFullNumberAndNoExpiry) {
   ASSERT_TRUE(GetLastSOPaymentAuthorisationInfo(*db_, _cbzvPosCTInvoice, 5, transaction, number, amount, last));
   EXPECT_EQ(last, stored);
   EXPECT_EQ(number, "A1");
+  // An export shows the card's last four digits, not the last characters of its cipher text; the
+  // expiry is left out.
+  std::string json;
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  TzvJsonRecordWriter(t).AppendRecord(json);
+  EXPECT_NE(json.find("\"CardNumber\":\"************1111\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("Expire"), std::string::npos) << json;
   // The installation's own key, when set, is the one used.
   db_->SystemControlValuesSet(kCardScrambleKeySetting, "", "", "", int32_t{0x1234}, "");
   EXPECT_EQ(StoredCardNumber(*db_, r.CardNumber), EncryptEx("411111******1111", 0x1234));

@@ -1,0 +1,19 @@
+// Damaged records met by an action: a record whose bytes the record manager hands over whole but
+// whose stored values cannot be read (a page overwritten with other bytes) is the damage of a
+// record file, never an ordinary error of the company.
+#pragma once
+
+#include <functional>
+
+namespace zv {
+
+class TzvTable;
+
+// Runs `read` on the table's current record. A stored value of the table's record that cannot be
+// read (the engine's field error on a field of the table whose type has a value form) is raised
+// again as the record manager's damaged-file status (2), naming the file, the record's position
+// and the field, so that the company loop reports a damaged file and the run's exit code says so.
+// Any other error passes unchanged.
+void ReadRecordOrReportDamage(TzvTable& table, const std::function<void()>& read);
+
+}  // namespace zv
