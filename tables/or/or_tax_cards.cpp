@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -11,6 +12,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -19,6 +21,8 @@ namespace zv {
 namespace {
 
 constexpr uint16_t kORTaxCardsDup = kdDuplicates | kdModifiable;
+// Members are customer records, found by their number on the customers' index 1.
+constexpr int kMembersByNumber = 1;
 
 constexpr TzvFieldDecl kAccumulateFields[] = {ZV_ORTAXCARDACCUMULATE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAccumulateKeys[] = {
@@ -144,6 +148,17 @@ void _TTableOrTaxCard::Validate(std::vector<std::string>* warningMessage) {
     if (used != 0 && to < used)
       fail(zvFormatString("Dagsetning til má ekki koma fyrr en dagsetning notað til.", {}, 3029692), o.DateTo);
   }
+  CheckOverlap(fail);
+  const double percent = o.Percent->AsFloat();
+  if (IsZero(percent) || percent < 0)
+    fail(zvFormatString("Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0", {}, 3022829), o.Percent);
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableOrTaxCard::CheckOverlap(const std::function<void(const std::string&, TzvField*)>& fail) {
+  OrTaxCardObject& o = *fObj;
+  const std::string member = o.Member->AsString();
+  const int32_t from = o.DateFrom->AsInteger(), to = o.DateTo->AsInteger();
   if (!BOff(member).empty() && from != 0) {
     // The member's other cards are walked on a table object of their own, so that a card held in
     // the database's shared object keeps its place.
@@ -183,10 +198,33 @@ void _TTableOrTaxCard::Validate(std::vector<std::string>* warningMessage) {
     }
     others->CancelRange();
   }
-  const double percent = o.Percent->AsFloat();
-  if (IsZero(percent) || percent < 0)
-    fail(zvFormatString("Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0", {}, 3022829), o.Percent);
-  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableOrTaxCard::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // The member's record (his customer record) is what two users saving his cards both lock; it
+  // is held until the card is committed, so the second one's check sees the first one's card.
+  TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
+  int32_t bookmark = 0;
+  {
+    TzvTableState state(members);
+    state.Index(kMembersByNumber);
+    if (members.Findkey({Variant(fObj->Member->AsString())})) bookmark = members.Lock(lmM_WAIT_LOCK).RecPtr;
+  }
+  TzvTableState locked;
+  locked.OnExit([&members, bookmark] {
+    if (bookmark != 0) members.UnLock(bookmark);
+  });
+  RunInTransaction(Database(), [&] {
+    std::string messages;
+    TzvField* first = nullptr;
+    CheckOverlap([&](const std::string& text, TzvField* field) {
+      ThrowOrAddValidateMessage(text, field, messages);
+      if (first == nullptr) first = field;
+    });
+    ThrowValidateMessageIfNeeded(messages, first);
+    TzvRecordTable::InternalPost();
+  });
 }
 
 bool _TTableOrTaxCard::CanDelete(std::string& errorText) {
