@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/table_ids.h"
-#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -14,6 +13,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
+#include "tables/or/member_lock.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -21,8 +21,6 @@ namespace zv {
 namespace {
 
 constexpr uint16_t kORTaxCardsDup = kdDuplicates | kdModifiable;
-// Members are customer records, found by their number on the customers' index 1.
-constexpr int kMembersByNumber = 1;
 
 constexpr TzvFieldDecl kAccumulateFields[] = {ZV_ORTAXCARDACCUMULATE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAccumulateKeys[] = {
@@ -202,19 +200,9 @@ void _TTableOrTaxCard::CheckOverlap(const std::function<void(const std::string&,
 
 void _TTableOrTaxCard::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  // The member's record (his customer record) is what two users saving his cards both lock; it
-  // is held until the card is committed, so the second one's check sees the first one's card.
-  TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
-  int32_t bookmark = 0;
-  {
-    TzvTableState state(members);
-    state.Index(kMembersByNumber);
-    if (members.Findkey({Variant(fObj->Member->AsString())})) bookmark = members.Lock(lmM_WAIT_LOCK).RecPtr;
-  }
-  TzvTableState locked;
-  locked.OnExit([&members, bookmark] {
-    if (bookmark != 0) members.UnLock(bookmark);
-  });
+  // Both users saving cards of one member lock his record; it is held until the card is
+  // committed, so the second one's check sees the first one's card.
+  TORMemberLock lock(db, fObj->Member->AsString());
   RunInTransaction(Database(), [&] {
     std::string messages;
     TzvField* first = nullptr;
