@@ -241,7 +241,9 @@ int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias) {
   if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
   if (bias) {
     if (int16_t st = TakeExplicitLock(m, h, c, position, bias)) return st;
-    // The record may have changed while this client waited.
+    // The record may have changed while this client waited: read past every snapshot the file's
+    // connection kept from before (the holder's commit is what the lock waited for).
+    h->file->StopCursors();
     if (int16_t st = CurrentImage(*h, WritesOf(*h), position, record)) return st;
     if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
   }

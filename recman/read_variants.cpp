@@ -70,6 +70,8 @@ int16_t RunRead(Manager& m, Handle* h, const Call& c, uint16_t lockBias, ReadHan
     if (st != kStatusFileNotOpen) Restore(*h, std::move(before));
     return st;
   }
+  // Nor may any other snapshot of the file's connection kept from before the wait.
+  h->file->StopCursors();
   std::string now;
   if (int16_t st = CurrentImage(*h, WritesOf(*h), position, now)) {
     // Deleted while this client waited: no lock on a record that is gone.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -1429,14 +1430,39 @@ int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& posit
   return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
 }
 
-int16_t RecordFile::AutoIncrementHigh(int key, int segment, int64_t& high) {
-  sqlite3_stmt* s = readAutoInc_->get();
-  ResetGuard rg{s};
-  sqlite3_bind_int(s, 1, key);
-  sqlite3_bind_int(s, 2, segment);
-  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
-  high = sqlite3_column_int64(s, 0);
-  return 0;
+int16_t RecordFile::ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t& value) {
+  if (int16_t st = Begin()) return st;
+  int64_t high = 0;
+  {
+    sqlite3_stmt* s = readAutoInc_->get();
+    ResetGuard rg{s};
+    sqlite3_bind_int(s, 1, key);
+    sqlite3_bind_int(s, 2, segment);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+      sqlite3_reset(s);
+      Rollback();
+      return kStatusIoError;
+    }
+    high = sqlite3_column_int64(s, 0);
+  }
+  value = std::max(high, floor) + 1;
+  const int64_t limit = length >= 8 ? INT64_MAX : (int64_t(1) << (8 * length - 1)) - 1;
+  if (value > limit) {
+    Rollback();
+    return 55;  // auto-increment exhausted
+  }
+  {
+    sqlite3_stmt* s = writeAutoInc_->get();
+    ResetGuard wg{s};
+    sqlite3_bind_int(s, 1, key);
+    sqlite3_bind_int(s, 2, segment);
+    sqlite3_bind_int64(s, 3, value);
+    if (int rc = Run(s)) {
+      Rollback();
+      return StorageStatus(rc);
+    }
+  }
+  return Commit();
 }
 
 int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {

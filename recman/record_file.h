@@ -296,8 +296,12 @@ class RecordFile {
   int16_t ReturnPositions(uint32_t first, uint32_t end);
   // The position holding `entry` on key `key`: 0, or 4 when none.
   int16_t EntryHolder(int key, std::string_view entry, uint32_t& position);
-  // The persistent auto-increment high-water mark of a key's segment.
-  int16_t AutoIncrementHigh(int key, int segment, int64_t& high);
+  // Gives a transaction's insert the next auto-increment value of a key's segment (`length`
+  // bytes): above the persistent high-water mark and above `floor` (what the transaction gave
+  // out already), with the mark raised to it at once in a short storage transaction, so that
+  // transactions inserting at the same time never get one value twice; an aborted transaction
+  // leaves a gap. Answers 0, 55 when the segment has no value left, or a storage status.
+  int16_t ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t& value);
   // 10 when a key without the modifiable flag differs between the two records.
   int16_t CheckModifiable(const uint8_t* oldRecord, const uint8_t* newRecord, uint32_t position) const;
 

@@ -157,7 +157,8 @@ int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& i
 int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
-  // Auto-increment: above both the stored high-water mark and what this transaction gave out.
+  // Auto-increment: above both the stored high-water mark and what this transaction gave out,
+  // the mark raised at once so that another transaction inserting meanwhile goes above it.
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     const int i = spec.keys[k].AutoIncrementSegment();
     if (i < 0) continue;
@@ -166,9 +167,7 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
     int64_t& given = w.autoIncrement[{static_cast<int>(k), i}];
     if (value == 0) {
-      int64_t high = 0;
-      if (int16_t st = h.file->AutoIncrementHigh(static_cast<int>(k), i, high)) return st;
-      value = std::max(high, given) + 1;
+      if (int16_t st = h.file->ReserveAutoIncrement(static_cast<int>(k), i, g.length, given, value)) return st;
       for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
     }
     given = std::max(given, value);

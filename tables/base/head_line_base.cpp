@@ -3,6 +3,7 @@
 #include "tables/base/head_line_base.h"
 
 #include <cstring>
+#include <utility>
 
 #include "dataset/variant.h"
 #include "engine/table_open.h"
@@ -92,12 +93,24 @@ void _BaseHeadTable::SetLineNextSeqNumber(uint32_t value) {
   fFixedFiller->WriteBytes(bytes.data());
 }
 
+int32_t _BaseHeadTable::LockForNewLine() {
+  if (State() != dsBrowse || IsEmpty() || IsLocked() || InPostProcess() || InDeleteProcess() || fUpdatingDetail)
+    return 0;
+  const int32_t bookmark = Lock(lmS_WAIT_LOCK).RecPtr;
+  // The record the lock read becomes the head's, as an edit takes it up: no scroll handling,
+  // which would throw away what the head holds besides its record (lists it writes when posted).
+  MakeRecBuffer(TDataSet::ActiveBuffer());
+  GetCalcFields(TDataSet::ActiveBuffer());
+  return bookmark;
+}
+
 void _BaseHeadTable::SetDetailRange(bool force) {
   _BaseLineTable* line = fDetailTable;
   if (!line) return;
   const int32_t id = fRecordId ? fRecordId->AsInteger() : 0;
   if (!force) {
-    if (line->InPostProcess() || line->InDeleteProcess()) return;
+    // A new line's post includes drawing its number, when the head is read again.
+    if (line->InPostProcess() || line->InDeleteProcess() || line->fDrawingLineNumber) return;
     if (line->IndexNumber() == 0 && line->GetRangeActiveCount() == 1 && line->RangeStartActive() &&
         line->RangeStartList().Count() > 0 && line->RangeStartList().Fields(0)->AsInteger() == id)
       return;
@@ -251,6 +264,11 @@ _BaseLineTable::~_BaseLineTable() {
 
 void _BaseLineTable::MasterDestroyed(_BaseHeadTable* master) noexcept {
   if (fMasterTable != master) return;
+  // Its handle goes with it, and with the handle its locks.
+  if (fLockedHead == master) {
+    fLockedHead = nullptr;
+    fHeadLockBookmark = 0;
+  }
   fMasterTable = nullptr;
   fMasterIsSelfCreated = false;
   // A head this table made is being freed by its owner pointer right now (which no longer holds
@@ -327,6 +345,7 @@ void _BaseLineTable::UpdateFiller(_BaseHeadTable& head) {
     std::memcpy(bytes.data(), &filler, sizeof filler);
     fFixedFiller->WriteBytes(bytes.data());
   }
+  TakeLineNumbers(head);
 }
 
 void _BaseLineTable::DoOnNewRecord() {
@@ -336,7 +355,48 @@ void _BaseLineTable::DoOnNewRecord() {
 
 void _BaseLineTable::DoBeforePost() {
   _TBaseVariationTable::DoBeforePost();
-  if (fMasterTable && State() == dsInsert) UpdateFiller(*fMasterTable);
+  if (fMasterTable && State() == dsInsert) {
+    // The head this table holds may be older than what another user stored since: its numbers
+    // are taken as stored, under its lock, which stays until the transaction writing the line
+    // ends (the head's own write keeps it from then on).
+    if (fDrawingLineNumber && !fLockedHead) {
+      fHeadLockBookmark = fMasterTable->LockForNewLine();
+      if (fHeadLockBookmark != 0) fLockedHead = fMasterTable;
+    }
+    UpdateFiller(*fMasterTable);
+  }
+}
+
+void _BaseLineTable::ReleaseHeadLock() noexcept {
+  _BaseHeadTable* head = std::exchange(fLockedHead, nullptr);
+  const int32_t bookmark = std::exchange(fHeadLockBookmark, 0);
+  if (head == nullptr || head != fMasterTable) return;
+  try {
+    head->UnLock(bookmark);
+  } catch (...) {
+    // The lock goes with the handle at the latest; the post's own outcome stands.
+  }
+}
+
+void _BaseLineTable::Post() {
+  // Only a new line takes numbers from its head; one whose head is left alone takes none.
+  if (State() != dsInsert || SkipRefreshHead || fDrawingLineNumber || Database() == nullptr) {
+    _TBaseVariationTable::Post();
+    return;
+  }
+  // The number is drawn before the line's class writes anything keyed on it, and held until the
+  // line and its rows are stored: the line's whole post is one transaction.
+  fDrawingLineNumber = true;
+  TzvTableState drawing;
+  drawing.OnExit([this] { fDrawingLineNumber = false; });
+  TzvTableState failing;
+  failing.OnExit([this] { ReloadMasterAfterRollback(); });
+  RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    locked.OnExit([this] { ReleaseHeadLock(); });
+    _TBaseVariationTable::Post();
+  });
+  failing.KeepChanges();
 }
 
 void _BaseLineTable::SetIndexNumber(int value) {

@@ -50,6 +50,14 @@ public:
   TzvField* RecordIdField() const { return fRecordId; }
   // The next fixed line number of the current head (1 for a head without a filler).
   uint32_t LineNextSeqNumber() const;
+  // For a line being added inside a transaction: takes the stored head's record lock, waiting
+  // while another user's post holds it, and reads the head again under it, so that the numbers
+  // the line takes from the head are the stored ones and nobody else takes them before this
+  // transaction ends. Answers the lock's position for UnLock, or 0 when nothing was locked: a
+  // head not stored yet, in edit (its edit fails on a changed record instead), in its own post or
+  // delete, or already locked through this table. Raises the engine's error when the record is
+  // gone or the lock is refused.
+  int32_t LockForNewLine();
 
 protected:
   void DoAfterScroll() override;
@@ -95,8 +103,12 @@ public:
   // Brings a line's copies of head values up to date; line classes copy their head fields after
   // calling this.
   virtual void RefreshLineFields(_BaseHeadTable& head);
-  // For a line in insert state: HeadId and LineFixedSeqNumber from the head.
+  // For a line in insert state: HeadId and LineFixedSeqNumber from the head, then the line's own
+  // numbers (TakeLineNumbers).
   void UpdateFiller(_BaseHeadTable& head);
+  // A new line is posted in one transaction in which the head's numbers are drawn under its
+  // lock (see LockForNewLine); any other post is the engine's.
+  void Post() override;
   // The line's fixed number within its head (0 without a line filler).
   uint32_t LineFixedSeqNumber() const;
 
@@ -119,6 +131,9 @@ protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
   void InternalPost() override;
+  // Line classes whose head keeps a number of their own for each new line copy it here (the line
+  // is in insert state); called whenever the line takes its fixed number.
+  virtual void TakeLineNumbers(_BaseHeadTable& head) { (void)head; }
 
 private:
   friend class _BaseHeadTable;
@@ -127,10 +142,16 @@ private:
   // The head's part of a line's post or delete; `headWritten` is set before the head is posted.
   void RefreshHead(bool deleting, bool& headWritten);
   void ReloadMasterAfterRollback() noexcept;
+  // Frees the head's lock taken for a new line, if any.
+  void ReleaseHeadLock() noexcept;
 
   bool fMasterUpdating = false;
   bool fInActive = false;
   bool fMasterIsSelfCreated = false;
+  // Set while a new line's post runs in its own transaction: the head is locked in DoBeforePost.
+  bool fDrawingLineNumber = false;
+  _BaseHeadTable* fLockedHead = nullptr;
+  int32_t fHeadLockBookmark = 0;
   _BaseHeadTable* fMasterTable = nullptr;
   std::unique_ptr<TzvTable> fOwnedMaster;
 };

@@ -30,12 +30,15 @@ namespace {
 
 constexpr int kEMResourceBookingOpsControlByBooking = 1;
 constexpr int kOwnerByNumber = 1;
+constexpr int16_t kDuplicateKeyStatus = 5;
 
 TzvTable& EMResourceBookingOpsSecond(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 TzvTable& Groups(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUP); }
 
 // Runs one change of the control record under a waiting lock held from before the read to after
-// the post; the lock is released and an open edit cancelled however the change ends.
+// the post: the record is taken up for edit under the lock, so `change` reads the counter as
+// stored and posts it (or leaves it). The lock is released and an open edit cancelled however
+// the change ends.
 template <class F>
 void UnderLock(TzvTable& t, F&& change) {
   const int32_t bookmark = t.Lock(lmS_WAIT_LOCK).RecPtr;
@@ -44,6 +47,7 @@ void UnderLock(TzvTable& t, F&& change) {
     if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
     t.UnLock(bookmark);
   });
+  t.Edit();
   change();
 }
 
@@ -64,15 +68,21 @@ int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRe
     t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecId);
     t.FieldByNameZv("Count")->SetAsInteger(0);
     t.FieldByNameZv("CurrentResourceBookingNumber")->SetAsInteger(0);
-    t.Post();
+    try {
+      t.Post();
+    } catch (const EzvDatabaseError& e) {
+      // Another user made the booking's record first: counting goes on from it.
+      if (e.ErrorNumber != kDuplicateKeyStatus) throw;
+      t.Cancel();
+    }
   }
   if (!t.Findkey({Variant(bookingRecId)})) return 0;
   int32_t next = 0;
   UnderLock(t, [&] {
-    next = t.FieldByNameZv("CurrentResourceBookingNumber")->AsInteger() + 1;
+    TzvField* counter = t.FieldByNameZv("CurrentResourceBookingNumber");
+    next = counter->AsInteger() + 1;
     if (incBookingNumber) {
-      t.Edit();
-      t.FieldByNameZv("CurrentResourceBookingNumber")->SetAsInteger(next);
+      counter->SetAsInteger(next);
       t.Post();
     }
   });
@@ -94,7 +104,6 @@ void DecNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId
     // A counter at 0 has given out nothing to give back; below 0 the next row would get 000.
     TzvField* counter = t.FieldByNameZv("CurrentResourceBookingNumber");
     if (counter->AsInteger() <= 0) return;
-    t.Edit();
     counter->SetAsInteger(counter->AsInteger() - 1);
     t.Post();
   });

@@ -279,8 +279,9 @@ void _TTableORMeetingHead::InternalDelete() {
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
     TzvTable::InternalDelete();
   });
-  // The newest meeting's number is given back for the next one.
-  if (GetGeNumbers(db, kMeetingCounter) == number) SetGeNumbers(db, kMeetingCounter, number - 1);
+  // The newest meeting's number is given back for the next one, only while the counter still
+  // stands at it (checked under the counter's lock): a number drawn meanwhile stays given.
+  ReturnGeNumber(db, kMeetingCounter, number);
 }
 
 // ---- meeting lines

@@ -11,7 +11,9 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
+#include "tables/or/member_lock.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -144,6 +146,17 @@ void _TTableOrTaxCard::Validate(std::vector<std::string>* warningMessage) {
     if (used != 0 && to < used)
       fail(zvFormatString("Dagsetning til má ekki koma fyrr en dagsetning notað til.", {}, 3029692), o.DateTo);
   }
+  CheckOverlap(fail);
+  const double percent = o.Percent->AsFloat();
+  if (IsZero(percent) || percent < 0)
+    fail(zvFormatString("Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0", {}, 3022829), o.Percent);
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableOrTaxCard::CheckOverlap(const std::function<void(const std::string&, TzvField*)>& fail) {
+  OrTaxCardObject& o = *fObj;
+  const std::string member = o.Member->AsString();
+  const int32_t from = o.DateFrom->AsInteger(), to = o.DateTo->AsInteger();
   if (!BOff(member).empty() && from != 0) {
     // The member's other cards are walked on a table object of their own, so that a card held in
     // the database's shared object keeps its place.
@@ -183,10 +196,23 @@ void _TTableOrTaxCard::Validate(std::vector<std::string>* warningMessage) {
     }
     others->CancelRange();
   }
-  const double percent = o.Percent->AsFloat();
-  if (IsZero(percent) || percent < 0)
-    fail(zvFormatString("Hlutfall persónuafsláttar má ekki vera jafnt og eða minna en 0", {}, 3022829), o.Percent);
-  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableOrTaxCard::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // Both users saving cards of one member lock his record; it is held until the card is
+  // committed, so the second one's check sees the first one's card.
+  TORMemberLock lock(db, fObj->Member->AsString());
+  RunInTransaction(Database(), [&] {
+    std::string messages;
+    TzvField* first = nullptr;
+    CheckOverlap([&](const std::string& text, TzvField* field) {
+      ThrowOrAddValidateMessage(text, field, messages);
+      if (first == nullptr) first = field;
+    });
+    ThrowValidateMessageIfNeeded(messages, first);
+    TzvRecordTable::InternalPost();
+  });
 }
 
 bool _TTableOrTaxCard::CanDelete(std::string& errorText) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,16 @@ public:
 protected:
   _TTableOrTaxCard(TzvDatabase* database, const TzvTableLayout& layout);
   void DoCreateFields() override;
+  // Stores the card in one transaction under the lock of the member's record, after the overlap
+  // with the member's other cards is checked again there: two users saving cards for one member
+  // at once never both store an overlapping one; the second is refused with the validation's
+  // message.
+  void InternalPost() override;
+
+private:
+  // The overlap rules with the member's other cards of this kind: `fail` is called with the
+  // message and field of the first one broken.
+  void CheckOverlap(const std::function<void(const std::string&, TzvField*)>& fail);
 };
 
 // "ORTAXCSP.DAT": the tax cards of members' spouses, the member's card layout in a file of its own.

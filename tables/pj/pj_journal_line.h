@@ -149,6 +149,8 @@ public:
 
 protected:
   void InternalPost() override;
+  // The line's LineIdentifier is the journal's own counter plus one, drawn with the fixed number.
+  void TakeLineNumbers(_BaseHeadTable& head) override;
   void InternalDelete() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;

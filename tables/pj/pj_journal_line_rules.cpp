@@ -151,12 +151,15 @@ void _TTablePjJournalLine::DoOnLookupfields() {
   memo->SetModified(false);
 }
 
+void _TTablePjJournalLine::TakeLineNumbers(_BaseHeadTable& head) {
+  if (fObj) AssignValueNoChangeEvent(fObj->LineIdentifier, Variant(head.FieldByNameZv("LineIdentifier")->AsInteger() + 1));
+}
+
 void _TTablePjJournalLine::RefreshLineFields(_BaseHeadTable& head) {
   _BaseLineTable::RefreshLineFields(head);
   if (State() != dsInsert) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PjJournalLineObject& o = *fObj;
-  AssignValueNoChangeEvent(o.LineIdentifier, Variant(head.FieldByNameZv("LineIdentifier")->AsInteger() + 1));
   AssignValueNoChangeEvent(o.EmployeeNumber, Variant(head.FieldByNameZv("EmployeeNumber")->AsString()));
   AssignValueNoChangeEvent(o.JournalDate, Variant(static_cast<int32_t>(MachineDate())));
   AssignValueNoChangeEvent(o.Warehouse, Variant(GetDefaultWareHouse(db)));

@@ -213,8 +213,6 @@ public:
   void RestCustItemCode();
   void RestItemCode();
 
-  void RefreshLineFields(_BaseHeadTable& head) override;
-
 protected:
   TzvCustomsLineBase(TzvDatabase* database, const TzvCustomsKind& kind);
   void DoCreateFields() override;
@@ -223,6 +221,8 @@ protected:
   void DoOnLookupfields() override;
   void InternalOpen() override;
   void InternalDelete() override;
+  // The line's FixedLineSeqNumber is the head's own counter, drawn with the fixed line number.
+  void TakeLineNumbers(_BaseHeadTable& head) override { AddFixedFieldsFromHead(head); }
 
 private:
   TzvField& F(const char* name);

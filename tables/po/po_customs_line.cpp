@@ -121,11 +121,6 @@ void TzvCustomsLineBase::AddFixedFieldsFromHead(TzvTable& head) {
   if (State() == dsInsert) F("FixedLineSeqNumber").SetAsInteger(FieldOf(head, "FixedLineSeqNumber").AsInteger());
 }
 
-void TzvCustomsLineBase::RefreshLineFields(_BaseHeadTable& head) {
-  _BaseLineTable::RefreshLineFields(head);
-  AddFixedFieldsFromHead(head);
-}
-
 void TzvCustomsLineBase::AssignObjValues(TzvTable& from, TzvTable& head) {
   AssignValues(from, from.FieldNumber(FieldOf(from, "RecordModified")) + 1);
   AddFixedFieldsFromHead(head);

@@ -261,7 +261,7 @@ void _TTablePOLine::InsertCopyOf(PurchaseOrderLineObject& from) {
 void _TTablePOLine::AddFixedFieldsFromHead(PurchaseOrderHeadObject& head) {
   PurchaseOrderLineObject& o = Obj();
   if (State() == dsInsert) {
-    if (auto* master = MasterTable()) o.FixedLineSeqNumber->SetAsInteger(static_cast<int32_t>(master->LineNextSeqNumber()));
+    if (auto* master = MasterTable()) TakeLineNumbers(*master);
   }
   const struct {
     TzvField* Line;
@@ -273,6 +273,10 @@ void _TTablePOLine::AddFixedFieldsFromHead(PurchaseOrderHeadObject& head) {
     if (c.Line->AsVariant().ToString() != c.Head->AsVariant().ToString() &&
         StringMin(c.Line->AsString(), c.Head->AsString()) != 0)
       AssignValueNoChangeEvent(c.Line, c.Head->AsVariant());
+}
+
+void _TTablePOLine::TakeLineNumbers(_BaseHeadTable& head) {
+  if (fObj) fObj->FixedLineSeqNumber->SetAsInteger(static_cast<int32_t>(head.LineNextSeqNumber()));
 }
 
 void _TTablePOLine::RefreshLineFields(_BaseHeadTable& head) {

@@ -192,6 +192,8 @@ protected:
   void InternalOpen() override;
   void InternalPost() override;
   void InternalDelete() override;
+  // The line's FixedLineSeqNumber is the head's next line number, drawn with the fixed one.
+  void TakeLineNumbers(_BaseHeadTable& head) override;
 
   std::unique_ptr<PurchaseOrderLineObject> fObj;
 

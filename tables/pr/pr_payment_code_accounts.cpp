@@ -10,6 +10,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 
@@ -79,13 +80,84 @@ void _TTablePrPaymentCodeAccount::DoCreateFields() {
 
 // The code's text is copied once, when the row is made; a later edit keeps it.
 void _TTablePrPaymentCodeAccount::InternalPost() {
-  if (State() == dsInsert) {
-    PrPaymentCodeAccountObject& o = Obj();
-    const std::string code =
-        CodeOf(GetDefaultDatabase(*this), o.TypeOfPaymentCode->AsInteger(), o.PaymentCodeId->AsInteger());
-    if (!code.empty()) o.PaymentCode->SetAsString(code);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrPaymentCodeAccountObject& o = Obj();
+  // The code's record is what two users saving rows of one code both lock; it is held until the
+  // row is committed, so the second one's check sees the first one's row.
+  TzvTable* codes = nullptr;
+  int32_t bookmark = 0;
+  if (const int32_t tableId = PRPaymentCodeAccountsCodeTableOf(o.TypeOfPaymentCode->AsInteger()); tableId != 0) {
+    codes = &db.SharedTable(tableId);
+    TzvTableState state(*codes);
+    state.Index(0);
+    if (codes->Findkey({Variant(o.PaymentCodeId->AsInteger())})) bookmark = codes->Lock(lmM_WAIT_LOCK).RecPtr;
   }
-  TzvRecordTable::InternalPost();
+  TzvTableState locked;
+  locked.OnExit([codes, bookmark] {
+    if (bookmark != 0) codes->UnLock(bookmark);
+  });
+  RunInTransaction(Database(), [&] {
+    std::string messages;
+    TField* failed = nullptr;
+    CheckOneRowPerKey([&](const std::string& text, TzvField* field) {
+      if (failed == nullptr) failed = field;
+      ThrowOrAddValidateMessage(text, field, messages);
+    });
+    ThrowValidateMessageIfNeeded(messages, failed);
+    if (State() == dsInsert) {
+      const std::string code = CodeOf(db, o.TypeOfPaymentCode->AsInteger(), o.PaymentCodeId->AsInteger());
+      if (!code.empty()) o.PaymentCode->SetAsString(code);
+    }
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTablePrPaymentCodeAccount::CheckOneRowPerKey(const std::function<void(const std::string&, TzvField*)>& fail) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrPaymentCodeAccountObject& o = Obj();
+  const std::string employee = _BOff_(o.EmployeeNumber->AsString());
+  const std::string group = _BOff_(o.GLAccountGroup->AsString());
+  const std::string dim1 = _BOff_(o.Dim1->AsString());
+  const bool byPaymentMode = o.UsePaymentMode->AsBoolean();
+  // Another row of the same code (kind and record id) for the same key value.
+  const Variant type(o.TypeOfPaymentCode->AsInteger());
+  const Variant codeId(o.PaymentCodeId->AsInteger());
+  const int32_t self = o.RecordId->AsInteger();
+  // A new row has no code of its own yet: the messages name the code it is being made for.
+  std::string code = o.PaymentCode->AsString();
+  if (code.empty()) code = CodeOf(db, o.TypeOfPaymentCode->AsInteger(), o.PaymentCodeId->AsInteger());
+  TzvTable& rows = db.SharedTable(IDTABLEPRPAYMENTCODEACCOUNT);
+  auto another = [&](int index, const std::string& value) {
+    rows.SetIndexNumber(index);
+    return rows.Findkey({Variant(value), type, codeId}) && rows.FieldByNameZv("RecordId")->AsInteger() != self;
+  };
+  if (!employee.empty() && another(kPrAccountByEmployee, employee))
+    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og starfsmann %s.", {code, employee}, 3043114),
+         o.EmployeeNumber);
+  if (!group.empty() && another(kPrAccountByGroup, group))
+    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og flokk %s.", {code, group}, 3043115),
+         o.GLAccountGroup);
+  if (!dim1.empty() && another(kPrAccountByDepartment, dim1))
+    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og deild %s.", {code, dim1}, 3043116), o.Dim1);
+  if (byPaymentMode) {
+    const int32_t mode = o.PaymentMode->AsInteger();
+    bool clash = false;
+    {
+      TzvTableState state(rows);
+      state.Index(kPrAccountByCode).Range({type, codeId}, {type, codeId});
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (rows.FieldByNameZv("RecordId")->AsInteger() == self) continue;
+        if (rows.FieldByNameZv("UsePaymentMode")->AsBoolean() && rows.FieldByNameZv("PaymentMode")->AsInteger() == mode) {
+          clash = true;
+          break;
+        }
+      }
+    }
+    if (clash)
+      fail(zvFormatString("Til er önnur færsla fyrir launalið %s og Útborgunarmáta %s.",
+                          {code, _BOff_(o.PaymentMode->GetDisplayTextForValue(Variant(mode)))}, 3047970),
+           o.PaymentMode);
+  }
 }
 
 // The field reported is the first failing rule's.
@@ -138,45 +210,7 @@ void _TTablePrPaymentCodeAccount::Validate(std::vector<std::string>* warningMess
   if (!dim1.empty() && !Dim1Exists(db, dim1, false))
     fail(zvFormatString("Deild %s finnst ekki", {dim1}, 3043113), o.Dim1);
 
-  // Another row of the same code (kind and record id) for the same key value.
-  const Variant type(o.TypeOfPaymentCode->AsInteger());
-  const Variant codeId(o.PaymentCodeId->AsInteger());
-  const int32_t self = o.RecordId->AsInteger();
-  // A new row has no code of its own yet: the messages name the code it is being made for.
-  std::string code = o.PaymentCode->AsString();
-  if (code.empty()) code = CodeOf(db, o.TypeOfPaymentCode->AsInteger(), o.PaymentCodeId->AsInteger());
-  TzvTable& rows = db.SharedTable(IDTABLEPRPAYMENTCODEACCOUNT);
-  auto another = [&](int index, const std::string& value) {
-    rows.SetIndexNumber(index);
-    return rows.Findkey({Variant(value), type, codeId}) && rows.FieldByNameZv("RecordId")->AsInteger() != self;
-  };
-  if (!employee.empty() && another(kPrAccountByEmployee, employee))
-    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og starfsmann %s.", {code, employee}, 3043114),
-         o.EmployeeNumber);
-  if (!group.empty() && another(kPrAccountByGroup, group))
-    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og flokk %s.", {code, group}, 3043115),
-         o.GLAccountGroup);
-  if (!dim1.empty() && another(kPrAccountByDepartment, dim1))
-    fail(zvFormatString("Til er önnur færsla fyrir launalið %s og deild %s.", {code, dim1}, 3043116), o.Dim1);
-  if (byPaymentMode) {
-    const int32_t mode = o.PaymentMode->AsInteger();
-    bool clash = false;
-    {
-      TzvTableState state(rows);
-      state.Index(kPrAccountByCode).Range({type, codeId}, {type, codeId});
-      for (rows.First(); !rows.Eof(); rows.Next()) {
-        if (rows.FieldByNameZv("RecordId")->AsInteger() == self) continue;
-        if (rows.FieldByNameZv("UsePaymentMode")->AsBoolean() && rows.FieldByNameZv("PaymentMode")->AsInteger() == mode) {
-          clash = true;
-          break;
-        }
-      }
-    }
-    if (clash)
-      fail(zvFormatString("Til er önnur færsla fyrir launalið %s og Útborgunarmáta %s.",
-                          {code, _BOff_(o.PaymentMode->GetDisplayTextForValue(Variant(mode)))}, 3047970),
-           o.PaymentMode);
-  }
+  CheckOneRowPerKey(fail);
   ThrowValidateMessageIfNeeded(messages, failed);
 }
 

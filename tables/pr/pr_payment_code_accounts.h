@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,15 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Stores the row in one transaction under the lock of its code's record, after the rules of one
+  // row per code and key are checked again there: two users saving the same row at once store it
+  // once, and the other is refused with the validation's message.
   void InternalPost() override;
+
+private:
+  // The rules of one row per code and key (employee, group, department, payout method): `fail` is
+  // called with the message and field of each that another row breaks.
+  void CheckOneRowPerKey(const std::function<void(const std::string&, TzvField*)>& fail);
 };
 
 }  // namespace zv

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document_fixture.h"
 #include "tables/base/record_cascades.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -326,6 +329,41 @@ TEST_F(DocumentTest, CascadeOfLinesAsTheHeadsOwn) {
   }
   EXPECT_EQ(h.DetailTable(), &l);
   EXPECT_EQ(Count<TestHead>(), 1);
+}
+
+// Two stations add lines to one head at once, each from the head as it read it before the other
+// wrote: every line still gets a number of its own, and the head counts them all.
+TEST_F(DocumentTest, TwoStationsAddingLinesToOneHeadNeverShareANumber) {
+  const int32_t id = NewHead("A1").F("RecordId").AsInteger();
+  constexpr int kLines = 4;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    TestHead h(db.get());
+    TestLine l(db.get());
+    h.Open();
+    l.Open();
+    h.ActiveDetail(&l);
+    if (!h.Findkey({Variant(id)})) return 3;
+    together();
+    for (int i = 0; i < kLines; ++i) AddLine(l, "V" + std::to_string(station), station + 1.0);
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  TestHead h(db_.get());
+  TestLine l(db_.get());
+  h.Open();
+  l.Open();
+  h.ActiveDetail(&l);
+  ASSERT_TRUE(h.Findkey({Variant(id)}));
+  h.SetDetailRange(true);
+  std::vector<uint32_t> numbers;
+  for (const auto& [number, quantity] : Lines(l)) numbers.push_back(number);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(h.F("LineCounter").AsInteger(), 2 * kLines);
+  EXPECT_EQ(NextNumber(h), 2u * kLines + 1);
+  EXPECT_EQ(h.F("Total").AsFloat(), 3.0 * kLines);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/or/or_tax_cards.h"
+#include "engine/table_ids.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -40,6 +42,40 @@ protected:
 };
 
 int32_t ORTaxCardsTestD(int m, int d) { return static_cast<int32_t>(PackDate(2024, m, d)); }
+
+// Two users save an open card for one member at once, both past the validation: one card is
+// stored, and the other user is refused with the validation's message.
+TEST_F(ORTaxCards, TwoUsersSavingCardsForOneMemberStoreNoOverlap) {
+  TzvTable& customers = db_->SharedTable(IDTABLEARCUSTOMERS);
+  customers.Insert();
+  customers.FieldByNameZv("Number")->SetAsString("1001");
+  customers.FieldByNameZv("Name")->SetAsString("Félagi");
+  customers.Post();
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int user, const auto& together) {
+    auto db = Connect(user == 0 ? "anna" : "bjorn");
+    _TTableOrTaxCard cards(db.get());
+    cards.Open();
+    cards.Insert();
+    OrTaxCardObject& o = cards.Obj();
+    o.Member->SetAsString("1001");
+    o.DateFrom->SetAsInteger(ORTaxCardsTestD(user == 0 ? 1 : 2, 1));
+    o.Percent->SetAsFloat(100);
+    cards.Validate(nullptr);
+    together();
+    try {
+      cards.Post();
+      return 0;
+    } catch (const std::exception& e) {
+      return std::string(e.what()).find("Einungis má hafa eina þannig færslu.") != std::string::npos ? 1 : 2;
+    }
+  });
+  EXPECT_EQ(first + second, 1) << first << " " << second;
+  _TTableOrTaxCard cards(db_.get());
+  cards.Open();
+  int stored = 0;
+  for (cards.First(); !cards.Eof(); cards.Next()) ++stored;
+  EXPECT_EQ(stored, 1);
+}
 
 TEST_F(ORTaxCards, AnyOverlapWithAnotherCardOfTheMemberIsRefused) {
   const std::string startsInside = "Dagsetning frá fellur innan annarrar færslu.";

@@ -15,6 +15,7 @@
 #include "tables/ge/employee.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_codes.h"
+#include "tests/support/two_stations.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -173,6 +174,36 @@ TEST_F(PaymentCodeAccounts, OneRowPerCodeAndKey) {
   EXPECT_NO_THROW(t.Validate(nullptr));
   t.Post();
   EXPECT_EQ(t.Obj().PaymentCode->AsString(), "300");
+}
+
+// Two stations save the same employee's row of one code at once, both past the validation: one
+// row is stored, and the other station is refused with the validation's message.
+TEST_F(PaymentCodeAccounts, TwoStationsSavingTheSameRowStoreItOnce) {
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTablePrPaymentCodeAccount t(db.get());
+    t.Open();
+    t.Insert();
+    PrPaymentCodeAccountObject& o = t.Obj();
+    o.TypeOfPaymentCode->SetAsInteger(kPrGeneralPaymentCode);
+    o.PaymentCodeId->SetAsInteger(general_);
+    o.DebetAccount->SetAsString(station == 0 ? "5010" : "2910");
+    o.EmployeeNumber->SetAsString("101");
+    t.Validate(nullptr);
+    together();
+    try {
+      t.Post();
+      return 0;
+    } catch (const std::exception& e) {
+      return Contains(e.what(), "Til er önnur færsla fyrir launalið 300 og starfsmann 101.") ? 1 : 2;
+    }
+  });
+  EXPECT_EQ(first + second, 1) << first << " " << second;
+  _TTablePrPaymentCodeAccount t(db_.get());
+  t.Open();
+  int rows = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
 }
 
 // The code's text is copied when a row is made, from the table of its kind; a kind without a

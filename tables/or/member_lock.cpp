@@ -1,0 +1,33 @@
+// The lock of one member's record.
+#include "tables/or/member_lock.h"
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "facade/default_database.h"
+
+namespace zv {
+
+namespace {
+// Members are customer records, found by their number on the customers' index 1.
+constexpr int kMembersByNumber = 1;
+}  // namespace
+
+TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
+    : fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
+  TzvTableState state(fMembers);
+  state.Index(kMembersByNumber);
+  // A multiple lock: the shared table may hold other members' locks of other work at the time.
+  if (fMembers.Findkey({Variant(member)})) fBookmark = fMembers.Lock(lmM_WAIT_LOCK).RecPtr;
+}
+
+TORMemberLock::~TORMemberLock() {
+  if (fBookmark == 0) return;
+  try {
+    fMembers.UnLock(fBookmark);
+  } catch (...) {
+    // The lock goes with the handle at the latest.
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+// The lock of one member's record, under which work on the member's rows that two users may do
+// at once (his careers, memberships, tax cards) checks and writes as one step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+class TzvDefaultDatabase;
+class TzvTable;
+
+// Holds the lock of the member's record (his customer record) from construction to destruction,
+// waiting while another user holds it; a member without a record locks nothing. The work done
+// under it runs in a transaction that ends before the lock goes, so that the next holder reads
+// what this one wrote. Raises the engine's error when the lock is refused. Not copyable; used on
+// the thread of its database.
+class TORMemberLock {
+public:
+  TORMemberLock(TzvDefaultDatabase& db, const std::string& member);
+  ~TORMemberLock();
+  TORMemberLock(const TORMemberLock&) = delete;
+  TORMemberLock& operator=(const TORMemberLock&) = delete;
+
+private:
+  TzvTable& fMembers;
+  int32_t fBookmark = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,76 @@
+// Two stations receiving goods on one receipt at once: each line keeps a number of its own, and
+// with it its own stock row and its own part of the stock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tables/in/in_trans.h"
+#include "tests/support/two_stations.h"
+#include "tests/tables/po/po_receipt_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using PoReceiptStations = PoReceiptTest;
+
+TEST_F(PoReceiptStations, TwoStationsBookingLinesOnOneReceiptKeepEveryLineAndItsStock) {
+  const int32_t headId = NewReceipt("R-41");
+  const int32_t number = heads_->Obj().POJournalFixedNumber->AsInteger();
+  constexpr int kLines = 3;
+  const double quantities[] = {2, 5};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTablePOrderJournalHead heads(db.get());
+    _TTablePOrderJournalLine lines(db.get());
+    heads.Open();
+    lines.Open();
+    heads.ActiveDetail(&lines);
+    heads.SetIndexNumber(0);
+    if (!heads.Findkey({Variant(headId)})) return 3;
+    together();
+    for (int i = 0; i < kLines; ++i) {
+      lines.BookToInTrans = true;
+      lines.Insert();
+      POrderJournalLineObject& o = lines.Obj();
+      o.InputCode->SetAsString("1001");
+      o.Quantity->SetAsFloat(quantities[station]);
+      o.PUnitQuantity->SetAsFloat(quantities[station]);
+      o.AmountInput->SetAsFloat(10);
+      o.CostPrice->SetAsFloat(12);
+      o.TotalCostAmount->SetAsFloat(12 * quantities[station]);
+      lines.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+
+  // Every line has its number and a stock row under it of its own quantity.
+  _TTablePOrderJournalLine lines(db_.get());
+  lines.Open();
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(headId)}, {Variant(headId)});
+  _TTableINTrans trans(db_.get());
+  trans.Open();
+  trans.SetIndexNumber(1);
+  std::vector<uint32_t> numbers;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    numbers.push_back(lines.LineFixedSeq());
+    ASSERT_TRUE(trans.Findkey({Variant(26), Variant(number), Variant(static_cast<int32_t>(lines.LineFixedSeq()))}))
+        << lines.LineFixedSeq();
+    EXPECT_DOUBLE_EQ(trans.Obj().Quantity->AsFloat(), lines.Obj().Quantity->AsFloat());
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  trans.SetRange({Variant(26)}, {Variant(26)});
+  EXPECT_EQ(trans.RecordCount(), 2 * kLines);
+  const double total = kLines * (quantities[0] + quantities[1]);
+  EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, total);
+  EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, total);
+  EXPECT_DOUBLE_EQ(StockOf("1001").Booked, total);
+}
+
+}  // namespace
+}  // namespace zv::testing
