@@ -588,11 +588,14 @@ void _TTableSoLine::InternalDelete() {
       if (fExtendedTable->Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
         fExtendedTable->Delete();
     }
-    // A head deleting all its lines deletes the fee lines as lines of its own.
+    // A head deleting all its lines deletes the fee lines as lines of its own. A line deleted by
+    // itself takes only its own fee line, the one right behind it: the lines after that may be
+    // ordinary lines or delivery lines (numbered right behind their order line), and a fee line
+    // never has a fee line of its own.
     const bool byItself = !MasterUpdating() && !(MasterTable() != nullptr && MasterTable()->InDeleteProcess());
-    if (byItself) {
-      const int32_t seq = o.SequenceNumber->AsInteger();
-      DeleteExtraline(true, seq + 1, seq + 3);
+    if (byItself && o.LineType->AsInteger() != kFeeLine) {
+      const int32_t next = o.SequenceNumber->AsInteger() + 1;
+      DeleteExtraline(false, next, next);
     }
     _BaseLineTable::InternalDelete();
   });

@@ -274,23 +274,15 @@ TEST_F(SoPostingTest, TheLinesMemoIsKeptAndAFailedPostLeavesNothing) {
   EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 0);
 }
 
-TEST_F(SoPostingTest, DeletingALineTakesTheNextThreeSequenceNumbersWithIt) {
+TEST_F(SoPostingTest, DeletingALineLeavesTheOrdinaryLinesRightBehindIt) {
   OpenDocument(2);
-  for (int i = 0; i < 2; ++i) AddLine("A1", 1);
-  // A copied document numbers its lines densely: the lines right after a deleted line go with it,
-  // as its fee lines would.
   auto sequences = [&] {
     std::string text;
     for (lines_->First(); !lines_->Eof(); lines_->Next()) text += lines_->Obj().SequenceNumber->AsString() + " ";
     return text;
   };
-  const std::string spaced = sequences();
-  lines_->First();
-  lines_->Delete();
-  // The line base spaces its lines: the second line is beyond the three numbers.
-  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1) << spaced;
-
-  OpenDocument(2);
+  // A copied document numbers its lines densely: the lines right after a deleted line are lines of
+  // their own and stay (before, the next three went with it as if they were its fee lines).
   for (int i = 0; i < 5; ++i) {
     lines_->Insert();
     lines_->Obj().ItemCode->SetAsString("A1");
@@ -300,8 +292,8 @@ TEST_F(SoPostingTest, DeletingALineTakesTheNextThreeSequenceNumbersWithIt) {
   }
   lines_->First();
   lines_->Delete();
-  EXPECT_EQ(sequences(), "5 ");
-  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1);
+  EXPECT_EQ(sequences(), "2 3 4 5 ");
+  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 4);
 }
 
 TEST_F(SoPostingTest, DeletingAProjectInvoiceLineReleasesTheProjectRowsItBilled) {
@@ -527,6 +519,23 @@ TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
   lines_->Edit();
   lines_->Obj().Quantity->SetAsFloat(4);
   lines_->Post();
+  EXPECT_FALSE(feeLine());
+  // With its fee back the parent gets its fee line again, and deleting the parent takes it along.
+  {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant("GJALD")}));
+    items.Edit();
+    items.Obj().UnitPrice1->SetAsFloat(300);
+    items.Post();
+  }
+  lines_->Edit();
+  lines_->Obj().Quantity->SetAsFloat(5);
+  lines_->Post();
+  ASSERT_TRUE(feeLine());
+  ASSERT_TRUE(lines_->Findkey({Variant(HeadId()), Variant(seq)}));
+  lines_->Delete();
   EXPECT_FALSE(feeLine());
 }
 
