@@ -254,6 +254,46 @@ TEST_F(PoReceiptPriceTest, ATurnedReceiptNegatesAndRepricesItsUnbookedLinesOnly)
   EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmountItems->AsFloat(), 0);
 }
 
+// Typed with VAT, a receipt's landed cost reaches its items whole: the rate is taken on the items'
+// amounts without VAT, as the purchase price it multiplies (before, goods of 1,000 without VAT and
+// freight of 1,000 gave a cost of 1,806.45).
+TEST_F(PoReceiptPriceTest, TypedWithVatTheLandedCostReachesTheItemsWhole) {
+  EditItem([](InItemObject& o) {
+    o.PurchaseUnitQuantity->SetAsFloat(0);
+    o.PurchaseTaxCode->SetAsString("S");
+  });
+  struct Case {
+    double Exchange;
+    bool FreightAsCostLine;  // else the head's freight
+    double Cost;
+  };
+  const Case cases[] = {{1, false, 2000}, {2, false, 3000}, {1, true, 2000}};
+  int n = 0;
+  for (const Case& c : cases) {
+    NewReceipt(("R-VSK-" + std::to_string(++n)).c_str());
+    heads_->Edit();
+    heads_->Obj().InputWithTax->SetAsBoolean(true);
+    heads_->Obj().Exchange->SetAsFloat(c.Exchange);
+    if (!c.FreightAsCostLine) heads_->Obj().PriceCargo->SetAsFloat(1000);
+    heads_->Post();
+    TypeLine(1240);
+    lines_->Post();
+    ASSERT_NEAR(L().PurchasePrice->AsFloat(), 1000, 1e-9);
+    if (c.FreightAsCostLine) {
+      lines_->Insert();
+      L().LineInputType->SetAsInteger(_TTablePOrderJournalLine::kCostLine);
+      L().InputCode->SetAsString("FLUTN");
+      L().AmountInput->SetAsFloat(1240);
+      lines_->Post();
+      ASSERT_NEAR(L().PurchasePrice->AsFloat(), 1000, 1e-9);
+    }
+    heads_->Calculate();
+    lines_->First();
+    EXPECT_NEAR(L().CostPrice->AsFloat(), c.Cost, 1e-6) << n;
+    EXPECT_NEAR(L().TotalCostAmount->AsFloat(), c.Cost, 1e-6) << n;
+  }
+}
+
 TEST_F(PoReceiptPriceTest, ANewKindEmptiesTheLineAndAnUnknownKindIsRefused) {
   NewReceipt("R-35");
   TypeLine(10);
