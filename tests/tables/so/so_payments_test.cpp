@@ -400,6 +400,33 @@ TEST_F(SoPaymentsTest, AuthorisationsOfAParentAndTheirReceipt) {
   EXPECT_EQ(t.RecordCount(), 0);
 }
 
+// Deleting a posted invoice unlinks its own authorisations, never those of the open invoice that
+// has the same RecordId in its own file (both files number from 1).
+TEST_F(SoPaymentsTest, DeletingAPostedInvoiceUnlinksOnlyItsOwnAuthorisations) {
+  const int32_t open = Head(kSOHeadLayout, 100, "ISK", 1);
+  const int32_t posted = Head(kSOPostedHeadLayout, 100, "ISK", 1);
+  ASSERT_EQ(open, posted);
+  const int32_t ofOpen = InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, open, 1, "", "", "", {});
+  const int32_t ofPosted =
+      InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTSOPostedInvoice, -1, posted, 1, "", "", "", {});
+  {
+    _TTableSoPostedHead heads(db_.get());
+    heads.Open();
+    ASSERT_TRUE(heads.Findkey({Variant(posted)}));
+    heads.Delete();
+  }
+  TzvTable& t = db_->SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
+  t.SetIndexNumber(0);
+  struct Case {
+    int32_t Id, Type, HeadId;
+  };
+  for (const Case& c : {Case{ofOpen, _cbzvPosCTInvoice, open}, Case{ofPosted, _cbzvPosCTSOUndefined, 0}}) {
+    ASSERT_TRUE(t.Findkey({Variant(c.Id)}));
+    EXPECT_EQ(t.FieldByNameZv("AuthParentType")->AsInteger(), c.Type) << c.Id;
+    EXPECT_EQ(t.FieldByNameZv("ParentHeadID")->AsInteger(), c.HeadId) << c.Id;
+  }
+}
+
 // Unlinking a document's authorisations keeps every row, linked to nothing; other documents' stay.
 TEST_F(SoPaymentsTest, UnlinkedAuthorisationsStayLinkedToNothing) {
   for (int32_t recId : {1, 2, 3}) InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, 7, recId, "", "", "", {});
