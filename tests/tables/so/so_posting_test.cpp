@@ -3,6 +3,8 @@
 // it releases, and what a head checks, keeps and takes with it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_balance_queries.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/memo_services.h"
@@ -25,6 +28,7 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_totals.h"
+#include "tables/so/so_totals_rebuild.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -473,6 +477,40 @@ TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
 
 namespace zv::testing {
 namespace {
+
+// The totals rebuild and the customer balance repair close every table of the database; a sales
+// line table opened again makes its companions (item, stock rows, totals) open again with it
+// (before, its next line failed with "Error _TTableSoLine.GetInitemsobj").
+TEST_F(SoPostingTest, ALineTableOpenedAgainAfterTheTablesWereClosedWorksOn) {
+  struct Case {
+    const char* Name;
+    std::function<void()> CloseAll;
+    bool Posted;
+  };
+  const Case cases[] = {
+      {"totals", [&] { CreateSoTotals(*db_); }, true},
+      {"balances", [&] { FixCustomerBalanceTable(*db_, {"100"}); }, false},
+  };
+  for (const Case& c : cases) {
+    OpenDocument(0, 0, c.Posted);
+    AddLine("A1", 1);
+    const int32_t headId = HeadId();
+    c.CloseAll();
+    if (!lines_->Active()) lines_->Open();
+    if (!head_->Active()) head_->Open();
+    ASSERT_TRUE(head_->Findkey({Variant(headId)})) << c.Name;
+    head_->SetDetailRange(true);
+    AddLine("B2", 2);
+    const int32_t lineId = LineId();
+    if (!c.Posted) EXPECT_TRUE(StockRow(7, lineId)) << c.Name;
+    lines_->Edit();
+    lines_->Obj().Quantity->SetAsFloat(3);
+    lines_->Post();
+    if (c.Posted) continue;  // posted lines are never deleted
+    lines_->Delete();
+    EXPECT_FALSE(StockRow(7, lineId)) << c.Name;
+  }
+}
 
 TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
   Item("GJALD", [](InItemObject& o) {
