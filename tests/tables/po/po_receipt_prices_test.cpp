@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -116,6 +117,11 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
     o.GroupId->SetAsString("LOSS");
     o.MaxProfit->SetAsFloat(1000);
   });
+  for (const auto& [group, minimum] : {std::pair{"M40", 40.0}, {"M150", 150.0}, {"M200", 200.0}})
+    Write<_TTableInGroup>([&](InGroupObject& o) {
+      o.GroupId->SetAsString(group);
+      o.MinProfitRatio->SetAsFloat(minimum);
+    });
   struct Case {
     const char* What;
     int32_t Mode, Select, Diffr;
@@ -133,6 +139,12 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
       {"a prescription drug keeps its price", 0, 1, 0, "", 50, 60, true, 100, 100},
       {"margin capped at 20 % in the recalculation", 0, 1, 0, "CAP", 50, 60, false, 90, 75},
       {"a loss raised to the cost in the recalculation", 0, 1, 0, "LOSS", -10, 60, false, 54, 60},
+      // The group's minimum is a markup, compared and applied as one (before, a minimum above
+      // 100 % was applied as a margin and brought the price down to the cost).
+      {"minimum markup 40 %", 0, 1, 0, "M40", 20, 60, false, 72, 84},
+      {"minimum markup 150 %", 0, 1, 0, "M150", 100, 60, false, 120, 150},
+      {"minimum markup 200 %", 0, 1, 0, "M200", 120, 60, false, 132, 180},
+      {"a markup above the minimum stays", 0, 1, 0, "M150", 160, 60, false, 156, 156},
   };
   for (const Case& c : cases) {
     db_->SetGeCtrlNumber(kCalcMode, c.Mode);
