@@ -233,6 +233,8 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  // The checks themselves, in the order they run (Validate wraps them).
+  void ValidateRules(std::vector<std::string>* warningMessage);
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
