@@ -68,7 +68,11 @@ _TTableCustarLine::_TTableCustarLine(TzvDatabase* database) : TzvRecordTable(dat
   SetSeqNumberIndexNumer(0);
 }
 _TTableCUSERRHead::_TTableCUSERRHead(TzvDatabase* database) : TzvRecordTable(database, kCuserrHeadLayout) {}
-_TTableCUSERRLine::_TTableCUSERRLine(TzvDatabase* database) : TzvRecordTable(database, kCuserrLineLayout) {}
+// An error line without a number of its own is numbered on index 0 as an assessed-charge line is:
+// unnumbered, every such line after the first was a duplicate key.
+_TTableCUSERRLine::_TTableCUSERRLine(TzvDatabase* database) : TzvRecordTable(database, kCuserrLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
 
 void _TTableCustarHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();

@@ -148,7 +148,8 @@ public:
 protected:
   void InternalDelete() override;
 };
-// An error line shows the description of its error code (ERRORDESC_), empty for an unknown code.
+// An error line shows the description of its error code (ERRORDESC_), empty for an unknown code;
+// one entered without a sequence number takes the next on index 0.
 class _TTableCUSERRLine : public TzvRecordTable<CUSERRLineObject, _BaseLineTable> {
 public:
   explicit _TTableCUSERRLine(TzvDatabase* database = nullptr);
