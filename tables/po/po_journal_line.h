@@ -294,6 +294,12 @@ private:
   std::unique_ptr<_TTablePOjTypes> fPOjTypesTable;
   std::unique_ptr<_TTableINTrans> fINTransTable;
   std::unique_ptr<_TTableINTrans> fIntransTableLookup;
+  // The receipt of the id in fLookupHead; nullptr when there is none.
+  _TTablePOrderJournalHead* LookupHead(int32_t headId);
+  // The head the calculated fields read while no head is linked: a table of its own, never linked
+  // to this one, so that a lookup never ranges the lines being walked. Set only during a lookup.
+  std::unique_ptr<_TTablePOrderJournalHead> fLookupHead;
+  _TTablePOrderJournalHead* fHeadForLookup = nullptr;
 };
 
 // "PPOJLINE.DAT", table id 9494: the lines of the posted receipts, read with the definition of

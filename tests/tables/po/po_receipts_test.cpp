@@ -305,6 +305,34 @@ TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllIt
   EXPECT_TRUE(HasOpenPoJournals(*db_, IncDay(MachineDate(), 1)));
 }
 
+// Lines walked through a line table linked to no head, with their calculated fields: each row is
+// read once and whole (before, the first row's price lookups linked a head of their own, which
+// ranged the table being walked anew: three rows of six came back, the first blank).
+TEST_F(PoReceiptTest, LinesWalkedWithNoHeadLinkedComeBackEveryOne) {
+  for (const char* invoice : {"R-50", "R-51"}) {
+    NewReceipt(invoice);
+    for (int i = 0; i < 3; ++i) AddLine(10, 10, 12.4, 10);
+  }
+  for (bool posted : {false, true}) {
+    std::unique_ptr<_TTablePOrderJournalLine> lines =
+        posted ? std::make_unique<_TTablePPostedOrderJournalLine>(db_.get())
+               : std::make_unique<_TTablePOrderJournalLine>(db_.get());
+    lines->Open();
+    int rows = 0;
+    std::vector<int32_t> heads;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      ++rows;
+      EXPECT_EQ(lines->Obj().InputCode->AsString(), "1001") << rows;
+      heads.push_back(lines->Obj().HeadId->AsInteger());
+      (void)lines->FieldByNameZv("CalcPrice1")->AsFloat();
+    }
+    EXPECT_EQ(rows, posted ? 0 : 6);
+    if (!posted) {
+      EXPECT_NE(heads.front(), heads.back());
+    }
+  }
+}
+
 // A head with two lines, deleted through a head table with no line table linked: answers how many
 // of its lines are left.
 template <class Head, class Line>
