@@ -103,7 +103,16 @@ SOHeadObject* _TTableSoLine::HeadObj() {
 }
 
 _TTableINTrans& _TTableSoLine::InTransTable() {
-  return OpenCompanion(fInTransTable, [&] { return std::make_unique<_TTableINTrans>(Database()); });
+  return OpenCompanion(fInTransTable, [&] {
+    auto trans = std::make_unique<_TTableINTrans>(Database());
+    trans->AllowNegativeInventory = fAllowNegativeInventory;
+    return trans;
+  });
+}
+
+void _TTableSoLine::SetAllowNegativeInventory(bool value) {
+  fAllowNegativeInventory = value;
+  if (fInTransTable) fInTransTable->AllowNegativeInventory = value;
 }
 
 void _TTableSoLine::SetVariationTransTypeOfSalesType() {

@@ -188,6 +188,8 @@ void _TTableSORUPayment::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SORUPaymentObject& o = Obj();
   o.PaymentTypeId->Viewid = IDTABLESORUPAYMENTMODE;
+  // The kind is shown as the register shows payment kinds.
+  o.PaymentType->FieldOptions = foPaymentType;
   SetAmountDecimals(db, o.Amount, false);
   SetAmountDecimals(db, o.LocalCurAmount, false);
   SetExchangeDecimals(o.Exchange);
