@@ -275,7 +275,8 @@ int32_t TBDOCzvDataService::GetPostedInvoiceRecId(const std::string& vendorNumbe
 
 // A receipt typed from the invoice keeps the vendor and the invoice number on its head (index 1 of
 // the open and the posted receipts): a posted receipt's RecordId is the HeadId of its lines.
-int32_t TBDOCzvDataService::GetPOJournalInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber) {
+int32_t TBDOCzvDataService::GetPOJournalInvoiceRecId(const std::string& vendorNumber,
+                                                    const std::string& invoiceNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEPOJHEAD);
   t.SetIndexNumber(1);
   if (t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)})) return Int(t, "RecordId");
@@ -539,7 +540,8 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     if (h.State() != dsBrowse) h.Cancel();
     if (l.State() != dsBrowse) l.Cancel();
     fDb.Rollback();
-    throw Exception(zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s", {std::string(e.what())}, 3043184));
+    throw Exception(
+        zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s", {std::string(e.what())}, 3043184));
   }
 }
 

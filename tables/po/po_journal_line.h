@@ -175,8 +175,9 @@ public:
 
   // The landed cost. CalcCostPrice sets CostPrice from PurchasePrice and the head's rate (or by
   // weight, or by the item's purchase factor, as the company's settings say), then the cost
-  // totals; CalcCostAmount sets TotalAmountInCost (cost lines in the price calculation, without VAT) and
-  // TotalCostAmount (item lines); ReversedCostPrice works a purchase price back from a cost price.
+  // totals; CalcCostAmount sets TotalAmountInCost (cost lines in the price calculation, without
+  // VAT) and TotalCostAmount (item lines); ReversedCostPrice works a purchase price back from a
+  // cost price.
   void CalcCostPrice();
   void CalcCostAmount();
   void ReversedCostPrice(double newCostPrice);
