@@ -19,6 +19,7 @@
 #include "foundation/identity_numbers.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "foundation/win1252.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
@@ -62,11 +63,11 @@ int32_t Int(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsI
 
 // Runs an update that raises its own text around any failure.
 template <class F>
-void Updating(const char* failure, F&& work) {
+void Updating(const char* failure, int32_t textNumber, F&& work) {
   try {
     work();
   } catch (const std::exception& e) {
-    throw Exception(Format(failure, {std::string(e.what())}));
+    throw Exception(zvFormatString(failure, {std::string(e.what())}, textNumber));
   }
 }
 
@@ -272,6 +273,27 @@ int32_t TBDOCzvDataService::GetPostedInvoiceRecId(const std::string& vendorNumbe
   return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
 }
 
+// A receipt typed from the invoice keeps the vendor and the invoice number on its head (index 1 of
+// the open and the posted receipts): a posted receipt's RecordId is the HeadId of its lines.
+int32_t TBDOCzvDataService::GetPOJournalInvoiceRecId(const std::string& vendorNumber,
+                                                    const std::string& invoiceNumber) {
+  TzvTable& t = fDb.SharedTable(IDTABLEPOJHEAD);
+  t.SetIndexNumber(1);
+  if (t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)})) return Int(t, "RecordId");
+  return GetPOJournalPostedInvoiceRecId(vendorNumber, invoiceNumber);
+}
+
+int32_t TBDOCzvDataService::GetPOJournalPostedInvoiceRecId(const std::string& vendorNumber,
+                                                          const std::string& invoiceNumber) {
+  TzvTable& t = fDb.SharedTable(IDTABLEPOPOSTEDJHEAD);
+  t.SetIndexNumber(1);
+  return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
+}
+
+bool TBDOCzvDataService::BDocPOJournalInvoiceExists(const std::string& vendorNumber, const std::string& invoiceNumber) {
+  return GetPOJournalInvoiceRecId(vendorNumber, invoiceNumber) > 0;
+}
+
 bool TBDOCzvDataService::BDocAPInvoiceExists(const std::string& vendorNumber, const std::string& invoiceNumber) {
   return GetInvoiceRecId(vendorNumber, invoiceNumber) > 0 || GetPostedInvoiceRecId(vendorNumber, invoiceNumber) > 0;
 }
@@ -468,9 +490,10 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
   // Refused before the text is copied or split: a message is stored in many pieces, each a row.
   const int64_t limit = static_cast<int64_t>(std::max(fDb.GetGeCtrlNumber(kMaxMessageMB), 1)) << 20;
   if (static_cast<int64_t>(m.FXmlStr.size()) > limit)
-    throw Exception(Format("Villa kom þegar reynt var skrá UBL skeyti: %s",
-                           {Format("the message of %d bytes is larger than the %d MB of setting UBL-MAXMESSAGEMB",
-                                   {static_cast<int64_t>(m.FXmlStr.size()), limit >> 20})}));
+    throw Exception(zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s",
+                                   {Format("the message of %d bytes is larger than the %d MB of setting UBL-MAXMESSAGEMB",
+                                   {static_cast<int64_t>(m.FXmlStr.size()), limit >> 20})},
+                                   3043184));
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
   TzvTable& l = fDb.SharedTable(IDTABLEGEUBLLINES);
   fDb.StartTransaction();
@@ -521,7 +544,8 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     if (h.State() != dsBrowse) h.Cancel();
     if (l.State() != dsBrowse) l.Cancel();
     fDb.Rollback();
-    throw Exception(Format("Villa kom þegar reynt var skrá UBL skeyti: %s", {std::string(e.what())}));
+    throw Exception(
+        zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s", {std::string(e.what())}, 3043184));
   }
 }
 
@@ -557,28 +581,28 @@ void SetField(TzvTable& h, const char* field, V value) {
 }  // namespace
 
 void TBDOCzvDataService::UpdateMessageLedgerStatus(const std::string& theMessageId, int32_t theMessageStatus) {
-  Updating("Villa kom þegar reynt var að uppfæra stöðu á UBL skeyti: %s", [&] {
+  Updating("Villa kom þegar reynt var að uppfæra stöðu á UBL skeyti: %s", 3043183, [&] {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     if (FindByMessageId(h, theMessageId)) SetField(h, "MessageStatus", theMessageStatus);
   });
 }
 
 void TBDOCzvDataService::UpdateMessageLedgerAttachmentFlag(const std::string& theMessageId, bool hasAttachment) {
-  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", [&] {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", 3043181, [&] {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     if (FindByMessageId(h, theMessageId)) SetField(h, "HasAttachment", hasAttachment);
   });
 }
 
 void TBDOCzvDataService::UpdateMessageLedgerAttachmentFlag(int32_t theMsgLedgerRecId, bool hasAttachment) {
-  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", [&] {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", 3043182, [&] {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     if (FindById(h, theMsgLedgerRecId)) SetField(h, "HasAttachment", hasAttachment);
   });
 }
 
 void TBDOCzvDataService::UpdateMessageLedgerValidationStatus(int32_t theMsgLedgerRecId, int32_t theValidationStatus) {
-  Updating("Villa kom þegar reynt var að uppfæra rofa vegna villustöðu á UBL skeyti: %s", [&] {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna villustöðu á UBL skeyti: %s", 3045184, [&] {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     if (FindById(h, theMsgLedgerRecId)) SetField(h, "ValidationStatus", theValidationStatus);
   });
@@ -586,7 +610,7 @@ void TBDOCzvDataService::UpdateMessageLedgerValidationStatus(int32_t theMsgLedge
 
 bool TBDOCzvDataService::MessageHasAttachment(int32_t theMsgLedgerRecId) {
   bool has = false;
-  Updating("Villa kom þegar reynt var að athuga hvort UBL skeyti innihaldi viðhengi: %s", [&] {
+  Updating("Villa kom þegar reynt var að athuga hvort UBL skeyti innihaldi viðhengi: %s", 3043180, [&] {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     has = FindById(h, theMsgLedgerRecId) && h.FieldByNameZv("HasAttachment")->AsBoolean();
   });

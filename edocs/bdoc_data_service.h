@@ -105,6 +105,11 @@ public:
   bool BDocAPInvoiceExists(const std::string& vendorNumber, const std::string& invoiceNumber);
   int32_t GetInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber);
   int32_t GetPostedInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber);
+  // The goods receipt typed from the vendor's invoice: open (else posted) and posted only; its
+  // RecordId, 0 when there is none.
+  bool BDocPOJournalInvoiceExists(const std::string& vendorNumber, const std::string& invoiceNumber);
+  int32_t GetPOJournalInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber);
+  int32_t GetPOJournalPostedInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber);
   bool VendorInvoiceExists(const std::string& vendorNumber);
   bool VendorInvoiceWithItemExists(const std::string& vendorNumber, const std::string& vendorItemCode);
   bool VendorItemCodeExists(const std::string& vendorNumber, const std::string& vendorItemCode);

@@ -137,18 +137,27 @@ void TUBLMsgNotifyInfo::OpenSingle() {
     vendor = BDocsVendorNumber(db, invoice.GetSupplierParty());
     invoiceNumber = invoice.GetID();
   }
-  int32_t invoiceRecId = 0;
+  int32_t invoiceRecId = 0, journalRecId = 0;
   switch (message->FMessageProcessStatus) {
-    case _cbUBLMsgStatusProcessed: invoiceRecId = service.GetInvoiceRecId(vendor, invoiceNumber); break;
-    case _cbUBLMsgStatusProcessedAndBooked: invoiceRecId = service.GetPostedInvoiceRecId(vendor, invoiceNumber); break;
+    case _cbUBLMsgStatusProcessed:
+      invoiceRecId = service.GetInvoiceRecId(vendor, invoiceNumber);
+      if (invoiceRecId < 1) journalRecId = service.GetPOJournalInvoiceRecId(vendor, invoiceNumber);
+      break;
+    case _cbUBLMsgStatusProcessedAndBooked:
+      invoiceRecId = service.GetPostedInvoiceRecId(vendor, invoiceNumber);
+      if (invoiceRecId < 1) journalRecId = service.GetPOJournalPostedInvoiceRecId(vendor, invoiceNumber);
+      break;
     case _cbUBLMsgStatusProcessCancelled:
       InformationBox(zvFormatString("Hætt var við úrvinnslu á þessum reikningi: %s", {invoiceNumber}, 3043123));
       return;
     default: return;
   }
-  // The purchase-order journal is not kept in this system yet: nothing is found there.
+  // An invoice received as goods may have been typed as a goods receipt instead of a purchase
+  // invoice: that receipt is what the notification opens then.
   if (invoiceRecId >= 1) {
     if (DisplayHelper != nullptr) DisplayHelper->OpenSingle(1, invoiceRecId, 0);
+  } else if (journalRecId >= 1) {
+    if (DisplayHelper != nullptr) DisplayHelper->OpenSingle(2, journalRecId, 0);
   } else {
     InformationBox(zvFormatString("Fann ekki reikning með rekningsnúmeri: %s", {invoiceNumber}, 3042677));
   }

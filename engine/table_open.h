@@ -23,6 +23,16 @@ void CreateOpenTable(TzvDatabase* database, TzvTableClass tableClass, std::uniqu
 void CreateOpenTable(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TzvTableClass tableClass,
                      bool readOnly = false);
 
+// A companion table a table keeps for itself: made by `make` (unopened) on first use, and opened
+// again whenever it is closed, as when the database closed all its tables (a rebuild does) and
+// the owner is opened again. Raises the open's errors.
+template <class T, class Make>
+T& OpenCompanion(std::unique_ptr<T>& table, Make make) {
+  if (!table) table = make();
+  if (!table->Active()) table->Open();
+  return *table;
+}
+
 // Opens a plain table over the company table of the id: the company folder, the registry's file
 // name and definition file. A table that is open already is left as it is.
 void CreateOpenTable(TzvDatabase* database, std::unique_ptr<TzvTable>& table, int32_t tableId);

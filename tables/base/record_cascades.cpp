@@ -140,6 +140,12 @@ void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, i
   }
 }
 
+void DeleteLinesOfUnlinkedHead(_BaseHeadTable& head, TzvTableClass lineClass, int indexNumber,
+                               const std::vector<Variant>& values) {
+  if (head.DetailActive()) return;
+  TableDeleteTransactions(GetDefaultDatabase(head), lineClass, indexNumber, values, &head);
+}
+
 void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,
                                      TzvTableClass lineTableClass, int indexNumber,
                                      const std::vector<Variant>& values) {

@@ -40,6 +40,12 @@ bool TableHasFieldText(TzvDefaultDatabase& db, TzvTableClass tableClass, const c
 void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
                              const std::vector<Variant>& values,
                              _BaseHeadTable* masterTable = nullptr);
+// A head's delete with no line table linked to it (a linked one goes in the head's own delete):
+// deletes the head's lines, those of the line class whose key on the index equals the values, as
+// the head's own lines, so that none rewrites the head that is being deleted. Raises as
+// TableDeleteTransactions does.
+void DeleteLinesOfUnlinkedHead(_BaseHeadTable& head, TzvTableClass lineClass, int indexNumber,
+                               const std::vector<Variant>& values);
 // Deletes the heads whose key equals the values together with their lines (no CanDelete asked).
 void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,
                                      TzvTableClass lineTableClass, int indexNumber,

@@ -23,6 +23,11 @@ constexpr int32_t kPOJournal = 12;
 constexpr int32_t kInTransaction = 13;
 // The origin value that means none.
 constexpr int32_t kNoOrigin = 17;
+constexpr int32_t kPurchaseOrder = 11;
+// The stock origins of open and posted goods receipts, known here by number: the receipts belong
+// to a module above.
+constexpr int32_t kOriginOpenReceipt = 26;
+constexpr int32_t kOriginPostedReceipt = 27;
 // The stock origins of posted and open inventory-journal lines.
 constexpr int32_t kVariationTransOriginInventoryJournal = 5;
 constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
@@ -185,11 +190,37 @@ void _TTableINVariationTrans::DoOnLookupfields() {
     Lookup("LookupTransType")->SetAsInteger(kInTransaction);
     FillFromStockTransaction();
   } else if (master == IDTABLEPOHEAD) {
-    Lookup("LookupTransType")->SetAsInteger(11);
+    Lookup("LookupTransType")->SetAsInteger(kPurchaseOrder);
+    if (ReadDocumentLine(fLookupHeads[4], master, fLookupLines[4], IDTABLEPOLINE)) {
+      TzvTable& line = *fLookupLines[4];
+      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("PurchaseOrderDate")->AsDate());
+      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
+      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("ItemDescription")->AsString());
+      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
+      Lookup("LookupPurchasePrice")->SetAsFloat(0);
+      Lookup("LookupCostPrice")->SetAsFloat(line.FieldByNameZv("CostPrice")->AsFloat());
+      Lookup("LookupCostAmount")->SetAsFloat(line.FieldByNameZv("CostAmount")->AsFloat());
+      Lookup("LookupSalesAmount")->SetAsFloat(0);
+    }
   } else if (master == IDTABLEPOJHEAD || master == IDTABLEPOPOSTEDJHEAD) {
     Lookup("LookupTransType")->SetAsInteger(kPOJournal);
+    const bool posted = master == IDTABLEPOPOSTEDJHEAD;
+    const int i = posted ? 6 : 5;
+    // The receipt's lines are walked by its RecordId, as the other documents' are: the plain
+    // table over the receipt lines' definition has no key on the fixed line number.
+    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i], posted ? IDTABLEPOPOSTEDJLINE : IDTABLEPOJLINE)) {
+      TzvTable& line = *fLookupLines[i];
+      Lookup("LookupOrigin")->SetAsInteger(posted ? kOriginPostedReceipt : kOriginOpenReceipt);
+      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("InvoiceDate")->AsDate());
+      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("InputCode")->AsString());
+      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("Text")->AsString());
+      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
+      Lookup("LookupPurchasePrice")->SetAsFloat(line.FieldByNameZv("PurchasePrice")->AsFloat());
+      Lookup("LookupCostPrice")->SetAsFloat(line.FieldByNameZv("CostPrice")->AsFloat());
+      Lookup("LookupCostAmount")->SetAsFloat(line.FieldByNameZv("TotalCostAmount")->AsFloat());
+      Lookup("LookupSalesAmount")->SetAsFloat(0);
+    }
   }
-  // Purchase orders and goods receipts show no document yet.
   const std::string item = Lookup("LookupItemCode")->AsString();
   const std::string warehouse = Lookup("LookupWarehouse")->AsString();
   if (item.empty() || warehouse.empty()) return;

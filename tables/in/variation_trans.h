@@ -84,7 +84,9 @@ private:
   bool fFilterZeroOut = false;
   bool fUseCalcFields = false;
   // Sales documents open and posted, inventory journals open and posted.
-  std::unique_ptr<TzvTable> fLookupHeads[4], fLookupLines[4], fLookupStock;
+  // Sales (open, posted), stock journals (open, posted), purchase orders, goods receipts (open,
+  // posted).
+  std::unique_ptr<TzvTable> fLookupHeads[7], fLookupLines[7], fLookupStock;
   std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
   std::unique_ptr<_TTableINVariationItemWareHouse> fVariationStock;
 };

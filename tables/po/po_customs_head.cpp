@@ -357,11 +357,8 @@ void TzvCustomsHeadBase::InternalDelete() {
       t.First();
       while (!t.Eof()) t.Delete();
     }
-    if (!DetailActive()) {
-      const TzvTableClass lineClass = fKind.Export ? &k_TTableExportLineClass : &k_TTableCustomLineClass;
-      TableDeleteTransactions(GetDefaultDatabase(*this), lineClass, customs_keys::kLineByHeadSequence,
-                              {Variant(headId)}, this);
-    }
+    DeleteLinesOfUnlinkedHead(*this, fKind.Export ? &k_TTableExportLineClass : &k_TTableCustomLineClass,
+                              customs_keys::kLineByHeadSequence, {Variant(headId)});
     _BaseHeadTable::InternalDelete();
   });
   fMisc.clear();

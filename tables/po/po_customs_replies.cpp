@@ -5,6 +5,8 @@
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "lookups/purchase_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/customs_list_layouts.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/customs_shared_tables.h"
@@ -66,7 +68,28 @@ _TTableCustarLine::_TTableCustarLine(TzvDatabase* database) : TzvRecordTable(dat
   SetSeqNumberIndexNumer(0);
 }
 _TTableCUSERRHead::_TTableCUSERRHead(TzvDatabase* database) : TzvRecordTable(database, kCuserrHeadLayout) {}
-_TTableCUSERRLine::_TTableCUSERRLine(TzvDatabase* database) : TzvRecordTable(database, kCuserrLineLayout) {}
+// An error line without a number of its own is numbered on index 0 as an assessed-charge line is:
+// unnumbered, every such line after the first was a duplicate key.
+_TTableCUSERRLine::_TTableCUSERRLine(TzvDatabase* database) : TzvRecordTable(database, kCuserrLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+void _TTableCustarHead::InternalDelete() {
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteLinesOfUnlinkedHead(*this, &k_TTableCustarLineClass, 0, {Variant(recordId)});
+    _BaseHeadTable::InternalDelete();
+  });
+}
+
+void _TTableCUSERRHead::InternalDelete() {
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteLinesOfUnlinkedHead(*this, &k_TTableCUSERRLineClass, 0, {Variant(recordId)});
+    _BaseHeadTable::InternalDelete();
+  });
+}
+
 _TTableCUSGER::_TTableCUSGER(TzvDatabase* database) : TzvRecordTable(database, kCusgerLayout) {}
 _TTableCUSDOR::_TTableCUSDOR(TzvDatabase* database) : TzvRecordTable(database, kCusdorLayout) {}
 

@@ -128,9 +128,13 @@ extern const TzvTableClassInfo k_TTableCUSDORClass;
 
 // Indexes of the heads and single records: 0 RecordId, 1 (ReportFixedNumber, RecordId), 2
 // (CustomsType, ReportFixedNumber, RecordId). Lines: 0 (HeadId, SequenceNumber).
+// Both reply heads take their lines with them when deleted, linked or not.
 class _TTableCustarHead : public TzvRecordTable<CUSTARHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableCustarHead(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalDelete() override;
 };
 // Assessed-charge lines take their sequence numbers on index 0 and nothing from the head.
 class _TTableCustarLine : public TzvRecordTable<CUSTARLineObject, _BaseLineTable> {
@@ -140,8 +144,12 @@ public:
 class _TTableCUSERRHead : public TzvRecordTable<CUSERRHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableCUSERRHead(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalDelete() override;
 };
-// An error line shows the description of its error code (ERRORDESC_), empty for an unknown code.
+// An error line shows the description of its error code (ERRORDESC_), empty for an unknown code;
+// one entered without a sequence number takes the next on index 0.
 class _TTableCUSERRLine : public TzvRecordTable<CUSERRLineObject, _BaseLineTable> {
 public:
   explicit _TTableCUSERRLine(TzvDatabase* database = nullptr);

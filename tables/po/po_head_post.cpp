@@ -181,10 +181,8 @@ void _TTablePOHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database());
-    if (!GetDetailActive()) {
-      TzvTableClass lines = IsPostedTable ? &k_TTablePOPLineClass : &k_TTablePOLineClass;
-      TableDeleteTransactions(db, lines, 0, {Variant(recordId)});
-    }
+    DeleteLinesOfUnlinkedHead(*this, IsPostedTable ? &k_TTablePOPLineClass : &k_TTablePOLineClass, 0,
+                              {Variant(recordId)});
     if (fTableSOMisc && fTableSOMisc->Active()) DeleteTableSOMisc(*fTableSOMisc, TableID(), recordId);
     _BaseHeadTable::InternalDelete();
   });

@@ -545,12 +545,14 @@ void _TTablePOrderJournalHead::RefresHeadFields(_BaseLineTable& line, bool delet
   if (!deleting && line.State() == dsEdit) {
     for (int i = 0; i < 4; ++i) POJournalHeadAdd(totals[i], -OldValueOf(line, *amounts[i]).ToDouble());
     if (OldValueOf(line, *l.LineInputType).ToInt32() == _TTablePOrderJournalLine::kItemLine)
-      POJournalHeadAdd(h.TotalAmountItems, -OldValueOf(line, *l.TotalAmountInput).ToDouble());
+      POJournalHeadAdd(h.TotalAmountItems, -OldValueOf(line, *l.TotalPurchasePrice).ToDouble());
   }
   const double sign = deleting ? -1 : 1;
   for (int i = 0; i < 4; ++i) POJournalHeadAdd(totals[i], sign * amounts[i]->AsFloat());
+  // The items' value is taken without VAT, as the purchase price the cost-price rate multiplies:
+  // with the amounts as typed (with VAT on a receipt typed so) part of the landed cost was lost.
   if (l.LineInputType->AsInteger() == _TTablePOrderJournalLine::kItemLine)
-    POJournalHeadAdd(h.TotalAmountItems, sign * l.TotalAmountInput->AsFloat());
+    POJournalHeadAdd(h.TotalAmountItems, sign * l.TotalPurchasePrice->AsFloat());
 }
 
 // ==== validation
@@ -670,10 +672,9 @@ void _TTablePOrderJournalHead::InternalDelete() {
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database());
-    if (!GetDetailActive()) {
-      TzvTableClass lines = IsPostedTable ? &k_TTablePPostedOrderJournalLineClass : &k_TTablePOrderJournalLineClass;
-      TableDeleteTransactions(db, lines, 0, {Variant(recordId)});
-    }
+    DeleteLinesOfUnlinkedHead(*this,
+                              IsPostedTable ? &k_TTablePPostedOrderJournalLineClass : &k_TTablePOrderJournalLineClass,
+                              0, {Variant(recordId)});
     if (fApInvoiceLines && fApInvoiceLines->Active()) {
       _TTablePOrderJournalLineApInvoice& costs = *fApInvoiceLines;
       TzvTableState state(costs);

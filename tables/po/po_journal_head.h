@@ -155,7 +155,7 @@ public:
 
   bool DetailNeedRefresh() override;
   // Keeps LineAmount, LineAmountWithTax, LineCostPrice, LineAmountInCost and TotalAmountItems (an
-  // item line's TotalAmountInput): an edited line's old values off, its new ones on.
+  // item line's TotalPurchasePrice, without VAT): an edited line's old values off, its new ones on.
   void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -124,6 +124,7 @@ _TTablePPostedOrderJournalLine::_TTablePPostedOrderJournalLine(TzvDatabase* data
 }
 
 _BaseHeadTable* _TTablePOrderJournalLine::GetMasterTable() {
+  if (fHeadForLookup != nullptr) return fHeadForLookup;
   return GetMaster(IsPostedTable ? &k_TTablePPostedOrderJournalHeadClass : &k_TTablePOrderJournalHeadClass);
 }
 
@@ -460,6 +461,17 @@ void _TTablePOrderJournalLine::DoOnNewRecord() {
   _BaseLineTable::DoOnNewRecord();
 }
 
+_TTablePOrderJournalHead* _TTablePOrderJournalLine::LookupHead(int32_t headId) {
+  if (!fLookupHead) {
+    fLookupHead = IsPostedTable ? std::make_unique<_TTablePPostedOrderJournalHead>(Database())
+                                : std::make_unique<_TTablePOrderJournalHead>(Database());
+    fLookupHead->SetOpenMode(omREADONLY);
+  }
+  if (!fLookupHead->Active()) fLookupHead->Open();
+  const bool onIt = !fLookupHead->IsEmpty() && fLookupHead->Obj().RecordId->AsInteger() == headId;
+  return onIt || fLookupHead->Findkey({Variant(headId)}) ? fLookupHead.get() : nullptr;
+}
+
 void _TTablePOrderJournalLine::DoOnLookupfields() {
   _BaseLineTable::DoOnLookupfields();
   if (!fObj || !fTableINItems || !fTableINItems->Active()) return;
@@ -469,6 +481,14 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
     TzvField* f = FieldByNameZv(name);
     if (f->Active()) AssignValueNoChangeEvent(f, value);
   };
+  // With no head linked, the head fields and prices are read against a head of the lookup's own:
+  // linking one here would range this table anew in the middle of a walk.
+  TzvTableState lookupState;
+  if (!MasterActive() && !IsStandalone && o.HeadId->AsInteger() != 0) {
+    fHeadForLookup = LookupHead(o.HeadId->AsInteger());
+    lookupState.OnExit([this] { fHeadForLookup = nullptr; });
+  }
+  const bool hasHead = MasterActive() || fHeadForLookup != nullptr;
   // While a line is typed the number it came from and its memo wait in their fields until its
   // post stores them.
   if (State() != dsInsert && State() != dsEdit) {
@@ -494,7 +514,7 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
         set("ImportCode", item.ImportCode->AsVariant());
         set("InItemsPriceZero", Variant(IsZero(item.UnitPrice1->AsFloat())));
         set("InItemsGroup", item.Group->AsVariant());
-        if (MasterActive() || (!IsStandalone && o.HeadId->AsInteger() != 0)) {
+        if (hasHead) {
           FillMarkupAndMargin();
           CalcPriceFields();
         }
@@ -522,7 +542,7 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
       set("ReceivedDate", trans.Obj().JournalDate->AsVariant());
   }
   const bool headFields = FieldByNameZv("DebCred")->Active() || FieldByNameZv("CurrencyCode")->Active();
-  if (headFields && (MasterActive() || (!IsStandalone && o.HeadId->AsInteger() != 0))) {
+  if (headFields && hasHead) {
     POrderJournalHeadObject& h = HeadObj();
     set("DebCred", Variant(ComboLongText(kDebCredCombo, h.DebCred->AsInteger())));
     set("CurrencyCode", h.CurrencyCode->AsVariant());

@@ -175,8 +175,9 @@ public:
 
   // The landed cost. CalcCostPrice sets CostPrice from PurchasePrice and the head's rate (or by
   // weight, or by the item's purchase factor, as the company's settings say), then the cost
-  // totals; CalcCostAmount sets TotalAmountInCost (cost lines in the price calculation) and
-  // TotalCostAmount (item lines); ReversedCostPrice works a purchase price back from a cost price.
+  // totals; CalcCostAmount sets TotalAmountInCost (cost lines in the price calculation, without
+  // VAT) and TotalCostAmount (item lines); ReversedCostPrice works a purchase price back from a
+  // cost price.
   void CalcCostPrice();
   void CalcCostAmount();
   void ReversedCostPrice(double newCostPrice);
@@ -233,6 +234,8 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  // The checks themselves, in the order they run (Validate wraps them).
+  void ValidateRules(std::vector<std::string>* warningMessage);
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
@@ -292,6 +295,12 @@ private:
   std::unique_ptr<_TTablePOjTypes> fPOjTypesTable;
   std::unique_ptr<_TTableINTrans> fINTransTable;
   std::unique_ptr<_TTableINTrans> fIntransTableLookup;
+  // The receipt of the id in fLookupHead; nullptr when there is none.
+  _TTablePOrderJournalHead* LookupHead(int32_t headId);
+  // The head the calculated fields read while no head is linked: a table of its own, never linked
+  // to this one, so that a lookup never ranges the lines being walked. Set only during a lookup.
+  std::unique_ptr<_TTablePOrderJournalHead> fLookupHead;
+  _TTablePOrderJournalHead* fHeadForLookup = nullptr;
 };
 
 // "PPOJLINE.DAT", table id 9494: the lines of the posted receipts, read with the definition of

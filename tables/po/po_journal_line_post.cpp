@@ -117,7 +117,8 @@ void _TTablePOrderJournalLine::CalcCostAmount() {
   const bool inCost = type == kCostLine && !o.InputCode->AsString().empty() &&
                       SameCode(GetPOjTypeObj().POType, o.InputCode->AsString()) &&
                       GetPOjTypeObj().IncludeInPriceCalc->AsBoolean();
-  o.TotalAmountInCost->SetAsFloat(inCost ? o.TotalAmountInput->AsFloat() : 0);
+  // Without VAT, as the items' value it is set against in the cost-price rate.
+  o.TotalAmountInCost->SetAsFloat(inCost ? o.TotalPurchasePrice->AsFloat() : 0);
   o.TotalCostAmount->SetAsFloat(type == kItemLine ? o.CostPrice->AsFloat() * o.PUnitQuantity->AsFloat() : 0);
 }
 

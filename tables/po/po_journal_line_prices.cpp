@@ -148,8 +148,10 @@ double _TTablePOrderJournalLine::CalcPrice(int n, double markup) {
       if (NotZero(margin)) {
         if (NotZero(group.MaxProfitRatio) && !IsEqual(group.MaxProfitRatio, 100) && margin > group.MaxProfitRatio)
           price = c / (1 - group.MaxProfitRatio / 100);
-        else if (r < group.MinProfitRatio && !IsEqual(group.MinProfitRatio, 100))
-          price = c / (1 - group.MinProfitRatio / 100);
+        // The minimum is a markup, as it is compared: taken as a margin, one of 100 % or more
+        // gave no price or a negative one, which the minimum profit then cut down to the cost.
+        else if (r < group.MinProfitRatio)
+          price = c * (1 + group.MinProfitRatio / 100);
       }
     }
     const double profit = price - c;

@@ -18,6 +18,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/bom_services.h"
 #include "tables/in/in_items.h"
@@ -69,7 +70,24 @@ private:
 
 }  // namespace
 
+// A line may make its batch on the way through its checks: the checks then run in a transaction
+// of their own, so that a line they refuse leaves no batch behind, and its batch number as it was.
 void _TTablePOrderJournalLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!InUseBatch(db) || !BatchAutoCreate(db)) {
+    ValidateRules(warningMessage);
+    return;
+  }
+  const Variant batch = Obj().BatchNumber->AsVariant();
+  try {
+    RunInTransaction(Database(), [&] { ValidateRules(warningMessage); });
+  } catch (...) {
+    AssignValueNoChangeEvent(Obj().BatchNumber, batch);
+    throw;
+  }
+}
+
+void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMessage) {
   _BaseLineTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   POrderJournalLineObject& o = Obj();
@@ -112,7 +130,7 @@ void _TTablePOrderJournalLine::Validate(std::vector<std::string>* warningMessage
     if (!itemFailed && InUseBatch(db) && item.UseBatchStock->AsBoolean()) {
       const auto expiry = static_cast<uint32_t>(o.BatchExpiryDate->AsInteger());
       const std::string expiryText = o.BatchExpiryDate->GetDisplayText();
-      // A batch made here stays made whatever the later rules find.
+      // A batch made here goes again when a later rule refuses the line (Validate).
       if (BatchAutoCreate(db) && !BatchExists(db, o.BatchNumber->AsString(), code, expiry, false))
         o.BatchNumber->SetAsString(CreateBatch(db, code, o.BatchNumber->AsString(), expiry, false));
       if (!BatchExists(db, expiry, code, false))

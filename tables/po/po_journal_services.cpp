@@ -57,4 +57,6 @@ bool HasOpenPoJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   return !heads.Eof();
 }
 
+int32_t PojPoJournalFixedNumber(TzvDefaultDatabase&, int32_t) { return 0; }
+
 }  // namespace zv

@@ -18,5 +18,8 @@ int32_t PojGetPOJournalFixedNumber(TzvDefaultDatabase& db);
 void PojCanDelete(TzvDefaultDatabase& db, int32_t recordId);
 // Whether an open receipt exists, or one dated (InvoiceDate) before beforeDate when not 0.
 bool HasOpenPoJournals(TzvDefaultDatabase& db, uint32_t beforeDate);
+// The receipt number a receipt record keeps no more: 0 for every record id, as the system defines
+// it (the number lives in the receipt's POJournalFixedNumber). Reads nothing.
+int32_t PojPoJournalFixedNumber(TzvDefaultDatabase& db, int32_t recordId);
 
 }  // namespace zv

@@ -15,6 +15,8 @@
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/bom_services.h"
 #include "tables/in/in_items.h"
@@ -77,6 +79,14 @@ ZV_TABLE_CLASS(_TTablePoPropositionLine, k_BaseLineTableClass);
 
 _TTablePoPropositionHead::_TTablePoPropositionHead(TzvDatabase* database)
     : TzvRecordTable(database, kPoPropositionHeadLayout) {}
+
+void _TTablePoPropositionHead::InternalDelete() {
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteLinesOfUnlinkedHead(*this, &k_TTablePoPropositionLineClass, 0, {Variant(recordId)});
+    _BaseHeadTable::InternalDelete();
+  });
+}
 
 void _TTablePoPropositionHead::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();

@@ -112,6 +112,8 @@ public:
 
 protected:
   void DoOnNewRecord() override;
+  // Takes the head's lines with it, linked or not.
+  void InternalDelete() override;
 };
 
 // Indexes: 0 (HeadId, SequenceNumber), 1 ItemCode, 2 (ItemCode, HeadId), 3 (ItemCode, Reference),

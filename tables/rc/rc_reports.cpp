@@ -396,14 +396,21 @@ void _TTableGeReDMLine::InternalLinesToSumUpdate(const std::string& barcode, con
   fSumTable->AddQuantity(barcode, period, totalType, quantity);
 }
 
+// A line of a report marked deleted counts in the deleted total too: its change moves both, or
+// restoring the report would take out of the deleted total what was never put in.
 void _TTableGeReDMLine::InternalPost() {
   RunInTransaction(Database(), [&] {
     GeReDMLineObject& o = Obj();
-    const std::string period = GetMasterTable()->Obj().Period->AsString();
+    const GeReDMHeadObject& head = GetMasterTable()->Obj();
+    const std::string period = head.Period->AsString();
+    const bool deleted = head.Deleted->AsBoolean();
+    auto add = [&](const std::string& barcode, double quantity) {
+      InternalLinesToSumUpdate(barcode, period, kReDMLineTotal, quantity);
+      if (deleted) InternalLinesToSumUpdate(barcode, period, kReDMDeletedTotal, quantity);
+    };
     if (State() == dsEdit)
-      InternalLinesToSumUpdate(StoredValue(*this, o.Barcode).ToString(), period, kReDMLineTotal,
-                               -StoredValue(*this, o.Quantity).ToDouble());
-    InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMLineTotal, o.Quantity->AsFloat());
+      add(StoredValue(*this, o.Barcode).ToString(), -StoredValue(*this, o.Quantity).ToDouble());
+    add(o.Barcode->AsString(), o.Quantity->AsFloat());
     _BaseLineTable::InternalPost();
   });
 }
@@ -411,8 +418,11 @@ void _TTableGeReDMLine::InternalPost() {
 void _TTableGeReDMLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     GeReDMLineObject& o = Obj();
-    InternalLinesToSumUpdate(o.Barcode->AsString(), GetMasterTable()->Obj().Period->AsString(), kReDMLineTotal,
-                             -o.Quantity->AsFloat());
+    const GeReDMHeadObject& head = GetMasterTable()->Obj();
+    const std::string period = head.Period->AsString();
+    InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMLineTotal, -o.Quantity->AsFloat());
+    if (head.Deleted->AsBoolean())
+      InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMDeletedTotal, -o.Quantity->AsFloat());
     _BaseLineTable::InternalDelete();
   });
 }

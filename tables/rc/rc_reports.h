@@ -202,8 +202,9 @@ protected:
 };
 
 // A report line: a barcode and a quantity. Its quantity counts in the line total of its barcode
-// and its report's period; validation flags a barcode that is not registered or belongs to
-// another party (the line may still be posted) and refuses an empty one. BarcodeDescription
+// and its report's period, and while the report is marked deleted in the deleted total too;
+// validation flags a barcode that is not registered or belongs to another party (the line may
+// still be posted) and refuses an empty one. BarcodeDescription
 // shows the barcode's description, or "-- Ekki á skrá --" for one not registered.
 class _TTableGeReDMLine : public TzvRecordTable<GeReDMLineObject, _BaseLineTable> {
 public:

@@ -207,7 +207,10 @@ std::unique_ptr<_TTableSoLineExtended> _TTableSOPostedLineBQ::MakeExtendedTable(
 
 void _TTableSOPostedLineBQ::DoCreateCalcFields() {
   _TTableSoLine::DoCreateCalcFields();
-  // Goodsmarking is a calculated field of every line already, filled from its linked head.
+  // Goodsmarking is a calculated field of every line already, filled from its linked head; a
+  // posted back-order line labels it with the text of its own list.
+  if (TzvField* marking = FieldByNameZv("Goodsmarking"))
+    marking->SetDisplayLabel(zvFormatString("Vörumerking", {}, 3027930));
   for (const THeadFieldOf& f : kBQHeadFields)
     AddLookupField(f.Name, zvFormatString(f.Label, {}, f.TextNumber), ftString, f.Size, nullptr, false, 0, 0);
 }

@@ -1,6 +1,7 @@
 #include "tables/so/so_head.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -234,25 +235,16 @@ void _TTableSoHead::InternalOpen() {
   } else {
     SetSystemFiltered(false);
   }
-  if (!fCustomerTable) {
-    auto customers = std::make_unique<_TTableARCustomer>(Database());
-    customers->Open();
-    fCustomerTable = std::move(customers);
-  }
-  if (!fSalesPersonTable) {
+  OpenCompanion(fCustomerTable, [&] { return std::make_unique<_TTableARCustomer>(Database()); });
+  OpenCompanion(fSalesPersonTable, [&] {
     auto salesPersons = std::make_unique<_TTableGeSalesPerson>(Database());
     salesPersons->SetOpenMode(omREADONLY);
-    salesPersons->Open();
-    fSalesPersonTable = std::move(salesPersons);
-  }
+    return salesPersons;
+  });
   SetSalesTypeFields(true);
   if (TableID() == IDTABLESOHEAD)
     SOIncReferenceOnQtyDelChangeActive = db.GetGeCtrlNumber(kSoIncReferenceOnQtyDelChange) == 1;
-  if (!fMiscTable) {
-    auto misc = std::make_unique<_TTableSOMisc>(Database());
-    misc->Open();
-    fMiscTable = std::move(misc);
-  }
+  OpenCompanion(fMiscTable, [&] { return std::make_unique<_TTableSOMisc>(Database()); });
 }
 
 void _TTableSoHead::SetWorkingSalesType(uint8_t value) {

@@ -257,6 +257,8 @@ public:
   bool NoCalc = false;
   // Every stored line counts in full, as if new.
   bool LookAtAllLinesAsInInsertMode = false;
+  // Kept for the callers that set it; the head itself does not read it.
+  bool UseCustomerLocations = false;
   bool SkipTypeOfSalesOrderValidation = false;
   bool SkipValidateCustomerCurrency = false;
   bool SkipValidateTotalLineSum = false;

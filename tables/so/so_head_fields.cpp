@@ -663,7 +663,9 @@ void _TTableSoHead::InternalDelete() {
         payments->SetRange({Variant(recordId)}, {Variant(recordId)});
         for (payments->First(); !payments->Eof();) payments->Delete();
       }
-      UnlinkSOPaymentAuthorisation(db, _cbzvPosCTInvoice, recordId);
+      // The posted and open files number their heads each from 1: a posted head's authorisations
+      // are those of its own kind, or it would cut the open invoice of the same id off its own.
+      UnlinkSOPaymentAuthorisation(db, posted ? _cbzvPosCTSOPostedInvoice : _cbzvPosCTInvoice, recordId);
       if (posted) {
         DeleteGiro();
         DeleteBankService();

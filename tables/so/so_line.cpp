@@ -4,6 +4,7 @@
 
 #include "engine/field_support.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -226,28 +227,23 @@ void _TTableSoLine::DoCreateFields() {
 void _TTableSoLine::InternalOpen() {
   _BaseLineTable::InternalOpen();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!fItemTable) {
+  const bool readOnlyItems = db.GetGeCtrlNumber(kSoItemTablesWritable) != 1;
+  OpenCompanion(fItemTable, [&] {
     auto items = std::make_unique<_TTableINItems>(Database());
-    if (db.GetGeCtrlNumber(kSoItemTablesWritable) != 1) items->SetOpenMode(omREADONLY);
-    items->Open();
-    fItemTable = std::move(items);
-  }
-  if (!fCustomerTable) {
+    if (readOnlyItems) items->SetOpenMode(omREADONLY);
+    return items;
+  });
+  OpenCompanion(fCustomerTable, [&] {
     auto customers = std::make_unique<_TTableARCustomer>(Database());
     customers->SetOpenMode(omREADONLY);
-    customers->Open();
-    fCustomerTable = std::move(customers);
-  }
-  if (!fItemWarehouseTable) {
+    return customers;
+  });
+  OpenCompanion(fItemWarehouseTable, [&] {
     auto itemWarehouses = std::make_unique<_TTableInItemWarehouse>(Database());
-    if (db.GetGeCtrlNumber(kSoItemTablesWritable) != 1) itemWarehouses->SetOpenMode(omREADONLY);
-    itemWarehouses->Open();
-    fItemWarehouseTable = std::move(itemWarehouses);
-  }
-  if (!fExtendedTable) {
-    fExtendedTable = MakeExtendedTable();
-    fExtendedTable->Open();
-  }
+    if (readOnlyItems) itemWarehouses->SetOpenMode(omREADONLY);
+    return itemWarehouses;
+  });
+  OpenCompanion(fExtendedTable, [&] { return MakeExtendedTable(); });
   auto* head = dynamic_cast<_TTableSoHead*>(MasterTable());
   if (head == nullptr) return;
   const int32_t type = head->WorkingSalesType();

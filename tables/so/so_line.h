@@ -179,8 +179,9 @@ public:
   // (owned by this table). Raises what GetMaster raises.
   _BaseHeadTable* GetMasterTable() { return GetMaster(HeadTableClass()); }
 
-  // Sets the switch that lets the line take stock below zero.
-  void SetAllowNegativeInventory(bool value) { fAllowNegativeInventory = value; }
+  // Sets the switch that lets the line take stock below zero, and the same switch of its
+  // stock-transaction companion (now, or when it is made).
+  void SetAllowNegativeInventory(bool value);
 
   // What ARINItemCodesExists compares: the customer's own item code, the item code, or both.
   enum ItemCodeTypes { ictCustomerItemCode = 0, ictItemCode = 1, ictBoth = 2 };

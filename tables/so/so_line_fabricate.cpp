@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -56,12 +57,7 @@ bool TakesProducedItemIn(int32_t salesType) { return salesType == 0 || salesType
 }  // namespace
 
 _TTableInBOMFabricateItems& _TTableSoLine::FabricateItems() {
-  if (!fFabricateTable) {
-    auto t = std::make_unique<_TTableInBOMFabricateItems>(Database());
-    t->Open();
-    fFabricateTable = std::move(t);
-  }
-  return *fFabricateTable;
+  return OpenCompanion(fFabricateTable, [&] { return std::make_unique<_TTableInBOMFabricateItems>(Database()); });
 }
 
 InBOMHeadObject& _TTableSoLine::FindBill() {

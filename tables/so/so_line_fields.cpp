@@ -5,6 +5,7 @@
 #include "engine/db_error.h"
 #include "engine/field_support.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -306,14 +307,17 @@ void _TTableSoLine::LookupHeadAndCustomerFields() {
 }
 
 void _TTableSoLine::OpenBomTables() {
-  if (fBomHeadTable) return;
-  fBomHeadTable = std::make_unique<_TTableInBOMHead>(Database());
-  fBomHeadTable->SetOpenMode(omREADONLY);
-  fBomHeadTable->Open();
-  fBomLineTable = std::make_unique<_TTableInBOMLine>(Database());
-  fBomLineTable->SetOpenMode(omREADONLY);
-  fBomLineTable->IsStandalone = true;
-  fBomLineTable->Open();
+  OpenCompanion(fBomHeadTable, [&] {
+    auto heads = std::make_unique<_TTableInBOMHead>(Database());
+    heads->SetOpenMode(omREADONLY);
+    return heads;
+  });
+  OpenCompanion(fBomLineTable, [&] {
+    auto lines = std::make_unique<_TTableInBOMLine>(Database());
+    lines->SetOpenMode(omREADONLY);
+    lines->IsStandalone = true;
+    return lines;
+  });
 }
 
 bool _TTableSoLine::ItemHasBom(const std::string& itemCode) {
@@ -394,12 +398,11 @@ InBarCodeObject& _TTableSoLine::GetBarcodeObj() {
 
 bool _TTableSoLine::ARINItemCodesExists(ItemCodeTypes codeType) {
   SOLineObject& o = Obj();
-  if (!fItemCodesTable) {
-    fItemCodesTable = std::make_unique<_TTableARINItemCodes>(Database());
-    fItemCodesTable->SetOpenMode(omREADONLY);
-    fItemCodesTable->Open();
-  }
-  _TTableARINItemCodes& codes = *fItemCodesTable;
+  _TTableARINItemCodes& codes = OpenCompanion(fItemCodesTable, [&] {
+    auto t = std::make_unique<_TTableARINItemCodes>(Database());
+    t->SetOpenMode(omREADONLY);
+    return t;
+  });
   const std::string customer = o.Customer->AsString();
   const std::string custItemCode = FieldByNameZv("CustItemCode")->AsString();
   const std::string itemCode = o.ItemCode->AsString();

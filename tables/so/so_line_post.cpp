@@ -6,6 +6,7 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -102,12 +103,16 @@ SOHeadObject* _TTableSoLine::HeadObj() {
 }
 
 _TTableINTrans& _TTableSoLine::InTransTable() {
-  if (!fInTransTable) {
+  return OpenCompanion(fInTransTable, [&] {
     auto trans = std::make_unique<_TTableINTrans>(Database());
-    trans->Open();
-    fInTransTable = std::move(trans);
-  }
-  return *fInTransTable;
+    trans->AllowNegativeInventory = fAllowNegativeInventory;
+    return trans;
+  });
+}
+
+void _TTableSoLine::SetAllowNegativeInventory(bool value) {
+  fAllowNegativeInventory = value;
+  if (fInTransTable) fInTransTable->AllowNegativeInventory = value;
 }
 
 void _TTableSoLine::SetVariationTransTypeOfSalesType() {
@@ -276,11 +281,7 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   const bool countedBefore = !deleting && State() == dsEdit &&
                              counts(OldOf(*this, o.SalesType), OldOf(*this, o.DeliveryStatus));
   if (!countsNow && !countedBefore) return;
-  if (!fTotalsTable) {
-    auto totals = std::make_unique<_TTableSOTotals>(Database());
-    totals->Open();
-    fTotalsTable = std::move(totals);
-  }
+  OpenCompanion(fTotalsTable, [&] { return std::make_unique<_TTableSOTotals>(Database()); });
   auto post = [&](auto value, double sign) {
     fTotalsTable->UpdateBalance(static_cast<uint32_t>(value(o.InvoiceDate).ToInt64()), value(o.ItemCode).ToString(),
                                 value(o.Warehouse).ToString(), value(o.Customer).ToString(),
@@ -379,15 +380,16 @@ void _TTableSoLine::InternalClearPjTransactons() {
 }
 
 void _TTableSoLine::OpenExtraLineTable() {
-  if (fTableSoLineExtra) return;
-  std::unique_ptr<TzvTable> made = TableClass()->Create();
-  auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
-  if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
-  (void)made.release();
-  fTableSoLineExtra.reset(extra);
-  extra->SetDatabase(Database());
-  extra->SetVariationsActive(false);
-  extra->Open();
+  OpenCompanion(fTableSoLineExtra, [&] {
+    std::unique_ptr<TzvTable> made = TableClass()->Create();
+    auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
+    if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
+    (void)made.release();
+    std::unique_ptr<_TTableSoLine> owned(extra);
+    owned->SetDatabase(Database());
+    owned->SetVariationsActive(false);
+    return owned;
+  });
 }
 
 void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq) {
@@ -588,11 +590,14 @@ void _TTableSoLine::InternalDelete() {
       if (fExtendedTable->Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
         fExtendedTable->Delete();
     }
-    // A head deleting all its lines deletes the fee lines as lines of its own.
+    // A head deleting all its lines deletes the fee lines as lines of its own. A line deleted by
+    // itself takes only its own fee line, the one right behind it: the lines after that may be
+    // ordinary lines or delivery lines (numbered right behind their order line), and a fee line
+    // never has a fee line of its own.
     const bool byItself = !MasterUpdating() && !(MasterTable() != nullptr && MasterTable()->InDeleteProcess());
-    if (byItself) {
-      const int32_t seq = o.SequenceNumber->AsInteger();
-      DeleteExtraline(true, seq + 1, seq + 3);
+    if (byItself && o.LineType->AsInteger() != kFeeLine) {
+      const int32_t next = o.SequenceNumber->AsInteger() + 1;
+      DeleteExtraline(false, next, next);
     }
     _BaseLineTable::InternalDelete();
   });

@@ -10,6 +10,7 @@
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/md5.h"
+#include "foundation/text_helpers.h"
 #include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
 #include "lookups/sales_lookups.h"
@@ -82,11 +83,20 @@ bool DoSOInvoicePaymentMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId, bo
   TzvTable& head = FindHeadOrRaise(db, invoiceRecordId, posted, 3028944, 3028945);
   const int32_t decimals = CurrencyDecimals(db, head.FieldByNameZv("CurrencyCode")->AsString());
   const double total = FloatOf(head, "TotalCurAmount");
+  const std::string currency = head.FieldByNameZv("CurrencyCode")->AsString();
+  const double rate = FloatOf(head, "Exchange");
   double paid = 0;
   bool any = false;
   ForEachPayment(db, invoiceRecordId, posted, [&](TzvTable& p) {
     any = true;
-    paid += Signed(ModeKindOf(db, p, posted ? 3028951 : 3028952), FloatOf(p, "Amount"));
+    // A payment in another currency than the invoice's counts its local amount at the invoice's
+    // rate: its own Amount is in its own currency.
+    const std::string own = p.FieldByNameZv("CurrencyCode")->AsString();
+    const bool sameCurrency = own.empty() || StringMin(own, currency) == 0 ||
+                              (IsLocalCurrency(db, own) && IsLocalCurrency(db, currency));
+    const double amount =
+        sameCurrency || IsZero(rate) ? FloatOf(p, "Amount") : FloatOf(p, "LocalCurAmount") / rate;
+    paid += Signed(ModeKindOf(db, p, posted ? 3028951 : 3028952), amount);
     return true;
   });
   difference = Remaining(total, paid);

@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
@@ -187,6 +188,8 @@ void _TTableSORUPayment::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SORUPaymentObject& o = Obj();
   o.PaymentTypeId->Viewid = IDTABLESORUPAYMENTMODE;
+  // The kind is shown as the register shows payment kinds.
+  o.PaymentType->FieldOptions = foPaymentType;
   SetAmountDecimals(db, o.Amount, false);
   SetAmountDecimals(db, o.LocalCurAmount, false);
   SetExchangeDecimals(o.Exchange);
@@ -231,13 +234,29 @@ void _TTableSORUPayment::DoOnNewRecord() {
   }
 }
 
+// A rate of 1 is the local currency's own: only a payment naming no other currency than its
+// head's takes the head's rate, or an amount typed in the local currency on a foreign invoice
+// would be counted at the invoice's rate.
 void _TTableSORUPayment::TakeHeadRateIfUnset() {
   SORUPaymentObject& o = Obj();
   const double rate = o.Exchange->AsFloat();
-  if ((rate == 0 || std::fabs(rate - 1) < 0.0001) && FindHead()) {
+  if ((rate == 0 || std::fabs(rate - 1) < 0.0001) && FindHead() &&
+      (o.CurrencyCode->AsString().empty() ||
+       StringMin(o.CurrencyCode->AsString(), fHeadTable->FieldByNameZv("CurrencyCode")->AsString()) == 0)) {
     o.Exchange->SetAsFloat(fHeadTable->FieldByNameZv("Exchange")->AsFloat());
     o.CurrencyCode->SetAsString(fHeadTable->FieldByNameZv("CurrencyCode")->AsString());
   }
+}
+
+double _TTableSORUPayment::RateOfCurrency(const std::string& code) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (FindHead()) {
+    const std::string headCurrency = fHeadTable->FieldByNameZv("CurrencyCode")->AsString();
+    const bool bothLocal = IsLocalCurrency(db, code) && IsLocalCurrency(db, headCurrency);
+    if (bothLocal || StringMin(code, headCurrency) == 0) return fHeadTable->FieldByNameZv("Exchange")->AsFloat();
+  }
+  if (IsLocalCurrency(db, code)) return 1;
+  return CurrencyRateSell(db, code, MachineDate());
 }
 
 void _TTableSORUPayment::SetLocalFromAmount() {
@@ -271,10 +290,10 @@ void _TTableSORUPayment::DoFieldChange(TzvField& field) {
       if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
       SetLocalFromAmount();
     } else if (&field == o.CurrencyCode) {
-      if (FindHead()) {
-        o.Exchange->SetAsFloat(fHeadTable->FieldByNameZv("Exchange")->AsFloat());
-        SetLocalFromAmount();
-      }
+      // The payment's rate is its own currency's, the head's only for the head's currency.
+      o.Exchange->SetAsFloat(RateOfCurrency(o.CurrencyCode->AsString()));
+      if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
+      SetLocalFromAmount();
     }
   } catch (...) {
     UnLockDatachangeEvent();

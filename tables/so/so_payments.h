@@ -85,8 +85,12 @@ protected:
 private:
   // The payment's head in the own head table; false when there is none.
   bool FindHead();
-  // Takes the head's rate and currency when the payment's own rate is none or 1.
+  // Takes the head's rate and currency when the payment's own rate is none or 1 and it names no
+  // currency other than the head's.
   void TakeHeadRateIfUnset();
+  // The rate of a currency for this payment: 1 for the local one, the head's rate for the head's
+  // currency, else the currency's selling rate today.
+  double RateOfCurrency(const std::string& code);
   void SetLocalFromAmount();
   std::unique_ptr<TzvTable> fHeadTable;
 };

@@ -21,6 +21,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/purchase_lookups.h"
 #include "tables/ge/edoc_notifications.h"
+#include "tables/po/po_journal_head.h"
 #include "tables/system/user_services.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
@@ -355,6 +356,32 @@ TEST_F(DataService, NotificationsFollowTheirSubscriptionsAndApprovers) {
   for (const auto& left : notifier.GetUserNotifyInfoList("gudrun", false))
     EXPECT_NE(left->NotifyType, _cbNotifyNewUBLMessage);
   EXPECT_EQ(notifier.GetAlertTitleByNotifyType(_cbNotifyInvoiceApproval), "Samþykkt reikninga");
+}
+
+// An invoice typed as a goods receipt is found by its vendor and invoice number among the open
+// receipts, and among the posted ones.
+TEST_F(DataService, GoodsReceiptsAreFoundByTheirVendorAndInvoiceNumber) {
+  auto receipt = [&](_TTablePOrderJournalHead&& heads, const char* invoice) {
+    heads.Open();
+    heads.Insert();
+    heads.Obj().Vendor->SetAsString("5101");
+    heads.Obj().InvoiceNumber->SetAsString(invoice);
+    heads.Obj().POJournalFixedNumber->SetAsInteger(777);
+    heads.Post();
+    return heads.Obj().RecordId->AsInteger();
+  };
+  const int32_t open = receipt(_TTablePOrderJournalHead(db_.get()), "INV-OPEN");
+  const int32_t posted = receipt(_TTablePPostedOrderJournalHead(db_.get()), "INV-POSTED");
+  struct Case {
+    const char* Invoice;
+    int32_t Any, Posted;
+  };
+  for (const Case& c : {Case{"INV-OPEN", open, 0}, Case{"INV-POSTED", posted, posted}, Case{"INV-NONE", 0, 0}}) {
+    EXPECT_EQ(service_->GetPOJournalInvoiceRecId("5101", c.Invoice), c.Any) << c.Invoice;
+    EXPECT_EQ(service_->GetPOJournalPostedInvoiceRecId("5101", c.Invoice), c.Posted) << c.Invoice;
+    EXPECT_EQ(service_->BDocPOJournalInvoiceExists("5101", c.Invoice), c.Any != 0) << c.Invoice;
+  }
+  EXPECT_FALSE(service_->BDocPOJournalInvoiceExists("5102", "INV-OPEN"));
 }
 
 class RecordingDisplay : public IDisplayHelper {

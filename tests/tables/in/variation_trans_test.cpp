@@ -273,6 +273,56 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
     journalLines[i] = static_cast<int32_t>(rec.LineFixedSeqNumber);
   }
 
+  // A purchase order with its line 7, and an open goods receipt (number 4711) with its line 3.
+  auto filled = [](TzvTable& l, uint32_t fixed) {
+    TzvField* filler = l.FieldByNameZv("FixedFiller");
+    std::vector<uint8_t> bytes = filler->ReadBytes();
+    TzvHeadLineFixedFillerRec rec{};
+    rec.LineFixedSeqNumber = fixed;
+    std::memcpy(bytes.data(), &rec, sizeof rec);
+    filler->WriteBytes(bytes.data());
+  };
+  int32_t order = 0, receipt = 0;
+  {
+    std::unique_ptr<TzvTable> h, l;
+    CreateOpenTable(db_.get(), h, IDTABLEPOHEAD);
+    h->Insert();
+    h->Post();
+    order = h->FieldByNameZv("RecordId")->AsInteger();
+    CreateOpenTable(db_.get(), l, IDTABLEPOLINE);
+    l->Insert();
+    l->FieldByNameZv("HeadId")->SetAsInteger(order);
+    l->FieldByNameZv("SequenceNumber")->SetAsInteger(1);
+    filled(*l, 7);
+    l->FieldByNameZv("ItemCode")->SetAsString("V1");
+    l->FieldByNameZv("ItemDescription")->SetAsString("Pantað");
+    l->FieldByNameZv("Warehouse")->SetAsString("BG1");
+    l->FieldByNameZv("CostPrice")->SetAsFloat(10);
+    l->FieldByNameZv("CostAmount")->SetAsFloat(30);
+    l->Post();
+  }
+  {
+    std::unique_ptr<TzvTable> h, l;
+    CreateOpenTable(db_.get(), h, IDTABLEPOJHEAD);
+    h->Insert();
+    h->FieldByNameZv("POJournalFixedNumber")->SetAsInteger(4711);
+    h->Post();
+    receipt = h->FieldByNameZv("RecordId")->AsInteger();
+    CreateOpenTable(db_.get(), l, IDTABLEPOJLINE);
+    l->Insert();
+    l->FieldByNameZv("HeadId")->SetAsInteger(receipt);
+    l->FieldByNameZv("SequenceNumber")->SetAsInteger(1);
+    l->FieldByNameZv("POJournalFixedNumber")->SetAsInteger(4711);
+    filled(*l, 3);
+    l->FieldByNameZv("InputCode")->SetAsString("V1");
+    l->FieldByNameZv("Text")->SetAsString("Móttekið");
+    l->FieldByNameZv("Warehouse")->SetAsString("BG1");
+    l->FieldByNameZv("PurchasePrice")->SetAsFloat(8);
+    l->FieldByNameZv("CostPrice")->SetAsFloat(12);
+    l->FieldByNameZv("TotalCostAmount")->SetAsFloat(24);
+    l->Post();
+  }
+
   _TTableINVariationTrans t(db_.get());
   t.Open();
   auto add = [&](int32_t master, int32_t rec, int32_t line) {
@@ -293,6 +343,8 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
   add(IDTABLEPOPOSTEDJHEAD, 1, 1);
   add(IDTABLEINJOURNALHEAD, journals[0], journalLines[0]);
   add(IDTABLEINPOSTEDJOURNALHEAD, journals[1], journalLines[1]);
+  add(IDTABLEPOHEAD, order, 7);
+  add(IDTABLEPOJHEAD, receipt, 3);
 
   struct Case {
     int32_t Master, Rec, Line;
@@ -311,6 +363,9 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
       // A transfer journal's open line and a count journal's posted line.
       {IDTABLEINJOURNALHEAD, journals[0], journalLines[0], 8, 43, "V1", "Flutt", 12, 24, 0, 2},
       {IDTABLEINPOSTEDJOURNALHEAD, journals[1], journalLines[1], 10, 5, "V1", "Flutt", 12, 24, 0, 2},
+      // A purchase order's line, and an open goods receipt's (before, neither showed its document).
+      {IDTABLEPOHEAD, order, 7, 11, 17, "V1", "Pantað", 10, 30, 0, 2},
+      {IDTABLEPOJHEAD, receipt, 3, 12, 26, "V1", "Móttekið", 12, 24, 0, 2},
   };
   // Off by default: nothing is read.
   t.SetIndexNumber(1);

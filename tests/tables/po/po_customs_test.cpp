@@ -485,6 +485,19 @@ TEST_F(PoCustomsTest, RepliesShowErrorTextsAndKeepOnlyTheirLineCounts) {
     EXPECT_EQ(errorLines.FieldByNameZv("ERRORDESC_")->AsString(), text) << code;
   }
 
+  // Lines entered without a number of their own are numbered one after the other (before, the
+  // second was refused as a duplicate key).
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < 2; ++i) {
+    errorLines.Insert();
+    errorLines.Obj().ErrorCode->SetAsString("E12");
+    errorLines.Post();
+    numbers.push_back(errorLines.Obj().SequenceNumber->AsInteger());
+  }
+  EXPECT_GT(numbers[0], 2);
+  EXPECT_GT(numbers[1], numbers[0]);
+  EXPECT_EQ(errors.Obj().LineCounter->AsInteger(), 4);
+
   _TTableCustarHead charges(db_.get());
   _TTableCustarLine chargeLines(db_.get());
   charges.Open();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/zv_field.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/item_layouts.h"
@@ -61,6 +62,16 @@ protected:
     } catch (...) {
     }
     lines_->Cancel();
+  }
+  // Item 1001 kept in batches.
+  void EditBatchItem() {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant(std::string("1001"))}));
+    items.Edit();
+    items.Obj().UseBatchStock->SetAsBoolean(true);
+    items.Post();
   }
   std::string gathered_, focus_;
 };
@@ -180,6 +191,37 @@ TEST_F(PoReceiptLineCheckTest, AMissingReferenceWarnsOnlyWhenAskedAndWithAList) 
   EXPECT_EQ(warnings[0], "Engin tilvísun er skráð á línuna.");
   Check(Item1001, nullptr);
   EXPECT_EQ(gathered_, "");
+}
+
+// With batches made automatically, a line the checks refuse leaves no batch behind (before, its
+// batch was made on the way and stayed); a line that passes has its batch.
+TEST_F(PoReceiptLineCheckTest, ARefusedLineLeavesNoBatchMadeForIt) {
+  db_->SetGeCtrlNumber(24805, 1);  // batches in use
+  db_->SetGeCtrlNumber(24595, 1);  // made automatically
+  EditBatchItem();
+  NewReceipt("R-43");
+  auto batches = [&] {
+    _TTableInBatchNumber t(db_.get());
+    t.Open();
+    return t.RecordCount();
+  };
+  struct Case {
+    double Quantity;
+    const char* Text;
+    int Batches;
+  };
+  const Case cases[] = {{0, "Skrá verður inn magn!", 0}, {2, "", 1}};
+  for (const Case& c : cases) {
+    Check(
+        [&](POrderJournalLineObject& o) {
+          Item1001(o);
+          o.Quantity->SetAsFloat(c.Quantity);
+          o.BatchExpiryDate->SetAsDate(IncDay(MachineDate(), 100));
+        },
+        nullptr);
+    EXPECT_EQ(gathered_, *c.Text ? std::string(c.Text) + "\n" : "") << c.Quantity;
+    EXPECT_EQ(batches(), c.Batches) << c.Quantity;
+  }
 }
 
 }  // namespace

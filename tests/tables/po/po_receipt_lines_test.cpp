@@ -171,7 +171,8 @@ TEST_F(PoReceiptLineTest, TheCostPriceFollowsTheRateTheWeightOrThePurchaseFactor
     o.LineInputType->SetAsInteger(_TTablePOrderJournalLine::kCostLine);
     o.InputCode->SetAsString(type);
     o.PurchasePrice->SetAsFloat(10);
-    o.TotalAmountInput->SetAsFloat(40);
+    o.TotalAmountInput->SetAsFloat(49.6);  // typed with VAT: the cost takes the amount without
+    o.TotalPurchasePrice->SetAsFloat(40);
     lines_->CalcCostPrice();
     EXPECT_DOUBLE_EQ(o.CostPrice->AsFloat(), 20) << type;
     EXPECT_DOUBLE_EQ(o.TotalCostAmount->AsFloat(), 0) << type;

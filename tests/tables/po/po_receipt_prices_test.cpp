@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -116,6 +117,11 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
     o.GroupId->SetAsString("LOSS");
     o.MaxProfit->SetAsFloat(1000);
   });
+  for (const auto& [group, minimum] : {std::pair{"M40", 40.0}, {"M150", 150.0}, {"M200", 200.0}})
+    Write<_TTableInGroup>([&](InGroupObject& o) {
+      o.GroupId->SetAsString(group);
+      o.MinProfitRatio->SetAsFloat(minimum);
+    });
   struct Case {
     const char* What;
     int32_t Mode, Select, Diffr;
@@ -133,6 +139,12 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
       {"a prescription drug keeps its price", 0, 1, 0, "", 50, 60, true, 100, 100},
       {"margin capped at 20 % in the recalculation", 0, 1, 0, "CAP", 50, 60, false, 90, 75},
       {"a loss raised to the cost in the recalculation", 0, 1, 0, "LOSS", -10, 60, false, 54, 60},
+      // The group's minimum is a markup, compared and applied as one (before, a minimum above
+      // 100 % was applied as a margin and brought the price down to the cost).
+      {"minimum markup 40 %", 0, 1, 0, "M40", 20, 60, false, 72, 84},
+      {"minimum markup 150 %", 0, 1, 0, "M150", 100, 60, false, 120, 150},
+      {"minimum markup 200 %", 0, 1, 0, "M200", 120, 60, false, 132, 180},
+      {"a markup above the minimum stays", 0, 1, 0, "M150", 160, 60, false, 156, 156},
   };
   for (const Case& c : cases) {
     db_->SetGeCtrlNumber(kCalcMode, c.Mode);
@@ -252,6 +264,46 @@ TEST_F(PoReceiptPriceTest, ATurnedReceiptNegatesAndRepricesItsUnbookedLinesOnly)
   EXPECT_DOUBLE_EQ(L().Quantity->AsFloat(), 5);
   EXPECT_DOUBLE_EQ(L().TotalAmountInput->AsFloat(), 50);
   EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmountItems->AsFloat(), 0);
+}
+
+// Typed with VAT, a receipt's landed cost reaches its items whole: the rate is taken on the items'
+// amounts without VAT, as the purchase price it multiplies (before, goods of 1,000 without VAT and
+// freight of 1,000 gave a cost of 1,806.45).
+TEST_F(PoReceiptPriceTest, TypedWithVatTheLandedCostReachesTheItemsWhole) {
+  EditItem([](InItemObject& o) {
+    o.PurchaseUnitQuantity->SetAsFloat(0);
+    o.PurchaseTaxCode->SetAsString("S");
+  });
+  struct Case {
+    double Exchange;
+    bool FreightAsCostLine;  // else the head's freight
+    double Cost;
+  };
+  const Case cases[] = {{1, false, 2000}, {2, false, 3000}, {1, true, 2000}};
+  int n = 0;
+  for (const Case& c : cases) {
+    NewReceipt(("R-VSK-" + std::to_string(++n)).c_str());
+    heads_->Edit();
+    heads_->Obj().InputWithTax->SetAsBoolean(true);
+    heads_->Obj().Exchange->SetAsFloat(c.Exchange);
+    if (!c.FreightAsCostLine) heads_->Obj().PriceCargo->SetAsFloat(1000);
+    heads_->Post();
+    TypeLine(1240);
+    lines_->Post();
+    ASSERT_NEAR(L().PurchasePrice->AsFloat(), 1000, 1e-9);
+    if (c.FreightAsCostLine) {
+      lines_->Insert();
+      L().LineInputType->SetAsInteger(_TTablePOrderJournalLine::kCostLine);
+      L().InputCode->SetAsString("FLUTN");
+      L().AmountInput->SetAsFloat(1240);
+      lines_->Post();
+      ASSERT_NEAR(L().PurchasePrice->AsFloat(), 1000, 1e-9);
+    }
+    heads_->Calculate();
+    lines_->First();
+    EXPECT_NEAR(L().CostPrice->AsFloat(), c.Cost, 1e-6) << n;
+    EXPECT_NEAR(L().TotalCostAmount->AsFloat(), c.Cost, 1e-6) << n;
+  }
 }
 
 TEST_F(PoReceiptPriceTest, ANewKindEmptiesTheLineAndAnUnknownKindIsRefused) {

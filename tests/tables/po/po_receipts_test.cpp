@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <functional>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -22,10 +23,12 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/po/po_cost_types.h"
+#include "tables/po/po_customs_replies.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_services.h"
+#include "tables/po/po_proposals.h"
 #include "tables/so/so_misc.h"
 #include "tests/tables/po/po_receipt_fixture.h"
 
@@ -300,6 +303,116 @@ TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllIt
   // Receipts dated before a day that is after them count as open; the day itself does not.
   EXPECT_FALSE(HasOpenPoJournals(*db_, MachineDate()));
   EXPECT_TRUE(HasOpenPoJournals(*db_, IncDay(MachineDate(), 1)));
+}
+
+// Lines walked through a line table linked to no head, with their calculated fields: each row is
+// read once and whole (before, the first row's price lookups linked a head of their own, which
+// ranged the table being walked anew: three rows of six came back, the first blank).
+TEST_F(PoReceiptTest, LinesWalkedWithNoHeadLinkedComeBackEveryOne) {
+  for (const char* invoice : {"R-50", "R-51"}) {
+    NewReceipt(invoice);
+    for (int i = 0; i < 3; ++i) AddLine(10, 10, 12.4, 10);
+  }
+  for (bool posted : {false, true}) {
+    std::unique_ptr<_TTablePOrderJournalLine> lines =
+        posted ? std::make_unique<_TTablePPostedOrderJournalLine>(db_.get())
+               : std::make_unique<_TTablePOrderJournalLine>(db_.get());
+    lines->Open();
+    int rows = 0;
+    std::vector<int32_t> heads;
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      ++rows;
+      EXPECT_EQ(lines->Obj().InputCode->AsString(), "1001") << rows;
+      heads.push_back(lines->Obj().HeadId->AsInteger());
+      (void)lines->FieldByNameZv("CalcPrice1")->AsFloat();
+    }
+    EXPECT_EQ(rows, posted ? 0 : 6);
+    if (!posted) {
+      EXPECT_NE(heads.front(), heads.back());
+    }
+  }
+}
+
+// A head with two lines, deleted through a head table with no line table linked: answers how many
+// of its lines are left.
+template <class Head, class Line>
+int LinesLeftAfterUnlinkedDelete(TzvDefaultDatabase& db, const std::function<void(Head&)>& head,
+                                 const std::function<void(Line&, int)>& line) {
+  int32_t id = 0;
+  {
+    Head heads(&db);
+    Line lines(&db);
+    heads.Open();
+    lines.Open();
+    heads.ActiveDetail(&lines);
+    heads.Insert();
+    head(heads);
+    heads.Post();
+    id = heads.FieldByNameZv("RecordId")->AsInteger();
+    for (int i = 1; i <= 2; ++i) {
+      lines.Insert();
+      line(lines, i);
+      lines.Post();
+    }
+  }
+  Head heads(&db);
+  heads.Open();
+  heads.SetIndexNumber(0);
+  EXPECT_TRUE(heads.Findkey({Variant(id)}));
+  heads.Delete();
+  EXPECT_FALSE(heads.Findkey({Variant(id)}));
+  Line lines(&db);
+  lines.IsStandalone = true;
+  lines.Open();
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  int left = 0;
+  for (lines.First(); !lines.Eof(); lines.Next()) ++left;
+  return left;
+}
+
+// Whatever is linked, a deleted head takes its lines: before, a receipt with lines, open or
+// posted, could not be deleted at all (each line rewrote the head being deleted), and a proposal
+// or a customs reply left its lines behind.
+TEST_F(PoReceiptTest, AHeadDeletedWithNoLineTableLinkedTakesItsLines) {
+  auto receipt = [](const char* invoice, int32_t number) {
+    return [=](_TTablePOrderJournalHead& h) {
+      h.Obj().Vendor->SetAsString("5101");
+      h.Obj().InvoiceNumber->SetAsString(invoice);
+      if (number != 0) h.Obj().POJournalFixedNumber->SetAsInteger(number);
+      h.Obj().Warehouse->SetAsString(kWarehouse);
+    };
+  };
+  auto receiptLine = [](_TTablePOrderJournalLine& l, int) {
+    l.Obj().InputCode->SetAsString("1001");
+    l.Obj().Quantity->SetAsFloat(2);
+    l.Obj().PurchasePrice->SetAsFloat(10);
+    l.Obj().TotalCostAmount->SetAsFloat(20);
+  };
+  EXPECT_EQ((LinesLeftAfterUnlinkedDelete<_TTablePOrderJournalHead, _TTablePOrderJournalLine>(
+                *db_, receipt("R-40", 0), receiptLine)),
+            0);
+  EXPECT_EQ((LinesLeftAfterUnlinkedDelete<_TTablePPostedOrderJournalHead, _TTablePPostedOrderJournalLine>(
+                *db_, receipt("R-41", 4141), receiptLine)),
+            0);
+  EXPECT_EQ((LinesLeftAfterUnlinkedDelete<_TTablePoPropositionHead, _TTablePoPropositionLine>(
+                *db_, [](_TTablePoPropositionHead& h) { h.Obj().Vendor->SetAsString("5101"); },
+                [](_TTablePoPropositionLine& l, int) {
+                  l.Obj().ItemCode->SetAsString("1001");
+                  l.Obj().Quantity->SetAsFloat(6);
+                })),
+            0);
+  EXPECT_EQ((LinesLeftAfterUnlinkedDelete<_TTableCustarHead, _TTableCustarLine>(
+                *db_, [](_TTableCustarHead& h) { h.Obj().TotalCustomAmount->SetAsFloat(300); },
+                [](_TTableCustarLine& l, int i) { l.Obj().TAX7Amount->SetAsFloat(100 * i); })),
+            0);
+  EXPECT_EQ((LinesLeftAfterUnlinkedDelete<_TTableCUSERRHead, _TTableCUSERRLine>(
+                *db_, [](_TTableCUSERRHead& h) { h.Obj().ReportFixedNumber->SetAsInteger(8); },
+                [](_TTableCUSERRLine& l, int i) {
+                  l.Obj().SequenceNumber->SetAsInteger(i);
+                  l.Obj().ErrorCode->SetAsString("E12");
+                })),
+            0);
 }
 
 TEST_F(PoReceiptTest, AVendorAskingForQualityChecksGivesTheReceiptHisBoxes) {

@@ -2,7 +2,10 @@
 // their lines, deleted and moved reports, copies and reversals, line and party validation.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/db_error.h"
@@ -243,6 +246,82 @@ TEST_F(RcTest, TheDeletedTotalFollowsTheFlagAndThePeriod) {
   line.Obj().Quantity->SetAsFloat(7);
   line.Post();
   EXPECT_DOUBLE_EQ(Sum("A", "2024-03", kReDMLineTotal), 7);
+}
+
+// Whatever is done to reports and their lines in whatever order, each total holds what its lines
+// hold: the line total every line of the period, the deleted total the lines of the period's
+// deleted reports (before, a line edited or deleted while its report was marked deleted left the
+// deleted total off by its change once the report was restored).
+TEST_F(RcTest, EveryTotalEqualsItsLinesAfterRandomWork) {
+  const char* const periods[] = {"2024-01", "2024-02"};
+  const char* const barcodes[] = {"A", "B"};
+  std::vector<int32_t> reports;
+  for (const char* period : periods) reports.push_back(Report(period, {{"A", 3}, {"B", 5}}));
+  std::mt19937 random(131);
+  for (int step = 0; step < 60; ++step) {
+    const int32_t id = reports[random() % reports.size()];
+    const unsigned what = random() % 5;
+    if (what == 0) {
+      EditReport(id, [](GeReDMHeadObject& h) { h.Deleted->SetAsBoolean(!h.Deleted->AsBoolean()); });
+    } else if (what == 1) {
+      const char* period = periods[random() % 2];
+      EditReport(id, [&](GeReDMHeadObject& h) { h.Period->SetAsString(period); });
+    } else {
+      _TTableGeReDMHead head(db_.get());
+      head.Open();
+      ASSERT_TRUE(head.Findkey({Variant(id)}));
+      _TTableGeReDMLine line(db_.get());
+      line.Open();
+      head.ActiveDetail(&line);
+      head.SetDetailRange(true);
+      line.First();
+      for (unsigned skip = random() % 3; skip > 0 && !line.Eof(); --skip) line.Next();
+      if (what == 2 || line.Eof()) {
+        line.Insert();
+        line.Obj().Barcode->SetAsString(barcodes[random() % 2]);
+        line.Obj().Quantity->SetAsFloat(static_cast<double>(random() % 9) + 1);
+        line.Post();
+      } else if (what == 3) {
+        line.Edit();
+        line.Obj().Barcode->SetAsString(barcodes[random() % 2]);
+        line.Obj().Quantity->SetAsFloat(static_cast<double>(random() % 9) - 2);
+        line.Post();
+      } else {
+        line.Delete();
+      }
+      head.ActiveDetail(nullptr);
+    }
+    // The totals recomputed from the reports and their lines.
+    std::map<std::tuple<std::string, std::string, int32_t>, double> expected;
+    _TTableGeReDMHead heads(db_.get());
+    heads.Open();
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      _TTableGeReDMLine lines(db_.get());
+      lines.Open();
+      const int32_t headId = heads.Obj().RecordId->AsInteger();
+      lines.SetRange({Variant(headId)}, {Variant(headId)});
+      const std::string period = heads.Obj().Period->AsString();
+      for (lines.First(); !lines.Eof(); lines.Next()) {
+        const std::string barcode = lines.Obj().Barcode->AsString();
+        expected[{barcode, period, kReDMLineTotal}] += lines.Obj().Quantity->AsFloat();
+        if (heads.Obj().Deleted->AsBoolean())
+          expected[{barcode, period, kReDMDeletedTotal}] += lines.Obj().Quantity->AsFloat();
+      }
+    }
+    for (const char* period : periods)
+      for (const char* barcode : barcodes)
+        for (int32_t type : {kReDMLineTotal, kReDMDeletedTotal}) {
+          _TTableGeReDMSum sums(db_.get());
+          sums.Open();
+          sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+          const bool found = sums.Findkey({Variant(std::string(barcode)), Variant(std::string(period)), Variant(type)});
+          const double stored = found ? sums.Obj().Quantity->AsFloat() : 0;
+          const double want = expected[{barcode, period, type}];
+          EXPECT_DOUBLE_EQ(stored, want)
+              << "step " << step << " (" << what << ") " << barcode << " " << period << " type " << type;
+        }
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(RcTest, ACopyAndAReversalOfAReport) {

@@ -231,6 +231,33 @@ TEST_F(SoDocumentServicesTest, ACreditCopyNegatesTheSourceAndAProjectCreditNeeds
   EXPECT_TRUE(Contains(boxes[0], "tengist engu verki")) << boxes[0];
 }
 
+// A delivery line sits right behind its order line: deleting the order line by itself, or an
+// invoice moving it whole to the back order, takes only the order line's fee lines with it, never
+// the delivery line (before, the three lines behind it went, whatever they were).
+TEST_F(SoDocumentServicesTest, AnOrderLineGoesWithoutTheDeliveryLineBehindIt) {
+  db_->SetGeCtrlNumber(24633, 1);
+  for (const bool byInvoice : {false, true}) {
+    const int32_t order = Document(1, {{"A1", 10}});
+    _TTableSoLine lines(db_.get());
+    lines.IsStandalone = true;
+    lines.Open();
+    lines.SetRange({Variant(order)});
+    lines.First();
+    lines.Edit();
+    lines.Obj().QuantityDelivered->SetAsFloat(4);
+    CreateDeliverySoLine(*db_, lines.Obj(), PackDate(2024, 5, 1));
+    lines.Cancel();
+    ASSERT_EQ(Quantities<_TTableSoLine>(order), (std::vector<double>{10, 4}));
+    if (byInvoice) {
+      DoSoUpdateBackorderFromSalesOrder(*db_, NumberOf(order), Document(0, {{"A1", 10}}));
+    } else {
+      lines.First();
+      lines.Delete();
+    }
+    EXPECT_EQ(Quantities<_TTableSoLine>(order), std::vector<double>{4}) << byInvoice;
+  }
+}
+
 TEST_F(SoDocumentServicesTest, DeliveryLinesSettersAndRecurringGroups) {
   const int32_t order = Document(1, {{"A1", 10}});
   _TTableSoLine lines(db_.get());

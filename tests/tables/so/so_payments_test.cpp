@@ -17,7 +17,10 @@
 #include "foundation/md5.h"
 #include "lookups/sales_lookups.h"
 #include "platform/printers.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
+#include "foundation/packed_dates.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_payment_authorisations.h"
@@ -192,6 +195,59 @@ TEST_F(SoPaymentsTest, APaymentTakesItsHeadsRateAndShowsChangeNegative) {
   EXPECT_DOUBLE_EQ(o.Amount->AsFloat(), 500);
   payments.Post();
   EXPECT_EQ(payments.FieldByNameZv("PaymentModeDescription")->AsString(), "Háttur 0");
+}
+
+// A payment's rate is its own currency's: on a euro head at 150, a payment typed in the local
+// currency counts at 1 (before, it took the head's 150 and was stored a hundred and fifty times
+// over), one in euro at the head's rate and one in a third currency at that currency's rate; and
+// the invoice's payment checks see the local payment as the whole invoice.
+TEST_F(SoPaymentsTest, APaymentCountsAtItsOwnCurrencysRate) {
+  {
+    _TTableCurrencyHead h(db_.get());
+    _TTableCurrencyLine l(db_.get());
+    h.Open();
+    l.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString("USD");
+    h.Obj().NumberOfDecimals->SetAsInteger(2);
+    h.Post();
+    h.ActiveDetail(&l);
+    h.SetDetailRange(true);
+    l.Insert();
+    l.Obj().CurrencyDate->SetAsDate(PackDate(2020, 1, 1));
+    for (TzvField* f : {l.Obj().RateSell, l.Obj().RateBuy, l.Obj().RateCust, l.Obj().RateAverage}) f->SetAsFloat(140);
+    l.Post();
+  }
+  const int32_t cash = Mode(_cbSORUCash);
+  const std::string local = LocalCurrency(*db_);
+  struct Case {
+    std::string Currency;
+    double Amount, Rate, Local;
+  };
+  const Case cases[] = {{local, 15000, 1, 15000}, {"EUR", 100, 150, 15000}, {"USD", 100, 140, 14000}};
+  for (const Case& c : cases) {
+    const int32_t euroHead = Head(kSOHeadLayout, 100, "EUR", 150);
+    _TTableSORUPayment payments(db_.get());
+    payments.LinkToHeadId = euroHead;
+    payments.Open();
+    SORUPaymentObject& o = payments.Obj();
+    payments.Insert();
+    o.PaymentTypeId->SetAsInteger(cash);
+    o.CurrencyCode->SetAsString(c.Currency);
+    o.Amount->SetAsFloat(c.Amount);
+    EXPECT_DOUBLE_EQ(o.Exchange->AsFloat(), c.Rate) << c.Currency;
+    EXPECT_DOUBLE_EQ(o.LocalCurAmount->AsFloat(), c.Local) << c.Currency;
+    EXPECT_EQ(o.CurrencyCode->AsString(), c.Currency);
+    // Typed the other way round the rate stays the currency's too.
+    o.LocalCurAmount->SetAsFloat(c.Local);
+    EXPECT_DOUBLE_EQ(o.Exchange->AsFloat(), c.Rate) << c.Currency;
+    EXPECT_NEAR(o.Amount->AsFloat(), c.Amount, 1e-9) << c.Currency;
+    payments.Post();
+    double difference = -1;
+    const bool whole = c.Local == 15000;
+    EXPECT_EQ(DoSOInvoicePaymentMatch(*db_, euroHead, false, difference), whole) << c.Currency << " " << difference;
+    EXPECT_EQ(SoInvoiceFullyPaid(*db_, 15000, euroHead, false), whole) << c.Currency;
+  }
 }
 
 TEST_F(SoPaymentsTest, RulesOfAPayment) {
@@ -406,6 +462,33 @@ TEST_F(SoPaymentsTest, AuthorisationsOfAParentAndTheirReceipt) {
   DeleteSOPaymentAuthorisation(*db_, second);
   DeleteSOPaymentAuthorisation(*db_, second);
   EXPECT_EQ(t.RecordCount(), 0);
+}
+
+// Deleting a posted invoice unlinks its own authorisations, never those of the open invoice that
+// has the same RecordId in its own file (both files number from 1).
+TEST_F(SoPaymentsTest, DeletingAPostedInvoiceUnlinksOnlyItsOwnAuthorisations) {
+  const int32_t open = Head(kSOHeadLayout, 100, "ISK", 1);
+  const int32_t posted = Head(kSOPostedHeadLayout, 100, "ISK", 1);
+  ASSERT_EQ(open, posted);
+  const int32_t ofOpen = InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, open, 1, "", "", "", {});
+  const int32_t ofPosted =
+      InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTSOPostedInvoice, -1, posted, 1, "", "", "", {});
+  {
+    _TTableSoPostedHead heads(db_.get());
+    heads.Open();
+    ASSERT_TRUE(heads.Findkey({Variant(posted)}));
+    heads.Delete();
+  }
+  TzvTable& t = db_->SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
+  t.SetIndexNumber(0);
+  struct Case {
+    int32_t Id, Type, HeadId;
+  };
+  for (const Case& c : {Case{ofOpen, _cbzvPosCTInvoice, open}, Case{ofPosted, _cbzvPosCTSOUndefined, 0}}) {
+    ASSERT_TRUE(t.Findkey({Variant(c.Id)}));
+    EXPECT_EQ(t.FieldByNameZv("AuthParentType")->AsInteger(), c.Type) << c.Id;
+    EXPECT_EQ(t.FieldByNameZv("ParentHeadID")->AsInteger(), c.HeadId) << c.Id;
+  }
 }
 
 // Unlinking a document's authorisations keeps every row, linked to nothing; other documents' stay.

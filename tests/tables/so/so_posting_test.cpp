@@ -3,6 +3,8 @@
 // it releases, and what a head checks, keeps and takes with it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_balance_queries.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/memo_services.h"
@@ -25,6 +28,7 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_totals.h"
+#include "tables/so/so_totals_rebuild.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -274,23 +278,15 @@ TEST_F(SoPostingTest, TheLinesMemoIsKeptAndAFailedPostLeavesNothing) {
   EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 0);
 }
 
-TEST_F(SoPostingTest, DeletingALineTakesTheNextThreeSequenceNumbersWithIt) {
+TEST_F(SoPostingTest, DeletingALineLeavesTheOrdinaryLinesRightBehindIt) {
   OpenDocument(2);
-  for (int i = 0; i < 2; ++i) AddLine("A1", 1);
-  // A copied document numbers its lines densely: the lines right after a deleted line go with it,
-  // as its fee lines would.
   auto sequences = [&] {
     std::string text;
     for (lines_->First(); !lines_->Eof(); lines_->Next()) text += lines_->Obj().SequenceNumber->AsString() + " ";
     return text;
   };
-  const std::string spaced = sequences();
-  lines_->First();
-  lines_->Delete();
-  // The line base spaces its lines: the second line is beyond the three numbers.
-  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1) << spaced;
-
-  OpenDocument(2);
+  // A copied document numbers its lines densely: the lines right after a deleted line are lines of
+  // their own and stay (before, the next three went with it as if they were its fee lines).
   for (int i = 0; i < 5; ++i) {
     lines_->Insert();
     lines_->Obj().ItemCode->SetAsString("A1");
@@ -300,8 +296,8 @@ TEST_F(SoPostingTest, DeletingALineTakesTheNextThreeSequenceNumbersWithIt) {
   }
   lines_->First();
   lines_->Delete();
-  EXPECT_EQ(sequences(), "5 ");
-  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1);
+  EXPECT_EQ(sequences(), "2 3 4 5 ");
+  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 4);
 }
 
 TEST_F(SoPostingTest, DeletingAProjectInvoiceLineReleasesTheProjectRowsItBilled) {
@@ -482,6 +478,40 @@ TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
 namespace zv::testing {
 namespace {
 
+// The totals rebuild and the customer balance repair close every table of the database; a sales
+// line table opened again makes its companions (item, stock rows, totals) open again with it
+// (before, its next line failed with "Error _TTableSoLine.GetInitemsobj").
+TEST_F(SoPostingTest, ALineTableOpenedAgainAfterTheTablesWereClosedWorksOn) {
+  struct Case {
+    const char* Name;
+    std::function<void()> CloseAll;
+    bool Posted;
+  };
+  const Case cases[] = {
+      {"totals", [&] { CreateSoTotals(*db_); }, true},
+      {"balances", [&] { FixCustomerBalanceTable(*db_, {"100"}); }, false},
+  };
+  for (const Case& c : cases) {
+    OpenDocument(0, 0, c.Posted);
+    AddLine("A1", 1);
+    const int32_t headId = HeadId();
+    c.CloseAll();
+    if (!lines_->Active()) lines_->Open();
+    if (!head_->Active()) head_->Open();
+    ASSERT_TRUE(head_->Findkey({Variant(headId)})) << c.Name;
+    head_->SetDetailRange(true);
+    AddLine("B2", 2);
+    const int32_t lineId = LineId();
+    if (!c.Posted) EXPECT_TRUE(StockRow(7, lineId)) << c.Name;
+    lines_->Edit();
+    lines_->Obj().Quantity->SetAsFloat(3);
+    lines_->Post();
+    if (c.Posted) continue;  // posted lines are never deleted
+    lines_->Delete();
+    EXPECT_FALSE(StockRow(7, lineId)) << c.Name;
+  }
+}
+
 TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
   Item("GJALD", [](InItemObject& o) {
     o.ItemClass->SetAsInteger(7);  // an overnight-stay fee
@@ -527,6 +557,23 @@ TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
   lines_->Edit();
   lines_->Obj().Quantity->SetAsFloat(4);
   lines_->Post();
+  EXPECT_FALSE(feeLine());
+  // With its fee back the parent gets its fee line again, and deleting the parent takes it along.
+  {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant("GJALD")}));
+    items.Edit();
+    items.Obj().UnitPrice1->SetAsFloat(300);
+    items.Post();
+  }
+  lines_->Edit();
+  lines_->Obj().Quantity->SetAsFloat(5);
+  lines_->Post();
+  ASSERT_TRUE(feeLine());
+  ASSERT_TRUE(lines_->Findkey({Variant(HeadId()), Variant(seq)}));
+  lines_->Delete();
   EXPECT_FALSE(feeLine());
 }
 
