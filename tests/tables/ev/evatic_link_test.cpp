@@ -65,7 +65,7 @@ protected:
     outside_.fDatabaseName = file_;
   }
 
-  void StoreConnection(bool disabled) {
+  void StoreConnection(bool disabled, const std::string& connection = "DRIVER=SQLite3") {
     _TTableGeDBConnections c(db_.get());
     c.Open();
     if (c.GetConnection(CFEVATICDDBKEY)) {
@@ -74,7 +74,7 @@ protected:
       c.Insert();
       c.Obj().KeyId->SetAsString(CFEVATICDDBKEY);
     }
-    c.SetServerAndDatabase("", file_, "DRIVER=SQLite3");
+    c.SetServerAndDatabase("", file_, connection);
     c.Obj().Disabled->SetAsBoolean(disabled);
     c.Post();
   }
@@ -130,6 +130,22 @@ TEST_F(EvaticLink, WithoutItsStoredConnectionOrDisabledTheLinkDoesNothing) {
     EXPECT_TRUE(Rows("EXTERNAL_CUSTOMER", "CUSTOMER_NO").empty());
     EXPECT_TRUE(Rows("EXTERNAL_ARTICLE", "ARTICLE_NO").empty());
     EXPECT_EQ(link.fConnectionPrepared, stage == 1);
+  }
+}
+
+TEST_F(EvaticLink, TheStoredConnectionNamesTheDriverAndTheProtocolVersion) {
+  struct Case {
+    const char* Connection;
+    const char* Driver;
+    const char* Version;
+  };
+  for (const Case& c : {Case{"", "FreeTDS", "7.4"}, Case{"DRIVER=SQLite3", "SQLite3", "7.4"},
+                        Case{"driver=FreeTDS;TDS_VERSION=7.3", "FreeTDS", "7.3"}}) {
+    StoreConnection(false, c.Connection);
+    TEvaticDatabase link(db_.get());
+    ASSERT_TRUE(link.PrepareConnection());
+    EXPECT_EQ(link.Driver(), c.Driver) << c.Connection;
+    EXPECT_EQ(link.fTdsVersion, c.Version) << c.Connection;
   }
 }
 
