@@ -145,7 +145,8 @@ public:
   TzvFieldList& zvFieldList() { return fInternalFieldList; }
   int zvFieldCount() const { return fInternalFieldList.Count(); }
   TzvField* FieldByNameZv(std::string_view name) const;
-  // Reads only the active fields (false) or all (true).
+  // False switches every data field off, so that only the fields a caller then switches on are read;
+  // true switches them all on again (nothing when they already are). Raises 10009 on a closed table.
   virtual void SetAllFields(bool value);
   bool AllFields() const { return fAllFields; }
   // ---- field access (zv_table_field_access.cpp)

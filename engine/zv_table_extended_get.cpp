@@ -271,7 +271,7 @@ std::unique_ptr<TzvTable> TzvTable::MakeReadCopy(bool ofOwnClass) {
   if (!copy) copy = std::make_unique<TzvTable>();
   copy->SetOpenMode(omREADONLY);
   AssignProperties(*copy);
-  copy->SetAllFields(false);
+  copy->fAllFields = false;  // not open yet: the copy reads what its fields ask for once it is
   copy->fDisableDoAfterScroll = true;
   return copy;
 }

@@ -268,9 +268,10 @@ TzvField* TzvTable::FieldByNameZv(std::string_view name) const {
 }
 
 void TzvTable::SetAllFields(bool value) {
+  if (value && fAllFields) return;
+  if (!Active()) DbError("Allfields can not be set in inactive table \"%s\"", {DirTableName()}, dberr::Allfields);
   fAllFields = value;
-  for (int i = 0; i < fInternalFieldList.Count(); ++i)
-    if (value) fInternalFieldList.Fields(i)->SetActive(true);
+  for (int i = 0; i < fInternalFieldList.Count(); ++i) fInternalFieldList.Fields(i)->SetActive(value);
 }
 
 // ---- open

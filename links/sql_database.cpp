@@ -13,23 +13,19 @@ namespace zv {
 
 namespace {
 
-// A connection-string value in braces, a closing brace inside doubled, so that no value (a server
-// or database name from a stored row, a password) can add attributes of its own.
-std::string Braced(const std::string& value) {
-  std::string text = "{";
-  for (char c : value) {
-    text += c;
-    if (c == '}') text += '}';
-  }
-  return text + "}";
-}
-
-// A value plain where that is safe, braced where it holds a separator, a brace or outer blanks:
-// some drivers (the SQLite one) take braces around a plain value as part of it.
-std::string Quoted(const std::string& value) {
-  bool plain = value.find_first_of(";{}=") == std::string::npos &&
-               (value.empty() || (value.front() != ' ' && value.back() != ' '));
-  return plain ? value : Braced(value);
+// A connection-string value as the driver reads it back whole, so that no value (a server or database
+// name from a stored row, a password) can add attributes of its own. The driver manager and the
+// FreeTDS driver read a value in braces up to its closing brace (the driver does not take a doubled
+// one back); the SQLite driver, and any driver not known to read braces, reads every value up to the
+// next ";" and takes braces as part of it. A value neither can hold is refused.
+std::string AttributeValue(const char* name, const std::string& value, bool driverReadsBraces) {
+  const bool separated = value.find(';') != std::string::npos || (!value.empty() && value.front() == '{');
+  const bool blanks = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  bool holds = value.find('\0') == std::string::npos;
+  if (separated && !driverReadsBraces) holds = false;
+  if ((separated || blanks) && driverReadsBraces && value.find('}') != std::string::npos) holds = false;
+  if (!holds) throw Exception(std::string("The outside database's ") + name + " holds characters its ODBC driver cannot take");
+  return driverReadsBraces && (separated || blanks) ? "{" + value + "}" : value;
 }
 
 std::string DoubleText(double value) {
@@ -76,15 +72,17 @@ int FieldTypeOf(SQLSMALLINT sqlType) {
 // One ODBC environment and connection, freed on every way out.
 class TSqlConnection {
 public:
-  explicit TSqlConnection(const std::string& connectionString) {
+  explicit TSqlConnection(const TBaseSQLADODatabase& database) : queryTimeout_(database.fQueryTimeout) {
+    const std::string connectionString = database.ConnectionString();
     if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) throw Exception("ODBC: no environment");
     SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
       Free();
       throw Exception("ODBC: no connection handle");
     }
-    SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kSqlLoginTimeoutSeconds), 0);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kSqlLoginTimeoutSeconds), 0);
+    const auto loginTimeout = static_cast<SQLULEN>(database.fLoginTimeout > 0 ? database.fLoginTimeout : 1);
+    SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
+    SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
     SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)connectionString.c_str(), SQL_NTS, nullptr, 0, nullptr,
                                     SQL_DRIVER_NOPROMPT);
     if (!Ok(rc)) {
@@ -99,6 +97,7 @@ public:
   TSqlConnection& operator=(const TSqlConnection&) = delete;
 
   SQLHDBC Handle() const { return dbc_; }
+  int QueryTimeout() const { return queryTimeout_; }
 
   void SetAutoCommit(bool on) {
     SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
@@ -126,6 +125,7 @@ private:
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
   bool connected_ = false;
+  int queryTimeout_;
 };
 
 namespace {
@@ -136,6 +136,10 @@ public:
   explicit TSqlStatementHandle(TSqlConnection& connection) {
     if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt_)))
       throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
+    // A driver that cannot bound its statements says so here and runs them unbounded: that is
+    // still better than refusing every statement.
+    const auto seconds = static_cast<SQLULEN>(connection.QueryTimeout() > 0 ? connection.QueryTimeout() : 1);
+    SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
   }
   ~TSqlStatementHandle() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
   TSqlStatementHandle(const TSqlStatementHandle&) = delete;
@@ -343,17 +347,31 @@ void TBaseSQLADODatabase::SetLogin(const std::string& userId, const std::string&
   fPassword = password;
 }
 
-std::string TBaseSQLADODatabase::ConnectionString() const {
-  std::string text = "DRIVER=" + Braced(fDriver);
-  if (!fDatabaseName.empty()) text += ";DATABASE=" + Quoted(fDatabaseName);
-  text += ";SERVER=" + Quoted(fServerName) + ";UID=" + Quoted(fUserId);
-  if (!fPassword.empty()) text += ";PWD=" + Quoted(fPassword);
+bool TBaseSQLADODatabase::DriverIsFreeTds() const { return SqlFoldCase(fDriver) == "freetds"; }
+
+std::string TBaseSQLADODatabase::BuildConnectionString(
+    const std::vector<std::pair<const char*, std::string>>& attributes) const {
+  // The driver manager takes the last DRIVER it reads: its name is braced and may hold no brace.
+  if (fDriver.find_first_of(std::string(";{}\0", 4)) != std::string::npos)
+    throw Exception("The outside database's ODBC driver name holds characters a driver name cannot");
+  const bool braces = DriverIsFreeTds();
+  std::string text = "DRIVER={" + fDriver + "}";
+  for (const auto& [name, value] : attributes) text += std::string(";") + name + "=" + AttributeValue(name, value, braces);
   return text;
+}
+
+std::string TBaseSQLADODatabase::ConnectionString() const {
+  std::vector<std::pair<const char*, std::string>> attributes;
+  if (!fDatabaseName.empty()) attributes.emplace_back("DATABASE", fDatabaseName);
+  attributes.emplace_back("SERVER", fServerName);
+  attributes.emplace_back("UID", fUserId);
+  if (!fPassword.empty()) attributes.emplace_back("PWD", fPassword);
+  return BuildConnectionString(attributes);
 }
 
 bool TBaseSQLADODatabase::CheckConnection(bool raiseOnError) {
   try {
-    TSqlConnection connection(ConnectionString());
+    TSqlConnection connection(*this);
     return true;
   } catch (const Exception&) {
     if (raiseOnError) throw;
@@ -367,7 +385,7 @@ bool TBaseSQLADODatabase::ExecuteCommand(const TSqlStatement& statement) {
 }
 
 bool TBaseSQLADODatabase::ExecuteCommand(const TSqlStatement& statement, int& recordsAffected) {
-  TSqlConnection connection(ConnectionString());
+  TSqlConnection connection(*this);
   TSqlStatementHandle handle(connection);
   handle.Run(statement);
   recordsAffected = handle.RowCount();
@@ -375,14 +393,14 @@ bool TBaseSQLADODatabase::ExecuteCommand(const TSqlStatement& statement, int& re
 }
 
 std::unique_ptr<TSqlResult> TBaseSQLADODatabase::GetDataSetByQuery(const TSqlStatement& query) {
-  TSqlConnection connection(ConnectionString());
+  TSqlConnection connection(*this);
   TSqlStatementHandle handle(connection);
   handle.Run(query);
   return handle.ReadAll();
 }
 
 std::vector<std::string> TBaseSQLADODatabase::GetDatabaseTables(bool includeSystemTables) {
-  TSqlConnection connection(ConnectionString());
+  TSqlConnection connection(*this);
   TSqlStatementHandle handle(connection);
   const char* types = includeSystemTables ? "TABLE,SYSTEM TABLE" : "TABLE";
   handle.Check(SQLTables(handle.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, (SQLCHAR*)types, SQL_NTS));
@@ -390,7 +408,7 @@ std::vector<std::string> TBaseSQLADODatabase::GetDatabaseTables(bool includeSyst
 }
 
 std::vector<std::string> TBaseSQLADODatabase::GetDatabaseTableFields(const std::string& tableName) {
-  TSqlConnection connection(ConnectionString());
+  TSqlConnection connection(*this);
   TSqlStatementHandle handle(connection);
   handle.Check(SQLColumns(handle.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)tableName.c_str(), SQL_NTS, nullptr, 0));
   return FirstTextColumn(handle, 4);
@@ -406,11 +424,15 @@ std::vector<std::string> TBaseSQLADODatabase::GetDatabaseColumns(const TSqlState
 }
 
 std::string TMSSQLADODatabase::ConnectionString() const {
-  std::string text = "DRIVER=" + Braced(fDriver) + ";SERVER=" + Quoted(fServerName) + ";DATABASE=" +
-                     Quoted(fDatabaseName);
-  if (!fUserId.empty()) text += ";UID=" + Quoted(fUserId);
-  if (!fPassword.empty()) text += ";PWD=" + Quoted(fPassword);
-  return text;
+  std::vector<std::pair<const char*, std::string>> attributes{{"SERVER", fServerName}, {"DATABASE", fDatabaseName}};
+  if (!fUserId.empty()) attributes.emplace_back("UID", fUserId);
+  if (!fPassword.empty()) attributes.emplace_back("PWD", fPassword);
+  if (DriverIsFreeTds()) {
+    if (fTdsVersion.empty() || fTdsVersion.find_first_not_of("0123456789.") != std::string::npos)
+      throw Exception("The outside database's TDS version is not a version number");
+    attributes.emplace_back("TDS_Version", fTdsVersion);
+  }
+  return BuildConnectionString(attributes);
 }
 
 void TMSSQLADODatabase::GetGetBackupFileNames(const std::string& backupFileName, std::string& logicalData,
@@ -438,7 +460,7 @@ void TMSSQLADODatabase::GetGetBackupFileNames(const std::string& backupFileName,
 }
 
 TSqlTransaction::TSqlTransaction(const TBaseSQLADODatabase& database)
-    : connection_(std::make_unique<TSqlConnection>(database.ConnectionString())) {
+    : connection_(std::make_unique<TSqlConnection>(database)) {
   connection_->SetAutoCommit(false);
 }
 
@@ -477,14 +499,19 @@ TSqlValue TFieldInfo::WrittenValue() const {
       return int64_t{0};
     case kSqlFieldFloat:
       return 0.0;
+    case kSqlFieldDateTime:
+      return {};  // a date has no empty value: NULL, and the server's rule decides
     default:
-      return {};  // a date-time, and any other type, without a value is NULL
+      return std::string();
   }
 }
 
 std::string TFieldInfo::GetFormattedFieldValue() const {
   TSqlValue value = WrittenValue();
   if (SqlIsNull(value)) return "NULL";
+  if (SqlIsNull(FieldValue) && FieldType != kSqlFieldString) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;  // an empty text, unquoted
+  }
   if (const auto* text = std::get_if<std::string>(&value)) {
     std::string quoted = "'";
     for (char c : *text) quoted += c == '\'' ? std::string("''") : std::string(1, c);

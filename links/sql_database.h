@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,12 @@ inline constexpr int kSqlFieldDateTime = 11;
 
 // Seconds a login may take before the call fails.
 inline constexpr int kSqlLoginTimeoutSeconds = 5;
+// Seconds a statement may wait for the server's answer before it fails.
+inline constexpr int kSqlQueryTimeoutSeconds = 60;
+// The protocol version named to the SQL Server driver: left to itself the driver probes for it,
+// and a server that accepts the connection and never answers then holds the login past every
+// time-out. 7.4 is understood by every server version still in use; an older one answers with its own.
+inline constexpr const char* kSqlTdsVersion = "7.4";
 
 struct TSqlTimestamp {
   int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
@@ -82,7 +89,10 @@ public:
   void SetDriver(const std::string& driver) { fDriver = driver; }
   const std::string& Driver() const { return fDriver; }
 
-  // The ODBC connection string. Holds the password: never log or show it.
+  // The ODBC connection string. Holds the password: never log or show it. Each value stays inside
+  // its own attribute: where the driver reads braces a value holding a separator is braced, where
+  // it does not (the SQLite driver and any driver not known to) such a value is refused, and so is
+  // a value the braces cannot hold; the refusal raises naming the attribute, never the value.
   virtual std::string ConnectionString() const;
 
   // True when a connection opens; a failure raises with raiseOnError, else gives false.
@@ -104,8 +114,15 @@ public:
   std::string fDatabaseName;
   std::string fUserId;
   std::string fPassword;
+  // Seconds for the login and for each statement (the driver's login and query time-outs).
+  int fLoginTimeout = kSqlLoginTimeoutSeconds;
+  int fQueryTimeout = kSqlQueryTimeoutSeconds;
 
 protected:
+  // The driver's name as the first attribute, then each pair as "name=value" (see ConnectionString).
+  std::string BuildConnectionString(const std::vector<std::pair<const char*, std::string>>& attributes) const;
+  bool DriverIsFreeTds() const;
+
   std::string fDriver = "SQLite3";
 };
 
@@ -113,7 +130,10 @@ protected:
 class TMSSQLADODatabase : public TBaseSQLADODatabase {
 public:
   TMSSQLADODatabase() { fDriver = "FreeTDS"; }
+  // Server, database and login; on the FreeTDS driver also the protocol version.
   std::string ConnectionString() const override;
+  // The protocol version the FreeTDS driver speaks ("7.4"; digits and points only, else refused).
+  std::string fTdsVersion = kSqlTdsVersion;
   // The logical and physical (file-name part) names of a backup's data and log files.
   void GetGetBackupFileNames(const std::string& backupFileName, std::string& logicalData, std::string& logicalLog,
                              std::string& physicalData, std::string& physicalLog);
@@ -147,7 +167,7 @@ struct TFieldInfo {
   bool UseDateStringFormat = false;
 
   // What the column writes: its value, or for an unassigned one NULL, '' or 0 by type and
-  // nullability.
+  // nullability (a not-nullable date-time NULL, a not-nullable column of another type empty text).
   TSqlValue WrittenValue() const;
   // The written value as SQL text, for display and tests; statements bind the value instead.
   std::string GetFormattedFieldValue() const;

@@ -110,6 +110,7 @@ constexpr TzvViewIdLookup kEventLookupsRows[] = {
     {IDTABLEEMPRICESETUP, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEEMPRICESETUP, r.Value); }},
     {IDTABLEEMRESOURCEGROUPOwner,
      [](const TzvViewIdRequest& r) { return EMResourceGroupOwnerName(r.Db, r.Value); }},
+    {IDTABLEEMBOOKINGTYPE, [](const TzvViewIdRequest& r) { return EMBookingTypeDescription(r.Db, r.Value); }},
 };
 
 std::string Describe(const TzvViewIdRequest& r) { return EMBookingName(r.Db, r.Value); }
@@ -128,6 +129,11 @@ bool EMBookingExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) 
 
 bool EMBookingTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
   return LookupExists(EventLookupsTypes(db), 1, code, raiseIfNot, kBookingType);
+}
+
+std::string EMBookingTypeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return EMBookingTypeExists(db, code, false) ? EventLookupsTypes(db).FieldByNameZv("Description")->AsString()
+                                              : std::string();
 }
 
 bool EMBookingTypeOfKindExists(TzvDefaultDatabase& db, int32_t bookingKind, bool raiseIfNot) {

@@ -16,6 +16,8 @@ bool EMBookingExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
 // Booking types by code (index 1, 'Bókunartegund "<code>" er ekki til.') and by kind (index 3,
 // "Bókunartegund með tegundina <kind> er ekki til").
 bool EMBookingTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+// The type's description by code, '' when none; never raises.
+std::string EMBookingTypeDescription(TzvDefaultDatabase& db, const std::string& code);
 bool EMBookingTypeOfKindExists(TzvDefaultDatabase& db, int32_t bookingKind, bool raiseIfNot);
 // Locations by their id (index 1, 'Bókunarstaðsetning').
 bool EMLocationExists(TzvDefaultDatabase& db, const std::string& locationId, bool raiseIfNot);

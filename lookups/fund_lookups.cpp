@@ -17,7 +17,7 @@ namespace zv {
 namespace {
 
 constexpr int kById = 0, kFundLookupsByCode = 1;
-constexpr int kLineByHeadMember = 2;
+constexpr int kLineByHeadMember = 2, kLineByMember = 7;
 constexpr int32_t kFundTypeCombo = 417;
 constexpr TzvLookupCaption kJournalHead{"Skilagrein/Auðkenni", 3022726};
 
@@ -112,6 +112,16 @@ double ORJLineExists(TzvDefaultDatabase& db, int32_t headId, const std::string& 
     RaiseNotExists({caption.c_str(), 0}, supporter);
   }
   return sequence;
+}
+
+bool ORMemberHasJournalLine(TzvDefaultDatabase& db, const std::string& member) {
+  for (int32_t id : {IDTABLEORJOURNALLINE, IDTABLEORPOSTEDJOURNALLINE}) {
+    TzvTable& lines = db.SharedTable(id);
+    lines.SetIndexNumber(kLineByMember);
+    lines.FindNearest({Variant(member)}, true);
+    if (!lines.Eof() && _StringMin_(lines.FieldByNameZv("Supporter")->AsString(), member) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace zv

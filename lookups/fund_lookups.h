@@ -48,5 +48,8 @@ bool ORPostedJournalExists(TzvDefaultDatabase& db, int32_t batchId, bool raiseIf
 // line is missing (a line numbered 0 counts as missing). With raiseIfNot a missing head raises
 // the head's sentence, a missing line the line's.
 double ORJLineExists(TzvDefaultDatabase& db, int32_t headId, const std::string& supporter, bool raiseIfNot);
+// Whether the member has a line in an open or a posted remittance journal (index 7, the member
+// compared without outer blanks).
+bool ORMemberHasJournalLine(TzvDefaultDatabase& db, const std::string& member);
 
 }  // namespace zv

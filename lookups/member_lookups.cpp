@@ -11,6 +11,9 @@
 #include "lookups/crm_lookups.h"
 #include "lookups/donation_lookups.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/fund_lookups.h"
+#include "lookups/grant_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/item_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/general_lookups.h"
@@ -33,11 +36,22 @@ std::string DescribeFeeType(const TzvViewIdRequest& r) { return ORFeeTypeName(r.
 std::string DescribeFeeHead(const TzvViewIdRequest& r) { return ORFeeHeadName(r.Db, r.Value); }
 std::string DescribeMembership(const TzvViewIdRequest& r) { return MembershipName(r.Db, r.Value); }
 
+// A grant is named within its fund: the fund of the record shown.
+std::string DescribeGrant(const TzvViewIdRequest& r) {
+  const char* fund = nullptr;
+  if (TableIsA(r.Table, "_TTableDoTransaction") || TableIsA(r.Table, "_TTableOrFundTrans")) fund = "Fund";
+  else if (TableIsA(r.Table, "_TTableORGrant")) fund = "FundCode";
+  return fund ? OrGrantName(r.Db, r.Table->FieldByNameZv(fund)->AsString(), r.Value) : std::string();
+}
+
 constexpr TzvViewIdLookup kMemberLookupsRows[] = {
     {IDTABLEORGROUPLINE, DescribeSubGroup},     {IDTABLEORCOURSE, DescribeCourse},
     {IDTABLEORGRADUA, DescribeGraduation},      {IDTABLEORINSTIT, DescribeInstitution},
     {IDTABLEORFEETYPE, DescribeFeeType},        {IDTABLEORFEEHEAD, DescribeFeeHead},
     {IDTABLEMEMBERSHIPCOMPANY, DescribeMembership},
+    {IDTABLEORGRANT, DescribeGrant},
+    {IDTABLEORGRANTDENIAL, ZV_DESCRIBE(OrGrantDenialCodeName)},
+    {IDTABLEDOFUNDGROUPS, ZV_DESCRIBE(ORFundGroupName)},
 };
 
 }  // namespace

@@ -95,6 +95,8 @@ constexpr TzvViewIdLookup kPayrollLookupsRows[] = {
     {IDTABLEFISHTYPES, DescribeFishType},
     {IDTABLEFISHINGMETHODS, DescribeMethod},
     {IDTABLEPRYEAR, [](const TzvViewIdRequest& r) { return r.Value; }},  // a year names itself
+    {IDTABLELIFEYRISSJODIR, ZV_DESCRIBE(LifeyrissjodirName)},
+    {IDTABLESTETTARFELOG, ZV_DESCRIBE(StettarfelogName)},
     {IDTABLEPREMPLOYEEEXTRAJOB, DescribeExtraJob},
     {IDTABLEPRPAYTABLEHEAD, ZV_DESCRIBE(PrPayHeadDescription)},
     {IDTABLEPRKAUPTRYGGING, ZV_DESCRIBE(PrKauptryggingDescription)},

@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "lookups/fund_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_ledger_codes.h"
@@ -119,7 +120,9 @@ bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& numbe
   _TTableARTrans& t = AROperationsLedger(db);
   t.SetIndexNumber(2);
   t.FindNearest({Variant(number)}, true);
-  return !t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0;
+  if (!t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0) return true;
+  // A member's remittances are his transactions too.
+  return ORMemberHasJournalLine(db, number);
 }
 
 bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& number) {

@@ -30,7 +30,8 @@ void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number,
 void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
                               const std::string& name);
 
-// Whether the customer has a ledger entry (numbers compared without surrounding blanks).
+// Whether the customer has a ledger entry, or as a member a line of an open or posted remittance
+// journal (numbers compared without surrounding blanks).
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number);
 // Whether an activity is linked to the customer.
 bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& number);

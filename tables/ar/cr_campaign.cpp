@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_rules.h"
 
 namespace zv {
@@ -104,6 +105,8 @@ void _TTableCRCampaign::DoCreateFields() {
   o.TypeID->FieldOptions = o.StatusID->FieldOptions = foLookup;
   HideField(o.CampaignParentId);
   HideField(o.NOT_Used_EstimatedBudget);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  for (TzvField* f : {o.EstimatedCostAmount, o.EstimatedRevenue}) ArSetAmountDecimals(db, f, true);
 }
 
 void _TTableCRCampaignType::Validate(std::vector<std::string>* warningMessage) {

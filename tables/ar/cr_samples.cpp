@@ -41,6 +41,8 @@ constexpr int32_t kSelectionMiscId = 0;
 constexpr int32_t kSelectionPageId = 500;
 // Registers a line's Member is described from, by its MemberType.
 constexpr int32_t kMemberByTypeView = 13568;
+// The grant applications by their number (the membership module's index 1).
+constexpr int kApplicationByNumber = 1;
 
 }  // namespace
 
@@ -212,6 +214,10 @@ void _TTableCRSampleLine::DoCreateCalcFields() {
   AddLookupField("SampleDescription", zvFormatString("Úrtaklýsing", {}, 3021936), ftString, 61, nullptr, false, 0, 0);
   AddLookupField("SampleCampaignId", zvFormatString("Herferð", {}, 3021937), ftString, 21, nullptr, false, 0, 0);
   AddLookupField("MemberShipNumber", zvFormatString("Félaganúmer", {}, 3027195), ftString, 13, nullptr, false, 0, 0);
+  for (int n = 1; n <= 4; ++n)
+    AddLookupField("AppNeedAttachment" + std::to_string(n),
+                   zvFormatString("Vantar skjal " + std::to_string(n), {}, 3027195 + n), ftString, 2, nullptr, false, 0,
+                   0);
 }
 
 std::string _TTableCRSampleLine::MemberShipNumber() {
@@ -240,6 +246,25 @@ std::string _TTableCRSampleLine::MemberShipNumber() {
   return number;
 }
 
+void _TTableCRSampleLine::FillNeededAttachments() {
+  TzvField* needs[4];
+  bool any = false;
+  for (int n = 0; n < 4; ++n) {
+    needs[n] = FieldByNameZv("AppNeedAttachment" + std::to_string(n + 1));
+    any = any || needs[n]->Active();
+  }
+  if (!any) return;
+  const int32_t type = fObj->MemberType->AsInteger();
+  const int32_t application = fObj->ApplicationNumber->AsInteger();
+  if ((type != _cbCRMLTCustomers && type != _cbCRMLTMember) || application == 0) return;
+  if (!fApplications)
+    fApplications = OpenHigherTable(Database(), IDTABLEORAPPLICATIONHEAD, "Missing attachments of a sample line");
+  fApplications->SetIndexNumber(kApplicationByNumber);
+  if (!fApplications->Findkey({Variant(application)})) return;
+  for (int n = 0; n < 4; ++n)
+    if (!fApplications->FieldByNameZv("AttachmentData" + std::to_string(n + 1))->AsBoolean()) needs[n]->SetAsString("X");
+}
+
 void _TTableCRSampleLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (fCRMPerson->Active()) {
@@ -258,6 +283,7 @@ void _TTableCRSampleLine::DoOnLookupfields() {
     const int32_t type = fObj->MemberType->AsInteger();
     membership->SetAsString(type == _cbCRMLTCustomers || type == _cbCRMLTMember ? MemberShipNumber() : "");
   }
+  FillNeededAttachments();
   TzvField* sample = FieldByNameZv("Sample");
   TzvField* description = FieldByNameZv("SampleDescription");
   TzvField* campaign = FieldByNameZv("SampleCampaignId");

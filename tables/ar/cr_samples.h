@@ -126,10 +126,13 @@ protected:
 private:
   // The membership number of the member's latest-ending period that has one.
   std::string MemberShipNumber();
+  // "X" in AppNeedAttachment1-4 for each attachment the member's grant application still lacks.
+  void FillNeededAttachments();
 
   _TTableCRSampleHead* fMaster = nullptr;
   std::unique_ptr<_TTableCRSampleHead> fOwnHead;
   std::unique_ptr<TzvTable> fMemberShips;
+  std::unique_ptr<TzvTable> fApplications;
   std::unique_ptr<TCRMPerson> fCRMPerson;
   std::unique_ptr<TCRMPerson> fCRMCustomer;
 };

@@ -106,10 +106,6 @@ int32_t GetEMBookingTypeColor(TzvDefaultDatabase& db, int32_t bookingKind) {
   return color;
 }
 
-std::string EMBookingTypeDescription(TzvDefaultDatabase& db, const std::string& code) {
-  return EMBookingTypeExists(db, code, false) ? Types(db).Obj().Description->AsString() : std::string();
-}
-
 bool UseHotelBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24930) == 1; }
 bool UseCourseBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24931) == 1; }
 bool UseEventBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24934) == 1; }

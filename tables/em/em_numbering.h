@@ -35,8 +35,6 @@ int32_t GetEMBookingTypeCount(TzvDefaultDatabase& db, int32_t bookingKind);
 // The first type of the kind in code order: its Code ('' when none) and LabelColor (0 when none).
 std::string GetEMBookingTypeCode(TzvDefaultDatabase& db, int32_t bookingKind);
 int32_t GetEMBookingTypeColor(TzvDefaultDatabase& db, int32_t bookingKind);
-// The type's description by code, '' when none; never raises.
-std::string EMBookingTypeDescription(TzvDefaultDatabase& db, const std::string& code);
 
 // The company switches of the kinds (a switch is on at 1).
 bool UseHotelBookings(TzvDefaultDatabase& db);

@@ -76,8 +76,18 @@ bool TEvaticDatabase::PrepareConnection() {
   connections.GetServerAndDatabase(server, database, driver);
   fServerName = server;
   fDatabaseName = database;
-  // The third part may name the ODBC driver ("DRIVER=name"); the outside server's otherwise.
-  if (SqlFoldCase(driver.substr(0, 7)) == "driver=") fDriver = driver.substr(7);
+  // The third part may name the ODBC driver ("DRIVER=name", the outside server's otherwise) and the
+  // protocol version ("TDS_VERSION=7.3", the layer's default otherwise), separated by ";".
+  for (size_t start = 0; start <= driver.size();) {
+    size_t end = driver.find(';', start);
+    if (end == std::string::npos) end = driver.size();
+    const std::string part = driver.substr(start, end - start);
+    const size_t equals = part.find('=');
+    const std::string name = SqlFoldCase(part.substr(0, equals));
+    if (equals != std::string::npos && name == "driver") fDriver = part.substr(equals + 1);
+    if (equals != std::string::npos && name == "tds_version") fTdsVersion = part.substr(equals + 1);
+    start = end + 1;
+  }
   // The outside server's login is the stored row's: there is no operating-system login to use.
   SetLogin(connections.Obj().UserId->AsString(), connections.Obj().Psw->AsString());
   fConnectionPrepared = true;

@@ -3,7 +3,8 @@
 // finished orders. Switched on by the company's stored database connection "EVATICDB" and off by
 // that row's Disabled flag; without the row, or with it disabled, every operation does nothing.
 // The stored row gives server, database, the ODBC driver when its third part says "DRIVER=name"
-// (FreeTDS otherwise), and the login (UserId, Psw).
+// (FreeTDS otherwise) and the protocol version when it says "TDS_VERSION=7.3" (7.4 otherwise), the
+// two separated by ";", and the login (UserId, Psw).
 #pragma once
 
 #include <cstddef>

@@ -129,6 +129,20 @@ private:
         {"SELECT * FROM EXTERNAL_ORDER_LINE WHERE ORDER_NO=? ORDER BY LINE_NO", {orderNumber}});
     if (lines->RecordCount() == 0) return;  // its lines are not there yet: taken on a later run
 
+    // The outside server is spoken to before the local transaction starts and after it ends, never
+    // inside it: the local transaction holds the company-wide lock, and a slow or silent server must
+    // not stop every user of the company. The mark waits uncommitted in its own outside transaction,
+    // committed only after ours: a failed local commit leaves the order unmarked, to be imported again.
+    TSqlTransaction outside(link_);
+    TEXTERNAL_ORDER_HEADING_Table& heading = link_.GetEXTERNAL_ORDER_HEADING_Table();
+    heading.ClearValues();
+    heading.SetFieldValue("STATUS", marker);
+    TSqlStatement mark = heading.GetUpdateCommandText();
+    mark.Text += " WHERE EXTERNAL_ORDER_HEADING.ORDER_NO=?";
+    mark.Values.push_back(orderNumber);
+    outside.Execute(mark);
+    heading.SetModifiedAllOn(false);
+
     hasHead_ = false;
     int heads = 0, journalLines = 0;
     db_.StartTransaction();
@@ -155,28 +169,11 @@ private:
       if (hasHead_ && !texts_.empty()) CreateMemoSOLines();
     } catch (...) {
       db_.Rollback();
-      throw;
-    }
-    // Marked in an outside transaction that commits only after ours: a failed local commit leaves
-    // the order unmarked, to be imported again.
-    std::unique_ptr<TSqlTransaction> outside;
-    try {
-      outside = std::make_unique<TSqlTransaction>(link_);
-      TEXTERNAL_ORDER_HEADING_Table& heading = link_.GetEXTERNAL_ORDER_HEADING_Table();
-      heading.ClearValues();
-      heading.SetFieldValue("STATUS", marker);
-      TSqlStatement mark = heading.GetUpdateCommandText();
-      mark.Text += " WHERE EXTERNAL_ORDER_HEADING.ORDER_NO=?";
-      mark.Values.push_back(orderNumber);
-      outside->Execute(mark);
-      heading.SetModifiedAllOn(false);
-    } catch (...) {
-      db_.Rollback();
-      throw;
+      throw;  // the outside transaction rolls back as it ends, the local lock already freed
     }
     db_.Commit();  // what it raises leaves the outside transaction to roll back as it ends
     try {
-      outside->Commit();
+      outside.Commit();
     } catch (const Exception& error) {
       throw Exception("Pöntun " + orderText + " var lesin inn en ekki merkt lesin í pantanakerfinu: " +
                       error.Message);

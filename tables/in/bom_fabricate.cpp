@@ -18,6 +18,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/cost_price.h"
@@ -137,6 +138,24 @@ void _TTableInBOMFabricateItems::InternalOpen() {
   like("ItemUnitPrice1", item.UnitPrice1);
   like("ItemUnitPrice1WithTax", item.UnitPrice1WithTax);
   like("CostPrice", item.CostPrice);
+  SetRowDecimals();
+}
+
+void _TTableInBOMFabricateItems::SetRowDecimals() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto each = [this](std::initializer_list<const char*> names, auto set) {
+    for (const char* name : names)
+      if (TzvField* f = FieldByNameZv(name)) set(f);
+  };
+  each({"ItemUnitPrice1", "TotalAmountWithOutTax", "UnitPrice1", "Amount"},
+       [&db](TzvField* f) { SetAmountDecimals(db, f, false); });
+  each({"ItemUnitPrice1WithTax", "TotalAmountWithTax", "CostAmountWithTax", "UnitPrice1WithTax", "AmountWithTax"},
+       [&db](TzvField* f) { SetAmountDecimals(db, f, true); });
+  each({"MarginPercent", "ValuePros"}, [](TzvField* f) { SetPercentDecimals(f); });
+  each({"CostPrice"}, [&db](TzvField* f) { SetCostPriceDecimals(db, f, false); });
+  each({"CostAmount"}, [&db](TzvField* f) { SetCostPriceDecimals(db, f, true); });
+  each({"InventOnHand", "InventToHandle", "InPurchaseOrder", "UsedQuantity", "BOMQuantity"},
+       [&db](TzvField* f) { SetQuantityDecimals(db, f); });
 }
 
 InItemObject& _TTableInBOMFabricateItems::Initemsobj() {

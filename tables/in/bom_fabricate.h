@@ -128,6 +128,8 @@ protected:
 private:
   _TTableINTrans& InTrans();
   _TTableInItemWarehouse& ItemWarehouse();
+  // The company's decimals of amounts, percents, cost prices and quantities on the row's figures.
+  void SetRowDecimals();
   void CostStep();
   // What a row counts on back order: its item in its warehouse, for its sales type.
   struct BackOrderSide {

@@ -163,6 +163,20 @@ void _TTableInBOMJournalLine::DoCreateFields() {
   for (const char* name : {"AmountUnPackedInLitres", "AmountPacked"})
     if (TzvField* f = FieldByNameZv(name)) f->SetActive(false);
   if (!fBills) CreateOpenTable(Database(), fBills, IDTABLEINBOMHEAD);
+  // The bill's own figures are named and rounded on the line as on the bill.
+  auto like = [this](const char* name, bool decimals) {
+    TzvField* line = FieldByNameZv(name);
+    TzvField* bill = fBills->FieldByNameZv(name);
+    if (line == nullptr || bill == nullptr) return;
+    line->SetDisplayLabel(bill->DisplayLabel());
+    if (decimals) line->Decimals = bill->Decimals;
+  };
+  like("ItemCode", false);
+  like("AmountProduced", true);
+  like("OptimalProducedQuantity", true);
+  if (TzvField* units = FieldByNameZv("OptimalProducedQuantityUnitC"))
+    units->SetDisplayLabel(FieldByNameZv("OptimalProducedQuantity")->DisplayLabel() + " " +
+                           zvFormatString("einingar", {}, 3030850));
 }
 
 bool _TTableInBOMJournalLine::FindBill(const std::string& number) {

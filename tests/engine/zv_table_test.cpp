@@ -440,6 +440,31 @@ TEST_F(TableTest, MasterDetail) {
   detail.SetDataSource(nullptr);
 }
 
+TEST_F(TableTest, AllFieldsOffSwitchesEveryDataFieldOffAndNeedsAnOpenTable) {
+  TzvTable& t = OpenTable();
+  auto activeCount = [&t] {
+    int n = 0;
+    for (int i = 0; i < t.zvFieldCount(); ++i) n += t.zvFieldList().Fields(i)->Active() ? 1 : 0;
+    return n;
+  };
+  ASSERT_GT(t.zvFieldCount(), 2);
+  t.SetAllFields(false);
+  EXPECT_FALSE(t.AllFields());
+  EXPECT_EQ(activeCount(), 0);
+  F(t, "Name").SetActive(true);
+  EXPECT_EQ(activeCount(), 1);
+  t.SetAllFields(true);
+  EXPECT_EQ(activeCount(), t.zvFieldCount());
+  t.Close();
+  try {
+    t.SetAllFields(false);
+    ADD_FAILURE() << "set on a closed table";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10009);
+    EXPECT_NE(e.Message.find("Allfields can not be set in inactive table"), std::string::npos) << e.Message;
+  }
+}
+
 TEST_F(TableTest, SupplementalIndexesAndFieldSubsets) {
   TzvTable& t = OpenTable();
   for (int id = 1; id <= 4; ++id) AddLine(t, id, 10, "x", 10.0 - id);
@@ -450,7 +475,7 @@ TEST_F(TableTest, SupplementalIndexesAndFieldSubsets) {
   // Only the active fields travel; the others read as zero.
   t.SetIndexNumber(0);
   t.SetAllFields(false);
-  F(t, "Name").SetActive(false);
+  F(t, "RecordId").SetActive(true);
   t.First();
   EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 2, 3, 4}));
   t.First();

@@ -6,6 +6,7 @@
 
 #include "foundation/exception.h"
 #include "tests/support/odbc_drivers.h"
+#include "tests/support/silent_server.h"
 
 namespace zv {
 namespace {
@@ -27,18 +28,21 @@ public:
     CreateAndAddField("RATE", kSqlFieldFloat, true);
     CreateAndAddField("PRICE", kSqlFieldFloat, false);
     CreateAndAddField("STAMP", kSqlFieldDateTime, false);
+    CreateAndAddField("FLAG", 5, false);  // a column of another kind
   }
 };
 
 TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
   TSample table;
   // Nothing assigned: text '' and numbers 0 where NULL is not allowed, NULL elsewhere; a date NULL.
+  // A column of another kind not nullable is sent as empty text.
   TSqlStatement insert = table.GetInsertCommandText();
-  EXPECT_EQ(insert.Text, "Insert Into SAMPLE (NAME,NOTE,COUNT,RATE,PRICE,STAMP) Values(?,?,?,?,?,?)");
-  EXPECT_EQ(ValuesText(insert), "|NULL|0|NULL|0|NULL");
+  EXPECT_EQ(insert.Text, "Insert Into SAMPLE (NAME,NOTE,COUNT,RATE,PRICE,STAMP,FLAG) Values(?,?,?,?,?,?,?)");
+  EXPECT_EQ(ValuesText(insert), "|NULL|0|NULL|0|NULL|");
+  ASSERT_TRUE(std::holds_alternative<std::string>(insert.Values[6]));
   std::vector<std::string> shown;
   for (const TFieldInfo& field : table.Fields) shown.push_back(field.GetFormattedFieldValue());
-  EXPECT_EQ(shown, (std::vector<std::string>{"''", "NULL", "0", "NULL", "'0'", "NULL"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"''", "NULL", "0", "NULL", "'0'", "NULL", ""}));
 
   // A value is kept as given (no doubled quotes) and bound as it is; a number on a text column
   // becomes its text.
@@ -50,7 +54,8 @@ TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
   TSqlStatement update = table.GetUpdateCommandText();
   EXPECT_EQ(update.Text, "Update SAMPLE SET NAME=?,PRICE=?");
   EXPECT_EQ(ValuesText(update), "O'Brien|12345678901234.5");
-  EXPECT_EQ(table.GetSelectFields(), "SAMPLE.NAME,SAMPLE.NOTE,SAMPLE.COUNT,SAMPLE.RATE,SAMPLE.PRICE,SAMPLE.STAMP");
+  EXPECT_EQ(table.GetSelectFields(),
+            "SAMPLE.NAME,SAMPLE.NOTE,SAMPLE.COUNT,SAMPLE.RATE,SAMPLE.PRICE,SAMPLE.STAMP,SAMPLE.FLAG");
 
   table.SetFieldValue("STAMP", TSqlTimestamp{2026, 3, 1, 14, 5, 9});
   table.Fields[5].UseDateStringFormat = true;
@@ -58,7 +63,7 @@ TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
 
   // Cleared, every column is unassigned again and nothing is modified.
   table.ClearValues();
-  EXPECT_EQ(ValuesText(table.GetInsertCommandText()), "|NULL|0|NULL|0|NULL");
+  EXPECT_EQ(ValuesText(table.GetInsertCommandText()), "|NULL|0|NULL|0|NULL|");
   EXPECT_EQ(table.GetUpdateCommandText().Text, "Update SAMPLE SET ");
 
   TBaseSQLADODataTable empty;
@@ -67,26 +72,55 @@ TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
   EXPECT_EQ(empty.GetSelectFields(), "");
 }
 
-TEST(SqlDatabases, ConnectionStringsKeepEachValueInItsBraces) {
+TEST(SqlDatabases, ConnectionStringsKeepEachValueInsideItsAttribute) {
   struct Case {
-    TBaseSQLADODatabase* database;
-    const char* expected;
+    const char* driver;
+    const char* server;
+    const char* password;
+    const char* expected;  // nullptr: refused
   };
+  const Case cases[] = {
+      // The SQLite driver reads every value up to the next ";" and braces as part of the value.
+      {"SQLite3", "srv", "", "DRIVER={SQLite3};SERVER=srv;DATABASE=db"},
+      {"SQLite3", " srv", "p=w}x{", "DRIVER={SQLite3};SERVER= srv;DATABASE=db;UID=me;PWD=p=w}x{"},
+      {"SQLite3", "x;DATABASE=other.db;", "", nullptr},
+      {"SQLite3", "srv", "{pw}", nullptr},
+      // FreeTDS reads braces, but ends a braced value at its first closing brace.
+      {"FreeTDS", "x;DATABASE=y", "", "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=db;TDS_Version=7.4"},
+      {"FreeTDS", "host", "sec;ret", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD={sec;ret};TDS_Version=7.4"},
+      {"FreeTDS", "host", "a}b=c", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD=a}b=c;TDS_Version=7.4"},
+      {"FreeTDS", "host", "p};PORT=1", nullptr},
+      {"FreeTDS", " host}", "", nullptr},
+      // The driver's name is braced and may not leave its braces.
+      {"SQLite3};DRIVER={FreeTDS", "srv", "", nullptr},
+      {"Other", "srv", "a;b", nullptr},
+  };
+  for (const Case& c : cases) {
+    TMSSQLADODatabase database;
+    database.SetDriver(c.driver);
+    database.fServerName = c.server;
+    database.fDatabaseName = "db";
+    if (*c.password) database.SetLogin("me", c.password);
+    if (c.expected) {
+      EXPECT_EQ(database.ConnectionString(), c.expected);
+      continue;
+    }
+    try {
+      database.ConnectionString();
+      ADD_FAILURE() << c.driver << " took " << c.server << " / " << c.password;
+    } catch (const Exception& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.find(c.password[0] ? c.password : c.server), std::string::npos) << message;
+    }
+  }
+  // A value with a NUL would end the string the driver reads and drop what follows.
+  TBaseSQLADODatabase nul("srv", std::string("a\0b", 3));
+  EXPECT_THROW(nul.ConnectionString(), Exception);
   TBaseSQLADODatabase plain("srv", "");
-  TBaseSQLADODatabase withPassword("srv", "db", "me", "p}w;X=1");
-  TMSSQLADODatabase server;
-  server.fServerName = "x;DATABASE=y";
-  server.fDatabaseName = "orders";
-  TMSSQLADODatabase login;
-  login.fServerName = "host";
-  login.fDatabaseName = "db";
-  login.SetLogin("sa", "sec;ret");
-  for (const Case& c : std::initializer_list<Case>{
-           {&plain, "DRIVER={SQLite3};SERVER=srv;UID="},
-           {&withPassword, "DRIVER={SQLite3};DATABASE=db;SERVER=srv;UID=me;PWD={p}}w;X=1}"},
-           {&server, "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=orders"},
-           {&login, "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=sa;PWD={sec;ret}"}})
-    EXPECT_EQ(c.database->ConnectionString(), c.expected);
+  EXPECT_EQ(plain.ConnectionString(), "DRIVER={SQLite3};SERVER=srv;UID=");
+  TMSSQLADODatabase version;
+  version.fTdsVersion = "7.3;PORT=1";
+  EXPECT_THROW(version.ConnectionString(), Exception);
 }
 
 class SqlOnSqlite : public ::testing::Test {
@@ -95,7 +129,7 @@ protected:
     database.fDatabaseName = test::TemporarySqliteFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
     database.ExecuteCommand(
         "CREATE TABLE SAMPLE (NAME VARCHAR(40) NOT NULL, NOTE VARCHAR(40), COUNT INTEGER NOT NULL, RATE FLOAT, "
-        "PRICE FLOAT NOT NULL, STAMP TIMESTAMP)");
+        "PRICE FLOAT NOT NULL, STAMP TIMESTAMP, FLAG VARCHAR(1) NOT NULL)");
   }
   TBaseSQLADODatabase database;
 };
@@ -141,7 +175,7 @@ TEST_F(SqlOnSqlite, ValuesArriveAsSentAndComeBackByColumn) {
 TEST_F(SqlOnSqlite, TablesColumnsAndTheirTypes) {
   EXPECT_EQ(database.GetDatabaseTables(), (std::vector<std::string>{"SAMPLE"}));
   EXPECT_EQ(database.GetDatabaseTableFields("SAMPLE"),
-            (std::vector<std::string>{"NAME", "NOTE", "COUNT", "RATE", "PRICE", "STAMP"}));
+            (std::vector<std::string>{"NAME", "NOTE", "COUNT", "RATE", "PRICE", "STAMP", "FLAG"}));
   std::vector<std::string> columns = database.GetDatabaseColumns({"SELECT NAME, COUNT, RATE, STAMP FROM SAMPLE", {}});
   ASSERT_EQ(columns.size(), 4u);
   EXPECT_EQ(columns[0].substr(0, 7), "NAME 1 ");
@@ -185,6 +219,52 @@ TEST(SqlDatabases, AnUnreachableServerFailsInTimeWithoutThePassword) {
     EXPECT_NE(std::string(error.what()).find("Cannot connect"), std::string::npos) << error.what();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4 * kSqlLoginTimeoutSeconds));
+}
+
+TEST_F(SqlOnSqlite, AServerNameCannotReachAnotherDatabaseFile) {
+  TBaseSQLADODatabase other;
+  other.fDatabaseName = test::TemporarySqliteFile("AServerNameCannotReachAnotherDatabaseFile_other");
+  other.ExecuteCommand("CREATE TABLE KEEP (A INTEGER)");
+  TMSSQLADODatabase link;  // the outside order system's form: SERVER before DATABASE
+  link.SetDriver("SQLite3");
+  link.fServerName = "x;DATABASE=" + other.fDatabaseName + ";";
+  link.fDatabaseName = database.fDatabaseName;
+  EXPECT_THROW(link.ExecuteCommand("DROP TABLE KEEP"), Exception);
+  EXPECT_EQ(other.GetDatabaseTables(), (std::vector<std::string>{"KEEP"}));
+  link.fServerName = "x";
+  link.ExecuteCommand("CREATE TABLE MINE (A INTEGER)");
+  EXPECT_EQ(database.GetDatabaseTables(), (std::vector<std::string>{"SAMPLE", "MINE"}));
+}
+
+// The SQL Server driver against a server that accepts and never answers: the login fails within its
+// time-out instead of waiting for the server, and a value holding a separator stays inside its
+// attribute (the connection still goes to the silent server, not to the port the value names). The
+// client runs on a thread of its own, so that a client that hangs fails the test.
+TEST(SqlDatabases, ASilentServerAnswersWithAnErrorWithinTheTimeOut) {
+  test::UseTestOdbcDrivers();
+  test::SilentServer silent(std::chrono::seconds(30));
+  TMSSQLADODatabase server;
+  server.fServerName = "127.0.0.1," + std::to_string(silent.Port());
+  server.fDatabaseName = "orders";
+  server.fLoginTimeout = 1;
+  server.SetLogin("sa", "Top;PORT=1");
+  const int code = test::RunWithin(
+      [server]() mutable {
+        if (server.CheckConnection(false)) return 3;
+        try {
+          server.GetDataSetByQuery({"SELECT 1", {}});
+          return 4;
+        } catch (const Exception& error) {
+          return std::string(error.what()).find("Top;") == std::string::npos ? 0 : 5;
+        }
+      },
+      std::chrono::seconds(15));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(silent.Accepted(), 2);
+
+  server.SetLogin("sa", "Top};PORT=1");
+  EXPECT_THROW(server.CheckConnection(true), Exception);
+  EXPECT_EQ(silent.Accepted(), 2);  // refused before any connection was tried
 }
 
 }  // namespace

@@ -140,5 +140,20 @@ TEST(ViewIdRegistry, RowsAreFoundByViewIdAndNoViewIdTwice) {
     for (const TzvViewIdLookup& row : list->Rows) EXPECT_EQ(FindViewIdLookup(row.ViewId), &row);
 }
 
+// Every view id the system's fields point with has its row: none is left to the plain name of its class.
+TEST(ViewIdRegistry, EveryViewIdOfTheTableHasItsRow) {
+  const int32_t viewIds[] = {
+      4134,  8192,  8194,  8198,  8201,  8204,  8253,  8255,  8448,  10569, 10377, 8449,  8450,  8451,  8452,
+      8453,  8454,  8455,  8456,  8457,  8461,  8484,  8485,  8502,  8505,  8506,  8507,  8704,  8705,  8969,
+      9015,  9016,  9216,  9217,  9218,  9219,  9263,  9220,  9221,  9225,  9255,  9495,  9728,  9737,  9738,
+      9745,  9987,  9995,  9996,  10022, 10049, 10051, 10067, 10241, 10242, 10243, 10244, 10248, 10250, 10251,
+      10270, 10284, 10289, 10306, 10311, 10324, 10327, 10336, 10345, 10388, 10577, 10587, 10592, 10608, 10609,
+      10610, 10614, 10624, 11008, 11012, 11016, 11019, 11030, 11271, 11272, 11274, 11345, 11347, 11349, 11352,
+      11355, 11356, 11357, 11358, 11359, 11362, 11375, 12032, 12033, 12036, 12038, 12039, 12042, 12043, 12046,
+      12052, 12053, 12054, 12055, 12063, 12069, 12085, 12090, 12091, 12100, 12102, 12112, 12118, 12119, 12120,
+      12121, 12127, 13568, 13569, 21761, 21763};
+  for (int32_t viewId : viewIds) EXPECT_NE(FindViewIdLookup(viewId), nullptr) << viewId;
+}
+
 }  // namespace
 }  // namespace zv

@@ -12,6 +12,7 @@
 #include "engine/table_open.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/in/in_trans.h"
+#include "tables/or/or_tables.h"
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -106,6 +107,22 @@ TEST_F(SettleDissolveTest, ACustomerWithEntriesMayNotBeDeleted) {
   EXPECT_FALSE(ARCustomer_HasTransactions(*db_, "170"));
   EXPECT_TRUE(ARCustomer_CanDelete(*db_, "170", error));
   EXPECT_EQ(error, "");
+
+  // A member's line in a remittance journal, open or posted, counts as a transaction.
+  for (const TzvTableLayout* layout : {&kORJournalLineLayout, &kORPostedJournalLineLayout}) {
+    const std::string member = layout == &kORJournalLineLayout ? "170" : "171";
+    EXPECT_FALSE(ARCustomer_HasTransactions(*db_, member));
+    TzvTable lines(db_.get());
+    lines.UseLayout(*layout);
+    lines.Open();
+    lines.Insert();
+    lines.FieldByNameZv("Supporter")->SetAsString(member);
+    lines.FieldByNameZv("HeadId")->SetAsInteger(1);
+    lines.Post();
+    EXPECT_TRUE(ARCustomer_HasTransactions(*db_, member + " "));
+    EXPECT_FALSE(ARCustomer_CanDelete(*db_, member, error));
+  }
+  EXPECT_FALSE(ARCustomer_HasTransactions(*db_, "17 0"));
 }
 
 TEST_F(SettleDissolveTest, AnInvoiceIsSettledOnlyToTheLastPenny) {

@@ -136,5 +136,16 @@ TEST_F(CRLists, ALinkKindSendsTheNumberToItsRegister) {
   }
 }
 
+TEST_F(CRLists, ACampaignsEstimatesCarryTheCompanysAmountDecimals) {
+  // The company's currency decimals, as the general module answers them.
+  for (int32_t decimals : {0, 3}) {
+    db_->OnCurrencyDecimals = [decimals](const std::string&) { return decimals; };
+    _TTableCRCampaign t(db_.get());
+    t.Open();
+    EXPECT_EQ(t.Obj().EstimatedCostAmount->Decimals, decimals);
+    EXPECT_EQ(t.Obj().EstimatedRevenue->Decimals, decimals);
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -17,6 +17,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
+#include "tables/or/or_applications.h"
 #include "tables/or/or_member_tables.h"
 #include "tests/tables/ar/crm_fixture.h"
 
@@ -115,6 +116,43 @@ TEST_F(CRSamples, AMemberShowsTheNumberOfItsLatestPeriodThatHasOne) {
   EXPECT_EQ(_BOff(lines.FieldByNameZv("MemberShipNumber")->AsString()), "F-17");
   lines.Next();
   EXPECT_EQ(lines.FieldByNameZv("MemberShipNumber")->AsString(), "");  // a prospect has none
+}
+
+TEST_F(CRSamples, AMemberLineMarksTheAttachmentsItsGrantApplicationLacks) {
+  TzvTable applications(db_.get());
+  applications.UseLayout(kORApplicationHeadLayout);
+  applications.Open();
+  applications.Insert();
+  applications.FieldByNameZv("ApplicationNumber")->SetAsInteger(77);
+  applications.FieldByNameZv("AttachmentData2")->SetAsBoolean(true);
+  applications.FieldByNameZv("AttachmentData4")->SetAsBoolean(true);
+  applications.Post();
+  struct Case {
+    const char* MemberType;
+    const char* Application;
+    const char* Expected;  // AppNeedAttachment1-4 joined by "|"
+  };
+  const Case cases[] = {
+      {"1", "77", "X||X|"},  // a member with the application
+      {"11", "77", "X||X|"},
+      {"0", "77", "|||"},    // a prospect: nothing
+      {"1", "78", "|||"},    // no such application
+      {"1", "0", "|||"},
+  };
+  for (const Case& c : cases)
+    Add<_TTableCRSampleLine>(
+        {{"SampleRecordId", "1"}, {"MemberType", c.MemberType}, {"Member", "200"}, {"ApplicationNumber", c.Application}});
+  _TTableCRSampleLine lines(db_.get());
+  lines.Open();
+  EXPECT_EQ(lines.FieldByNameZv("AppNeedAttachment3")->DisplayLabel(), "Vantar skjal 3");
+  lines.First();
+  for (const Case& c : cases) {
+    std::string shown;
+    for (int n = 1; n <= 4; ++n)
+      shown += (n == 1 ? "" : "|") + _BOff(lines.FieldByNameZv("AppNeedAttachment" + std::to_string(n))->AsString());
+    EXPECT_EQ(shown, c.Expected) << c.MemberType << " " << c.Application;
+    lines.Next();
+  }
 }
 
 TEST_F(CRSamples, InactiveSamplesCanBeLeftOut) {

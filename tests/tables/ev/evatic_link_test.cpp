@@ -1,10 +1,17 @@
 #include "tables/ev/evatic_link.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "facade/default_database.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ev/evatic_tables.h"
+#include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/general_records.h"
 #include "tables/in/in_items.h"
 #include "tables/in/warehouses.h"
@@ -17,6 +24,7 @@
 #include "tables/so/so_line.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/odbc_drivers.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 namespace {
@@ -57,7 +65,7 @@ protected:
     outside_.fDatabaseName = file_;
   }
 
-  void StoreConnection(bool disabled) {
+  void StoreConnection(bool disabled, const std::string& connection = "DRIVER=SQLite3") {
     _TTableGeDBConnections c(db_.get());
     c.Open();
     if (c.GetConnection(CFEVATICDDBKEY)) {
@@ -66,7 +74,7 @@ protected:
       c.Insert();
       c.Obj().KeyId->SetAsString(CFEVATICDDBKEY);
     }
-    c.SetServerAndDatabase("", file_, "DRIVER=SQLite3");
+    c.SetServerAndDatabase("", file_, connection);
     c.Obj().Disabled->SetAsBoolean(disabled);
     c.Post();
   }
@@ -122,6 +130,22 @@ TEST_F(EvaticLink, WithoutItsStoredConnectionOrDisabledTheLinkDoesNothing) {
     EXPECT_TRUE(Rows("EXTERNAL_CUSTOMER", "CUSTOMER_NO").empty());
     EXPECT_TRUE(Rows("EXTERNAL_ARTICLE", "ARTICLE_NO").empty());
     EXPECT_EQ(link.fConnectionPrepared, stage == 1);
+  }
+}
+
+TEST_F(EvaticLink, TheStoredConnectionNamesTheDriverAndTheProtocolVersion) {
+  struct Case {
+    const char* Connection;
+    const char* Driver;
+    const char* Version;
+  };
+  for (const Case& c : {Case{"", "FreeTDS", "7.4"}, Case{"DRIVER=SQLite3", "SQLite3", "7.4"},
+                        Case{"driver=FreeTDS;TDS_VERSION=7.3", "FreeTDS", "7.3"}}) {
+    StoreConnection(false, c.Connection);
+    TEvaticDatabase link(db_.get());
+    ASSERT_TRUE(link.PrepareConnection());
+    EXPECT_EQ(link.Driver(), c.Driver) << c.Connection;
+    EXPECT_EQ(link.fTdsVersion, c.Version) << c.Connection;
   }
 }
 
@@ -375,6 +399,48 @@ TEST_F(EvaticOrders, AnOrderThatFailsStaysFinishedWithNothingOfItKept) {
   _TTableSoLine soLines(db_.get());
   soLines.Open();
   EXPECT_EQ(soLines.GetRealRecordCount(), 0);
+}
+
+// The outside server is slow (another writer holds its database while the import marks the order):
+// meanwhile no one holds the company-wide lock, so the other users of the company work on.
+TEST_F(EvaticOrders, ASlowOutsideServerHoldsNoLocalLock) {
+  db_->SetTransactionLockHooks();
+  ASSERT_TRUE(db_->UsesTransactionLock());
+  AddOrder(1, "F", "200", "2026-03-02 00:00:00");
+  AddLine(1, 1, "V1", "Góð lína", 1, "1");
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> lockSeen{false};
+  std::atomic<bool> checked{false};
+  // Another user looks at the company's lock row while the outside database stays busy, then lets
+  // the outside database go.
+  std::thread other([&] {
+    std::unique_ptr<TzvDefaultDatabase> asker = Connect("anna");
+    _TTableGeControlNumbers* rows = GetGeControlNumbersTable(*asker);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until && !lockSeen) {
+      rows->SetIndexNumber(1);
+      if (rows->Findkey({GetControlNumberKey(1)}) && asker->isRecordLocked(*rows, false, false)) lockSeen = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    checked = true;
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  TEvaticDatabase link(db_.get());
+  int heads = 0, journalLines = 0;
+  try {
+    link.CreateSalesOrders(heads, journalLines);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << error.what();
+  }
+  other.join();
+  sqlite3_close(writer);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(lockSeen);
+  EXPECT_EQ(heads, 1);
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"ORDER_NO=1 STATUS=E"}));
 }
 
 TEST_F(EvaticOrders, TheTestOrderWaitsUntilTheOutsideSystemFinishesIt) {

@@ -17,6 +17,7 @@
 #include "stock_world.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_helpers.h"
@@ -380,6 +381,38 @@ TEST_F(ProductionWorld, BillComponentsAnswerTheCardAndTheSalesLine) {
   addLine("UPP2", "u2", 1);
   EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2"), "u2");
   EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2-Y"), "") << "no bill for that item";
+}
+
+TEST_F(ProductionWorld, JournalLinesAndFabricationRowsShowFiguresAsTheirSourcesDo) {
+  _TTableInBOMHead bills(db_.get());
+  bills.Open();
+  _TTableInBOMJournalLine lines(db_.get());
+  lines.Open();
+  for (const char* name : {"ItemCode", "AmountProduced", "OptimalProducedQuantity"}) {
+    EXPECT_EQ(lines.FieldByNameZv(name)->DisplayLabel(), bills.FieldByNameZv(name)->DisplayLabel()) << name;
+    if (std::string(name) != "ItemCode")
+      EXPECT_EQ(lines.FieldByNameZv(name)->Decimals, bills.FieldByNameZv(name)->Decimals) << name;
+  }
+  EXPECT_EQ(lines.FieldByNameZv("OptimalProducedQuantityUnitC")->DisplayLabel(),
+            bills.Obj().OptimalProducedQuantity->DisplayLabel() + " einingar");
+
+  // The fabrication rows' figures take the company's decimals of their kind.
+  _TTableInBOMFabricateItems rows(db_.get());
+  rows.Open();
+  struct Case {
+    const char* Field;
+    int32_t (*Expected)(TzvDefaultDatabase&);
+  };
+  const Case cases[] = {
+      {"ItemUnitPrice1", [](TzvDefaultDatabase& db) { return SetAmountDecimals(db, nullptr, false); }},
+      {"TotalAmountWithTax", [](TzvDefaultDatabase& db) { return SetAmountDecimals(db, nullptr, true); }},
+      {"MarginPercent", [](TzvDefaultDatabase&) { return SetPercentDecimals(nullptr); }},
+      {"CostPrice", [](TzvDefaultDatabase& db) { return SetCostPriceDecimals(db, nullptr, false); }},
+      {"CostAmount", [](TzvDefaultDatabase& db) { return SetCostPriceDecimals(db, nullptr, true); }},
+      {"UsedQuantity", [](TzvDefaultDatabase& db) { return SetQuantityDecimals(db, nullptr); }},
+      {"InventOnHand", [](TzvDefaultDatabase& db) { return SetQuantityDecimals(db, nullptr); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rows.FieldByNameZv(c.Field)->Decimals, c.Expected(*db_)) << c.Field;
 }
 
 TEST_F(ProductionWorld, JournalLinesTakeTheirBillsFiguresAndKeepWhatWasTyped) {
