@@ -1,5 +1,6 @@
 // Sales invoices under random use: invoices made, lines added, edited (item, quantity, unit price,
-// discount) and priced as the entry prices them, deleted, and whole invoices deleted, each step
+// discount) and priced as the entry prices them, with the fee lines an item brings, deleted, and
+// whole invoices deleted, each step
 // followed by the invariants: a head's line counter and totals equal its lines and no line is
 // left without its invoice.
 #include <gtest/gtest.h>
@@ -44,6 +45,15 @@ protected:
       o.CostPrice->SetAsFloat(10);
       o.UnitPrice1->SetAsFloat(30.55);
       o.UnitPrice1WithTax->SetAsFloat(37.88);
+    });
+    // A line of GIST brings its fee line GJALD right behind it.
+    Item("GJALD", [](InItemObject& o) {
+      o.ItemClass->SetAsInteger(7);  // an overnight-stay fee
+      o.UnitPrice1->SetAsFloat(300);
+    });
+    Item("GIST", [](InItemObject& o) {
+      o.UnitPrice1->SetAsFloat(1000);
+      o.ExtraFeeItemCode->SetAsString("GJALD");
     });
     head_ = std::make_unique<_TTableSoHead>(db_.get());
     lines_ = std::make_unique<_TTableSoLine>(db_.get());
@@ -98,10 +108,14 @@ protected:
     CalculateSalesLine(*db_, head_->Obj(), lines_->Obj(), lines_->GetInitemsobj(), field, itemChanged, _cltBasic,
                        true);
   }
+  static const char* OneItem(std::mt19937& random) {
+    static constexpr const char* kItems[] = {"A1", "B2", "GIST"};
+    return kItems[random() % 3];
+  }
   void TypeSome(std::mt19937& random) {
     SOLineObject& o = lines_->Obj();
     switch (random() % 4) {
-      case 0: Type(o.ItemCode, Variant(std::string(random() % 2 == 0 ? "A1" : "B2")), true); break;
+      case 0: Type(o.ItemCode, Variant(std::string(OneItem(random))), true); break;
       case 1: Type(o.UnitPrice, Variant(static_cast<double>(random() % 20000) / 100), false); break;
       case 2: Type(o.DiscountPercent, Variant(static_cast<double>(random() % 30)), false); break;
       default: break;
@@ -122,7 +136,7 @@ protected:
          [this](std::mt19937& random) {
            if (!OnHead(random)) return;
            lines_->Insert();
-           Type(lines_->Obj().ItemCode, Variant(std::string(random() % 2 == 0 ? "A1" : "B2")), true);
+           Type(lines_->Obj().ItemCode, Variant(std::string(OneItem(random))), true);
            TypeSome(random);
            lines_->Post();
          },
