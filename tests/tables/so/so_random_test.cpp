@@ -1,6 +1,6 @@
 // Sales invoices under random use: invoices made, lines added, edited (item, quantity, unit price,
-// discount) and priced as the entry prices them, with the fee lines an item brings, deleted, and
-// whole invoices deleted, each step
+// discount) and priced as the entry prices them, with the fee lines an item brings, deleted,
+// invoices moved between currencies and deleted whole, each step
 // followed by the invariants: a head's line counter and totals equal its lines and no line is
 // left without its invoice.
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/currency_tables.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/in/warehouses.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
@@ -27,6 +30,9 @@ class SoRandom : public PricingTest {
 protected:
   void SetUp() override {
     PricingTest::SetUp();
+    Rate("EUR", 150);
+    db_->SetGeCtrlNumber(5, 1);  // currencies in use
+    db_->ClearStoreValue();
     {
       _TTableInWarehouse w(db_.get());
       w.Open();
@@ -73,6 +79,24 @@ protected:
     lines_.reset();
     head_.reset();
     PricingTest::TearDown();
+  }
+
+  void Rate(const std::string& code, double rate) {
+    _TTableCurrencyHead h(db_.get());
+    _TTableCurrencyLine l(db_.get());
+    h.Open();
+    l.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString(code);
+    h.Obj().NumberOfDecimals->SetAsInteger(2);
+    h.Post();
+    h.ActiveDetail(&l);
+    h.SetDetailRange(true);
+    l.Insert();
+    CurLineObject& o = l.Obj();
+    o.CurrencyDate->SetAsDate(PackDate(2020, 1, 1));
+    for (TzvField* f : {o.RateSell, o.RateBuy, o.RateCust, o.RateAverage}) f->SetAsFloat(rate);
+    l.Post();
   }
 
   template <class T>
@@ -149,6 +173,16 @@ protected:
            lines_->Post();
          },
          3},
+        {"edit invoice",
+         [this](std::mt19937& random) {
+           if (!OnHead(random)) return;
+           // A new currency reaches the lines when the head is posted, and prices them again.
+           const bool local = random() % 2 == 0;
+           head_->Edit();
+           head_->Obj().CurrencyCode->SetAsString(local ? LocalCurrency(*db_) : std::string("EUR"));
+           head_->Obj().Exchange->SetAsFloat(local ? 1 : 150);
+           head_->Post();
+         }},
         {"delete line",
          [this](std::mt19937& random) {
            if (!OnLine(random)) return;
