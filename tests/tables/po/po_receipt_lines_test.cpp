@@ -55,57 +55,7 @@ protected:
   }
   int32_t LineNo() { return static_cast<int32_t>(lines_->LineFixedSeq()); }
 
-  // Everything the open receipts keep, worked out again from their lines: the count in open
-  // receipts and the stock of item 1001, one stock row per booked line (none for the others), and
-  // each head's line totals.
-  void ExpectRecomputed() {
-    _TTablePOrderJournalHead heads(db_.get());
-    _TTablePOrderJournalLine lines(db_.get());
-    heads.Open();
-    lines.Open();
-    heads.SetIndexNumber(0);
-    double waiting = 0, onHand = 0;
-    int booked = 0;
-    for (heads.First(); !heads.Eof(); heads.Next()) {
-      const POrderJournalHeadObject& h = heads.Obj();
-      const double sign = h.DebCred->AsInteger() != 0 ? -1 : 1;
-      double amount = 0, withTax = 0, cost = 0, inCost = 0, items = 0;
-      lines.SetIndexNumber(0);
-      const std::vector<Variant> key{h.RecordId->AsVariant()};
-      lines.SetRange(key, key);
-      for (lines.First(); !lines.Eof(); lines.Next()) {
-        const POrderJournalLineObject& o = lines.Obj();
-        amount += o.TotalPurchasePrice->AsFloat();
-        withTax += o.TotalPurchasePriceWithTax->AsFloat();
-        cost += o.TotalCostAmount->AsFloat();
-        inCost += o.TotalAmountInCost->AsFloat();
-        const bool item = o.LineInputType->AsInteger() == _TTablePOrderJournalLine::kItemLine;
-        if (item) items += o.TotalAmountInput->AsFloat();
-        if (item) waiting += sign * o.Quantity->AsFloat();
-        const Row row = StockRow(26, o.POJournalFixedNumber->AsInteger(), static_cast<int32_t>(lines.LineFixedSeq()));
-        EXPECT_EQ(row.Found, o.BookedToIntrans->AsBoolean()) << "line " << lines.LineFixedSeq();
-        if (row.Found) {
-          ++booked;
-          onHand += row.Quantity;
-          EXPECT_DOUBLE_EQ(row.Quantity, sign * o.Quantity->AsFloat());
-        }
-      }
-      lines.CancelRange();
-      EXPECT_NEAR(h.LineAmount->AsFloat(), amount, 1e-9);
-      EXPECT_NEAR(h.LineAmountWithTax->AsFloat(), withTax, 1e-9);
-      EXPECT_NEAR(h.LineCostPrice->AsFloat(), cost, 1e-9);
-      EXPECT_NEAR(h.LineAmountInCost->AsFloat(), inCost, 1e-9);
-      EXPECT_NEAR(h.TotalAmountItems->AsFloat(), items, 1e-9);
-    }
-    _TTableINTrans trans(db_.get());
-    trans.Open();
-    trans.SetIndexNumber(1);
-    trans.SetRange({Variant(26)}, {Variant(26)});
-    EXPECT_EQ(trans.RecordCount(), booked);
-    EXPECT_NEAR(StockOf("1001").Waiting, waiting, 1e-9);
-    EXPECT_NEAR(StockOf("1001").OnHand, onHand, 1e-9);
-    EXPECT_NEAR(StockOf("1001").Booked, onHand, 1e-9);
-  }
+  void ExpectRecomputed() { EXPECT_EQ(ReceiptInvariants(), ""); }
 };
 
 TEST_F(PoReceiptLineTest, TheCostPriceFollowsTheRateTheWeightOrThePurchaseFactorAndGoesBack) {

@@ -1,0 +1,294 @@
+// Inventory journals under random use: open and posted journals of the kinds made, lines added,
+// edited (item, warehouse, quantity, cost, text), deleted, heads edited (warehouses, which the
+// lines follow) and deleted, each step followed by the module's invariants: a head's line counter
+// equals its lines and its next line number stands past every line's, no line without its
+// journal, no stock row of an open line, and the stock on hand equals the stock rows and the
+// posted lines behind them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "tests/support/random_sequence.h"
+#include "tests/tables/ij/journal_world.h"
+
+namespace zv::testing {
+namespace {
+
+class IjRandom : public JournalWorld {
+protected:
+  static constexpr const char* kItems[] = {"V1", "V2"};
+  static constexpr const char* kWarehouses[] = {"BG1", "BG2"};
+
+  struct Head {
+    int32_t Id;
+    bool Posted;
+  };
+
+  template <class T>
+  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
+    if (from.empty()) return nullptr;
+    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  }
+  static const char* OneOf(std::mt19937& random, const char* const (&from)[2]) { return from[random() % 2]; }
+
+  // The head and line tables of the open or the posted journals, linked.
+  struct Tables {
+    std::unique_ptr<_TTableInJournalHead> Head;
+    std::unique_ptr<_TTableInJournalLine> Lines;
+  };
+  static Tables Make(TzvDatabase* db, bool posted) {
+    Tables t;
+    if (posted) {
+      t.Head = std::make_unique<_TTableInPostedJournalHead>(db);
+      t.Lines = std::make_unique<_TTableInPostedJournalLine>(db);
+    } else {
+      t.Head = std::make_unique<_TTableInJournalHead>(db);
+      t.Lines = std::make_unique<_TTableInJournalLine>(db);
+    }
+    t.Head->Open();
+    t.Lines->Open();
+    return t;
+  }
+  // The linked tables of the open or posted journals, kept open across the steps (an open costs
+  // far more than a step's reads) and out of any edit a refused step left.
+  Tables& Open(bool posted) {
+    Tables& t = linked_[posted];
+    if (!t.Head) {
+      t = Make(db_.get(), posted);
+      t.Lines->ActiveMaster(t.Head.get());
+    }
+    if (t.Lines->State() == dsEdit || t.Lines->State() == dsInsert) t.Lines->Cancel();
+    if (t.Head->State() == dsEdit || t.Head->State() == dsInsert) t.Head->Cancel();
+    return t;
+  }
+  // The same tables unlinked, for reading every head and line.
+  Tables& Read(bool posted) {
+    Tables& t = plain_[posted];
+    if (!t.Head) t = Make(db_.get(), posted);
+    return t;
+  }
+  Tables linked_[2], plain_[2];
+  std::unique_ptr<_TTableInItemWarehouse> stock_;
+  std::unique_ptr<_TTableINTrans> rows_;
+
+  std::vector<Head> Heads() {
+    std::vector<Head> heads;
+    for (bool posted : {false, true}) {
+      Tables& t = Read(posted);
+      for (t.Head->First(); !t.Head->Eof(); t.Head->Next()) heads.push_back({t.Head->Obj().RecordId->AsInteger(), posted});
+    }
+    return heads;
+  }
+  // The head's lines, by sequence number.
+  std::vector<int32_t> Lines(const Head& h) {
+    Tables& t = Read(h.Posted);
+    t.Lines->SetRange({Variant(h.Id)}, {Variant(h.Id)});
+    std::vector<int32_t> seqs;
+    for (t.Lines->First(); !t.Lines->Eof(); t.Lines->Next()) seqs.push_back(t.Lines->Obj().SequenceNumber->AsInteger());
+    t.Lines->CancelRange();
+    return seqs;
+  }
+  // The tables on the head and, when it has any, one of its lines; false when there is none.
+  Tables* OnLine(std::mt19937& random, bool postedToo) {
+    std::vector<Head> heads = Heads();
+    if (!postedToo) std::erase_if(heads, [](const Head& h) { return h.Posted; });
+    const Head* h = Pick(random, heads);
+    if (h == nullptr) return nullptr;
+    const auto seqs = Lines(*h);
+    const int32_t* seq = Pick(random, seqs);
+    if (seq == nullptr) return nullptr;
+    Tables& t = Open(h->Posted);
+    EXPECT_TRUE(t.Head->Findkey({Variant(h->Id)}));
+    EXPECT_TRUE(t.Lines->Findkey({Variant(h->Id), Variant(*seq)}));
+    return &t;
+  }
+
+  _TTableINTrans& Rows() {
+    if (!rows_) {
+      rows_ = std::make_unique<_TTableINTrans>(db_.get());
+      rows_->AllowNegativeInventory = true;
+      rows_->Open();
+    }
+    return *rows_;
+  }
+  // Writes the stock rows of the current posted line, as the posting run does; stock may run
+  // below nothing here, as a count or a movement out may take it.
+  void PostStockRows(_TTableInJournalLine& line) {
+    _TTableINTrans& t = Rows();
+    const bool transfer = line.GetMasterTable()->Obj().InventoryCode->AsInteger() == kInJournalTransfer;
+    const double quantity = line.Obj().Qantity->AsFloat();
+    t.Insert();
+    line.AssignTo(t);
+    if (transfer) t.Obj().Quantity->SetAsFloat(-quantity);
+    t.Post();
+    if (!transfer) return;
+    t.Insert();
+    line.AssignTo(t);
+    t.Obj().SequenceNumber->SetAsInteger(line.Obj().SequenceNumber->AsInteger() + 1);
+    t.Obj().Warehouse->SetAsString(line.Obj().ToWarehouse->AsString());
+    t.Post();
+  }
+
+  std::vector<TRandomOperation> Operations() {
+    return {
+        {"new journal",
+         [this](std::mt19937& random) {
+           const bool posted = random() % 3 == 0;
+           const int32_t kinds[] = {kInJournalInventory, kInJournalTransfer, kInJournalCount};
+           const int32_t kind = posted ? kinds[random() % 2] : kinds[random() % 3];
+           Tables& t = Open(posted);
+           const char* from = OneOf(random, kWarehouses);
+           AddHead(*t.Head, kind, [&](InJournalHeadObject& h) {
+             h.Warehouse->SetAsString(from);
+             if (kind == kInJournalTransfer) h.ToWareHouse->SetAsString(std::string(from) == "BG1" ? "BG2" : "BG1");
+           });
+         }},
+        {"add line",
+         [this](std::mt19937& random) {
+           const auto heads = Heads();
+           const Head* h = Pick(random, heads);
+           if (h == nullptr) return;
+           Tables& t = Open(h->Posted);
+           ASSERT_TRUE(t.Head->Findkey({Variant(h->Id)}));
+           const double quantity = std::uniform_int_distribution<int>(-3, 6)(random);
+           const char* item = OneOf(random, kItems);
+           AddLine(*t.Lines, quantity, [&](InJournalLineObject& l) { l.ItemCode->SetAsString(item); });
+           if (h->Posted) PostStockRows(*t.Lines);
+         },
+         4},
+        {"edit line",
+         [this](std::mt19937& random) {
+           Tables* t = OnLine(random, false);
+           if (t == nullptr) return;
+           _TTableInJournalLine& lines = *t->Lines;
+           lines.Edit();
+           InJournalLineObject& l = lines.Obj();
+           switch (random() % 5) {
+             case 0: l.ItemCode->SetAsString(OneOf(random, kItems)); break;
+             case 1: l.Warehouse->SetAsString(OneOf(random, kWarehouses)); break;
+             case 2: l.CostPrice->SetAsFloat(std::uniform_int_distribution<int>(0, 500)(random)); break;
+             case 3: l.Text->SetAsString("Breytt " + std::to_string(random() % 100)); break;
+             default: break;
+           }
+           l.Qantity->SetAsFloat(std::uniform_int_distribution<int>(-3, 6)(random));
+           lines.Post();
+         },
+         3},
+        {"edit journal",
+         [this](std::mt19937& random) {
+           auto heads = Heads();
+           std::erase_if(heads, [](const Head& h) { return h.Posted; });
+           const Head* h = Pick(random, heads);
+           if (h == nullptr) return;
+           Tables& t = Open(false);
+           ASSERT_TRUE(t.Head->Findkey({Variant(h->Id)}));
+           t.Head->Edit();
+           InJournalHeadObject& o = t.Head->Obj();
+           const char* from = OneOf(random, kWarehouses);
+           o.Warehouse->SetAsString(from);
+           if (o.InventoryCode->AsInteger() == kInJournalTransfer)
+             o.ToWareHouse->SetAsString(std::string(from) == "BG1" ? "BG2" : "BG1");
+           o.Description->SetAsString("Breytt " + std::to_string(random() % 100));
+           t.Head->Post();
+         }},
+        {"delete line",
+         [this](std::mt19937& random) {
+           Tables* t = OnLine(random, true);
+           if (t == nullptr) return;
+           t->Lines->Delete();
+         },
+         2},
+        {"delete journal",
+         [this](std::mt19937& random) {
+           auto heads = Heads();
+           std::erase_if(heads, [](const Head& h) { return h.Posted; });
+           const Head* h = Pick(random, heads);
+           if (h == nullptr) return;
+           Tables& t = Read(false);
+           ASSERT_TRUE(t.Head->Findkey({Variant(h->Id)}));
+           t.Head->Delete();
+         }},
+    };
+  }
+
+  // What broke, '' when every invariant holds.
+  std::string Invariants() {
+    // (item, warehouse) -> quantity the posted lines put there.
+    std::map<std::pair<std::string, std::string>, double> expected;
+    for (bool posted : {false, true}) {
+      const std::string what = posted ? "posted journal " : "journal ";
+      Tables& t = Read(posted);
+      std::map<int32_t, int> counts;
+      std::map<int32_t, uint32_t> highest;
+      std::map<int32_t, int32_t> kinds;
+      for (t.Head->First(); !t.Head->Eof(); t.Head->Next())
+        kinds[t.Head->Obj().RecordId->AsInteger()] = t.Head->Obj().InventoryCode->AsInteger();
+      for (t.Lines->First(); !t.Lines->Eof(); t.Lines->Next()) {
+        const InJournalLineObject& l = t.Lines->Obj();
+        const int32_t id = l.HeadId->AsInteger();
+        if (!kinds.contains(id))
+          return "line " + l.SequenceNumber->AsString() + " of " + what + std::to_string(id) + ", which is gone";
+        ++counts[id];
+        highest[id] = std::max(highest[id], t.Lines->LineFixedSeqNumber());
+        if (!posted) continue;
+        const double q = l.Qantity->AsFloat();
+        const std::string item = BOff(l.ItemCode->AsString());
+        if (kinds[id] == kInJournalTransfer) {
+          expected[{item, BOff(l.Warehouse->AsString())}] -= q;
+          expected[{item, BOff(l.ToWarehouse->AsString())}] += q;
+        } else {
+          expected[{item, BOff(l.Warehouse->AsString())}] += q;
+        }
+      }
+      for (t.Head->First(); !t.Head->Eof(); t.Head->Next()) {
+        const int32_t id = t.Head->Obj().RecordId->AsInteger();
+        if (t.Head->Obj().LineCounter->AsInteger() != counts[id])
+          return what + std::to_string(id) + " counts " + t.Head->Obj().LineCounter->AsString() + " lines of " +
+                 std::to_string(counts[id]);
+        if (t.Head->LineNextSeqNumber() <= highest[id])
+          return what + std::to_string(id) + " hands out line number " + std::to_string(t.Head->LineNextSeqNumber()) +
+                 ", its lines reach " + std::to_string(highest[id]);
+      }
+    }
+    std::map<std::pair<std::string, std::string>, double> rows;
+    {
+      _TTableINTrans& t = Rows();
+      for (t.First(); !t.Eof(); t.Next()) {
+        if (t.Obj().Origin->AsInteger() == kOriginOpenInventoryJournal)
+          return "a stock row of open journal " + t.Obj().HeadId->AsString();
+        rows[{BOff(t.Obj().ItemCode->AsString()), BOff(t.Obj().Warehouse->AsString())}] += t.Obj().Quantity->AsFloat();
+      }
+    }
+    for (const char* item : kItems)
+      for (const char* wh : kWarehouses) {
+        if (!stock_) {
+          stock_ = std::make_unique<_TTableInItemWarehouse>(db_.get());
+          stock_->Open();
+        }
+        const double onHand = Stock(*stock_, item, wh);
+        const double want = expected[{item, wh}], have = rows[{item, wh}];
+        if (!IsEqual(onHand, have) || !IsEqual(have, want))
+          return std::string(item) + " in " + wh + ": on hand " + std::to_string(onHand) + ", stock rows " +
+                 std::to_string(have) + ", posted lines " + std::to_string(want);
+      }
+    return {};
+  }
+};
+
+TEST_F(IjRandom, CountersLinesAndStockFollowTheJournals) {
+  const int steps = RandomSteps(80);
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure = RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); });
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed() || HasFatalFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
