@@ -30,7 +30,6 @@ constexpr int kIndexByBookingNumber = 6;       // booking index: BookingNumber, 
 constexpr int kIndexByResourceBooking = 9;     // booking index: ResourceBookingRecId
 constexpr int32_t kResourceTypeHotelRoom = 1;
 
-std::string N(double v) { return std::to_string(static_cast<int64_t>(v)); }
 std::string DateText(double day) { return DateTimeToString(day, "dd.mm.yyyy"); }
 std::string Shown(TzvField* f) { return f->DisplayText(); }
 

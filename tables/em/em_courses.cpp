@@ -235,7 +235,6 @@ void _TTableEMCourseStudents::InternalPost() {
 
 void _TTableEMCourseStudents::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
   TField* last = nullptr;
   auto fail = [&](const char* field, const std::string& message) {

@@ -342,7 +342,7 @@ void _TTableORApplicationLine::InternalPost() {
       StatusFromLines(false);
     // The total is the sum of the general lines: a line whose type changes between general and
     // cost takes its stored amount out, or brings its amount in.
-    const bool wasGeneral = State() == dsEdit && OldAmount(*this, *o.TypeOfPayment) == _cbORAPLineNormal;
+    const bool wasGeneral = State() == dsEdit && static_cast<int32_t>(OldAmount(*this, *o.TypeOfPayment)) == _cbORAPLineNormal;
     const bool isGeneral = o.TypeOfPayment->AsInteger() == _cbORAPLineNormal;
     if (fHead != nullptr && (wasGeneral || isGeneral) && !DoNotUpdateHead) {
       fHead->EditFromLine();

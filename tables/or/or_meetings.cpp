@@ -363,7 +363,6 @@ void _TTableORMeetingLine::DoOnLookupfields() {
 
 void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
   TzvField* number = FieldByNameZv("ApplicationNumber");
   const int32_t application = number->AsInteger();

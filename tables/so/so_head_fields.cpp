@@ -421,12 +421,6 @@ bool IsSettlement(const SOHeadObject& o) {
   return kind == 3 || kind == 4;
 }
 
-bool AnyModified(TzvTable& t, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (const TzvField* f = t.FieldByNameZv(n); f != nullptr && f->Modified()) return true;
-  return false;
-}
-
 // The head's ledger entries of a posted invoice follow its amounts and date: the invoice's own
 // entry, a payment made at sale that offset it exactly, and the payer's split.
 void UpdatePostedInvoiceLedger(TzvDatabase* database, TzvDefaultDatabase& db, SOHeadObject& o) {

@@ -29,8 +29,8 @@ protected:
   void SetUp() override {
     HotelStoreTest::SetUp();
     // Priced into April: each case below takes a week of its own.
-    plain_ = Setup("Herbergi", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
-    breakfast_ = Setup("Með morgunverði", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
+    plain_ = PriceSetup("Herbergi", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
+    breakfast_ = PriceSetup("Með morgunverði", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
     heard_ = std::make_shared<MergeHeard>();
     service_->AddHotelServiceChangeListener(heard_);
   }

@@ -27,7 +27,7 @@ class HotelBookingStore : public HotelStoreTest {
 protected:
   void SetUp() override {
     HotelStoreTest::SetUp();
-    setup_ = Setup("Herbergi", {{Mar(1), Mar(31), "DBL-NOTT"}});
+    setup_ = PriceSetup("Herbergi", {{Mar(1), Mar(31), "DBL-NOTT"}});
     heard_ = std::make_shared<HotelBookingStoreTestHeard>();
     service_->AddHotelServiceChangeListener(heard_);
   }
@@ -177,7 +177,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   // A stored booking: a new selection's id comes back too.
   b->PaymentType = _cbEMHptPayOnCheckout;
   service_->ConfirmHotelBooking(*b);
-  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t other = PriceSetup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
   THotelRoomBooking& dbl = Dbl(*b);
   dbl.SetNumberOfRoomsRequested(service_->GetRoomOptionSelection(other, "", 0), 1);
   dbl.SetRequested(dbl.Requested() + 1);
@@ -242,7 +242,7 @@ TEST_F(HotelBookingStore, ANewPrepaidBookingConfirmedIsBilled) {
 // Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the
 // model as its row stays in the table.
 TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {
-  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t other = PriceSetup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
   auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 1}, {other, 1}});
   service_->ConfirmHotelBooking(*b);
   THotelRoomBooking& dbl = Dbl(*b);
@@ -271,7 +271,7 @@ TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {
 // A cancel that fails (its room-type row gone from under it) leaves the rows as they were and the
 // room booking too: its rooms, its selections, its counts and its guest's room.
 TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
-  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t other = PriceSetup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
   for (const bool whole : {true, false}) {
     auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 1}, {other, 1}});
     service_->ConfirmHotelBooking(*b);

@@ -14,8 +14,8 @@ namespace {
 class HotelInvoiceLines : public HotelStoreTest {};
 
 TEST_F(HotelInvoiceLines, ALinePerPricedStretch) {
-  const int32_t whole = Setup("Allur mánuðurinn", {{Mar(1), Mar(31), "DBL-NOTT"}});
-  const int32_t split = Setup("Tvö tímabil", {{Mar(1), Mar(4), "DBL-NOTT"}, {Mar(4), Mar(31), "SGL-NOTT"}});
+  const int32_t whole = PriceSetup("Allur mánuðurinn", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t split = PriceSetup("Tvö tímabil", {{Mar(1), Mar(4), "DBL-NOTT"}, {Mar(4), Mar(31), "SGL-NOTT"}});
   struct Case {
     int32_t Setup;
     double Discount;
@@ -50,7 +50,7 @@ TEST_F(HotelInvoiceLines, ALinePerPricedStretch) {
 // dates, less the stay fee the room item carries (600 in the demo); with the fee the lines add up
 // to the booking's price of the rooms.
 TEST_F(HotelInvoiceLines, StoredPricesNightByNight) {
-  const int32_t setup = Setup("Verð bókunar", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t setup = PriceSetup("Verð bókunar", {{Mar(1), Mar(31), "DBL-NOTT"}});
   auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup, 2}});
   THoteRoomBookingOptionSelection& s = Dbl(*b).GetHoteRoomBookingOptionSelectionList().GetSelection(0);
   for (int d = 2; d < 5; ++d)
@@ -88,7 +88,7 @@ TEST_F(HotelInvoiceLines, StoredPricesNightByNight) {
 // A new prepaid booking, its room type booked, is billed as it is stored: a line for each
 // requested room not allocated.
 TEST_F(HotelInvoiceLines, ANewPrepaidBookingIsBilledAsItIsStored) {
-  const int32_t setup = Setup("Fyrirframgreitt", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t setup = PriceSetup("Fyrirframgreitt", {{Mar(1), Mar(31), "DBL-NOTT"}});
   auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPrepaied, {{setup, 2}});
   Dbl(*b).ReserveRooms();
   service_->StoreHotelBooking(*b, _cbEMRsReserved, true, true, false);
@@ -109,7 +109,7 @@ TEST_F(HotelInvoiceLines, ANewPrepaidBookingIsBilledAsItIsStored) {
 // third night), or for the first two nights only. Billed as a new prepaid booking is stored, all
 // rooms at once, and room by room.
 TEST_F(HotelInvoiceLines, EachRoomOnceANight) {
-  const int32_t setup = Setup("Nótt fyrir nótt", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t setup = PriceSetup("Nótt fyrir nótt", {{Mar(1), Mar(31), "DBL-NOTT"}});
   struct Allocation {
     const char* Room;
     int From, To;
@@ -151,7 +151,7 @@ TEST_F(HotelInvoiceLines, EachRoomOnceANight) {
 // At the desk: a party paying at check-in that arrives a day late is billed for its room booking;
 // a booking paid at check-out checks out of both its rooms at once, each room billed once.
 TEST_F(HotelInvoiceLines, BilledAtTheDesk) {
-  const int32_t setup = Setup("Við afgreiðslu", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t setup = PriceSetup("Við afgreiðslu", {{Mar(1), Mar(31), "DBL-NOTT"}});
   auto late = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckin, {{setup, 1}});
   service_->ConfirmHotelBooking(*late);
   Dbl(*late).Allocate(late->BookingNumber(), "101", setup, Mar(2), Mar(5), "");
@@ -179,7 +179,7 @@ TEST_F(HotelInvoiceLines, BilledAtTheDesk) {
 // give it and as its invoice bills it is one amount, over a discount (the stay fee is never
 // discounted), a prepaid stay billed when it is confirmed, and a stay sold in euros.
 TEST_F(HotelInvoiceLines, TheBookingItsSaleLinesAndItsInvoiceAgree) {
-  const int32_t setup = Setup("Fjórar nætur", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  const int32_t setup = PriceSetup("Fjórar nætur", {{Mar(1), Mar(31), "DBL-NOTT"}});
   struct Case {
     const char* Name;
     TComboBox_EMHotelPaymentTypes Payment;

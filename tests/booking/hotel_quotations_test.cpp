@@ -304,7 +304,7 @@ TEST_F(HotelQuotations, RoomsOfTwoHotelsAreRefused) {
 // bookings' own booking cursor, left on the deleted one, must seek the new one.
 TEST_F(HotelQuotations, AnEarlierBookingOfTheNumberGoesOnlyWhenTheConversionPasses) {
   const int32_t eleven = Quote({{"7001", 33}}), ten = Quote({{"7001", 30}}), three = Quote({{"7001", 3}});
-  auto earlier = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{Setup("Herbergi", {{Mar(1), Mar(31), "7001"}}), 1}});
+  auto earlier = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{PriceSetup("Herbergi", {{Mar(1), Mar(31), "7001"}}), 1}});
   ASSERT_TRUE(service_->ConfirmHotelBooking(*earlier));
   const std::string number = earlier->BookingNumber();
   auto rowsOfNumber = [&] {

@@ -35,7 +35,7 @@ protected:
   static double Mar(int day) { return EncodeDate(2027, 3, day); }
 
   // A set-up of the double rooms with a price of the item per (from, to).
-  int32_t Setup(const char* description, const std::vector<std::tuple<double, double, const char*>>& prices) {
+  int32_t PriceSetup(const char* description, const std::vector<std::tuple<double, double, const char*>>& prices) {
     auto s = std::make_shared<THotelroomOptionSelectionPrice>(db_.get());
     s->SetHotelId(hotel_);
     s->SetRoomTypeId("DBL");

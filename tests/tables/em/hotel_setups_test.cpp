@@ -18,7 +18,7 @@ protected:
     PriceTest::SetUp();
     hotel_ = Hotel("HOT1");
   }
-  int32_t Setup(const char* roomType, const char* description, int32_t maxGuests = 2) {
+  int32_t PriceSetup(const char* roomType, const char* description, int32_t maxGuests = 2) {
     _TTableEMHotelroomOptionsSelection t(db_.get());
     t.Open();
     t.Insert();
@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(HotelSetups, RulesOfASetup) {
-  const int32_t stored = Setup("DBL", "Herbergi");
-  Setup("DBL", "Herbergi með morgunverði");
+  const int32_t stored = PriceSetup("DBL", "Herbergi");
+  PriceSetup("DBL", "Herbergi með morgunverði");
   struct TCase {
     const char* What;
     bool Edit;  // the stored set-up "Herbergi", else a new one
@@ -127,9 +127,9 @@ TEST_F(HotelSetups, TheHotelOfASetup) {
 // A booked set-up stays; an unbooked one goes with its links (as the composed set-up and as a
 // member), its included options and its room prices.
 TEST_F(HotelSetups, DeletingASetup) {
-  const int32_t room = Setup("DBL", "Herbergi");
-  const int32_t breakfast = Setup("DBL", "Morgunverður");
-  const int32_t combined = Setup("DBL", "Herbergi með morgunverði");
+  const int32_t room = PriceSetup("DBL", "Herbergi");
+  const int32_t breakfast = PriceSetup("DBL", "Morgunverður");
+  const int32_t combined = PriceSetup("DBL", "Herbergi með morgunverði");
   const int32_t option = Option("Bílastæði");
   Row(IDTABLEEMROOMOPTIONSLINKS, {{"HotelroomOptionsSelectionRecId", combined}, {"SelectionDetailRecId", room}});
   Row(IDTABLEEMROOMOPTIONSLINKS, {{"HotelroomOptionsSelectionRecId", combined}, {"SelectionDetailRecId", breakfast}});

@@ -47,16 +47,16 @@ protected:
     std::string Member;
     std::vector<double> Amounts;  // per fund column
     int32_t From = 0, To = 0;     // 0: the journal's period
-    std::string Union;
+    std::string Union{};
     double JobRatio = 100;
   };
   struct Journal {
     std::string Customer;
-    std::string Union;
+    std::string Union{};
     int32_t From = 0, To = 0;
     std::vector<std::string> Funds;
     std::vector<Line> Lines;
-    std::string Workplace;
+    std::string Workplace{};
     double Total = -1;  // -1: the sum of the lines
   };
   // The journal's record id.
