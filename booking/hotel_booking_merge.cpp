@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "booking/hotel_booking.h"
@@ -16,6 +17,7 @@
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "foundation/user_texts.h"
+#include "tables/em/em_booking_rooms.h"
 
 namespace zv {
 
@@ -52,6 +54,10 @@ void THotelServiceImpl::MergeBookings(const std::string& bookingNumberFrom, cons
   if (GetEMBookingIdOf(bookingNumberFrom) == -1)
     RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberFrom}, 3033173);
   if (GetEMBookingIdOf(bookingNumberTo) == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberTo}, 3033174);
+  // The merge gives up the source's rooms: a stay begun or ended on them (a guest in his room, a
+  // stay's history) keeps its booking, as the booking's delete keeps it.
+  if (std::string inUse; !EMBooking_CanDeleteHotelBooking(GetDatabase(), GetEMBookingIdOf(bookingNumberFrom), inUse))
+    throw EHotelServiceException(inUse);
   const std::unique_ptr<THotelBooking> source = GetHotelBooking(bookingNumberFrom);
   const std::unique_ptr<THotelBooking> target = GetHotelBooking(bookingNumberTo);
   if (source->HotelNumber() != target->HotelNumber())

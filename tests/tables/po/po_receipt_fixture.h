@@ -190,7 +190,7 @@ protected:
         cost += o.TotalCostAmount->AsFloat();
         inCost += o.TotalAmountInCost->AsFloat();
         const bool item = o.LineInputType->AsInteger() == _TTablePOrderJournalLine::kItemLine;
-        if (item) items += o.TotalAmountInput->AsFloat();
+        if (item) items += o.TotalPurchasePrice->AsFloat();  // the items' value without VAT
         const std::string code = o.InputCode->AsString();
         if (item) waiting[code] += sign * o.Quantity->AsFloat();
         const std::string line = head + " line " + std::to_string(lines.LineFixedSeq());

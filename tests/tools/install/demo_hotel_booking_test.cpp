@@ -167,12 +167,13 @@ TEST_F(DemoHotelBooking, TheHeadValidatedAndPriced) {
   EXPECT_EQ(zvFormatString("Of langt heiti gests '%s'", {std::string(46, 'g')}, 3029687),
             Error([&] { head.Validate(*db_); }));
 
-  // Level 2 of the room item (19800) with the stay fee, 2 rooms for 3 nights, less 10 %; in euros
-  // the item's fixed level-2 euro price and the fee at the rate.
+  // Level 2 of the room item (19800) less 10 %, with the stay fee (never discounted, as the
+  // invoice has it), 2 rooms for 3 nights; in euros the item's fixed level-2 euro price and the fee
+  // at the rate.
   head.Discount = 10;
   head.CustomerPriceGroup = _cbPrice2;
-  EXPECT_DOUBLE_EQ(2 * 3 * (19800 + 600) * 0.9, head.GetTotalRoomPriceWithTax("ISK", 1));
-  EXPECT_NEAR(2 * 3 * (135 + 600.0 / 150) * 0.9, head.GetTotalRoomPriceWithTax("EUR", 150), 1e-9);
+  EXPECT_DOUBLE_EQ(2 * 3 * (19800 * 0.9 + 600), head.GetTotalRoomPriceWithTax("ISK", 1));
+  EXPECT_NEAR(2 * 3 * (135 * 0.9 + 600.0 / 150), head.GetTotalRoomPriceWithTax("EUR", 150), 1e-9);
   // Stored booking prices stand whatever the discount: krónur in the local currency, else euros.
   THoteRoomBookingOptionSelection& stay =
       head.RoomBookings()->GetBooking(0).GetHoteRoomBookingOptionSelectionList().GetSelection(0);

@@ -15,6 +15,7 @@
 #include "booking/hotel_booking.h"
 #include "booking/hotel_guests.h"
 #include "booking/hotel_room_bookings.h"
+#include "tables/em/em_hotel_guests.h"
 #include "booking/hotel_service.h"
 #include "booking/services_registry.h"
 #include "engine/table_ids.h"
@@ -66,7 +67,9 @@ protected:
 
 };
 
-TEST_F(DemoHotelMerge, TwoBookingsMergedNoSaleLineTwice) {
+// A merge gives up the source's rooms, so a booking whose guest is in his room is not merged into
+// another: refused, both bookings, their sale lines and the free rooms stay as they were.
+TEST_F(DemoHotelMerge, ABookingWithAGuestInHisRoomIsNotMerged) {
   const double today = std::trunc(LocalNow());
   const auto [company, companyId] = BookingOf(kDemoCheckedOutStayName);
   const auto [party, partyId] = BookingOf(kDemoCheckedInStayName);
@@ -75,32 +78,26 @@ TEST_F(DemoHotelMerge, TwoBookingsMergedNoSaleLineTwice) {
   const auto billed = SaleLines(companyId);
   ASSERT_FALSE(billed.empty()) << "the company's nights are billed";
   const std::vector<std::string> partyBefore = ReadBack(party, today);
-  ASSERT_EQ(ReadBack(company, today),
+  const std::vector<std::string> companyBefore = ReadBack(company, today);
+  ASSERT_EQ(companyBefore,
             (std::vector<std::string>{"-3..-1", "DBL -3..-1 1 [" + std::string(kDemoCheckedOutStayRoom) + "]",
                                       kDemoCheckedOutStayName}));
   const int free = service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count();
 
-  service_->MergeBookings(party, company);
-
-  EXPECT_EQ(ReadBack(company, today),
-            (std::vector<std::string>{"-3..3", "DBL -3..-1 1 [" + std::string(kDemoCheckedOutStayRoom) + "]",
-                                      "DBL 0..3 1 []", kDemoCheckedOutStayName}));
-  EXPECT_EQ(SaleLines(companyId), billed) << "no sale line written twice, none of the party's taken";
-  EXPECT_TRUE(SaleLines(partyId).empty()) << "the party pays at check-out";
+  try {
+    service_->MergeBookings(party, company);
+    ADD_FAILURE() << "a booking with a guest in his room was merged";
+  } catch (const EHotelServiceException& e) {
+    EXPECT_NE(std::string(e.what()).find("hefur innskráða gesti"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBack(company, today), companyBefore);
   EXPECT_EQ(ReadBack(party, today), partyBefore);
+  EXPECT_EQ(SaleLines(companyId), billed);
+  EXPECT_TRUE(SaleLines(partyId).empty()) << "the party pays at check-out";
   EXPECT_TRUE(service_->IsRoomCheckedIn(party, hotel_, kDemoCheckedInStayRoom));
+  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free);
   EXPECT_EQ(MergeCheck(company), "");
   EXPECT_EQ(MergeCheck(party), "");
-
-  // The merged room is the company's to allocate, beside the party's own.
-  auto merged = service_->GetHotelBooking(company);
-  THotelRoomBooking& room = merged->RoomBookings()->GetBooking(1);
-  room.Allocate(company, "101", room.GetHoteRoomBookingOptionSelectionList().GetSelection(0).GetPriceRecID(), today,
-                today + 3, "");
-  EXPECT_EQ(ReadBack(company, today)[2], "DBL 0..3 1 [101]");
-  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free - 1)
-      << "101 is the company's beside the party's 109";
-  EXPECT_EQ(MergeCheck(company), "");
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_F(DemoReceiptPrices, ABuyersLineFromTheVendorsCodeToTheItemsNewPrices) {
   if ((calculated - cost) / calculated * 100 > kDemoGroupMaxMargin)
     calculated = cost / (1 - kDemoGroupMaxMargin / 100);
   else if (markup < kDemoGroupMinMargin)
-    calculated = cost / (1 - kDemoGroupMinMargin / 100);
+    calculated = cost * (1 + kDemoGroupMinMargin / 100);  // the group's minimum is a markup
   calculated = std::round(calculated);  // whole krónur
   const double proposed = L().SelectedPrice1->AsFloat();
   EXPECT_NEAR(std::fmod(L().SelectedPrice1WithTax->AsFloat(), 5), 0, 1e-9);

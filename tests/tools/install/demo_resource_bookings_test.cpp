@@ -195,12 +195,14 @@ TEST_F(DemoResourceBookings, EndToEnd) {
   std::sort(blocks.begin(), blocks.end(), [](const Row& a, const Row& b) { return a.From < b.From; });
   std::vector<std::tuple<double, double, int32_t>> got;
   for (const Row& r : blocks) got.emplace_back(r.From, r.To, r.Reserved);
-  EXPECT_EQ(got, (std::vector<std::tuple<double, double, int32_t>>{{dec - 3, dec, 4},
-                                                                   {dec, dec + 4, 3},
+  // Each booking draws on the block only over the days both hold (the days before the block come out
+  // of the free rooms, and no block row stands on them); the block keeps its count on its other days.
+  EXPECT_EQ(got, (std::vector<std::tuple<double, double, int32_t>>{{dec, dec + 2, 3},
+                                                                   {dec + 2, dec + 4, 4},
                                                                    {dec + 4, dec + 7, 2},
-                                                                   {dec + 7, dec + 17, 1}}))
-      << "before: a block part of its own, the block keeping what the booking did not take; across: the block "
-         "ends where the booking starts";
+                                                                   {dec + 7, dec + 17, 4},
+                                                                   {dec + 17, dec + 19, 1}}))
+      << "before and across: the block gives up rooms only over the days it shares with the booking";
   // Renames: room 101 becomes 111 and DBL becomes DBX; a rename stopped half way changes nothing.
   EXPECT_GT(svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, "101", "111", "", 0), 0);
   EXPECT_FALSE(EMResourceExists(*db_, "101", hotel_, false));
