@@ -131,8 +131,12 @@ void _TTableInBOMFabricateItems::InternalOpen() {
   if (!fItems->Active()) fItems->Open();
   fItems->SetIndexNumber(1);
   InItemObject& item = fItems->Obj();
+  // The item's columns show as the item card shows them: its labels and widths.
   auto like = [&](const char* name, TzvField* from) {
-    if (TzvField* f = FieldByNameZv(name)) f->SetDisplayLabel(from->DisplayLabel());
+    if (TzvField* f = FieldByNameZv(name)) {
+      f->SetDisplayLabel(from->DisplayLabel());
+      f->SetDisplayWidth(from->DisplayWidth());
+    }
   };
   like("ItemDescription", item.Description);
   like("ItemUnitPrice1", item.UnitPrice1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -69,6 +70,25 @@ protected:
     }
   }
 
+  // Runs `work` on a random line of a random journal, found through its head as a user finds it;
+  // nothing when there is none. `work` gets the line and the journal's code.
+  void OnRandomLine(std::mt19937& random, const std::function<void(_TTablePjJournalLine&, int32_t)>& work) {
+    const auto heads = Heads();
+    const auto* h = Pick(random, heads);
+    if (h == nullptr) return;
+    const auto seqs = Lines(h->first);
+    const int32_t* seq = Pick(random, seqs);
+    if (seq == nullptr) return;
+    _TTablePjJournalHead head(db_.get());
+    _TTablePjJournalLine line(db_.get());
+    head.Open();
+    line.Open();
+    ASSERT_TRUE(head.Findkey({Variant(h->first)}));
+    head.ActiveDetail(&line);
+    ASSERT_TRUE(line.Findkey({Variant(h->first), Variant(*seq)}));
+    work(line, h->second);
+  }
+
   std::vector<TRandomOperation> Operations() {
     return {
         {"new journal",
@@ -94,40 +114,16 @@ protected:
          4},
         {"edit line",
          [this](std::mt19937& random) {
-           const auto heads = Heads();
-           const auto* h = Pick(random, heads);
-           if (h == nullptr) return;
-           const auto seqs = Lines(h->first);
-           const int32_t* seq = Pick(random, seqs);
-           if (seq == nullptr) return;
-           _TTablePjJournalHead head(db_.get());
-           _TTablePjJournalLine line(db_.get());
-           head.Open();
-           line.Open();
-           ASSERT_TRUE(head.Findkey({Variant(h->first)}));
-           head.ActiveDetail(&line);
-           ASSERT_TRUE(line.Findkey({Variant(h->first), Variant(*seq)}));
-           line.Edit();
-           FillLine(random, line.Obj(), h->second);
-           line.Post();
+           OnRandomLine(random, [&](_TTablePjJournalLine& line, int32_t code) {
+             line.Edit();
+             FillLine(random, line.Obj(), code);
+             line.Post();
+           });
          },
          3},
         {"delete line",
          [this](std::mt19937& random) {
-           const auto heads = Heads();
-           const auto* h = Pick(random, heads);
-           if (h == nullptr) return;
-           const auto seqs = Lines(h->first);
-           const int32_t* seq = Pick(random, seqs);
-           if (seq == nullptr) return;
-           _TTablePjJournalHead head(db_.get());
-           _TTablePjJournalLine line(db_.get());
-           head.Open();
-           line.Open();
-           ASSERT_TRUE(head.Findkey({Variant(h->first)}));
-           head.ActiveDetail(&line);
-           ASSERT_TRUE(line.Findkey({Variant(h->first), Variant(*seq)}));
-           line.Delete();
+           OnRandomLine(random, [](_TTablePjJournalLine& line, int32_t) { line.Delete(); });
          },
          2},
         {"delete journal",
