@@ -87,7 +87,7 @@ const TFishingTripController::TzvRunDays& TFishingTripController::RunDays(const 
   if (!fRunDays) fRunDays = std::make_unique<TzvRunDays>();
   TzvRunDays& d = *fRunDays;
   if (d.Valid && d.Year == year && d.Number == payRunNumber) return d;
-  d = TzvRunDays{.Year = year, .Number = payRunNumber, .Valid = true};
+  d = TzvRunDays{.Year = year, .Number = payRunNumber, .Valid = true, .FoodDays = 0, .VideoDays = 0, .Employees = {}};
   for (int32_t trip : PayRunTrips(year, payRunNumber)) {
     TzvTableState state(*fCrew);
     state.Index(kPrDetailByMaster).Range({Variant(trip)}, {Variant(trip)});

@@ -219,7 +219,7 @@ void _TTablePrYear::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const TPercentFields f{o.Year, o.Tryggingagjaldsprosenta, o.TryggingagjaldsprFra1Juli2009,
                         o.FinancialSectorTaxPercentage};
-  TMessages m{.Table = *this};
+  TMessages m{.Table = *this, .Text = {}, .Focus = nullptr};
   YearMissing(m, o.Year);
   if (db.GetGeCtrlNumber(kPrDifferentTrgjPercent) == 0) {
     BaseRule(m, f, 3011381);
@@ -296,7 +296,7 @@ void _TTablePrTrgjaldDimension1::Validate(std::vector<std::string>* warningMessa
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const TPercentFields f{o.Year, o.Tryggingagjaldsprosenta, o.TryggingagjaldsprFra1Juli2009,
                         o.FinancialSectorTaxPercentage};
-  TMessages m{.Table = *this};
+  TMessages m{.Table = *this, .Text = {}, .Focus = nullptr};
   YearMissing(m, o.Year);
   if (!PrYearExists(db, o.Year->AsString(), false))
     ThrowOrAddValidateMessage(zvFormatString("Innslegið launaár er ekki til.", {}, 3011380), nullptr, m.Text);
