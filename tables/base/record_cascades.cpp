@@ -104,6 +104,17 @@ bool TableHasFieldText(TzvDefaultDatabase& db, TzvTableClass tableClass, const c
   return false;
 }
 
+bool StoredTextChanged(TzvTable& table, TzvTableClass tableClass, const char* fieldName, std::string& stored) {
+  if (table.State() != dsEdit) return false;
+  std::unique_ptr<TzvTable> copy = MakeTable(GetDefaultDatabase(table), tableClass);
+  copy->DoNotCalcFields = true;
+  copy->Open();
+  copy->SetIndexNumber(0);
+  if (!copy->Findkey({Variant(table.FieldByNameZv("RecordId")->AsInteger())})) return false;
+  stored = copy->FieldByNameZv(fieldName)->AsString();
+  return _BOff_(stored) != _BOff_(table.FieldByNameZv(fieldName)->AsString());
+}
+
 void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
                              const std::vector<Variant>& values, _BaseHeadTable* masterTable) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);

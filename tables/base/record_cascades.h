@@ -10,6 +10,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TzvTable;
 class Variant;
 class _BaseHeadTable;
 struct TTableHasTransactionsRec;
@@ -32,6 +33,10 @@ bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int 
 // of the whole table, for small tables that have no index beginning with the field.
 bool TableHasFieldText(TzvDefaultDatabase& db, TzvTableClass tableClass, const char* fieldName,
                        const std::string& text);
+// The stored text of the field when an edit of the table's record (found by its RecordId, index 0,
+// in a table of the class) changes it: true with `stored` filled. False for a record not in edit
+// state, one not stored, or a text unchanged but for its padding.
+bool StoredTextChanged(TzvTable& table, TzvTableClass tableClass, const char* fieldName, std::string& stored);
 // Deletes every record of the class whose key equals the values, each after its own CanDelete
 // agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
 // deleted until the caller rolls back). With a master head, the table must be a line table

@@ -220,12 +220,8 @@ constexpr const char* kLabourUnionInUse = "Stéttarfélag %s er skráð á laun�
 // A stored head whose number an employee's link names keeps that number.
 void RefuseRenumberInUse(TzvTable& head, TzvTableClass headClass, TzvTableClass linkClass, const char* field,
                          const char* text) {
-  if (head.State() != dsEdit) return;
-  std::unique_ptr<TzvTable> stored;
-  CreateOpenTable(head.Database(), headClass, stored, true);
-  if (!stored->Findkey({Variant(head.FieldByNameZv("RecordId")->AsInteger())})) return;
-  const std::string number = stored->FieldByNameZv("Number")->AsString();
-  if (_BOff_(number) == _BOff_(head.FieldByNameZv("Number")->AsString())) return;
+  std::string number;
+  if (!StoredTextChanged(head, headClass, "Number", number)) return;
   const std::string used = HeadInUseText(head, number, linkClass, field, text);
   if (!used.empty()) throw Exception(used);
 }

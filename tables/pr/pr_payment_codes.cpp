@@ -170,15 +170,9 @@ std::string UsedCodeDeleteText(TzvDatabase* database, int32_t type, const std::s
 
 // A stored code that a pay slip names keeps its number: renumbered, the slip's lines would name a
 // code that no longer exists, and the old number could then be deleted under them.
-template <class T>
-void RefuseRenumberOfUsedCode(T& table, int32_t type) {
-  if (table.State() != dsEdit) return;
-  T stored(table.Database());
-  stored.DoNotCalcFields = true;
-  stored.Open();
-  if (!stored.Findkey({Variant(table.Obj().RecordId->AsInteger())})) return;
-  const std::string code = stored.Obj().Code->AsString();
-  if (code == table.Obj().Code->AsString()) return;
+void RefuseRenumberOfUsedCode(TzvTable& table, TzvTableClass tableClass, int32_t type) {
+  std::string code;
+  if (!StoredTextChanged(table, tableClass, "Code", code)) return;
   const std::string used = UsedCodeText(
       table.Database(), type, code,
       "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki leyft að breyta númeri hans.", 0,
@@ -271,7 +265,7 @@ void _TTablePrGeneralPaymentCode::InternalDelete() {
 }
 
 void _TTablePrGeneralPaymentCode::InternalPost() {
-  RefuseRenumberOfUsedCode(*this, kPrGeneralPaymentCode);
+  RefuseRenumberOfUsedCode(*this, &k_TTablePrGeneralPaymentCodeClass, kPrGeneralPaymentCode);
   TzvRecordTable::InternalPost();
 }
 
@@ -347,7 +341,7 @@ void _TTablePrPenLabPaymentCode::InternalDelete() {
 }
 
 void _TTablePrPenLabPaymentCode::InternalPost() {
-  RefuseRenumberOfUsedCode(*this, kPrPenLabPaymentCode);
+  RefuseRenumberOfUsedCode(*this, &k_TTablePrPenLabPaymentCodeClass, kPrPenLabPaymentCode);
   TzvRecordTable::InternalPost();
 }
 

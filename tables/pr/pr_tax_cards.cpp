@@ -257,15 +257,9 @@ void _TTablePrYear::InternalDelete() {
 
 // A year that other rows name keeps its number.
 void _TTablePrYear::InternalPost() {
-  if (State() == dsEdit) {
-    _TTablePrYear stored(Database());
-    stored.DoNotCalcFields = true;
-    stored.Open();
-    if (stored.Findkey({Variant(fObj->RecordId->AsInteger())}) &&
-        _BOff_(stored.Obj().Year->AsString()) != _BOff_(fObj->Year->AsString())) {
-      const std::string used = YearInUseText(GetDefaultDatabase(*this), stored.Obj().Year->AsString());
-      if (!used.empty()) throw Exception(used);
-    }
+  if (std::string year; StoredTextChanged(*this, &k_TTablePrYearClass, "Year", year)) {
+    const std::string used = YearInUseText(GetDefaultDatabase(*this), year);
+    if (!used.empty()) throw Exception(used);
   }
   TzvRecordTable::InternalPost();
 }
