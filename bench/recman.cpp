@@ -74,7 +74,8 @@ void MakeRecord(uint32_t i, uint8_t* r) {
   for (int b = 28; b < kRecordLength; ++b) r[b] = static_cast<uint8_t>('a' + (i + b) % 26);
 }
 
-std::vector<uint8_t> CreateSpec() {
+// Key 0 an integer the records give (or, with autoIncrement, one the record manager gives).
+std::vector<uint8_t> CreateSpec(bool autoIncrement) {
   std::vector<uint8_t> b(recman::kFileSpecSize, 0);
   b[0] = kRecordLength;
   b[3] = 0x10;
@@ -89,7 +90,7 @@ std::vector<uint8_t> CreateSpec() {
     s[10] = type;
     b.insert(b.end(), s, s + sizeof s);
   };
-  seg(1, 4, 0, recman::kTypeInteger);
+  seg(1, 4, 0, autoIncrement ? recman::kTypeAutoIncrement : recman::kTypeInteger);
   seg(kNameOffset + 1, kNameLength, recman::kKeyDuplicates | recman::kKeyAlternateSequence, recman::kTypeZeroString);
   auto acs = IcelandicAcs();
   b.insert(b.end(), acs.begin(), acs.end());
@@ -113,8 +114,8 @@ struct Ours {
     block.fill(0);
     if (Call(recman::kOpOpen, nullptr, len, 0) != 0) std::fprintf(stderr, "open failed\n");
   }
-  void Create(const std::string& path) {
-    std::vector<uint8_t> spec = CreateSpec();
+  void Create(const std::string& path, bool autoIncrement = false) {
+    std::vector<uint8_t> spec = CreateSpec(autoIncrement);
     uint32_t len = static_cast<uint32_t>(spec.size());
     std::memset(key.data(), 0, key.size());
     std::memcpy(key.data(), path.c_str(), path.size());
@@ -411,6 +412,49 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     direct.Close();
   }
 
+  // Bulk insert in one transaction whose key 0 the record manager gives (auto-increment, each
+  // value reserved for the transaction as it is given), against plain rows whose id SQLite gives.
+  {
+    const uint32_t m = std::max<uint32_t>(1, n / 10);
+    Ours bulk;
+    bulk.Create(folder + "/AUTO.DAT", true);
+    Direct direct;
+    direct.Open(folder + "/auto.db", true);
+    auto t = Clock::now();
+    const bool tx = bulk.Begin();
+    for (uint32_t i = 0; i < m; ++i) {
+      MakeRecord(i, record);
+      std::memset(record, 0, 4);
+      uint32_t len = kRecordLength;
+      bulk.Call(recman::kOpInsert, record, len, 0);
+    }
+    const bool ended = tx && bulk.End();
+    const double o = Seconds(t);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v3(direct.db, "INSERT INTO t(name, amount, data) VALUES (?, ?, ?)", -1,
+                       SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
+    t = Clock::now();
+    sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < m; ++i) {
+      MakeRecord(i, record);
+      std::memset(record, 0, 4);
+      uint8_t name[kNameLength];
+      for (int c = 0; c < kNameLength; ++c) name[c] = zv::kIcelandicWeights[record[kNameOffset + c]];
+      int32_t amount;
+      std::memcpy(&amount, record + kAmountOffset, 4);
+      sqlite3_bind_blob(insert, 1, name, kNameLength, SQLITE_STATIC);
+      sqlite3_bind_int(insert, 2, amount);
+      sqlite3_bind_blob(insert, 3, record, kRecordLength, SQLITE_STATIC);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    Record("bulk insert, auto-increment key 0 (n/10)", 1.3, o, Seconds(t), ended ? m : 0);
+    bulk.Close();
+    direct.Close();
+  }
+
   // Updates walking key 0 in one transaction (the first n/50, at least 1,000), against a plain
   // walk that updates each row it reads in one transaction.
   {
@@ -498,7 +542,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     const double d = Seconds(t);
     sqlite3_finalize(walk);
     sqlite3_finalize(update);
-    Record("update as Begin, Update, End, walking key 0 (n/20)", 1.5, o, d, updated);
+    Record("update as Begin, Update, End, walking key 0 (n/20)", 1.2, o, d, updated);
     bulk.Close();
     direct.Close();
   }
@@ -527,7 +571,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       direct.Insert(record);
       if (transactions) sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Record(transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)", 0, o, Seconds(t), m);
+    Record(transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)", 1.3, o, Seconds(t), m);
     single.Close();
     direct.Close();
   }
@@ -636,7 +680,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    Record("delete, one per call, in key order (n/10)", 0, o, Seconds(t), deleted);
+    Record("delete, one per call, in key order (n/10)", 1.2, o, Seconds(t), deleted);
     bulk.Close();
     direct.Close();
   }

@@ -51,9 +51,13 @@ void CallScope::DropHalfDoneWork() {
 }
 
 void PauseCall(std::chrono::milliseconds pause) {
+  PauseCall([pause] { std::this_thread::sleep_for(pause); });
+}
+
+void PauseCall(const std::function<void()>& wait) {
   tCallPaused = true;
   tCallLock->unlock();
-  std::this_thread::sleep_for(pause);
+  wait();
   tCallLock->lock();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 #include "recman/call.h"
@@ -41,6 +42,9 @@ class CallScope {
 // Sleeps for `pause` with the manager's lock released, so that the holder of a record lock this
 // call waits for can go on. Only inside a CallScope, on its thread.
 void PauseCall(std::chrono::milliseconds pause);
+// Runs `wait` with the manager's lock released, as above; `wait` must touch nothing the lock
+// guards and must not throw.
+void PauseCall(const std::function<void()>& wait);
 
 // A test's hook into every call that reaches a handle: it runs inside the call's scope just
 // before the handler and may throw to play a handler that fails half-way. None is set by default

@@ -3,20 +3,25 @@
 //   position p (1 .. 2^31-1)                         the explicit record lock
 //   kSlotBase + s                                    slot s taken by a live client
 //   kMarkBase + p * kSlots + s                        client in slot s holds position p
-// and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity and
-// the slot's generation; from kTableBase a 4-byte word per position, the implicit lock's holder
+// and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity, the
+// slot's generation and the position and ticket it stands in line for; at kLineAt the line's
+// ticket counter, its count of standing clients and its count of releases; from kTableBase a 4-byte word per position, the implicit lock's holder
 // (generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by chunks as
 // positions are locked, so a file holds only the chunks its transactions touched.
 #include "recman/lock_table.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <ctime>
 
 #include "recman/operations.h"
 
@@ -29,6 +34,13 @@ constexpr off_t kSlotBase = off_t(1) << 32;
 constexpr off_t kMarkBase = off_t(1) << 33;
 constexpr size_t kRecordSize = 128;
 constexpr off_t kGenerationAt = 96;  // in the slot's record
+constexpr off_t kWaitPositionAt = 100;  // in the slot's record: the position it stands in line for
+constexpr off_t kWaitTicketAt = 104;    // and its ticket (0: it does not stand)
+constexpr off_t kLineAt = off_t(kSlots) * off_t(kRecordSize);  // past the slot records
+constexpr off_t kNextTicketAt = kLineAt;
+constexpr off_t kStandingAt = kLineAt + 8;
+constexpr off_t kReleasesAt = kLineAt + 12;
+constexpr size_t kLineBytes = size_t(kLineAt) + 4096;
 constexpr uint32_t kGenerations = uint32_t(1) << (32 - kSlotBits);
 constexpr off_t kTableBase = off_t(1) << 20;  // past the slot records, page aligned
 constexpr int kChunkBits = 18;                  // positions per mapped chunk: 1 MiB of words
@@ -81,6 +93,13 @@ void Decode(const uint8_t* in, LockHolder& h) {
 // A table word as it is now; a word that does not exist yet is free.
 uint32_t Load(uint32_t* w) { return w ? std::atomic_ref<uint32_t>(*w).load() : 0; }
 
+template <typename T>
+std::atomic_ref<T> At(uint8_t* line, off_t at) {
+  return std::atomic_ref<T>(*reinterpret_cast<T*>(line + at));
+}
+
+off_t SlotAt(uint32_t slot) { return off_t(slot) * off_t(kRecordSize); }
+
 }  // namespace
 
 ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity)
@@ -90,7 +109,13 @@ ClientLocks::~ClientLocks() {
   ReleaseAllImplicit();
   for (uint32_t* c : chunks_)
     if (c) ::munmap(c, kChunkBytes);
+  Leave(true);
+  const bool heldExplicit = !held_.empty();
   if (fd_ >= 0) ::close(fd_);  // closing the description frees every lock it holds
+  if (line_) {
+    if (heldExplicit) WakeWaiters();
+    ::munmap(line_, kLineBytes);
+  }
 }
 
 int16_t ClientLocks::Prepare() {
@@ -112,6 +137,9 @@ int16_t ClientLocks::Prepare() {
   generation_ = Generation(fd_, static_cast<uint32_t>(slot_)) + 1;
   if (generation_ >= kGenerations) generation_ = 1;
   word_ = generation_ << kSlotBits | static_cast<uint32_t>(slot_);
+  // A dead holder of the slot may have stood in a line: this client does not.
+  const uint8_t notStanding[kRecordSize - kWaitPositionAt] = {};
+  (void)!::pwrite(fd_, notStanding, sizeof notStanding, SlotAt(slot_) + kWaitPositionAt);
   WriteIdentity();
   return 0;
 }
@@ -122,22 +150,27 @@ void ClientLocks::UpdateIdentity(const LockHolder& identity) {
   if (fd_ >= 0 && !Empty()) WriteIdentity();
 }
 
-// The slot's generation is written with it: a stale record would name an older one.
+// The slot's generation is written with it: a stale record would name an older one. Its place in
+// a line is not: the client may stand there now.
 void ClientLocks::WriteIdentity() {
   uint8_t record[kRecordSize];
   Encode(identity_, record);
   std::memcpy(record + kGenerationAt, &generation_, 4);
-  (void)!::pwrite(fd_, record, kRecordSize, off_t(slot_) * kRecordSize);
+  (void)!::pwrite(fd_, record, kWaitPositionAt, SlotAt(slot_));
   identityStale_ = false;
 }
 
-int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder) {
+int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder, bool line) {
   if (int16_t st = Prepare()) return st;
   // Before the lock, so that whoever meets it reads who holds it now.
   if (identityStale_) WriteIdentity();
   if (kind & kLockImplicit)
     if (int16_t st = TakeImplicit(position, holder)) return st;
   if (kind & kLockExplicit) {
+    if (!held_.count(position) && MapLine() && line && WaiterBefore(position, holder)) {
+      if (kind & kLockImplicit) ReleaseImplicit(position);
+      return kStatusRecordInUse;
+    }
     if (!TakeExplicit(position, holder)) {
       if (kind & kLockImplicit) ReleaseImplicit(position);
       return errno == EAGAIN || errno == EACCES ? int16_t(kStatusRecordInUse) : int16_t(kStatusIoError);
@@ -257,7 +290,87 @@ void ClientLocks::Release(uint32_t position, int32_t kind) {
   if (it->second == 0) {
     Lock(fd_, F_UNLCK, position, 1);
     held_.erase(it);
+    if (line_ && At<uint32_t>(line_, kStandingAt).load() != 0) WakeWaiters();
   }
+}
+
+// The slot records are mapped with the line's counters, so that a client finds who stands for a
+// position by reading memory: the line is looked at on every lock taken while anyone stands.
+bool ClientLocks::MapLine() {
+  if (line_) return true;
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return false;
+  if (st.st_size < off_t(kLineBytes) && ::fallocate(fd_, 0, 0, off_t(kLineBytes)) != 0) return false;
+  void* p = ::mmap(nullptr, kLineBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (p == MAP_FAILED) return false;
+  line_ = static_cast<uint8_t*>(p);
+  return true;
+}
+
+bool ClientLocks::Stand(uint32_t position) {
+  if (!MapLine()) return false;
+  uint8_t* mine = line_ + SlotAt(slot_);
+  if (ticket_ != 0) {
+    if (At<uint32_t>(mine, kWaitPositionAt).load() == position) return true;
+    Leave(true);
+  }
+  // The ticket goes in before the position, and a reader reads the position first: whoever
+  // finds this client standing reads its ticket.
+  ticket_ = At<uint64_t>(line_, kNextTicketAt).fetch_add(1) + 1;
+  At<uint64_t>(mine, kWaitTicketAt).store(ticket_);
+  At<uint32_t>(mine, kWaitPositionAt).store(position);
+  At<uint32_t>(line_, kStandingAt).fetch_add(1);
+  return true;
+}
+
+void ClientLocks::Leave(bool wake) {
+  if (ticket_ == 0 || !line_) return;
+  uint8_t* mine = line_ + SlotAt(slot_);
+  At<uint32_t>(mine, kWaitPositionAt).store(0);
+  At<uint64_t>(mine, kWaitTicketAt).store(0);
+  At<uint32_t>(line_, kStandingAt).fetch_sub(1);
+  ticket_ = 0;
+  if (wake) WakeWaiters();
+}
+
+// True when a live client other than this one stands in line for `position` ahead of this one;
+// fills holder with the record's holder, else with that client. A standing client that died holds
+// no slot any more; its count stays in kStandingAt, which only makes later locks look.
+bool ClientLocks::WaiterBefore(uint32_t position, LockHolder& holder) {
+  if (At<uint32_t>(line_, kStandingAt).load() == 0) return false;
+  for (uint32_t s = 0; s < uint32_t(kSlots); ++s) {
+    if (s == static_cast<uint32_t>(slot_)) continue;
+    uint8_t* record = line_ + SlotAt(s);
+    if (At<uint32_t>(record, kWaitPositionAt).load() != position) continue;
+    const uint64_t ticket = At<uint64_t>(record, kWaitTicketAt).load();
+    if (ticket == 0 || (ticket_ != 0 && ticket >= ticket_)) continue;
+    if (FirstConflict(fd_, kSlotBase + s, 1) < 0) continue;
+    if (!ReadHolder(position, holder)) ReadSlot(s, kLockRecord | kLockExplicit, holder);
+    return true;
+  }
+  return false;
+}
+
+void ClientLocks::WakeWaiters() {
+  uint32_t* releases = reinterpret_cast<uint32_t*>(line_ + kReleasesAt);
+  std::atomic_ref<uint32_t>(*releases).fetch_add(1);
+  ::syscall(SYS_futex, releases, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+const uint32_t* ClientLocks::ReleaseWord() const {
+  return line_ ? reinterpret_cast<const uint32_t*>(line_ + kReleasesAt) : nullptr;
+}
+
+void AwaitRelease(const uint32_t* releases, uint32_t seen, int boundMilliseconds) {
+  timespec bound{boundMilliseconds / 1000, long(boundMilliseconds % 1000) * 1000000L};
+  if (releases == nullptr) {
+    ::nanosleep(&bound, nullptr);
+    return;
+  }
+  // The kernel compares the word with `seen` before it sleeps: a release since then returns at
+  // once. A word unmapped meanwhile (the client's locks were dropped) answers EFAULT at once.
+  ::syscall(SYS_futex, releases, FUTEX_WAIT, seen, &bound, nullptr, 0);
 }
 
 bool ClientLocks::HeldByOther(uint32_t position, LockHolder& holder) {

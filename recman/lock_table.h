@@ -8,6 +8,13 @@
 // position in a table shared through the lock file, naming the holder's slot and the slot's
 // generation, so it costs the same however many the transaction holds. A word whose slot is no
 // longer held (its process died) or was taken again since (another generation) is free.
+//
+// Clients that wait for an explicit lock stand in a line: each draws a ticket from a counter in
+// the lock file and writes it, with the position it waits for, into its slot's record. A record
+// with a waiter goes to the waiter with the lowest ticket: a client that releases it and asks
+// again stands behind those who waited, so one busy client cannot keep the record from the
+// others. A waiter whose process died holds no slot and is passed over; a release wakes the
+// waiters at once (a futex word in the lock file), a holder's death within their next look.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +52,22 @@ class ClientLocks {
   ClientLocks& operator=(const ClientLocks&) = delete;
 
   // Takes the lock on `position` without waiting. Answers 0 (also when this client holds it
-  // already), 84 when another client holds it (holder filled when it can be read), or 2.
-  int16_t TryLock(uint32_t position, int32_t kind, LockHolder& holder);
+  // already), 84 when another client holds it (holder filled when it can be read), or 2. An
+  // explicit lock taken with `line` set is refused (84) while a live client that stands in the
+  // line for the position came before this one: any standing client when this one does not stand
+  // there itself (see Stand).
+  int16_t TryLock(uint32_t position, int32_t kind, LockHolder& holder, bool line = false);
+  // Puts this client in the line for the explicit lock on `position`, behind every client
+  // standing there now (a client stands for one position at a time). False when the line cannot
+  // be kept (the lock file's line cannot be mapped); the client then waits without one.
+  bool Stand(uint32_t position);
+  // Takes this client out of the line; `wake` when it leaves without the lock, so that those
+  // behind it look again.
+  void Leave(bool wake);
+  // The word counting the releases of explicit locks while clients stand in the file's line
+  // (null before this client's first explicit lock): read it before a try and hand both to
+  // AwaitRelease. It lives as long as this object.
+  const uint32_t* ReleaseWord() const;
   // Drops the kinds `kind` of the lock on `position`; the lock goes when no kind is left.
   void Release(uint32_t position, int32_t kind);
   // Drops every implicit lock this client holds (its transaction ended).
@@ -72,6 +93,9 @@ class ClientLocks {
   bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);
   bool ReadHolder(uint32_t position, LockHolder& holder);
   void WriteIdentity();
+  bool MapLine();
+  bool WaiterBefore(uint32_t position, LockHolder& holder);
+  void WakeWaiters();
   std::string path_;
   LockHolder identity_;
   bool identityStale_ = false;  // identity_ differs from the record in the file
@@ -82,6 +106,13 @@ class ClientLocks {
   std::map<uint32_t, int32_t> held_;  // position -> explicit kind bits
   std::unordered_set<uint32_t> implicit_;  // positions whose table word is this client's
   std::vector<uint32_t*> chunks_;  // mapped parts of the table, by chunk number
+  uint8_t* line_ = nullptr;  // the slot records and the line's counters, mapped at the first explicit lock
+  uint64_t ticket_ = 0;      // this client's place in the line, 0 when it does not stand there
 };
+
+// Sleeps until the release word no longer holds `seen` or for `boundMilliseconds`, whichever is
+// first (a null word: for the bound). It touches no object, only the word, so it may run with the
+// record manager's lock released while another thread drops the locks that map it.
+void AwaitRelease(const uint32_t* releases, uint32_t seen, int boundMilliseconds);
 
 }  // namespace recman

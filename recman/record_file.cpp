@@ -805,6 +805,7 @@ void RecordFile::PrepareStatements() {
   primaryHolder_ = p("SELECT position FROM records WHERE entry = ?1");
   readAutoInc_ = p("SELECT autoinc_high FROM key_segments WHERE key_number = ?1 AND segment = ?2");
   returnPositions_ = p("UPDATE file_spec SET position_high = ?1 WHERE id = 1 AND position_high = ?2");
+  returnAutoInc_ = p("UPDATE key_segments SET autoinc_high = ?3 WHERE key_number = ?1 AND segment = ?2 AND autoinc_high = ?4");
   writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
 }
 
@@ -1430,7 +1431,8 @@ int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& posit
   return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
 }
 
-int16_t RecordFile::ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t& value) {
+int16_t RecordFile::ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t count,
+                                         int64_t& first, int64_t& end) {
   if (int16_t st = Begin()) return st;
   int64_t high = 0;
   {
@@ -1445,24 +1447,41 @@ int16_t RecordFile::ReserveAutoIncrement(int key, int segment, int length, int64
     }
     high = sqlite3_column_int64(s, 0);
   }
-  value = std::max(high, floor) + 1;
+  const int64_t value = std::max(high, floor) + 1;
   const int64_t limit = length >= 8 ? INT64_MAX : (int64_t(1) << (8 * length - 1)) - 1;
   if (value > limit) {
     Rollback();
     return 55;  // auto-increment exhausted
   }
+  const int64_t last = value + std::min(std::max<int64_t>(count, 1) - 1, limit - value);
   {
     sqlite3_stmt* s = writeAutoInc_->get();
     ResetGuard wg{s};
     sqlite3_bind_int(s, 1, key);
     sqlite3_bind_int(s, 2, segment);
-    sqlite3_bind_int64(s, 3, value);
+    sqlite3_bind_int64(s, 3, last);
     if (int rc = Run(s)) {
       Rollback();
       return StorageStatus(rc);
     }
   }
-  return Commit();
+  if (int16_t st = Commit()) return st;
+  first = value;
+  end = last + 1;
+  return 0;
+}
+
+int16_t RecordFile::ReturnAutoIncrement(int key, int segment, int64_t first, int64_t end) {
+  if (first >= end) return 0;
+  // The mark equals end - 1 only while nothing was reserved or given above the values since.
+  sqlite3_stmt* s = returnAutoInc_->get();
+  ResetGuard g{s};
+  sqlite3_bind_int(s, 1, key);
+  sqlite3_bind_int(s, 2, segment);
+  sqlite3_bind_int64(s, 3, first - 1);
+  sqlite3_bind_int64(s, 4, end - 1);
+  if (int rc = Run(s)) return StorageStatus(rc);
+  return 0;
 }
 
 int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {

@@ -296,12 +296,18 @@ class RecordFile {
   int16_t ReturnPositions(uint32_t first, uint32_t end);
   // The position holding `entry` on key `key`: 0, or 4 when none.
   int16_t EntryHolder(int key, std::string_view entry, uint32_t& position);
-  // Gives a transaction's insert the next auto-increment value of a key's segment (`length`
-  // bytes): above the persistent high-water mark and above `floor` (what the transaction gave
-  // out already), with the mark raised to it at once in a short storage transaction, so that
-  // transactions inserting at the same time never get one value twice; an aborted transaction
-  // leaves a gap. Answers 0, 55 when the segment has no value left, or a storage status.
-  int16_t ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t& value);
+  // Reserves for a transaction's inserts up to `count` auto-increment values of a key's segment
+  // (`length` bytes), [first, end): above the persistent high-water mark and above `floor` (what
+  // the transaction gave out already), with the mark raised past them at once in a short storage
+  // transaction, so that transactions inserting at the same time never get one value twice; an
+  // aborted transaction leaves a gap. Fewer than `count` when the segment runs out. Answers 0,
+  // 55 when the segment has no value left, or a storage status.
+  int16_t ReserveAutoIncrement(int key, int segment, int length, int64_t floor, int64_t count, int64_t& first,
+                               int64_t& end);
+  // Inside a storage transaction: gives back the reserved values [first, end) of a key's segment
+  // that were never handed out, when nothing was reserved or given above them since. Answers 0
+  // or a storage status.
+  int16_t ReturnAutoIncrement(int key, int segment, int64_t first, int64_t end);
   // 10 when a key without the modifiable flag differs between the two records.
   int16_t CheckModifiable(const uint8_t* oldRecord, const uint8_t* newRecord, uint32_t position) const;
 
@@ -426,7 +432,7 @@ class RecordFile {
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
-      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
+      readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
       markApplied_;
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "recman/call_scope.h"
 #include "recman/operations.h"
@@ -67,22 +70,64 @@ int16_t CheckNotLocked(Manager& m, Handle& h, uint32_t position) {
   return 0;
 }
 
-// Takes an explicit lock for a read with a lock bias. Waiting locks poll with the record
-// manager's lock released, so the holder can go on; a holder that cannot go on while this client
-// waits (one on the same thread, or one waiting, directly or through others, for this client)
-// answers 78 at once, and the wait ends with 84 after the configured bound.
+namespace {
+
+// A waiting client's place in the line for a record: it leaves the line on every way out of the
+// wait, found again through its session (a wait releases the manager's lock, and another thread
+// of the client may close the handle or end the session meanwhile).
+class PlaceInLine {
+ public:
+  PlaceInLine(Manager& m, const ClientKey& client, std::string lockPath)
+      : m_(m), client_(client), path_(std::move(lockPath)) {}
+  ~PlaceInLine() {
+    if (!standing_) return;
+    auto s = m_.sessions.find(client_);
+    if (s == m_.sessions.end()) return;  // its locks went with it, and took it out of the line
+    auto l = s->second->locks.find(path_);
+    if (l != s->second->locks.end()) l->second->Leave(!taken_);
+  }
+  PlaceInLine(const PlaceInLine&) = delete;
+  PlaceInLine& operator=(const PlaceInLine&) = delete;
+
+  void Stand(ClientLocks& locks, uint32_t position) {
+    if (!standing_) standing_ = locks.Stand(position);
+  }
+  void Taken() { taken_ = true; }
+
+ private:
+  Manager& m_;
+  ClientKey client_;
+  std::string path_;
+  bool standing_ = false;
+  bool taken_ = false;
+};
+
+}  // namespace
+
+// Takes an explicit lock for a read with a lock bias. A waiting lock stands in the record's line
+// (lock_table) and sleeps with the record manager's lock released, so the holder can go on, until
+// a release or a short bound (a holder that died frees the record without a word); a holder that
+// cannot go on while this client waits (one on the same thread, or one waiting, directly or
+// through others, for this client) answers 78 at once, and the wait ends with 84 after the
+// configured bound. A lock without wait takes a free record even when others stand in its line:
+// it never stands there itself, so a line that is never empty would keep it out for good.
 int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t position, uint16_t bias) {
   const bool wait = bias == kSingleWaitLock || bias == kMultipleWaitLock;
   const bool single = bias == kSingleWaitLock || bias == kSingleNoWaitLock;
   if (single ? !hp->multipleLocks.empty() : hp->singleLock != 0) return 93;  // incompatible lock type
   const uint32_t handleId = hp->id;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m.settings.lockWaitMilliseconds);
+  PlaceInLine line(m, hp->session->client, hp->file->Path() + "-lock");
   int pause = 1;
   for (;;) {
     Handle& h = *hp;
     LockHolder holder;
-    int16_t st = LocksOf(m, *h.session, *h.file).TryLock(position, kLockExplicit, holder);
+    ClientLocks& locks = LocksOf(m, *h.session, *h.file);
+    const uint32_t* releases = locks.ReleaseWord();
+    const uint32_t seen = releases ? std::atomic_ref<const uint32_t>(*releases).load() : 0;
+    int16_t st = locks.TryLock(position, kLockExplicit, holder, wait);
     if (st == 0) {
+      line.Taken();
       if (single) {
         if (h.singleLock && h.singleLock != position) ReleaseExplicit(m, *h.session, h, h.singleLock);
         h.singleLock = position;
@@ -112,7 +157,10 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
         if (s == h.session) return kStatusDeadlock;
     }
     h.session->waitingFor = other;
-    PauseCall(std::chrono::milliseconds(pause));
+    line.Stand(locks, position);
+    // The word was read before the try: a release since then ends the sleep at once.
+    if (releases == nullptr) releases = locks.ReleaseWord();
+    PauseCall([releases, seen, pause] { AwaitRelease(releases, seen, pause); });
     pause = std::min(pause * 2, 50);
     hp = HandleOf(m, c);
     if (hp == nullptr || hp->id != handleId) return kStatusFileNotOpen;

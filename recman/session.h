@@ -99,6 +99,8 @@ struct FileWrites {
   std::shared_ptr<RecordFile> file;
   WriteSet set;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
+  // (key, segment) -> auto-increment values reserved and not yet given: [first, second)
+  std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> autoIncrementReserved;
   int64_t countDelta = 0;
   uint32_t nextReserved = 0;  // positions reserved for inserts: [nextReserved, endReserved)
   uint32_t endReserved = 0;

@@ -158,7 +158,8 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
   // Auto-increment: above both the stored high-water mark and what this transaction gave out,
-  // the mark raised at once so that another transaction inserting meanwhile goes above it.
+  // the mark raised at once past the values reserved, so that another transaction inserting
+  // meanwhile goes above them.
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     const int i = spec.keys[k].AutoIncrementSegment();
     if (i < 0) continue;
@@ -167,7 +168,15 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
     int64_t& given = w.autoIncrement[{static_cast<int>(k), i}];
     if (value == 0) {
-      if (int16_t st = h.file->ReserveAutoIncrement(static_cast<int>(k), i, g.length, given, value)) return st;
+      // Values are reserved in blocks that grow with the transaction's inserts (a storage commit
+      // per block, not per record); End gives the rest back when nobody reserved after it.
+      auto& [next, end] = w.autoIncrementReserved[{static_cast<int>(k), i}];
+      if (next == end || next <= given) {
+        const int64_t count = static_cast<int64_t>(std::clamp<size_t>(w.set.CreatedCount(), 1, kMaxReservation));
+        if (int16_t st = h.file->ReserveAutoIncrement(static_cast<int>(k), i, g.length, given, count, next, end))
+          return st;
+      }
+      value = next++;
       for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
     }
     given = std::max(given, value);

@@ -227,6 +227,9 @@ int16_t CommitWrites(Manager& m, Session& s) {
     if (int16_t st = w->file->BeginWrite()) return rollback(st);
     ++begun;
     if (int16_t st = w->file->ReturnPositions(w->nextReserved, w->endReserved)) return rollback(st);
+    for (const auto& [segment, values] : w->autoIncrementReserved)
+      if (int16_t st = w->file->ReturnAutoIncrement(segment.first, segment.second, values.first, values.second))
+        return rollback(st);
     const WriteSource each = [w](const WriteVisit& visit) {
       return w->set.ForEach(
           [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });

@@ -1,5 +1,5 @@
-// Transactions of several processes writing the same records, and transactions whose records trade
-// unique key values among themselves. Writers increment one balance row, each in a transaction
+// Transactions of several processes writing the same records, writers inserting at once without a
+// lock, and transactions whose records trade unique key values among themselves. Writers increment one balance row, each in a transaction
 // that also inserts a ledger row, pinned to one core so that they are switched in the middle of
 // their calls: every increment is kept or its writer was told (80 or 84) and tried again. A
 // transaction that swaps, shifts or cycles unique key values commits whole, a reader in another
@@ -216,6 +216,113 @@ TEST_P(RecmanConcurrentWrites, RecmanIncrementsOfOneRowByWritersOnOneCoreAreAllK
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, RecmanConcurrentWrites, ::testing::Values(2, 4));
+
+// One poster into a file shaped as the ledger's transactions (key 0 an auto-increment value, key
+// 1 the writer, with duplicates), without any lock: in turn a transaction of three records that
+// also counts them in a shared balance row, and a record of its own. A clash answered 80 or 84 is
+// tried again; reports its retries and the first other status (0: none).
+[[noreturn]] void Poster(const std::string& dir, int index, int rounds, int core, int report) {
+  if (core >= 0) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    sched_setaffinity(0, sizeof set, &set);
+  }
+  SetRecordManagerSyncs(false);
+  Client16 c(static_cast<char>('a' + index));
+  Block trans{}, balance{};
+  int retries = 0, other = 0;
+  if (c.Open(dir + "/TRANS.DAT", trans) || c.Open(dir + "/BALANCE.DAT", balance)) other = -1;
+  for (int i = 0; i < rounds && other == 0; ++i) {
+    const bool inTransaction = i % 2 == 0;
+    for (;;) {
+      int16_t st = inTransaction ? c.Begin() : 0;
+      for (int r = 0; st == 0 && r < (inTransaction ? 3 : 1); ++r) {
+        std::string row = Rec16(0, "");
+        std::memcpy(row.data() + 4, &index, 4);
+        st = c.Insert(trans, row);
+      }
+      if (inTransaction) {
+        std::string b;
+        if (st == 0) st = c.GetEqual(balance, 0, 1, b);
+        if (st == 0) st = c.Update(balance, 0, BalanceRecord(1, BalanceOf(b) + 3));
+        if (st == 0) st = c.Plain(kOpEndTransaction);
+        else c.Plain(kOpAbortTransaction);
+      }
+      if (st == 0) break;
+      if (st != kStatusConflict && st != kStatusRecordInUse) {
+        other = st;
+        break;
+      }
+      ++retries;
+    }
+  }
+  const int pair[2] = {retries, other};  // one write: the writers share the pipe
+  (void)!write(report, pair, sizeof pair);
+  _exit(0);
+}
+
+class RecmanPostersWithoutALock : public RecmanTest, public ::testing::WithParamInterface<int> {};
+
+// Writers posting at once without a lock: every clash is one to retry (80 or 84), never a
+// duplicate key (5), which would tell the writer its record can never go in; every record is
+// kept, each with an auto-increment value of its own, and every count in the balance.
+TEST_P(RecmanPostersWithoutALock, RecmanClashesAnswerOnlyStatusesToRetry) {
+  const int writers = GetParam();
+  ASSERT_EQ(Create("TRANS.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeAutoIncrement}},
+                                                 {{5, 4, kKeyDuplicates, kTypeInteger}}})),
+            0);
+  ASSERT_EQ(Create("BALANCE.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  Block b{};
+  ASSERT_EQ(Open(b, "BALANCE.DAT"), 0);
+  std::string row = BalanceRecord(1, 0);
+  ASSERT_EQ(Insert(b, row), 0);
+  const int rounds = Rounds();
+  const int core = OneCore();
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  std::vector<pid_t> pids;
+  for (int i = 0; i < writers; ++i) {
+    pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+      close(report[0]);
+      Poster(dir_.string(), i, rounds, core, report[1]);
+    }
+    pids.push_back(p);
+  }
+  close(report[1]);
+  int retries = 0;
+  for (int i = 0; i < writers; ++i) {
+    int pair[2] = {0, -2};
+    EXPECT_EQ(read(report[0], pair, sizeof pair), static_cast<ssize_t>(sizeof pair));
+    retries += pair[0];
+    EXPECT_EQ(pair[1], 0) << "a writer was answered " << pair[1];
+  }
+  close(report[0]);
+  for (pid_t p : pids) waitpid(p, nullptr, 0);
+  std::printf("%d writers, %d rounds each: %d retries\n", writers, rounds, retries);
+
+  const uint32_t expected = uint32_t(writers) * uint32_t(rounds / 2 * 3 + rounds / 2);
+  Block t{};
+  ASSERT_EQ(Open(t, "TRANS.DAT"), 0);
+  std::set<int32_t> ids;
+  uint32_t rows = 0;
+  std::string r;
+  key_.fill(0);
+  for (int16_t st = Get(kOpGetFirst, t, r, 0); st == 0; st = Get(kOpGetNext, t, r, 0), ++rows) ids.insert(IdOf(r));
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(ids.size(), rows);
+  key_.fill(0);
+  int32_t one = 1;
+  std::memcpy(key_.data(), &one, 4);
+  ASSERT_EQ(Get(kOpGetEqual, b, row, 0), 0);
+  EXPECT_EQ(BalanceOf(row), int64_t(writers) * (rounds / 2) * 3);
+  Close(t);
+  Close(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, RecmanPostersWithoutALock, ::testing::Values(2, 4));
 
 // NUMBERS.DAT: id (key 0) and number (key 1) at offset 4, both unique and modifiable.
 class RecmanKeyTrades : public RecmanTest {

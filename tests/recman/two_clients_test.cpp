@@ -1,6 +1,6 @@
 // Two clients in two processes on one record: a read that waited for another client's lock shows
 // what that client committed, and transactions inserting at once are each given an
-// auto-increment value of their own.
+// auto-increment value of their own, in blocks that End gives back unused.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +138,44 @@ TEST_F(RecmanTwoClients, TransactionsInsertingAtOnceGetAutoIncrementValuesOfThei
   EXPECT_EQ(IdOf(r), 4);
   ASSERT_EQ(Close(b), 0);
   for (int fd : {toParent[0], toParent[1], toChildren[0], toChildren[1]}) close(fd);
+}
+
+// A transaction inserting many records is given its values in blocks: another client inserting
+// meanwhile goes above the block, the transaction's values stay its own, and what it did not use
+// is free again after End when nobody went above it.
+TEST_F(RecmanTwoClients, AutoIncrementValuesOfATransactionStayItsOwnAndLeaveNoGapAfterEnd) {
+  ASSERT_EQ(Create("AUTO.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeAutoIncrement}}})), 0);
+  const Client other = MakeClient('O', 'T');
+  Block mine{}, theirs{};
+  ASSERT_EQ(Open(mine, PathOf("AUTO.DAT")), 0);
+  ASSERT_EQ(Open(theirs, PathOf("AUTO.DAT"), 0, "", &other), 0);
+  auto insert = [&](Block& b, const Client* c) {
+    std::string r = Rec16(0, "x");
+    EXPECT_EQ(Insert(b, r, 0, c), 0);
+    return IdOf(r);
+  };
+  std::set<int> given;
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  for (int i = 0; i < 5; ++i) given.insert(insert(mine, nullptr));
+  const int between = insert(theirs, &other);
+  EXPECT_GT(between, *given.rbegin());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(given.insert(insert(mine, nullptr)).second);
+  EXPECT_FALSE(given.count(between));
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  const int after = insert(theirs, &other);
+  EXPECT_GT(after, std::max(between, *given.rbegin()));
+
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  int last = 0;
+  for (int i = 0; i < 7; ++i) {
+    const int id = insert(mine, nullptr);
+    EXPECT_EQ(id, after + 1 + i);
+    last = id;
+  }
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(insert(theirs, &other), last + 1);
+  ASSERT_EQ(Close(theirs, &other), 0);
+  ASSERT_EQ(Close(mine), 0);
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// Clients of several processes waiting for one record's lock: they are served in the order they
+// came, also before a holder that releases and asks again at once, and a waiter or holder that is
+// killed keeps nobody waiting.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+constexpr auto kWaitingByNow = std::chrono::milliseconds(250);  // a started waiter has met the lock
+
+class RecmanLockLine : public RecmanTest {
+ protected:
+  void SetUp() override {
+    RecmanTest::SetUp();
+    ASSERT_EQ(Create("LINE.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+    ASSERT_EQ(Open(b_, "LINE.DAT"), 0);
+    std::string r = Rec16(1, "one");
+    ASSERT_EQ(Insert(b_, r), 0);
+    ASSERT_EQ(pipe(taken_), 0);
+    ASSERT_EQ(pipe(ready_), 0);
+  }
+  void TearDown() override {
+    for (pid_t p : children_) {
+      kill(p, SIGKILL);
+      waitpid(p, nullptr, 0);
+    }
+    for (int fd : {taken_[0], taken_[1], ready_[0], ready_[1]}) close(fd);
+    Close(b_);
+    RecmanTest::TearDown();
+  }
+
+  // Reads record 1 with a single wait lock.
+  int16_t LockOne(Block& b, const Client* client = nullptr) {
+    int32_t id = 1;
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    return Get(kOpGetEqual + kSingleWaitLock, b, r, 0, client);
+  }
+  int16_t UnlockOne(Block& b, const Client* client = nullptr) {
+    uint32_t len = 0;
+    return Call(kOpUnlock, b, nullptr, len, key_.data(), 0, client);
+  }
+
+  // A child that waits for record 1's lock (it says so first), reports `mark` once it holds it,
+  // holds it for `hold` and lets it go.
+  pid_t Waiter(int mark, std::chrono::milliseconds hold) {
+    const pid_t p = fork();
+    if (p == 0) {
+      const Client me = MakeClient('L', static_cast<char>('a' + mark));
+      Block b{};
+      if (Open(b, "LINE.DAT", 0, "", &me) != 0) _exit(3);
+      Send(ready_[1], mark);
+      if (LockOne(b, &me) != 0) _exit(4);
+      Send(taken_[1], mark);
+      std::this_thread::sleep_for(hold);
+      _exit(UnlockOne(b, &me) == 0 ? 0 : 5);
+    }
+    children_.push_back(p);
+    return p;
+  }
+  // A child that takes record 1's lock, says so and holds it until it is killed.
+  pid_t Holder() {
+    const pid_t p = fork();
+    if (p == 0) {
+      const Client me = MakeClient('L', 'H');
+      Block b{};
+      if (Open(b, "LINE.DAT", 0, "", &me) != 0 || LockOne(b, &me) != 0) _exit(3);
+      Send(ready_[1], 0);
+      for (;;) pause();
+    }
+    children_.push_back(p);
+    return p;
+  }
+  void StartWaiter(int mark, std::chrono::milliseconds hold = std::chrono::milliseconds(50)) {
+    Waiter(mark, hold);
+    ASSERT_EQ(Receive(ready_[0]), mark);
+    std::this_thread::sleep_for(kWaitingByNow);
+  }
+  // The marks reported so far, without waiting for more.
+  std::vector<int> TakenSoFar() {
+    fcntl(taken_[0], F_SETFL, O_NONBLOCK);
+    std::vector<int> marks;
+    for (int mark; read(taken_[0], &mark, sizeof mark) == sizeof mark;) marks.push_back(mark);
+    return marks;
+  }
+  static int Reap(pid_t p) {
+    int status = 0;
+    if (waitpid(p, &status, 0) != p) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Block b_{};
+  int taken_[2] = {-1, -1};
+  int ready_[2] = {-1, -1};
+  std::vector<pid_t> children_;
+};
+
+// The holder lets the record go and asks for it again at once: the two waiters get it first, in
+// the order they came.
+TEST_F(RecmanLockLine, WaitersGetTheRecordInTheOrderTheyCameBeforeTheHolderAgain) {
+  ASSERT_EQ(LockOne(b_), 0);
+  StartWaiter(1);
+  StartWaiter(2);
+  ASSERT_EQ(UnlockOne(b_), 0);
+  ASSERT_EQ(LockOne(b_), 0);
+  EXPECT_EQ(TakenSoFar(), (std::vector<int>{1, 2}));
+  ASSERT_EQ(UnlockOne(b_), 0);
+  for (pid_t p : children_) EXPECT_EQ(Reap(p), 0);
+  children_.clear();
+}
+
+// A waiter killed in the line, and a holder killed while others wait: the record goes on to the
+// next waiter.
+TEST_F(RecmanLockLine, AKilledWaiterOrHolderKeepsNobodyWaiting) {
+  ASSERT_EQ(LockOne(b_), 0);
+  const pid_t first = Waiter(1, std::chrono::milliseconds(0));
+  ASSERT_EQ(Receive(ready_[0]), 1);
+  std::this_thread::sleep_for(kWaitingByNow);
+  StartWaiter(2, std::chrono::milliseconds(0));
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  ASSERT_EQ(UnlockOne(b_), 0);
+  EXPECT_EQ(Receive(taken_[0]), 2);  // a waiter that stays stuck fails here by the test's timeout
+
+  const pid_t holder = Holder();
+  ASSERT_EQ(Receive(ready_[0]), 0);
+  std::thread killer([holder] {
+    std::this_thread::sleep_for(kWaitingByNow);
+    kill(holder, SIGKILL);
+  });
+  EXPECT_EQ(LockOne(b_), 0);
+  killer.join();
+  EXPECT_EQ(UnlockOne(b_), 0);
+}
+
+}  // namespace
+}  // namespace recman::test
