@@ -141,6 +141,12 @@ public:
   void SetDontThrowErrorIfNoCompany(bool value) { fDontThrowErrorIfNoCompany = value; }
   bool DoTerminate() const { return fDoTerminate; }
   void SetDoTerminate(bool value) { fDoTerminate = value; }
+  // Whether the tables of this database check every record they take from the record manager for
+  // stored values that cannot be read (a time stamp out of its range: bytes overwritten on disk),
+  // raising the damaged-file status on the first such record, whichever fields the reader asks
+  // for. Off by default: a reader then meets such a value only when it reads that field.
+  bool CheckRecordValues() const { return fCheckRecordValues; }
+  void SetCheckRecordValues(bool value) { fCheckRecordValues = value; }
   bool DoLogDatabaseChanges() const { return fDoLogDatabaseChanges; }
   void SetDoLogDatabaseChanges(bool value) { fDoLogDatabaseChanges = value; }
   bool IsParentChildChild() const { return fIsParentChildChild; }
@@ -219,6 +225,7 @@ private:
   bool fDontThrowErrorIfNoCompany = false;
   TzvCriticalSection fCriticalSection{"zvDatabase"};
   bool fDoTerminate = false;
+  bool fCheckRecordValues = false;
   bool fHTMLEncodeStrings = true;
   std::string fEmptyDirectory;
   TTableFieldManager* fThreadTableFieldManager = nullptr;

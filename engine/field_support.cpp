@@ -77,6 +77,8 @@ TzvTimeStamp DateTimeToStamp(double dt) {
   return TzvTimeStamp{static_cast<int32_t>(ms), date};
 }
 
+bool StampInRange(const TzvTimeStamp& s) { return s.Time >= 0 && s.Time < 86400000 && s.Date >= 0; }
+
 double StampToDateTime(const TzvTimeStamp& s) {
   if (s.Time < 0 || s.Time >= 86400000 || s.Date <= 0)
     throw EConvertError(Format("Invalid date/time value (%d, %d)", {s.Date, s.Time}));

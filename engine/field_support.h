@@ -37,6 +37,10 @@ struct TzvTimeStamp;
 // stamp that is no valid date-time (a day number below 1, milliseconds outside one day).
 TzvTimeStamp DateTimeToStamp(double dateTime);
 double StampToDateTime(const TzvTimeStamp& stamp);
+// Whether a stored time stamp holds what the accessors ever store: milliseconds within one day and
+// a day number not below 0 (day 0 is no date: none, or the Boolean form of true). Anything else
+// is bytes that no program wrote.
+bool StampInRange(const TzvTimeStamp& stamp);
 
 // Packed dates and times (the foundation's), and their texts.
 double PackedDateToDateTime(uint32_t packedDate);

@@ -354,6 +354,10 @@ public:
   void RefreshForDatabase() override { Refresh(); }
   void CancelForDatabase() override { Cancel(); }
   int32_t ActiveRecordPosition() const override;
+  // Raises the record manager's damaged-file status (2) for the record at `position` of this
+  // table's file whose field `fieldName` holds a stored value that cannot be read: "Record at
+  // position N of FILE.DAT is damaged: its field F holds no valid value".
+  [[noreturn]] void RaiseDamagedRecord(int32_t position, const std::string& fieldName) const;
   // The file as the record manager names it (separators of the file system).
   std::string FullFileName() const override;
   int RecordSize() const override { return fRecRecordSize; }
@@ -427,6 +431,9 @@ protected:
   void _myCheckBrowseMode();
   void ClearReadBuffers();
   void MakeRecBuffer(uint8_t* recordBuffer);
+  // With the database's record check on: raises RaiseDamagedRecord for the first field of the
+  // record image (as MakeRecBuffer lays it out) whose stored value cannot be read.
+  void CheckRecordValues(const uint8_t* recordBuffer, int32_t position);
   int32_t _myInternalBookmark();
   void _myInternalFirst(bool single);
   void _myInternalLast(bool single);

@@ -185,9 +185,13 @@ void TzvTable::_myInternalFilterRecord() {
     fDirectionOfBuffer = 0;
     fBufCount = count;
     MakeRecBuffer(active);
+    // A record the filter turns away is checked too: a walk never passes over damage unseen.
+    const bool check = fDatabase != nullptr && fDatabase->CheckRecordValues();
+    const int32_t position = check ? _myInternalBookmark() : 0;
     fCurRecIndex = savedIndex;
     fDirectionOfBuffer = savedDirection;
     fBufCount = savedCount;
+    if (check) CheckRecordValues(active, position);
     bool accept = true;
     if (OnFilterRecord) {
       OnFilterRecord(*this, accept);

@@ -6,10 +6,13 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/field_support.h"
+#include "engine/record_file_status.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
+#include "foundation/format.h"
 #include "foundation/message_boxes.h"
 
 namespace zv {
@@ -258,6 +261,7 @@ TGetResult TzvTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
     std::memcpy(buffer + fRecInfoOfs + 1, &memo, 2);
     int32_t pos = _myInternalBookmark();
     std::memcpy(buffer + fBookmarkOfs, &pos, 4);
+    CheckRecordValues(buffer, pos);
     GetCalcFields(buffer);
   } else if (result == grError && doCheck) {
     DbError("Getrecord error in table \"%s\"", {DirTableName()}, dberr::GetRec);
@@ -282,6 +286,27 @@ void TzvTable::MakeRecBuffer(uint8_t* recordBuffer) {
     TzvField* f = fInternalFieldList.ActiveFields(i);
     std::memcpy(recordBuffer + f->RecOffset(), data + at, static_cast<size_t>(f->DataSize()));
     at += f->DataSize();
+  }
+}
+
+void TzvTable::RaiseDamagedRecord(int32_t position, const std::string& fieldName) const {
+  throw EzvDatabaseError(Format("Record at position %d of %s is damaged: its field %s holds no valid value",
+                                {position, fTableName, fieldName}),
+                         rmstatus::IoError);
+}
+
+// The record manager hands over any bytes of the record's length, and a reader learns of a
+// garbage value only when it reads that field: a walk that reads other fields, or none, would
+// pass over a damaged record as a good one.
+void TzvTable::CheckRecordValues(const uint8_t* recordBuffer, int32_t position) {
+  if (fDatabase == nullptr || !fDatabase->CheckRecordValues()) return;
+  for (int i = 0; i < fInternalFieldList.ActiveCount(); ++i) {
+    const TzvField* f = fInternalFieldList.ActiveFields(i);
+    if (f->Group() != TzvDataGroup::TS || f->DataSize() < 8 || f->RecOffset() + 8 > fRecRecordSize) continue;
+    TzvTimeStamp stamp;
+    std::memcpy(&stamp.Time, recordBuffer + f->RecOffset(), 4);
+    std::memcpy(&stamp.Date, recordBuffer + f->RecOffset() + 4, 4);
+    if (!StampInRange(stamp)) RaiseDamagedRecord(position, f->FieldName());
   }
 }
 

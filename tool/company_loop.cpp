@@ -41,6 +41,7 @@ bool CleanCompany(const TToolRun& run, const std::string& companyId, bool severa
     companyDatabase->SetCountryDependentCode(base.CountryDependentCode());
     companyDatabase->SetDirectory(base.Directory());
     companyDatabase->SetTableDefPath(base.TableDefPath());
+    companyDatabase->SetCheckRecordValues(base.CheckRecordValues());
     companyDatabase->SetCompany(companyId);
     companyDatabase->Open();
     TzvDefaultDatabase& db = *companyDatabase;

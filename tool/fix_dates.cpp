@@ -122,6 +122,9 @@ void PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& 
   if (table->TableID() == IDTABLEGLTRANSACTIONS) table = std::make_unique<_TTableGlTGrans>(&database);
   table->Open();
   table->SetAllFields(true);
+  // The repair reads only the records at the front of the stamp's key; the others are read
+  // through first, so that a damaged one fails the company instead of passing unseen.
+  ReadWholeRecordFile(database, table->TableName());
   fixModified(*table, out);
 }
 

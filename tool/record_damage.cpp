@@ -1,12 +1,9 @@
 #include "tool/record_damage.h"
 
-#include <string>
-
 #include "engine/db_error.h"
-#include "engine/record_file_status.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
-#include "foundation/format.h"
+#include "tool/table_list.h"
 
 namespace zv {
 
@@ -19,10 +16,17 @@ void ReadRecordOrReportDamage(TzvTable& table, const std::function<void()>& read
     if (e.ErrorNumber != dberr::FieldError || field == nullptr || field->DataSet() != &table ||
         !table.FieldInRecord(*field) || field->Traits().Json == TzvJsonForm::None)
       throw;
-    throw EzvDatabaseError(Format("Record at position %d of %s is damaged: its field %s holds no valid value",
-                                  {table.ActiveRecordPosition(), table.TableName(), field->FieldName()}),
-                           rmstatus::IoError);
+    table.RaiseDamagedRecord(table.ActiveRecordPosition(), field->FieldName());
   }
+}
+
+void ReadWholeRecordFile(TzvDatabase& database, const std::string& fileName) {
+  TzvTable file(&database);
+  SetUpTableByFileName(file, fileName);
+  file.Open();
+  file.SetAllFields(true);
+  file.First();
+  while (!file.Eof()) file.Next();
 }
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "tables/ge/change_log.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
+#include "tool/record_damage.h"
 #include "tool/table_record_cleanup.h"
 
 namespace zv {
@@ -33,6 +34,10 @@ void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate,
   std::unique_ptr<TzvTable> headTable;
   CreateOpenTable(&database, &k_TTableGeChangeHeadClass, headTable, false);
   auto& head = static_cast<_TTableGeChangeHead&>(*headTable);
+  // The clean-up reads only the heads before the cut-off and their lines: both files are read
+  // through first, so that a damaged record among the others fails the company, not passes unseen.
+  ReadWholeRecordFile(database, head.TableName());
+  ReadWholeRecordFile(database, kGeChangeLineLayout.PhysicalName);
   head.SetIndexNumber(3);
   head.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
   head.First();

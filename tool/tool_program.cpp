@@ -77,6 +77,9 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     }
     RefuseUnknownKeys(params);
     auto baseDatabase = std::make_unique<TzvDefaultDatabase>();
+    // A repair, a timing or an export that passes over a damaged record has not done its work:
+    // every record its tables take up is checked, not only the fields each action reads.
+    baseDatabase->SetCheckRecordValues(true);
     const std::string iniName = exePath + kIniName;
     if (!FileExistsNoCase(iniName)) throw Exception("vuDuzarar.ini not found !!!");
     IniFile ini(ResolvePathNoCase(iniName).string());

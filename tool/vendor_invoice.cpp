@@ -16,6 +16,7 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
+#include "tool/record_damage.h"
 
 namespace zv {
 
@@ -35,6 +36,10 @@ void PerformRemoveInvoices(TzvDefaultDatabase& database, TDateTime fromDate, TDa
       Heads.Close();
     }
   } closeOnExit{heads, lines};
+  // Only the heads of the window and their lines are read: both files are read through first, so
+  // that a damaged record among the others fails the company instead of passing unseen.
+  ReadWholeRecordFile(database, heads.TableName());
+  ReadWholeRecordFile(database, lines.TableName());
   lines.ActiveMaster(&heads);
   const int key = heads.CreateIndex({"RecordCreated"}, true, -1, true, true, false, true);
   heads.SetIndexNumber(key);

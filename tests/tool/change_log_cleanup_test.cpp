@@ -256,8 +256,9 @@ TEST_F(ChangeLogCleanUp, EachEntrysLinesAreLookedForOnce) {
   EXPECT_EQ(lines.back(), "Changes cleaned up : 20");
   EXPECT_TRUE(State(*db).Heads.empty());
   // One range start of the lines per entry (Get Greater or Equal and Get Less or Equal bound it)
-  // and one of the heads: the lines are not looked for again once they are gone.
-  EXPECT_LE(CleanUpCalls()[9], 20 + 2);
+  // and one of the heads: the lines are not looked for again once they are gone. Two more start
+  // the read-through of the two files before the clean-up.
+  EXPECT_LE(CleanUpCalls()[9], 20 + 2 + 2);
   EXPECT_LE(CleanUpCalls()[11], 20 + 1);
 }
 
