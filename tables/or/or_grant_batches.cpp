@@ -29,6 +29,15 @@ namespace {
 constexpr uint16_t kORGrantBatchesDup = kdDuplicates | kdModifiable;
 constexpr int32_t kBatchStatusKey = 430;
 
+// A line changes its batch's row under the row's waiting lock, read as stored: another station's
+// line may have counted itself in since this table read the batch. The lock goes when `locked`
+// ends, inside the line's transaction (the batch's own write holds the row from then on).
+void LockBatchRow(_TTableORGrantPaymentHead& head, TzvTableState& locked) {
+  if (head.State() != dsBrowse || head.IsEmpty() || head.IsLocked() || head.DeletingHead()) return;
+  const int32_t bookmark = head.Lock(lmS_WAIT_LOCK).RecPtr;
+  locked.OnExit([&head, bookmark] { head.UnLock(bookmark); });
+}
+
 constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -370,6 +379,8 @@ void _TTableORGrantPaymentLine::InternalPost() {
   ORGrantPaymentHeadObject& h = head.Obj();
   if (inserting) {
     RunInTransaction(Database(), [&] {
+      TzvTableState locked;
+      LockBatchRow(head, locked);
       head.EditFromLine();
       h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + 1);
       h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + amount);
@@ -381,6 +392,8 @@ void _TTableORGrantPaymentLine::InternalPost() {
   }
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
+    TzvTableState locked;
+    LockBatchRow(head, locked);
     head.EditFromLine();
     if (change != 0) h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + change);
     if (was != status) ChangePaymentBatchCounters(was, status, 1);
@@ -411,6 +424,8 @@ void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, do
   TzvTableState restore;
   restore.OnExit([this, linked] { fTableORGrantPaymentHeadMaster = linked; });
   ORGrantPaymentHeadObject& h = batch.Obj();
+  TzvTableState locked;
+  LockBatchRow(batch, locked);
   batch.EditFromLine();
   h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + delta);
   h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + delta * amount);
@@ -435,6 +450,8 @@ void _TTableORGrantPaymentLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     if (!head.DeletingHead()) {
       ORGrantPaymentHeadObject& h = head.Obj();
+      TzvTableState locked;
+      LockBatchRow(head, locked);
       head.EditFromLine();
       h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() - 1);
       h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - amount);

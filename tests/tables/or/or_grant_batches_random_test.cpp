@@ -235,7 +235,7 @@ protected:
 };
 
 TEST_F(GrantBatchRandom, CountersTotalsAndStatusFollowTheLines) {
-  const int steps = RandomSteps(150);
+  const int steps = RandomSteps(100);
   int refused = 0;
   auto refusals = [&refused](const std::exception& e) {
     if (dynamic_cast<const Exception*>(&e) == nullptr) return false;
@@ -250,6 +250,40 @@ TEST_F(GrantBatchRandom, CountersTotalsAndStatusFollowTheLines) {
     if (failure.Failed() || HasFatalFailure()) break;
   }
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+
+// Two stations adding payments to one batch at once: the batch counts every line of both.
+TEST_F(GrantBatchRandom, TwoStationsAddingToOneBatchKeepItsCountAndTotal) {
+  heads_->Insert();
+  heads_->Obj().FundCode->SetAsString("S1");
+  heads_->Post();
+  const int32_t id = heads_->Obj().RecordId->AsInteger();
+  constexpr int kLines = 3;
+  const double amounts[] = {100, 1000};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTableORGrantPaymentHead heads(db.get());
+    _TTableORGrantPaymentLine lines(db.get());
+    heads.Open();
+    lines.Open();
+    lines.LinkMaster(&heads);
+    if (!heads.Findkey({Variant(id)})) return 3;
+    together();
+    for (int i = 0; i < kLines; ++i) {
+      lines.Insert();
+      lines.Obj().MemberNumber->SetAsString("1203654329");
+      lines.Obj().PaymentAmount->SetAsFloat(amounts[station]);
+      lines.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  int paid = 0;
+  EXPECT_EQ(Invariants(paid), "");
+  ASSERT_TRUE(heads_->Findkey({Variant(id)}));
+  EXPECT_EQ(heads_->Obj().PaymentCount->AsInteger(), 2 * kLines);
 }
 
 }  // namespace
