@@ -356,9 +356,12 @@ void _TTableORApplicationLine::InternalPost() {
   });
 }
 
+// A line a grant payment was made of stays, whoever deletes it: the payment (and the yearly report
+// read from it) names the line.
 void _TTableORApplicationLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORApplicationLineObject& o = *fObj;
+  if (std::string refusal; !ORApplicationLine_CanDelete(db, o.LineId->AsInteger(), refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
     if (o.LineId->AsInteger() != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), o.LineId->AsInteger(), -1);
     if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {

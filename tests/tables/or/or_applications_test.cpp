@@ -226,6 +226,10 @@ TEST_F(ORApplications, AnApplicationWithAPaidOutLineIsNotDeleted) {
     EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, id, why));
     heads.Findkey({Variant(id)});
     EXPECT_THROW(heads.Delete(), Exception);
+    // The line's own delete asks the same (found by the random sequence, seed 1: the payment was
+    // left naming a line that was gone).
+    lines.First();
+    EXPECT_THROW(lines.Delete(), Exception);
     lines.First();
     EXPECT_FALSE(lines.Eof());
     payments->First();
