@@ -30,12 +30,9 @@ constexpr uint16_t kORGrantBatchesDup = kdDuplicates | kdModifiable;
 constexpr int32_t kBatchStatusKey = 430;
 
 // A line changes its batch's row under the row's waiting lock, read as stored: another station's
-// line may have counted itself in since this table read the batch. The lock goes when `locked`
-// ends, inside the line's transaction (the batch's own write holds the row from then on).
+// line may have counted itself in since this table read the batch.
 void LockBatchRow(_TTableORGrantPaymentHead& head, TzvTableState& locked) {
-  if (head.State() != dsBrowse || head.IsEmpty() || head.IsLocked() || head.DeletingHead()) return;
-  const int32_t bookmark = head.Lock(lmS_WAIT_LOCK).RecPtr;
-  locked.OnExit([&head, bookmark] { head.UnLock(bookmark); });
+  LockHeadRowFromLine(head, head.DeletingHead(), locked);
 }
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};

@@ -25,6 +25,7 @@
 #include "tables/or/or_grants.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/two_stations.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv::testing {
@@ -261,6 +262,41 @@ TEST_F(ApplicationRandom, TotalsLinesNumbersAndPaymentsHold) {
     if (failure.Failed() || HasFatalFailure()) break;
   }
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+
+// Two stations adding lines to one application at once: its total is every general line of both.
+TEST_F(ApplicationRandom, TwoStationsAddingLinesToOneApplicationKeepItsTotal) {
+  heads_->Insert();
+  heads_->Obj().Member->SetAsString("1001");
+  heads_->Obj().FundCode->SetAsString("S1");
+  heads_->Obj().Grant->SetAsString("G1");
+  heads_->Post();
+  const int32_t id = heads_->Obj().RecordId->AsInteger();
+  constexpr int kLines = 3;
+  const double amounts[] = {100, 1000};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTableORApplicationHead heads(db.get());
+    _TTableORApplicationLine lines(db.get());
+    heads.Open();
+    lines.Open();
+    lines.LinkMaster(&heads);
+    if (!heads.Findkey({Variant(id)})) return 3;
+    together();
+    for (int i = 0; i < kLines; ++i) {
+      lines.Insert();
+      lines.Obj().PaymentDate->SetAsInteger(20240301);
+      lines.Obj().PaymentAmount->SetAsFloat(amounts[station]);
+      lines.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(Invariants(), "");
+  heads_->Findkey({Variant(id)});
+  EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmount->AsFloat(), kLines * (amounts[0] + amounts[1]));
 }
 
 }  // namespace
