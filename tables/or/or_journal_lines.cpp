@@ -30,6 +30,7 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_head_from_line.h"
 #include "tables/or/or_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -635,6 +636,11 @@ void _TTableORJournalLine::InternalPost() {
       InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineId->AsInteger(), kORJournalLinesLineMemoPage, memo->AsString(), 1,
                          Database());
   };
+  // The journal's row is taken before the transaction begins: a line another station added to it
+  // meanwhile is then seen when this line takes the number after the journal's last line.
+  TzvTableState locked;
+  if (fHead != nullptr && !DoSkipLookupAndCalcFields && !Database()->TransactionActive())
+    LockHeadRowFromLine(*fHead, false, locked);
   // The main company's transaction is begun after this one's and committed before it.
   RunInTransaction(Database(), [&] {
     if (parent != nullptr)
@@ -651,6 +657,8 @@ void _TTableORJournalLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     if (lineId != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), lineId, -1);
     if (!DoSkipLookupAndCalcFields && fHead != nullptr) {
+      TzvTableState locked;
+      LockHeadRowFromLine(*fHead, false, locked);
       fHead->EditFromLine();
       fHead->Obj().Status->SetAsInteger(0);
       fHead->PostFromLine();

@@ -260,5 +260,39 @@ TEST_F(RemittanceRandom, ALineMovedToAnotherJournalTakesItsMemoAndANumberThere) 
   EXPECT_EQ(Invariants(), "");
 }
 
+
+// Two stations typing lines into one journal at once: every line is kept, each with an id of its own.
+TEST_F(RemittanceRandom, TwoStationsTypingIntoOneJournalKeepEveryLine) {
+  heads_->Insert();
+  heads_->Obj().Customer->SetAsString("5501012340");
+  heads_->Post();
+  const int32_t id = heads_->Obj().RecordId->AsInteger();
+  constexpr int kLines = 3;
+  const char* members[] = {"0101302129", "1010102459"};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTableORJournalHead heads(db.get());
+    _TTableORJournalLine lines(db.get());
+    heads.Open();
+    lines.Open();
+    lines.LinkMaster(&heads);
+    if (!heads.Findkey({Variant(id)})) return 3;
+    lines.SetRange({Variant(id)}, {Variant(id)});
+    together();
+    for (int i = 0; i < kLines; ++i) {
+      lines.Insert();
+      lines.Obj().Supporter->SetAsString(members[station]);
+      lines.Obj().Fund1Amount->SetAsFloat(1000);
+      lines.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(Invariants(), "");
+  lines_->SetRange({Variant(id)}, {Variant(id)});
+  EXPECT_EQ(Ids(*lines_, "LineId").size(), 2u * kLines);
+}
+
 }  // namespace
 }  // namespace zv::testing
