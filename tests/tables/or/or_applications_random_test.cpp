@@ -140,6 +140,13 @@ protected:
              Grant(random, heads_->Obj());
            heads_->Post();
          }},
+        {"renumber application",
+         [this](std::mt19937& random) {
+           if (!OnHead(random)) return;
+           heads_->Edit();
+           heads_->Obj().ApplicationNumber->SetAsInteger(GetNextApplicationNumber(*db_, ""));
+           heads_->Post();
+         }},
         {"add line",
          [this](std::mt19937& random) {
            if (!OnHead(random)) return;
@@ -236,9 +243,12 @@ protected:
         return "application " + std::to_string(id) + " TotalAmount " + std::to_string(o.Total) + ", its general lines " +
                std::to_string(general[id]);
     TzvTable& p = *storedPayments_;
-    for (p.First(); !p.Eof(); p.Next())
+    for (p.First(); !p.Eof(); p.Next()) {
       if (const int32_t id = p.FieldByNameZv("ApplicationLineId")->AsInteger(); id != 0 && lineIds.count(id) == 0)
         return "a grant payment of application line " + std::to_string(id) + ", which is gone";
+      if (const int32_t number = p.FieldByNameZv("ApplicationNumber")->AsInteger(); number != 0 && numbers.count(number) == 0)
+        return "a grant payment of application number " + std::to_string(number) + ", which no application has";
+    }
     return {};
   }
 
@@ -297,6 +307,49 @@ TEST_F(ApplicationRandom, TwoStationsAddingLinesToOneApplicationKeepItsTotal) {
   EXPECT_EQ(Invariants(), "");
   heads_->Findkey({Variant(id)});
   EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmount->AsFloat(), kLines * (amounts[0] + amounts[1]));
+}
+
+
+// Found by the random sequence (seed 2): an application given another number left the grant
+// payment made of it naming a number no application had.
+TEST_F(ApplicationRandom, AnApplicationPaidByItsNumberKeepsIt) {
+  heads_->Insert();
+  heads_->Obj().Member->SetAsString("1001");
+  heads_->Obj().FundCode->SetAsString("S1");
+  heads_->Obj().Grant->SetAsString("G1");
+  heads_->Post();
+  const int32_t number = heads_->Obj().ApplicationNumber->AsInteger();
+  for (bool paid : {false, true}) {
+    SCOPED_TRACE(paid);
+    if (paid) {
+      _TTableORGrantPaymentLine payments(db_.get());
+      payments.Open();
+      payments.LinkMaster(batches_.get());
+      payments.Insert();
+      payments.Obj().ApplicationNumber->SetAsInteger(number);
+      payments.Post();
+    }
+    heads_->Edit();
+    heads_->Obj().ApplicationNumber->SetAsInteger(number + 100);
+    if (!paid) {
+      heads_->Post();  // nothing names it yet: it may take another number, and then its own again
+      heads_->Edit();
+      heads_->Obj().ApplicationNumber->SetAsInteger(number);
+      heads_->Post();
+      continue;
+    }
+    try {
+      heads_->Post();
+      ADD_FAILURE() << "renumbered";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("Ekki er hægt að breyta númeri umsóknar " + std::to_string(number) +
+                                           " þar sem búið er að greiða af henni."),
+                std::string::npos)
+          << e.what();
+    }
+    heads_->Cancel();
+  }
+  EXPECT_EQ(Invariants(), "");
 }
 
 }  // namespace
