@@ -20,6 +20,7 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_head_from_line.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -336,6 +337,8 @@ void _TTableORApplicationLine::InternalPost() {
   const bool paidChanged = !InFixMode && wasPaid != o.PaymentPaid->AsBoolean();
   const bool booked = !InFixMode && !wasBooked && o.PaymentBooked->AsBoolean();
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    if (fHead != nullptr) LockHeadRowFromLine(*fHead, false, locked);
     if (booked)
       StatusFromLines(true);
     else if (paidChanged)
@@ -356,10 +359,15 @@ void _TTableORApplicationLine::InternalPost() {
   });
 }
 
+// A line a grant payment was made of stays, whoever deletes it: the payment (and the yearly report
+// read from it) names the line.
 void _TTableORApplicationLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORApplicationLineObject& o = *fObj;
+  if (std::string refusal; !ORApplicationLine_CanDelete(db, o.LineId->AsInteger(), refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    if (fHead != nullptr && !DoNotUpdateHead) LockHeadRowFromLine(*fHead, false, locked);
     if (o.LineId->AsInteger() != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), o.LineId->AsInteger(), -1);
     if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {
       fHead->EditFromLine();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -69,6 +70,25 @@ bool ActiveField(TzvTable& t, const char* name) {
   return f != nullptr && f->Active();
 }
 
+
+// The number the application had when read, when the edit gives it another while grant payments,
+// open or posted, name it by that number (they would be left naming none); else 0.
+int32_t RenumberedWithPayments(TzvTable& heads, TzvField& number) {
+  if (heads.State() != dsEdit) return 0;
+  const std::vector<Variant> old = heads.OldFieldValues();
+  const int n = heads.FieldNumber(number);
+  if (n < 0 || n >= static_cast<int>(old.size()) || old[static_cast<size_t>(n)].IsEmptyOrNull()) return 0;
+  const int32_t was = old[static_cast<size_t>(n)].ToInt32();
+  if (was == 0 || was == number.AsInteger()) return 0;
+  for (const TzvTableClass cls : {&k_TTableORGrantPaymentLineClass, &k_TTableORGrantPostedPaymentLineClass}) {
+    std::unique_ptr<TzvTable> payments;
+    CreateOpenTable(heads.Database(), cls, payments);
+    payments->DoNotCalcFields = true;
+    payments->SetIndexNumber(_TTableORGrantPaymentLine::kByApplicationNumber);
+    if (payments->Findkey({Variant(was)})) return was;
+  }
+  return 0;
+}
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORApplicationHead, kTzvTableClass);
@@ -381,6 +401,9 @@ void _TTableORApplicationHead::InternalPost() {
   TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
   for (int n = 0; n < 4; ++n)
     if (ORApplicationsBlank(texts[n]->AsString())) data[n]->SetAsBoolean(false);
+  if (const int32_t was = RenumberedWithPayments(*this, *o.ApplicationNumber); was != 0)
+    throw Exception(zvFormatString("Ekki er hægt að breyta númeri umsóknar %s þar sem búið er að greiða af henni.",
+                                   {std::to_string(was)}, 0));
   RunInTransaction(Database(), [&] {
     if (AssignApplicationNumberOnPost && !ORApplicationsBlank(o.FundCode->AsString()) && !ORApplicationsBlank(o.Grant->AsString()) &&
         o.ApplicationNumber->AsInteger() == 0)

@@ -7,6 +7,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
@@ -27,6 +28,12 @@ namespace {
 
 constexpr uint16_t kORGrantBatchesDup = kdDuplicates | kdModifiable;
 constexpr int32_t kBatchStatusKey = 430;
+
+// A line changes its batch's row under the row's waiting lock, read as stored: another station's
+// line may have counted itself in since this table read the batch.
+void LockBatchRow(_TTableORGrantPaymentHead& head, TzvTableState& locked) {
+  LockHeadRowFromLine(head, head.DeletingHead(), locked);
+}
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
@@ -302,13 +309,17 @@ void _TTableORGrantPaymentLine::ChangePaymentBatchCounters(int32_t oldStatus, in
   if (fTableORGrantPaymentHeadMaster == nullptr) return;
   ORGrantPaymentHeadObject& h = fTableORGrantPaymentHeadMaster->Obj();
   auto add = [](TzvField* f, int32_t n) { f->SetAsInteger(f->AsInteger() + n); };
+  // A booked line still counts as paid: it was paid before it was booked. So a booked line that
+  // joins or leaves the batch, or is set back, moves the paid count with the booked one, and a
+  // line booked again after being set back to paid is not counted paid twice.
+  auto paid = [](int32_t status) { return status == kGrantPaymentPaid || status == kGrantPaymentBooked; };
   if (oldStatus != newStatus) {
     if (oldStatus == kGrantPaymentInError) add(h.ErrorCount, -delta);
-    if (oldStatus == kGrantPaymentPaid && newStatus != kGrantPaymentBooked) add(h.PaidCount, -delta);
+    if (paid(oldStatus) && !paid(newStatus)) add(h.PaidCount, -delta);
     if (oldStatus == kGrantPaymentBooked) add(h.BookedCount, -delta);
   }
   if (newStatus == kGrantPaymentInError) add(h.ErrorCount, delta);
-  if (newStatus == kGrantPaymentPaid) add(h.PaidCount, delta);
+  if (paid(newStatus) && (oldStatus == newStatus || !paid(oldStatus))) add(h.PaidCount, delta);
   if (newStatus == kGrantPaymentBooked) add(h.BookedCount, delta);
   const int32_t payments = h.PaymentCount->AsInteger();
   auto setStatus = [&](int32_t status) {
@@ -329,35 +340,25 @@ void _TTableORGrantPaymentLine::ChangePaymentBatchCounters(int32_t oldStatus, in
 
 // The batch follows its lines, in one transaction with the line: a new line counts itself in, a
 // changed one moves the counters by its change of status (none when the status stays) and the
-// total by its change of amount.
+// total by its change of amount. A line written without a linked batch counts in the batch of its
+// HeadId, as its delete counts out of it: a service or the tool writing lines alone would
+// otherwise leave the batch counting lines it does not have.
 void _TTableORGrantPaymentLine::InternalPost() {
-  _TTableORGrantPaymentHead* head = fTableORGrantPaymentHeadMaster;
   ORGrantPaymentLineObject& o = *fObj;
   const Variant oldHead = OldValueOf(*this, *o.HeadId);
   const bool moved = !oldHead.IsEmptyOrNull() && oldHead.ToInt32() != o.HeadId->AsInteger();
   if (moved) StampSeqNumberAtEnd();
-  if (IsPostedTable || head == nullptr) {
-    TzvRecordTable::InternalPost();
-    return;
-  }
-  ORGrantPaymentHeadObject& h = head->Obj();
   const int32_t status = o.Status->AsInteger();
   const double amount = o.PaymentAmount->AsFloat();
-  if (State() == dsInsert) {
-    RunInTransaction(Database(), [&] {
-      head->EditFromLine();
-      h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + 1);
-      h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + amount);
-      ChangePaymentBatchCounters(status, status, 1);
-      head->PostFromLine();
-      TzvRecordTable::InternalPost();
-    });
-    return;
-  }
   const Variant oldStatus = OldValueOf(*this, *o.Status);
   const Variant oldAmount = OldValueOf(*this, *o.PaymentAmount);
   const int32_t was = oldStatus.IsEmptyOrNull() ? status : oldStatus.ToInt32();
   const double change = oldAmount.IsEmptyOrNull() ? 0 : amount - oldAmount.ToDouble();
+  const bool inserting = State() == dsInsert;
+  if (IsPostedTable || (!inserting && !moved && was == status && change == 0)) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
   if (moved) {
     // A line moved to another batch leaves the one with what it held and joins the other with
     // what it holds now.
@@ -369,14 +370,45 @@ void _TTableORGrantPaymentLine::InternalPost() {
     });
     return;
   }
+  std::unique_ptr<_TTableORGrantPaymentHead> own;
+  TzvTableState linked;
+  _TTableORGrantPaymentHead& head = BatchOfLine(own, linked);
+  ORGrantPaymentHeadObject& h = head.Obj();
+  if (inserting) {
+    RunInTransaction(Database(), [&] {
+      TzvTableState locked;
+      LockBatchRow(head, locked);
+      head.EditFromLine();
+      h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + 1);
+      h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + amount);
+      ChangePaymentBatchCounters(status, status, 1);
+      head.PostFromLine();
+      TzvRecordTable::InternalPost();
+    });
+    return;
+  }
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
-    if (was == status && change == 0) return;
-    head->EditFromLine();
+    TzvTableState locked;
+    LockBatchRow(head, locked);
+    head.EditFromLine();
     if (change != 0) h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + change);
     if (was != status) ChangePaymentBatchCounters(was, status, 1);
-    head->PostFromLine();
+    head.PostFromLine();
   });
+}
+
+_TTableORGrantPaymentHead& _TTableORGrantPaymentLine::BatchOfLine(std::unique_ptr<_TTableORGrantPaymentHead>& own,
+                                                                 TzvTableState& linked) {
+  if (fTableORGrantPaymentHeadMaster != nullptr) return *fTableORGrantPaymentHeadMaster;
+  own = std::make_unique<_TTableORGrantPaymentHead>(Database());
+  own->Open();
+  own->SetIndexNumber(0);
+  const int32_t id = fObj->HeadId->AsInteger();
+  if (!own->Findkey({Variant(id)}))
+    DbError("No recordid with no: %s for table \"%s\".", {std::to_string(id), own->DisplayName()}, dberr::FieldError);
+  linked.Switch(fTableORGrantPaymentHeadMaster, own.get());
+  return *own;
 }
 
 void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, double amount, int32_t delta) {
@@ -389,6 +421,8 @@ void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, do
   TzvTableState restore;
   restore.OnExit([this, linked] { fTableORGrantPaymentHeadMaster = linked; });
   ORGrantPaymentHeadObject& h = batch.Obj();
+  TzvTableState locked;
+  LockBatchRow(batch, locked);
   batch.EditFromLine();
   h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + delta);
   h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + delta * amount);
@@ -396,41 +430,30 @@ void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, do
   batch.PostFromLine();
 }
 
+// A paid line is the record of money paid out (the members' allowance used is read from it): it
+// stays, unless its batch goes with it, which its own guard allows only without paid lines.
 void _TTableORGrantPaymentLine::InternalDelete() {
   if (IsPostedTable) {
     TzvRecordTable::InternalDelete();
     return;
   }
   std::unique_ptr<_TTableORGrantPaymentHead> own;
-  _TTableORGrantPaymentHead* head = fTableORGrantPaymentHeadMaster;
+  TzvTableState linked;
+  _TTableORGrantPaymentHead& head = BatchOfLine(own, linked);
+  if (std::string refusal; !head.DeletingHead() && !CanDelete(refusal)) throw Exception(refusal);
   ORGrantPaymentLineObject& o = *fObj;
-  if (head == nullptr) {
-    own = std::make_unique<_TTableORGrantPaymentHead>(Database());
-    own->Open();
-    own->SetIndexNumber(0);
-    const int32_t id = o.HeadId->AsInteger();
-    if (!own->Findkey({Variant(id)}))
-      DbError("No recordid with no: %s for table \"%s\".", {std::to_string(id), own->DisplayName()}, dberr::FieldError);
-    head = own.get();
-  }
-  // Counted against a batch of its own, the line has the batch to itself meanwhile.
-  _TTableORGrantPaymentHead* linked = fTableORGrantPaymentHeadMaster;
-  if (own) fTableORGrantPaymentHeadMaster = own.get();
-  struct Restore {
-    _TTableORGrantPaymentHead*& Slot;
-    _TTableORGrantPaymentHead* Was;
-    ~Restore() { Slot = Was; }
-  } restore{fTableORGrantPaymentHeadMaster, linked};
   const int32_t status = o.Status->AsInteger();
   const double amount = o.PaymentAmount->AsFloat();
   RunInTransaction(Database(), [&] {
-    if (!head->DeletingHead()) {
-      ORGrantPaymentHeadObject& h = head->Obj();
-      head->EditFromLine();
+    if (!head.DeletingHead()) {
+      ORGrantPaymentHeadObject& h = head.Obj();
+      TzvTableState locked;
+      LockBatchRow(head, locked);
+      head.EditFromLine();
       h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() - 1);
       h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - amount);
       ChangePaymentBatchCounters(status, status, -1);
-      head->PostFromLine();
+      head.PostFromLine();
     }
     TzvRecordTable::InternalDelete();
   });

@@ -122,6 +122,7 @@ inline constexpr int32_t kGrantBatchNotSent = 0, kGrantBatchInProgress = 1, kGra
                          kGrantBatchCancelled = 4, kGrantBatchBooked = 7;
 
 class TCRMPerson;
+class TzvTableState;
 class _TTableORGrantPaymentLine;
 
 // "ORGRPAHE.DAT": payment batches, index 0 the record id, 1 BatchNumber. Deleted with their lines
@@ -192,6 +193,9 @@ private:
   // Counts the line in (delta 1) or out (-1) of the batch with this record id, with its status and
   // amount, through a batch table of its own; raises the engine's error when there is no such batch.
   void CountInBatch(int32_t batchId, int32_t status, double amount, int32_t delta);
+  // The batch the line counts in: the linked one, else one of `own` found by HeadId (the engine's
+  // error when there is none), linked to the line until `linked` ends.
+  _TTableORGrantPaymentHead& BatchOfLine(std::unique_ptr<_TTableORGrantPaymentHead>& own, TzvTableState& linked);
 
   _TTableORGrantPaymentHead* fTableORGrantPaymentHeadMaster = nullptr;
   TDataSet::TDataSetNotifyEvent fAfterScroll;

@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/convert.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
@@ -229,8 +230,11 @@ void _TTableORGrant::InternalPost() {
   });
 }
 
+// A grant applications name stays, whoever deletes it: they would be left naming no grant.
 void _TTableORGrant::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (std::string refusal; !ORGrant_CanDelete(db, fObj->FundCode->AsString(), fObj->Grant->AsString(), refusal))
+    throw Exception(refusal);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);

@@ -26,4 +26,10 @@ void PostHeadFromLine(TzvTable& head, bool busy, bool& inLinePost, bool& wasInEd
   }
 }
 
+void LockHeadRowFromLine(TzvTable& head, bool busy, TzvTableState& locked) {
+  if (busy || head.State() != dsBrowse || head.IsEmpty() || head.IsLocked()) return;
+  const int32_t bookmark = head.Lock(lmS_WAIT_LOCK).RecPtr;
+  locked.OnExit([&head, bookmark] { head.UnLock(bookmark); });
+}
+
 }  // namespace zv

@@ -30,6 +30,7 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_head_from_line.h"
 #include "tables/or/or_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -567,6 +568,17 @@ void _TTableORJournalLine::InternalPost() {
   const bool memoChanged = memo->Active() && memo->Modified();
   TzvDefaultDatabase* parent = IsPostedTable ? fParentDatabase.get() : nullptr;
   const bool inserting = State() == dsInsert;
+  // A line given another journal takes the number after that journal's last line (its own may be
+  // taken there) and its memo, which is kept under its journal and line id.
+  int32_t movedFrom = 0;
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*o.HeadId);
+    if (n >= 0 && n < static_cast<int>(old.size()) && !old[static_cast<size_t>(n)].IsEmptyOrNull() &&
+        old[static_cast<size_t>(n)].ToInt32() != o.HeadId->AsInteger())
+      movedFrom = old[static_cast<size_t>(n)].ToInt32();
+  }
+  if (movedFrom != 0) StampSeqNumberAtEnd();
   auto work = [&] {
     // The line's memo and its outside-system log rows are keyed on its LineId: every new line
     // gets one of its own (open and posted lines from one series, a copied line keeps its id).
@@ -614,10 +626,21 @@ void _TTableORJournalLine::InternalPost() {
       fHead->PostFromLine();
     }
     TzvRecordTable::InternalPost();
+    if (const int32_t lineId = o.LineId->AsInteger(); movedFrom != 0 && lineId != 0 &&
+                                                     GeMemoCount(db, TableID(), movedFrom, lineId) > 0) {
+      CopyGeMemo(db, TableID(), movedFrom, lineId, -1, TableID(), o.HeadId->AsInteger(), lineId, Database(), Database(),
+                 "", false);
+      DeleteGeMemo(db, TableID(), movedFrom, Database(), lineId, -1);
+    }
     if (memoChanged && o.LineId->AsInteger() != 0)
       InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineId->AsInteger(), kORJournalLinesLineMemoPage, memo->AsString(), 1,
                          Database());
   };
+  // The journal's row is taken before the transaction begins: a line another station added to it
+  // meanwhile is then seen when this line takes the number after the journal's last line.
+  TzvTableState locked;
+  if (fHead != nullptr && !DoSkipLookupAndCalcFields && !Database()->TransactionActive())
+    LockHeadRowFromLine(*fHead, false, locked);
   // The main company's transaction is begun after this one's and committed before it.
   RunInTransaction(Database(), [&] {
     if (parent != nullptr)
@@ -634,6 +657,8 @@ void _TTableORJournalLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     if (lineId != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), lineId, -1);
     if (!DoSkipLookupAndCalcFields && fHead != nullptr) {
+      TzvTableState locked;
+      LockHeadRowFromLine(*fHead, false, locked);
       fHead->EditFromLine();
       fHead->Obj().Status->SetAsInteger(0);
       fHead->PostFromLine();

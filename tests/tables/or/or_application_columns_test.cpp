@@ -77,7 +77,15 @@ protected:
     _TTableORGrantPaymentLine& t = p.Posted ? posted : open;
     t.Open();
     t.Insert();
-    t.Obj().HeadId->SetAsInteger(1);
+    if (!p.Posted && batch_ == 0) {
+      // An open payment counts in its batch.
+      _TTableORGrantPaymentHead batches(db_.get());
+      batches.Open();
+      batches.Insert();
+      batches.Post();
+      batch_ = batches.Obj().RecordId->AsInteger();
+    }
+    t.Obj().HeadId->SetAsInteger(p.Posted ? 1 : batch_);
     t.Obj().SequenceNumber->SetAsInteger(++sequence_);
     t.Obj().ApplicationNumber->SetAsInteger(p.ApplicationNumber);
     t.Obj().GrantAmount->SetAsFloat(p.Grant);
@@ -87,6 +95,7 @@ protected:
     t.Post();
   }
   int32_t sequence_ = 0;
+  int32_t batch_ = 0;
 };
 
 TEST_F(ORApplicationColumns, WhatThePostedPaymentsOfTheNumberPaid) {

@@ -226,6 +226,10 @@ TEST_F(ORApplications, AnApplicationWithAPaidOutLineIsNotDeleted) {
     EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, id, why));
     heads.Findkey({Variant(id)});
     EXPECT_THROW(heads.Delete(), Exception);
+    // The line's own delete asks the same (found by the random sequence, seed 1: the payment was
+    // left naming a line that was gone).
+    lines.First();
+    EXPECT_THROW(lines.Delete(), Exception);
     lines.First();
     EXPECT_FALSE(lines.Eof());
     payments->First();
@@ -471,6 +475,14 @@ TEST_F(ORGrants, CaptionsPurposesMemosAndTheDeleteGuard) {
   std::string why;
   EXPECT_FALSE(grants.CanDelete(why));
   EXPECT_EQ(why, "Ekki er leyfilegt að fella styrk G3 - Gleraugnastyrkur þar sem hann er tengist umsóknum");
+  // The delete itself refuses the same, for a caller that never asks (the tool, a service).
+  try {
+    grants.Delete();
+    ADD_FAILURE() << "deleted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), why);
+  }
+  EXPECT_TRUE(grants.Findkey({Variant(id)}));
   heads.Delete();
   EXPECT_TRUE(grants.CanDelete(why));
   grants.Delete();

@@ -172,14 +172,24 @@ TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) 
   EXPECT_EQ(heads_->Obj().BatchStatus->AsInteger(), 4);  // the last line gone
   EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmount->AsFloat(), 0);
 
-  // A line whose batch is missing cannot be taken off it.
+  // A line whose batch is missing cannot be taken off it, nor moved to a batch that is missing.
   own.CancelRange();
   const int32_t other = MakeBatch(1);
   own.SetRange({Variant(other)}, {Variant(other)});
   own.First();
   own.Edit();
   own.Obj().HeadId->SetAsInteger(999999);
-  own.Post();
+  EXPECT_THROW(own.Post(), EzvDatabaseError);
+  own.Cancel();
+  {
+    TzvTable stored(db_.get());
+    stored.UseLayout(kORGrantPaymentLineLayout);
+    stored.Open();
+    stored.Insert();
+    stored.FieldByNameZv("HeadId")->SetAsInteger(999999);
+    stored.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
+    stored.Post();
+  }
   own.CancelRange();
   own.SetRange({Variant(999999)}, {Variant(999999)});
   own.First();
@@ -266,6 +276,98 @@ TEST_F(ORGrantBatches, OnlyABatchNotSentOrCancelledWithoutPaidLinesMayGo) {
   const int32_t id = heads_->Obj().RecordId->AsInteger();
   heads_->Delete();
   EXPECT_FALSE(heads_->Findkey({Variant(id)}));
+}
+
+
+// Found by the random sequence (seed 1): a line written without its batch linked, as a service
+// writes it, left the batch counting lines it did not have, while its delete counted it out.
+TEST_F(ORGrantBatches, ALineWrittenOnItsOwnCountsInItsBatch) {
+  const int32_t id = MakeBatch(1);
+  _TTableORGrantPaymentLine own(db_.get());
+  own.Open();
+  own.Insert();
+  own.Obj().HeadId->SetAsInteger(id);
+  own.Obj().PaymentAmount->SetAsFloat(400);
+  own.Post();
+  own.Edit();
+  own.Obj().Status->SetAsInteger(kGrantPaymentInError);
+  own.Obj().PaymentAmount->SetAsFloat(500);
+  own.Post();
+  _TTableORGrantPaymentHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(id)}));
+  EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), 2);
+  EXPECT_EQ(head.Obj().ErrorCount->AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(head.Obj().TotalAmount->AsFloat(), 1500);
+  // One for a batch that is missing is refused, and nothing is written.
+  own.Insert();
+  own.Obj().HeadId->SetAsInteger(999999);
+  EXPECT_THROW(own.Post(), EzvDatabaseError);
+  own.Cancel();
+  own.SetRange({Variant(999999)}, {Variant(999999)});
+  own.First();
+  EXPECT_TRUE(own.Eof());
+}
+
+// A booked line still counts as paid wherever it goes: moved away, it no longer made its old batch
+// look all paid while a line of it was unpaid.
+TEST_F(ORGrantBatches, ABookedLineCountsAsPaidWhereverItGoes) {
+  const int32_t to = MakeBatch(0);
+  const int32_t from = MakeBatch(2);
+  SetStatus(0, kGrantPaymentPaid);
+  SetStatus(0, kGrantPaymentBooked);
+  lines_->First();
+  lines_->Edit();
+  lines_->Obj().HeadId->SetAsInteger(to);
+  lines_->Post();
+  _TTableORGrantPaymentHead head(db_.get());
+  head.Open();
+  struct Case {
+    int32_t Batch, Payments, Paid, Booked, Status;
+  } cases[] = {{from, 1, 0, 0, kGrantBatchNotSent}, {to, 1, 1, 1, kGrantBatchBooked}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Batch);
+    ASSERT_TRUE(head.Findkey({Variant(c.Batch)}));
+    EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), c.Payments);
+    EXPECT_EQ(head.Obj().PaidCount->AsInteger(), c.Paid);
+    EXPECT_EQ(head.Obj().BookedCount->AsInteger(), c.Booked);
+    EXPECT_EQ(head.Obj().BatchStatus->AsInteger(), c.Status);
+  }
+  // Set back from booked to paid, it is not counted paid twice.
+  heads_->Findkey({Variant(to)});
+  lines_->AfterMasterScroll(*heads_);
+  SetStatus(0, kGrantPaymentPaid);
+  EXPECT_EQ(heads_->Obj().PaidCount->AsInteger(), 1);
+  EXPECT_EQ(heads_->Obj().BookedCount->AsInteger(), 0);
+}
+
+// The line's own guard holds in its delete: a paid line is the record of the money paid out.
+TEST_F(ORGrantBatches, APaidLineIsNotDeleted) {
+  const int32_t id = MakeBatch(2);
+  lines_->First();
+  lines_->Edit();
+  lines_->Obj().RecordPaid->SetAsBoolean(true);
+  lines_->Post();
+  for (bool linked : {true, false}) {
+    SCOPED_TRACE(linked);
+    _TTableORGrantPaymentLine own(db_.get());
+    own.Open();
+    own.SetRange({Variant(id)}, {Variant(id)});
+    _TTableORGrantPaymentLine& lines = linked ? *lines_ : own;
+    lines.First();
+    try {
+      lines.Delete();
+      ADD_FAILURE() << "deleted";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Færsla greidd");
+    }
+  }
+  heads_->Refresh();
+  EXPECT_EQ(heads_->Obj().PaymentCount->AsInteger(), 2);
+  lines_->AfterMasterScroll(*heads_);
+  lines_->Last();
+  lines_->Delete();  // the unpaid one goes
+  EXPECT_EQ(heads_->Obj().PaymentCount->AsInteger(), 1);
 }
 
 }  // namespace

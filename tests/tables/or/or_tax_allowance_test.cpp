@@ -86,12 +86,25 @@ protected:
     T lines(db_.get());
     lines.Open();
     lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(Batch());
     lines.Obj().MemberNumber->SetAsString(member);
     lines.Obj().PaymentDate->SetAsInteger(static_cast<int32_t>(date));
     lines.Obj().PersonalAllowanceAmount->SetAsFloat(personal);
     lines.Obj().SpouseAllowanceAmount->SetAsFloat(spouse);
     lines.Post();
   }
+  // The open batch the payments are made in (an open payment counts in its batch).
+  int32_t Batch() {
+    if (batch_ == 0) {
+      _TTableORGrantPaymentHead batches(db_.get());
+      batches.Open();
+      batches.Insert();
+      batches.Post();
+      batch_ = batches.Obj().RecordId->AsInteger();
+    }
+    return batch_;
+  }
+  int32_t batch_ = 0;
   double Round(double x) { return RoundNumber(x, static_cast<int16_t>(CompanyDecimals(*db_))); }
 };
 
