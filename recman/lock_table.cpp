@@ -5,7 +5,8 @@
 //   kMarkBase + p * kSlots + s                        client in slot s holds position p
 // and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity, the
 // slot's generation and the position and ticket it stands in line for; at kLineAt the line's
-// ticket counter, its count of standing clients and its count of releases; from kTableBase a 4-byte word per position, the implicit lock's holder
+// ticket counter, its count of standing clients, its count of releases and its count of explicit
+// record locks held; from kTableBase a 4-byte word per position, the implicit lock's holder
 // (generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by chunks as
 // positions are locked, so a file holds only the chunks its transactions touched.
 #include "recman/lock_table.h"
@@ -40,6 +41,10 @@ constexpr off_t kLineAt = off_t(kSlots) * off_t(kRecordSize);  // past the slot 
 constexpr off_t kNextTicketAt = kLineAt;
 constexpr off_t kStandingAt = kLineAt + 8;
 constexpr off_t kReleasesAt = kLineAt + 12;
+// Raised before an explicit record lock is taken and lowered after it is dropped, so that while it
+// is 0 no client holds one and an implicit lock need not ask the kernel. A holder that dies leaves
+// it raised: implicit locks then only ask the kernel as they did before.
+constexpr off_t kExplicitHeldAt = kLineAt + 16;
 constexpr size_t kLineBytes = size_t(kLineAt) + 4096;
 constexpr uint32_t kGenerations = uint32_t(1) << (32 - kSlotBits);
 constexpr off_t kTableBase = off_t(1) << 20;  // past the slot records, page aligned
@@ -113,6 +118,7 @@ ClientLocks::~ClientLocks() {
   const bool heldExplicit = !held_.empty();
   if (fd_ >= 0) ::close(fd_);  // closing the description frees every lock it holds
   if (line_) {
+    if (heldExplicit) At<uint32_t>(line_, kExplicitHeldAt).fetch_sub(static_cast<uint32_t>(held_.size()));
     if (heldExplicit) WakeWaiters();
     ::munmap(line_, kLineBytes);
   }
@@ -141,6 +147,7 @@ int16_t ClientLocks::Prepare() {
   const uint8_t notStanding[kRecordSize - kWaitPositionAt] = {};
   (void)!::pwrite(fd_, notStanding, sizeof notStanding, SlotAt(slot_) + kWaitPositionAt);
   WriteIdentity();
+  MapLine();  // unmapped, implicit locks ask the kernel about explicit ones every time
   return 0;
 }
 
@@ -195,7 +202,7 @@ int16_t ClientLocks::TakeImplicit(uint32_t position, LockHolder& holder) {
     }
     if (word.compare_exchange_weak(v, word_)) break;
   }
-  if (!held_.count(position) && FirstConflict(fd_, position, 1) >= 0) {
+  if (!held_.count(position) && ExplicitLocksHeld() && FirstConflict(fd_, position, 1) >= 0) {
     uint32_t mine = word_;
     word.compare_exchange_strong(mine, 0);
     ReadHolder(position, holder);
@@ -209,8 +216,15 @@ int16_t ClientLocks::TakeImplicit(uint32_t position, LockHolder& holder) {
 bool ClientLocks::TakeExplicit(uint32_t position, LockHolder& holder) {
   auto it = held_.find(position);
   if (it == held_.end()) {
+    // Uncounted, the lock would go unseen by implicit takers.
+    if (!MapLine()) {
+      errno = EIO;
+      return false;
+    }
+    CountExplicit(1);
     if (!Lock(fd_, F_WRLCK, position, 1)) {
       const int e = errno;
+      CountExplicit(-1);
       ReadHolder(position, holder);
       errno = e;
       return false;
@@ -219,6 +233,7 @@ bool ClientLocks::TakeExplicit(uint32_t position, LockHolder& holder) {
       const uint32_t v = Load(Word(position, false));
       if (v != 0 && v != word_ && HeldByLiveOther(v)) {
         Lock(fd_, F_UNLCK, position, 1);
+        CountExplicit(-1);
         ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
         errno = EAGAIN;
         return false;
@@ -229,6 +244,17 @@ bool ClientLocks::TakeExplicit(uint32_t position, LockHolder& holder) {
   if (!(it->second & kLockExplicit)) Lock(fd_, F_RDLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
   it->second |= kLockExplicit;
   return true;
+}
+
+// The count is raised before the kernel's lock and an implicit taker reads it after it claimed the
+// word (both sequentially consistent): a taker that reads 0 claimed the word before any explicit
+// locker raised it, and that locker meets the word when it looks after its lock.
+void ClientLocks::CountExplicit(int delta) {
+  if (line_) At<uint32_t>(line_, kExplicitHeldAt).fetch_add(static_cast<uint32_t>(delta));
+}
+
+bool ClientLocks::ExplicitLocksHeld() {
+  return line_ == nullptr || At<uint32_t>(line_, kExplicitHeldAt).load() != 0;
 }
 
 void ClientLocks::ReleaseImplicit(uint32_t position) {
@@ -289,6 +315,7 @@ void ClientLocks::Release(uint32_t position, int32_t kind) {
   it->second &= ~kind;
   if (it->second == 0) {
     Lock(fd_, F_UNLCK, position, 1);
+    CountExplicit(-1);
     held_.erase(it);
     if (line_ && At<uint32_t>(line_, kStandingAt).load() != 0) WakeWaiters();
   }

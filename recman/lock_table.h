@@ -88,6 +88,8 @@ class ClientLocks {
   int16_t TakeImplicit(uint32_t position, LockHolder& holder);
   bool TakeExplicit(uint32_t position, LockHolder& holder);
   void ReleaseImplicit(uint32_t position);
+  void CountExplicit(int delta);
+  bool ExplicitLocksHeld();
   uint32_t* Word(uint32_t position, bool grow);
   bool HeldByLiveOther(uint32_t word);
   bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);

@@ -142,5 +142,34 @@ TEST_F(RecmanLockLine, AKilledWaiterOrHolderKeepsNobodyWaiting) {
   EXPECT_EQ(UnlockOne(b_), 0);
 }
 
+// A write in a transaction takes the record's implicit lock: it meets another process's explicit
+// lock on that record (and on no other), and passes once that holder was killed with the lock.
+TEST_F(RecmanLockLine, ATransactionsWriteMeetsAnotherProcesssExplicitLockUntilItsHolderDies) {
+  std::string two = Rec16(2, "two");
+  ASSERT_EQ(Insert(b_, two), 0);
+  const pid_t holder = Holder();
+  ASSERT_EQ(Receive(ready_[0]), 0);
+  auto update = [this](int32_t id, const std::string& name) {
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    if (int16_t st = Get(kOpGetEqual, b_, r, 0)) return st;
+    r = Rec16(id, name);
+    uint32_t len = static_cast<uint32_t>(r.size());
+    return Call(kOpUpdate, b_, r.data(), len, key_.data(), 0);
+  };
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  EXPECT_EQ(update(2, "deux"), 0);
+  EXPECT_EQ(update(1, "uno"), kStatusRecordInUse);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(update(1, "uno"), 0);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  std::string r;
+  int32_t id = 1;
+  std::memcpy(key_.data(), &id, 4);
+  ASSERT_EQ(Get(kOpGetEqual, b_, r, 0), 0);
+  EXPECT_EQ(NameOf(r), "uno");
+}
+
 }  // namespace
 }  // namespace recman::test
