@@ -56,6 +56,14 @@ double BDocsSecondsToDateTime(const std::string& seconds) {
   return 25569.0 + static_cast<double>(value) / 86400.0;
 }
 
+// Received orders come to the model from the reader's object only: the interface's other forms
+// give no order, and no XML or JSON is written back.
+std::unique_ptr<TBDOCOrder> TBDocOrderRowMapper::MapRow(TzvTable& /*row*/) const { return nullptr; }
+void TBDocOrderRowMapper::MapRowToJson(const TBDOCOrder& /*obj*/, std::string& /*json*/) const {}
+std::unique_ptr<TBDOCOrder> TBDocOrderRowMapper::MapJsonToRmObj(const std::string& /*json*/) const { return nullptr; }
+void TBDocOrderRowMapper::MapRowToXML(const TBDOCOrder& /*obj*/, std::string& xml) const { xml.clear(); }
+std::unique_ptr<TBDOCOrder> TBDocOrderRowMapper::MapXMLToRmObj(const std::string& /*xml*/) const { return nullptr; }
+
 std::unique_ptr<TBDOCOrder> TBDocOrderRowMapper::MapRowBDocs(const IzvBDocsOrder& intObj) const {
   if (!intObj) return nullptr;
   auto order = std::make_unique<TBDOCOrder>();

@@ -174,6 +174,11 @@ std::unique_ptr<TBDOCOrder> TBDocsService::ConvertOrderToRmObj(const std::string
   return TBDocOrderRowMapper().MapRowBDocs(ConvertOrderToRmIObj(theOrderXml));
 }
 
+std::string TBDocsService::ConvertRmOrderToXml(const TBDOCOrder& /*theRmOrder*/,
+                                               const std::string& /*profileId*/) const {
+  return {};
+}
+
 std::vector<TBDOCAttachInfo> TBDocsService::GetAttachmentsFromBDOC(const std::string& theInvoiceXml,
                                                                    const std::string& attachmentFolderPath) const {
   std::vector<TBDOCAttachInfo> list;

@@ -47,6 +47,9 @@ public:
   IzvBDocsOrder ConvertOrderToRmIObj(const std::string& theOrderXml) const;
   // The order model of an XML order (TBDocOrderRowMapper); raises as ConvertOrderToRmIObj.
   std::unique_ptr<TBDOCOrder> ConvertOrderToRmObj(const std::string& theOrderXml) const;
+  // The order model as UBL text: always empty, nothing turns a model back into XML. The profile is
+  // not read.
+  std::string ConvertRmOrderToXml(const TBDOCOrder& theRmOrder, const std::string& profileId) const;
 
   // Writes every embedded document of the text to a new file in the folder (TemporaryDirectory,
   // else attachmentFolderPath, else the connect folder) and lists it, with the external references. Empty for an empty

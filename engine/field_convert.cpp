@@ -11,6 +11,7 @@
 #include "engine/field_support.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
+#include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/utf8.h"
@@ -437,11 +438,16 @@ void TzvField::SetAsString(const std::string& s) {
     if (internalDataType_ == idtCombo) {
       int v = IsComboStringlist() ? -1 : 0;
       if (IsComboStringlist()) {
-        for (size_t i = 0; i < comboStringList_->size(); ++i)
+        bool found = false;
+        for (size_t i = 0; i < comboStringList_->size() && !found; ++i)
           if ((*comboStringList_)[i] == s) {
-            v = static_cast<int>(i);
-            break;
+            v = ComboListValueAt(i);
+            found = true;
           }
+        // A list of carried values also takes a value written as its number, so that the number
+        // AsString reads writes back as itself (positions never did: left as they were).
+        int32_t number = 0;
+        if (!found && !comboStoredValues_.empty() && TryStrToInt(Trim(s), number)) v = number;
       } else {
         v = ComboValueOfText(comboKey_, s);
       }

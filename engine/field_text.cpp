@@ -142,9 +142,8 @@ std::string TzvField::ShownTextForValue(const Variant& value) {
         if (t == idtCombo) {
           std::string text;
           if (IsComboStringlist()) {
-            int64_t i = value.ToInt64();
-            if (i >= 0 && i < static_cast<int64_t>(comboStringList_->size()))
-              text = (*comboStringList_)[static_cast<size_t>(i)];
+            const int64_t i = ComboListIndexOf(value.ToInt64());
+            if (i >= 0) text = (*comboStringList_)[static_cast<size_t>(i)];
           } else {
             text = ComboLongText(comboKey_, value.ToInt32());
           }

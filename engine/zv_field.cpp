@@ -180,6 +180,31 @@ void TzvField::SetComboStringList(std::unique_ptr<std::vector<std::string>> list
   internalDataType_ = idtCombo;
   comboKey_ = -1;
   comboStringList_ = std::move(list);
+  comboStoredValues_.clear();
+}
+
+void TzvField::SetComboValueList(const std::vector<TzvComboEntry>& entries) {
+  auto texts = std::make_unique<std::vector<std::string>>();
+  std::vector<int32_t> values;
+  for (const TzvComboEntry& e : entries) {
+    texts->push_back(e.Text);
+    values.push_back(e.Value);
+  }
+  SetComboStringList(std::move(texts));
+  if (IsComboStringlist()) comboStoredValues_ = std::move(values);
+}
+
+int64_t TzvField::ComboListIndexOf(int64_t value) const {
+  if (!comboStringList_) return -1;
+  if (comboStoredValues_.empty())
+    return value >= 0 && value < static_cast<int64_t>(comboStringList_->size()) ? value : -1;
+  for (size_t i = 0; i < comboStoredValues_.size(); ++i)
+    if (comboStoredValues_[i] == value) return static_cast<int64_t>(i);
+  return -1;
+}
+
+int32_t TzvField::ComboListValueAt(size_t index) const {
+  return comboStoredValues_.empty() ? static_cast<int32_t>(index) : comboStoredValues_.at(index);
 }
 
 std::vector<std::string> TzvField::AsStringList() {
@@ -324,6 +349,9 @@ void TzvField::AssignProperties(TzvField& c) {
   c.valueBuffer_.clear();
   c.internalDataType_ = internalDataType_;
   c.comboKey_ = comboKey_;
+  // A copy (a filter's field, say) shows and reads its values by the same list.
+  c.comboStringList_ = comboStringList_ ? std::make_unique<std::vector<std::string>>(*comboStringList_) : nullptr;
+  c.comboStoredValues_ = comboStoredValues_;
   c.recOffset_ = recOffset_;
   c.IsArray = IsArray;
   c.CompareType = CompareType;

@@ -134,7 +134,20 @@ public:
   int GetSize() override;
 
   // Own combo texts (the field takes ownership); only ftSmallint and ftInteger fields take them.
+  // The texts stand for the stored values 0, 1, 2 ... by their position in the list.
   void SetComboStringList(std::unique_ptr<std::vector<std::string>> list);
+  // One entry of a choice list whose entries carry their own stored values.
+  struct TzvComboEntry {
+    int32_t Value;
+    std::string Text;
+  };
+  // Own combo texts, each standing for the value it carries (1, 11, 8 ...) instead of its position:
+  // an entry's text shows for its value and writing the text stores the value. A value of no entry
+  // shows as a number; a text of no entry stores -1, as with a list of positions. Only ftSmallint
+  // and ftInteger fields take them.
+  void SetComboValueList(const std::vector<TzvComboEntry>& entries);
+  // The values the combo texts stand for, in list order; empty for a list of positions or none.
+  const std::vector<int32_t>& ComboStoredValues() const { return comboStoredValues_; }
   bool IsComboStringlist() const { return comboStringList_ && comboKey_ == -1; }
   const std::vector<std::string>* ComboStringList() const { return comboStringList_.get(); }
   // A copy of the combo texts, or the field's text split into lines.
@@ -170,7 +183,9 @@ public:
   int32_t SubViewid = 0;
   uint8_t ExtendedKeyType = 0;
   bool LookupChangeField = false;
-  TzvFieldEvent OnSort;
+  // How a view sorts the field's values (-1, 0 or 1, as a before, equal to or after b); empty: by
+  // the values themselves. The data layer never sorts rows by it: records come in key order.
+  std::function<int(const Variant& a, const Variant& b)> OnSort;
   bool EditingInView = false;
   uint8_t MaxInputLength = 0;
   TField* LinkToSortField = nullptr;
@@ -302,6 +317,10 @@ private:
   void AllocValueBuffer();
   void NeedDataset(const char* suffix) const;
   [[noreturn]] void RaiseAccess(const char* word) const;
+  // The position in the combo texts of the entry for a stored value; -1 for none.
+  int64_t ComboListIndexOf(int64_t value) const;
+  // The stored value the combo text at a position stands for.
+  int32_t ComboListValueAt(size_t index) const;
 
   int internalDataType_ = 0;
   int dataSize_ = 0;
@@ -311,6 +330,7 @@ private:
   TzvInternalFieldKind kind_ = ifkData;
   std::vector<uint8_t> valueBuffer_;
   std::unique_ptr<std::vector<std::string>> comboStringList_;
+  std::vector<int32_t> comboStoredValues_;  // empty: the texts stand for their positions
   bool hasSetModDupFlag_ = false;
   bool isModifiable_ = true;
   TSystemFieldStateSet systemState_ = 0;

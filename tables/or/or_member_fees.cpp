@@ -28,6 +28,7 @@
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_subscriptions.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -150,6 +151,10 @@ void _TTableORMemberFee::DoCreateFields() {
   SetPartyViews();
   if (db.GetGeCtrlNumber(kORSubscriptionBuildType) != 0)
     for (const char* name : kDateModeFields) HideField(FieldByNameZv(name));
+  // Three person types may pay; each is stored as its type's own number, not its place in the list.
+  o.PayerType->SetComboValueList({{kPayerCustomer, zvFormatString("Skuldunautur", {}, 3028763)},
+                                  {kPayerMember, GetComboValuesByKey(kPersonTypesKey, kPayerMember, false, true)},
+                                  {kPayerRelative, GetComboValuesByKey(kPersonTypesKey, kPayerRelative, false, true)}});
   if (TzvField* memo = FieldByNameZv("Memo")) memo->RecordModifiedOnChange = true;
   SetArLinkFieldsActive(false);
 }

@@ -110,6 +110,17 @@ _TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d)
     : TzvRecordTable(d, kORMemEducationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
 _TTableORMemEducation::~_TTableORMemEducation() = default;
 
+int SortEmptyDate(const Variant& a, const Variant& b) {
+  const bool aEmpty = a.IsNull() || a.IsEmpty() || a.ToDouble() == 0;
+  const bool bEmpty = b.IsNull() || b.IsEmpty() || b.ToDouble() == 0;
+  if (aEmpty || bEmpty) {
+    if (aEmpty && bEmpty) return 0;
+    return aEmpty ? 1 : -1;
+  }
+  const double x = a.ToDouble(), y = b.ToDouble();
+  return x == y ? 0 : x < y ? -1 : 1;
+}
+
 void _TTableORMemCareer::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Member->StringRJust = true;
@@ -120,6 +131,7 @@ void _TTableORMemCareer::DoCreateFields() {
   fObj->Workplace->Viewid = IDTABLEARWORKPLACE;
   fObj->WorkplaceDivision->StringRJust = true;
   fObj->WorkplaceDivision->Viewid = IDTABLEARWORKPLACEDIVISION;
+  fObj->DateTo->OnSort = SortEmptyDate;
   for (TzvField* f : {fObj->Member, fObj->Company, fObj->Workplace}) f->LookupChangeField = true;
   fObj->JobTitleCode->Viewid = IDTABLEISTARF95;
   HideField(fObj->JobTitleCode);
@@ -163,6 +175,7 @@ void _TTableORMemberShip::DoCreateFields() {
   fObj->Member->Viewid = kMembersView;
   fObj->MembershipNumber->StringRJust = true;
   fObj->ApplicationType->Viewid = IDTABLEORMEMBERAPPLICATIONGROUP;
+  fObj->DateTo->OnSort = SortEmptyDate;
   HideField(FieldByNameZv(kCareerDateFrom));
   // The application columns cost a seek per row each: shown only when asked for.
   FieldByNameZv(kTitleApplication)->SetActive(false);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -150,6 +151,11 @@ private:
 };
 
 class TzvDefaultDatabase;
+
+// The order of two date values as the career, membership and member-movement tables have their end
+// dates sorted (their DateTo's OnSort): -1, 0 or 1; an empty (0 or null) date after all others, so
+// open periods come last.
+int SortEmptyDate(const Variant& a, const Variant& b);
 
 // The employer (display text, no leading blanks) of the member's open career; without one, of
 // his career with the latest end; "" when he has no career.

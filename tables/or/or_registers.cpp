@@ -428,6 +428,7 @@ void _TTableORMemberMovements::DoCreateFields() {
   kind->Viewid = IDTABLEGEGROUPS;
   kind->SubViewid = kMovementKinds;
   FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
+  FieldByNameZv("DateTo")->OnSort = SortEmptyDate;
   for (const char* hidden : {"ItemCode", "SubType", "Description3", "Serialnumber"}) HideField(FieldByNameZv(hidden));
   fCRMPerson->DoCreateFields();
 }

@@ -502,17 +502,6 @@ void _TTableORMember::InternalPost() {
   db.DatabaseCache().RemMemberCache(number);
 }
 
-int SortEmptyDate(const Variant& a, const Variant& b) {
-  const bool aEmpty = a.IsNull() || a.IsEmpty() || a.ToDouble() == 0;
-  const bool bEmpty = b.IsNull() || b.IsEmpty() || b.ToDouble() == 0;
-  if (aEmpty || bEmpty) {
-    if (aEmpty && bEmpty) return 0;
-    return aEmpty ? 1 : -1;
-  }
-  const double x = a.ToDouble(), y = b.ToDouble();
-  return x == y ? 0 : x < y ? -1 : 1;
-}
-
 int32_t ConvertToCombo193(const std::string& code) {
   const std::string trimmed = _BOff_(code);
   if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return 0;

@@ -93,9 +93,6 @@ private:
 // fund-activity column is made.
 extern THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund;
 
-// The order of two date values as the career and membership tables sort them: empty (or null)
-// dates after all others.
-int SortEmptyDate(const Variant& a, const Variant& b);
 // The national register's family-state code as a MaritalStatus.
 int32_t ConvertToCombo193(const std::string& code);
 // The members whose fees the member pays (fee index 13, the payer's fees that are not his own, not

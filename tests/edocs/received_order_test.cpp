@@ -143,6 +143,33 @@ TEST_F(ReceivedOrder, TheModelHoldsWhatTheOrderSays) {
             1000);
 }
 
+// A received order reaches the model only from the reader's order object: the row mapper's other
+// forms give no order and write nothing, and no model is turned back into UBL text.
+TEST_F(ReceivedOrder, TheModelComesOnlyFromTheReadersOrder) {
+  const std::unique_ptr<TBDOCOrder> order =
+      TBDocsService().ConvertOrderToRmObj(Order("6901012980", OrderLine("1", "A1", "EA", 3, "569")));
+  ASSERT_NE(order, nullptr);
+  // What nothing fills stays empty, and the aggregates a new order holds are there.
+  EXPECT_EQ(order->AccountingCustomerParty, nullptr);
+  EXPECT_EQ(order->PaymentMeans, nullptr);
+  EXPECT_TRUE(order->TaxTotalList.empty());
+  EXPECT_EQ(order->OrderLineList.at(0).LineItem.Item.BuyersItemIdentification, nullptr);
+  EXPECT_TRUE(order->SellerSupplierParty.Party.PostalAddress.StreetName.empty());
+  EXPECT_EQ(TBDocsService().ConvertRmOrderToXml(*order, "urn:fdc:peppol.eu:poacc:trns:order:3"), "");
+  const TBDocOrderRowMapper mapper;
+  const IRowMapper<TBDOCOrder>& rows = mapper;
+  _TTableSoHead head(db_.get());
+  head.Open();
+  EXPECT_EQ(rows.MapRow(head), nullptr);
+  EXPECT_EQ(rows.MapJsonToRmObj("{\"ID\":\"P-77\"}"), nullptr);
+  EXPECT_EQ(rows.MapXMLToRmObj("<Order/>"), nullptr);
+  std::string json = "kept", xml = "<Order/>";
+  rows.MapRowToJson(*order, json);
+  rows.MapRowToXML(*order, xml);
+  EXPECT_EQ(json, "kept");
+  EXPECT_EQ(xml, "");
+}
+
 TEST_F(ReceivedOrder, ACustomersOrderBecomesABackOrderWithItsLines) {
   const std::string address = "<cbc:MarkAttention>zzz</cbc:MarkAttention><cbc:Department>deild 7</cbc:Department>";
   ASSERT_EQ(Import(Order(" 6901012980 ", OrderLine("1", "A1", "EA", 3, "569") + OrderLine("2", "B2", "XX", 2), address)), "");

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "tests/engine/field_fixture.h"
@@ -354,6 +357,59 @@ TEST(FieldStorage, ComboKeySystemStateAndMandatoryCount) {
   f.SetSystemState(sfsMandatory);
   f.SetSystemState(sfsMandatory);
   EXPECT_EQ(host.mandatory, 1);
+}
+
+// A choice list's texts stand for their positions 0, 1, 2 ...; a list whose entries carry values of
+// their own (1, 11, 8) shows and stores those values, never the positions. A copy of the field keeps
+// its list.
+TEST(FieldStorage, ChoiceListsOfPositionsAndOfCarriedValues) {
+  RecordHost host(8);
+  TzvField& positions = host.Add("P", idtLongInt, 4);
+  positions.SetFieldType(ftInteger);
+  positions.SetComboStringList(std::make_unique<std::vector<std::string>>(std::vector<std::string>{"a", "b", "c"}));
+  TzvField& carried = host.Add("C", idtLongInt, 4, 4);
+  carried.SetFieldType(ftInteger);
+  carried.SetComboValueList({{1, "Skuldunautur"}, {11, "F\xC3\xA9lagi"}, {8, "A\xC3\xB0standandi"}});
+  EXPECT_TRUE(carried.IsComboStringlist());
+  EXPECT_EQ(carried.ComboStoredValues(), (std::vector<int32_t>{1, 11, 8}));
+  EXPECT_EQ(carried.AsStringList(), (std::vector<std::string>{"Skuldunautur", "F\xC3\xA9lagi", "A\xC3\xB0standandi"}));
+  EXPECT_TRUE(positions.ComboStoredValues().empty());
+  struct Case {
+    TzvField* field;
+    const char* written;  // the text written
+    int32_t stored;       // the value it stores
+    std::string shown;    // what the stored value shows; empty: not held against anything
+  } cases[] = {
+      {&positions, "a", 0, "a"},
+      {&positions, "c", 2, "c"},
+      {&positions, "x", -1, ""},
+      {&positions, "1", -1, ""},  // a number is no text of a list of positions
+      {&carried, "Skuldunautur", 1, "Skuldunautur"},
+      {&carried, "F\xC3\xA9lagi", 11, "F\xC3\xA9lagi"},
+      {&carried, "A\xC3\xB0standandi", 8, "A\xC3\xB0standandi"},
+      {&carried, "x", -1, ""},
+      {&carried, "11", 11, "F\xC3\xA9lagi"},  // the number AsString reads writes back as itself
+      {&carried, "2", 2, "2 "},                 // a position is no value of the list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    c.field->SetAsString(c.written);
+    EXPECT_EQ(c.field->AsInteger(), c.stored);
+    if (!c.shown.empty()) EXPECT_EQ(c.field->GetDisplayText(), c.shown);
+    EXPECT_EQ(c.field->AsString(), std::to_string(c.stored));
+  }
+  carried.SetAsInteger(8);
+  EXPECT_EQ(host.Bytes(carried), BytesOf<int32_t>(8));
+  RecordHost other(8);
+  TzvField& copy = other.Add("K", idtLongInt, 4);
+  carried.AssignProperties(copy);
+  copy.SetAsString("Skuldunautur");
+  EXPECT_EQ(copy.AsInteger(), 1);
+  EXPECT_EQ(copy.GetDisplayText(), "Skuldunautur");
+  // A list of positions given afterwards forgets the carried values.
+  carried.SetComboStringList(std::make_unique<std::vector<std::string>>(std::vector<std::string>{"a", "b"}));
+  carried.SetAsString("b");
+  EXPECT_EQ(carried.AsInteger(), 1);
 }
 
 TEST(FieldStorage, FillerRecordsCheckTypeAndSizeAndSuppressChangeNotification) {

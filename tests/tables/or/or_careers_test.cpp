@@ -3,6 +3,8 @@
 // last employer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "tables/ge/crm_person.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_registers.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -222,6 +225,35 @@ TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
   EXPECT_FALSE(OROnlyCreateCareerFromFelagsgjald(*db_));
   db_->SetGeCtrlNumber(24880, 1);
   EXPECT_TRUE(OROnlyCreateCareerFromFelagsgjald(*db_));
+}
+
+// Open careers, memberships and movements sort after the closed ones: their end dates are given
+// the order that puts an empty date after all others.
+TEST_F(ORCareers, EmptyEndDatesSortAfterAllOthers) {
+  const Variant empty(0), early(static_cast<int32_t>(PackDate(2020, 1, 1))),
+      late(static_cast<int32_t>(PackDate(2024, 6, 30)));
+  struct Case {
+    Variant a, b;
+    int order;
+  } cases[] = {
+      {early, late, -1}, {late, early, 1}, {late, late, 0},   {empty, late, 1},
+      {late, empty, -1}, {empty, empty, 0}, {Variant(), early, 1}, {early, Variant::Null(), -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SortEmptyDate(c.a, c.b), c.order) << c.a.ToString() << " against " << c.b.ToString();
+  std::unique_ptr<TzvTable> tables[] = {std::make_unique<_TTableORMemCareer>(db_.get()),
+                                         std::make_unique<_TTableORMemberShip>(db_.get()),
+                                         std::make_unique<_TTableORMemberMovements>(db_.get())};
+  for (const auto& table : tables) {
+    table->Open();
+    const auto& order = table->FieldByNameZv("DateTo")->OnSort;
+    ASSERT_TRUE(order) << table->TableName();
+    std::vector<Variant> dates{empty, late, empty, early};
+    std::stable_sort(dates.begin(), dates.end(), [&](const Variant& a, const Variant& b) { return order(a, b) < 0; });
+    EXPECT_EQ(dates[0].ToInt32(), early.ToInt32()) << table->TableName();
+    EXPECT_EQ(dates[1].ToInt32(), late.ToInt32()) << table->TableName();
+    EXPECT_EQ(dates[2].ToInt32() + dates[3].ToInt32(), 0) << table->TableName();
+  }
 }
 
 }  // namespace

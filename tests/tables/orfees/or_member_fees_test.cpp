@@ -146,6 +146,32 @@ TEST_F(ORMemberFees, ANewFeeIsPaidByTheMemberFromTodayUnderABatchKeyOfItsOwn) {
   EXPECT_FALSE(t.FindRecord(key, kBlocked));
 }
 
+// The payer types offered are three person types, each stored as its own number: the text chosen
+// stores its type, and the stored type shows its text again when the row is read back.
+TEST_F(ORMemberFees, ThePayerTypeIsChosenByTextAndStoredAsItsPersonType) {
+  const int32_t id = AddFee();
+  _TTableORMemberFee t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.Obj().PayerType->AsStringList(),
+            (std::vector<std::string>{"Skuldunautur", "F\xC3\xA9lagi", "A\xC3\xB0standandi"}));
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  EXPECT_EQ(t.Obj().PayerType->GetDisplayText(), "F\xC3\xA9lagi");
+  for (const auto& [text, type] : {std::pair{"A\xC3\xB0standandi", _TTableORMemberFee::kPayerRelative},
+                                   std::pair{"Skuldunautur", _TTableORMemberFee::kPayerCustomer},
+                                   std::pair{"F\xC3\xA9lagi", _TTableORMemberFee::kPayerMember}}) {
+    SCOPED_TRACE(text);
+    t.Edit();
+    t.Obj().PayerType->SetAsString(text);
+    EXPECT_EQ(t.Obj().Payer->SubViewid, type);  // the payer is looked up among persons of the type
+    t.Post();
+    _TTableORMemberFee read(db_.get());
+    read.Open();
+    ASSERT_TRUE(read.Findkey({Variant(id)}));
+    EXPECT_EQ(read.Obj().PayerType->AsInteger(), type);
+    EXPECT_EQ(read.Obj().PayerType->GetDisplayText(), text);
+  }
+}
+
 TEST_F(ORMemberFees, AFeeWithChargesStaysAndADeletedFeeTakesItsSubscribers) {
   const int32_t charged = AddFee();
   const int32_t free = AddFee();
