@@ -42,7 +42,6 @@ constexpr int kHotelAdminRoomsByTypeAndHotel = 7;
 constexpr int kHotelAdminRoomsByHotel = 11;
 constexpr int kHotelAdminRoomsByHotelAndType = 9;  // OwnerRecordId, Group
 constexpr int kRoomBookingsByOwnerAndRoom = 1;     // ResourceOwnerRecId, ResourceCode, BookingNumber
-constexpr int kRoomBookingsByBooking = 2;          // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kRoomBookingsByOwnerAndType = 7;     // ResourceOwnerRecId, GroupId, DateFrom
 constexpr int kSetupsByHotelTypeAndId = 1;         // HotelId, RoomTypeId, RecordId
 constexpr int kStaysByHotelAndRoom = 2;            // HotelId, RoomNumber
@@ -430,7 +429,7 @@ int32_t THotelServiceImpl::GetMaxGuests(int32_t hotelId, const std::string& room
 
 bool FindRoomAllocationRecord(TzvTable& roomBookings, const std::string& bookingNumber, int32_t hotelId,
                               const std::string& roomId) {
-  roomBookings.SetIndexNumber(kRoomBookingsByBooking);
+  roomBookings.SetIndexNumber(kEMResourceBookingsByBooking);
   roomBookings.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId)}, true);
   return !roomBookings.Eof() && StringMin(S(roomBookings, "BookingNumber"), bookingNumber) == 0 &&
          StringMin(S(roomBookings, "ResourceCode"), roomId) == 0;

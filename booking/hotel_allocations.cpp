@@ -5,6 +5,7 @@
 #include "booking/hotel_guests.h"
 #include "booking/hotel_room_bookings.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -155,48 +156,38 @@ void THotelRoomBooking::Allocate(const std::string& bookingNumber, const std::st
                                  double fromTime, double endTime, const std::string& ExtraDesc) {
   fSelections.PreAllocateCheck(priceRecId, fromTime, endTime);
   // What a failure returns to: the selections with their counts, record ids and deleted ids.
-  const THoteRoomBookingOptionSelectionList before = fSelections;
-  const THotelRoomAllocations allocationsBefore = fRoomAllocations;
+  TzvTableState undo;
+  undo.Keep(fSelections).Keep(fRoomAllocations);
   IHotelRoomAllocationService& service = AllocationService();
-  try {
-    fSelections.GetSelectionByRecordId(priceRecId, fromTime, endTime, true);
-    RunInTransaction(&Database(), [&] {
-      service.PersistHoteRoomBookingOptionSelectionList(fSelections);
-      const THotelRoomAllocationRef allocation =
-          AddAllocation(RoomTypeId, roomId, -2147483647 - 1, priceRecId, fromTime, endTime, ExtraDesc);
-      allocation->SetRecordId(service.AllocateHotelRoom(bookingNumber, RoomTypeId, roomId, fRecordId, fromTime,
-                                                        endTime, HotelId, priceRecId, 1, -1));
-      service.PersistHoteRoomBookingOptionSelectionList(fSelections);
-    });
-  } catch (...) {
-    fSelections = before;
-    fRoomAllocations = allocationsBefore;
-    throw;
-  }
+  fSelections.GetSelectionByRecordId(priceRecId, fromTime, endTime, true);
+  RunInTransaction(&Database(), [&] {
+    service.PersistHoteRoomBookingOptionSelectionList(fSelections);
+    const THotelRoomAllocationRef allocation =
+        AddAllocation(RoomTypeId, roomId, -2147483647 - 1, priceRecId, fromTime, endTime, ExtraDesc);
+    allocation->SetRecordId(service.AllocateHotelRoom(bookingNumber, RoomTypeId, roomId, fRecordId, fromTime,
+                                                      endTime, HotelId, priceRecId, 1, -1));
+    service.PersistHoteRoomBookingOptionSelectionList(fSelections);
+  });
+  undo.KeepChanges();
   fSelections.Sort();
   DoOnHotelRoomBookingChange();
 }
 
 bool THotelRoomBooking::DeAllocate(int32_t allocationRecId, double fromTime, double toTime) {
   const THotelRoomAllocationRef allocation = GetAllocationByRecId(allocationRecId);
-  const THoteRoomBookingOptionSelectionList before = fSelections;
-  const THotelRoomAllocations allocationsBefore = fRoomAllocations;
+  TzvTableState undo;
+  undo.Keep(fSelections).Keep(fRoomAllocations);
   IHotelRoomAllocationService& service = AllocationService();
   bool result = false;
-  try {
-    fSelections.DecAllocated(allocation->GetPriceRecId(), allocation->GetStartDate(), allocation->GetEndDate(),
-                             IsWholeStay(allocation->GetStartDate(), allocation->GetEndDate()));
-    RunInTransaction(&Database(), [&] {
-      result = service.DeAllocateHotelRoom(allocationRecId, fromTime, toTime, -1);
-      if (fGuestList) fGuestList->UnlinkRoom(allocation->GetRoomId());
-      fRoomAllocations.Remove(*allocation);
-      if (!result) service.PersistHoteRoomBookingOptionSelectionList(fSelections);
-    });
-  } catch (...) {
-    fSelections = before;
-    fRoomAllocations = allocationsBefore;
-    throw;
-  }
+  fSelections.DecAllocated(allocation->GetPriceRecId(), allocation->GetStartDate(), allocation->GetEndDate(),
+                           IsWholeStay(allocation->GetStartDate(), allocation->GetEndDate()));
+  RunInTransaction(&Database(), [&] {
+    result = service.DeAllocateHotelRoom(allocationRecId, fromTime, toTime, -1);
+    if (fGuestList) fGuestList->UnlinkRoom(allocation->GetRoomId());
+    fRoomAllocations.Remove(*allocation);
+    if (!result) service.PersistHoteRoomBookingOptionSelectionList(fSelections);
+  });
+  undo.KeepChanges();
   DoOnHotelRoomBookingChange();
   return result;
 }
@@ -217,35 +208,32 @@ void THotelRoomBooking::ChangeAllocationTime(const std::string& roomId, double f
   }
   const int32_t price = allocation->GetPriceRecId();
   if (newToTime > orginalToTime) fSelections.PreAllocateCheck(price, orginalToTime, newToTime);
-  const THoteRoomBookingOptionSelectionList before = fSelections;
-  try {
-    // A new selection takes the set-up and reserved rooms of the allocation's old period.
-    auto addSelection = [&](double from, double to, int32_t allocated) {
-      const THoteRoomBookingOptionSelection* old = fSelections.GetSelection(price, fromTime, orginalToTime);
-      if (!old) RaiseBookingAssertion("no option selection of the price set-up covers the allocation");
-      fSelections.AddSelection(std::make_unique<THoteRoomBookingOptionSelection>(
-          -1, old->GetPrice(), fSelections.GetReserved(price, fromTime, orginalToTime), allocated, this, from, to,
-          nullptr, 0, 0));
-    };
-    if (newToTime < orginalToTime) {
-      // The allocation now lies in [start, new end]: that selection counts it, made when missing.
-      if (fSelections.ContainsSelection(price, fromTime, newToTime))
-        fSelections.GetSelectionByRecordId(price, fromTime, newToTime, false)->ChangeAllocated(1, fromTime, newToTime);
-      else
-        addSelection(fromTime, newToTime, 1);
-      fSelections.DecAllocated(price, newToTime, orginalToTime, false);
-      fSelections.ChangeAllocationCount(price, -1, fromTime, orginalToTime, IsWholeStay(fromTime, orginalToTime));
-    } else {
-      if (!fSelections.ContainsSelection(price, orginalToTime, newToTime)) addSelection(orginalToTime, newToTime, 0);
-      fSelections.IncAllocated(price, orginalToTime, newToTime, false);
-    }
-    allocation->SetNewEndTime(newToTime);
-    AllocationService().ChangeAllocation(allocation->GetRecordId(), fromTime, newToTime, GetFulllTimeAllocated(price));
-  } catch (...) {
-    allocation->SetNewEndTime(orginalToTime);
-    fSelections = before;
-    throw;
+  // A failure gives back the selections and the allocation's end.
+  TzvTableState undo;
+  undo.Keep(fSelections).OnExit([&] { allocation->SetNewEndTime(orginalToTime); });
+  // A new selection takes the set-up and reserved rooms of the allocation's old period.
+  auto addSelection = [&](double from, double to, int32_t allocated) {
+    const THoteRoomBookingOptionSelection* old = fSelections.GetSelection(price, fromTime, orginalToTime);
+    if (!old) RaiseBookingAssertion("no option selection of the price set-up covers the allocation");
+    fSelections.AddSelection(std::make_unique<THoteRoomBookingOptionSelection>(
+        -1, old->GetPrice(), fSelections.GetReserved(price, fromTime, orginalToTime), allocated, this, from, to,
+        nullptr, 0, 0));
+  };
+  if (newToTime < orginalToTime) {
+    // The allocation now lies in [start, new end]: that selection counts it, made when missing.
+    if (fSelections.ContainsSelection(price, fromTime, newToTime))
+      fSelections.GetSelectionByRecordId(price, fromTime, newToTime, false)->ChangeAllocated(1, fromTime, newToTime);
+    else
+      addSelection(fromTime, newToTime, 1);
+    fSelections.DecAllocated(price, newToTime, orginalToTime, false);
+    fSelections.ChangeAllocationCount(price, -1, fromTime, orginalToTime, IsWholeStay(fromTime, orginalToTime));
+  } else {
+    if (!fSelections.ContainsSelection(price, orginalToTime, newToTime)) addSelection(orginalToTime, newToTime, 0);
+    fSelections.IncAllocated(price, orginalToTime, newToTime, false);
   }
+  allocation->SetNewEndTime(newToTime);
+  AllocationService().ChangeAllocation(allocation->GetRecordId(), fromTime, newToTime, GetFulllTimeAllocated(price));
+  undo.KeepChanges();
 }
 
 void THotelRoomBooking::TakeOut(const THotelRoomAllocation& allocation, THotelGuestList* guestList) {

@@ -42,7 +42,6 @@ constexpr int kRoomBookingsByBookingOwnerRoom = 13;       // BookingNumber, Reso
 constexpr int kRoomBookingsByBookingOwnerGroup = 14;      // BookingNumber, ResourceOwnerRecId, GroupId
 constexpr int kRoomBookingsByBookingOwnerRoomEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomBookingsByBookingGroupRoomPeriod = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kRoomBookingsByBookingOwnerRoomFrom = 2;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kRoomBookingsByOwnerRoomEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomsByNumberAndOwner = 1;                 // rooms: Number, OwnerRecordId
 constexpr int kSelectionsByRoomBooking = 1;               // ResourceBookingRecId, HotelRoomPriceRecId, ...
@@ -501,7 +500,7 @@ bool THotelServiceImpl::GetBookingCheckInCheckOutDates(int32_t hotelID, const st
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
   const std::vector<Variant> key{Variant(bookingNumber), Variant(hotelID), Variant(RoomNumber)};
-  state.Index(kRoomBookingsByBookingOwnerRoomFrom).Range(key, key);
+  state.Index(kEMResourceBookingsByBooking).Range(key, key);
   rb.First();
   if (rb.Eof()) return false;
   checkInDate = D(rb, "DateFrom");

@@ -26,6 +26,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_participants.h"
+#include "tables/em/em_resources.h"
 
 namespace zv {
 
@@ -37,7 +38,6 @@ using TCursor = THotelServiceImpl::TCursor;
 constexpr int kHotelGuestListsById = 0;
 constexpr int kBookingsByNumber = 1;
 constexpr int kStaysByBookingHotelRoomAndEnd = 1;  // BookingNumber, HotelId, RoomNumber, CheckoutTime
-constexpr int kRoomBookingsByBookingHotelRoom = 2;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 
 [[noreturn]] void RaiseNotAllocated(const std::string& roomId, const std::string& bookingNumber) {
   throw EHotelServiceException(
@@ -423,7 +423,7 @@ bool THotelServiceImpl::MaxNumberOfGuestLinked(const std::string& bookingNumber,
                                                const std::vector<std::string>& roomIds) {
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByBookingHotelRoom)
+  state.Index(kEMResourceBookingsByBooking)
       .Range({Variant(bookingNumber), Variant(hotelId)}, {Variant(bookingNumber), Variant(hotelId)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
     const int32_t most = I(rb, "MaxResourceLinkCount");
@@ -517,7 +517,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::ArrivingOrDepartingBooking
       TzvTable& rb = Table(TCursor::ResourceBookings);
       TzvTableState state(rb);
       const std::vector<Variant> key{Variant(number), Variant(hotelId)};
-      state.Index(kRoomBookingsByBookingHotelRoom).Range(key, key);
+      state.Index(kEMResourceBookingsByBooking).Range(key, key);
       for (rb.First(); !rb.Eof(); rb.Next()) {
         const double day = D(rb, arriving ? "DateFrom" : "DateTo");
         if (day >= DateFrom && day <= DateTo) {

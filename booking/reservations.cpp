@@ -210,9 +210,19 @@ void TEMReservationServiceTableImp::AddNewBookingReservations(TEMReservation& re
     // A line without dates of its own holds the reservation's.
     const TDateTime from = line.OrginalFromDate != 0 ? line.OrginalFromDate : reservation.OrginalFromDate;
     const TDateTime to = line.ToDate != 0 ? line.ToDate : reservation.ToDate;
-    fResourceBookingService->ReserveResource(reservation.ReservationNumber, line.ResourceGroupId,
-                                             allDay ? kCalendarAllDay : 0, from, to, line.NumberOfResources, 0, color, 0, 0, -1,
-                                             reservation.ResourceGroupOwnerId, line.PriceId, -1, 0, std::string());
+    TEMBookResourceRequest row;
+    row.BookingNumber = reservation.ReservationNumber;
+    row.ResourceTypeId = line.ResourceGroupId;
+    row.TimeOption = allDay ? kCalendarAllDay : 0;
+    row.FromTime = from;
+    row.ToTime = to;
+    row.NumberOfResourcesReserved = line.NumberOfResources;
+    row.LabelColor = color;
+    row.MasterRecId = -1;
+    row.ResourceOwnerRecId = reservation.ResourceGroupOwnerId;
+    row.PriceRecId = line.PriceId;
+    row.RecordId = -1;
+    fResourceBookingService->ReserveResource(row);
   }
 }
 

@@ -29,7 +29,6 @@ using namespace rbrow;
 namespace {
 
 constexpr int kById = 0;
-constexpr int kByBooking = 2;                // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kByMaster = 20;                // ResourceLinkMasterRecId
 constexpr int kByBookingGroupCode = 23;      // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
 constexpr int kResourceBookingChangesGroupsByIdAndOwner = 1;
@@ -66,7 +65,7 @@ std::unique_ptr<TResourceGroupBooking> TEMResourceBookingServiceTableImp::GetRes
     double fromTime, double toTime, int32_t ownerRecordId) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBooking).Range(
+  state.Index(kEMResourceBookingsByBooking).Range(
       {Variant(bookingNumber), Variant(ownerRecordId), Variant(resourceId), Variant(fromTime)},
       {Variant(bookingNumber), Variant(ownerRecordId), Variant(resourceId), Variant(fromTime)});
   for (t.First(); !t.Eof(); t.Next())
@@ -80,7 +79,7 @@ std::unique_ptr<TResourceGroupBooking> TEMResourceBookingServiceTableImp::GetRes
     int32_t ownerRecordId, int32_t resourceBookingMasterRecId) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBooking).Range({Variant(bookingNumber), Variant(ownerRecordId), Variant(resourceId)},
+  state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber), Variant(ownerRecordId), Variant(resourceId)},
                                 {Variant(bookingNumber), Variant(ownerRecordId), Variant(resourceId)});
   for (t.First(); !t.Eof(); t.Next())
     if (StringMin(S(t, "GroupId"), resourceTypeId) == 0 &&
@@ -96,7 +95,7 @@ bool TEMResourceBookingServiceTableImp::IsResourceIsBooked(int32_t resourceOwner
                                                            double toTime) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBooking).Range(
+  state.Index(kEMResourceBookingsByBooking).Range(
       {Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceId), Variant(fromTime)},
       {Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceId), Variant(fromTime)});
   for (t.First(); !t.Eof(); t.Next())
@@ -112,7 +111,7 @@ bool TEMResourceBookingServiceTableImp::IsResourceIsBooked(int32_t resourceOwner
                                                            const std::string& resourceId) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBooking).Range({Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceId)},
+  state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceId)},
                                 {Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceId)});
   for (t.First(); !t.Eof(); t.Next())
     if (S(t, "GroupId") == resourceTypeId && I(t, "ResourceLinkMasterRecId") == resourceBookingRecId) return true;
@@ -122,7 +121,7 @@ bool TEMResourceBookingServiceTableImp::IsResourceIsBooked(int32_t resourceOwner
 int32_t TEMResourceBookingServiceTableImp::GetAllocatedCount(const std::string& bookingNumber) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+  state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next())
     if (!S(t, "ResourceCode").empty()) ++count;

@@ -88,6 +88,30 @@ void PostKeepingLook(TzvTable& t) {
   });
 }
 
+// The selection row (current on `rooms`) under the booking row at the set-up: it joins a row
+// already there of that set-up and its period, its rooms counted in, or is moved there itself.
+void RenamesMoveRoomRow(TzvTable& rooms, TzvTable& roomLookup, int32_t bookingId, int32_t priceId) {
+  const int32_t moving = I(rooms, "RecordId");
+  const double from = D(rooms, "AllocateFrom"), to = D(rooms, "AllocateTo");
+  TzvTableState state(roomLookup);
+  state.Index(kRoomRowsByBooking)
+      .Range({Variant(bookingId), Variant(priceId), Variant(from), Variant(to)},
+             {Variant(bookingId), Variant(priceId), Variant(from), Variant(to)});
+  for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next()) {
+    if (I(roomLookup, "RecordId") == moving) continue;
+    roomLookup.Edit();
+    SetI(roomLookup, "RoomCount", I(roomLookup, "RoomCount") + I(rooms, "RoomCount"));
+    roomLookup.FieldByNameZv("Allocated")->SetAsBoolean(B(roomLookup, "Allocated") || B(rooms, "Allocated"));
+    roomLookup.Post();
+    rooms.Delete();
+    return;
+  }
+  rooms.Edit();
+  SetI(rooms, "HotelRoomPriceRecId", priceId);
+  SetI(rooms, "ResourceBookingRecId", bookingId);
+  rooms.Post();
+}
+
 }  // namespace
 
 bool TEMResourceBookingServiceTableImp::Tick(const std::string& text) {
@@ -249,152 +273,147 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
     const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
   int32_t total = 0;
   std::string workingOn;  // the booking number being changed, for the error
-  auto mapped = [&](int32_t oldId, const char* text, int number) {
-    bool found = false;
-    const int32_t id = NewPriceId(oldId, priceGroupMappings, found);
-    if (!found) throw Exception(zvFormatString(text, {N(oldId)}, number));
-    return id;
-  };
   try {
     RunInTransaction(&fDb, [&] {
-      // Resources of the group.
-      TzvTable& res = Resources();
-      int32_t moved = 0;
-      for (int32_t id : Ids(res, kResourcesByGroup, {Variant(resourceGroupFrom), Variant(resourceOwnerFrom)})) {
-        if (!Goto(res, id)) continue;
-        res.Edit();
-        SetS(res, "Group", resourceGroupTo);
-        res.Post();
-        ++moved;
-      }
-      total += moved;
-      TzvTable& groups = Groups();
-      auto setCount = [&](const std::string& group, bool add) {
-        TzvTableState state(groups);
-        state.Index(kGroupsByIdAndOwner);
-        if (!groups.Findkey({Variant(group), Variant(resourceOwnerFrom)})) return;
-        groups.Edit();
-        SetI(groups, "Count", add ? I(groups, "Count") + moved : 0);
-        groups.Post();
-      };
-      setCount(resourceGroupFrom, false);
-      setCount(resourceGroupTo, true);
-      // Group booking rows and their linked rows.
-      TzvTable& rb = Lookup();
-      TzvTable& target = Lookup2();
-      TzvTable& linked = Lookup3();
-      TzvTable& rooms = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
-      TzvTable& roomLookup = Table(fHotelroomBookingsLookupTable, k_TTableEMHotelroomBookingsClass);
-      // The selection row (current on `rooms`) under the booking row at the set-up: it joins a row
-      // already there of that set-up and its period, its rooms counted in, or is moved there itself.
-      auto moveRoomRow = [&](int32_t bookingId, int32_t priceId) {
-        const int32_t moving = I(rooms, "RecordId");
-        const double from = D(rooms, "AllocateFrom"), to = D(rooms, "AllocateTo");
-        TzvTableState state(roomLookup);
-        state.Index(kRoomRowsByBooking)
-            .Range({Variant(bookingId), Variant(priceId), Variant(from), Variant(to)},
-                   {Variant(bookingId), Variant(priceId), Variant(from), Variant(to)});
-        for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next()) {
-          if (I(roomLookup, "RecordId") == moving) continue;
-          roomLookup.Edit();
-          SetI(roomLookup, "RoomCount", I(roomLookup, "RoomCount") + I(rooms, "RoomCount"));
-          roomLookup.FieldByNameZv("Allocated")->SetAsBoolean(B(roomLookup, "Allocated") || B(rooms, "Allocated"));
-          roomLookup.Post();
-          rooms.Delete();
-          return;
-        }
-        rooms.Edit();
-        SetI(rooms, "HotelRoomPriceRecId", priceId);
-        SetI(rooms, "ResourceBookingRecId", bookingId);
-        rooms.Post();
-      };
-      TickCount(rb);
-      const std::vector<int32_t> groupRows =
-          Ids(rb, kBookingsByOwnerGroupCode, {Variant(resourceOwnerFrom), Variant(resourceGroupFrom), Variant(std::string())});
-      for (int32_t g : groupRows) {
-        if (!Goto(rb, g)) continue;
-        workingOn = S(rb, "BookingNumber");
-        Tick(zvFormatString("Forðabókanir: [%s]", {N(g)}, 3036762) + rb.FieldByNameZv("DateFrom")->GetDisplayText() +
-             " - " + rb.FieldByNameZv("DateTo")->GetDisplayText());
-        const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");
-        const std::string code = S(rb, "ResourceCode");
-        int32_t targetId = g;
-        target.SetIndexNumber(kBookingsByBookingGroupCode);
-        const bool merge = target.Findkey({Variant(workingOn), Variant(resourceGroupTo), Variant(code), Variant(from),
-                                           Variant(to)});
-        const std::vector<int32_t> roomRows = Ids(rooms, kRoomRowsByBooking, {Variant(g)});
-        if (merge) {
-          targetId = I(target, "RecordId");
-          target.Edit();
-          for (const char* f : {"NumberOfResourcesReserved", "NumberOfResourcesConfirmed", "ResourceLinkCount"})
-            SetI(target, f, I(target, f) + I(rb, f));
-          AsRowOfItsBooking(target, [&] { target.Post(); });
-          for (int32_t r : roomRows) {
-            if (!Goto(rooms, r)) continue;
-            moveRoomRow(targetId,
-                        mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039481));
-          }
-        } else {
-          rb.Edit();
-          SetS(rb, "GroupId", resourceGroupTo);
-          PostKeepingLook(rb);
-          for (int32_t r : roomRows) {
-            if (!Goto(rooms, r)) continue;
-            moveRoomRow(g, mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039482));
-          }
-        }
-        ++total;
-        for (int32_t l : Ids(linked, kBookingsByMaster, {Variant(g)},
-                             [&](TzvTable& row) { return StringMin(S(row, "GroupId"), resourceGroupFrom) == 0; })) {
-          if (!Goto(linked, l)) continue;
-          // A row booked without a price set-up has none to map and keeps its price.
-          const int32_t oldPrice = I(linked, "PriceRecId");
-          const int32_t price =
-              oldPrice <= 0 ? oldPrice : mapped(oldPrice, "Finn ekki vörpun fyrir verðflokk %s", 3039483);
-          linked.Edit();
-          if (targetId != g) SetI(linked, "ResourceLinkMasterRecId", targetId);
-          SetS(linked, "GroupId", resourceGroupTo);
-          SetI(linked, "PriceRecId", price);
-          PostKeepingLook(linked);
-          ++total;
-        }
-        // Its units went to the target, whose post counted them for the booking.
-        if (merge && Goto(rb, g)) AsRowOfItsBooking(rb, [&] { rb.Delete(); });
-        workingOn.clear();
-      }
-      TickDone();
-      // Booking index rows and price lists of the group.
-      struct TPhase {
-        TzvTable* Table;
-        int Index;
-        const char* Field;
-        const char* Progress;
-      };
-      const TPhase phases[] = {
-          {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndGroup, "GroupId", "Lyklar: [%s]"},
-          {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByOwnerAndGroup, "GroupID",
-           "Verðlistar: [%s]"},
-      };
-      const int progressNumbers[] = {3036764, 3036766};
-      for (size_t i = 0; i < std::size(phases); ++i) {
-        TzvTable& t = *phases[i].Table;
-        TickCount(t);
-        for (int32_t id : Ids(t, phases[i].Index, {Variant(resourceOwnerFrom), Variant(resourceGroupFrom)})) {
-          if (!Goto(t, id)) continue;
-          Tick(zvFormatString(phases[i].Progress, {N(id)}, progressNumbers[i]));
-          t.Edit();
-          SetS(t, phases[i].Field, resourceGroupTo);
-          t.Post();
-          ++total;
-        }
-        TickDone();
-      }
+      total += MoveGroupResources(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
+      total += MoveGroupBookingRows(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo, priceGroupMappings,
+                                    workingOn);
+      total += MoveGroupIndexAndPrices(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
     });
   } catch (const TResourceBookingRenamesRenameStopped&) {
     return 0;
   } catch (const std::exception& e) {
     if (workingOn.empty()) throw;
     throw Exception(Format("Error changing booking %s%s%s", {workingOn, "\n", std::string(e.what())}));
+  }
+  return total;
+}
+
+int32_t TEMResourceBookingServiceTableImp::MoveGroupResources(int32_t owner, const std::string& groupFrom,
+                                                              const std::string& groupTo) {
+  TzvTable& res = Resources();
+  int32_t moved = 0;
+  for (int32_t id : Ids(res, kResourcesByGroup, {Variant(groupFrom), Variant(owner)})) {
+    if (!Goto(res, id)) continue;
+    res.Edit();
+    SetS(res, "Group", groupTo);
+    res.Post();
+    ++moved;
+  }
+  TzvTable& groups = Groups();
+  auto setCount = [&](const std::string& group, bool add) {
+    TzvTableState state(groups);
+    state.Index(kGroupsByIdAndOwner);
+    if (!groups.Findkey({Variant(group), Variant(owner)})) return;
+    groups.Edit();
+    SetI(groups, "Count", add ? I(groups, "Count") + moved : 0);
+    groups.Post();
+  };
+  setCount(groupFrom, false);
+  setCount(groupTo, true);
+  return moved;
+}
+
+int32_t TEMResourceBookingServiceTableImp::MoveGroupBookingRows(
+    int32_t owner, const std::string& groupFrom, const std::string& groupTo,
+    const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings, std::string& workingOn) {
+  int32_t total = 0;
+  auto mapped = [&](int32_t oldId, const char* text, int number) {
+    bool found = false;
+    const int32_t id = NewPriceId(oldId, priceGroupMappings, found);
+    if (!found) throw Exception(zvFormatString(text, {N(oldId)}, number));
+    return id;
+  };
+  TzvTable& rb = Lookup();
+  TzvTable& target = Lookup2();
+  TzvTable& linked = Lookup3();
+  TzvTable& rooms = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
+  TzvTable& roomLookup = Table(fHotelroomBookingsLookupTable, k_TTableEMHotelroomBookingsClass);
+  TickCount(rb);
+  const std::vector<int32_t> groupRows =
+      Ids(rb, kBookingsByOwnerGroupCode, {Variant(owner), Variant(groupFrom), Variant(std::string())});
+  for (int32_t g : groupRows) {
+    if (!Goto(rb, g)) continue;
+    workingOn = S(rb, "BookingNumber");
+    Tick(zvFormatString("Forðabókanir: [%s]", {N(g)}, 3036762) + rb.FieldByNameZv("DateFrom")->GetDisplayText() +
+         " - " + rb.FieldByNameZv("DateTo")->GetDisplayText());
+    const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");
+    const std::string code = S(rb, "ResourceCode");
+    int32_t targetId = g;
+    target.SetIndexNumber(kBookingsByBookingGroupCode);
+    const bool merge =
+        target.Findkey({Variant(workingOn), Variant(groupTo), Variant(code), Variant(from), Variant(to)});
+    const std::vector<int32_t> roomRows = Ids(rooms, kRoomRowsByBooking, {Variant(g)});
+    if (merge) {
+      targetId = I(target, "RecordId");
+      target.Edit();
+      for (const char* f : {"NumberOfResourcesReserved", "NumberOfResourcesConfirmed", "ResourceLinkCount"})
+        SetI(target, f, I(target, f) + I(rb, f));
+      AsRowOfItsBooking(target, [&] { target.Post(); });
+      for (int32_t r : roomRows) {
+        if (!Goto(rooms, r)) continue;
+        RenamesMoveRoomRow(rooms, roomLookup, targetId,
+                    mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039481));
+      }
+    } else {
+      rb.Edit();
+      SetS(rb, "GroupId", groupTo);
+      PostKeepingLook(rb);
+      for (int32_t r : roomRows) {
+        if (!Goto(rooms, r)) continue;
+        RenamesMoveRoomRow(rooms, roomLookup, g,
+                    mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039482));
+      }
+    }
+    ++total;
+    for (int32_t l : Ids(linked, kBookingsByMaster, {Variant(g)},
+                         [&](TzvTable& row) { return StringMin(S(row, "GroupId"), groupFrom) == 0; })) {
+      if (!Goto(linked, l)) continue;
+      // A row booked without a price set-up has none to map and keeps its price.
+      const int32_t oldPrice = I(linked, "PriceRecId");
+      const int32_t price = oldPrice <= 0 ? oldPrice : mapped(oldPrice, "Finn ekki vörpun fyrir verðflokk %s", 3039483);
+      linked.Edit();
+      if (targetId != g) SetI(linked, "ResourceLinkMasterRecId", targetId);
+      SetS(linked, "GroupId", groupTo);
+      SetI(linked, "PriceRecId", price);
+      PostKeepingLook(linked);
+      ++total;
+    }
+    // Its units went to the target, whose post counted them for the booking.
+    if (merge && Goto(rb, g)) AsRowOfItsBooking(rb, [&] { rb.Delete(); });
+    workingOn.clear();
+  }
+  TickDone();
+  return total;
+}
+
+int32_t TEMResourceBookingServiceTableImp::MoveGroupIndexAndPrices(int32_t owner, const std::string& groupFrom,
+                                                                   const std::string& groupTo) {
+  struct TPhase {
+    TzvTable* Table;
+    int Index;
+    const char* Field;
+    const char* Progress;
+  };
+  const TPhase phases[] = {
+      {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndGroup, "GroupId", "Lyklar: [%s]"},
+      {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByOwnerAndGroup, "GroupID",
+       "Verðlistar: [%s]"},
+  };
+  const int progressNumbers[] = {3036764, 3036766};
+  int32_t total = 0;
+  for (size_t i = 0; i < std::size(phases); ++i) {
+    TzvTable& t = *phases[i].Table;
+    TickCount(t);
+    for (int32_t id : Ids(t, phases[i].Index, {Variant(owner), Variant(groupFrom)})) {
+      if (!Goto(t, id)) continue;
+      Tick(zvFormatString(phases[i].Progress, {N(id)}, progressNumbers[i]));
+      t.Edit();
+      SetS(t, phases[i].Field, groupTo);
+      t.Post();
+      ++total;
+    }
+    TickDone();
   }
   return total;
 }

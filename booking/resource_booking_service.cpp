@@ -33,7 +33,6 @@ using namespace rbrow;
 // Keys of the resource booking table the service ranges on (fields as named beside them).
 namespace rb {
 constexpr int kById = 0;
-constexpr int kByBooking = 2;              // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kByResourceFrom = 6;         // ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kByGroupFrom = 7;            // ResourceOwnerRecId, GroupId, DateFrom
 constexpr int kByGroupTo = 8;              // ResourceOwnerRecId, GroupId, DateTo
@@ -386,30 +385,8 @@ int32_t TEMResourceBookingServiceTableImp::BookResource(const TEMBookResourceReq
   return InternalBookResource({request, false});
 }
 
-int32_t TEMResourceBookingServiceTableImp::ReserveResource(
-    const std::string& reservationNumber, const std::string& resourceTypeId, int32_t timeOption, double fromTime,
-    double toTime, int32_t numberOfResourcesReserved, int32_t eventType, TEMColor labelColor, int32_t showTimeAs,
-    int32_t maxResourceLinkCount, int32_t masterRecId, int32_t resourceOwnerRecId, int32_t priceRecId,
-    int32_t recordId, int32_t oldRecordId, const std::string& channelManagerBookId) {
-  TArgs a;
-  a.R.BookingNumber = reservationNumber;
-  a.R.ResourceTypeId = resourceTypeId;
-  a.R.TimeOption = timeOption;
-  a.R.FromTime = fromTime;
-  a.R.ToTime = toTime;
-  a.R.NumberOfResourcesReserved = numberOfResourcesReserved;
-  a.R.EventType = eventType;
-  a.R.LabelColor = labelColor;
-  a.R.ShowTimeAs = showTimeAs;
-  a.R.MaxResourceLinkCount = maxResourceLinkCount;
-  a.R.MasterRecId = masterRecId;
-  a.R.ResourceOwnerRecId = resourceOwnerRecId;
-  a.R.PriceRecId = priceRecId;
-  a.R.RecordId = recordId;
-  a.R.OldRecordId = oldRecordId;
-  a.R.ChannelManagerBookId = channelManagerBookId;
-  a.ReservationRow = true;
-  return InternalBookResource(a);
+int32_t TEMResourceBookingServiceTableImp::ReserveResource(const TEMBookResourceRequest& request) {
+  return InternalBookResource({request, true});
 }
 
 int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) {
@@ -639,7 +616,7 @@ void TEMResourceBookingServiceTableImp::FitMainBookingDates(const std::string& b
   {
     TzvTable& l = Lookup3();
     TzvTableState state(l);
-    state.Index(rb::kByBooking)
+    state.Index(kEMResourceBookingsByBooking)
         .Range({Variant(bookingNumber), Variant(ownerRecId), Variant(std::string())},
                {Variant(bookingNumber), Variant(ownerRecId), Variant(std::string())});
     for (l.First(); !l.Eof(); l.Next()) {

@@ -32,11 +32,7 @@ public:
                                                             const std::string& resourceId, int32_t ownerRecordId,
                                                             int32_t resourceBookingMasterRecId) override;
   int32_t BookResource(const TEMBookResourceRequest& request) override;
-  int32_t ReserveResource(const std::string& reservationNumber, const std::string& resourceTypeId,
-                          int32_t timeOption, double fromTime, double toTime, int32_t numberOfResourcesReserved,
-                          int32_t eventType, TEMColor labelColor, int32_t showTimeAs, int32_t maxResourceLinkCount,
-                          int32_t masterRecId, int32_t resourceOwnerRecId, int32_t priceRecId, int32_t recordId,
-                          int32_t oldRecordId, const std::string& channelManagerBookId) override;
+  int32_t ReserveResource(const TEMBookResourceRequest& request) override;
   void CancelResourceBooking(int32_t resourceBookingId) override;
   void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,
                                               double confirmationDeadline) override;
@@ -117,6 +113,15 @@ private:
                               int32_t ownerRecordId, int32_t skipResourceResourceBookingRecId, int32_t skipPriceId,
                               int32_t givenBack);
   int32_t FreeOf(const std::string& group, double from, double to, int32_t owner);
+  // The steps of RenameResourceGroup, in its transaction, each answering the rows it changed: the
+  // group's resources and counts; its group booking rows (merged into a row of the new group where
+  // the booking has one), their room-type rows and linked rows, `workingOn` naming the booking;
+  // its booking index rows and price lists.
+  int32_t MoveGroupResources(int32_t owner, const std::string& groupFrom, const std::string& groupTo);
+  int32_t MoveGroupBookingRows(int32_t owner, const std::string& groupFrom, const std::string& groupTo,
+                               const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings,
+                               std::string& workingOn);
+  int32_t MoveGroupIndexAndPrices(int32_t owner, const std::string& groupFrom, const std::string& groupTo);
   bool Tick(const std::string& text);
   void TickCount(TzvTable& t);
   void TickDone();

@@ -64,13 +64,9 @@ public:
                                                                     int32_t resourceBookingMasterRecId) = 0;
   // Answers the record id of the resource booking written.
   virtual int32_t BookResource(const TEMBookResourceRequest& request) = 0;
-  // A reservation's block row of a group.
-  virtual int32_t ReserveResource(const std::string& reservationNumber, const std::string& resourceTypeId,
-                                  int32_t timeOption, double fromTime, double toTime,
-                                  int32_t numberOfResourcesReserved, int32_t eventType, TEMColor labelColor,
-                                  int32_t showTimeAs, int32_t maxResourceLinkCount, int32_t masterRecId,
-                                  int32_t resourceOwnerRecId, int32_t priceRecId, int32_t recordId,
-                                  int32_t oldRecordId, const std::string& channelManagerBookId) = 0;
+  // A reservation's block row of a group: the request's BookingNumber is the reservation's number,
+  // which names no booking.
+  virtual int32_t ReserveResource(const TEMBookResourceRequest& request) = 0;
   virtual void CancelResourceBooking(int32_t resourceBookingId) = 0;
   // Status 0 keeps the deadline and confirms none; status 1 clears it and confirms all reserved.
   virtual void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,

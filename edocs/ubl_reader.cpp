@@ -390,9 +390,7 @@ std::string DeclaredEncoding(std::string_view xml) {
   if (open == std::string_view::npos) return {};
   const size_t close = declaration.find(declaration[open], open + 1);
   if (close == std::string_view::npos) return {};
-  std::string name(declaration.substr(open + 1, close - open - 1));
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return name;
+  return AsciiLower(declaration.substr(open + 1, close - open - 1));
 }
 
 // The byte offset of the first malformed UTF-8 sequence (overlong forms and surrogates

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ascii_text.h"
+
 namespace zv {
 
 namespace {
@@ -30,13 +32,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
 // Reads "proto(key=value, key="value"), proto(...)". Quotes protect commas and parentheses.
 // Text it cannot read ends the list; what was read before stays.
 std::vector<Connection> ParseConnections(std::string_view text) {
@@ -48,7 +43,7 @@ std::vector<Connection> ParseConnections(std::string_view text) {
     Connection c;
     std::string_view proto = Trim(text.substr(i, open - i));
     while (!proto.empty() && proto.front() == ',') proto = Trim(proto.substr(1));
-    c.protocol = Lower(proto);
+    c.protocol = AsciiLower(proto);
     std::size_t j = open + 1;
     std::string current;
     bool quoted = false, closed = false;
@@ -57,7 +52,7 @@ std::vector<Connection> ParseConnections(std::string_view text) {
       if (!item.empty()) {
         const std::size_t eq = item.find('=');
         Option o;
-        o.key = Lower(Trim(item.substr(0, eq)));
+        o.key = AsciiLower(Trim(item.substr(0, eq)));
         if (eq != std::string_view::npos) {
           std::string_view v = Trim(item.substr(eq + 1));
           if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
@@ -181,7 +176,7 @@ void TLogSession::SetConnections(std::string_view connections) {
     for (char& ch : name)
       if (ch == '\\') ch = '/';
     fState->fileName = name;
-    fState->append = Lower(OptionOf(c, "append")) != "false";
+    fState->append = AsciiLower(OptionOf(c, "append")) != "false";
     break;
   }
 }

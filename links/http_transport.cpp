@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include "foundation/ascii_text.h"
 
 namespace zv {
 
@@ -82,14 +83,8 @@ struct ListDeleter {
   void operator()(curl_slist* l) const { HttpTransport().ListFreeAll(l); }
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 bool IsLoopbackHost(const std::string& host) {
-  const std::string h = Lower(host);
+  const std::string h = AsciiLower(host);
   if (h == "localhost" || h == "[::1]" || h == "::1") return true;
   // 127.0.0.0/8 written as a dotted quad.
   if (h.rfind("127.", 0) != 0) return false;
@@ -183,7 +178,7 @@ void CheckServiceAddress(std::string_view url) {
   char* host = nullptr;
   t.UrlGet(u.get(), CURLUPART_SCHEME, &scheme, 0);
   t.UrlGet(u.get(), CURLUPART_HOST, &host, 0);
-  const std::string s = scheme ? Lower(scheme) : std::string();
+  const std::string s = scheme ? AsciiLower(scheme) : std::string();
   const std::string h = host ? host : "";
   t.Free(scheme);
   t.Free(host);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "facade/default_database.h"
+#include "foundation/ascii_text.h"
 #include "foundation/format.h"
 #include "links/soap_client.h"
 
@@ -18,11 +19,7 @@ constexpr int32_t kProxySecureAddr = 25906;
 constexpr int32_t kProxyUserName = 25916;
 constexpr int32_t kProxyPassword = 25917;
 
-bool NamesHttps(std::string url) {
-  for (char& c : url)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return url.find("https://") != std::string::npos;
-}
+bool NamesHttps(const std::string& url) { return AsciiLower(url).find("https://") != std::string::npos; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -283,11 +284,7 @@ std::vector<std::string> FirstTextColumn(TSqlStatementHandle& statement, SQLUSMA
 
 }  // namespace
 
-std::string SqlFoldCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
+std::string SqlFoldCase(std::string text) { return AsciiLower(text); }
 
 bool SqlIsNull(const TSqlValue& value) { return std::holds_alternative<std::monostate>(value); }
 

@@ -10,6 +10,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/ascii_text.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
@@ -46,13 +47,6 @@ constexpr int32_t kDim1Setting = 2;  // "GE-DIM1"
 TzvTable& Accounts(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGLCHARTOFACCOUNTS); }
 TzvTable& LedgerLookupsFunds(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEDIMENSION3); }
 TzvTable& BankAccounts(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGLBANKACCOUNTS); }
-
-// The captions hold no capital but their first letter, which is plain ASCII.
-std::string Lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string LedgerLookupsText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
@@ -185,15 +179,16 @@ bool Dim1ExistsInCompany(TzvDefaultDatabase& db, const std::string& company, con
   return found;
 }
 
+// The captions hold no capital but their first letter, which is plain ASCII.
 std::string Dim3Caption(bool isLowerCase, bool isPlural) {
   std::string caption = isPlural ? zvFormatString("Sjóðir", {}, 3024162) : zvFormatString("Sjóður", {}, 3024163);
-  return isLowerCase ? Lowered(caption) : caption;
+  return isLowerCase ? AsciiLower(caption) : caption;
 }
 
 std::string Dim3NameCaption(bool isLowerCase, bool isPlural) {
   std::string caption =
       isPlural ? zvFormatString("Heiti sjóða", {}, 3037480) : zvFormatString("Heiti sjóðs", {}, 3037481);
-  return isLowerCase ? Lowered(caption) : caption;
+  return isLowerCase ? AsciiLower(caption) : caption;
 }
 
 bool Dim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/field_list.h"
 #include "engine/table_registry.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -25,6 +26,8 @@ std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId
   table->Open();
   return table;
 }
+
+TzvField& HigherField(TzvTable& table, std::string_view name) { return *table.zvFieldList().FieldByName(name); }
 
 int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::string_view operation) {
   if (!db.OnCurrencyDecimals) RaiseNotBuiltYet(operation);

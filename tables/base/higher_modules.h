@@ -26,6 +26,12 @@ class TzvTable;
 // A new table object of that class on the database, opened; its fields are read by name.
 std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId, std::string_view operation);
 
+class TzvField;
+
+// The field of that name of a higher module's table; raises the field list's error when the
+// table has none, so a layout that drifted from the names a lower module reads fails loudly.
+TzvField& HigherField(TzvTable& table, std::string_view name);
+
 class TzvDefaultDatabase;
 
 // The decimals amounts show in the company: those of the company's currency, which the ledger

@@ -13,14 +13,14 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
-#include "tables/in/item_layouts.h"
-#include "tables/in/serial_layouts.h"
-#include "tables/in/serial_services.h"
-#include "tables/in/stock_services.h"
 
 namespace zv {
 
 const TzvTableClassInfo k_TTableBaseSerialClass{"_TTableBaseSerial", &kTzvTableClass, nullptr};
+
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSerialNumberCollection&, uint32_t,
+                         TINJLineTransferStatus, int32_t)>
+    gBaseInsertSerialTransactions{"Writing a record's serial transactions"};
 
 namespace {
 
@@ -31,13 +31,15 @@ constexpr const char* kPlaceholderSerial = "X";
 // Whether a row of the serial transactions (ranged here on index 1 by item and serial number)
 // links the serial number to an open sales line of another head or line. The table is left on
 // index 1, ranged.
-bool OnOpenInvoice(TzvTable& serialTrans, InSerialTransactionObject& obj, int32_t headId,
-                   int32_t lineId, const std::string& itemCode, const std::string& serialNumber) {
+// The link fields are the table's LinkToTable, LinkToRecordId and LinkToLineId.
+bool OnOpenInvoice(TzvTable& serialTrans, TzvField& linkTable, TzvField& linkRecord,
+                   TzvField& linkLine, int32_t headId, int32_t lineId, const std::string& itemCode,
+                   const std::string& serialNumber) {
   serialTrans.SetIndexNumber(1);
   serialTrans.SetRange({Variant(itemCode), Variant(serialNumber)});
   for (serialTrans.First(); !serialTrans.Eof(); serialTrans.Next()) {
-    if (obj.LinkToTable->AsInteger() != kOpenSalesLineTable) continue;
-    if (obj.LinkToRecordId->AsInteger() != headId || obj.LinkToLineId->AsInteger() != lineId) return true;
+    if (linkTable.AsInteger() != kOpenSalesLineTable) continue;
+    if (linkRecord.AsInteger() != headId || linkLine.AsInteger() != lineId) return true;
   }
   return false;
 }
@@ -95,12 +97,18 @@ bool _TTableBaseSerial::AssignSerialLinks() {
 void _TTableBaseSerial::CreateTableInSerialTables() {
   if (!AssignSerialLinks()) throw Exception("Need id for AssignSerialLinks");
   if (!fSerialTransTable || !fSerialTransTable->Active()) {
-    CreateOpenTable(Database(), fSerialTransTable, IDTABLEINSERIALTRANSACTION, fSerialTransObj,
-                    [] { return std::make_unique<InSerialTransactionObject>(); });
-    CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS, fInitemsObj,
-                    [] { return std::make_unique<InItemObject>(); });
-    CreateOpenTable(Database(), fTableInSerialNumber, IDTABLEINSERIALNUMBERS, fInSerialNumberObj,
-                    [] { return std::make_unique<InSerialNumberObject>(); });
+    // The inventory module ranks above the bases: its tables are opened by id, their fields
+    // read by name.
+    CreateOpenTable(Database(), fSerialTransTable, IDTABLEINSERIALTRANSACTION);
+    TzvTable& trans = *fSerialTransTable;
+    fSerialTrans = {&HigherField(trans, "ItemCode"),    &HigherField(trans, "SerialNumber"),
+                    &HigherField(trans, "Description"), &HigherField(trans, "WarrantyEnd"),
+                    &HigherField(trans, "LinkToTable"), &HigherField(trans, "LinkToRecordId"),
+                    &HigherField(trans, "LinkToLineId")};
+    OpenItemCards();
+    CreateOpenTable(Database(), fTableInSerialNumber, IDTABLEINSERIALNUMBERS);
+    fSerialNumber = {&HigherField(*fTableInSerialNumber, "InvoiceNumber"),
+                     &HigherField(*fTableInSerialNumber, "DateOfSale")};
   }
   if ((fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId == 0)
     throw Exception("Vantar að setja í BaseSerialtable!!");
@@ -111,7 +119,7 @@ void _TTableBaseSerial::InternalGetSerial() {
   fSerialNumbers.Clear();
   CreateTableInSerialTables();
   if (!ItemSerialLinked()) return;
-  auto& obj = static_cast<InSerialTransactionObject&>(*fSerialTransObj);
+  const TSerialTransFields& obj = fSerialTrans;
   fSerialTransTable->SetIndexNumber(5);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
@@ -126,7 +134,8 @@ bool _TTableBaseSerial::FindSerialNumber(const std::string& itemCode, const std:
   return fTableInSerialNumber->Findkey({Variant(itemCode), Variant(serialNumber)});
 }
 
-void _TTableBaseSerial::CheckInvoiced(InSerialNumberObject& serial) {
+void _TTableBaseSerial::CheckInvoiced() {
+  const TSerialNumberFields& serial = fSerialNumber;
   if (!HasInvoiceAndDate()) return;
   const int32_t invoice = fInvoiceNumberField->AsInteger();
   if (invoice <= 0) return;
@@ -144,8 +153,8 @@ void _TTableBaseSerial::CheckInvoiced(InSerialNumberObject& serial) {
 void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   if (!fSerialActive) return;
   CreateTableInSerialTables();
-  auto& trans = static_cast<InSerialTransactionObject&>(*fSerialTransObj);
-  auto& serial = static_cast<InSerialNumberObject&>(*fInSerialNumberObj);
+  const TSerialTransFields& trans = fSerialTrans;
+  const TSerialNumberFields& serial = fSerialNumber;
   fSerialTransTable->SetIndexNumber(5);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
@@ -184,13 +193,13 @@ void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   }
   // The register's write marks every number sold by any invoice it is given; the record's own
   // rule (a later sale wins, a return clears) is applied afterwards instead.
-  InsertInSerialTrans(db, fSerialLinkToTable, fSerialLinkToRecordId, fSerialLinkToLineId, rows,
+  gBaseInsertSerialTransactions(db, fSerialLinkToTable, fSerialLinkToRecordId, fSerialLinkToLineId, rows,
                       fDateField ? fDateField->AsDate() : 0, fIntransStatus, 0);
   if (!HasInvoiceAndDate() || fInvoiceNumberField->AsInteger() <= 0) return;
   for (int i = 0; i < rows.Count(); ++i) {
     if (!FindSerialNumber(itemCode, rows.GetSerialNumberItem(i)->SerialNumber())) continue;
     fTableInSerialNumber->Edit();
-    CheckInvoiced(serial);
+    CheckInvoiced();
     fTableInSerialNumber->Post();
   }
 }
@@ -216,7 +225,7 @@ void _TTableBaseSerial::DoOnLookupfields() {
       InternalGetSerial();
   }
   if (showItem) {
-    if (InItemObject* item = FindItemCard(fItemCodeField->AsString()))
+    if (const TItemCardFields* item = FindItemCard(fItemCodeField->AsString()))
       f_ItemDescription->SetAsString(item->Description->AsString());
   }
   if (showSerials) {
@@ -285,48 +294,47 @@ void _TTableBaseSerial::CreateXSerials(int32_t count) {
   const int32_t wanted = std::abs(count);
   if (wanted <= fSerialNumbers.Count()) return;
   CreateTableInSerialTables();
-  auto& item = static_cast<InItemObject&>(*fInitemsObj);
   const std::string itemCode = fItemCodeField->AsString();
-  fInitemsTable->SetIndexNumber(1);
-  fInitemsTable->CancelRange();
-  if (!fInitemsTable->Findkey({Variant(itemCode)}) || !item.UseSerialNumbers->AsBoolean()) return;
+  const TItemCardFields* item = FindItemCard(itemCode);
+  if (item == nullptr || !item->UseSerialNumbers->AsBoolean()) return;
   for (int32_t i = fSerialNumbers.Count(); i < wanted; ++i)
     fSerialNumbers.AddSerialNumberItem(itemCode, kPlaceholderSerial, "", 0);
 }
 
 void _TTableBaseSerial::OpenItemCards() {
-  if (!fInitemsTable || !fInitemsTable->Active())
-    CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS, fInitemsObj,
-                    [] { return std::make_unique<InItemObject>(); });
+  if (fInitemsTable && fInitemsTable->Active()) return;
+  CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS);
+  TzvTable& items = *fInitemsTable;
+  fItemCard = {&HigherField(items, "Description"), &HigherField(items, "UseSerialNumbers"),
+               &HigherField(items, "Variation")};
 }
 
-InItemObject* _TTableBaseSerial::FindItemCard(const std::string& itemCode) {
+const _TTableBaseSerial::TItemCardFields* _TTableBaseSerial::FindItemCard(const std::string& itemCode) {
   if (itemCode.empty()) return nullptr;
   OpenItemCards();
   fInitemsTable->SetIndexNumber(1);
   fInitemsTable->CancelRange();
   if (!fInitemsTable->Findkey({Variant(itemCode)})) return nullptr;
-  return static_cast<InItemObject*>(fInitemsObj.get());
+  return &fItemCard;
 }
 
-InSerialNumberObject* _TTableBaseSerial::SerialNumberObj(int index) {
+TzvTable* _TTableBaseSerial::SerialNumberObj(int index) {
   if (!fSerialActive || index < 0 || index >= fSerialNumbers.Count() || !fItemCodeField) return nullptr;
   CreateTableInSerialTables();
   if (!FindSerialNumber(fItemCodeField->AsString(), fSerialNumbers.GetSerialNumberItem(index)->SerialNumber()))
     return nullptr;
-  return static_cast<InSerialNumberObject*>(fInSerialNumberObj.get());
+  return fTableInSerialNumber.get();
 }
 
 bool _TTableBaseSerial::SerialNumberInvoiced(int index) {
-  InSerialNumberObject* obj = SerialNumberObj(index);
-  return obj != nullptr && obj->InvoiceNumber->AsInteger() > 0;
+  return SerialNumberObj(index) != nullptr && fSerialNumber.InvoiceNumber->AsInteger() > 0;
 }
 
 bool _TTableBaseSerial::SerialNumberOnOpenInvoice(int index) {
   if (SerialNumberObj(index) == nullptr) return false;
-  return OnOpenInvoice(*fSerialTransTable, static_cast<InSerialTransactionObject&>(*fSerialTransObj),
-                       fSerialLinkToRecordId, fSerialLinkToLineId, fItemCodeField->AsString(),
-                       fSerialNumbers.GetSerialNumberItem(index)->SerialNumber());
+  return OnOpenInvoice(*fSerialTransTable, *fSerialTrans.LinkToTable, *fSerialTrans.LinkToRecordId,
+                       *fSerialTrans.LinkToLineId, fSerialLinkToRecordId, fSerialLinkToLineId,
+                       fItemCodeField->AsString(), fSerialNumbers.GetSerialNumberItem(index)->SerialNumber());
 }
 
 }  // namespace zv

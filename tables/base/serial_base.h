@@ -9,19 +9,26 @@
 
 #include "engine/zv_table.h"
 #include "foundation/variations.h"
+#include "tables/base/higher_modules.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
-class InItemObject;
-class InSerialNumberObject;
-class InSerialTransactionObject;
+class TzvDefaultDatabase;
 
 extern const TzvTableClassInfo k_TTableBaseSerialClass;
 
 // Direction of a record for its serial numbers: the vocabulary's own type, so that this header
 // and the vocabulary's can be included together.
 using TINJLineTransferStatus = TComboBox_INJLineTransferStatus;
+
+// The serial-number register's own write of one record's serial transactions (the inventory
+// module, ranked above the bases, fills it at start-up): replaces the transactions of the link
+// (table, record id, line id) with the collection's, on the date, in the direction, sold on the
+// invoice when positive.
+extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSerialNumberCollection&, uint32_t,
+                      TINJLineTransferStatus, int32_t)>
+    gBaseInsertSerialTransactions;
 
 // A table whose records carry serial numbers. The working class sets the item code, date and
 // invoice number fields and the direction; the base reads them. The collection and the three
@@ -61,9 +68,9 @@ public:
   // its own, without posting the record.
   virtual void UpdateSerials();
 
-  // The register record of the serial number at the index (the register table positioned on it),
-  // or nullptr when serial numbers are off, the index is outside or the register lacks it.
-  InSerialNumberObject* SerialNumberObj(int index);
+  // The register table positioned on the record of the serial number at the index, or nullptr
+  // when serial numbers are off, the index is outside or the register lacks it.
+  TzvTable* SerialNumberObj(int index);
   // The register record exists and has a positive invoice number.
   bool SerialNumberInvoiced(int index);
   // The register record exists and the serial number lies on an open sales line other than this
@@ -108,8 +115,14 @@ protected:
   void InternalGetSerial();
   // Removes the record's serial transactions and, unless deleting, writes the current ones.
   void InternalUpdateSerial(bool deleting);
+  // The item card's fields the bases read, bound by name to the item table.
+  struct TItemCardFields {
+    TzvField* Description = nullptr;
+    TzvField* UseSerialNumbers = nullptr;
+    TzvField* Variation = nullptr;
+  };
   // The item card of the code (the item table positioned on it), or nullptr when there is none.
-  InItemObject* FindItemCard(const std::string& itemCode);
+  const TItemCardFields* FindItemCard(const std::string& itemCode);
   // The engine's own post and delete, for bases that wrap them in their own order.
   void EnginePost() { TzvTable::InternalPost(); }
   void EngineDelete() { TzvTable::InternalDelete(); }
@@ -118,7 +131,14 @@ private:
   void OpenItemCards();
   // Computes the link values of the current record; false when it has no RecordId and no HeadId.
   bool AssignSerialLinks();
-  void CheckInvoiced(InSerialNumberObject& serial);
+  // The fields of the serial transactions and of the register the base reads and writes.
+  struct TSerialTransFields {
+    TzvField *ItemCode, *SerialNumber, *Description, *WarrantyEnd, *LinkToTable, *LinkToRecordId, *LinkToLineId;
+  };
+  struct TSerialNumberFields {
+    TzvField *InvoiceNumber, *DateOfSale;
+  };
+  void CheckInvoiced();
   bool FindSerialNumber(const std::string& itemCode, const std::string& serialNumber);
   bool HasInvoiceAndDate() const { return fInvoiceNumberField && fDateField; }
 
@@ -135,9 +155,9 @@ private:
   std::unique_ptr<TzvTable> fSerialTransTable;
   std::unique_ptr<TzvTable> fInitemsTable;
   std::unique_ptr<TzvTable> fTableInSerialNumber;
-  std::unique_ptr<TFieldsBaseObject> fSerialTransObj;
-  std::unique_ptr<TFieldsBaseObject> fInitemsObj;
-  std::unique_ptr<TFieldsBaseObject> fInSerialNumberObj;
+  TSerialTransFields fSerialTrans{};
+  TItemCardFields fItemCard;
+  TSerialNumberFields fSerialNumber{};
   TINJLineTransferStatus fIntransStatus = _cbINJLineNone;
   bool fRecordPending = false;
 };

@@ -1,6 +1,6 @@
 // Bases of record layouts that exist twice (installation-wide and per company, or for sales and
-// for purchasing): default records and their heads, customs codes and their rates, company
-// customs codes, permits, report definitions and stored report files. Each base binds its record
+// for purchasing): default records and their heads, customs rates, company customs codes,
+// permits, report definitions and stored report files. Each base binds its record
 // object and carries the behaviour both copies share; the working classes fix file, folder and id
 // and declare their layout from the field lists here. Also the phone-call log.
 #pragma once
@@ -49,27 +49,6 @@ constexpr int16_t kDefaultRecContentSize = 4096;
   F(CustCode, idtZString, 11) \
   F(RatePercent, idtDouble, 8) \
   F(RateAmount, idtDouble, 8)
-
-#define ZV_CUSTCODE_FIELDS(F)                 \
-  ZV_SIMPLE_RECORD_HEADER(F)                  \
-  F(CustNumber, idtZString, 21)               \
-  F(Description, idtZString, 256)             \
-  F(MiscInfoText, idtZString, 256)            \
-  F(TollKrit, idtZString, 11)                 \
-  F(GefaUppfastanumerOkutaekja, idtBoolean, 1) \
-  F(GefaUppEiningartolu, idtBoolean, 1)       \
-  F(GefaUppLitra, idtBoolean, 1)              \
-  F(GefaUppNettovikt, idtBoolean, 1)          \
-  F(ErProsentuBindingSamkvaemtGATT, idtBoolean, 1) \
-  F(ProsentuBinding, idtDouble, 8)            \
-  F(ErMagnBindingSamkvaemtGATT, idtBoolean, 1) \
-  F(MagnBinding, idtDouble, 8)                \
-  F(AlagningargrunnurMagn, idtDouble, 8)      \
-  F(PPpercent, idtDouble, 8)                  \
-  F(PLpercent, idtDouble, 8)                  \
-  F(UndanthagaFraTollum, idtBoolean, 1)       \
-  F(Category, idtZString, 11)                 \
-  F(ScienceTerm, idtZString, 101)
 
 #define ZV_POCUSTCODE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)    \
@@ -138,7 +117,6 @@ public:
 
 ZV_DECLARE_BASE_OBJECT(GeDefaultHeadObject, ZV_GEDEFAULTHEAD_FIELDS, "GEDEFHEA")
 ZV_DECLARE_BASE_OBJECT(CustMiscObject, ZV_CUSTMISC_FIELDS, "CUSTMISC")
-ZV_DECLARE_BASE_OBJECT(CustCodeObject, ZV_CUSTCODE_FIELDS, "CUSTCODE")
 ZV_DECLARE_BASE_OBJECT(POCustCodeObject, ZV_POCUSTCODE_FIELDS, "POCUSTC")
 
 // The file of a company's customs codes (imports and exports alike): its fields and keys. Index 1
@@ -169,7 +147,6 @@ public:
 extern const TzvTableClassInfo k_TTableBaseDefRecClass;
 extern const TzvTableClassInfo k_TTableBaseDefRecHeadClass;
 extern const TzvTableClassInfo k_TTableBaseCustMiscClass;
-extern const TzvTableClassInfo k_TTableBaseCustCodeClass;
 extern const TzvTableClassInfo k_TTableBaseCompanyCustCodeClass;
 extern const TzvTableClassInfo k_TTableBaseLeyfiClass;
 extern const TzvTableClassInfo k_TTableBaseReportsClass;
@@ -198,35 +175,6 @@ class _TTableBaseCompanyCustCode : public TzvRecordTable<POCustCodeObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCompanyCustCodeClass); }
-};
-
-// Customs codes. A new code whose first four characters are the key of a customs-code category
-// takes that key as its Category (index 1 of the category table), in the post's own
-// transaction; the public tariff fields are read-only. Category carries the category table's view
-// id (12133), and the calculated CategoryDesc ("Yfirflokkur - lýsing") shows its description.
-class _TTableBaseCustCode : public TzvRecordTable<CustCodeObject> {
-public:
-  explicit _TTableBaseCustCode(TzvDatabase* database = nullptr);
-  ~_TTableBaseCustCode() override;
-  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCustCodeClass); }
-  // The miscellaneous rates of the current code; the base has none.
-  virtual bool GetFirstMiscRec(int32_t miscType) { (void)miscType; return false; }
-  virtual bool GetNextMiscRec() { return false; }
-  // Makes and opens the category table on this table's database when it has none or it is closed.
-  void CreateAssociatedTables();
-  // The calculated category description of the open table (null while it is closed).
-  TzvField* CategoryDesc() const { return fCategoryDesc; }
-
-protected:
-  void DoCreateFields() override;
-  // The calculated CategoryDesc, when active: the description of the current code's category;
-  // empty when there is none.
-  void DoOnLookupfields() override;
-  void InternalPost() override;
-
-private:
-  TzvField* fCategoryDesc = nullptr;
-  std::unique_ptr<TzvTable> fTableCustomCodeCategories;
 };
 
 // Permits (COMMON folder, country dependent). Their long text, the calculated MemoText, is memo

@@ -16,15 +16,17 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
-#include "tables/in/item_layouts.h"
-#include "tables/in/stock_services.h"
-#include "tables/in/variation_layouts.h"
-#include "tables/in/variation_trans.h"
+#include "tables/base/higher_modules.h"
 
 namespace zv {
 
 const TzvTableClassInfo k_TBaseVariationTableClass{"_TBaseVariationTable", &k_TTableBaseSerialClass,
                                                    nullptr};
+
+constinit THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&,
+                                                          const std::string&, uint32_t, int32_t)>
+    gBaseVariationsOnHand{"Stock on hand per variation"};
+constinit THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument{"The variation ledger"};
 
 namespace {
 
@@ -100,15 +102,20 @@ void _TBaseVariationTable::SetAllFields(bool value) {
 
 void _TBaseVariationTable::CreateTableInvariation() {
   if (!fTableINVariationTrans || !fTableINVariationTrans->Active()) {
-    // The variation rows' own class keeps the variation stock in step with every row written.
-    CreateOpenTable(Database(), fTableINVariationTrans, &k_TTableINVariationTransClass);
-    auto made = std::make_unique<INVariationTransObject>();
-    BindRecordObject(*made, fTableINVariationTrans->zvFieldList(), fTableINVariationTrans.get(),
-                     fTableINVariationTrans->TableName(), fTableINVariationTrans->SkipObjCheck);
-    fVariationObj = std::move(made);
+    // The variation rows' own class (the registry's for the ledger's id) keeps the variation
+    // stock in step with every row written.
+    CreateOpenTable(Database(), fTableINVariationTrans,
+                    HigherTableClass(IDTABLEINVARIATIONITEMTRANS, "The variation ledger"));
+    TzvTable& t = *fTableINVariationTrans;
+    auto field = [&t](const char* name) { return &HigherField(t, name); };
+    fVariationRow = {field("MasterTableId"),    field("MasterTableRecId"), field("MasterTableLineId"),
+                     field("SubGroup1"),        field("SubGroup2"),        field("Quantity"),
+                     field("QuantityDelivered"), field("InventOnHand"),    field("CountedQuantity"),
+                     field("TransType"),        field("ItemCode"),         field("Warehouse"),
+                     field("NumberOfPackages"), field("NetWeight")};
   }
   // A posted document's rows leave the stock to the document's own stock transactions.
-  static_cast<_TTableINVariationTrans&>(*fTableINVariationTrans).PostedTableinvolved = IsPostedTable;
+  gBaseVariationRowsOfPostedDocument(*fTableINVariationTrans, IsPostedTable);
   if (fMasterVariationTableId == 0) throw Exception("Need MasterVariationTableId for _TBaseVariationTable");
 }
 
@@ -136,7 +143,7 @@ void _TBaseVariationTable::InternalGetVariation() {
   const bool stockTransactions = TableID() == IDTABLEINTRANSACTIONS;
   // A count shows every variation in stock, also those not counted yet.
   if (counting && !stockTransactions) LoadVariationInventOnHand(true);
-  auto& row = static_cast<INVariationTransObject&>(*fVariationObj);
+  const TVariationRowFields& row = fVariationRow;
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
   // A negative line number never matches a row.
@@ -181,7 +188,7 @@ void _TBaseVariationTable::LoadVariationInventOnHand(bool justAssign) {
     else if (fHeadId) headId = fHeadId->AsInteger();
   }
   std::unique_ptr<TVariationCollection> stock =
-      InVentOnHandVariation(GetDefaultDatabase(*this), itemCode, warehouse, date, headId);
+      gBaseVariationsOnHand(GetDefaultDatabase(*this), itemCode, warehouse, date, headId);
   for (int i = 0; i < stock->Count(); ++i) {
     const TVariationItem* v = stock->GetVariationItems(i);
     const double quantity = counting && !justAssign ? v->InventOnHand() : 0;
@@ -192,7 +199,7 @@ void _TBaseVariationTable::LoadVariationInventOnHand(bool justAssign) {
 void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
   if (!VariationsActive()) return;
   CreateTableInvariation();
-  auto& row = static_cast<INVariationTransObject&>(*fVariationObj);
+  const TVariationRowFields& row = fVariationRow;
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
   TzvTable& t = *fTableINVariationTrans;
@@ -396,7 +403,7 @@ std::string _TBaseVariationTable::VariationValidateMessage(std::vector<std::stri
     }
   }
   if (!VariationsActive() || !fQuantityField || !ItemCodeField()) return text;
-  InItemObject* item = FindItemCard(ItemCodeField()->AsString());
+  const TItemCardFields* item = FindItemCard(ItemCodeField()->AsString());
   if (!item || item->Variation->AsString().empty()) return text;
   const double quantity = fQuantityField->AsFloat();
   const double sum = CountingMode() ? fVariations.QuantityFromCountingSum() : fVariations.CountingSum();

@@ -15,9 +15,17 @@
 
 namespace zv {
 
-class INVariationTransObject;
-
 extern const TzvTableClassInfo k_TBaseVariationTableClass;
+
+// The inventory module (ranked above the bases) fills these at start-up. The stock on hand per
+// variation of the item in the warehouse (all with none) as of the date, leaving out the stock
+// transactions of the head id given:
+extern THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&, const std::string&,
+                                                       uint32_t, int32_t)>
+    gBaseVariationsOnHand;
+// Tells the variation ledger (a table of its own class, opened by id) whether its rows belong to a
+// posted document, whose own stock transactions keep the stock:
+extern THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument;
 
 // Kind of document line written into every variation row: the vocabulary's own type, so that
 // this header and the vocabulary's can be included together.
@@ -135,8 +143,15 @@ private:
   // with its own id).
   void RowKey(int32_t& recordId, int32_t& lineId);
 
+  // The variation ledger's fields the base reads and writes, bound by name when it opens.
+  struct TVariationRowFields {
+    TzvField *MasterTableId, *MasterTableRecId, *MasterTableLineId, *SubGroup1, *SubGroup2, *Quantity,
+        *QuantityDelivered, *InventOnHand, *CountedQuantity, *TransType, *ItemCode, *Warehouse,
+        *NumberOfPackages, *NetWeight;
+  };
+
   std::unique_ptr<TzvTable> fTableINVariationTrans;
-  std::unique_ptr<TFieldsBaseObject> fVariationObj;
+  TVariationRowFields fVariationRow{};
   TVariationCollection fVariations;
   int32_t fMasterVariationTableId = 0;
   TzvField* fWareHouseField = nullptr;

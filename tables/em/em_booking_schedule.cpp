@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kEMBookingScheduleGroupEMCourses = 21;
 constexpr int kGroupsByOwnerAndType = 4;      // OwnerRecordId, ResourceType, GroupId
-constexpr int kBookingsByNumberOwnerCode = 2;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int32_t kEMBookingScheduleNoColor = 536870911;       // a general group without a colour
 
 struct TColumn {
@@ -154,7 +153,7 @@ std::string _TTableEMBookingSchedule::CourseInfo(int32_t bookingRecId) {
   {
     _TTableEMResourceBooking bookings(&db);
     bookings.Open();
-    bookings.SetIndexNumber(kBookingsByNumberOwnerCode);
+    bookings.SetIndexNumber(kEMResourceBookingsByBooking);
     bookings.SetRange({Variant(number)}, {Variant(number)});
     for (bookings.First(); !bookings.Eof(); bookings.Next()) {
       const double start = bookings.FieldByNameZv("DateFrom")->AsFloat();

@@ -133,7 +133,7 @@ int32_t CreateEMBookingForCourse(TzvDefaultDatabase& db, const std::string& cour
     _TTableEMBookingSchedule schedule(&db);
     schedule.Open();
     if (recordId != 0) {
-      b.SetIndexNumber(0);
+      b.SetIndexNumber(kEMBookingById);
       if (!b.Findkey({Variant(recordId)}))
         throw Exception(zvFormatString("Finn ekki námskeiðsbókun með auðkennið %s", {std::to_string(recordId)}, 3039441));
       // A rebuilt booking's schedule is the new span's alone: its old rows go first.

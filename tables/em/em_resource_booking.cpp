@@ -109,6 +109,29 @@ struct TOld {
   std::string GroupId, ResourceCode;
 };
 
+// What a resource booking row shows of its booking: the shared booking table's row when it stands
+// on it, else the row looked up; empty for a number of no booking.
+struct TResourceBookingBookingShown {
+  int32_t RecordId = 0, LabelColor = 0, Confirmation = 0;
+  std::string Name, Description, Currency;
+};
+
+TResourceBookingBookingShown ResourceBookingBookingShown(TzvDefaultDatabase& db, const std::string& number) {
+  TResourceBookingBookingShown booking;
+  TzvTable& bookings = db.SharedTable(IDTABLEEMBOOKING);
+  const bool onIt = bookings.Active() && !bookings.Eof() && !number.empty() &&
+                    StringMin(bookings.FieldByNameZv("BookingNumber")->AsString(), number) == 0;
+  if (onIt || (!number.empty() && EMBookingExists(db, number, false))) {
+    booking.RecordId = bookings.FieldByNameZv("RecordId")->AsInteger();
+    booking.Name = bookings.FieldByNameZv("Name")->AsString();
+    booking.Description = bookings.FieldByNameZv("Description")->AsString();
+    booking.Currency = bookings.FieldByNameZv("CurrencyCode")->AsString();
+    booking.LabelColor = bookings.FieldByNameZv("LabelColor")->AsInteger();
+    booking.Confirmation = bookings.FieldByNameZv("ConfirmationStatus")->AsInteger();
+  }
+  return booking;
+}
+
 }  // namespace
 
 int32_t EMChangeColor(int32_t color) {
@@ -282,22 +305,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
   const double from = FieldByNameZv("DateFrom")->AsFloat(), to = FieldByNameZv("DateTo")->AsFloat();
   const int32_t reserved = FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
 
-  // The booking: the shared booking table when it stands on it, else looked up.
-  struct {
-    int32_t RecordId = 0, LabelColor = 0, Confirmation = 0;
-    std::string Name, Description, Currency;
-  } booking;
-  TzvTable& bookings = db.SharedTable(IDTABLEEMBOOKING);
-  const bool onIt = bookings.Active() && !bookings.Eof() && !number.empty() &&
-                    StringMin(bookings.FieldByNameZv("BookingNumber")->AsString(), number) == 0;
-  if (onIt || (!number.empty() && EMBookingExists(db, number, false))) {
-    booking.RecordId = bookings.FieldByNameZv("RecordId")->AsInteger();
-    booking.Name = bookings.FieldByNameZv("Name")->AsString();
-    booking.Description = bookings.FieldByNameZv("Description")->AsString();
-    booking.Currency = bookings.FieldByNameZv("CurrencyCode")->AsString();
-    booking.LabelColor = bookings.FieldByNameZv("LabelColor")->AsInteger();
-    booking.Confirmation = bookings.FieldByNameZv("ConfirmationStatus")->AsInteger();
-  }
+  const TResourceBookingBookingShown booking = ResourceBookingBookingShown(db, number);
 
   // The group and the resource, from the database cache.
   std::string groupText, groupForeign, groupMemo, periodGroup;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/base/small_bases.h"
+#include "tables/ge/customs_code_base.h"
 #include "tables/ge/customs_list_layouts.h"
 #include "tables/record_table.h"
 #include "tables/system/public_lists.h"

@@ -21,7 +21,9 @@
 #include "dataset/variant.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_barcodes.h"
+#include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
+#include "tables/in/variation_trans.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "engine/selection_list.h"
@@ -182,6 +184,12 @@ void InstallStockDatabaseServices() {
       db.OnGetDefaultWarehouse = [self] { return GetDefaultWareHouse(*self); };
     });
     InstallBinBarcodeHooks();
+    // The serial and variation bases rank below this module and reach it through these.
+    gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
+    gBaseVariationsOnHand.Fill(&InVentOnHandVariation);
+    gBaseVariationRowsOfPostedDocument.Fill([](TzvTable& rows, bool posted) {
+      static_cast<_TTableINVariationTrans&>(rows).PostedTableinvolved = posted;
+    });
   });
 }
 

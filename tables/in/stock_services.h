@@ -21,7 +21,8 @@ std::string LocalCurrencyCode(TzvDefaultDatabase& db);
 // The warehouse of this workstation (the remote client's name in a remote session), else the
 // company's main warehouse when warehouses are in use, else "BG1". Never raises for a missing row.
 std::string GetDefaultWareHouse(TzvDefaultDatabase& db);
-// Points the engine's default-warehouse hook of the database at GetDefaultWareHouse.
+// Points the engine's default-warehouse hook of the database at GetDefaultWareHouse and fills
+// the hook slots of the serial and variation bases.
 void InstallStockDatabaseServices();
 
 // Whether the item may be deleted: false, with the reason in errorText, when stock transactions,

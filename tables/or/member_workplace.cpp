@@ -4,6 +4,7 @@
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/database_cache.h"
@@ -123,23 +124,19 @@ void TMemberWorkplace::DoOnLookupfields(const std::string& linkNumber, const std
   if (!cache.HasMemberWorkplace(key)) cache.PutMemberWorkplace(key, BuildText(member, company, workplace));
   const std::string text = cache.GetMemberWorkplace(key);
   fHost.LockDatachangeEvent();
-  try {
-    size_t from = 0;
-    for (Slot slot : kTextOrder) {
-      const size_t tab = text.find('\t', from);
-      const std::string item = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
-      from = tab == std::string::npos ? text.size() : tab + 1;
-      TzvField* f = fFields[slot];
-      if (slot == kCustomerActive || slot == kHourlyJob)
-        f->SetAsBoolean(item == "1");
-      else
-        f->SetAsString(item);
-    }
-  } catch (...) {
-    fHost.UnLockDatachangeEvent();
-    throw;
+  TzvTableState unlock;
+  unlock.OnExit([this] { fHost.UnLockDatachangeEvent(); });
+  size_t from = 0;
+  for (Slot slot : kTextOrder) {
+    const size_t tab = text.find('\t', from);
+    const std::string item = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+    from = tab == std::string::npos ? text.size() : tab + 1;
+    TzvField* f = fFields[slot];
+    if (slot == kCustomerActive || slot == kHourlyJob)
+      f->SetAsBoolean(item == "1");
+    else
+      f->SetAsString(item);
   }
-  fHost.UnLockDatachangeEvent();
 }
 
 std::string TMemberWorkplace::BuildText(const std::string& member, const std::string& company,
@@ -165,8 +162,9 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
   // closed careers are wanted and no open one comes.
   bool taken = false;
   Career career;
-  careers.SetRange(careerKey, careerKey);
-  try {
+  {
+    TzvTableState state(careers);
+    state.Range(careerKey, careerKey);
     careers.Last();
     bool closedKept = false;
     Career closed;
@@ -187,11 +185,7 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
       career = std::move(closed);
       taken = true;
     }
-  } catch (...) {
-    careers.CancelRange();
-    throw;
   }
-  careers.CancelRange();
 
   std::array<std::string, kFieldCount> items{};
   if (!taken) {

@@ -31,9 +31,6 @@ namespace zv {
 
 namespace {
 
-constexpr double kPRFishingCodeListZero = 1e-12;
-bool PRFishingCodeListShareZero(double value) { return std::fabs(value) <= kPRFishingCodeListZero; }
-
 // The register's pro-rata settings, in the order of fPaySetting.
 enum : int { kSetGuarantee, kSetClothing, kSetSeniority, kSetBlackOil, kSetEngine, kSetAccident, kSetSteady };
 constexpr const char* kPaySettingFields[] = {
@@ -111,7 +108,7 @@ TPaymentCode* TPaymentCodeList::GetPaymentCode(const std::string& paymentCode, c
                                                double unitRate, const std::string& rank) {
   for (TPaymentCode& e : fEntries)
     if (StringMin(e.Code, paymentCode) == 0 && StringMin(e.Employee, employee) == 0 &&
-        StringMin(e.Rank, rank) == 0 && (unitRate == 0 || PRFishingCodeListShareZero(e.UnitRate - unitRate)))
+        StringMin(e.Rank, rank) == 0 && (unitRate == 0 || IsZeroEx(e.UnitRate - unitRate, kPRFishingZeroPower)))
       return &e;
   return nullptr;
 }
@@ -198,7 +195,7 @@ void TFishingTripController::CheckAndCreatePaymentCodes() {
     TzvTableState state(*fRanks);
     for (fRanks->First(); !fRanks->Eof() && !percentageRank; fRanks->Next())
       percentageRank = fRanks->Obj().CatchPartType->AsInteger() == kCatchPartPercentage &&
-                       !PRFishingCodeListShareZero(fRanks->Obj().CatchPercentage->AsFloat());
+                       !IsZeroEx(fRanks->Obj().CatchPercentage->AsFloat(), kPRFishingZeroPower);
   }
   RunInTransaction(fDatabase, [&] {
     _TTablePrGeneralPaymentCode& codes = *fPaymentCodes;
@@ -375,7 +372,7 @@ void TFishingTripController::ReadKaupSkra(const std::string& employee, const std
 void TFishingTripController::AddEntry(const std::string& employee, const std::string& code, double amount,
                                       double units, double rate, bool addAmount, bool addUnits, bool addRate,
                                       bool forced) {
-  if (PRFishingCodeListShareZero(amount) && !(NotZero(units) && NotZero(rate)) && !forced) return;
+  if (IsZeroEx(amount, kPRFishingZeroPower) && !(NotZero(units) && NotZero(rate)) && !forced) return;
   if (!PrGeneralPaymentCodeExists(Db(), code, false))
     throw Exception(zvFormatString("Launaliður \"%s\" er ekki til", {code}, 3027404));
   TPaymentCodeList& list = fEmployeeList.Get(employee).PaymentCodes;

@@ -4,6 +4,7 @@
 
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
+#include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -19,11 +20,6 @@
 namespace zv {
 
 namespace {
-
-// Floats at most this far from zero count as zero in the share calculation.
-constexpr double kShareZero = 1e-12;
-
-bool PRFishingControllerIsZero(double value) { return std::fabs(value) <= kShareZero; }
 
 // Opens a private table of the class on the database without calculated fields: the controller
 // reads stored values only, and a trips table of its own must not ask a controller again.
@@ -62,7 +58,7 @@ TzvCatchValues TFishingTripController::GetCatchValue(int32_t fishingTripId, cons
   for (fDivisions->First(); !fDivisions->Eof(); fDivisions->Next()) {
     if (!customer.empty() && StringMin(d.Customer->AsString(), customer) != 0) continue;
     const double divisionPercent = d.DivisionPercent->AsFloat();
-    const double sickPercent = PRFishingControllerIsZero(d.DivisionSickPercent->AsFloat()) ? divisionPercent : d.DivisionSickPercent->AsFloat();
+    const double sickPercent = IsZeroEx(d.DivisionSickPercent->AsFloat(), kPRFishingZeroPower) ? divisionPercent : d.DivisionSickPercent->AsFloat();
     const double base = d.TotalValue->AsFloat() * d.DivisionValuePercent->AsFloat() / 100;
     sums.CatchPart += base * divisionPercent / 100;
     sums.SickCatchPart += base * sickPercent / 100;
@@ -117,12 +113,12 @@ void TFishingTripController::CalculateSailorPart(int32_t fishingTripId, double& 
   if (count.Aboard + count.Substitute != 0) sailorPart = catchValues.CatchPart / (count.Aboard + count.Substitute);
   PRFishingTripsObject& trip = fTrips->Obj();
   double factor = 1;
-  if (!PRFishingControllerIsZero(trip.SailorPartExtraFactor->AsFloat())) {
+  if (!IsZeroEx(trip.SailorPartExtraFactor->AsFloat(), kPRFishingZeroPower)) {
     factor = 1 + trip.SailorPartExtraFactor->AsFloat() / 100;
   } else {
     fShips->SetIndexNumber(kPrShipByCode);
     if (fShips->Findkey({Variant(trip.Ship->AsString())}) &&
-        !PRFishingControllerIsZero(fShips->Obj().SailorPartExtraFactor->AsFloat()))
+        !IsZeroEx(fShips->Obj().SailorPartExtraFactor->AsFloat(), kPRFishingZeroPower))
       factor = 1 + fShips->Obj().SailorPartExtraFactor->AsFloat() / 100;
   }
   sailorPart *= factor;

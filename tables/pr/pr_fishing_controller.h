@@ -14,6 +14,10 @@
 
 namespace zv {
 
+// Shares, rates and amounts of the fishing pay count as zero within ten to this power (with
+// foundation's IsZeroEx), far finer than an amount's tolerance.
+constexpr int16_t kPRFishingZeroPower = -12;
+
 class TzvDatabase;
 class _TTablePrFishingTrips;
 class _TTablePrShips;

@@ -38,9 +38,6 @@ constexpr int32_t kSettingPayWithIOBS = 24856;
 
 namespace {
 
-constexpr double kZero = 1e-12;
-bool ShareZero(double value) { return std::fabs(value) <= kZero; }
-
 bool ShareCode(const std::string& code) {
   return code == "203" || code == "204" || code == "219" || code == "220" || code == "205";
 }
@@ -261,7 +258,7 @@ bool TFishingTripController::FindPaymentInfoPaymentCode(int32_t paymentInfoHeadI
   PrPaymentInfoLineObject& l = fLines->Obj();
   for (fLines->First(); !fLines->Eof(); fLines->Next())
     if (StringMin(BOff(l.GeneralPaymentCode->AsString()), paymentCode) == 0 &&
-        (unitRate == 0 || ShareZero(l.UnitRate->AsFloat() - unitRate)))
+        (unitRate == 0 || IsZeroEx(l.UnitRate->AsFloat() - unitRate, kPRFishingZeroPower)))
       return true;
   return false;
 }
@@ -361,7 +358,7 @@ void TFishingTripController::AddDeductions(const std::string& year, int32_t payR
     PRDeductionObject& d = fDeductions->Obj();
     for (fDeductions->First(); !fDeductions->Eof(); fDeductions->Next()) {
       const std::string code = BOff(d.PaymentCode->AsString());
-      if (ShareZero(d.Amount->AsFloat()) || code.empty()) continue;
+      if (IsZeroEx(d.Amount->AsFloat(), kPRFishingZeroPower) || code.empty()) continue;
       uint32_t date = d.Date->AsDate();
       if (const int32_t prepay = d.FishingPrepayID->AsInteger(); prepay != 0) {
         fPrepay->SetIndexNumber(0);
@@ -460,7 +457,7 @@ void TFishingTripController::WriteCostLine(const std::string& employee, const st
                                            double rate) {
   TzvDefaultDatabase& db = Db();
   const bool found = FindPaymentInfoPaymentCode(fHeads->Obj().RecordId->AsInteger(), code, 0);
-  const bool empty = ShareZero(units) || ShareZero(rate);
+  const bool empty = IsZeroEx(units, kPRFishingZeroPower) || IsZeroEx(rate, kPRFishingZeroPower);
   if (found && empty) {
     fLines->Delete();
     return;

@@ -12,6 +12,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/small_bases.h"
+#include "tables/ge/customs_code_base.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
