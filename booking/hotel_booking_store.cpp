@@ -12,6 +12,8 @@
 #include "booking/hotel_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -115,6 +117,24 @@ void GivingBackOnFailure(TBookingIds& ids, F&& work) {
   state.KeepChanges();
 }
 
+constexpr int kNewHeaderAttempts = 5;
+constexpr int32_t kStatusDuplicateKeyValue = 5;
+// How many numbers held by bookings already (a series set back by hand) a new header passes over
+// before its insert is left to refuse the next one.
+constexpr int kTakenNumbersPassedOver = 1000;
+
+// The next number of the series that no stored booking holds. Called inside the header's
+// transaction, after the series' lock.
+template <class F>
+std::string UnusedBookingNumber(TzvTable& bookings, F&& draw) {
+  TzvTableState state(bookings);
+  state.Index(kEMBookingByNumber);
+  std::string number = draw();
+  for (int passed = 0; passed < kTakenNumbersPassedOver && bookings.Findkey({Variant(number)}); ++passed)
+    number = draw();
+  return number;
+}
+
 [[noreturn]] void HotelBookingStoreRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
 }
@@ -139,22 +159,39 @@ void THotelServiceImpl::CreateNewHotelBooking(int32_t& recId, std::string& booki
   TzvTable& bookings = Table(TCursor::Bookings);
   // Without a hotel booking type the header is still made: its number is the hotel series' next
   // value without a prefix, its colour none.
-  const std::string number = EMBookingTypeOfKindExists(fDb, kEMKindHotel, false)
-                                 ? GetNextEMBookingNumber(fDb, kEMKindHotel, true)
-                                 : std::to_string(GetNextGeNumbers(fDb, EMBookingNumberSeries(kEMKindHotel)));
-  bookings.Insert();
-  try {
-    SetS(bookings, "BookingNumber", number);
-    SetI(bookings, "LabelColor", color);
-    for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
-      bookings.FieldByNameZv(flag)->SetAsBoolean(false);
-    SetI(bookings, "BookingType", kEMKindHotel);
-    SetI(bookings, "MaxParticipants", -1);
-    SetI(bookings, "Options", 1);
-    bookings.Post();
-  } catch (...) {
-    if (bookings.State() == dsInsert) bookings.Cancel();
-    throw;
+  const bool typed = EMBookingTypeOfKindExists(fDb, kEMKindHotel, false);
+  auto draw = [&] {
+    return typed ? GetNextEMBookingNumber(fDb, kEMKindHotel, true)
+                 : std::to_string(GetNextGeNumbers(fDb, EMBookingNumberSeries(kEMKindHotel)));
+  };
+  // The number is drawn in the transaction that inserts the header: the series stays locked until
+  // the header is stored, and a failed insert gives the number back with the rollback. A clash
+  // with another desk's write is tried again from the start.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Write([&] {
+        const std::string number = UnusedBookingNumber(bookings, draw);
+        bookings.Insert();
+        try {
+          SetS(bookings, "BookingNumber", number);
+          SetI(bookings, "LabelColor", color);
+          for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
+            bookings.FieldByNameZv(flag)->SetAsBoolean(false);
+          SetI(bookings, "BookingType", kEMKindHotel);
+          SetI(bookings, "MaxParticipants", -1);
+          SetI(bookings, "Options", 1);
+          bookings.Post();
+        } catch (...) {
+          if (bookings.State() == dsInsert) bookings.Cancel();
+          throw;
+        }
+      });
+      break;
+    } catch (const EzvDatabaseError& e) {
+      const bool clash = e.ErrorNumber == kStatusDuplicateKeyValue || e.ErrorNumber == rmstatus::RecordInUse ||
+                         e.ErrorNumber == rmstatus::Conflict;
+      if (!clash || attempt >= kNewHeaderAttempts) throw;
+    }
   }
   recId = I(bookings, "RecordId");
   bookingNumber = S(bookings, "BookingNumber");

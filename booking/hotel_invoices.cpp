@@ -8,6 +8,7 @@
 #include "booking/invoice_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
@@ -22,6 +23,8 @@
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -39,6 +42,22 @@ namespace zv {
 using namespace rbrow;
 
 namespace {
+
+// Two desks invoicing one booking at once: the second waits on the booking's record, as other
+// posts wait, until the first one's invoice is committed, and then finds its lines invoiced. The
+// lock stays until the invoice's transaction ends; a wait that runs out is said in words.
+TzvTable& LockedForInvoice(TzvTable& bookings) {
+  int32_t bookmark = 0;
+  try {
+    bookmark = bookings.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    throw;
+  }
+  UnLockWhenTransactionEnds(bookings, bookmark);
+  return bookings;
+}
 
 // Settings.
 constexpr int32_t kDefaultSalesPerson = 24912;        // "EM-DEFAULTSALESPERSONNUMBER"
@@ -255,7 +274,8 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     lines.Open();
     head.Open();
     lines.FieldByNameZv("MemoText")->SetActive(true);
-    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kHotelInvoicesMissingBooking));
+    const TInvoicedBooking booking =
+        ReadBooking(fDb, LockedForInvoice(FindBooking(bookingNumber, kHotelInvoicesMissingBooking)));
 
     const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
@@ -342,7 +362,8 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
                                                        const std::string& ResourceCode) {
   int32_t result = -1;
   RunInTransaction(&fDb, [&] {
-    const TInvoicedBooking booking = ReadBooking(fDb, FindBooking(bookingNumber, kHotelInvoicesMissingBooking));
+    const TInvoicedBooking booking =
+        ReadBooking(fDb, LockedForInvoice(FindBooking(bookingNumber, kHotelInvoicesMissingBooking)));
     const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
     if (customer.empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);

@@ -5,6 +5,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "facade/default_database.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -21,13 +22,8 @@ TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
   if (fMembers.Findkey({Variant(member)})) fBookmark = fMembers.Lock(lmM_WAIT_LOCK).RecPtr;
 }
 
-TORMemberLock::~TORMemberLock() {
-  if (fBookmark == 0) return;
-  try {
-    fMembers.UnLock(fBookmark);
-  } catch (...) {
-    // The lock goes with the handle at the latest.
-  }
-}
+// Inside a caller's transaction the lock stays until that transaction ends: what was written
+// under it is not committed before then.
+TORMemberLock::~TORMemberLock() { UnLockWhenTransactionEnds(fMembers, fBookmark); }
 
 }  // namespace zv

@@ -13,7 +13,7 @@ class TzvTable;
 // Holds the lock of the member's record (his customer record) from construction to destruction,
 // waiting while another user holds it; a member without a record locks nothing. The work done
 // under it runs in a transaction that ends before the lock goes, so that the next holder reads
-// what this one wrote. Raises the engine's error when the lock is refused. Not copyable; used on
+// what this one wrote: made inside a caller's transaction, the lock is freed when that one ends. Raises the engine's error when the lock is refused. Not copyable; used on
 // the thread of its database.
 class TORMemberLock {
 public:

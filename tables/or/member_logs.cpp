@@ -11,6 +11,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/or/career_history.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/member_system.h"
 #include "tables/or/membership_periods.h"
 #include "tables/or/or_groups.h"
@@ -192,51 +193,64 @@ int ORLoggMemberCareer(TzvDefaultDatabase& db, const std::string& number, const 
                        const std::string& workplace, const std::string& jobTitleCode, int32_t dateFrom, int32_t dateTo,
                        double workPercentage, const std::string& membershipCompany,
                        const std::string& workPlaceDivision) {
-  {
-    _TTableORMemCareer careers(&db);
-    careers.Open();
-    careers.SetIndexNumber(_TTableORMemCareer::kByWorkplaceEnd);
-    if (careers.Findkey({Variant(workplace), Variant(company), Variant(number), Variant(0)}) &&
-        careers.Obj().DateFrom->AsInteger() < dateFrom)
-      return 0;
-  }
-  TORLogManagers& managers = Managers(db);
-  if (!managers.Careers) managers.Careers = std::make_unique<TORMemberCareerHistoryManager>(&db);
-  TORMemberCareerHistoryManager& manager = *managers.Careers;
-  if (!manager.NeedLoadingAndSaving(number, company, workPlaceDivision, membershipCompany, workPercentage, dateTo,
-                                    dateFrom, jobTitleCode, workplace))
-    return 0;
-  manager.LoadData(number, false, false);
-  ORMemberCareerHistoryValueObject item;
-  item.Member = number;
-  item.Company = company;
-  item.Workplace = workplace;
-  item.JobTitleCode = jobTitleCode;
-  item.DateFrom = dateFrom;
-  item.DateTo = dateTo;
-  item.WorkPercentage = workPercentage;
-  item.MembershipCompany = membershipCompany;
-  item.WorkplaceDivision = workPlaceDivision;
-  manager.AddItem(std::move(item));
-  manager.DoExecute();
-  return manager.SaveData();
+  // Two users logging careers of one member at once would each merge into the careers as they
+  // read them and write back over the other's: the member's careers are read, merged and saved
+  // in one transaction under his lock.
+  TORMemberLock lock(db, number);
+  int written = 0;
+  RunInTransaction(&db, [&] {
+    {
+      _TTableORMemCareer careers(&db);
+      careers.Open();
+      careers.SetIndexNumber(_TTableORMemCareer::kByWorkplaceEnd);
+      if (careers.Findkey({Variant(workplace), Variant(company), Variant(number), Variant(0)}) &&
+          careers.Obj().DateFrom->AsInteger() < dateFrom)
+        return;
+    }
+    TORLogManagers& managers = Managers(db);
+    if (!managers.Careers) managers.Careers = std::make_unique<TORMemberCareerHistoryManager>(&db);
+    TORMemberCareerHistoryManager& manager = *managers.Careers;
+    if (!manager.NeedLoadingAndSaving(number, company, workPlaceDivision, membershipCompany, workPercentage, dateTo,
+                                      dateFrom, jobTitleCode, workplace))
+      return;
+    manager.LoadData(number, false, false);
+    ORMemberCareerHistoryValueObject item;
+    item.Member = number;
+    item.Company = company;
+    item.Workplace = workplace;
+    item.JobTitleCode = jobTitleCode;
+    item.DateFrom = dateFrom;
+    item.DateTo = dateTo;
+    item.WorkPercentage = workPercentage;
+    item.MembershipCompany = membershipCompany;
+    item.WorkplaceDivision = workPlaceDivision;
+    manager.AddItem(std::move(item));
+    manager.DoExecute();
+    written = manager.SaveData();
+  });
+  return written;
 }
 
 void ORLoggMemberMemberShip(TzvDefaultDatabase& db, const std::string& number, int32_t dateFrom, int32_t dateTo,
                             const std::string& membershipCompany) {
-  {
-    _TTableORMemberShip periods(&db);
-    periods.Open();
-    periods.SetIndexNumber(kMembershipByMemberEnd);
-    if (periods.Findkey({Variant(number), Variant(0)})) return;
-  }
-  TORLogManagers& managers = Managers(db);
-  if (!managers.Periods) managers.Periods = std::make_unique<TORMembershipPeriodManager>(&db);
-  TORMembershipPeriodManager& manager = *managers.Periods;
-  manager.LoadData(number);
-  manager.AddItem(number, dateFrom, membershipCompany, 0, dateTo);
-  manager.DoExecute();
-  manager.SaveData();
+  // As the careers: the open-membership check, the load, the merge and the save are one step
+  // under the member's lock.
+  TORMemberLock lock(db, number);
+  RunInTransaction(&db, [&] {
+    {
+      _TTableORMemberShip periods(&db);
+      periods.Open();
+      periods.SetIndexNumber(kMembershipByMemberEnd);
+      if (periods.Findkey({Variant(number), Variant(0)})) return;
+    }
+    TORLogManagers& managers = Managers(db);
+    if (!managers.Periods) managers.Periods = std::make_unique<TORMembershipPeriodManager>(&db);
+    TORMembershipPeriodManager& manager = *managers.Periods;
+    manager.LoadData(number);
+    manager.AddItem(number, dateFrom, membershipCompany, 0, dateTo);
+    manager.DoExecute();
+    manager.SaveData();
+  });
 }
 
 bool UseMembershipCompanyForBooking(TzvDefaultDatabase& db) { return CompanyIsBookingCenter(db); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -13,6 +14,8 @@
 #include "foundation/user_texts.h"
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/ge/memo_services.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
@@ -41,6 +44,22 @@ bool LineExists(_TTablePOLine& lines, int32_t headId, int32_t number) {
   return lines.Findkey({Variant(headId), Variant(number)});
 }
 
+// Deliveries of one order are posted one at a time: each finds or makes the order's one posted
+// head and adds to its totals, so a second user waits on the order's head, as other posts wait,
+// until the first delivery is committed. The lock stays until this delivery's transaction ends; a
+// wait that runs out is said in words.
+void LockOrderForDelivery(_TTablePOHead& heads) {
+  int32_t bookmark = 0;
+  try {
+    bookmark = heads.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    throw;
+  }
+  UnLockWhenTransactionEnds(heads, bookmark);
+}
+
 }  // namespace
 
 void CreateDeliveryPoLine(TzvDefaultDatabase& db, PurchaseOrderLineObject& poLineObj, TVariationCollection* variation,
@@ -63,6 +82,7 @@ void CreateDeliveryPoLine(TzvDefaultDatabase& db, PurchaseOrderLineObject& poLin
   RunInTransaction(&db, [&] {
     heads.SetIndexNumber(_TTablePOHead::kByRecordId);
     const bool headFound = heads.Findkey({Variant(headId)});
+    if (headFound) LockOrderForDelivery(heads);
     MasterLink openLink(lines, heads);
     MasterLink postedLink(postedLines, postedHeads);
     if (!headFound || !LineExists(lines, headId, sequence)) {

@@ -11,6 +11,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 
@@ -92,9 +93,11 @@ void _TTablePrPaymentCodeAccount::InternalPost() {
     state.Index(0);
     if (codes->Findkey({Variant(o.PaymentCodeId->AsInteger())})) bookmark = codes->Lock(lmM_WAIT_LOCK).RecPtr;
   }
+  // Inside a caller's transaction the lock stays until that one ends, as the row is committed
+  // only then.
   TzvTableState locked;
   locked.OnExit([codes, bookmark] {
-    if (bookmark != 0) codes->UnLock(bookmark);
+    if (bookmark != 0) UnLockWhenTransactionEnds(*codes, bookmark);
   });
   RunInTransaction(Database(), [&] {
     std::string messages;

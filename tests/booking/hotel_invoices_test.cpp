@@ -26,6 +26,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -212,6 +213,25 @@ protected:
 // A room invoice takes the lines of the room and of every room the party moved from, each room
 // once (101 is reached twice), and marks them; another booking's stays and rooms outside the chain
 // stay unbilled. Asked again, nothing is left: -1, and no head remains.
+// Two desks invoice one checked-out booking at once: one invoice takes its lines, and the other
+// desk, waiting for it, finds nothing left to invoice (-1) instead of a locked-record error.
+TEST_F(HotelInvoices, TwoDesksInvoicingOneBookingAtOnceMakeOneInvoice) {
+  const int32_t booking = Booking("B1", "100");
+  Stay("B1", "101", 0);
+  const int32_t line = Line(booking, {.Room = "101"});
+  const int32_t heads = Count(IDTABLESOHEAD);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TEMInvoiceServiceTableImpl invoices(*db);
+    together();
+    const int32_t head = invoices.CreateHotelInvoice("B1", true, true, "", "", -1);
+    return head > 0 ? 10 : head == -1 ? 20 : 30;
+  });
+  EXPECT_EQ(first + second, 30) << first << " " << second;
+  EXPECT_EQ(Count(IDTABLESOHEAD), heads + 1);
+  EXPECT_EQ(Mark(line).first, int32_t{kEMSaleLineUnpostedInvoice});
+}
+
 TEST_F(HotelInvoices, ARoomInvoiceFollowsTheRoomChanges) {
   const int32_t booking = Booking("B1", "100");
   const int32_t first = Stay("B1", "101", 0);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
 
 #include "document_fixture.h"
 #include "tables/base/record_cascades.h"
@@ -364,6 +367,44 @@ TEST_F(DocumentTest, TwoStationsAddingLinesToOneHeadNeverShareANumber) {
   EXPECT_EQ(h.F("LineCounter").AsInteger(), 2 * kLines);
   EXPECT_EQ(NextNumber(h), 2u * kLines + 1);
   EXPECT_EQ(h.F("Total").AsFloat(), 3.0 * kLines);
+}
+
+
+// A station adds a line to a head another station deleted after it was read: the line is refused
+// in words, saying the document was deleted by another user, and nothing is stored.
+TEST_F(DocumentTest, ALineForAHeadAnotherStationDeletedIsRefusedInWords) {
+  const int32_t id = NewHead("A1").F("RecordId").AsInteger();
+  const auto deleted = dir_ / "deleted";
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    TestHead h(db.get());
+    TestLine l(db.get());
+    h.Open();
+    l.Open();
+    h.ActiveDetail(&l);
+    if (!h.Findkey({Variant(id)})) return 3;
+    together();
+    if (station == 0) {
+      h.Delete();
+      testing_company::Touch(deleted);
+      return 0;
+    }
+    if (!testing_company::WaitForFile(deleted, std::chrono::seconds(60))) return 4;
+    try {
+      AddLine(l, "V", 1.0);
+    } catch (const std::exception& e) {
+      const bool inWords = std::string(e.what()).find("Skjalinu hefur verið eytt af öðrum notanda.") != std::string::npos;
+      if (!inWords) std::fprintf(stderr, "refused with: %s\n", e.what());
+      return inWords ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  TestLine l(db_.get());
+  l.Open();
+  l.First();
+  EXPECT_TRUE(l.Eof());
 }
 
 }  // namespace

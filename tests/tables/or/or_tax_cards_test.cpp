@@ -3,8 +3,11 @@
 // the accumulated allowance and of the yearly statement.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/db_error.h"
@@ -44,37 +47,53 @@ protected:
 int32_t ORTaxCardsTestD(int m, int d) { return static_cast<int32_t>(PackDate(2024, m, d)); }
 
 // Two users save an open card for one member at once, both past the validation: one card is
-// stored, and the other user is refused with the validation's message.
+// stored, and the other user is refused with the validation's message. So too when each saves
+// inside a wider transaction of his own that commits a while after the card's post.
 TEST_F(ORTaxCards, TwoUsersSavingCardsForOneMemberStoreNoOverlap) {
+  struct Case {
+    const char* Member;
+    bool InCallersTransaction;
+  } cases[] = {{"1001", false}, {"1002", true}};
   TzvTable& customers = db_->SharedTable(IDTABLEARCUSTOMERS);
-  customers.Insert();
-  customers.FieldByNameZv("Number")->SetAsString("1001");
-  customers.FieldByNameZv("Name")->SetAsString("Félagi");
-  customers.Post();
-  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int user, const auto& together) {
-    auto db = Connect(user == 0 ? "anna" : "bjorn");
-    _TTableOrTaxCard cards(db.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Member);
+    customers.Insert();
+    customers.FieldByNameZv("Number")->SetAsString(c.Member);
+    customers.FieldByNameZv("Name")->SetAsString("Félagi");
+    customers.Post();
+    const std::filesystem::path meet = dir_ / c.Member;
+    std::filesystem::create_directories(meet);
+    const auto [first, second] = testing_company::RunTwoStations(meet, [&](int user, const auto& together) {
+      auto db = Connect(user == 0 ? "anna" : "bjorn");
+      _TTableOrTaxCard cards(db.get());
+      cards.Open();
+      cards.Insert();
+      OrTaxCardObject& o = cards.Obj();
+      o.Member->SetAsString(c.Member);
+      o.DateFrom->SetAsInteger(ORTaxCardsTestD(user == 0 ? 1 : 2, 1));
+      o.Percent->SetAsFloat(100);
+      cards.Validate(nullptr);
+      together();
+      if (c.InCallersTransaction) db->StartTransaction();
+      try {
+        cards.Post();
+        if (c.InCallersTransaction) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          db->Commit();
+        }
+        return 0;
+      } catch (const std::exception& e) {
+        if (db->TransactionActive()) db->Rollback();
+        return std::string(e.what()).find("Einungis má hafa eina þannig færslu.") != std::string::npos ? 1 : 2;
+      }
+    });
+    EXPECT_EQ(first + second, 1) << first << " " << second;
+    _TTableOrTaxCard cards(db_.get());
     cards.Open();
-    cards.Insert();
-    OrTaxCardObject& o = cards.Obj();
-    o.Member->SetAsString("1001");
-    o.DateFrom->SetAsInteger(ORTaxCardsTestD(user == 0 ? 1 : 2, 1));
-    o.Percent->SetAsFloat(100);
-    cards.Validate(nullptr);
-    together();
-    try {
-      cards.Post();
-      return 0;
-    } catch (const std::exception& e) {
-      return std::string(e.what()).find("Einungis má hafa eina þannig færslu.") != std::string::npos ? 1 : 2;
-    }
-  });
-  EXPECT_EQ(first + second, 1) << first << " " << second;
-  _TTableOrTaxCard cards(db_.get());
-  cards.Open();
-  int stored = 0;
-  for (cards.First(); !cards.Eof(); cards.Next()) ++stored;
-  EXPECT_EQ(stored, 1);
+    int stored = 0;
+    for (cards.First(); !cards.Eof(); cards.Next()) stored += cards.Obj().Member->AsString().find(c.Member) != std::string::npos;
+    EXPECT_EQ(stored, 1);
+  }
 }
 
 TEST_F(ORTaxCards, AnyOverlapWithAnotherCardOfTheMemberIsRefused) {

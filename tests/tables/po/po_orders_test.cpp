@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
 #include "tables/so/so_misc.h"
+#include "tests/support/two_stations.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -562,6 +564,53 @@ TEST_F(PoDeliveryTest, TwoDeliveriesOfAnOrderMakeOnePostedOrderCountingPurchaseU
   EXPECT_DOUBLE_EQ(p.Foreign, 120);
   // The delivered line stays on order in full until its status changes.
   EXPECT_DOUBLE_EQ(OnOrder("1001"), 36);
+}
+
+// Two users deliver lines of one order at once, each his own line a box at a time, the first
+// deliveries making the posted order: every delivery is posted, the second user waiting for the
+// first, and the one posted order counts them all.
+TEST_F(PoDeliveryTest, TwoUsersDeliveringLinesOfOneOrderAtOnceAreAllPosted) {
+  constexpr int kDeliveries = 4;
+  NewOrder("5101");
+  const int32_t number = heads_->Obj().PurchaseOrderNumber->AsInteger();
+  const int32_t headId = heads_->Obj().RecordId->AsInteger();
+  AddLine("1002", 20);
+  AddLine("1002", 20);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int user, const auto& together) {
+    auto db = Connect(user == 0 ? "anna" : "bjorn");
+    _TTablePOHead heads(db.get());
+    _TTablePOLine lines(db.get());
+    heads.Open();
+    lines.Open();
+    heads.ActiveDetail(&lines);
+    if (!heads.Findkey({Variant(headId)})) return 3;
+    heads.SetDetailRange(true);
+    lines.First();
+    if (user == 1) lines.Next();
+    if (lines.Eof()) return 3;
+    together();
+    int refused = 0;
+    for (int i = 0; i < kDeliveries; ++i) {
+      PurchaseOrderLineObject& o = lines.Obj();
+      lines.Edit();
+      o.PUnitQuantityDelivered->SetAsFloat(1);
+      o.QuantityDelivered->SetAsFloat(1);
+      try {
+        CreateDeliveryPoLine(*db, o, nullptr, 0);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "delivery refused: %s\n", e.what());
+        ++refused;
+      }
+      if (lines.State() == dsEdit) lines.Cancel();
+    }
+    return refused == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  const Posted p = PostedOf(number);
+  EXPECT_EQ(p.Heads, 1);
+  EXPECT_EQ(p.Lines, 2 * kDeliveries);
+  EXPECT_DOUBLE_EQ(p.Cost, 40.0 * 2 * kDeliveries);
 }
 
 TEST_F(PoDeliveryTest, AnotherVendorsPostedOrderOfTheSameNumberIsNotTaken) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/table_ids.h"
@@ -38,6 +41,10 @@ protected:
     e.Insert();
     e.Obj().Number->SetAsString("101");
     e.Obj().Name->SetAsString("Starfsmaður 101");
+    e.Post();
+    e.Insert();
+    e.Obj().Number->SetAsString("102");
+    e.Obj().Name->SetAsString("Starfsmaður 102");
     e.Post();
     general_ = AddCode<_TTablePrGeneralPaymentCode>("300");
     penLab_ = AddCode<_TTablePrPenLabPaymentCode>("300");
@@ -177,33 +184,52 @@ TEST_F(PaymentCodeAccounts, OneRowPerCodeAndKey) {
 }
 
 // Two stations save the same employee's row of one code at once, both past the validation: one
-// row is stored, and the other station is refused with the validation's message.
+// row is stored, and the other station is refused with the validation's message. So too when each
+// saves inside a wider transaction of its own that commits a while after the row's post.
 TEST_F(PaymentCodeAccounts, TwoStationsSavingTheSameRowStoreItOnce) {
-  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
-    auto db = Connect(station == 0 ? "anna" : "bjorn");
-    _TTablePrPaymentCodeAccount t(db.get());
+  struct Case {
+    const char* Employee;
+    bool InCallersTransaction;
+  } cases[] = {{"101", false}, {"102", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Employee);
+    const std::filesystem::path meet = dir_ / c.Employee;
+    std::filesystem::create_directories(meet);
+    const std::string refusal = std::string("Til er önnur færsla fyrir launalið 300 og starfsmann ") + c.Employee + ".";
+    const auto [first, second] = testing_company::RunTwoStations(meet, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      _TTablePrPaymentCodeAccount t(db.get());
+      t.Open();
+      t.Insert();
+      PrPaymentCodeAccountObject& o = t.Obj();
+      o.TypeOfPaymentCode->SetAsInteger(kPrGeneralPaymentCode);
+      o.PaymentCodeId->SetAsInteger(general_);
+      o.DebetAccount->SetAsString(station == 0 ? "5010" : "2910");
+      o.EmployeeNumber->SetAsString(c.Employee);
+      t.Validate(nullptr);
+      together();
+      if (c.InCallersTransaction) db->StartTransaction();
+      try {
+        t.Post();
+        if (c.InCallersTransaction) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          db->Commit();
+        }
+        return 0;
+      } catch (const std::exception& e) {
+        if (db->TransactionActive()) db->Rollback();
+        return Contains(e.what(), refusal) ? 1 : 2;
+      }
+    });
+    EXPECT_EQ(first + second, 1) << first << " " << second;
+    _TTablePrPaymentCodeAccount t(db_.get());
     t.Open();
-    t.Insert();
-    PrPaymentCodeAccountObject& o = t.Obj();
-    o.TypeOfPaymentCode->SetAsInteger(kPrGeneralPaymentCode);
-    o.PaymentCodeId->SetAsInteger(general_);
-    o.DebetAccount->SetAsString(station == 0 ? "5010" : "2910");
-    o.EmployeeNumber->SetAsString("101");
-    t.Validate(nullptr);
-    together();
-    try {
-      t.Post();
-      return 0;
-    } catch (const std::exception& e) {
-      return Contains(e.what(), "Til er önnur færsla fyrir launalið 300 og starfsmann 101.") ? 1 : 2;
-    }
-  });
-  EXPECT_EQ(first + second, 1) << first << " " << second;
-  _TTablePrPaymentCodeAccount t(db_.get());
-  t.Open();
-  int rows = 0;
-  for (t.First(); !t.Eof(); t.Next()) ++rows;
-  EXPECT_EQ(rows, 1);
+    t.SetIndexNumber(kPrAccountByEmployee);
+    t.SetRange({Variant(c.Employee)}, {Variant(c.Employee)});
+    int rows = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++rows;
+    EXPECT_EQ(rows, 1);
+  }
 }
 
 // The code's text is copied when a row is made, from the table of its kind; a kind without a
