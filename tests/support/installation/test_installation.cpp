@@ -256,7 +256,8 @@ void CopyFileOf(Copy& copy, const std::string& relative) {
   const fs::path from = copy.Template / relative, to = copy.Path / relative;
   fs::copy_file(from, to);
   struct stat source {};
-  if (::stat(from.c_str(), &source) != 0) throw fs::filesystem_error("stat", from, std::error_code(errno, std::generic_category()));
+  if (::stat(from.c_str(), &source) != 0)
+    throw fs::filesystem_error("stat", from, std::error_code(errno, std::generic_category()));
   const struct timespec times[2] = {source.st_atim, source.st_mtim};
   struct stat st {};
   if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0 || ::stat(to.c_str(), &st) != 0)
@@ -268,7 +269,8 @@ void CopyAll(Copy& copy, const fs::path& folder) {
   const fs::path here = copy.Path / folder;
   fs::create_directories(here);
   struct stat st {};
-  if (::stat(here.c_str(), &st) != 0) throw fs::filesystem_error("stat", here, std::error_code(errno, std::generic_category()));
+  if (::stat(here.c_str(), &st) != 0)
+    throw fs::filesystem_error("stat", here, std::error_code(errno, std::generic_category()));
   copy.Folders[folder.string()] = st.st_mode;
   for (const fs::directory_entry& e : fs::directory_iterator(copy.Template / folder)) {
     const fs::path relative = folder / e.path().filename();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +98,9 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
   return files;
 }
 
+// The register of the tests of copies given back: a template of their own.
+std::vector<TzvInstallationCompany> Reused() { return {{"RC", "Endurnýting"}}; }
+
 // A copy a test gives back goes to the next test of its template, as the maker left it whatever
 // the test did to it.
 TEST(TestInstallation, AGivenBackCopyStartsAsTheMakerLeftIt) {
@@ -109,8 +114,10 @@ TEST(TestInstallation, AGivenBackCopyStartsAsTheMakerLeftIt) {
          GetNextGeNumbers(*db, 2);
          GetNextGeNumbers(*db, 2);
        }},
-      {"a file added", [](const TestInstallation&, const fs::path& p) { std::ofstream(p / "DATA/COMPANY/RC/NEW.DAT") << "x"; }},
-      {"a link added", [](const TestInstallation&, const fs::path& p) { fs::create_symlink("/proc/self/exe", p / "vuDuzarAr"); }},
+      {"a file added",
+       [](const TestInstallation&, const fs::path& p) { std::ofstream(p / "DATA/COMPANY/RC/NEW.DAT") << "x"; }},
+      {"a link added",
+       [](const TestInstallation&, const fs::path& p) { fs::create_symlink("/proc/self/exe", p / "vuDuzarAr"); }},
       {"a company's record files removed",
        [](const TestInstallation&, const fs::path& p) {
          for (const fs::directory_entry& e : fs::directory_iterator(p / "DATA/COMPANY/RC")) fs::remove(e.path());
@@ -134,11 +141,12 @@ TEST(TestInstallation, AGivenBackCopyStartsAsTheMakerLeftIt) {
            break;
          }
        }},
-      {"a folder added", [](const TestInstallation&, const fs::path& p) { fs::create_directories(p / "DATA/COMPANY/XX"); }},
+      {"a folder added",
+       [](const TestInstallation&, const fs::path& p) { fs::create_directories(p / "DATA/COMPANY/XX"); }},
       {"a folder removed", [](const TestInstallation&, const fs::path& p) { fs::remove_all(p / "DATA/COMPANY/RC"); }},
   };
   // A register of its own: the first copy of it is the template's, which no test gave back yet.
-  const std::vector<TzvInstallationCompany> companies = {{"RC", "Endurnýting"}};
+  const std::vector<TzvInstallationCompany> companies = Reused();
   std::map<std::string, std::string> made;
   {
     TestInstallation first(companies);
@@ -163,16 +171,21 @@ TEST(TestInstallation, AGivenBackCopyStartsAsTheMakerLeftIt) {
 // A copy a test only read is taken by the next test as it is, not copied anew: the files of a
 // demo are hundreds of megabytes.
 TEST(TestInstallation, ACopyOnlyReadIsTakenAgain) {
-  const std::vector<TzvInstallationCompany> companies = {{"RD", "Lesið"}};
-  struct stat before {}, after {};
+  const std::vector<TzvInstallationCompany> companies = Reused();
+  // Held open, the first copy's file keeps its inode: a new copy's file cannot have its number.
+  int held = -1;
   {
     TestInstallation installation(companies);
-    auto db = installation.Connect("RD");
+    auto db = installation.Connect("RC");
     EXPECT_EQ(GetGeNumbers(*db, 2), 0);
     db.reset();
-    ASSERT_EQ(::stat((installation.Path() / "vuDuzarar.ini").c_str(), &before), 0);
+    held = ::open((installation.Path() / "vuDuzarar.ini").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
   }
   TestInstallation next(companies);
+  struct stat before {}, after {};
+  EXPECT_EQ(::fstat(held, &before), 0);
+  ::close(held);
   ASSERT_EQ(::stat((next.Path() / "vuDuzarar.ini").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
