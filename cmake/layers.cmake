@@ -213,19 +213,26 @@ endfunction()
 # may ask for more:
 #   shards N          the cases split over N processes (gtest's own sharding), for the programs
 #                     whose run would otherwise hold up the whole test run
-#   own PATTERN       the cases the gtest filter PATTERN names run in a process of their own
-#                     (one entry each, named after the pattern), left out of the shared ones
+#   own PATTERN [SECONDS]  the cases the gtest filter PATTERN names run in a process of their own
+#                     (one entry each, named after the pattern), left out of the shared ones; a
+#                     figure after it is that process's cost (below)
 #   cost SECONDS...   about how long each of its shared processes runs: ctest starts the
 #                     costliest first when it has no times of its own yet (a fresh clone, CI), so
 #                     that the longest processes do not start last and hold up the end of the run.
-#                     One figure for every shard, or one per shard in shard order: the first shard
-#                     to start makes the templates its cases share while the others wait for them,
-#                     so it runs longest
+#                     One figure for every shard, or one per shard in shard order: a shard that
+#                     makes templates the others wait for runs longest
+#   setup NAME PATTERN the cases PATTERN names run in a process of their own, before every process
+#                     that needs NAME (ctest's fixture NAME): a template they make there is made
+#                     once, while the processes that wait for it have not started and leave the
+#                     cores to others. It starts before any other process: others wait for it
+#   needs NAME        every process of the program starts after the setup of NAME has passed
 # Anything after "#" is a comment: each "own" line says why its cases need a process alone.
 function(zv_test_processes program dir)
   set(shards 1)
   set(own "")
   set(cost "")
+  set(setups "")
+  set(needs "")
   if(EXISTS "${dir}/processes.txt")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/processes.txt")
     file(STRINGS "${dir}/processes.txt" lines)
@@ -234,10 +241,17 @@ function(zv_test_processes program dir)
       string(STRIP "${line}" line)
       if(line MATCHES "^shards +([0-9]+)$")
         set(shards ${CMAKE_MATCH_1})
-      elseif(line MATCHES "^own +([^ ]+)$")
+      elseif(line MATCHES "^own +([^ ]+)( +([0-9]+))?$")
         list(APPEND own "${CMAKE_MATCH_1}")
+        if(CMAKE_MATCH_3)
+          set(own_cost_${CMAKE_MATCH_1} ${CMAKE_MATCH_3})
+        endif()
       elseif(line MATCHES "^cost +([0-9]+( +[0-9]+)*)$")
         string(REGEX REPLACE " +" ";" cost "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^setup +([A-Za-z0-9_]+) +([^ ]+)$")
+        list(APPEND setups "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+      elseif(line MATCHES "^needs +([A-Za-z0-9_]+)$")
+        list(APPEND needs "${CMAKE_MATCH_1}")
       elseif(NOT line STREQUAL "")
         message(FATAL_ERROR "${dir}/processes.txt: cannot read \"${line}\"")
       endif()
@@ -250,8 +264,21 @@ function(zv_test_processes program dir)
     # A pattern that names no case any more must not pass unnoticed.
     set_tests_properties(${program}.${pattern} PROPERTIES ENVIRONMENT "${env}"
                          FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    if(needs)
+      set_tests_properties(${program}.${pattern} PROPERTIES FIXTURES_REQUIRED "${needs}")
+    endif()
+    if(DEFINED own_cost_${pattern})
+      set_tests_properties(${program}.${pattern} PROPERTIES COST ${own_cost_${pattern}})
+    endif()
     string(APPEND filter ":${pattern}")
   endforeach()
+  while(setups)
+    list(POP_FRONT setups fixture pattern)
+    add_test(NAME ${program}.${pattern} COMMAND ${program} --gtest_filter=${pattern})
+    set_tests_properties(${program}.${pattern} PROPERTIES ENVIRONMENT "${env}" FIXTURES_SETUP ${fixture}
+                         FAIL_REGULAR_EXPRESSION "Running 0 tests" COST 10000)
+    string(APPEND filter ":${pattern}")
+  endwhile()
   if(filter)
     string(SUBSTRING "${filter}" 1 -1 filter)
     set(filter "--gtest_filter=-${filter}")
@@ -266,6 +293,9 @@ function(zv_test_processes program dir)
     if(cost)
       set_tests_properties(${program} PROPERTIES COST ${cost})
     endif()
+    if(needs)
+      set_tests_properties(${program} PROPERTIES FIXTURES_REQUIRED "${needs}")
+    endif()
   else()
     math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
@@ -279,6 +309,9 @@ function(zv_test_processes program dir)
       elseif(costs GREATER 1)
         list(GET cost ${i} c)
         set_tests_properties(${name} PROPERTIES COST ${c})
+      endif()
+      if(needs)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${needs}")
       endif()
     endforeach()
   endif()

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/client_id.h"
 #include "recman/sync_setting.h"
@@ -224,6 +225,156 @@ void CopyTree(const fs::path& from, const fs::path& to) {
   }
 }
 
+// What a file of a copy is like when it is as its template: a test that writes to it moves its
+// modification time off the template's (given to the copy, so that a write in the clock's step of
+// the copying is seen too), one that replaces it moves its inode, one that truncates its size.
+struct FileStamp {
+  ino_t Inode = 0;
+  off_t Size = 0;
+  struct timespec Modified {};
+  mode_t Mode = 0;
+};
+
+bool operator==(const FileStamp& a, const FileStamp& b) {
+  return a.Inode == b.Inode && a.Size == b.Size && a.Modified.tv_sec == b.Modified.tv_sec &&
+         a.Modified.tv_nsec == b.Modified.tv_nsec && a.Mode == b.Mode;
+}
+
+FileStamp StampOfFile(const struct stat& st) { return {st.st_ino, st.st_size, st.st_mtim, st.st_mode}; }
+
+// A copy of a template, and what its files and folders were when it was as the template.
+struct Copy {
+  fs::path Template;
+  fs::path Path;
+  std::map<std::string, FileStamp> Files;  // by the path below the copy
+  std::map<std::string, mode_t> Folders;
+  pid_t Owner = ::getpid();
+};
+
+// Copies one file of the template into the copy, with the template's modification time.
+void CopyFileOf(Copy& copy, const std::string& relative) {
+  const fs::path from = copy.Template / relative, to = copy.Path / relative;
+  fs::copy_file(from, to);
+  struct stat source {};
+  if (::stat(from.c_str(), &source) != 0)
+    throw fs::filesystem_error("stat", from, std::error_code(errno, std::generic_category()));
+  const struct timespec times[2] = {source.st_atim, source.st_mtim};
+  struct stat st {};
+  if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0 || ::stat(to.c_str(), &st) != 0)
+    throw fs::filesystem_error("utimensat", to, std::error_code(errno, std::generic_category()));
+  copy.Files[relative] = StampOfFile(st);
+}
+
+void CopyAll(Copy& copy, const fs::path& folder) {
+  const fs::path here = copy.Path / folder;
+  fs::create_directories(here);
+  struct stat st {};
+  if (::stat(here.c_str(), &st) != 0)
+    throw fs::filesystem_error("stat", here, std::error_code(errno, std::generic_category()));
+  copy.Folders[folder.string()] = st.st_mode;
+  for (const fs::directory_entry& e : fs::directory_iterator(copy.Template / folder)) {
+    const fs::path relative = folder / e.path().filename();
+    if (e.is_directory()) CopyAll(copy, relative);
+    else if (!BelongsToTheProcess(e.path().filename().string())) CopyFileOf(copy, relative.string());
+  }
+}
+
+// Makes a copy that a test has given back as its template was again: the files the test changed
+// or removed are copied anew and the ones it added removed, which costs a fraction of a whole
+// copy when the test wrote little. False when that failed or a folder was added, removed or
+// changed (rare enough to copy the whole anew): the copy is of no further use then.
+bool Restore(Copy& copy) {
+  std::error_code ec;
+  std::map<std::string, FileStamp> unseen = copy.Files;
+  std::vector<fs::path> extra;
+  size_t folders = 1;  // the copy's own folder, which the walk does not list
+  for (fs::recursive_directory_iterator it(copy.Path, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0) return false;
+    const std::string relative = it->path().lexically_relative(copy.Path).string();
+    if (S_ISDIR(st.st_mode)) {
+      const auto f = copy.Folders.find(relative);
+      if (f == copy.Folders.end() || f->second != st.st_mode) return false;
+      ++folders;
+      continue;
+    }
+    const auto f = unseen.find(relative);
+    if (f == unseen.end()) {
+      extra.push_back(it->path());
+    } else if (f->second == StampOfFile(st)) {
+      unseen.erase(f);
+    }
+  }
+  if (ec || folders != copy.Folders.size()) return false;
+  for (const fs::path& file : extra)
+    if (!fs::remove(file, ec)) return false;
+  try {
+    for (const auto& [relative, stamp] : unseen) {
+      fs::remove(copy.Path / relative, ec);
+      if (ec) return false;
+      CopyFileOf(copy, relative);
+    }
+  } catch (const fs::filesystem_error&) {
+    return false;
+  }
+  return true;
+}
+
+// The copies a process's tests have given back, made as their templates again, by template: the
+// next test of that template takes one under its own name instead of a whole new copy.
+class Copies {
+public:
+  // A copy of the template in the folder `path` (replaced), as the template is.
+  fs::path Take(const fs::path& templateFolder, const fs::path& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    fs::create_directories(path.parent_path());
+    Copy copy;
+    const auto free = fFree.find(templateFolder);
+    if (free != fFree.end()) {
+      copy = std::move(free->second);
+      fFree.erase(free);
+      fs::rename(copy.Path, path);
+      copy.Path = path;
+    } else {
+      copy.Template = templateFolder;
+      copy.Path = path;
+      CopyAll(copy, "");
+    }
+    fInUse[path] = std::move(copy);
+    return path;
+  }
+
+  // The copy at path back, for the next test of its template; removed when it cannot be made as
+  // its template again. A process made by fork leaves its parent's copies alone.
+  void GiveBack(const fs::path& path) {
+    const auto used = fInUse.find(path);
+    if (used == fInUse.end() || used->second.Owner != ::getpid()) return;
+    Copy copy = std::move(used->second);
+    fInUse.erase(used);
+    // Out of the test's way under a name of its own: the test's folder goes with its object.
+    std::error_code ec;
+    const fs::path kept = ProcessTempFolder() / ("given_back_" + std::to_string(++fGivenBack));
+    if (Restore(copy) && (fs::rename(copy.Path, kept, ec), !ec)) {
+      copy.Path = kept;
+      fFree.emplace(copy.Template, std::move(copy));
+    } else {
+      std::error_code ignored;
+      fs::remove_all(copy.Path, ignored);
+    }
+  }
+
+private:
+  std::map<fs::path, Copy> fInUse;
+  std::multimap<fs::path, Copy> fFree;
+  int fGivenBack = 0;
+};
+
+Copies& TheCopies() {
+  static Copies copies;
+  return copies;
+}
+
 // The running test's name as a folder name (parameterised names hold "/"), numbered so that
 // several installations of one test do not meet.
 std::string FolderName(const std::string& name) {
@@ -258,14 +409,10 @@ private:
 TestInstallation::TestInstallation(const InstallationShape& shape, const std::string& name) {
   recman::SetRecordManagerSyncs(false);
   const fs::path& source = TheTemplates().Of(shape);
-  fPath = fs::path(FreshFolder(FolderName(name))).parent_path();
-  CopyTree(source, fPath);
+  fPath = TheCopies().Take(source, ProcessTempFolder() / FolderName(name));
 }
 
-TestInstallation::~TestInstallation() {
-  std::error_code ignored;
-  fs::remove_all(fPath, ignored);
-}
+TestInstallation::~TestInstallation() { TheCopies().GiveBack(fPath); }
 
 std::unique_ptr<TzvDefaultDatabase> TestInstallation::Database(const std::string& company,
                                                                const std::string& user) const {

@@ -1,8 +1,8 @@
 // Installations for tests that need the real thing on disk (the register, the definition files and
 // an empty record file for every declared table). Making one costs hundreds of record files, each
 // created, so an installation of a given shape is made only once per build, as a template that
-// the test programs of that build share, and every test gets a plain copy of it in a folder of its
-// own.
+// the test programs of that build share, and every test gets a copy of it in a folder of its own:
+// a copy an earlier test of the process gave back, put back as the template, or a new one.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,10 @@ struct InstallationShape {
 InstallationShape FullDemo();
 
 // A copy of the template installation of a shape in a fresh folder below the process's temporary
-// folder, removed with everything in it when the object goes (close every database on it first).
+// folder, which goes when the object goes (close every database on it first): the copy is put back
+// as its template and kept for the next test of the process that asks for the shape, a copy that
+// cannot be (a folder added, removed or changed) removed. A process made by fork leaves the copy
+// to its parent.
 // The template is made by the installation maker when no process of the build has made it yet,
 // without disk syncs (it is only ever copied), and kept beside the programs for the next. Raises what the installation maker raises, or std::filesystem::filesystem_error
 // when a copy fails. Not for use from several threads at once.
