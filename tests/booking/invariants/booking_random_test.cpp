@@ -16,6 +16,7 @@
 #include "foundation/exception.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_sale_lines.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/two_stations.h"
@@ -155,6 +156,18 @@ protected:
            t.Open();
            if (t.GotoRecord(row->Id)) t.Delete();
          }},
+        {"a sale line",
+         [this](std::mt19937& random) {
+           std::vector<int32_t> ids;
+           _TTableEMBooking& t = BookingsTable();
+           t.SetIndexNumber(0);
+           for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.Obj().RecordId->AsInteger());
+           const int32_t* id = Pick(random, ids);
+           if (id == nullptr) return;
+           // A third of them invoiced: the booking then stays with them.
+           PlainRow(kEMBookingSaleLinesLayout,
+                    {{"BookingRecordId", Variant(*id)}, {"InvoiceStatus", Variant(random() % 3 == 0 ? 1 : 0)}});
+         }},
         {"delete a booking",
          [this](std::mt19937& random) {
            const auto numbers = Numbers();
@@ -193,13 +206,28 @@ protected:
             r.From < other.To)
           return "room " + r.Room + " held by row " + std::to_string(other.Id) + " and " + row;
     }
-    // A type's rooms are never booked beyond its count on a night: the group rows and the rooms
-    // booked by name, a row under a group row being one of the group row's.
+    for (const auto& [layout, name] : {std::pair{&kEMBookingSaleLinesLayout, "sale line"},
+                                       std::pair{&kEMBookingMonthsLayout, "months row"}}) {
+      TzvTable dependent(db_.get());
+      dependent.UseLayout(*layout);
+      dependent.Open();
+      std::map<int32_t, bool> known;
+      _TTableEMBooking& heads = BookingsTable();
+      heads.SetIndexNumber(0);
+      for (dependent.First(); !dependent.Eof(); dependent.Next()) {
+        const int32_t id = dependent.FieldByNameZv("BookingRecordId")->AsInteger();
+        if (known.count(id) == 0) known[id] = heads.Findkey({Variant(id)});
+        if (!known[id]) return std::string(name) + " of booking " + std::to_string(id) + ", which is gone";
+      }
+    }
+    // A type's rooms are never booked beyond its count on a night. The count is held by the group
+    // rows; a room booked by name is one of a group row's rooms, allocated, and counts only for
+    // itself (above).
     for (const auto& [group, count] : {std::pair<std::string, int32_t>{"DBL", 10}, {"SGL", 5}})
       for (int day = 1; day <= 28; ++day) {
         int32_t held = 0;
         for (const TRow& r : rows)
-          if (r.Group == group && r.Master <= 0 && r.From <= Mar(day) && Mar(day) < r.To) held += r.Reserved;
+          if (r.Group == group && r.Room.empty() && r.From <= Mar(day) && Mar(day) < r.To) held += r.Reserved;
         if (held > count)
           return group + " holds " + std::to_string(held) + " rooms on March " + std::to_string(day) + ", of " +
                  std::to_string(count);
