@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "booking/reservations.h"
@@ -124,6 +126,35 @@ void UnderLock(TzvTable& t, F&& change) {
   });
   change();
 }
+
+// A waiting lock on a group's row, held from before a booking checks what is free until its
+// transaction has ended (the holder outlives RunInTransaction): two desks booking a room, or the
+// last rooms of a type, at once book one after the other, the second checking what the first
+// stored. No lock for a group that is not there (the booking's checks say so).
+class TGroupBookingLock {
+public:
+  explicit TGroupBookingLock(TzvDefaultDatabase& db) : fDb(db) {}
+  ~TGroupBookingLock() {
+    if (fBookmark == 0) return;
+    try {
+      fTable->UnLock(fBookmark);
+    } catch (...) {
+      // The lock goes with the table's handle.
+    }
+  }
+  void Take(int32_t owner, const std::string& groupId) {
+    if (fBookmark != 0 || groupId.empty()) return;
+    fTable = fDb.Factory(&k_TTableEMResourceGroupClass);
+    fTable->Open();
+    fTable->SetIndexNumber(kGroupsByOwnerAndId);
+    if (fTable->Findkey({Variant(owner), Variant(groupId)})) fBookmark = fTable->Lock(lmS_WAIT_LOCK).RecPtr;
+  }
+
+private:
+  TzvDefaultDatabase& fDb;
+  std::unique_ptr<TzvTable> fTable;
+  int32_t fBookmark = 0;
+};
 
 }  // namespace
 
@@ -400,10 +431,16 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
   if (r.ToTime < r.FromTime) Fail("Til verður að vera eftir frá", {}, 3024708);
 
   int32_t result = 0;
+  TGroupBookingLock groupLock(fDb);
   RunInTransaction(&fDb, [&] {
     const int32_t owner = r.ResourceOwnerRecId;
     if (!r.ResourceId.empty() && r.NumberOfResourcesReserved > 1)
       Fail("Það er ekki hægt að bóka mörg eintök af sama forða", {}, 3024709);
+    groupLock.Take(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty()
+                              ? r.ResourceTypeId
+                              : EMResourceExists(fDb, r.ResourceId, owner, false)
+                                    ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
+                                    : std::string());
     // A reservation's block rows carry the reservation's number, which names no booking.
     const bool ownerOfNumber = a.ReservationRow ? ReservationExists(fDb, r.BookingNumber)
                                                 : [&] {

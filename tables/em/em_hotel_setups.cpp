@@ -194,6 +194,8 @@ void _TTableEMHotelroomOptionsSelection::DeletePrices() {
 }
 
 void _TTableEMHotelroomOptionsSelection::InternalDelete() {
+  // The room bookings priced by the set-up name it.
+  if (std::string refusal; !_TTableEMHotelroomOptionsSelection::CanDelete(refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
     DeleteLinks();
     DeleteOptions();

@@ -5,6 +5,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
@@ -69,6 +70,11 @@ void _TTableEMResourceGroupOwner::DoOnNewRecord() {
 
 bool _TTableEMResourceGroupOwner::CanDelete(std::string& errorText) {
   return CanDeleteEMHotel(GetDefaultDatabase(*this), FieldByNameZv("RecordId")->AsInteger(), errorText);
+}
+
+void _TTableEMResourceGroupOwner::InternalDelete() {
+  if (std::string refusal; !_TTableEMResourceGroupOwner::CanDelete(refusal)) throw Exception(refusal);
+  TzvTable::InternalDelete();
 }
 
 void _TTableEMResourceGroupOwner::Validate(std::vector<std::string>* warningMessage) {

@@ -326,7 +326,10 @@ void _TTableEMResourceGroup::DoOnLookupfields() {
     parent->SetAsString(id.empty() ? std::string() : GeGroupsName(db, kGroupParent, id));
   }
 }
+// The bookings and rooms of a group name it: whoever deletes, asking CanDelete or not, it stays
+// while they do. So does a room its bookings name.
 void _TTableEMResourceGroup::InternalDelete() {
+  if (std::string refusal; !_TTableEMResourceGroup::CanDelete(refusal)) throw Exception(refusal);
   TzvTable::InternalDelete();
   GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
 }
@@ -335,6 +338,7 @@ void _TTableEMResource::InternalPost() {
   GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
 }
 void _TTableEMResource::InternalDelete() {
+  if (std::string refusal; !_TTableEMResource::CanDelete(refusal)) throw Exception(refusal);
   TzvTable::InternalDelete();
   GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
 }

@@ -49,6 +49,8 @@ public:
 protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
+  // Refuses as CanDelete does: the room types name their hotel.
+  void InternalDelete() override;
 };
 
 // Hotels (owners of type 1): how many there are; the only one's record id (false, hotelId

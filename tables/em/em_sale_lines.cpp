@@ -506,6 +506,11 @@ bool _TTableEMBookingSaleLines::CanDelete(std::string& errorText) {
   return EMBookingSaleLines_CanDelete(GetDefaultDatabase(*this), FieldByNameZv("RecordId")->AsInteger(), errorText);
 }
 
+void _TTableEMBookingSaleLines::InternalDelete() {
+  if (std::string refusal; !_TTableEMBookingSaleLines::CanDelete(refusal)) throw Exception(refusal);
+  TzvTable::InternalDelete();
+}
+
 // The line and the extra lines its item brings along are written in one transaction; the extra
 // lines go through an object of their own, so the object posting this line keeps its row. The
 // stay-fee test reads this line's own item, read before any extra line is made.

@@ -69,6 +69,8 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  // Refuses an invoiced line as CanDelete does: its invoice was made from it.
+  void InternalDelete() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnNewRecord() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -71,7 +72,9 @@ Variant ORMemberFeeTransOldValueOf(TzvTable& table, TzvField& field) {
   return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)] : Variant();
 }
 
-// Moves the batch's counters; the batch table stands on the batch. The lines do not follow the
+// Moves the batch's counters; the batch table stands on the batch. Another user may be charging
+// the same batch: its record is taken up under a waiting lock, so the counters moved are those
+// stored, and the change stays the transaction's until it ends. The lines do not follow the
 // batch's own post meanwhile.
 void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batch, int32_t count, double amount) {
   struct Suspend {
@@ -80,6 +83,12 @@ void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batc
     ~Suspend() { Flag = Was; }
   } suspend{lines.DoNotScroll, std::exchange(lines.DoNotScroll, true)};
   ORMemberFeeTransHeadObject& h = batch.Obj();
+  const int32_t bookmark = batch.IsLocked() ? 0 : batch.Lock(lmS_WAIT_LOCK).RecPtr;
+  TzvTableState guard;
+  guard.OnExit([&batch, bookmark] {
+    if (batch.State() == dsEdit) batch.Cancel();
+    if (bookmark != 0) batch.UnLock(bookmark);
+  });
   batch.Edit();
   h.Count->SetAsInteger(h.Count->AsInteger() + count);
   h.Amount->SetAsFloat(h.Amount->AsFloat() + amount);
@@ -150,11 +159,10 @@ void _TTableORMemberFeeTrans::DoOnLookupfields() {
     }
   }
   if (TzvField* paid = FieldByNameZv("PayedIt"); paid != nullptr && paid->Active()) {
-    _TTableORMemberFeeTransHead& batch = GetHeadTable();
+    _TTableORMemberFeeTransHead* batch = LookupBatch();
     bool payed;
-    if (!batch.Eof() && batch.Obj().RecordId->AsInteger() == o.HeadId->AsInteger() &&
-        batch.Obj().BatchStatus->AsInteger() == kORFeeBatchSettled)
-      payed = batch.Obj().BatchNumber->AsInteger() != 0 || batch.Obj().AcquirersIdCode->AsString() == "D";
+    if (batch != nullptr && batch->Obj().BatchStatus->AsInteger() == kORFeeBatchSettled)
+      payed = batch->Obj().BatchNumber->AsInteger() != 0 || batch->Obj().AcquirersIdCode->AsString() == "D";
     else
       payed = ARBankServiceClaimPayed(db, o.ClaimNumber->AsInteger());
     paid->SetAsBoolean(payed);
@@ -201,6 +209,24 @@ _TTableORMemberFeeTransHead& _TTableORMemberFeeTrans::GetHeadTable() {
     batch.Findkey({Variant(head)});
   }
   return batch;
+}
+
+// A lookup never moves a linked batch table: its user may be walking it, and a walk past its last
+// batch would be sent back to the batch of the line the walk's own scroll brought up.
+_TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::LookupBatch() {
+  const int32_t head = fObj->HeadId->AsInteger();
+  if (fHeadTableMaster != nullptr && !fOwnedHead) {
+    _TTableORMemberFeeTransHead& linked = *fHeadTableMaster;
+    if (!linked.Eof() && !linked.IsEmpty() && linked.Obj().RecordId->AsInteger() == head) return &linked;
+    if (!fLookupHead) {
+      fLookupHead = std::make_unique<_TTableORMemberFeeTransHead>(Database());
+      fLookupHead->Open();
+    }
+    fLookupHead->SetIndexNumber(0);
+    return fLookupHead->Findkey({Variant(head)}) ? fLookupHead.get() : nullptr;
+  }
+  _TTableORMemberFeeTransHead& batch = GetHeadTable();
+  return !batch.Eof() && batch.Obj().RecordId->AsInteger() == head ? &batch : nullptr;
 }
 
 // The batch whose counters the current line moves: the linked one as it stands, or the line's own

@@ -123,8 +123,11 @@ protected:
 
 private:
   _TTableORMemberFeeTransHead* CountingBatch();
+  // The line's batch for its shown fields, positioned; nullptr when it is missing.
+  _TTableORMemberFeeTransHead* LookupBatch();
   _TTableORMemberFeeTransHead* fHeadTableMaster = nullptr;
   std::unique_ptr<_TTableORMemberFeeTransHead> fOwnedHead;
+  std::unique_ptr<_TTableORMemberFeeTransHead> fLookupHead;
   TDataSet::TDataSetNotifyEvent fAfterScroll;
   std::unique_ptr<TCRMPerson> fCRMPerson;
 };

@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -303,15 +304,22 @@ bool _TTableORMemberFee::FindRecord(int32_t batchKey, const std::string& member)
 
 // ---- rules
 
+namespace {
+
+// Empty when no charge line names the fee's batch key, else why the fee must stay.
+std::string ORMemberFeeChargedText(TzvDefaultDatabase& db, int32_t batchKey) {
+  if (batchKey == 0 || !TableHasTransactions(db, &k_TTableORMemberFeeTransClass, _TTableORMemberFeeTrans::kByBatchKey,
+                                             {Variant(batchKey)}))
+    return "";
+  return zvFormatString("Viðkomandi hefur greiðsluhreyfingar.", {}, 3025268);
+}
+
+}  // namespace
+
 bool _TTableORMemberFee::CanDelete(std::string& errorText) {
   if (!TzvRecordTable::CanDelete(errorText)) return false;
-  const int32_t batchKey = fObj->BatchKey->AsInteger();
-  if (batchKey == 0) return true;
-  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableORMemberFeeTransClass,
-                            _TTableORMemberFeeTrans::kByBatchKey, {Variant(batchKey)}))
-    return true;
-  errorText = zvFormatString("Viðkomandi hefur greiðsluhreyfingar.", {}, 3025268);
-  return false;
+  errorText = ORMemberFeeChargedText(GetDefaultDatabase(*this), fObj->BatchKey->AsInteger());
+  return errorText.empty();
 }
 
 void _TTableORMemberFee::Validate(std::vector<std::string>* warningMessage) {
@@ -431,7 +439,12 @@ void _TTableORMemberFee::InternalPost() {
 
 void _TTableORMemberFee::InternalDelete() {
   const int32_t recordId = fObj->RecordId->AsInteger();
+  const int32_t batchKey = fObj->BatchKey->AsInteger();
   RunInTransaction(Database(), [&] {
+    // Its charge lines find their fee by its batch key: whoever deletes, asking CanDelete or not,
+    // a charged fee stays.
+    if (const std::string charged = ORMemberFeeChargedText(GetDefaultDatabase(*this), batchKey); !charged.empty())
+      throw Exception(charged);
     if (!fTableGePersonLink) CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEGEPERSONLINK), fTableGePersonLink);
     TzvTable& links = *fTableGePersonLink;
     links.SetIndexNumber(15);

@@ -1,0 +1,300 @@
+// Resource bookings of a hotel under random use through the resource booking service: bookings
+// made, named rooms and rooms of a type booked, rows re-dated, their counts changed, cancelled
+// and deleted, whole bookings deleted, each step followed by the bookings' invariants: a room is
+// never held twice for one night, every row finds its booking and its group row, and a booking's
+// counters equal the sums over its rows. A program of its own, so that the long booking program
+// does not grow.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_sale_lines.h"
+#include "tests/booking/booking_services_fixture.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/two_stations.h"
+
+namespace zv::testing {
+namespace {
+
+struct TRoomOf {
+  const char* Room;
+  const char* Group;
+};
+constexpr TRoomOf kRooms[] = {{"101", "DBL"}, {"102", "DBL"}, {"103", "DBL"}, {"201", "SGL"}};
+
+class BookingRandom : public BookingServicesTest {
+protected:
+  void SetUp() override {
+    BookingServicesTest::SetUp();
+    Stock();
+  }
+
+  struct TRow {
+    int32_t Id, Master, Reserved, Confirmed, Linked, Owner;
+    std::string Number, Group, Room;
+    double From, To;
+  };
+  void TearDown() override {
+    rowsTable_.reset();
+    bookingsTable_.reset();
+    BookingServicesTest::TearDown();
+  }
+  // The tables the steps and the invariants read, opened once.
+  _TTableEMResourceBooking& RowsTable() {
+    if (!rowsTable_) {
+      rowsTable_ = std::make_unique<_TTableEMResourceBooking>(db_.get());
+      rowsTable_->Open();
+    }
+    return *rowsTable_;
+  }
+  _TTableEMBooking& BookingsTable() {
+    if (!bookingsTable_) {
+      bookingsTable_ = std::make_unique<_TTableEMBooking>(db_.get());
+      bookingsTable_->Open();
+    }
+    return *bookingsTable_;
+  }
+
+  std::vector<TRow> Rows() {
+    _TTableEMResourceBooking& t = RowsTable();
+    t.SetIndexNumber(0);
+    std::vector<TRow> rows;
+    auto i = [&](const char* name) { return t.FieldByNameZv(name)->AsInteger(); };
+    auto s = [&](const char* name) { return t.FieldByNameZv(name)->AsString(); };
+    for (t.First(); !t.Eof(); t.Next())
+      rows.push_back({i("RecordId"), i("ResourceLinkMasterRecId"), i("NumberOfResourcesReserved"),
+                      i("NumberOfResourcesConfirmed"), i("ResourceLinkCount"), i("ResourceOwnerRecId"),
+                      s("BookingNumber"), s("GroupId"), s("ResourceCode"), t.FieldByNameZv("DateFrom")->AsFloat(),
+                      t.FieldByNameZv("DateTo")->AsFloat()});
+    return rows;
+  }
+  std::vector<std::string> Numbers() {
+    _TTableEMBooking& t = BookingsTable();
+    t.SetIndexNumber(0);
+    std::vector<std::string> numbers;
+    for (t.First(); !t.Eof(); t.Next()) numbers.push_back(t.Obj().BookingNumber->AsString());
+    return numbers;
+  }
+  template <class T>
+  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
+    if (from.empty()) return nullptr;
+    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  }
+  // A stay of one to four nights starting in the first three weeks of March.
+  static std::pair<double, double> Stay(std::mt19937& random) {
+    const int from = 1 + static_cast<int>(random() % 20);
+    return {Mar(from), Mar(from + 1 + static_cast<int>(random() % 4))};
+  }
+
+  std::vector<TRandomOperation> Operations() {
+    return {
+        {"new booking",
+         [this](std::mt19937&) {
+           if (Numbers().size() >= 4) return;
+           Book(kEMKindHotel, "H" + std::to_string(next_++), Mar(1), Mar(28), "HOT1");
+         }},
+        {"book a room",
+         [this](std::mt19937& random) {
+           const auto numbers = Numbers();
+           const std::string* number = Pick(random, numbers);
+           if (number == nullptr) return;
+           const TRoomOf& room = kRooms[random() % std::size(kRooms)];
+           const auto [from, to] = Stay(random);
+           BookRow(*number, room.Group, room.Room, from, to);
+         },
+         4},
+        {"book rooms of a type",
+         [this](std::mt19937& random) {
+           const auto numbers = Numbers();
+           const std::string* number = Pick(random, numbers);
+           if (number == nullptr) return;
+           const auto [from, to] = Stay(random);
+           BookRow(*number, random() % 2 == 0 ? "DBL" : "SGL", "", from, to, 1 + static_cast<int32_t>(random() % 3));
+         },
+         2},
+        {"re-date a row",
+         [this](std::mt19937& random) {
+           const auto rows = Rows();
+           const TRow* row = Pick(random, rows);
+           if (row == nullptr) return;
+           const auto [from, to] = Stay(random);
+           svc_->ChangeResourceBooking(row->Id, from, to, Field(row->Id, "PriceRecId"), "",
+                                       Field(row->Id, "LabelColor"), random() % 2 == 0, true);
+         },
+         2},
+        {"change a count",
+         [this](std::mt19937& random) {
+           std::vector<TRow> typed;
+           for (const TRow& r : Rows())
+             if (r.Room.empty()) typed.push_back(r);
+           const TRow* row = Pick(random, typed);
+           if (row == nullptr) return;
+           const int32_t price = Field(row->Id, "PriceRecId");
+           svc_->ChangeResourceGroupBooking(row->Id, row->From, row->To, price, price,
+                                            1 + static_cast<int32_t>(random() % 4), row->Reserved,
+                                            Field(row->Id, "LabelColor"));
+         }},
+        {"cancel a row",
+         [this](std::mt19937& random) {
+           const auto rows = Rows();
+           if (const TRow* row = Pick(random, rows)) svc_->CancelResourceBooking(row->Id);
+         }},
+        {"delete a row",
+         [this](std::mt19937& random) {
+           const auto rows = Rows();
+           const TRow* row = Pick(random, rows);
+           if (row == nullptr) return;
+           _TTableEMResourceBooking t(db_.get());
+           t.Open();
+           if (t.GotoRecord(row->Id)) t.Delete();
+         }},
+        {"a sale line",
+         [this](std::mt19937& random) {
+           std::vector<int32_t> ids;
+           _TTableEMBooking& t = BookingsTable();
+           t.SetIndexNumber(0);
+           for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.Obj().RecordId->AsInteger());
+           const int32_t* id = Pick(random, ids);
+           if (id == nullptr) return;
+           // A third of them invoiced: the booking then stays with them.
+           PlainRow(kEMBookingSaleLinesLayout,
+                    {{"BookingRecordId", Variant(*id)}, {"InvoiceStatus", Variant(random() % 3 == 0 ? 1 : 0)}});
+         }},
+        {"delete a booking",
+         [this](std::mt19937& random) {
+           const auto numbers = Numbers();
+           const std::string* number = Pick(random, numbers);
+           if (number == nullptr) return;
+           _TTableEMBooking t(db_.get());
+           t.BookingType = kEMKindHotel;
+           t.Open();
+           t.SetIndexNumber(kEMBookingByNumber);
+           if (t.Findkey({Variant(*number)})) t.Delete();
+         }},
+    };
+  }
+
+  // What is broken in the bookings as stored; empty when everything holds.
+  std::string BookingInvariants() {
+    const std::vector<TRow> rows = Rows();
+    std::map<int32_t, const TRow*> byId;
+    for (const TRow& r : rows) byId[r.Id] = &r;
+    struct TSums {
+      int32_t Reserved = 0, Confirmed = 0, Allocated = 0;
+    };
+    std::map<std::string, TSums> sums;
+    for (const std::string& n : Numbers()) sums[n];
+    for (const TRow& r : rows) {
+      const std::string row = "row " + std::to_string(r.Id) + " (" + r.Number + " " + r.Group + " " + r.Room + ")";
+      auto booking = sums.find(r.Number);
+      if (booking == sums.end()) return row + " has no booking";
+      if (r.Master > 0 && byId.count(r.Master) == 0) return row + " has lost its group row " + std::to_string(r.Master);
+      booking->second.Reserved += r.Reserved;
+      booking->second.Confirmed += r.Confirmed;
+      if (r.Room.empty()) booking->second.Allocated += r.Linked;
+      if (r.Room.empty()) continue;
+      for (const TRow& other : rows)
+        if (other.Id < r.Id && other.Owner == r.Owner && other.Room == r.Room && other.From < r.To &&
+            r.From < other.To)
+          return "room " + r.Room + " held by row " + std::to_string(other.Id) + " and " + row;
+    }
+    for (const auto& [layout, name] : {std::pair{&kEMBookingSaleLinesLayout, "sale line"},
+                                       std::pair{&kEMBookingMonthsLayout, "months row"}}) {
+      TzvTable dependent(db_.get());
+      dependent.UseLayout(*layout);
+      dependent.Open();
+      std::map<int32_t, bool> known;
+      _TTableEMBooking& heads = BookingsTable();
+      heads.SetIndexNumber(0);
+      for (dependent.First(); !dependent.Eof(); dependent.Next()) {
+        const int32_t id = dependent.FieldByNameZv("BookingRecordId")->AsInteger();
+        if (known.count(id) == 0) known[id] = heads.Findkey({Variant(id)});
+        if (!known[id]) return std::string(name) + " of booking " + std::to_string(id) + ", which is gone";
+      }
+    }
+    // A type's rooms are never booked beyond its count on a night. The count is held by the group
+    // rows; a room booked by name is one of a group row's rooms, allocated, and counts only for
+    // itself (above).
+    for (const auto& [group, count] : {std::pair<std::string, int32_t>{"DBL", 10}, {"SGL", 5}})
+      for (int day = 1; day <= 28; ++day) {
+        int32_t held = 0;
+        for (const TRow& r : rows)
+          if (r.Group == group && r.Room.empty() && r.From <= Mar(day) && Mar(day) < r.To) held += r.Reserved;
+        if (held > count)
+          return group + " holds " + std::to_string(held) + " rooms on March " + std::to_string(day) + ", of " +
+                 std::to_string(count);
+      }
+    _TTableEMBooking& t = BookingsTable();
+    t.SetIndexNumber(0);
+    for (t.First(); !t.Eof(); t.Next()) {
+      const EMBookingObject& b = t.Obj();
+      const TSums& s = sums[b.BookingNumber->AsString()];
+      if (b.ReservedResources->AsInteger() != s.Reserved || b.ConfirmedResources->AsInteger() != s.Confirmed ||
+          b.AllocatedResources->AsInteger() != s.Allocated)
+        return "booking " + b.BookingNumber->AsString() + " counts " + b.ReservedResources->AsString() + "/" +
+               b.ConfirmedResources->AsString() + "/" + b.AllocatedResources->AsString() + ", its rows " +
+               std::to_string(s.Reserved) + "/" + std::to_string(s.Confirmed) + "/" + std::to_string(s.Allocated);
+    }
+    return "";
+  }
+
+  int next_ = 100;
+  std::unique_ptr<_TTableEMResourceBooking> rowsTable_;
+  std::unique_ptr<_TTableEMBooking> bookingsTable_;
+};
+
+TEST_F(BookingRandom, NoRoomHeldTwiceNoRowWithoutItsBookingAndCountersFollowTheRows) {
+  const int steps = RandomSteps(30);
+  int refused = 0;
+  auto refusals = [&refused](const std::exception& e) {
+    if (dynamic_cast<const Exception*>(&e) == nullptr) return false;
+    ++refused;
+    return true;
+  };
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, Operations(), [this] { return BookingInvariants(); }, refusals);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+  EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+// Two desks booking the same room for the same nights at once: one gets it, the other is refused,
+// and nothing is held twice.
+TEST_F(BookingRandom, TwoDesksBookingTheSameRoomAtOnceDoNotBothGetIt) {
+  Book(kEMKindHotel, "H100", Mar(1), Mar(28), "HOT1");
+  Book(kEMKindHotel, "H200", Mar(1), Mar(28), "HOT1");
+  struct Case {
+    const char* What;
+    const char* Group;
+    const char* Room;
+  } cases[] = {{"a named room", "DBL", "102"}};
+  for (const Case& c : cases) {
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      TEMResourceBookingServiceTableImp svc(*db);
+      together();
+      try {
+        svc.BookResource(Request(station == 0 ? "H100" : "H200", c.Group, c.Room, Mar(5), Mar(7), 1));
+      } catch (const Exception&) {
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(first + second, 1) << c.What << ": one booked, the other refused";
+    EXPECT_EQ(BookingInvariants(), "") << c.What;
+    for (const char* file : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / file);
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
