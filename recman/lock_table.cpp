@@ -373,7 +373,10 @@ bool ClientLocks::WaiterBefore(uint32_t position, LockHolder& holder) {
     const uint64_t ticket = At<uint64_t>(record, kWaitTicketAt).load();
     if (ticket == 0 || (ticket_ != 0 && ticket >= ticket_)) continue;
     if (FirstConflict(fd_, kSlotBase + s, 1) < 0) continue;
-    if (!ReadHolder(position, holder)) ReadSlot(s, kLockRecord | kLockExplicit, holder);
+    if (!ReadHolder(position, holder)) {
+      ReadSlot(s, kLockRecord | kLockExplicit, holder);
+      holder.standingOnly = true;
+    }
     return true;
   }
   return false;

@@ -34,6 +34,10 @@ struct LockHolder {
   int64_t transactionStartMs = 0;  // 0: not in a transaction
   int32_t level = 0;
   char displayName[64] = {};
+  // Set when a lock was refused only because a client that came first stands in the record's line
+  // while nobody holds the record: that client takes it at its next look, so no wait for it can
+  // close a circle.
+  bool standingOnly = false;
 };
 
 // Lock-information flag bits.

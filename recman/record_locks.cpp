@@ -145,16 +145,19 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
     }
     // A holder in this process: find its session.
     const Session* other = nullptr;
-    if (holder.pid == m.pid) {
+    if (holder.pid == m.pid && !holder.standingOnly) {
       ClientKey k;
       std::memcpy(k.data(), holder.client, 16);
       auto it = m.sessions.find(k);
       if (it != m.sessions.end()) other = it->second.get();
     }
     if (other) {
-      if (other->thread == std::this_thread::get_id()) return kStatusDeadlock;
-      for (const Session* s = other; s; s = s->waitingFor)
-        if (s == h.session) return kStatusDeadlock;
+      bool circle = other->thread == std::this_thread::get_id();
+      for (const Session* s = other; s && !circle; s = s->waitingFor) circle = s == h.session;
+      if (circle) {
+        h.session->waitingFor = nullptr;
+        return kStatusDeadlock;
+      }
     }
     h.session->waitingFor = other;
     line.Stand(locks, position);

@@ -171,5 +171,46 @@ TEST_F(RecmanLockLine, ATransactionsWriteMeetsAnotherProcesssExplicitLockUntilIt
   EXPECT_EQ(NameOf(r), "uno");
 }
 
+// Two clients of one process draw one record in turn, each in transactions of its own (wait lock,
+// update, unlock, end), as two users drawing numbers from one counter row do: a client that finds
+// the other standing in the line while nobody holds the record waits its turn, never 78.
+TEST_F(RecmanLockLine, TwoClientsOfOneProcessTakingTurnsNeverMeetADeadlock) {
+  constexpr int kRounds = 25;
+  auto draw = [this](char who, std::vector<int16_t>& statuses) {
+    const Client me = MakeClient('T', who);
+    Block b{};
+    if (Open(b, "LINE.DAT", 0, "", &me) != 0) {
+      statuses.push_back(-1);
+      return;
+    }
+    std::array<uint8_t, 256> key{};
+    const int32_t id = 1;
+    std::memcpy(key.data(), &id, 4);
+    for (int i = 0; i < kRounds; ++i) {
+      int16_t st = Tx(kOpBeginTransaction, me);
+      std::string r(16, '\0');
+      uint32_t len = static_cast<uint32_t>(r.size());
+      if (st == 0) st = Call(kOpGetEqual + kSingleWaitLock, b, r.data(), len, key.data(), 0, &me);
+      if (st == 0) {
+        r = Rec16(1, std::string(1, who) + std::to_string(i));
+        len = static_cast<uint32_t>(r.size());
+        st = Call(kOpUpdate, b, r.data(), len, key.data(), 0, &me);
+      }
+      uint32_t none = 0;
+      if (st == 0) st = Call(kOpUnlock, b, nullptr, none, key.data(), 0, &me);
+      statuses.push_back(st);
+      Tx(st == 0 ? kOpEndTransaction : kOpAbortTransaction, me);
+    }
+    Close(b, &me);
+  };
+  std::vector<int16_t> first, second;
+  std::thread a(draw, 'a', std::ref(first));
+  std::thread c(draw, 'b', std::ref(second));
+  a.join();
+  c.join();
+  EXPECT_EQ(first, std::vector<int16_t>(kRounds, 0));
+  EXPECT_EQ(second, std::vector<int16_t>(kRounds, 0));
+}
+
 }  // namespace
 }  // namespace recman::test
