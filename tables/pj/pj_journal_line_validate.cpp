@@ -81,7 +81,7 @@ struct PjLineCheck {
   std::string Employee, ShownEmployee;
   bool JobFound = false;
   PJJobObject* Job = nullptr;
-  std::string Messages;
+  std::string Messages{};
   TField* Failed = nullptr;
 
   void Error(const std::string& text, TzvField* field) {
