@@ -1,0 +1,178 @@
+// The customer ledger under random use: entries booked, their amount, date, customer, dimensions,
+// kind and text edited, entries deleted and the balance file rebuilt, each step followed by the
+// ledger's invariants: every balance row equals the entries it sums, month by month and by kind,
+// and no row is kept with nothing in it. Two stations booking for the same customers at once
+// leave the same balance rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_balance_queries.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/ge/account_periods.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
+#include "tests/tables/ar/ledger_fixture.h"
+#include "tests/tables/ar/open_item_invariants.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr const char* kRandomCustomers[] = {"17", "19", "230"};
+constexpr const char* kRandomDims[] = {"", "01", "02"};
+constexpr int32_t kDim1Setting = 2;  // dimension 1 in use; 2 and 3 are not kept
+
+template <class T>
+const T* PickOne(std::mt19937& random, const std::vector<T>& from) {
+  if (from.empty()) return nullptr;
+  return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+}
+
+// A date of 2024 (the one period) or, now and then, of 2025, which no period holds.
+uint32_t RandomDate(std::mt19937& random) {
+  return PackDate(random() % 8 == 0 ? 2025 : 2024, 1 + random() % 12, 1 + random() % 28);
+}
+double RandomAmount(std::mt19937& random) { return 10.0 * std::uniform_int_distribution<int>(-40, 60)(random); }
+
+std::vector<int32_t> EntryIds(_TTableARTrans& t) {
+  std::vector<int32_t> ids;
+  t.SetIndexNumber(0);
+  for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.Obj().RecordId->AsInteger());
+  return ids;
+}
+
+// On a random entry, out of any edit a refused step left; false when there is none.
+bool OnEntry(_TTableARTrans& t, std::mt19937& random) {
+  if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+  const auto ids = EntryIds(t);
+  const int32_t* id = PickOne(random, ids);
+  return id != nullptr && t.Findkey({Variant(*id)});
+}
+
+std::vector<TRandomOperation> LedgerOperations(TzvDefaultDatabase& db, _TTableARTrans& t) {
+  return {
+      {"book entry",
+       [&t](std::mt19937& random) {
+         if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+         t.Insert();
+         ARTransObject& o = t.Obj();
+         o.Customer->SetAsString(kRandomCustomers[random() % 3]);
+         o.JournalDate->SetAsDate(RandomDate(random));
+         o.CurAmount->SetAsFloat(RandomAmount(random));
+         o.Dim1->SetAsString(kRandomDims[random() % 3]);
+         o.Dim2->SetAsString(kRandomDims[random() % 3]);
+         o.ARRecordType->SetAsInteger(random() % 6);
+         t.Post();
+       },
+       4},
+      {"edit entry",
+       [&t](std::mt19937& random) {
+         if (!OnEntry(t, random)) return;
+         t.Edit();
+         ARTransObject& o = t.Obj();
+         switch (random() % 7) {
+           case 0: o.CurAmount->SetAsFloat(RandomAmount(random)); break;
+           case 1: o.JournalDate->SetAsDate(RandomDate(random)); break;
+           case 2: o.Customer->SetAsString(kRandomCustomers[random() % 3]); break;
+           case 3: o.Dim1->SetAsString(kRandomDims[random() % 3]); break;
+           case 4: o.Dim2->SetAsString(kRandomDims[random() % 3]); break;
+           case 5: o.ARRecordType->SetAsInteger(random() % 6); break;
+           default: o.Text->SetAsString("Texti " + std::to_string(random() % 100)); break;
+         }
+         t.Post();
+       },
+       4},
+      {"delete entry",
+       [&t](std::mt19937& random) {
+         if (!OnEntry(t, random)) return;
+         t.Delete();
+       },
+       2},
+      {"rebuild balances",
+       [&db, &t](std::mt19937& random) {
+         if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+         std::vector<std::string> customers;
+         if (random() % 2 == 0) customers.push_back(kRandomCustomers[random() % 3]);
+         FixCustomerBalanceTable(db, customers);
+         // The rebuild closes every table of the database.
+         if (!t.Active()) t.Open();
+       }},
+  };
+}
+
+class ArLedgerRandom : public LedgerTest {
+protected:
+  void SetUp() override {
+    LedgerTest::SetUp();
+    db_->SetGeCtrlNumber(kDim1Setting, 1);
+    _TTableGeAccountPeriod p(db_.get());
+    p.Open();
+    p.Insert();
+    p.Obj().PeriodId->SetAsString("2024");
+    p.Obj().FromDate->SetAsDate(PackDate(2024, 1, 1));
+    p.Obj().ToDate->SetAsDate(PackDate(2024, 12, 31));
+    p.Post();
+  }
+
+  // What is broken in the ledger and its balances as stored; empty when everything holds.
+  std::string LedgerInvariants() {
+    _TTableARTrans ledger(db_.get());
+    _TTableARCustomerBalance balance(db_.get());
+    ledger.Open();
+    balance.Open();
+    TzvDefaultDatabase& db = *db_;
+    auto keeps = [&db](int32_t level) {
+      return (level == 1 && Dim1Visible(db)) || (level == 2 && Dim2Visible(db)) || (level == 3 && Dim3Visible(db));
+    };
+    return OpenItemBalanceBroken(*db_, ledger, balance, "Customer", "ARRecordType", keeps, true);
+  }
+
+  static bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
+};
+
+TEST_F(ArLedgerRandom, TheBalanceFileEqualsTheEntriesItSums) {
+  const int steps = RandomSteps(150);
+  _TTableARTrans t(db_.get());
+  t.Open();
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, LedgerOperations(*db_, t), [this] { return LedgerInvariants(); }, Refused);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+}
+
+TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) {
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 21, RandomSteps(25),
+      [this](int station) {
+        struct TStation {
+          std::unique_ptr<TzvDefaultDatabase> Db;
+          std::unique_ptr<_TTableARTrans> Ledger;
+        };
+        auto own = std::make_shared<TStation>();
+        own->Db = Connect(station == 0 ? "anna" : "bjorn");
+        own->Ledger = std::make_unique<_TTableARTrans>(own->Db.get());
+        own->Ledger->Open();
+        std::vector<TRandomOperation> ops;
+        // No rebuild: it closes the other station's view of nothing, but empties the file under it.
+        for (TRandomOperation& op : LedgerOperations(*own->Db, *own->Ledger))
+          if (op.Name != "rebuild balances") ops.push_back(std::move(op));
+        return TStationOperations{std::move(ops), own};
+      },
+      Refused);
+  for (const std::string& report : reports) EXPECT_EQ(report, "");
+  EXPECT_EQ(LedgerInvariants(), "");
+}
+
+}  // namespace
+}  // namespace zv::testing
