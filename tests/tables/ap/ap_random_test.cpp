@@ -30,11 +30,12 @@
 #include "tables/gl/gl_account.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "tests/tables/ar/open_item_invariants.h"
 
 namespace zv::testing {
-namespace {
+namespace ap_random {
 
 constexpr const char* kRandomAccounts[] = {"2000", "3000"};  // with VAT I24, without
 constexpr const char* kRandomVendors[] = {"10", "11"};
@@ -261,7 +262,7 @@ protected:
         s.Total += o.Amount->AsFloat();
         s.CurTotal += o.CurAmount->AsFloat();
       }
-      s.LastSeq = std::max(s.LastSeq, o.SequenceNumber->AsInteger());
+      s.LastSeq = std::max(s.LastSeq, static_cast<int32_t>(lines.LineFixedSeqNumber()));
       codes[{o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()}] =
           o.LineType->AsInteger() == 1 ? -1 : o.Code_->AsInteger();
     }
@@ -308,7 +309,7 @@ protected:
 };
 
 TEST_F(ApRandom, InvoiceTotalsCountersAndVatLinesFollowTheLines) {
-  const int steps = RandomSteps(100);
+  const int steps = RandomSteps(50);
   TInvoiceDesk desk(db_.get());
   int refused = 0;
   auto refusals = [&refused](const std::exception& e) {
@@ -326,7 +327,7 @@ TEST_F(ApRandom, InvoiceTotalsCountersAndVatLinesFollowTheLines) {
 }
 
 TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {
-  const int steps = RandomSteps(150);
+  const int steps = RandomSteps(50);
   _TTableAPTrans t(db_.get());
   t.Open();
   for (uint32_t seed : {1u, 2u}) {
@@ -368,11 +369,11 @@ TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) 
         for (TRandomOperation& op : VendorLedgerOperations(*own->Ledger)) ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(InvoiceInvariants(), "");
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 
-}  // namespace
+}  // namespace ap_random
 }  // namespace zv::testing

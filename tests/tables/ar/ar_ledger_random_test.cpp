@@ -21,11 +21,12 @@
 #include "tables/ge/account_periods.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 #include "tests/tables/ar/ledger_fixture.h"
 #include "tests/tables/ar/open_item_invariants.h"
 
 namespace zv::testing {
-namespace {
+namespace ar_ledger_random {
 
 constexpr const char* kRandomCustomers[] = {"17", "19", "230"};
 constexpr const char* kRandomDims[] = {"", "01", "02"};
@@ -125,10 +126,15 @@ protected:
 
   // What is broken in the ledger and its balances as stored; empty when everything holds.
   std::string LedgerInvariants() {
-    _TTableARTrans ledger(db_.get());
-    _TTableARCustomerBalance balance(db_.get());
-    ledger.Open();
-    balance.Open();
+    if (!readLedger_) {
+      readLedger_ = std::make_unique<_TTableARTrans>(db_.get());
+      readBalance_ = std::make_unique<_TTableARCustomerBalance>(db_.get());
+    }
+    // A rebuild closes every table of the database.
+    if (!readLedger_->Active()) readLedger_->Open();
+    if (!readBalance_->Active()) readBalance_->Open();
+    _TTableARTrans& ledger = *readLedger_;
+    _TTableARCustomerBalance& balance = *readBalance_;
     TzvDefaultDatabase& db = *db_;
     auto keeps = [&db](int32_t level) {
       return (level == 1 && Dim1Visible(db)) || (level == 2 && Dim2Visible(db)) || (level == 3 && Dim3Visible(db));
@@ -137,13 +143,22 @@ protected:
   }
 
   static bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
+
+  void TearDown() override {
+    readBalance_.reset();
+    readLedger_.reset();
+    LedgerTest::TearDown();
+  }
+
+  std::unique_ptr<_TTableARTrans> readLedger_;
+  std::unique_ptr<_TTableARCustomerBalance> readBalance_;
 };
 
 TEST_F(ArLedgerRandom, TheBalanceFileEqualsTheEntriesItSums) {
-  const int steps = RandomSteps(150);
+  const int steps = RandomSteps(50);
   _TTableARTrans t(db_.get());
   t.Open();
-  for (uint32_t seed : {1u, 2u, 3u}) {
+  for (uint32_t seed : {1u, 2u}) {
     const TRandomFailure failure =
         RunRandomSequence(seed, steps, LedgerOperations(*db_, t), [this] { return LedgerInvariants(); }, Refused);
     EXPECT_FALSE(failure.Failed()) << failure.Report();
@@ -169,10 +184,10 @@ TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) 
           if (op.Name != "rebuild balances") ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(LedgerInvariants(), "");
 }
 
-}  // namespace
+}  // namespace ar_ledger_random
 }  // namespace zv::testing

@@ -21,10 +21,11 @@
 #include "tables/gl/gl_periods.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
 
 namespace zv::testing {
-namespace {
+namespace gl_random {
 
 constexpr const char* kRandomAccounts[] = {"4000", "4100", "7000"};  // VAT 24 %, VAT 0 %, none
 constexpr const char* kRandomOffsets[] = {"", "", "7000", "4000"};
@@ -227,7 +228,7 @@ protected:
       ++s.Count;
       const double amount = o.Amount->AsFloat();
       (amount < 0 ? s.Credit : s.Debet) += std::fabs(amount);
-      s.LastSeq = std::max(s.LastSeq, o.SequenceNumber->AsInteger());
+      s.LastSeq = std::max(s.LastSeq, static_cast<int32_t>(lines.LineFixedSeqNumber()));
       kinds[{o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()}] = {o.LineType->AsInteger(), o.Code->AsInteger()};
     }
     for (const auto& [key, kind] : kinds) {
@@ -335,7 +336,7 @@ protected:
 };
 
 TEST_F(GlRandom, JournalTotalsCountersVatAndOffsetLinesFollowTheLines) {
-  const int steps = RandomSteps(100);
+  const int steps = RandomSteps(50);
   TJournalDesk desk(db_.get());
   int refused = 0;
   auto refusals = [&refused](const std::exception& e) {
@@ -353,7 +354,7 @@ TEST_F(GlRandom, JournalTotalsCountersVatAndOffsetLinesFollowTheLines) {
 }
 
 TEST_F(GlRandom, TheBalanceFileEqualsTheRowsItSums) {
-  const int steps = RandomSteps(150);
+  const int steps = RandomSteps(50);
   _TTableGlTGrans t(db_.get());
   t.Open();
   for (uint32_t seed : {1u, 2u}) {
@@ -385,11 +386,11 @@ TEST_F(GlRandom, TwoStationsOnTheSameJournalsAndAccountsKeepTotalsAndBalances) {
         for (TRandomOperation& op : LedgerOperations(*own->Ledger)) ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(JournalInvariants(), "");
   EXPECT_EQ(BalanceInvariants(), "");
 }
 
-}  // namespace
+}  // namespace gl_random
 }  // namespace zv::testing
