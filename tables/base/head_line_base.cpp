@@ -1,7 +1,6 @@
 // The document head and line bases: linking, ranging, line numbers, and the head's and lines'
 // posts and deletes in one transaction.
 #include "tables/base/head_line_base.h"
-#include "tables/base/lock_until_commit.h"
 
 #include <cstring>
 #include <utility>
@@ -449,9 +448,12 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
   }
   // An edited or deleted line moves the head's totals as another user's line may be moving them:
   // the head is taken up as stored, under its lock, as a new line takes it to draw its number.
-  // The lock stays until the transaction ends, so that the rows the line's class writes after it
-  // (its VAT and offset lines) find the head locked already.
-  if (!fLockedHead) UnLockWhenTransactionEnds(*fMasterTable, fMasterTable->LockForNewLine());
+  // The lock goes once the line is written (see InternalPost); the head's own write holds the
+  // head from then on until the transaction ends.
+  if (!fLockedHead) {
+    fHeadLockBookmark = fMasterTable->LockForNewLine();
+    if (fHeadLockBookmark != 0) fLockedHead = fMasterTable;
+  }
   // The head is written before the line, inside the same transaction.
   fMasterTable->EditFromLine();
   fMasterTable->RefresHeadFields(*this, deleting);
@@ -467,6 +469,8 @@ void _BaseLineTable::InternalPost() {
     if (headWritten) ReloadMasterAfterRollback();
   });
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    locked.OnExit([this] { ReleaseHeadLock(); });
     if (!SkipRefreshHead) {
       if (fMasterTable)
         RefreshHead(false, headWritten);
@@ -492,6 +496,8 @@ void _BaseLineTable::InternalDelete() {
     if (headWritten) ReloadMasterAfterRollback();
   });
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    locked.OnExit([this] { ReleaseHeadLock(); });
     // While the head is being deleted, nothing is done to it.
     if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
     _TBaseVariationTable::InternalDelete();
