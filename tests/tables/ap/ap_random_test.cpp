@@ -4,8 +4,10 @@
 // and totals equal its lines, its next line number stands past every line, every line finds its
 // head and every VAT line the line it belongs to. The vendor ledger: entries booked, edited in
 // every field that chooses a balance row, and deleted, each step followed by the vendor balances
-// equalling their entries. Two stations working on the same invoice, or booking for the same
-// vendors, at once leave the same counters and balances.
+// equalling their entries. Payment batches: made, payments added, their vendor and amount edited,
+// payments and whole batches deleted, each step followed by a batch's count and total equalling its
+// lines. Two stations working on the same invoice, or booking for the same vendors, at once leave
+// the same counters and balances. A vendor with entries is not deleted from under them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +25,8 @@
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_payment_head.h"
+#include "tables/ap/ap_payment_line.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
@@ -153,6 +157,88 @@ std::vector<TRandomOperation> InvoiceOperations(TInvoiceDesk& desk) {
        [&desk](std::mt19937& random) {
          if (!OnInvoice(desk, random)) return;
          desk.Heads.Delete();
+       }},
+  };
+}
+
+// The tables one user makes payment batches with: the batches, and the lines following them.
+struct TPaymentDesk {
+  explicit TPaymentDesk(TzvDefaultDatabase* db) : Batches(db), Lines(db) {
+    Batches.Open();
+    Lines.Open();
+    Lines.ActiveMaster(&Batches);
+  }
+  _TTableAPInvoicePaymentHead Batches;
+  _TTableAPInvoicePaymentLine Lines;
+};
+
+bool OnBatch(TPaymentDesk& desk, std::mt19937& random) {
+  for (TzvTable* t : std::initializer_list<TzvTable*>{&desk.Lines, &desk.Batches})
+    if (t->State() == dsEdit || t->State() == dsInsert) t->Cancel();
+  const auto ids = RecordIds(desk.Batches);
+  const int32_t* id = PickOne(random, ids);
+  if (id == nullptr) return false;
+  desk.Batches.SetIndexNumber(0);
+  return desk.Batches.Findkey({Variant(*id)});
+}
+
+bool OnPaymentLine(TPaymentDesk& desk, std::mt19937& random) {
+  if (!OnBatch(desk, random)) return false;
+  std::vector<int32_t> seqs;
+  for (desk.Lines.First(); !desk.Lines.Eof(); desk.Lines.Next())
+    seqs.push_back(desk.Lines.Obj().SequenceNumber->AsInteger());
+  const int32_t* seq = PickOne(random, seqs);
+  if (seq == nullptr) return false;
+  desk.Lines.SetIndexNumber(0);
+  return desk.Lines.Findkey({desk.Batches.Obj().RecordId->AsVariant(), Variant(*seq)});
+}
+
+// A payment of part of an open amount, without an invoice behind it.
+void FillPayment(APInvoicePaymentLineObject& o, std::mt19937& random) {
+  constexpr int32_t kWithoutInvoice = 2;
+  o.VendorNumber->SetAsString(kRandomVendors[random() % 2]);
+  o.OriginType->SetAsInteger(kWithoutInvoice);
+  o.CurAmountUnSettled->SetAsFloat(1000);
+  o.CurInvoiceAmount->SetAsFloat(1000);
+  o.CurPayAmount->SetAsFloat(10.0 * std::uniform_int_distribution<int>(0, 90)(random));
+}
+
+std::vector<TRandomOperation> PaymentOperations(TPaymentDesk& desk) {
+  return {
+      {"new batch",
+       [&desk](std::mt19937& random) {
+         OnBatch(desk, random);
+         desk.Batches.Insert();
+         desk.Batches.Obj().Code->SetAsString("GR");
+         desk.Batches.Obj().Description->SetAsString("Greiðslur " + std::to_string(random() % 100));
+         desk.Batches.Post();
+       }},
+      {"add payment",
+       [&desk](std::mt19937& random) {
+         if (!OnBatch(desk, random)) return;
+         desk.Lines.Insert();
+         FillPayment(desk.Lines.Obj(), random);
+         desk.Lines.Post();
+       },
+       4},
+      {"edit payment",
+       [&desk](std::mt19937& random) {
+         if (!OnPaymentLine(desk, random)) return;
+         desk.Lines.Edit();
+         FillPayment(desk.Lines.Obj(), random);
+         desk.Lines.Post();
+       },
+       3},
+      {"delete payment",
+       [&desk](std::mt19937& random) {
+         if (!OnPaymentLine(desk, random)) return;
+         desk.Lines.Delete();
+       },
+       2},
+      {"delete batch",
+       [&desk](std::mt19937& random) {
+         if (!OnBatch(desk, random)) return;
+         desk.Batches.Delete();
        }},
   };
 }
@@ -301,6 +387,37 @@ protected:
     return "";
   }
 
+  // What is broken in the payment batches as stored; empty when everything holds.
+  std::string PaymentInvariants() {
+    _TTableAPInvoicePaymentHead batches(db_.get());
+    _TTableAPInvoicePaymentLine lines(db_.get());
+    batches.Open();
+    lines.Open();
+    struct Summed {
+      int Count = 0;
+      double Pay = 0;
+    };
+    std::map<int32_t, Summed> byBatch;
+    lines.SetIndexNumber(0);
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      Summed& s = byBatch[lines.Obj().HeadId->AsInteger()];
+      ++s.Count;
+      s.Pay += lines.Obj().CurPayAmount->AsFloat();
+    }
+    batches.SetIndexNumber(0);
+    for (batches.First(); !batches.Eof(); batches.Next()) {
+      const APInvoicePaymentHeadObject& h = batches.Obj();
+      const int32_t id = h.RecordId->AsInteger();
+      const Summed s = byBatch[id];
+      byBatch.erase(id);
+      if (h.LineCounter->AsInteger() != s.Count || std::fabs(h.CurTotalDebet->AsFloat() - s.Pay) > 0.005)
+        return "batch " + std::to_string(id) + " counts " + h.LineCounter->AsString() + "/" + h.CurTotalDebet->AsString() +
+               ", its lines " + std::to_string(s.Count) + "/" + std::to_string(s.Pay);
+    }
+    if (!byBatch.empty()) return "payment of batch " + std::to_string(byBatch.begin()->first) + ", which is gone";
+    return "";
+  }
+
   std::string VendorLedgerInvariants() {
     _TTableAPTrans ledger(db_.get());
     _TTableAPVendorBalance balance(db_.get());
@@ -328,6 +445,24 @@ TEST_F(ApRandom, InvoiceTotalsCountersAndVatLinesFollowTheLines) {
     if (failure.Failed()) break;
   }
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+TEST_F(ApRandom, PaymentBatchTotalsAndCountersFollowTheirLines) {
+  const int steps = RandomSteps(50);
+  TPaymentDesk desk(db_.get());
+  int refused = 0;
+  auto refusals = [&refused](const std::exception& e) {
+    if (!Refused(e)) return false;
+    ++refused;
+    return true;
+  };
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, PaymentOperations(desk), [this] { return PaymentInvariants(); }, refusals);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+  EXPECT_LT(refused, steps / 2) << "most steps must be taken, not refused";
 }
 
 TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {

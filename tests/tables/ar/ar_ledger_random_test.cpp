@@ -2,7 +2,7 @@
 // kind and text edited, entries deleted and the balance file rebuilt, each step followed by the
 // ledger's invariants: every balance row equals the entries it sums, month by month and by kind,
 // and no row is kept with nothing in it. Two stations booking for the same customers at once
-// leave the same balance rows.
+// leave the same balance rows. A customer with entries is not deleted from under them.
 #include <gtest/gtest.h>
 
 #include <memory>
