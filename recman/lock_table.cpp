@@ -171,10 +171,13 @@ int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder
   if (int16_t st = Prepare()) return st;
   // Before the lock, so that whoever meets it reads who holds it now.
   if (identityStale_) WriteIdentity();
+  // A record this client holds already, by a lock or by its transaction's write, is its own: a
+  // waiter in the record's line waits for this client, so this client never waits behind it.
+  const bool own = held_.count(position) != 0 || implicit_.count(position) != 0;
   if (kind & kLockImplicit)
     if (int16_t st = TakeImplicit(position, holder)) return st;
   if (kind & kLockExplicit) {
-    if (!held_.count(position) && MapLine() && line && WaiterBefore(position, holder)) {
+    if (!own && MapLine() && line && WaiterBefore(position, holder)) {
       if (kind & kLockImplicit) ReleaseImplicit(position);
       return kStatusRecordInUse;
     }

@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/amounts.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/misc_cons.h"
@@ -195,9 +196,19 @@ void _TTableAPVendor::Validate(std::vector<std::string>* warningMessage) {
   rules.End();
 }
 
+namespace {
+
+// The refusal of a vendor whose ledger entries would lose him; empty when he has none.
+std::string VendorEntriesRefusal(TzvDefaultDatabase& db, const std::string& number) {
+  if (!TableHasTransactions(db, &k_TTableAPTransClass, 2, {Variant(number)})) return {};
+  return zvFormatString("Lánardrottinn á sér hreyfingar og því má ekki fella hann!", {}, 3006329);
+}
+
+}  // namespace
+
 bool _TTableAPVendor::CanDelete(std::string& errorText) {
-  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableAPTransClass, 2, {Variant(fObj->Number->AsString())})) {
-    errorText = zvFormatString("Lánardrottinn á sér hreyfingar og því má ekki fella hann!", {}, 3006329);
+  if (std::string refusal = VendorEntriesRefusal(GetDefaultDatabase(*this), fObj->Number->AsString()); !refusal.empty()) {
+    errorText = std::move(refusal);
     return false;
   }
   errorText.clear();
@@ -243,6 +254,9 @@ void _TTableAPVendor::InternalDelete() {
   const int32_t recordId = fObj->RecordId->AsInteger();
   // The memo and the balance rows stay: they are history of the number.
   RunInTransaction(Database(), [&] {
+    // His ledger entries find him by his number: whoever deletes, asking CanDelete or not, a
+    // vendor with entries stays.
+    if (std::string refusal = VendorEntriesRefusal(db, number); !refusal.empty()) throw Exception(refusal);
     TableDeleteTransactions(db, &k_TTableAPContactClass, 1, {Variant(number)});
     if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).

@@ -10,6 +10,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -121,13 +122,24 @@ double _TTableARCustomer::InItemDiscount(const std::string& /*itemCode*/) {
   return 0;
 }
 
+namespace {
+
+// The refusal of a customer whose ledger entries would lose him; empty when he has none.
+std::string CustomerEntriesRefusal(TzvDefaultDatabase& db, const std::string& number) {
+  if (!LookupRangeExists(db.SharedTable(IDTABLEARTRANSACTIONS), 2, {Variant(number)}, {Variant(number)}, false))
+    return {};
+  return zvFormatString("Skuldunautur á sér hreyfingar og því má ekki fella hann!", {}, 3006158);
+}
+
+}  // namespace
+
 bool _TTableARCustomer::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = fObj->Number->AsString();
   if (fWorkingWithType == _cbCRTCustomAndMember || fWorkingWithType == _cbCRTMember)
     return gOrMemberCanDelete(db, number, errorText);
-  if (LookupRangeExists(db.SharedTable(IDTABLEARTRANSACTIONS), 2, {Variant(number)}, {Variant(number)}, false)) {
-    errorText = zvFormatString("Skuldunautur á sér hreyfingar og því má ekki fella hann!", {}, 3006158);
+  if (std::string refusal = CustomerEntriesRefusal(db, number); !refusal.empty()) {
+    errorText = std::move(refusal);
     return false;
   }
   if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, {Variant(kLinkCustomers), Variant(number)},
@@ -310,6 +322,9 @@ void _TTableARCustomer::InternalDelete() {
   CreateLinkTables();
   auto table = [this](size_t i) -> TzvTable& { return *fLinkTables[i]; };
   RunInTransaction(Database(), [&] {
+    // His ledger entries find him by his number: whoever deletes, asking CanDelete or not, a
+    // customer (or member) with entries stays.
+    if (std::string refusal = CustomerEntriesRefusal(db, number); !refusal.empty()) throw Exception(refusal);
     ARCustomerPostDeleteRange(table(0), 1, {Variant(number)});
     ARCustomerPostDeleteRange(table(1), 1, {Variant(number)});
     for (int32_t linkType : {kLinkCustomers, kLinkMember, kLinkBeneficiary})

@@ -62,7 +62,20 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
                                             int32_t debCred, int32_t kind) {
   if (IsZero(amount) || !KeepsLevel(recordType)) return;
   SetIndexNumber(3);
+  int32_t bookmark = 0;
+  TzvTableState unlock;
+  unlock.OnExit([this, &bookmark] {
+    try {
+      if (bookmark != 0) UnLock(bookmark);
+    } catch (...) {
+      // The lock goes with the handle at the latest.
+    }
+  });
   if (Findkey({Variant(accountPeriod), Variant(party), Variant(recordType), Variant(dim)})) {
+    // Another user may be booking for the same party and month: the row is taken up under a
+    // waiting lock, so that the sums moved are those stored, and stays this transaction's (its
+    // write holds it) until the transaction ends.
+    bookmark = IsLocked() ? 0 : Lock(lmS_WAIT_LOCK).RecPtr;
     Edit();
   } else {
     Insert();

@@ -446,6 +446,14 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
     fMasterTable->RefresHeadFields(*this, deleting);
     return;
   }
+  // An edited or deleted line moves the head's totals as another user's line may be moving them:
+  // the head is taken up as stored, under its lock, as a new line takes it to draw its number.
+  // The lock goes once the line is written (see InternalPost); the head's own write holds the
+  // head from then on until the transaction ends.
+  if (!fLockedHead) {
+    fHeadLockBookmark = fMasterTable->LockForNewLine();
+    if (fHeadLockBookmark != 0) fLockedHead = fMasterTable;
+  }
   // The head is written before the line, inside the same transaction.
   fMasterTable->EditFromLine();
   fMasterTable->RefresHeadFields(*this, deleting);
@@ -461,6 +469,8 @@ void _BaseLineTable::InternalPost() {
     if (headWritten) ReloadMasterAfterRollback();
   });
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    locked.OnExit([this] { ReleaseHeadLock(); });
     if (!SkipRefreshHead) {
       if (fMasterTable)
         RefreshHead(false, headWritten);
@@ -486,6 +496,8 @@ void _BaseLineTable::InternalDelete() {
     if (headWritten) ReloadMasterAfterRollback();
   });
   RunInTransaction(Database(), [&] {
+    TzvTableState locked;
+    locked.OnExit([this] { ReleaseHeadLock(); });
     // While the head is being deleted, nothing is done to it.
     if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
     _TBaseVariationTable::InternalDelete();

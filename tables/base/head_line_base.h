@@ -50,10 +50,10 @@ public:
   TzvField* RecordIdField() const { return fRecordId; }
   // The next fixed line number of the current head (1 for a head without a filler).
   uint32_t LineNextSeqNumber() const;
-  // For a line being added inside a transaction: takes the stored head's record lock, waiting
-  // while another user's post holds it, and reads the head again under it, so that the numbers
-  // the line takes from the head are the stored ones and nobody else takes them before this
-  // transaction ends. Answers the lock's position for UnLock, or 0 when nothing was locked: a
+  // For a line being added, edited or deleted inside a transaction: takes the stored head's
+  // record lock, waiting while another user's post holds it, and reads the head again under it,
+  // so that the numbers and totals the line moves are the stored ones and nobody else moves them
+  // before this transaction ends. Answers the lock's position for UnLock, or 0 when nothing was locked: a
   // head not stored yet, in edit (its edit fails on a changed record instead), in its own post or
   // delete, or already locked through this table. Raises the engine's error when the record is
   // gone or the lock is refused.

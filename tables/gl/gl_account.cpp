@@ -5,6 +5,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
@@ -205,12 +206,20 @@ void _TTableGLAccount::Validate(std::vector<std::string>* warningMessage) {
   m.Raise();
 }
 
+namespace {
+
+std::string AccountHasTransactionsText() {
+  return zvFormatString("Bókhaldslykill á sér hreyfingar og því má ekki fella hann!", {}, 3006106);
+}
+
+}  // namespace
+
 bool _TTableGLAccount::CanDelete(std::string& errorText) {
   if (!TzvRecordTable::CanDelete(errorText)) return false;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = Obj().Number->AsString();
   if (GLAccountHasTransactions(db, number)) {
-    errorText = zvFormatString("Bókhaldslykill á sér hreyfingar og því má ekki fella hann!", {}, 3006106);
+    errorText = AccountHasTransactionsText();
     return false;
   }
   if (TableHasTransactions(db, &k_TTableGLBudgetClass, 1, {Variant(number)})) {
@@ -225,6 +234,9 @@ void _TTableGLAccount::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::vector<Variant> key{Variant(Obj().Number->AsString())};
   RunInTransaction(Database(), [&] {
+    // Its ledger rows and their balances find the account by its number: whoever deletes, asking
+    // CanDelete or not, an account with postings stays. Its budgets and links go with it.
+    if (GLAccountHasTransactions(db, Obj().Number->AsString())) throw Exception(AccountHasTransactionsText());
     TableDeleteTransactions(db, &k_TTableGLBudgetClass, 1, key);
     TableDeleteTransactions(db, &k_TTableGLAccountMappingClass, 1, key);
     TableDeleteTransactions(db, &k_TTableGLDimAccountClass, 2, key);

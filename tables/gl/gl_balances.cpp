@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -65,7 +66,20 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
   if (IsZero(amount)) return;
   GLAccBalanceObject& o = Obj();
   SetIndexNumber(3);
+  int32_t bookmark = 0;
+  TzvTableState unlock;
+  unlock.OnExit([this, &bookmark] {
+    try {
+      if (bookmark != 0) UnLock(bookmark);
+    } catch (...) {
+      // The lock goes with the handle at the latest.
+    }
+  });
   if (Findkey({Variant(period), Variant(account), Variant(recordType), Variant(dim)})) {
+    // Another user may be posting to the same account and month: the row is taken up under a
+    // waiting lock, so that the sums moved are those stored, and stays this transaction's (its
+    // write holds it) until the transaction ends.
+    bookmark = IsLocked() ? 0 : Lock(lmS_WAIT_LOCK).RecPtr;
     Edit();
   } else {
     Insert();

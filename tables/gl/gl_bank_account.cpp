@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/ledger_lookups.h"
@@ -104,10 +105,18 @@ void _TTableGLBankAccount::Validate(std::vector<std::string>* warningMessage) {
   m.Raise();
 }
 
+namespace {
+
+std::string BankAccountHasTransactionsText() {
+  return zvFormatString("Bankareikningur á sér hreyfingar og því má ekki fella hann!", {}, 3013829);
+}
+
+}  // namespace
+
 bool _TTableGLBankAccount::CanDelete(std::string& errorText) {
   if (!TzvRecordTable::CanDelete(errorText)) return false;
   if (GLBankAccountHasTransactions(GetDefaultDatabase(*this), Obj().RecordId->AsInteger())) {
-    errorText = zvFormatString("Bankareikningur á sér hreyfingar og því má ekki fella hann!", {}, 3013829);
+    errorText = BankAccountHasTransactionsText();
     return false;
   }
   return true;
@@ -117,6 +126,9 @@ void _TTableGLBankAccount::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::vector<Variant> key{Variant(std::to_string(Obj().RecordId->AsInteger()))};
   RunInTransaction(Database(), [&] {
+    // Its statement and settlement lines find the account by its id: whoever deletes, asking
+    // CanDelete or not, an account with lines stays.
+    if (GLBankAccountHasTransactions(db, Obj().RecordId->AsInteger())) throw Exception(BankAccountHasTransactionsText());
     TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass, 1, key);
     TzvRecordTable::InternalDelete();
   });

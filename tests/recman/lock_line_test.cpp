@@ -212,5 +212,27 @@ TEST_F(RecmanLockLine, TwoClientsOfOneProcessTakingTurnsNeverMeetADeadlock) {
   EXPECT_EQ(second, std::vector<int16_t>(kRounds, 0));
 }
 
+// A client that wrote the record in its transaction, and so holds it until the end, asks for its
+// lock again while another process waits in the record's line for it: the record is the asker's
+// already, so it gets the lock at once. Waiting its turn behind the waiter, who waits for the
+// asker's commit, would be a wait that never ends.
+TEST_F(RecmanLockLine, AClientHoldingTheRecordByItsWriteTakesItsLockPastAWaiter) {
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  ASSERT_EQ(LockOne(b_), 0);
+  std::string r = Rec16(1, "written");
+  uint32_t len = static_cast<uint32_t>(r.size());
+  ASSERT_EQ(Call(kOpUpdate, b_, r.data(), len, key_.data(), 0), 0);
+  ASSERT_EQ(UnlockOne(b_), 0);
+  StartWaiter(1);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(LockOne(b_), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+  EXPECT_EQ(TakenSoFar(), std::vector<int>{});
+  ASSERT_EQ(UnlockOne(b_), 0);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  for (pid_t p : children_) EXPECT_EQ(Reap(p), 0);
+  children_.clear();
+}
+
 }  // namespace
 }  // namespace recman::test

@@ -262,6 +262,16 @@ TEST_F(ChartOfAccounts, DeletingIsRefusedForUsedAccountsAndTakesDependantsOtherw
     EXPECT_EQ(t.CanDelete(error), *c.Refusal == 0) << c.Number;
     EXPECT_EQ(error, c.Refusal) << c.Number;
   }
+  // The engine's delete does not ask CanDelete: the table's own delete refuses an account with
+  // postings, whose rows would lose it.
+  ASSERT_TRUE(t.Findkey({Variant("4010")}));
+  try {
+    t.Delete();
+    ADD_FAILURE() << "an account with postings was deleted";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Bókhaldslykill á sér hreyfingar og því má ekki fella hann!");
+  }
+  EXPECT_TRUE(AccountExists(*db_, "4010", false));
   ASSERT_TRUE(t.Findkey({Variant("6010")}));
   t.Delete();
   EXPECT_FALSE(AccountExists(*db_, "6010", false));

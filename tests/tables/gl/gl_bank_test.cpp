@@ -13,6 +13,7 @@
 
 #include "engine/json_record_writer.h"
 #include "engine/zv_field.h"
+#include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "lookups/public_lookups.h"
@@ -147,6 +148,14 @@ TEST_F(BankTest, AnAccountWithLinesKeepsItsNumberAndCannotBeDeleted) {
   std::string reason;
   EXPECT_FALSE(t.CanDelete(reason));
   EXPECT_EQ(reason, "Bankareikningur á sér hreyfingar og því má ekki fella hann!");
+  // The engine's delete does not ask CanDelete: the table's own delete refuses.
+  try {
+    t.Delete();
+    ADD_FAILURE() << "an account with lines was deleted";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Bankareikningur á sér hreyfingar og því má ekki fella hann!");
+  }
+  EXPECT_TRUE(t.Findkey({Variant(account_)}));
 }
 
 TEST_F(BankTest, DeletingAnAccountTakesItsStatementBalances) {

@@ -1,0 +1,447 @@
+// The general ledger under random use. Journals: made, lines added on accounts with and without
+// VAT and with or without an offset account, their amount, account and offset edited, lines and
+// whole journals deleted, each step followed by the journals' invariants: a head's line counter
+// and debit and credit totals equal its lines, its next line number stands past every line, every
+// line finds its journal, every VAT line the line it belongs to and every offset line its own.
+// Ledger rows: posted, edited in every field that chooses a balance bucket, and deleted, each step
+// followed by the balance file equalling its rows. Two stations writing lines into the same
+// journals and rows onto the same accounts at once leave the same totals and balances.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "tables/gl/gl_periods.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
+#include "tests/tables/gl/gl_journal_fixture.h"
+
+namespace zv::testing {
+namespace gl_random {
+
+constexpr const char* kRandomAccounts[] = {"4000", "4100", "7000"};  // VAT 24 %, VAT 0 %, none
+constexpr const char* kRandomOffsets[] = {"", "", "7000", "4000"};
+constexpr const char* kRandomDims[] = {"", "01", "02"};
+
+// Line types a line writes beside itself.
+constexpr int32_t kVatLine = 1;
+constexpr int32_t kOffsetLine = 5;
+constexpr int32_t kOffsetVatLine = 6;
+
+template <class T>
+const T* PickOne(std::mt19937& random, const std::vector<T>& from) {
+  if (from.empty()) return nullptr;
+  return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+}
+double RandomAmount(std::mt19937& random) { return 100.0 * std::uniform_int_distribution<int>(-30, 30)(random); }
+// A date of 2024 or 2025 (the two periods) or, now and then, of 2026, which no period holds.
+uint32_t RandomDate(std::mt19937& random) {
+  const int year = random() % 10 == 0 ? 2026 : 2024 + static_cast<int>(random() % 2);
+  return D(1 + random() % 28, 1 + random() % 12, year);
+}
+
+std::vector<int32_t> RecordIds(TzvTable& t) {
+  std::vector<int32_t> ids;
+  t.SetIndexNumber(0);
+  for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+  return ids;
+}
+
+// The tables one user keeps journals with: the heads, and the lines following them.
+struct TJournalDesk {
+  explicit TJournalDesk(TzvDefaultDatabase* db) : Heads(db), Lines(db) {
+    Heads.Open();
+    Lines.Open();
+    Lines.ActivateAllCalcFields(false, true);
+    Lines.ActiveMaster(&Heads);
+  }
+  _TTableGLJournalHead Heads;
+  _TTableGLJournalLine Lines;
+};
+
+void LeaveEdits(TJournalDesk& desk) {
+  for (TzvTable* t : std::initializer_list<TzvTable*>{&desk.Lines, &desk.Heads})
+    if (t->State() == dsEdit || t->State() == dsInsert) t->Cancel();
+}
+
+bool OnJournal(TJournalDesk& desk, std::mt19937& random) {
+  LeaveEdits(desk);
+  const auto ids = RecordIds(desk.Heads);
+  const int32_t* id = PickOne(random, ids);
+  if (id == nullptr) return false;
+  desk.Heads.SetIndexNumber(0);
+  return desk.Heads.Findkey({Variant(*id)});
+}
+
+// On a random line a user typed (no VAT or offset line: those follow their line).
+bool OnTypedLine(TJournalDesk& desk, std::mt19937& random) {
+  if (!OnJournal(desk, random)) return false;
+  std::vector<int32_t> seqs;
+  for (desk.Lines.First(); !desk.Lines.Eof(); desk.Lines.Next())
+    if (desk.Lines.Obj().LineType->AsInteger() == 0) seqs.push_back(desk.Lines.Obj().SequenceNumber->AsInteger());
+  const int32_t* seq = PickOne(random, seqs);
+  if (seq == nullptr) return false;
+  desk.Lines.SetIndexNumber(0);
+  return desk.Lines.Findkey({desk.Heads.Obj().RecordId->AsVariant(), Variant(*seq)});
+}
+
+std::vector<TRandomOperation> JournalOperations(TJournalDesk& desk) {
+  auto fill = [&desk](std::mt19937& random, bool everything) {
+    GLJournalLineObject& o = desk.Lines.Obj();
+    if (everything || random() % 2 == 0) {
+      o.Account->SetAsString(kRandomAccounts[random() % 3]);
+      o.TaxCode->SetAsString("");
+    }
+    if (everything || random() % 2 == 0) desk.Lines.FieldByNameZv("OffsetAccount")->SetAsString(kRandomOffsets[random() % 4]);
+    o.CurAmount->SetAsFloat(RandomAmount(random));
+  };
+  return {
+      {"new journal",
+       [&desk](std::mt19937& random) {
+         LeaveEdits(desk);
+         desk.Heads.Insert();
+         desk.Heads.Obj().Description->SetAsString("Dagbók " + std::to_string(random() % 100));
+         desk.Heads.Obj().AccountPeriod->SetAsString("2024");
+         desk.Heads.Post();
+       }},
+      {"edit journal",
+       [&desk](std::mt19937& random) {
+         if (!OnJournal(desk, random)) return;
+         desk.Heads.Edit();
+         desk.Heads.Obj().Text->SetAsString("Texti " + std::to_string(random() % 100));
+         desk.Heads.Post();
+       }},
+      {"add line",
+       [&desk, fill](std::mt19937& random) {
+         if (!OnJournal(desk, random)) return;
+         desk.Lines.Insert();
+         desk.Lines.Obj().JournalDate->SetAsDate(D(1 + random() % 28, 1 + random() % 12, 2024));
+         desk.Lines.Obj().Text->SetAsString("Sala");
+         fill(random, true);
+         desk.Lines.Post();
+       },
+       4},
+      {"edit line",
+       [&desk, fill](std::mt19937& random) {
+         if (!OnTypedLine(desk, random)) return;
+         desk.Lines.Edit();
+         fill(random, false);
+         desk.Lines.Post();
+       },
+       3},
+      {"delete line",
+       [&desk](std::mt19937& random) {
+         if (!OnTypedLine(desk, random)) return;
+         desk.Lines.Delete();
+       },
+       2},
+      {"delete journal",
+       [&desk](std::mt19937& random) {
+         if (!OnJournal(desk, random)) return;
+         desk.Heads.Delete();
+       }},
+  };
+}
+
+bool OnRow(_TTableGlTGrans& t, std::mt19937& random) {
+  if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+  const auto ids = RecordIds(t);
+  const int32_t* id = PickOne(random, ids);
+  return id != nullptr && t.Findkey({Variant(*id)});
+}
+
+void SetAmount(GLTransObject& o, double amount) {
+  o.Amount->SetAsFloat(amount);
+  o.DebCred->SetAsInteger(amount < 0 ? 1 : 0);
+}
+
+// With onePeriod the dates stay in 2024, whose balance rows the two-station runs make first.
+std::vector<TRandomOperation> LedgerOperations(_TTableGlTGrans& t, bool onePeriod = false) {
+  auto date = [onePeriod](std::mt19937& random) {
+    return onePeriod ? D(1 + random() % 28, 1 + random() % 12, 2024) : RandomDate(random);
+  };
+  return {
+      {"post row",
+       [&t, date](std::mt19937& random) {
+         if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+         t.Insert();
+         GLTransObject& o = t.Obj();
+         o.Account->SetAsString(kRandomAccounts[random() % 3]);
+         o.JournalDate->SetAsDate(date(random));
+         SetAmount(o, RandomAmount(random));
+         o.Code->SetAsInteger(random() % 4 == 0 ? 3 : 0);
+         o.Dim1->SetAsString(kRandomDims[random() % 3]);
+         o.Dim2->SetAsString(kRandomDims[random() % 3]);
+         t.Post();
+       },
+       4},
+      {"edit row",
+       [&t, date](std::mt19937& random) {
+         if (!OnRow(t, random)) return;
+         t.Edit();
+         GLTransObject& o = t.Obj();
+         switch (random() % 8) {
+           case 0: SetAmount(o, RandomAmount(random)); break;
+           case 1: o.JournalDate->SetAsDate(date(random)); break;
+           case 2: o.Account->SetAsString(kRandomAccounts[random() % 3]); break;
+           case 3: o.Dim1->SetAsString(kRandomDims[random() % 3]); break;
+           case 4: o.Dim2->SetAsString(kRandomDims[random() % 3]); break;
+           case 5: o.Code->SetAsInteger(random() % 2 == 0 ? 3 : 0); break;
+           case 6: o.DebCred->SetAsInteger(1 - o.DebCred->AsInteger()); break;
+           default: o.Text->SetAsString("Texti " + std::to_string(random() % 100)); break;
+         }
+         t.Post();
+       },
+       4},
+      {"delete row",
+       [&t](std::mt19937& random) {
+         if (!OnRow(t, random)) return;
+         t.Delete();
+       },
+       2},
+  };
+}
+
+class GlRandom : public GlJournalTest {
+protected:
+  // What is broken in the journals as stored; empty when everything holds.
+  std::string JournalInvariants() {
+    _TTableGLJournalHead heads(db_.get());
+    _TTableGLJournalLine lines(db_.get());
+    heads.Open();
+    lines.Open();
+    struct Summed {
+      int Count = 0;
+      double Debet = 0, Credit = 0;
+      int32_t LastSeq = 0;
+    };
+    std::map<int32_t, Summed> byHead;
+    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> kinds;  // (head, seq) -> (type, code)
+    lines.SetIndexNumber(0);
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      const GLJournalLineObject& o = lines.Obj();
+      Summed& s = byHead[o.HeadId->AsInteger()];
+      ++s.Count;
+      const double amount = o.Amount->AsFloat();
+      (amount < 0 ? s.Credit : s.Debet) += std::fabs(amount);
+      s.LastSeq = std::max(s.LastSeq, static_cast<int32_t>(lines.LineFixedSeqNumber()));
+      kinds[{o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()}] = {o.LineType->AsInteger(), o.Code->AsInteger()};
+    }
+    for (const auto& [key, kind] : kinds) {
+      const auto [head, seq] = key;
+      const std::string line = "journal " + std::to_string(head) + " line " + std::to_string(seq);
+      auto at = [&](int32_t s) { return kinds.find({head, s}); };
+      const bool vat = kind.first == kVatLine || kind.first == kOffsetVatLine;
+      if (kind.second == 1 && !vat) {
+        auto next = at(seq + 1);
+        if (next == kinds.end() || (next->second.first != kVatLine && next->second.first != kOffsetVatLine))
+          return line + " has lost its VAT line";
+      }
+      if (vat) {
+        auto before = at(seq - 1);
+        if (before == kinds.end() || before->second.second != 1) return line + " is a VAT line of no line";
+        if ((kind.first == kOffsetVatLine) != (before->second.first == kOffsetLine))
+          return line + " is the wrong kind of VAT line";
+      }
+      if (kind.first == kOffsetLine) {
+        auto owner = at(seq - 2);
+        if (owner == kinds.end() || owner->second.first != 0) return line + " is an offset line of no line";
+      }
+    }
+    heads.SetIndexNumber(0);
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      const GLJournalHeadObject& h = heads.Obj();
+      const int32_t id = h.RecordId->AsInteger();
+      const Summed s = byHead[id];
+      byHead.erase(id);
+      const std::string head = "journal " + std::to_string(id);
+      if (h.LineCounter->AsInteger() != s.Count)
+        return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(s.Count);
+      if (std::fabs(h.TotalDebet->AsFloat() - s.Debet) > 0.005 || std::fabs(h.TotalKredit->AsFloat() - s.Credit) > 0.005)
+        return head + " totals " + h.TotalDebet->AsString() + "/" + h.TotalKredit->AsString() + ", its lines " +
+               std::to_string(s.Debet) + "/" + std::to_string(s.Credit);
+      if (s.LastSeq != 0 && static_cast<int32_t>(heads.LineNextSeqNumber()) <= s.LastSeq)
+        return head + " would number its next line " + std::to_string(heads.LineNextSeqNumber()) + ", not past " +
+               std::to_string(s.LastSeq);
+    }
+    if (!byHead.empty()) return "line of journal " + std::to_string(byHead.begin()->first) + ", which is gone";
+    return "";
+  }
+
+  // What is broken in the balance file as stored: every row must be its ledger rows' sums.
+  std::string BalanceInvariants() {
+    using Key = std::tuple<std::string, std::string, int32_t, std::string>;  // period, account, level, dim
+    struct Sums {
+      double Debet[13] = {}, Credit[13] = {};
+    };
+    std::map<Key, Sums> want;
+    _TTableGlTGrans rows(db_.get());
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      const GLTransObject& o = rows.Obj();
+      const double amount = o.Amount->AsFloat();
+      if (std::fabs(amount) < 0.0001) continue;
+      const uint32_t date = o.JournalDate->AsDate();
+      const std::string period = std::to_string(AccountPeriodIdForDate(*db_, date, false));
+      const int bucket = o.Code->AsInteger() == 3 ? 0 : DateMonth(date);
+      const bool debit = o.DebCred->AsInteger() == 0;
+      auto add = [&](int32_t level, const std::string& dim) {
+        Sums& s = want[{period, o.Account->AsString(), level, dim}];
+        if (debit)
+          s.Debet[bucket] += amount;
+        else
+          s.Credit[bucket] -= amount;
+      };
+      add(0, "");
+      const std::string dims[] = {o.Dim1->AsString(), o.Dim2->AsString(), o.Dim3->AsString()};
+      for (int32_t level = 1; level <= 3; ++level)
+        if (!dims[level - 1].empty()) add(level, dims[level - 1]);
+    }
+    _TTableGLAccBalance balance(db_.get());
+    balance.Open();
+    balance.SetIndexNumber(3);
+    std::set<Key> seen;
+    for (balance.First(); !balance.Eof(); balance.Next()) {
+      const GLAccBalanceObject& b = balance.Obj();
+      const Key key{b.AccountPeriod->AsString(), b.AccountNumber->AsString(), b.RecordType->AsInteger(),
+                    b.Dim->AsString()};
+      const std::string row = "balance row " + std::get<0>(key) + "/" + std::get<1>(key) + "/" +
+                              std::to_string(std::get<2>(key)) + "/" + std::get<3>(key);
+      if (!seen.insert(key).second) return row + " twice";
+      const Sums s = want.count(key) != 0 ? want[key] : Sums{};
+      for (int i = 0; i <= 12; ++i) {
+        if (std::fabs(balance.GetDebet(i)->AsFloat() - s.Debet[i]) > 0.005)
+          return row + " debit " + std::to_string(i) + " " + balance.GetDebet(i)->AsString() + ", its rows " +
+                 std::to_string(s.Debet[i]);
+        if (std::fabs(balance.GetCredit(i)->AsFloat() - s.Credit[i]) > 0.005)
+          return row + " credit " + std::to_string(i) + " " + balance.GetCredit(i)->AsString() + ", its rows " +
+                 std::to_string(s.Credit[i]);
+      }
+    }
+    for (const auto& [key, sums] : want) {
+      if (seen.count(key) != 0) continue;
+      for (int i = 0; i <= 12; ++i)
+        if (std::fabs(sums.Debet[i]) > 0.005 || std::fabs(sums.Credit[i]) > 0.005)
+          return "balance row " + std::get<0>(key) + "/" + std::get<1>(key) + "/" + std::to_string(std::get<2>(key)) +
+                 "/" + std::get<3>(key) + " is missing";
+    }
+    return "";
+  }
+
+  static bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
+};
+
+TEST_F(GlRandom, JournalTotalsCountersVatAndOffsetLinesFollowTheLines) {
+  const int steps = RandomSteps(50);
+  TJournalDesk desk(db_.get());
+  int refused = 0;
+  auto refusals = [&refused](const std::exception& e) {
+    if (!Refused(e)) return false;
+    ++refused;
+    return true;
+  };
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, JournalOperations(desk), [this] { return JournalInvariants(); }, refusals);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+  EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+TEST_F(GlRandom, TheBalanceFileEqualsTheRowsItSums) {
+  const int steps = RandomSteps(50);
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, LedgerOperations(t), [this] { return BalanceInvariants(); }, Refused);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+}
+
+TEST_F(GlRandom, TwoStationsOnTheSameJournalsAndAccountsKeepTotalsAndBalances) {
+  // Two users posting the first row of one balance row at once both insert the row, and the
+  // second commit fails on its key (not mended: see the README): the stations post into rows
+  // that are there, a row of 2024 for each account and dimension.
+  for (const char* account : kRandomAccounts)
+    for (const char* dim : kRandomDims)
+      Post(10, D(1, 1, 2024), [&](GLTransObject& o) {
+        o.Account->SetAsString(account);
+        o.Dim1->SetAsString(dim);
+        o.Dim2->SetAsString(dim);
+      });
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 41, RandomSteps(25),
+      [this](int station) {
+        struct TStation {
+          std::unique_ptr<TzvDefaultDatabase> Db;
+          std::unique_ptr<TJournalDesk> Desk;
+          std::unique_ptr<_TTableGlTGrans> Ledger;
+        };
+        auto own = std::make_shared<TStation>();
+        own->Db = Connect(station == 0 ? "anna" : "bjorn");
+        own->Desk = std::make_unique<TJournalDesk>(own->Db.get());
+        own->Ledger = std::make_unique<_TTableGlTGrans>(own->Db.get());
+        own->Ledger->Open();
+        std::vector<TRandomOperation> ops;
+        // Lines only: the fixture's journal stays, so that both stations work on it.
+        for (TRandomOperation& op : JournalOperations(*own->Desk))
+          if (op.Name == "add line" || op.Name == "edit line" || op.Name == "delete line") ops.push_back(std::move(op));
+        for (TRandomOperation& op : LedgerOperations(*own->Ledger, true)) ops.push_back(std::move(op));
+        return TStationOperations{std::move(ops), own};
+      },
+      RefusedWithoutCollision);
+  for (const std::string& report : reports) EXPECT_EQ(report, "");
+  EXPECT_EQ(JournalInvariants(), "");
+  EXPECT_EQ(BalanceInvariants(), "");
+}
+
+// Seed 41 of the two-station run: two users editing lines of one journal met on its head, and the
+// second edit failed with the record manager's CONFLICT; two users posting to one account and
+// month met on its balance row the same way.
+TEST_F(GlRandom, TwoStationsEditingLinesOfOneJournalAndPostingToOneAccountKeepTotalsAndBalances) {
+  const int32_t lines[] = {AddLine("7000", 100), AddLine("7000", 200)};
+  Post(50, D(10, 3, 2024), [](GLTransObject& o) { o.Account->SetAsString("7000"); });
+  const int32_t headId = head_->Obj().RecordId->AsInteger();
+  constexpr int kEach = 4;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    TJournalDesk desk(db.get());
+    _TTableGlTGrans rows(db.get());
+    rows.Open();
+    desk.Heads.SetIndexNumber(0);
+    if (!desk.Heads.Findkey({Variant(headId)})) return 3;
+    together();
+    for (int i = 0; i < kEach; ++i) {
+      desk.Lines.SetIndexNumber(0);
+      if (!desk.Lines.Findkey({Variant(headId), Variant(lines[station])})) return 4;
+      desk.Lines.Edit();
+      desk.Lines.Obj().CurAmount->SetAsFloat(100.0 * (i + 2) * (station + 1));
+      desk.Lines.Post();
+      rows.Insert();
+      rows.Obj().Account->SetAsString("7000");
+      rows.Obj().JournalDate->SetAsDate(D(10 + i, 3, 2024));
+      SetAmount(rows.Obj(), station == 0 ? 100 : -1000);
+      rows.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(JournalInvariants(), "");
+  EXPECT_EQ(BalanceInvariants(), "");
+  EXPECT_DOUBLE_EQ(Difference(), 100.0 * (kEach + 1) + 200.0 * (kEach + 1));
+}
+
+}  // namespace gl_random
+}  // namespace zv::testing
