@@ -39,14 +39,23 @@ const char* const kPrivateSetup =
 // The copy on the file's connection: read once by End's statements, in key or position order.
 const char* const kPublishedSetup = "PRAGMA set.cache_size=-2048; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;";
 
-// End's set statements, in their order: every stored record read must be as read still; the
-// stored entries of the other keys that change and the rows of records deleted or moved to
-// another primary entry go out; then the rows of records made or moved, the new images of rows
-// that stay, and the new entries of the other keys go in. An entry or row that stays as it was is
-// left alone.
+// End's set statements, in their order: every stored record read must be as read still; the new
+// images of rows that stay in their place are written (each only over the image read, which
+// checks those records as it writes them); the stored entries of the other keys that change and
+// the rows of records deleted or moved to another primary entry go out; then the rows of records
+// made or moved and the new entries of the other keys go in. An entry or row that stays as it was
+// is left alone.
+// The records read that the rewrite below does not check: deleted, moved, or written back as read.
 const char* const kSetConflictSql =
-    "SELECT 1 FROM set.reads d LEFT JOIN main.records r ON r.entry = d.primary_entry "
-    "WHERE r.position IS NOT d.position OR r.data IS NOT d.image LIMIT 1";
+    "SELECT 1 FROM set.reads d LEFT JOIN set.records n ON n.position = d.position "
+    "LEFT JOIN main.records r ON r.entry = d.primary_entry "
+    "WHERE (n.primary_entry IS NOT d.primary_entry OR n.image IS d.image) "
+    "AND (r.position IS NOT d.position OR r.data IS NOT d.image) LIMIT 1";
+// The rows the rewrite must write, each over its image read: fewer written means one of them is
+// no longer as read.
+const char* const kSetRewriteCountSql =
+    "SELECT count(*) FROM set.reads d JOIN set.records r ON r.position = d.position "
+    "WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
 // The entries of one key, ?1 its number byte and ?2 the next one's: kept in the set's entries, or
 // (a key with duplicates, which no write checks) worked out from the images by recman_set_entry.
 const char* const kSetTakeEntriesSql =
@@ -73,7 +82,10 @@ const char* const kSetPutUnkeyedRowsSql =
     "WHERE r.image IS NOT NULL AND r.primary_entry >= x'FF' AND d.primary_entry IS NOT r.primary_entry";
 const char* const kSetRewriteRowsSql =
     "UPDATE main.records SET data = r.image FROM set.reads d CROSS JOIN set.records r ON r.position = d.position "
-    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
+    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image "
+    // Compared, not sought by (a term SQLite could seek by would turn the walk round: every
+    // stored row, then the set).
+    "AND +main.records.position = +d.position AND +main.records.data = +d.image";
 const char* const kSetPutEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT n.entry, r.primary_entry "
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
@@ -646,6 +658,14 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     const int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) return kStatusConflict;
     if (rc != SQLITE_DONE) return StorageStatus(rc);
+    // The rows that stay are rewritten first: nothing below reads their data, and a record found
+    // changed here still answers 80 before anything else could answer.
+    Statement count(d.host, InWriteSetSchema(kSetRewriteCountSql, d.schema).c_str());
+    if (!count) return StorageStatus(sqlite3_errcode(d.host));
+    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW) return StorageStatus(rc);
+    const int64_t rewrites = sqlite3_column_int64(count.get(), 0);
+    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
+    if (sqlite3_changes64(d.host) != rewrites) return kStatusConflict;
     for (int k = 1; k < keys; ++k)
       if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
     if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
@@ -656,8 +676,6 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   // there is damage.
   if (!file_->EveryRecordOnKey0())
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
-  if (rewrites)
-    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
   for (int k = 1; k < keys; ++k)
     if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
   if (int16_t st = RaiseAutoIncrements()) return st;
