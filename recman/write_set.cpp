@@ -439,6 +439,11 @@ int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
   return Failed(NoteSpilledRead(position, image, false));
 }
 
+void WriteSet::EntriesChanged(int key) {
+  if (keyChanged_.size() <= static_cast<size_t>(key)) keyChanged_.resize(static_cast<size_t>(key) + 1);
+  keyChanged_[static_cast<size_t>(key)] = true;
+}
+
 bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position) {
   if (!db_) {
     if (entries_.size() <= static_cast<size_t>(key)) return false;
@@ -667,7 +672,8 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
     if (sqlite3_changes64(d.host) != rewrites) return kStatusConflict;
     for (int k = 1; k < keys; ++k)
-      if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
+      if (KeyChanged(k))
+        if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
     if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
   }
   if (!file_->Spec().keys.empty())
@@ -676,8 +682,11 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   // there is damage.
   if (!file_->EveryRecordOnKey0())
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
+  // A key no write changed keeps every stored entry as it is: each record the set rewrites has
+  // the entry it was read with (End found it stored so), and nothing was inserted or deleted.
   for (int k = 1; k < keys; ++k)
-    if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
+    if (KeyChanged(k))
+      if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
   if (int16_t st = RaiseAutoIncrements()) return st;
   return file_->AdjustCount(countDelta, createdHigh_);
 }

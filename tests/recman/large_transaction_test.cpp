@@ -401,6 +401,21 @@ TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
          s.ChangedBehindTheLock(4);
        },
        kOpEndTransaction, kStatusConflict, "4:s4:z"},
+      // Only the other key's values change: no record moves, comes or goes.
+      {"names changed, nothing else", IdAndNameSpec, 10,
+       [](Script& s) {
+         s.Update(2, 2, "x");
+         s.Update(5, 5, "s2");
+         s.Touch(7, 'q');
+       },
+       kOpEndTransaction, 0},
+      {"unique names swapped, nothing else", NullIdUniqueNameSpec, 6,
+       [](Script& s) {
+         s.Update(1, 1, "tmp");
+         s.Update(2, 2, "s1");
+         s.Update(1, 1, "s2");
+       },
+       kOpEndTransaction, 0},
       {"rewrites in place", IdAndNameSpec, 10,
        [](Script& s) {
          for (int32_t id = 1; id <= 10; id += 2) s.Touch(id, static_cast<char>('a' + id));
