@@ -25,8 +25,9 @@ constexpr size_t kNodeBytes = 64;
 // is copied page by page into a database attached to the record file's connection, where the set
 // statements read it. Each record keeps its primary entry (the key its row is stored under in the
 // file, none when deleted); a stored record the transaction rewrites keeps the image and primary
-// entry it had (reads) and the entries of the other keys it held (dropped), so that End works out
-// every change from these tables alone.
+// entry it had (reads) and the entries it held of the other keys whose entries the set keeps
+// (dropped; a worked-out key's are worked out from the image read), so that End works out every
+// change from these tables alone.
 const char* const kPrivateSetup =
     "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
@@ -63,10 +64,12 @@ const char* const kSetTakeEntriesSql =
     "WHERE o.entry >= ?1 AND o.entry < ?2 AND NOT EXISTS "
     "(SELECT 1 FROM set.entries n JOIN set.records r ON r.position = n.position "
     "WHERE n.entry = o.entry AND n.position = o.position AND r.primary_entry = o.primary_entry))";
+// A worked-out key's stored entries are worked out from the images read, as its new ones from the
+// final images: a write notes none of them.
 const char* const kSetTakeWorkedEntriesSql =
-    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.entry FROM set.dropped o "
-    "JOIN set.records r ON r.position = o.position WHERE o.entry >= ?1 AND o.entry < ?2 "
-    "AND (r.primary_entry IS NOT o.primary_entry OR recman_set_entry(?3, r.image, r.position) IS NOT o.entry))";
+    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.e FROM (SELECT recman_set_entry(?3, d.image, d.position) "
+    "AS e, d.position AS q, d.primary_entry AS p FROM set.reads d) o JOIN set.records r ON r.position = o.q "
+    "WHERE o.e IS NOT NULL AND (r.primary_entry IS NOT o.p OR recman_set_entry(?3, r.image, r.position) IS NOT o.e))";
 const char* const kSetTakeRowsSql =
     "DELETE FROM main.records WHERE entry IN (SELECT d.primary_entry FROM set.reads d "
     "JOIN set.records r ON r.position = d.position WHERE r.primary_entry IS NOT d.primary_entry)";
@@ -95,9 +98,13 @@ const char* const kSetPutEntriesSql =
 const char* const kSetPutWorkedEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
     "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
-    "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = e AND o.position = q AND o.primary_entry = p) "
-    "ORDER BY e";
-// A key's entries written into the set when a read along the key first needs them.
+    "AND NOT EXISTS (SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
+    "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
+// A key's entries written into the set when a read along the key first needs them, and the
+// stored entries of the records read (End takes out those that change).
+const char* const kSetWorkDroppedSql =
+    "INSERT OR IGNORE INTO set.dropped(entry, position, primary_entry) SELECT e, q, p FROM (SELECT "
+    "recman_set_entry(?3, image, position) AS e, position AS q, primary_entry AS p FROM set.reads) WHERE e IS NOT NULL";
 const char* const kSetWorkEntriesSql =
     "INSERT OR REPLACE INTO set.entries(entry, position) SELECT e, q FROM (SELECT recman_set_entry(?3, image, position) "
     "AS e, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL ORDER BY e";
@@ -313,14 +320,15 @@ int16_t WriteSet::Spill() {
     sqlite3_bind_int(s, 3, std::binary_search(createdList_.begin(), createdList_.end(), position) ? 1 : 0);
     if (int16_t st = Done(s)) return fail(st);
   }
-  for (auto& [position, image] : read_)
-    if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
   // A key with duplicates needs its entries only when a read walks along it, and End works them
   // out from the images in the key's order: kept in the set, they would cost a b-tree insert in
-  // key order (scattered, for most keys) with every write.
+  // key order (scattered, for most keys) with every write. The same holds for the entries the
+  // records read had on it.
   const FileSpec& spec = file_->Spec();
   worked_.assign(spec.keys.size(), false);
   for (size_t k = 1; k < spec.keys.size(); ++k) worked_[k] = spec.keys[k].Duplicates();
+  for (auto& [position, image] : read_)
+    if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
   for (size_t k = 0; k < entries_.size(); ++k)
     for (auto& [entry, position] : entries_[k]) {
       if (Worked(static_cast<int>(k))) continue;
@@ -356,7 +364,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
   const auto* record = reinterpret_cast<const uint8_t*>(image.data());
   const FileSpec& spec = file_->Spec();
   for (size_t k = 1; k < spec.keys.size(); ++k) {
-    if (!spec.keys[k].Indexes(record)) continue;
+    if (Worked(static_cast<int>(k)) || !spec.keys[k].Indexes(record)) continue;
     file_->StoredEntryOf(static_cast<int>(k), record, position, db_->scratch);
     sqlite3_stmt* s = db_->st->drop->get();
     Reset r{s};
@@ -624,10 +632,12 @@ int16_t WriteSet::Failed(int16_t status) {
 bool WriteSet::Worked(int key) const { return db_ && static_cast<size_t>(key) < worked_.size() && worked_[static_cast<size_t>(key)]; }
 
 int16_t WriteSet::WorkEntries(int key) {
-  Statement s(db_->db, InWriteSetSchema(kSetWorkEntriesSql, "main").c_str());
-  if (!s) return StorageStatus(sqlite3_errcode(db_->db));
-  BindKeyRange(s.get(), key);
-  if (int16_t st = Done(s.get())) return st;
+  for (const char* sql : {kSetWorkDroppedSql, kSetWorkEntriesSql}) {
+    Statement s(db_->db, InWriteSetSchema(sql, "main").c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(db_->db));
+    BindKeyRange(s.get(), key);
+    if (int16_t st = Done(s.get())) return st;
+  }
   worked_[static_cast<size_t>(key)] = false;  // kept in the set from now on
   return 0;
 }
