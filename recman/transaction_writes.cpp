@@ -208,6 +208,18 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
 
 namespace {
 
+// The stored record at the handle's position as a read of it now finds it. While the handle's walk
+// stands on that record it is the walk's row: a read by position would read in the walk's own
+// snapshot (the connection's, kept by the walk's statement) and find the same bytes, after a seek.
+int16_t ReadStoredNow(Handle& h, std::string& record) {
+  KeyRow row;
+  if (h.cursor->Current(row) == 0 && row.position == h.position) {
+    record.assign(reinterpret_cast<const char*>(row.data), row.size);
+    return 0;
+  }
+  return h.file->Read(h.position, record);
+}
+
 // The record as the client sees it, compared with the image the handle read, under the write
 // lock of the record: a commit of another client between the read and the lock shows here and
 // answers 80, never a later overwrite. A lock taken only for this check goes again when it fails.
@@ -218,7 +230,7 @@ int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
   int16_t st = own == WriteSet::Own::kDeleted ? int16_t(kStatusInvalidRecordAddress)
                : own == WriteSet::Own::kImage ? int16_t(0)
-                                              : h.file->Read(h.position, current);
+                                              : ReadStoredNow(h, current);
   if (st == 0 && current != h.image) st = kStatusConflict;
   if (st != 0 && !mine) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
   return st;
