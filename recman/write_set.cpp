@@ -378,6 +378,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
 
 bool WriteSet::Has(uint32_t position) {
   if (!db_) return records_.count(position) != 0;
+  if (Outside(position)) return false;
   sqlite3_stmt* s = db_->st->has->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -392,6 +393,7 @@ WriteSet::Own WriteSet::Find(uint32_t position, std::string& image) {
     image = *it->second;
     return Own::kImage;
   }
+  if (Outside(position)) return Own::kNone;
   sqlite3_stmt* s = db_->st->find->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -409,6 +411,8 @@ const std::string& WriteSet::ImageAt(uint32_t position) {
 
 int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image, First first) {
   if (first != First::kNo) ++count_;
+  lowPosition_ = std::min(lowPosition_, position);
+  highPosition_ = std::max(highPosition_, position);
   if (first == First::kCreated) {
     ++created_;
     createdHigh_ = std::max(createdHigh_, position);
@@ -485,6 +489,9 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
 }
 
 int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
+  // Entries taken out later leave the bound above them, which is still a bound.
+  if (entryBounds_.size() <= static_cast<size_t>(key)) entryBounds_.resize(static_cast<size_t>(key) + 1);
+  if (EntryBound& b = entryBounds_[static_cast<size_t>(key)]; entry > b.high) b.high = entry;
   if (!db_) {
     if (entries_.size() <= static_cast<size_t>(key)) entries_.resize(static_cast<size_t>(key) + 1);
     const size_t bytes = entry.size();
@@ -529,6 +536,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     return true;
   }
   if (Worked(key) && Failed(WorkEntries(key)) != 0) return false;
+  if (NoEntryAbove(key, seek, from)) return false;
   int i = 0;
   switch (seek) {
     case Seek::kEqual:
@@ -559,6 +567,15 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
   entry.assign(static_cast<const char*>(p) + 1, static_cast<size_t>(n - 1));
   position = static_cast<uint32_t>(sqlite3_column_int64(s, 1));
   return true;
+}
+
+// True when the set holds no entry of `key` at or after `from` in a forward seek's direction.
+bool WriteSet::NoEntryAbove(int key, Seek seek, std::string_view from) const {
+  if (seek != Seek::kGreater && seek != Seek::kGreaterOrEqual && seek != Seek::kEqual) return false;
+  if (static_cast<size_t>(key) >= entryBounds_.size()) return false;
+  const EntryBound& b = entryBounds_[static_cast<size_t>(key)];
+  if (!b.known) return false;
+  return seek == Seek::kGreater ? from >= b.high : from > b.high;
 }
 
 bool WriteSet::Neighbour(uint32_t from, bool forward, uint32_t& position, std::string& image) {
@@ -639,6 +656,8 @@ int16_t WriteSet::WorkEntries(int key) {
     if (int16_t st = Done(s.get())) return st;
   }
   worked_[static_cast<size_t>(key)] = false;  // kept in the set from now on
+  if (entryBounds_.size() <= static_cast<size_t>(key)) entryBounds_.resize(static_cast<size_t>(key) + 1);
+  entryBounds_[static_cast<size_t>(key)].known = false;  // worked out, not put one by one
   return 0;
 }
 

@@ -130,6 +130,18 @@ class WriteSet {
   bool spillFailed_ = false;
   bool everyKeyChanged_ = false;
   std::vector<bool> keyChanged_;
+  // Bounds that spare a set in its private database a look there: the lowest and highest position
+  // written, and per key an entry no entry of the set lies above (none while unknown: the entries
+  // a read had worked out).
+  uint32_t lowPosition_ = UINT32_MAX;
+  uint32_t highPosition_ = 0;
+  struct EntryBound {
+    bool known = true;
+    std::string high;
+  };
+  std::vector<EntryBound> entryBounds_;
+  bool Outside(uint32_t position) const { return position < lowPosition_ || position > highPosition_; }
+  bool NoEntryAbove(int key, Seek seek, std::string_view from) const;
   int16_t failure_ = 0;
   // In memory.
   std::map<uint32_t, std::optional<std::string>> records_;
