@@ -799,7 +799,8 @@ void RecordFile::PrepareStatements() {
   insertEntry_ = p("INSERT INTO key_entries(entry, record) VALUES (?1, ?2)");
   deleteEntry_ = p("DELETE FROM key_entries WHERE entry = ?1");
   updateRecord_ = p("UPDATE records SET data = ?2 WHERE entry = ?1");
-  rewriteRecord_ = p("UPDATE records SET data = ?3 WHERE entry = ?1 AND position = ?2 AND data = ?4");
+  // Sought by its entry alone: by the position's index the row would be sought twice.
+  rewriteRecord_ = p("UPDATE records SET data = ?3 WHERE entry = ?1 AND +position = ?2 AND data = ?4");
   deleteRecord_ = p("DELETE FROM records WHERE entry = ?1");
   readRecord_ = p("SELECT data, entry FROM records WHERE position = ?1");
   entryHolder_ = p("SELECT r.position FROM key_entries e JOIN records r ON r.entry = e.record WHERE e.entry = ?1");
