@@ -799,6 +799,8 @@ void RecordFile::PrepareStatements() {
   insertEntry_ = p("INSERT INTO key_entries(entry, record) VALUES (?1, ?2)");
   deleteEntry_ = p("DELETE FROM key_entries WHERE entry = ?1");
   updateRecord_ = p("UPDATE records SET data = ?2 WHERE entry = ?1");
+  // Sought by its entry alone: by the position's index the row would be sought twice.
+  rewriteRecord_ = p("UPDATE records SET data = ?3 WHERE entry = ?1 AND +position = ?2 AND data = ?4");
   deleteRecord_ = p("DELETE FROM records WHERE entry = ?1");
   readRecord_ = p("SELECT data, entry FROM records WHERE position = ?1");
   entryHolder_ = p("SELECT r.position FROM key_entries e JOIN records r ON r.entry = e.record WHERE e.entry = ?1");
@@ -1298,16 +1300,37 @@ int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, Dupli
   return AdjustMeta(1, position);
 }
 
-int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
-  Detached d;
-  if (int16_t st = Detach(position, record, d)) return st;
-  return Attach(position, record, d, dup);
+bool RecordFile::SameEntries(uint32_t position, const std::string& stored, const std::string& record) const {
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
+  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    const bool had = spec_.keys[k].Indexes(oldRec);
+    if (had != spec_.keys[k].Indexes(newRec)) return false;
+    if (had && EntryOf(static_cast<int>(k), oldRec, position) != EntryOf(static_cast<int>(k), newRec, position))
+      return false;
+  }
+  return true;
 }
 
-int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detached& d) {
+int16_t RecordFile::RewriteInPlace(uint32_t position, const std::string& expected, const std::string& record) {
   if (int16_t st = CheckLength(record.size())) return st;
-  if (int16_t st = ReadStored(position, d.stored, d.primary)) return st;
-  return DetachStored(position, record, d);
+  std::string primary;
+  PrimaryEntryOf(reinterpret_cast<const uint8_t*>(expected.data()), position, primary);
+  sqlite3_stmt* s = rewriteRecord_->get();
+  ResetGuard g{s};
+  sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(s, 2, position);
+  sqlite3_bind_blob(s, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(s, 4, expected.data(), static_cast<int>(expected.size()), SQLITE_STATIC);
+  if (int rc = Run(s)) return StorageStatus(rc);
+  // No row matched: the record is stored otherwise than it was read, or no more.
+  if (sqlite3_changes(db_) == 0) {
+    std::string stored, storedPrimary;
+    const int16_t st = ReadStored(position, stored, storedPrimary);
+    return st == 0 ? int16_t(kStatusConflict) : st;
+  }
+  if (int16_t st = RaiseAutoIncrement(reinterpret_cast<const uint8_t*>(record.data()))) return st;
+  return AdjustMeta(0, 0);
 }
 
 void RecordFile::PlanDetach(uint32_t position, const std::string& record, Detached& d) const {
@@ -1632,13 +1655,20 @@ int16_t RecordFile::Update(uint32_t position, const std::string& expected, std::
     Rollback();
     return st;
   };
-  std::string stored;
-  if (int16_t st = Read(position, stored)) return fail(st);
-  if (stored != expected) return fail(kStatusConflict);
-  if (int16_t st = CheckModifiable(reinterpret_cast<const uint8_t*>(stored.data()),
+  // A record whose key entries all stay is compared and rewritten by one statement.
+  if (SameEntries(position, expected, record)) {
+    if (int16_t st = RewriteInPlace(position, expected, record)) return fail(st);
+    return Commit();
+  }
+  // One read gives the stored record both for the comparison and for its detach.
+  Detached d;
+  if (int16_t st = ReadStored(position, d.stored, d.primary)) return fail(st);
+  if (d.stored != expected) return fail(kStatusConflict);
+  if (int16_t st = CheckModifiable(reinterpret_cast<const uint8_t*>(d.stored.data()),
                                    reinterpret_cast<const uint8_t*>(record.data()), position))
     return fail(st);
-  if (int16_t st = ReplaceAt(position, record, dup)) return fail(st);
+  if (int16_t st = DetachStored(position, record, d)) return fail(st);
+  if (int16_t st = Attach(position, record, d, dup)) return fail(st);
   return Commit();
 }
 
@@ -1648,10 +1678,10 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
     Rollback();
     return st;
   };
-  std::string stored;
-  if (int16_t st = Read(position, stored)) return fail(st);
+  std::string stored, primary;
+  if (int16_t st = ReadStored(position, stored, primary)) return fail(st);
   if (stored != expected) return fail(kStatusConflict);
-  if (int16_t st = RemoveAt(position)) return fail(st);
+  if (int16_t st = RemoveStored(position, stored, primary)) return fail(st);
   return Commit();
 }
 

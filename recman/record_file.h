@@ -255,20 +255,26 @@ class RecordFile {
   // True while a storage transaction is open on the file (begun and not yet ended).
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
-  int16_t ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
-  // ReplaceAt in two halves, so that a write set that swaps or shifts unique key values is
-  // checked against its final state: Detach takes out the stored entries (and the row, when key 0
-  // changes) that `record` changes, Attach writes them anew; every record's Detach comes before
-  // any Attach. A position's Attach takes the Detached of its own Detach.
+  // A rewrite in two halves, so that a write set that swaps or shifts unique key values is
+  // checked against its final state: DetachStored takes out the stored entries (and the row, when
+  // key 0 changes) that `record` changes, Attach writes them anew; every record's detach comes
+  // before any Attach. A position's Attach takes the Detached of its own detach.
   struct Detached {
     std::string stored, primary, newPrimary;
     bool moved = false;
     std::vector<bool> rewritten;  // per key (after key 0): its entry is written anew
   };
-  int16_t Detach(uint32_t position, const std::string& record, Detached& d);
-  // Detach with d.stored and d.primary read already (by ReadStored, in this storage transaction).
+  // The detach, with d.stored and d.primary read already (by ReadStored, in this storage
+  // transaction).
   int16_t DetachStored(uint32_t position, const std::string& record, Detached& d);
-  // What Detach works out without writing: from d.stored and d.primary (the record as stored and
+  // True when `record` has every key entry `stored` has (the same row, the same entries): its
+  // rewrite takes nothing out and puts nothing in but the row's data.
+  bool SameEntries(uint32_t position, const std::string& stored, const std::string& record) const;
+  // Rewrites the data of the record at `position` in one statement when it is stored as
+  // `expected` (a record SameEntries holds for): 0, 80 when the stored record is not `expected`,
+  // 43 when it is gone, or a storage status.
+  int16_t RewriteInPlace(uint32_t position, const std::string& expected, const std::string& record);
+  // What the detach works out without writing: from d.stored and d.primary (the record as stored and
   // its primary entry), the record's new primary entry and the keys `record` rewrites.
   void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;
   // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
@@ -431,7 +437,7 @@ class RecordFile {
   int64_t metaDelta_ = 0;
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
-      insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
+      insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
       markApplied_;
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again

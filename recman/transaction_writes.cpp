@@ -199,6 +199,7 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
+  w.set.EveryKeyChanged();
   if (int16_t st = PutImage(h, w, candidate, WriteSet::First::kCreated, nullptr, record, &entries)) return st;
   ++w.countDelta;
   position = candidate;
@@ -206,6 +207,18 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
 }
 
 namespace {
+
+// The stored record at the handle's position as a read of it now finds it. While the handle's walk
+// stands on that record it is the walk's row: a read by position would read in the walk's own
+// snapshot (the connection's, kept by the walk's statement) and find the same bytes, after a seek.
+int16_t ReadStoredNow(Handle& h, std::string& record) {
+  KeyRow row;
+  if (h.cursor->Current(row) == 0 && row.position == h.position) {
+    record.assign(reinterpret_cast<const char*>(row.data), row.size);
+    return 0;
+  }
+  return h.file->Read(h.position, record);
+}
 
 // The record as the client sees it, compared with the image the handle read, under the write
 // lock of the record: a commit of another client between the read and the lock shows here and
@@ -217,7 +230,7 @@ int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
   int16_t st = own == WriteSet::Own::kDeleted ? int16_t(kStatusInvalidRecordAddress)
                : own == WriteSet::Own::kImage ? int16_t(0)
-                                              : h.file->Read(h.position, current);
+                                              : ReadStoredNow(h, current);
   if (st == 0 && current != h.image) st = kStatusConflict;
   if (st != 0 && !mine) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
   return st;
@@ -238,10 +251,15 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   // Each key's entry of the image read and of the new record, worked out once. Checked against
   // the image read: the record is the same or the write answers 80 below.
   std::vector<std::string> entries(spec.keys.size()), old(spec.keys.size());
+  // Keys whose entry the update changes (a null key's entry comes or goes with its value).
+  std::vector<int> changed;
+  const auto* newImage = reinterpret_cast<const uint8_t*>(record.data());
   for (size_t k = 0; k < spec.keys.size(); ++k) {
-    entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
+    entries[k] = h.file->EntryOf(static_cast<int>(k), newImage, h.position);
     old[k] = h.file->EntryOf(static_cast<int>(k), image, h.position);
     if (!spec.keys[k].Modifiable() && entries[k] != old[k]) return kStatusModifiableKeyError;
+    if (entries[k] != old[k] || spec.keys[k].Indexes(image) != spec.keys[k].Indexes(newImage))
+      changed.push_back(static_cast<int>(k));
   }
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     // A unique value the record keeps is its own in the client's view (the image read, which
@@ -254,6 +272,9 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   bool mine = false;
   if (int16_t st = LockUnchanged(m, h, w, current, mine)) return st;
   if (int16_t st = NoteRead(w, h.position, mine, current)) return st;
+  // Every other key's entry leads to the record's key-0 entry: a changed key 0 changes them all.
+  if (!changed.empty() && changed.front() == 0) w.set.EveryKeyChanged();
+  for (int k : changed) w.set.EntriesChanged(k);
   return PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored, mine ? &current : nullptr,
                   record, &entries);
 }
@@ -267,6 +288,7 @@ int16_t TransactionDelete(Manager& m, Handle& h) {
   if (int16_t st = PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored,
                             mine ? &current : nullptr, std::nullopt))
     return st;
+  w.set.EveryKeyChanged();
   --w.countDelta;
   return 0;
 }

@@ -44,6 +44,12 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
   RecordFile::Detached d;
   int16_t st = each([&](const FinalWrite& w) -> int16_t {
     then.push_back(kDone);
+    // A rewrite that keeps every key entry takes nothing out and puts nothing in: one statement
+    // compares the stored record with the image first read and writes the new one (most rewrites).
+    if (w.expected && w.image && !w.created && f.SameEntries(w.position, *w.expected, *w.image)) {
+      const int16_t st = f.RewriteInPlace(w.position, *w.expected, *w.image);
+      return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
+    }
     // One read gives the stored record both for the comparison and for its detach.
     const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.ReadStored(w.position, d.stored, d.primary);
     if (read != 0 && read != kStatusInvalidRecordAddress) return read;

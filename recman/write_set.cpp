@@ -25,8 +25,9 @@ constexpr size_t kNodeBytes = 64;
 // is copied page by page into a database attached to the record file's connection, where the set
 // statements read it. Each record keeps its primary entry (the key its row is stored under in the
 // file, none when deleted); a stored record the transaction rewrites keeps the image and primary
-// entry it had (reads) and the entries of the other keys it held (dropped), so that End works out
-// every change from these tables alone.
+// entry it had (reads) and the entries it held of the other keys whose entries the set keeps
+// (dropped; a worked-out key's are worked out from the image read), so that End works out every
+// change from these tables alone.
 const char* const kPrivateSetup =
     "PRAGMA set.cache_size=-16384; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE set.records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL, primary_entry BLOB);"
@@ -39,14 +40,23 @@ const char* const kPrivateSetup =
 // The copy on the file's connection: read once by End's statements, in key or position order.
 const char* const kPublishedSetup = "PRAGMA set.cache_size=-2048; PRAGMA set.journal_mode=OFF; PRAGMA set.synchronous=OFF;";
 
-// End's set statements, in their order: every stored record read must be as read still; the
-// stored entries of the other keys that change and the rows of records deleted or moved to
-// another primary entry go out; then the rows of records made or moved, the new images of rows
-// that stay, and the new entries of the other keys go in. An entry or row that stays as it was is
-// left alone.
+// End's set statements, in their order: every stored record read must be as read still; the new
+// images of rows that stay in their place are written (each only over the image read, which
+// checks those records as it writes them); the stored entries of the other keys that change and
+// the rows of records deleted or moved to another primary entry go out; then the rows of records
+// made or moved and the new entries of the other keys go in. An entry or row that stays as it was
+// is left alone.
+// The records read that the rewrite below does not check: deleted, moved, or written back as read.
 const char* const kSetConflictSql =
-    "SELECT 1 FROM set.reads d LEFT JOIN main.records r ON r.entry = d.primary_entry "
-    "WHERE r.position IS NOT d.position OR r.data IS NOT d.image LIMIT 1";
+    "SELECT 1 FROM set.reads d LEFT JOIN set.records n ON n.position = d.position "
+    "LEFT JOIN main.records r ON r.entry = d.primary_entry "
+    "WHERE (n.primary_entry IS NOT d.primary_entry OR n.image IS d.image) "
+    "AND (r.position IS NOT d.position OR r.data IS NOT d.image) LIMIT 1";
+// The rows the rewrite must write, each over its image read: fewer written means one of them is
+// no longer as read.
+const char* const kSetRewriteCountSql =
+    "SELECT count(*) FROM set.reads d JOIN set.records r ON r.position = d.position "
+    "WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
 // The entries of one key, ?1 its number byte and ?2 the next one's: kept in the set's entries, or
 // (a key with duplicates, which no write checks) worked out from the images by recman_set_entry.
 const char* const kSetTakeEntriesSql =
@@ -54,10 +64,12 @@ const char* const kSetTakeEntriesSql =
     "WHERE o.entry >= ?1 AND o.entry < ?2 AND NOT EXISTS "
     "(SELECT 1 FROM set.entries n JOIN set.records r ON r.position = n.position "
     "WHERE n.entry = o.entry AND n.position = o.position AND r.primary_entry = o.primary_entry))";
+// A worked-out key's stored entries are worked out from the images read, as its new ones from the
+// final images: a write notes none of them.
 const char* const kSetTakeWorkedEntriesSql =
-    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.entry FROM set.dropped o "
-    "JOIN set.records r ON r.position = o.position WHERE o.entry >= ?1 AND o.entry < ?2 "
-    "AND (r.primary_entry IS NOT o.primary_entry OR recman_set_entry(?3, r.image, r.position) IS NOT o.entry))";
+    "DELETE FROM main.key_entries WHERE entry IN (SELECT o.e FROM (SELECT recman_set_entry(?3, d.image, d.position) "
+    "AS e, d.position AS q, d.primary_entry AS p FROM set.reads d) o JOIN set.records r ON r.position = o.q "
+    "WHERE o.e IS NOT NULL AND (r.primary_entry IS NOT o.p OR recman_set_entry(?3, r.image, r.position) IS NOT o.e))";
 const char* const kSetTakeRowsSql =
     "DELETE FROM main.records WHERE entry IN (SELECT d.primary_entry FROM set.reads d "
     "JOIN set.records r ON r.position = d.position WHERE r.primary_entry IS NOT d.primary_entry)";
@@ -73,7 +85,10 @@ const char* const kSetPutUnkeyedRowsSql =
     "WHERE r.image IS NOT NULL AND r.primary_entry >= x'FF' AND d.primary_entry IS NOT r.primary_entry";
 const char* const kSetRewriteRowsSql =
     "UPDATE main.records SET data = r.image FROM set.reads d CROSS JOIN set.records r ON r.position = d.position "
-    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
+    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image "
+    // Compared, not sought by (a term SQLite could seek by would turn the walk round: every
+    // stored row, then the set).
+    "AND +main.records.position = +d.position AND +main.records.data = +d.image";
 const char* const kSetPutEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT n.entry, r.primary_entry "
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
@@ -83,9 +98,13 @@ const char* const kSetPutEntriesSql =
 const char* const kSetPutWorkedEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT e, p FROM (SELECT recman_set_entry(?3, image, position) AS e, "
     "primary_entry AS p, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL "
-    "AND NOT EXISTS (SELECT 1 FROM set.dropped o WHERE o.entry = e AND o.position = q AND o.primary_entry = p) "
-    "ORDER BY e";
-// A key's entries written into the set when a read along the key first needs them.
+    "AND NOT EXISTS (SELECT 1 FROM set.reads d WHERE d.position = q AND d.primary_entry = p "
+    "AND recman_set_entry(?3, d.image, d.position) IS e) ORDER BY e";
+// A key's entries written into the set when a read along the key first needs them, and the
+// stored entries of the records read (End takes out those that change).
+const char* const kSetWorkDroppedSql =
+    "INSERT OR IGNORE INTO set.dropped(entry, position, primary_entry) SELECT e, q, p FROM (SELECT "
+    "recman_set_entry(?3, image, position) AS e, position AS q, primary_entry AS p FROM set.reads) WHERE e IS NOT NULL";
 const char* const kSetWorkEntriesSql =
     "INSERT OR REPLACE INTO set.entries(entry, position) SELECT e, q FROM (SELECT recman_set_entry(?3, image, position) "
     "AS e, position AS q FROM set.records WHERE image IS NOT NULL) WHERE e IS NOT NULL ORDER BY e";
@@ -301,14 +320,15 @@ int16_t WriteSet::Spill() {
     sqlite3_bind_int(s, 3, std::binary_search(createdList_.begin(), createdList_.end(), position) ? 1 : 0);
     if (int16_t st = Done(s)) return fail(st);
   }
-  for (auto& [position, image] : read_)
-    if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
   // A key with duplicates needs its entries only when a read walks along it, and End works them
   // out from the images in the key's order: kept in the set, they would cost a b-tree insert in
-  // key order (scattered, for most keys) with every write.
+  // key order (scattered, for most keys) with every write. The same holds for the entries the
+  // records read had on it.
   const FileSpec& spec = file_->Spec();
   worked_.assign(spec.keys.size(), false);
   for (size_t k = 1; k < spec.keys.size(); ++k) worked_[k] = spec.keys[k].Duplicates();
+  for (auto& [position, image] : read_)
+    if (int16_t st = NoteSpilledRead(position, image, true)) return fail(st);
   for (size_t k = 0; k < entries_.size(); ++k)
     for (auto& [entry, position] : entries_[k]) {
       if (Worked(static_cast<int>(k))) continue;
@@ -344,7 +364,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
   const auto* record = reinterpret_cast<const uint8_t*>(image.data());
   const FileSpec& spec = file_->Spec();
   for (size_t k = 1; k < spec.keys.size(); ++k) {
-    if (!spec.keys[k].Indexes(record)) continue;
+    if (Worked(static_cast<int>(k)) || !spec.keys[k].Indexes(record)) continue;
     file_->StoredEntryOf(static_cast<int>(k), record, position, db_->scratch);
     sqlite3_stmt* s = db_->st->drop->get();
     Reset r{s};
@@ -358,6 +378,7 @@ int16_t WriteSet::NoteSpilledRead(uint32_t position, const std::string& image, b
 
 bool WriteSet::Has(uint32_t position) {
   if (!db_) return records_.count(position) != 0;
+  if (Outside(position)) return false;
   sqlite3_stmt* s = db_->st->has->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -372,6 +393,7 @@ WriteSet::Own WriteSet::Find(uint32_t position, std::string& image) {
     image = *it->second;
     return Own::kImage;
   }
+  if (Outside(position)) return Own::kNone;
   sqlite3_stmt* s = db_->st->find->get();
   Reset r{s};
   sqlite3_bind_int64(s, 1, position);
@@ -389,6 +411,8 @@ const std::string& WriteSet::ImageAt(uint32_t position) {
 
 int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image, First first) {
   if (first != First::kNo) ++count_;
+  lowPosition_ = std::min(lowPosition_, position);
+  highPosition_ = std::max(highPosition_, position);
   if (first == First::kCreated) {
     ++created_;
     createdHigh_ = std::max(createdHigh_, position);
@@ -427,6 +451,11 @@ int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
   return Failed(NoteSpilledRead(position, image, false));
 }
 
+void WriteSet::EntriesChanged(int key) {
+  if (keyChanged_.size() <= static_cast<size_t>(key)) keyChanged_.resize(static_cast<size_t>(key) + 1);
+  keyChanged_[static_cast<size_t>(key)] = true;
+}
+
 bool WriteSet::EntryHolder(int key, const std::string& entry, uint32_t& position) {
   if (!db_) {
     if (entries_.size() <= static_cast<size_t>(key)) return false;
@@ -460,6 +489,9 @@ int16_t WriteSet::EraseEntry(int key, const std::string& entry) {
 }
 
 int16_t WriteSet::PutEntry(int key, std::string entry, uint32_t position) {
+  // Entries taken out later leave the bound above them, which is still a bound.
+  if (entryBounds_.size() <= static_cast<size_t>(key)) entryBounds_.resize(static_cast<size_t>(key) + 1);
+  if (EntryBound& b = entryBounds_[static_cast<size_t>(key)]; entry > b.high) b.high = entry;
   if (!db_) {
     if (entries_.size() <= static_cast<size_t>(key)) entries_.resize(static_cast<size_t>(key) + 1);
     const size_t bytes = entry.size();
@@ -504,6 +536,7 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
     return true;
   }
   if (Worked(key) && Failed(WorkEntries(key)) != 0) return false;
+  if (NoEntryAbove(key, seek, from)) return false;
   int i = 0;
   switch (seek) {
     case Seek::kEqual:
@@ -534,6 +567,15 @@ bool WriteSet::SeekEntry(int key, Seek seek, std::string_view from, std::string&
   entry.assign(static_cast<const char*>(p) + 1, static_cast<size_t>(n - 1));
   position = static_cast<uint32_t>(sqlite3_column_int64(s, 1));
   return true;
+}
+
+// True when the set holds no entry of `key` at or after `from` in a forward seek's direction.
+bool WriteSet::NoEntryAbove(int key, Seek seek, std::string_view from) const {
+  if (seek != Seek::kGreater && seek != Seek::kGreaterOrEqual && seek != Seek::kEqual) return false;
+  if (static_cast<size_t>(key) >= entryBounds_.size()) return false;
+  const EntryBound& b = entryBounds_[static_cast<size_t>(key)];
+  if (!b.known) return false;
+  return seek == Seek::kGreater ? from >= b.high : from > b.high;
 }
 
 bool WriteSet::Neighbour(uint32_t from, bool forward, uint32_t& position, std::string& image) {
@@ -607,11 +649,15 @@ int16_t WriteSet::Failed(int16_t status) {
 bool WriteSet::Worked(int key) const { return db_ && static_cast<size_t>(key) < worked_.size() && worked_[static_cast<size_t>(key)]; }
 
 int16_t WriteSet::WorkEntries(int key) {
-  Statement s(db_->db, InWriteSetSchema(kSetWorkEntriesSql, "main").c_str());
-  if (!s) return StorageStatus(sqlite3_errcode(db_->db));
-  BindKeyRange(s.get(), key);
-  if (int16_t st = Done(s.get())) return st;
+  for (const char* sql : {kSetWorkDroppedSql, kSetWorkEntriesSql}) {
+    Statement s(db_->db, InWriteSetSchema(sql, "main").c_str());
+    if (!s) return StorageStatus(sqlite3_errcode(db_->db));
+    BindKeyRange(s.get(), key);
+    if (int16_t st = Done(s.get())) return st;
+  }
   worked_[static_cast<size_t>(key)] = false;  // kept in the set from now on
+  if (entryBounds_.size() <= static_cast<size_t>(key)) entryBounds_.resize(static_cast<size_t>(key) + 1);
+  entryBounds_[static_cast<size_t>(key)].known = false;  // worked out, not put one by one
   return 0;
 }
 
@@ -646,8 +692,17 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     const int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) return kStatusConflict;
     if (rc != SQLITE_DONE) return StorageStatus(rc);
+    // The rows that stay are rewritten first: nothing below reads their data, and a record found
+    // changed here still answers 80 before anything else could answer.
+    Statement count(d.host, InWriteSetSchema(kSetRewriteCountSql, d.schema).c_str());
+    if (!count) return StorageStatus(sqlite3_errcode(d.host));
+    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW) return StorageStatus(rc);
+    const int64_t rewrites = sqlite3_column_int64(count.get(), 0);
+    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
+    if (sqlite3_changes64(d.host) != rewrites) return kStatusConflict;
     for (int k = 1; k < keys; ++k)
-      if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
+      if (KeyChanged(k))
+        if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
     if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
   }
   if (!file_->Spec().keys.empty())
@@ -656,10 +711,11 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   // there is damage.
   if (!file_->EveryRecordOnKey0())
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
-  if (rewrites)
-    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
+  // A key no write changed keeps every stored entry as it is: each record the set rewrites has
+  // the entry it was read with (End found it stored so), and nothing was inserted or deleted.
   for (int k = 1; k < keys; ++k)
-    if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
+    if (KeyChanged(k))
+      if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
   if (int16_t st = RaiseAutoIncrements()) return st;
   return file_->AdjustCount(countDelta, createdHigh_);
 }

@@ -61,6 +61,15 @@ class WriteSet {
   // Keeps the stored image of a record on its first note (End compares the file against it).
   int16_t NoteRead(uint32_t position, const std::string& image);
 
+  // Notes that a write gave key `key` an entry the file does not hold, or took one out (an
+  // insert or delete, a changed value, a changed key 0 that the entry leads to). End of a set in
+  // its private database writes no entry of a key no write changed.
+  void EntriesChanged(int key);
+  void EveryKeyChanged() { everyKeyChanged_ = true; }
+  bool KeyChanged(int key) const {
+    return everyKeyChanged_ || (static_cast<size_t>(key) < keyChanged_.size() && keyChanged_[static_cast<size_t>(key)]);
+  }
+
   // The record holding `entry` on key `key` in the set, if any.
   bool EntryHolder(int key, const std::string& entry, uint32_t& position);
   int16_t EraseEntry(int key, const std::string& entry);
@@ -119,6 +128,20 @@ class WriteSet {
   uint32_t createdHigh_ = 0;  // the highest position of a record the transaction made
   size_t bytes_ = 0;
   bool spillFailed_ = false;
+  bool everyKeyChanged_ = false;
+  std::vector<bool> keyChanged_;
+  // Bounds that spare a set in its private database a look there: the lowest and highest position
+  // written, and per key an entry no entry of the set lies above (none while unknown: the entries
+  // a read had worked out).
+  uint32_t lowPosition_ = UINT32_MAX;
+  uint32_t highPosition_ = 0;
+  struct EntryBound {
+    bool known = true;
+    std::string high;
+  };
+  std::vector<EntryBound> entryBounds_;
+  bool Outside(uint32_t position) const { return position < lowPosition_ || position > highPosition_; }
+  bool NoEntryAbove(int key, Seek seek, std::string_view from) const;
   int16_t failure_ = 0;
   // In memory.
   std::map<uint32_t, std::optional<std::string>> records_;

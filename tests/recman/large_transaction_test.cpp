@@ -3,6 +3,7 @@
 // while it commits, and a writer killed half-way.
 #include <signal.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -217,6 +218,34 @@ class RecmanSetEnd : public RecmanLargeTransaction {
     void TheyInsert(int32_t id, const std::string& name) {
       statuses.push_back(t.Write(kOpInsert, o, Rec16(id, name), &them));
     }
+    // Rewrites a byte past the name's end, which no key entry holds: the record changes, its
+    // entries stay.
+    void Touch(int32_t id, char byte) {
+      std::string r;
+      int16_t st = t.GetId(b, id, r);
+      r[15] = byte;
+      if (st == 0) st = t.Write(kOpUpdate, b, r);
+      statuses.push_back(st);
+    }
+    // A writer that looked for locks before this transaction took the record's commits a change
+    // of it (past the name's end) after the transaction read it: written into the file directly.
+    void ChangedBehindTheLock(int32_t id) {
+      sqlite3* db = nullptr;
+      int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      const std::string sql = "UPDATE records SET data = CAST(substr(data, 1, 15) || 'z' AS BLOB) WHERE entry = x'00" +
+                              SortableId(id) + "'";
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK && sqlite3_changes(db) != 1) rc = SQLITE_NOTFOUND;
+      sqlite3_close(db);
+      statuses.push_back(static_cast<int16_t>(rc));
+    }
+    // A 4-byte integer key as its stored entry spells it: big-endian, the sign bit flipped.
+    static std::string SortableId(int32_t id) {
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "%08X", static_cast<uint32_t>(id) ^ 0x80000000u);
+      return hex;
+    }
+    std::string path;
   };
   struct Case {
     const char* name;
@@ -225,6 +254,7 @@ class RecmanSetEnd : public RecmanLargeTransaction {
     void (*writes)(Script&);
     uint16_t end;  // End or Abort
     int16_t endStatus;
+    const char* changedRow = nullptr;  // a record changed behind the transaction's lock, as left
   };
 
   // Everything a client sees of the file.
@@ -232,7 +262,7 @@ class RecmanSetEnd : public RecmanLargeTransaction {
     std::vector<std::string> out;
     std::vector<std::string> stepped;
     for (auto& r : Walk(b, kOpStepFirst, kOpStepNext, 0, client))
-      stepped.push_back(std::to_string(IdOf(r)) + ":" + NameOf(r));
+      stepped.push_back(std::to_string(IdOf(r)) + ":" + NameOf(r) + (r[15] ? std::string(":") + r[15] : ""));
     std::sort(stepped.begin(), stepped.end());
     out.insert(out.end(), stepped.begin(), stepped.end());
     for (int8_t key : {0, 1}) {
@@ -268,7 +298,7 @@ class RecmanSetEnd : public RecmanLargeTransaction {
       EXPECT_EQ(Insert(a, r), 0);
     }
     EXPECT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias), 0);
-    Script script{*this, a, other, them, {}};
+    Script script{*this, a, other, them, {}, PathOf(file)};
     c.writes(script);
     out.statuses = script.statuses;
     out.before = Dump(other, &them);
@@ -354,6 +384,44 @@ TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
          s.TheyInsert(99, "theirs");
        },
        kOpEndTransaction, kStatusDuplicateKey},
+      // End compares every stored record it rewrites with the image first read, also the
+      // rewrites that keep every key entry, and keeps nothing when one changed.
+      {"a record rewritten in place, changed behind its lock before End", IdAndNameSpec, 10,
+       [](Script& s) {
+         s.Touch(2, 'a');
+         s.Touch(3, 'b');
+         s.Update(4, 4, "renamed");
+         s.ChangedBehindTheLock(3);
+       },
+       kOpEndTransaction, kStatusConflict, "3:s3:z"},
+      {"a renamed record changed behind its lock before End", IdAndNameSpec, 10,
+       [](Script& s) {
+         s.Touch(2, 'a');
+         s.Update(4, 4, "renamed");
+         s.ChangedBehindTheLock(4);
+       },
+       kOpEndTransaction, kStatusConflict, "4:s4:z"},
+      // Only the other key's values change: no record moves, comes or goes.
+      {"names changed, nothing else", IdAndNameSpec, 10,
+       [](Script& s) {
+         s.Update(2, 2, "x");
+         s.Update(5, 5, "s2");
+         s.Touch(7, 'q');
+       },
+       kOpEndTransaction, 0},
+      {"unique names swapped, nothing else", NullIdUniqueNameSpec, 6,
+       [](Script& s) {
+         s.Update(1, 1, "tmp");
+         s.Update(2, 2, "s1");
+         s.Update(1, 1, "s2");
+       },
+       kOpEndTransaction, 0},
+      {"rewrites in place", IdAndNameSpec, 10,
+       [](Script& s) {
+         for (int32_t id = 1; id <= 10; id += 2) s.Touch(id, static_cast<char>('a' + id));
+         s.Touch(1, 'z');  // written again
+       },
+       kOpEndTransaction, 0},
       {"abort", IdAndNameSpec, 20,
        [](Script& s) {
          s.Delete(1);
@@ -374,7 +442,18 @@ TEST_F(RecmanSetEnd, RecmanSetStatementsWriteWhatTheRecordByRecordPathWrites) {
     EXPECT_EQ(spilled.after, inMemory.after);
     EXPECT_EQ(spilled.next, inMemory.next);
     // A failed End or an Abort keeps nothing of the transaction.
-    if (c.endStatus != 0 || c.end == kOpAbortTransaction) EXPECT_EQ(spilled.after, spilled.before);
+    // A failed End or an Abort keeps nothing of the transaction (what was changed behind its
+    // lock stays as that writer left it).
+    if (c.endStatus != 0 || c.end == kOpAbortTransaction) {
+      std::vector<std::string> kept = spilled.before;
+      if (c.changedRow) {
+        const std::string changed = c.changedRow;
+        const std::string id = changed.substr(0, changed.find(':') + 1);  // "3:"
+        for (std::string& row : kept)
+          if (row.compare(0, id.size(), id) == 0) row = changed;
+      }
+      EXPECT_EQ(spilled.after, kept);
+    }
   }
 }
 
