@@ -6,6 +6,8 @@
 // does not grow.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -291,6 +293,67 @@ TEST_F(BookingRandom, TwoDesksBookingTheSameRoomAtOnceDoNotBothGetIt) {
       return 0;
     });
     EXPECT_EQ(first + second, 1) << c.What << ": one booked, the other refused";
+    EXPECT_EQ(BookingInvariants(), "") << c.What;
+    for (const char* file : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / file);
+  }
+}
+
+// Two desks each moving a row of their own booking onto the last free room of a type: re-dating it,
+// raising its count or re-booking it, and moving a named room onto nights another row of that room
+// moves to as well. One desk gets it, the other is refused, and no night holds more rooms of the
+// type than it has.
+TEST_F(BookingRandom, TwoDesksChangingRowsOntoTheLastFreeRoomDoNotBothGetIt) {
+  for (const char* n : {"H100", "H200", "H300"}) Book(kEMKindHotel, n, Mar(1), Mar(28), "HOT1");
+  using TChange = std::function<void(TEMResourceBookingServiceTableImp&, const std::string&, int32_t)>;
+  struct Case {
+    const char* What;
+    int32_t Held;           // SGL rooms H300 holds on March 5-7
+    const char* Room;       // the desks' rows: a named room, or rooms of the type
+    int From1, From2;       // the first night of H100's row and of H200's
+    TChange Change;         // what each desk does to its row
+  } cases[] = {
+      {"counts raised", 2, "", 5, 5,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceGroupBooking(id, Mar(5), Mar(7), -1, -1, 2, 1, 0);
+       }},
+      {"re-dated", 4, "", 10, 14,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceGroupBooking(id, Mar(5), Mar(7), -1, -1, 1, 1, 0);
+       }},
+      {"re-booked", 4, "", 10, 14,
+       [this](auto& svc, const std::string& number, int32_t id) {
+         svc.BookResource(Request(number, "SGL", "", Mar(5), Mar(7), 1, id));
+       }},
+      {"a named room re-dated", 0, "201", 10, 14,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceBooking(id, Mar(20), Mar(22), -1, "", 0, true, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const TRow& r : Rows()) {
+      _TTableEMResourceBooking t(db_.get());
+      t.Open();
+      if (t.GotoRecord(r.Id)) t.Delete();
+    }
+    if (c.Held > 0) BookRow("H300", "SGL", "", Mar(5), Mar(7), c.Held);
+    // A named room is one of its booking's rooms of the type, allocated.
+    auto row = [&](const std::string& number, int from) {
+      const int32_t typed = BookRow(number, "SGL", "", Mar(from), Mar(from + 2));
+      return *c.Room == 0 ? typed : BookRow(number, "SGL", c.Room, Mar(from), Mar(from + 2), 1, -1, typed);
+    };
+    const int32_t ids[] = {row("H100", c.From1), row("H200", c.From2)};
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      TEMResourceBookingServiceTableImp svc(*db);
+      together();
+      try {
+        c.Change(svc, station == 0 ? "H100" : "H200", ids[station]);
+      } catch (const Exception&) {
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(first + second, 1) << c.What << ": one changed, the other refused";
     EXPECT_EQ(BookingInvariants(), "") << c.What;
     for (const char* file : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / file);
   }
