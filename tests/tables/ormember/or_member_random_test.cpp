@@ -147,6 +147,27 @@ protected:
   }
 };
 
+// Seed 1: the register's own delete took a member whose activities its guard protects, and left
+// the activities behind. It refuses as its guard does.
+TEST_F(ORMemberRandom, AMemberWithActivitiesStaysWhoeverDeletesHim) {
+  {
+    _TTableORMember m(db_.get());
+    m.Open();
+    m.Insert();
+    m.Obj().Number->SetAsString("109");
+    m.Obj().Name->SetAsString("Félagi 109");
+    m.Post();
+  }
+  Activity("109");
+  _TTableORMember m(db_.get());
+  m.Open();
+  m.SetIndexNumber(1);
+  ASSERT_TRUE(m.Findkey({Variant(std::string("109"))}));
+  EXPECT_THROW(m.Delete(), Exception);
+  EXPECT_EQ(Members().size(), 1u);
+  EXPECT_EQ(Invariants(), "");
+}
+
 TEST_F(ORMemberRandom, NothingIsLeftOfAMemberWhoIsGoneAndAGuardedMemberStays) {
   const int steps = RandomSteps(60);
   auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
