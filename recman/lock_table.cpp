@@ -171,10 +171,13 @@ int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder
   if (int16_t st = Prepare()) return st;
   // Before the lock, so that whoever meets it reads who holds it now.
   if (identityStale_) WriteIdentity();
+  // A client that holds the record already (an explicit lock, or a write of its transaction)
+  // never stands behind a waiter: the waiter waits for it.
+  const bool heldBefore = Holds(position);
   if (kind & kLockImplicit)
     if (int16_t st = TakeImplicit(position, holder)) return st;
   if (kind & kLockExplicit) {
-    if (!held_.count(position) && MapLine() && line && WaiterBefore(position, holder)) {
+    if (!heldBefore && MapLine() && line && WaiterBefore(position, holder)) {
       if (kind & kLockImplicit) ReleaseImplicit(position);
       return kStatusRecordInUse;
     }
