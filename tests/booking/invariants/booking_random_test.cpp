@@ -21,6 +21,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
 #include "tests/support/two_stations.h"
 
 namespace zv::testing {
@@ -268,6 +269,28 @@ TEST_F(BookingRandom, NoRoomHeldTwiceNoRowWithoutItsBookingAndCountersFollowTheR
     if (failure.Failed()) break;
   }
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+// Two desks working on the same hotel's bookings at once, each on a connection of its own: what
+// the first test holds for one desk holds for both once they have ended.
+TEST_F(BookingRandom, TwoDesksAtOnceHoldTheSameInvariants) {
+  for (const char* n : {"H1", "H2"}) Book(kEMKindHotel, n, Mar(1), Mar(28), "HOT1");
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 21, RandomSteps(25),
+      [this](int station) {
+        // The station's process works through the fixture on its own connection; the one it was
+        // forked with is kept, unused, until the process ends.
+        auto forked = std::make_shared<std::unique_ptr<TzvDefaultDatabase>>(Connect(station == 0 ? "anna" : "bjorn"));
+        std::swap(db_, *forked);
+        svc_ = std::make_unique<TEMResourceBookingServiceTableImp>(*db_);
+        rowsTable_.reset();
+        bookingsTable_.reset();
+        next_ = 100 + 1000 * station;
+        return TStationOperations{Operations(), forked};
+      },
+      [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; });
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(BookingInvariants(), "");
 }
 
 // Two desks booking the same room for the same nights at once: one gets it, the other is refused,
