@@ -167,9 +167,15 @@ protected:
            for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.Obj().RecordId->AsInteger());
            const int32_t* id = Pick(random, ids);
            if (id == nullptr) return;
-           // A third of them invoiced: the booking then stays with them.
-           PlainRow(kEMBookingSaleLinesLayout,
-                    {{"BookingRecordId", Variant(*id)}, {"InvoiceStatus", Variant(random() % 3 == 0 ? 1 : 0)}});
+           // A third of them invoiced: the booking then stays with them. Posted through the table
+           // (its field rules off), as the desk's invoice lines are.
+           _TTableEMBookingSaleLines lines(db_.get());
+           lines.Open();
+           lines.SkipDoFieldChange = true;
+           lines.Insert();
+           lines.FieldByNameZv("BookingRecordId")->SetAsInteger(*id);
+           lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(random() % 3 == 0 ? 1 : 0);
+           lines.Post();
          }},
         {"delete a booking",
          [this](std::mt19937& random) {
