@@ -28,6 +28,7 @@
 #include "tables/ge/edoc_notifications.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "vocabulary/combo_types_0500_0579.h"
@@ -36,8 +37,10 @@ namespace zv {
 namespace {
 
 using testing::RandomSteps;
+using testing::RunRandomStations;
 using testing::TRandomFailure;
 using testing::TRandomOperation;
+using testing::TStationOperations;
 
 class ReceivedDocumentsRandom : public test::InstallationTest {
 protected:
@@ -90,7 +93,7 @@ protected:
            bool credit = false;
            m.FXmlStr = Document(random, credit);
            m.SetMessageAction(credit ? "CorrectWithCredit" : "SubmitInvoice");
-           m.FMessageId = "R-" + std::to_string(++received_);
+           m.FMessageId = tag_ + "-" + std::to_string(++received_);
            m.FSourcePartyInfo = std::string("KT:") + kDemoEdocSupplierId;
            const int32_t id = service_->AddToMessageLedger(m);
            // Kept without the blanks and line ends around it, as the ledger keeps it.
@@ -175,6 +178,7 @@ protected:
   TBDocsService reader_;
   std::map<int32_t, std::string> texts_;  // the messages received here, as they read back
   int received_ = 0;
+  std::string tag_ = "R";  // the station's mark on the messages it receives
 };
 
 // Seed 1: a message an invoice was made from was deleted, and the invoice named a message that was
@@ -213,6 +217,28 @@ TEST_F(ReceivedDocumentsRandom, MessagesTextsJournalHeadsAndBreakdownsHold) {
     EXPECT_FALSE(failure.Failed()) << failure.Report();
     if (failure.Failed()) break;
   }
+}
+
+// Two stations receiving, importing and deleting at once, each on a connection of its own: a
+// message is imported once, whoever imports it (the vendor's import lock), and the invariants hold
+// once both have ended.
+TEST_F(ReceivedDocumentsRandom, TwoStationsAtOnce) {
+  auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 31, RandomSteps(15),
+      [this](int station) {
+        // The station works through the fixture on its own connection; the one it was forked with
+        // is kept, unused, until the process ends.
+        auto forked = std::make_shared<std::unique_ptr<TzvDefaultDatabase>>(Connect(station == 0 ? "anna" : "bjorn"));
+        std::swap(db_, *forked);
+        service_ = std::make_unique<TBDOCzvDataService>(*db_);
+        reader_.Database = db_.get();
+        tag_ = station == 0 ? "A" : "B";
+        return TStationOperations{Operations(), forked};
+      },
+      refused);
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(Invariants(), "");
 }
 
 }  // namespace
