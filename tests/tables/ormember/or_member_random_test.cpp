@@ -20,6 +20,7 @@
 #include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -176,6 +177,24 @@ TEST_F(ORMemberRandom, NothingIsLeftOfAMemberWhoIsGoneAndAGuardedMemberStays) {
     EXPECT_FALSE(failure.Failed()) << failure.Report();
     if (failure.Failed()) break;
   }
+}
+
+// Two stations at once, each on a connection of its own: one gives a member a career or a
+// membership period while the other deletes him, and nothing is left of a member who is gone.
+TEST_F(ORMemberRandom, TwoStationsAtOnce) {
+  auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 41, RandomSteps(40),
+      [this](int station) {
+        // The station works through the fixture on its own connection; the one it was forked with
+        // is kept, unused, until the process ends.
+        auto forked = std::make_shared<std::unique_ptr<TzvDefaultDatabase>>(Connect(station == 0 ? "anna" : "bjorn"));
+        std::swap(db_, *forked);
+        return TStationOperations{Operations(), forked};
+      },
+      refused);
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(Invariants(), "");
 }
 
 }  // namespace
