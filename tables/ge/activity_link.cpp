@@ -12,11 +12,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/receivable_lookups.h"
-#include "engine/db_error.h"
-#include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
 #include "tables/ge/activities.h"
 #include "tables/ge/forms_tasks.h"
 
@@ -103,26 +99,6 @@ bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& l
   const int32_t tableId = kTargets[type - 1].TableId;
   if (GetzvTableClassFromId(tableId) == nullptr) return false;
   return LookupExists(db.SharedTable(tableId), 1, number, false, {"", 0});
-}
-
-// A link to a customer (a member is one) locks his record until the link's transaction ends, and
-// he must be there: deleting him takes the same lock and refuses while links name him, so a link
-// written while another user deletes him waits for that delete and is refused.
-void LockLinkedCustomer(TzvDefaultDatabase& db, const std::string& linkNumber) {
-  const TLinkTarget& target = kTargets[kActLinkCustomer - 1];
-  const std::string number = _BOff_(linkNumber);
-  auto refuse = [&] { throw Exception(zvFormatString(target.Missing, {number}, target.MissingText)); };
-  if (!CustomerExists(db, number, false)) refuse();
-  TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
-  int32_t bookmark = 0;
-  try {
-    // A multiple lock: the shared table may hold another customer's lock of the same transaction.
-    bookmark = customers.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (DeletedByAnotherUser(e)) refuse();
-    throw;
-  }
-  UnLockWhenTransactionEnds(customers, bookmark);
 }
 
 }  // namespace
@@ -368,10 +344,8 @@ void _TTableGeActivityLink::InternalPost() {
   const int32_t activity = o.ActivityID->AsInteger();
   const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
   const std::string number = o.LinkNumber->AsString();
-  const bool linking = State() == dsInsert || type != oldType || number != oldNumber;
   // The count moves with the row: both are written in one transaction.
   RunInTransaction(Database(), [&] {
-    if (linking && type == kActLinkCustomer) LockLinkedCustomer(GetDefaultDatabase(*this), number);
     bool added = false, removed = false;
     if (activity != oldActivity || type != oldType) {
       if (IsEmployeeType(oldType) && !IsEmployeeType(type)) {

@@ -22,7 +22,6 @@
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
 #include "tables/or/journal_services.h"
-#include "tables/or/member_lock.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
@@ -428,19 +427,6 @@ void _TTableORMemCareer::DoOnNewRecord() {
   fObj->WorkPercentage->SetAsFloat(100);
 }
 
-namespace {
-
-// The member a row of his (a career, a membership period) is written for: locked until the row's
-// transaction ends, and there. Deleting a member takes his rows under the same lock, so a row
-// written while another user deletes him waits for that delete and is refused, as his validation
-// refuses a member who is not there, instead of being left without him.
-void LockMemberOfRow(TzvDefaultDatabase& db, const std::string& member, const std::string& refusal) {
-  TORMemberLock lock(db, member);
-  if (!ORMemberExists(db, member, false)) throw Exception(refusal);
-}
-
-}  // namespace
-
 void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   ORMemberCareerHistoryObject& o = *fObj;
@@ -488,9 +474,6 @@ void _TTableORMemCareer::InternalPost() {
   const std::string wasMember = StoredText(*this, o.Member), wasCompany = StoredText(*this, o.Company),
                     wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
-    LockMemberOfRow(db, member,
-                    zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()},
-                                   3022754));
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
       _TTableARWorkPlace places(Database());
@@ -610,11 +593,7 @@ void _TTableORMemberShip::InternalPost() {
   const int32_t status = o.MembershipStatus->AsInteger();
   const int32_t application = o.ApplicationNumber->AsInteger();
   const std::string applicationType = o.ApplicationType->AsString();
-  RunInTransaction(Database(), [&] {
-    LockMemberOfRow(db, member,
-                    o.Member->DisplayLabel() + " " + zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022762));
-    TzvRecordTable::InternalPost();
-  });
+  TzvRecordTable::InternalPost();
   if (status == oldStatus) return;
   if (status == _cbMemberShipDenied && ORMemberApplicationGroupExists(db, applicationType) &&
       db.SharedTable(IDTABLEORMEMBERAPPLICATIONGROUP).FieldByNameZv("AddNewMemberShip")->AsBoolean()) {
