@@ -245,23 +245,34 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
                                                                  bool updateMainBookingDates,
                                                                  bool checkIfCanChangeResourceBooking) {
   TzvTable& t = Bookings();
-  t.SetIndexNumber(kById);
-  if (!t.Findkey({Variant(resourceBookingRecId)}))
-    throw EResourceBookingServiceException(
-        zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
-  const int32_t owner = I(t, "ResourceOwnerRecId");
-  const std::string code = S(t, "ResourceCode"), bookingNumber = S(t, "BookingNumber"), groupId = S(t, "GroupId");
-  const double oldFrom = D(t, "DateFrom"), oldTo = D(t, "DateTo");
-  int32_t masterId = I(t, "ResourceLinkMasterRecId");
-  if (checkIfCanChangeResourceBooking) {
-    std::string error;
-    if (!CanChangeResourceBooking(owner, code, newDateFrom, newDateTo, oldFrom, oldTo, error))
-      throw EResourceBookingServiceException(error);
-  }
+  int32_t owner = 0, masterId = -1;
+  std::string bookingNumber, groupId;
   auto missing = [](int32_t id) {
     return EResourceBookingServiceException(zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(id)}, 3032504));
   };
   RunInTransaction(&fDb, [&] {
+    t.SetIndexNumber(kById);
+    if (!t.Findkey({Variant(resourceBookingRecId)}))
+      throw EResourceBookingServiceException(
+          zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
+    owner = I(t, "ResourceOwnerRecId");
+    const std::string code = S(t, "ResourceCode");
+    bookingNumber = S(t, "BookingNumber");
+    groupId = S(t, "GroupId");
+    masterId = I(t, "ResourceLinkMasterRecId");
+    if (checkIfCanChangeResourceBooking) {
+      // Checked under the lock of the resource's group, and the row read again under it: two
+      // desks moving rooms onto the same nights go one after the other.
+      LockGroupForBooking(owner, EMResourceExists(fDb, code, owner, false)
+                                     ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
+                                     : std::string());
+      t.SetIndexNumber(kById);
+      if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
+      masterId = I(t, "ResourceLinkMasterRecId");
+      std::string error;
+      if (!CanChangeResourceBooking(owner, code, newDateFrom, newDateTo, D(t, "DateFrom"), D(t, "DateTo"), error))
+        throw EResourceBookingServiceException(error);
+    }
     TzvTable& m = Lookup();
     m.SetIndexNumber(kById);
     if (!m.Findkey({Variant(masterId)})) throw missing(masterId);
@@ -318,24 +329,28 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
         zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
   };
   auto& t = static_cast<_TTableEMResourceBooking&>(Bookings());
-  t.SetIndexNumber(kById);
-  if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
-  const int32_t owner = I(t, "ResourceOwnerRecId");
-  const std::string bookingNumber = S(t, "BookingNumber"), groupId = S(t, "GroupId");
-  const double oldFrom = D(t, "DateFrom"), oldTo = D(t, "DateTo");
-  // Only what the change takes off the row is free again: a row of 5 giving 2 to new dates keeps
-  // 3 where it stays.
-  const int32_t free =
-      AvailableGivingBack(groupId, newDateFrom, newDateTo, owner, resourceBookingRecId, -1, oldReservedCount);
-  if (free < reservedCount)
-    throw EResourceBookingServiceException(
-        zvFormatString("Ekki nægur forði laus á tímabilinu %s - %s%sBeðið um %s en einungis %s laus.",
-                       {ShortDate(newDateFrom), ShortDate(newDateTo), "\n", N(reservedCount), N(free)}, 3033100));
   int32_t newId = resourceBookingRecId;
-  const bool datesChanged = newDateFrom != oldFrom || newDateTo != oldTo;
   TzvTableState prices;
   prices.Switch(t.DeleteResourceBookingPrices, false);
   RunInTransaction(&fDb, [&] {
+    t.SetIndexNumber(kById);
+    if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
+    const int32_t owner = I(t, "ResourceOwnerRecId");
+    const std::string bookingNumber = S(t, "BookingNumber"), groupId = S(t, "GroupId");
+    // What is free is checked under the group's lock, from the row as it stands under it: two
+    // desks re-dating or recounting rows of one type go one after the other.
+    LockGroupForBooking(owner, groupId);
+    if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
+    const double oldFrom = D(t, "DateFrom"), oldTo = D(t, "DateTo");
+    // Only what the change takes off the row is free again: a row of 5 giving 2 to new dates keeps
+    // 3 where it stays.
+    const int32_t free =
+        AvailableGivingBack(groupId, newDateFrom, newDateTo, owner, resourceBookingRecId, -1, oldReservedCount);
+    if (free < reservedCount)
+      throw EResourceBookingServiceException(
+          zvFormatString("Ekki nægur forði laus á tímabilinu %s - %s%sBeðið um %s en einungis %s laus.",
+                         {ShortDate(newDateFrom), ShortDate(newDateTo), "\n", N(reservedCount), N(free)}, 3033100));
+    const bool datesChanged = newDateFrom != oldFrom || newDateTo != oldTo;
     bool merged = false;
     TzvTable& g = Lookup2();
     if (datesChanged && FindGroupRow(g, bookingNumber, groupId, newDateFrom, newDateTo) &&

@@ -22,6 +22,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
@@ -126,35 +127,6 @@ void UnderLock(TzvTable& t, F&& change) {
   });
   change();
 }
-
-// A waiting lock on a group's row, held from before a booking checks what is free until its
-// transaction has ended (the holder outlives RunInTransaction): two desks booking a room, or the
-// last rooms of a type, at once book one after the other, the second checking what the first
-// stored. No lock for a group that is not there (the booking's checks say so).
-class TGroupBookingLock {
-public:
-  explicit TGroupBookingLock(TzvDefaultDatabase& db) : fDb(db) {}
-  ~TGroupBookingLock() {
-    if (fBookmark == 0) return;
-    try {
-      fTable->UnLock(fBookmark);
-    } catch (...) {
-      // The lock goes with the table's handle.
-    }
-  }
-  void Take(int32_t owner, const std::string& groupId) {
-    if (fBookmark != 0 || groupId.empty()) return;
-    fTable = fDb.Factory(&k_TTableEMResourceGroupClass);
-    fTable->Open();
-    fTable->SetIndexNumber(kGroupsByOwnerAndId);
-    if (fTable->Findkey({Variant(owner), Variant(groupId)})) fBookmark = fTable->Lock(lmS_WAIT_LOCK).RecPtr;
-  }
-
-private:
-  TzvDefaultDatabase& fDb;
-  std::unique_ptr<TzvTable> fTable;
-  int32_t fBookmark = 0;
-};
 
 }  // namespace
 
@@ -420,6 +392,17 @@ int32_t TEMResourceBookingServiceTableImp::ReserveResource(const TEMBookResource
   return InternalBookResource({request, true});
 }
 
+void TEMResourceBookingServiceTableImp::LockGroupForBooking(int32_t owner, const std::string& groupId) {
+  if (groupId.empty()) return;
+  TzvTable& g = Groups();
+  TzvTableState state(g);
+  state.Index(kGroupsByOwnerAndId);
+  if (!g.Findkey({Variant(owner), Variant(groupId)})) return;
+  // A multiple lock: the service's group cursor may hold the lock of another group of the same
+  // transaction (a booking of two room types).
+  UnLockWhenTransactionEnds(g, g.Lock(lmM_WAIT_LOCK).RecPtr);
+}
+
 int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) {
   const TEMBookResourceRequest& r = a.R;
   if (r.BookingNumber.empty()) Fail("Það verður að fylla út bókunarnúmer", {}, 3024712);
@@ -431,12 +414,11 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
   if (r.ToTime < r.FromTime) Fail("Til verður að vera eftir frá", {}, 3024708);
 
   int32_t result = 0;
-  TGroupBookingLock groupLock(fDb);
   RunInTransaction(&fDb, [&] {
     const int32_t owner = r.ResourceOwnerRecId;
     if (!r.ResourceId.empty() && r.NumberOfResourcesReserved > 1)
       Fail("Það er ekki hægt að bóka mörg eintök af sama forða", {}, 3024709);
-    groupLock.Take(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty()
+    LockGroupForBooking(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty()
                               ? r.ResourceTypeId
                               : EMResourceExists(fDb, r.ResourceId, owner, false)
                                     ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
@@ -468,11 +450,17 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
     TzvTable& t = Bookings();
     t.SetIndexNumber(rb::kById);
     int32_t oldReserved = 0, oldMaster = -1;
+    // Whether the row's own rooms stand in the count of the group the request books: a row of
+    // rooms of that type (not a named room, which its group row counts).
+    bool oldCounted = false, oldNamed = false;
     if (r.RecordId != -1) {
       if (!t.Findkey({Variant(r.RecordId)}))
         Fail("Það er engin forðabókun með færslunúmer %s til", {N(r.RecordId)}, 3024865);
       oldReserved = I(t, "NumberOfResourcesReserved");
       oldMaster = I(t, "ResourceLinkMasterRecId");
+      oldNamed = !S(t, "ResourceCode").empty();
+      oldCounted = !oldNamed && I(t, "ResourceOwnerRecId") == owner &&
+                   UppercaseString(S(t, "GroupId")) == UppercaseString(r.ResourceTypeId);
     }
     if (!r.ReservationNumber.empty()) {
       result = BookUsingReservation(a, r.RecordId != -1 ? oldReserved : 0);
@@ -490,8 +478,12 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
         }
       }
       if (!r.ResourceTypeId.empty()) {
-        int32_t free = GetAvailable(r.ResourceTypeId, r.FromTime, r.ToTime, true, owner, -1, -1);
-        if (r.RecordId != -1) free += oldReserved;
+        // A row booked again gives back its own rooms only on the nights it holds them: moved to
+        // other nights, or to another type, it must find them free there.
+        int32_t free = oldCounted ? AvailableGivingBack(r.ResourceTypeId, r.FromTime, r.ToTime, owner, r.RecordId, -1,
+                                                        oldReserved)
+                                  : GetAvailable(r.ResourceTypeId, r.FromTime, r.ToTime, true, owner, -1, -1);
+        if (oldNamed) free += oldReserved;
         if (allocate && !allowOverBooking && free < r.NumberOfResourcesReserved)
           throw ENotEnoughResourceTypeResourcesAvailableException(
               groupType == kEMResourceTypeHotelRoom ? kEMKindHotel : 0, r.ResourceTypeId, free,

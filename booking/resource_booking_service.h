@@ -113,6 +113,11 @@ private:
                               int32_t ownerRecordId, int32_t skipResourceResourceBookingRecId, int32_t skipPriceId,
                               int32_t givenBack);
   int32_t FreeOf(const std::string& group, double from, double to, int32_t owner);
+  // A waiting lock on the owner's group row, taken inside the transaction that checks what is
+  // free and writes what it allows, and held until that transaction (or the caller's wider one)
+  // ends: two desks booking, re-dating or recounting rooms of one type at once go one after the
+  // other, the second checking what the first stored. No lock for a group that is not there.
+  void LockGroupForBooking(int32_t owner, const std::string& groupId);
   // The steps of RenameResourceGroup, in its transaction, each answering the rows it changed: the
   // group's resources and counts; its group booking rows (merged into a row of the new group where
   // the booking has one), their room-type rows and linked rows, `workingOn` naming the booking;

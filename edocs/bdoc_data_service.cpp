@@ -710,4 +710,38 @@ void TBDOCzvDataService::GetAttachmentsEmbedded(const IzvBDocsInvoice& theBDocIn
       UpdateMessageLedgerAttachmentFlag(theMessageLedgerRecId, true);
 }
 
+std::string BDocMessageDocument(TzvDefaultDatabase& db, int32_t ledgerRecId) {
+  struct TKind {
+    int32_t TableId;
+    const char *OriginField, *NumberField, *Text;
+    int32_t Origin;
+  };
+  // The origins the imports write: a purchase invoice 1, a goods receipt 4, a sales order 15.
+  static constexpr TKind kKinds[] = {
+      {IDTABLEAPINVOICEHEAD, "InvoiceOrigin", "InvoiceNumber", "reikningur %s frá %s", 1},
+      {IDTABLEAPPOSTEDINVOICEHEAD, "InvoiceOrigin", "InvoiceNumber", "reikningur %s frá %s", 1},
+      {IDTABLEPOJHEAD, "POJournalOrigin", "InvoiceNumber", "vörumóttaka %s frá %s", 4},
+      {IDTABLEPOPOSTEDJHEAD, "POJournalOrigin", "InvoiceNumber", "vörumóttaka %s frá %s", 4},
+      {IDTABLESOHEAD, "Origin", "CustomerOrderNo", "pöntun %s frá %s", 15},
+  };
+  for (const TKind& kind : kKinds) {
+    if (GetzvTableClassFromId(kind.TableId) == nullptr) continue;
+    std::unique_ptr<TzvTable> heads = db.Factory(GetzvTableClassFromId(kind.TableId));
+    heads->Open();
+    // A posted copy that does not keep its origin names no message.
+    if (heads->FindField(kind.OriginField) == nullptr || heads->FindField("OriginRecordId") == nullptr) continue;
+    for (heads->First(); !heads->Eof(); heads->Next()) {
+      if (heads->FieldByNameZv(kind.OriginField)->AsInteger() != kind.Origin ||
+          heads->FieldByNameZv("OriginRecordId")->AsInteger() != ledgerRecId)
+        continue;
+      const char* party = kind.TableId == IDTABLESOHEAD ? "Customer" : "Vendor";
+      return zvFormatString(kind.Text,
+                            {_BOff_(heads->FieldByNameZv(kind.NumberField)->AsString()),
+                             _BOff_(heads->FieldByNameZv(party)->AsString())},
+                            0);
+    }
+  }
+  return {};
+}
+
 }  // namespace zv

@@ -222,4 +222,9 @@ private:
   int32_t WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote);
 };
 
+// The document made from the received message `ledgerRecId`, as a refusal names it ("invoice
+// R-2026-0041 of 5501012039"): a purchase invoice, a goods receipt or a sales order, open or
+// posted, whose origin is the message; empty when none is. Fills the message ledger's delete guard.
+std::string BDocMessageDocument(TzvDefaultDatabase& db, int32_t ledgerRecId);
+
 }  // namespace zv

@@ -751,6 +751,9 @@ void _TTableEMBooking::InternalDelete() {
   // it asked CanDelete or not.
   if (std::string refusal; !EMBooking_CanDeleteHotelBooking(db, recordId, refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
+    // The booking's own lock first: a line being posted under it ends before the delete takes the
+    // booking's lines, and one that comes later finds the booking gone.
+    LockEMBookingUntilTransactionEnds(db, recordId);
     try {
       Log(db, "Deleting EMBooking no. " + number, 0, 0);
     } catch (...) {

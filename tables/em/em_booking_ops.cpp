@@ -7,7 +7,11 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
@@ -52,6 +56,24 @@ int32_t GetEMBookingType(TzvDefaultDatabase& db, int32_t bookingRecId) {
 int32_t GetEMBookingType(TzvDefaultDatabase& db, const std::string& bookingNumber) {
   return WithBooking(db, kEMBookingByNumber, Variant(bookingNumber),
                      [](TzvTable& t) { return t.FieldByNameZv("BookingType")->AsInteger(); }, int32_t{0});
+}
+
+void LockEMBookingUntilTransactionEnds(TzvDefaultDatabase& db, int32_t bookingRecordId) {
+  TzvTable& bookings = db.SharedTable(IDTABLEEMBOOKING);
+  TzvTableState state(bookings);
+  state.Index(kEMBookingById);
+  if (!bookings.Findkey({Variant(bookingRecordId)}))
+    throw Exception(zvFormatString("Bókun með auðkenni %s er ekki til", {std::to_string(bookingRecordId)}, 0));
+  int32_t bookmark = 0;
+  try {
+    // A multiple lock: the shared table may hold the lock of another booking of the transaction.
+    bookmark = bookings.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    throw;
+  }
+  UnLockWhenTransactionEnds(bookings, bookmark);
 }
 
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {

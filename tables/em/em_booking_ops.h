@@ -21,6 +21,12 @@ inline std::string GetEMBookingNumber(TzvDefaultDatabase& db, int32_t bookingRec
 int32_t GetEMBookingType(TzvDefaultDatabase& db, int32_t bookingRecId);
 int32_t GetEMBookingType(TzvDefaultDatabase& db, const std::string& bookingNumber);
 
+// Locks the booking's record, waiting while another user works on it, until the caller's
+// transaction ends (call it inside that transaction): the rows written under a booking (its sale
+// lines) and its delete go one after the other, so no row is posted under a booking that is being
+// deleted. Raises, in words, when there is no such booking or another user deleted it meanwhile.
+void LockEMBookingUntilTransactionEnds(TzvDefaultDatabase& db, int32_t bookingRecordId);
+
 // Whether the booking may be deleted: no sale line of it on an invoice ("Búið er að stofna reikninga
 // á bókun %s."), not a seminar with students ("Námskeiðið inniheldur nemendur"). The error text is cleared first and set on a refusal.
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText);

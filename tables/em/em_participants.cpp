@@ -622,18 +622,28 @@ void _TTableEMParticipants::InternalPost() {
   struct {
     std::string Resource, SalesPerson;
     double Discount = 0;
-    int32_t DiscountType = 0;
+    int32_t DiscountType = 0, Booking = 0, Status = 0;
   } old;
   if (!inserting) {
     const TDataSetState saved = SetTempState(dsOldValue);
     TzvTableState restore;
     restore.OnExit([this, saved] { RestoreState(saved); });
     old = {FieldByNameZv("Resource")->AsString(), FieldByNameZv("SalesPerson")->AsString(),
-           FieldByNameZv("Discount")->AsFloat(), FieldByNameZv("DiscountType")->AsInteger()};
+           FieldByNameZv("Discount")->AsFloat(), FieldByNameZv("DiscountType")->AsInteger(),
+           FieldByNameZv("EventBookingRecordId")->AsInteger(), FieldByNameZv("BookingStatus")->AsInteger()};
   }
+  bool moved = false;
   RunInTransaction(Database(), [&] {
+    // The booking typed by number first: the count and the waiting list are the booking's the
+    // participant ends in.
+    if (TzvField* typed = static_cast<TzvField*>(FindField("BookingNumber")); typed != nullptr && typed->Modified())
+      FieldByNameZv("EventBookingRecordId")->SetAsInteger(GetEMBookingID(db, typed->AsString()));
     int32_t booking = FieldByNameZv("EventBookingRecordId")->AsInteger();
-    if (inserting) {
+    moved = !inserting && booking != old.Booking;
+    if (inserting || moved) {
+      // A participant moved to another booking leaves the count of the one he was in and joins
+      // that one's as a new participant does, its waiting list too.
+      if (moved) EMBookChangeParticipants(db, old.Booking, db, -1);
       EMBookChangeParticipants(db, booking, db, 1);
       const int32_t count = EMParticipantCount(db, booking, (1u << kEMParticipantRegistered) | (1u << kEMParticipantInvited));
       const int32_t max = booking == 0 ? 0 : EMBookGetMaxParticipants(db, booking);
@@ -661,10 +671,6 @@ void _TTableEMParticipants::InternalPost() {
     }
     if (withPersons && AnyChanged(*fPayer) && !Trimmed(FieldByNameZv("PayerNumber")->AsString()).empty())
       WritePersonToCustomer(*fPayer, Trimmed(FieldByNameZv("PayerNumber")->AsString()));
-    if (TzvField* typed = static_cast<TzvField*>(FindField("BookingNumber")); typed != nullptr && typed->Modified()) {
-      booking = GetEMBookingID(db, typed->AsString());
-      FieldByNameZv("EventBookingRecordId")->SetAsInteger(booking);
-    }
     const std::string room = Trimmed(FieldByNameZv("Resource")->AsString());
     bool updateLines = false;
     if (BookingType == kEMKindHotel) {
@@ -692,6 +698,9 @@ void _TTableEMParticipants::InternalPost() {
       MemoOwner(tableId, recordId);
       if (recordId != 0) InsertUpdateGeMemo(db, tableId, recordId, kExtraDescMisc, 0, memoText, 0);
     }
+    // A registered place left behind goes to the first one waiting there, as on a delete.
+    if (moved && old.Status == kEMParticipantRegistered && old.Booking != 0 && EMBookingExists(db, old.Booking, false))
+      ChangeParticipantBookingStatus(db, old.Booking);
   });
 }
 

@@ -521,6 +521,12 @@ void _TTableEMBookingSaleLines::InternalPost() {
   if (participant != nullptr && participant->Modified() && EMSaleLinesTrimmed(participant->AsString()).empty())
     FieldByNameZv("ParticipantRecordID")->SetAsInteger(0);
   RunInTransaction(Database(), [&] {
+    // A new line, or a line given to another booking, needs its booking, locked until the line is
+    // committed: a booking deleted meanwhile by another user takes its lines, so the line waits for
+    // that delete and is refused instead of being left without its booking.
+    if (TzvField* booking = FieldByNameZv("BookingRecordId");
+        booking->AsInteger() != 0 && (inserting || booking->Modified()))
+      LockEMBookingUntilTransactionEnds(db, booking->AsInteger());
     TzvTable::InternalPost();
     fAttachmentRecordWasPosted = false;
     if (!inserting || !FindItem()) return;

@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
@@ -141,9 +142,32 @@ void _TTableGeUBLHead::DoOnLookupfields() {
   show("SourcePartyName", o.SourcePartyInfo, false);
 }
 
+constinit THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument{
+    "The document a received message became"};
+
+namespace {
+
+// The refusal of deleting the message: a document names it as its origin.
+std::string GeUBLDeleteRefusal(TzvDefaultDatabase& db, int32_t recordId, const std::string& messageId) {
+  if (!gGeUBLMessageDocument.Filled()) return {};
+  const std::string document = gGeUBLMessageDocument(db, recordId);
+  if (document.empty()) return {};
+  return zvFormatString("Skeytið %s er uppruni skjalsins %s og því má ekki eyða því", {messageId, document}, 0);
+}
+
+}  // namespace
+
+bool _TTableGeUBLHead::CanDelete(std::string& errorText) {
+  errorText = GeUBLDeleteRefusal(GetDefaultDatabase(*this), Obj().RecordId->AsInteger(), Obj().MessageId->AsString());
+  return errorText.empty();
+}
+
 void _TTableGeUBLHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
+  // The guard is the delete's own: whoever deletes the message, the document keeps its origin.
+  if (const std::string refusal = GeUBLDeleteRefusal(db, recordId, Obj().MessageId->AsString()); !refusal.empty())
+    throw Exception(refusal);
   RunInTransaction(Database(), [&] {
     TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, 0, {Variant(recordId)});
     TzvRecordTable::InternalDelete();

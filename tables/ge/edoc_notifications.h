@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/higher_modules.h"
 #include "tables/ge/memo_layouts.h"
 #include "tables/record_table.h"
 
@@ -105,6 +106,10 @@ ZV_LAYOUT_OBJECT(GeUserNotificationObject, kGeUserNotificationLayout, ZV_GEUSERN
 ZV_LAYOUT_OBJECT(GeUserNotifyStatusObject, kGeUserNotifyStatusLayout, ZV_GEUSERNOTIFYSTATUS_FIELDS)
 ZV_LAYOUT_OBJECT(GeUserNotifySubscribeObject, kGeUserNotifySubscribeLayout, ZV_GEUSERNOTIFYSUBSCRIBE_FIELDS)
 
+// The document made from the received message (its record id), named for a refusal; empty when
+// none names it. Filled by the received e-documents, which know the documents they make.
+extern THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument;
+
 extern const TzvTableClassInfo k_TTableGeUBLHeadClass;
 extern const TzvTableClassInfo k_TTableGeUBLLinesClass;
 extern const TzvTableClassInfo k_TTableGeProfileIdentifiersClass;
@@ -115,10 +120,13 @@ extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
 // An e-document message. Index 1 is MessageId, 2 (MessageAction, MessageStatus), 3 ReferenceNo.
 // The calculated SourcePartyName and DestinationPartyName name the parties whose keys follow
 // "KT:" in the party infos, as customer or vendor by direction and action. Deleting a message
-// deletes its lines with it, in one transaction.
+// deletes its lines with it, in one transaction; a message a document was made from (an invoice,
+// a goods receipt, a sales order naming it as its origin) stays, for its delete guard and its
+// delete alike.
 class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
 public:
   explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoOnLookupfields() override;

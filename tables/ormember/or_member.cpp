@@ -21,6 +21,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
@@ -356,9 +357,13 @@ void _TTableORMember::DoFieldChange(TzvField& field) {
 void _TTableORMember::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
-  if (const std::string refusal = OrMemberDeleteRefusal(db, Obj().Number->AsString()); !refusal.empty())
-    DbError("%s", {refusal}, dberr::FieldError, Obj().Number);
+  const std::string number = Obj().Number->AsString();
   RunInTransaction(Database(), [&] {
+    // The guard of the register is the delete's own, asked under the member's lock: a member with
+    // transactions (ledger rows, remittance lines), activities or a ballot stays, whoever deletes
+    // him, and nobody gives him any of them between the question and the delete.
+    TORMemberLock lock(db, number);
+    if (std::string refusal; !CanDelete(refusal)) DbError("%s", {refusal}, dberr::FieldError, Obj().Number);
     ORDeleteGeActionLoggs(db, recordId, Database());
     _TTableARCustomer::InternalDelete();
   });

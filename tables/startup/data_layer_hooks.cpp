@@ -10,6 +10,7 @@
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
 #include "tables/ar/ar_higher_hooks.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/modules.h"
@@ -43,7 +44,7 @@ void ReleaseBookingSaleLines(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
      gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier),
-     gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines),
+     gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines), gGeUBLMessageDocument.Fill(&BDocMessageDocument),
      iobs::RegisterTypes(), framtal::RegisterTypes(),
      docservices::RegisterTypes(), InstallBookingIndexHooks(), true);
 

@@ -180,6 +180,32 @@ TEST_F(ResourceBookingService, PartOfARowGivesBackOnlyItsPart) {
   EXPECT_EQ(Field(row, "NumberOfResourcesReserved"), 5);
 }
 
+// A row booked again gives back its own rooms only on the nights it holds them and only to its own
+// type: moved onto full nights, or to a full type, it is refused (it was given its whole count back
+// wherever it went); moved within its own nights it keeps them.
+TEST_F(ResourceBookingService, ARowBookedAgainFindsItsRoomsFreeWhereItGoes) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  BookRow("H200", "SGL", "", Mar(5), Mar(7), 5);
+  const int32_t row = BookRow("H100", "SGL", "", Mar(10), Mar(12), 1);
+  struct Case {
+    const char* What;
+    const char* Group;
+    int From, To;
+    bool Refused;
+  } cases[] = {{"onto full nights", "SGL", 5, 7, true},
+               {"partly onto full nights", "SGL", 6, 11, true},
+               {"within its own nights", "SGL", 10, 11, false}};
+  for (const Case& c : cases) {
+    const std::string error = Error([&] { BookRow("H100", c.Group, "", Mar(c.From), Mar(c.To), 1, row); });
+    EXPECT_EQ(!error.empty(), c.Refused) << c.What << ": " << error;
+  }
+  EXPECT_EQ(Field(row, "NumberOfResourcesReserved"), 1);
+  BookRow("H200", "DBL", "", Mar(10), Mar(11), 10);
+  EXPECT_NE(Error([&] { BookRow("H100", "DBL", "", Mar(10), Mar(11), 1, row); }), "") << "to a full type";
+}
+
 TEST_F(ResourceBookingService, QueriesAndGroupInfo) {
   Stock();
   Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");

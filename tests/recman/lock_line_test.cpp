@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -169,6 +170,37 @@ TEST_F(RecmanLockLine, ATransactionsWriteMeetsAnotherProcesssExplicitLockUntilIt
   std::memcpy(key_.data(), &id, 4);
   ASSERT_EQ(Get(kOpGetEqual, b_, r, 0), 0);
   EXPECT_EQ(NameOf(r), "uno");
+}
+
+// A transaction that wrote a record holds it: asking for the record's wait lock afterwards (as a
+// post that keeps a booking's counters does, twice in one transaction) takes it at once, also
+// while another process stands in the record's line waiting for that very transaction. It stood
+// behind the waiter, which waited for it: both waited out the bound of the wait.
+TEST_F(RecmanLockLine, AWriterAskingForTheLockOfItsOwnRecordDoesNotStandBehindItsWaiter) {
+  int32_t id = 1;
+  std::memcpy(key_.data(), &id, 4);
+  std::string r;
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  ASSERT_EQ(Get(kOpGetEqual, b_, r, 0), 0);
+  r = Rec16(1, "uno");
+  uint32_t len = static_cast<uint32_t>(r.size());
+  ASSERT_EQ(Call(kOpUpdate, b_, r.data(), len, key_.data(), 0), 0);
+  const pid_t waiter = Waiter(1, std::chrono::milliseconds(0));
+  ASSERT_EQ(Receive(ready_[0]), 1);
+  std::this_thread::sleep_for(kWaitingByNow);
+  // A writer that stands behind its waiter is let go by the waiter's end, not kept for the bound.
+  std::atomic<bool> done = false;
+  std::thread stopper([&done, waiter] {
+    for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!done) kill(waiter, SIGKILL);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(LockOne(b_), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  done = true;
+  stopper.join();
+  EXPECT_EQ(UnlockOne(b_), 0);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
 }
 
 // Two clients of one process draw one record in turn, each in transactions of its own (wait lock,

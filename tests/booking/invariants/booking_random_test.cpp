@@ -6,6 +6,8 @@
 // does not grow.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,6 +21,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
 #include "tests/support/two_stations.h"
 
 namespace zv::testing {
@@ -164,9 +167,15 @@ protected:
            for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.Obj().RecordId->AsInteger());
            const int32_t* id = Pick(random, ids);
            if (id == nullptr) return;
-           // A third of them invoiced: the booking then stays with them.
-           PlainRow(kEMBookingSaleLinesLayout,
-                    {{"BookingRecordId", Variant(*id)}, {"InvoiceStatus", Variant(random() % 3 == 0 ? 1 : 0)}});
+           // A third of them invoiced: the booking then stays with them. Posted through the table
+           // (its field rules off), as the desk's invoice lines are.
+           _TTableEMBookingSaleLines lines(db_.get());
+           lines.Open();
+           lines.SkipDoFieldChange = true;
+           lines.Insert();
+           lines.FieldByNameZv("BookingRecordId")->SetAsInteger(*id);
+           lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(random() % 3 == 0 ? 1 : 0);
+           lines.Post();
          }},
         {"delete a booking",
          [this](std::mt19937& random) {
@@ -268,6 +277,28 @@ TEST_F(BookingRandom, NoRoomHeldTwiceNoRowWithoutItsBookingAndCountersFollowTheR
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 
+// Two desks working on the same hotel's bookings at once, each on a connection of its own: what
+// the first test holds for one desk holds for both once they have ended.
+TEST_F(BookingRandom, TwoDesksAtOnceHoldTheSameInvariants) {
+  for (const char* n : {"H1", "H2"}) Book(kEMKindHotel, n, Mar(1), Mar(28), "HOT1");
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 21, RandomSteps(25),
+      [this](int station) {
+        // The station's process works through the fixture on its own connection; the one it was
+        // forked with is kept, unused, until the process ends.
+        auto forked = std::make_shared<std::unique_ptr<TzvDefaultDatabase>>(Connect(station == 0 ? "anna" : "bjorn"));
+        std::swap(db_, *forked);
+        svc_ = std::make_unique<TEMResourceBookingServiceTableImp>(*db_);
+        rowsTable_.reset();
+        bookingsTable_.reset();
+        next_ = 100 + 1000 * station;
+        return TStationOperations{Operations(), forked};
+      },
+      [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; });
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(BookingInvariants(), "");
+}
+
 // Two desks booking the same room for the same nights at once: one gets it, the other is refused,
 // and nothing is held twice.
 TEST_F(BookingRandom, TwoDesksBookingTheSameRoomAtOnceDoNotBothGetIt) {
@@ -291,6 +322,67 @@ TEST_F(BookingRandom, TwoDesksBookingTheSameRoomAtOnceDoNotBothGetIt) {
       return 0;
     });
     EXPECT_EQ(first + second, 1) << c.What << ": one booked, the other refused";
+    EXPECT_EQ(BookingInvariants(), "") << c.What;
+    for (const char* file : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / file);
+  }
+}
+
+// Two desks each moving a row of their own booking onto the last free room of a type: re-dating it,
+// raising its count or re-booking it, and moving a named room onto nights another row of that room
+// moves to as well. One desk gets it, the other is refused, and no night holds more rooms of the
+// type than it has.
+TEST_F(BookingRandom, TwoDesksChangingRowsOntoTheLastFreeRoomDoNotBothGetIt) {
+  for (const char* n : {"H100", "H200", "H300"}) Book(kEMKindHotel, n, Mar(1), Mar(28), "HOT1");
+  using TChange = std::function<void(TEMResourceBookingServiceTableImp&, const std::string&, int32_t)>;
+  struct Case {
+    const char* What;
+    int32_t Held;           // SGL rooms H300 holds on March 5-7
+    const char* Room;       // the desks' rows: a named room, or rooms of the type
+    int From1, From2;       // the first night of H100's row and of H200's
+    TChange Change;         // what each desk does to its row
+  } cases[] = {
+      {"counts raised", 2, "", 5, 5,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceGroupBooking(id, Mar(5), Mar(7), -1, -1, 2, 1, 0);
+       }},
+      {"re-dated", 4, "", 10, 14,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceGroupBooking(id, Mar(5), Mar(7), -1, -1, 1, 1, 0);
+       }},
+      {"re-booked", 4, "", 10, 14,
+       [this](auto& svc, const std::string& number, int32_t id) {
+         svc.BookResource(Request(number, "SGL", "", Mar(5), Mar(7), 1, id));
+       }},
+      {"a named room re-dated", 0, "201", 10, 14,
+       [](auto& svc, const std::string&, int32_t id) {
+         svc.ChangeResourceBooking(id, Mar(20), Mar(22), -1, "", 0, true, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const TRow& r : Rows()) {
+      _TTableEMResourceBooking t(db_.get());
+      t.Open();
+      if (t.GotoRecord(r.Id)) t.Delete();
+    }
+    if (c.Held > 0) BookRow("H300", "SGL", "", Mar(5), Mar(7), c.Held);
+    // A named room is one of its booking's rooms of the type, allocated.
+    auto row = [&](const std::string& number, int from) {
+      const int32_t typed = BookRow(number, "SGL", "", Mar(from), Mar(from + 2));
+      return *c.Room == 0 ? typed : BookRow(number, "SGL", c.Room, Mar(from), Mar(from + 2), 1, -1, typed);
+    };
+    const int32_t ids[] = {row("H100", c.From1), row("H200", c.From2)};
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      TEMResourceBookingServiceTableImp svc(*db);
+      together();
+      try {
+        c.Change(svc, station == 0 ? "H100" : "H200", ids[station]);
+      } catch (const Exception&) {
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(first + second, 1) << c.What << ": one changed, the other refused";
     EXPECT_EQ(BookingInvariants(), "") << c.What;
     for (const char* file : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / file);
   }

@@ -120,6 +120,26 @@ protected:
 // Prices by the customer's price group and the line's currency: the item's own currency price, its
 // local price at the booking's rate, and a local line's foreign prices from price 1 whatever the
 // group. An item typed on a line of no quantity makes it 1.
+// A line names a booking that is there: one for a booking never made or deleted was stored and left
+// without its booking (with two desks, a line posted while the booking was being deleted).
+TEST_F(SaleLines, ALineForABookingThatIsNotThereIsRefused) {
+  const int32_t gone = BookIn(kEMKindEvent, "V1", "ISK", 1);
+  {
+    _TTableEMBooking t(db_.get());
+    t.BookingType = kEMKindEvent;
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(gone)}));
+    t.Delete();
+  }
+  for (int32_t booking : {gone, 9999}) EXPECT_THROW(Line(booking, 0, 0, 1, 100), Exception) << booking;
+  _TTableEMBookingSaleLines t(db_.get());
+  t.Open();
+  t.First();
+  EXPECT_TRUE(t.Eof());
+  const int32_t there = BookIn(kEMKindEvent, "V2", "ISK", 1);
+  EXPECT_NE(Line(there, 0, 0, 1, 100), 0);
+}
+
 TEST_F(SaleLines, PricesFromTheItemByPriceGroupAndCurrency) {
   CurrencyPrice(Item("ROOM", 15000, 12500), "EUR", 100);
   Item("MEAL", 2500, 2000);

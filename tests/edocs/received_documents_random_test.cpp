@@ -1,0 +1,245 @@
+// Received e-documents under random use on the demo company: messages received into the ledger
+// (of every length, so their text takes one piece or several), invoices and credit notes imported
+// from them (some refused: a number the vendor's journal holds already, a tax rate that does not
+// fit), imported invoices deleted, messages deleted, each step followed by the invariants: a
+// message's text is read back as it came, and no piece is left of a message that is gone; every journal head of a message names a message that is there;
+// a head's amount equals its lines, a vendor's invoice number is in the journal once, and every
+// breakdown row finds its invoice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "edocs/bdoc_data_service.h"
+#include "edocs/bdocs_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
+#include "tools/install/demo/edocs/received_edocuments.h"
+#include "vocabulary/combo_types_0500_0579.h"
+
+namespace zv {
+namespace {
+
+using testing::RandomSteps;
+using testing::RunRandomStations;
+using testing::TRandomFailure;
+using testing::TRandomOperation;
+using testing::TStationOperations;
+
+class ReceivedDocumentsRandom : public test::InstallationTest {
+protected:
+  ReceivedDocumentsRandom() : InstallationTest(test::FullDemo()) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    service_ = std::make_unique<TBDOCzvDataService>(*db_);
+    reader_.Database = db_.get();
+  }
+  void TearDown() override {
+    service_.reset();
+    InstallationTest::TearDown();
+  }
+
+  template <class T>
+  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
+    if (from.empty()) return nullptr;
+    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  }
+  std::vector<int32_t> Ids(TzvTable& t) {
+    t.Open();
+    std::vector<int32_t> ids;
+    for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+    return ids;
+  }
+  std::vector<int32_t> Messages() {
+    _TTableGeUBLHead t(db_.get());
+    return Ids(t);
+  }
+
+  // A document as a vendor might send it: the demo invoice or credit note under a number of a few,
+  // a note of any length, now and then a tax rate that does not fit its code.
+  std::string Document(std::mt19937& random, bool& credit) {
+    credit = random() % 3 == 0;
+    std::string xml = credit ? DemoUblCreditNote() : DemoUblInvoice();
+    const std::string number = (credit ? "K-2026-00" : "R-2026-00") + std::to_string(10 + random() % 6);
+    xml = ReplaceString(xml, credit ? "K-2026-0007" : "R-2026-0041", number);
+    const std::string note(static_cast<size_t>(random() % 5000), static_cast<char>('a' + random() % 26));
+    xml = ReplaceString(xml, "<cbc:Note>", "<cbc:Note>" + note);
+    if (!credit && random() % 5 == 0) xml = ReplaceString(xml, "<cbc:ID>AA</cbc:ID>", "<cbc:ID>S</cbc:ID>");
+    return xml;
+  }
+
+  std::vector<TRandomOperation> Operations() {
+    return {
+        {"receive a message",
+         [this](std::mt19937& random) {
+           TUBLMessageLedgerModel m;
+           bool credit = false;
+           m.FXmlStr = Document(random, credit);
+           m.SetMessageAction(credit ? "CorrectWithCredit" : "SubmitInvoice");
+           m.FMessageId = tag_ + "-" + std::to_string(++received_);
+           m.FSourcePartyInfo = std::string("KT:") + kDemoEdocSupplierId;
+           const int32_t id = service_->AddToMessageLedger(m);
+           // Kept without the blanks and line ends around it, as the ledger keeps it.
+           const size_t first = m.FXmlStr.find_first_not_of(" \t\r\n");
+           texts_[id] = m.FXmlStr.substr(first, m.FXmlStr.find_last_not_of(" \t\r\n") - first + 1);
+         },
+         2},
+        {"import a message",
+         [this](std::mt19937& random) {
+           const auto messages = Messages();
+           const int32_t* id = Pick(random, messages);
+           if (id == nullptr) return;
+           const std::string xml = service_->GetMessageLedgerDocFromRecId(*id);
+           if (xml.find("<CreditNote") != std::string::npos)
+             service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(xml), *id);
+           else
+             service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), *id);
+         },
+         3},
+        {"delete an invoice",
+         [this](std::mt19937& random) {
+           _TTableAPInvoiceHead heads(db_.get());
+           const auto ids = Ids(heads);
+           const int32_t* id = Pick(random, ids);
+           if (id != nullptr && heads.Findkey({Variant(*id)})) heads.Delete();
+         }},
+        {"delete a message",
+         [this](std::mt19937& random) {
+           _TTableGeUBLHead messages(db_.get());
+           const auto ids = Ids(messages);
+           const int32_t* id = Pick(random, ids);
+           if (id == nullptr || random() % 2 != 0) return;
+           messages.SetIndexNumber(0);
+           if (messages.Findkey({Variant(*id)})) messages.Delete();
+           texts_.erase(*id);
+         }},
+    };
+  }
+
+  std::string Invariants() {
+    const auto messages = Messages();
+    const std::set<int32_t> known(messages.begin(), messages.end());
+    {
+      _TTableGeUBLLines lines(db_.get());
+      lines.Open();
+      for (lines.First(); !lines.Eof(); lines.Next()) {
+        const int32_t head = lines.FieldByNameZv("HeadId")->AsInteger();
+        if (known.count(head) == 0) return "a piece of message " + std::to_string(head) + ", which is gone";
+      }
+    }
+    for (const auto& [id, text] : texts_)
+      if (service_->GetMessageLedgerDocFromRecId(id) != text) return "message " + std::to_string(id) + " reads back otherwise";
+    _TTableAPInvoiceHead heads(db_.get());
+    heads.Open();
+    std::set<std::pair<std::string, std::string>> numbers;
+    std::set<std::string> invoices;
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      const APInvoiceHeadObject& h = heads.Obj();
+      const int32_t id = h.RecordId->AsInteger();
+      const std::string head = "invoice " + h.InvoiceNumber->AsString() + " (" + std::to_string(id) + ")";
+      if (h.InvoiceOrigin->AsInteger() == 1 && known.count(h.OriginRecordId->AsInteger()) == 0)
+        return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
+      if (!numbers.insert({h.Vendor->AsString(), h.InvoiceNumber->AsString()}).second) return head + " twice";
+      invoices.insert(h.InvoiceNumber->AsString());
+      _TTableAPInvoiceLine lines(db_.get());
+      lines.Open();
+      lines.SetRange({Variant(id)}, {Variant(id)});
+      double sum = 0;
+      for (lines.First(); !lines.Eof(); lines.Next()) sum += lines.Obj().CurAmount->AsFloat();
+      if (std::fabs(sum - h.CurAmount->AsFloat()) > 0.005)
+        return head + " is of " + h.CurAmount->AsString() + ", its lines " + std::to_string(sum);
+    }
+    _TTableAPInvoiceLineBreakdown breakdown(db_.get());
+    breakdown.Open();
+    for (breakdown.First(); !breakdown.Eof(); breakdown.Next())
+      if (invoices.count(breakdown.FieldByNameZv("InvoiceNumber")->AsString()) == 0)
+        return "a breakdown row of invoice " + breakdown.FieldByNameZv("InvoiceNumber")->AsString() + ", which is gone";
+    return "";
+  }
+
+  std::unique_ptr<TBDOCzvDataService> service_;
+  TBDocsService reader_;
+  std::map<int32_t, std::string> texts_;  // the messages received here, as they read back
+  int received_ = 0;
+  std::string tag_ = "R";  // the station's mark on the messages it receives
+};
+
+// Seed 1: a message an invoice was made from was deleted, and the invoice named a message that was
+// gone. The message stays while the invoice names it, for its guard and its delete alike; once the
+// invoice is deleted the message may go.
+TEST_F(ReceivedDocumentsRandom, AMessageAnInvoiceWasMadeFromStays) {
+  const int32_t message = service_->GetMessageLedgerRecId(kDemoEdocMessageIds[0]);
+  service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(service_->GetMessageLedgerDocFromRecId(message)),
+                                message);
+  _TTableGeUBLHead messages(db_.get());
+  messages.Open();
+  messages.SetIndexNumber(0);
+  ASSERT_TRUE(messages.Findkey({Variant(message)}));
+  std::string why;
+  EXPECT_FALSE(messages.CanDelete(why));
+  EXPECT_EQ(why, "Skeytið VH-UBL-0041 er uppruni skjalsins reikningur R-2026-0041 frá 5501012039 og því má ekki eyða því");
+  EXPECT_THROW(messages.Delete(), Exception);
+  EXPECT_EQ(Invariants(), "");
+  _TTableAPInvoiceHead heads(db_.get());
+  for (int32_t id : Ids(heads))
+    if (heads.Findkey({Variant(id)})) heads.Delete();
+  ASSERT_TRUE(messages.Findkey({Variant(message)}));
+  EXPECT_TRUE(messages.CanDelete(why)) << why;
+  messages.Delete();
+  EXPECT_FALSE(service_->MessageExistsInLedger(message));
+}
+
+TEST_F(ReceivedDocumentsRandom, MessagesTextsJournalHeadsAndBreakdownsHold) {
+  // The demo's own messages are read back as they are now.
+  for (int32_t id : Messages()) texts_[id] = service_->GetMessageLedgerDocFromRecId(id);
+  const int steps = RandomSteps(30);
+  auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+  for (uint32_t seed : {1u, 2u}) {
+    const TRandomFailure failure =
+        testing::RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); }, refused);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+}
+
+// Two stations receiving, importing and deleting at once, each on a connection of its own: a
+// message is imported once, whoever imports it (the vendor's import lock), and the invariants hold
+// once both have ended.
+TEST_F(ReceivedDocumentsRandom, TwoStationsAtOnce) {
+  auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 31, RandomSteps(15),
+      [this](int station) {
+        // The station works through the fixture on its own connection; the one it was forked with
+        // is kept, unused, until the process ends.
+        auto forked = std::make_shared<std::unique_ptr<TzvDefaultDatabase>>(Connect(station == 0 ? "anna" : "bjorn"));
+        std::swap(db_, *forked);
+        service_ = std::make_unique<TBDOCzvDataService>(*db_);
+        reader_.Database = db_.get();
+        tag_ = station == 0 ? "A" : "B";
+        return TStationOperations{Operations(), forked};
+      },
+      refused);
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(Invariants(), "");
+}
+
+}  // namespace
+}  // namespace zv
