@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/misc_cons.h"
 #include "foundation/packed_dates.h"
@@ -321,9 +322,12 @@ void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
   }
 }
 
+// His gifts are booked rows that name him: whoever deletes, asking CanDelete or not, he stays while
+// they do.
 void _TTableDoSupporter::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   RunInTransaction(Database(), [&] {
+    if (std::string refusal; !_TTableDoSupporter::CanDelete(refusal)) throw Exception(refusal);
     const std::string number = Obj().IdNumber->AsString();
     TzvTable* dependants[] = {&Dependant(fGADS, 0), &Dependant(fSOMandate, 1), &Dependant(fCreditCard, 2),
                               &Dependant(fPledge, 3)};

@@ -81,8 +81,11 @@ void _TTableINTrans::PostStock() {
     throw;
   }
   RestoreState(saved);
+  // Origin and transaction code decide whether the row moves its batch at all (batches kept on
+  // purchases only): a row whose code changed is taken out as it was and put in as it is now.
   bool sameRow = StringMin(old.ItemCode, now.ItemCode) == 0 && StringMin(old.Warehouse, now.Warehouse) == 0 &&
-                 StringMin(old.BatchNumber, now.BatchNumber) == 0 && old.Origin == now.Origin;
+                 StringMin(old.BatchNumber, now.BatchNumber) == 0 && old.Origin == now.Origin &&
+                 old.TransactionCode == now.TransactionCode;
   // The sub-groups choose the item-in-warehouse row as much as item and warehouse do: a row whose
   // sub-groups changed must leave the old row, or that row keeps stock no transaction holds.
   for (int i = 0; i < 4; ++i) sameRow = sameRow && StringMin(old.SubGroups[i], now.SubGroups[i]) == 0;
