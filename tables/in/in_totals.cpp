@@ -6,6 +6,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -34,7 +35,8 @@ void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
   const int32_t period = AJustPeriod(date, 0);
   SetIndexNumber(1);
   INTotalsObject& o = Obj();
-  if (Findkey({Variant(period), Variant(itemCode), Variant(warehouse)})) {
+  // Locked until the transaction ends: two users moving the same period at once both count.
+  if (FindkeyLockedUntilTransactionEnds(*this, {Variant(period), Variant(itemCode), Variant(warehouse)})) {
     Edit();
   } else {
     if (deleting) return;

@@ -213,9 +213,35 @@ TEST_F(StockRandom, ARowWhoseCodeChangesMovesItsBatchInOrOut) {
   EXPECT_EQ(TStockInvariants(*db_)(), "");
 }
 
+// Seed 1 at step 17: an item deleted under its stock rows left them naming nothing, and its
+// warehouse rows, which held their stock, went with it. The delete refuses as CanDelete does.
+TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
+  Post({.Item = "V2", .Quantity = 4});
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  ASSERT_TRUE(items.Findkey({Variant("V2")}));
+  std::string refusal;
+  try {
+    items.Delete();
+  } catch (const Exception& e) {
+    refusal = e.Message;
+  }
+  EXPECT_EQ(refusal, "Vörunúmer á sér hreyfingar og því má ekki fella það!");
+  EXPECT_TRUE(items.Findkey({Variant("V2")}));
+  EXPECT_EQ(Stock("V2", "BG1"), 4);
+  Remove(5, 1);
+  ASSERT_TRUE(items.Findkey({Variant("V2")}));
+  items.Delete();
+  EXPECT_FALSE(items.Findkey({Variant("V2")}));
+}
+
+// Seed 112 (before, seeds 100 to 125 at 60 steps failed one in eight): two stations editing one
+// row, or moving one item's stock, at once left figures off their rows; an edit now reverses the
+// stored row and every figure is added to under its row's lock.
 TEST_F(StockRandom, TwoStationsWritingTheSameItemsKeepEveryFigure) {
   const std::vector<std::string> reports = RunRandomStations(
-      dir_, 31, RandomSteps(40),
+      dir_, 112, RandomSteps(60),
       [this](int station) {
         struct TStation {
           std::unique_ptr<TzvDefaultDatabase> Db;
