@@ -43,6 +43,12 @@ constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
 
 bool KeepsStock(int32_t itemClass) { return itemClass == 0 || itemClass == 4; }
 
+// A figure's row left in edit or insert by a move that failed (its transaction rolled back) is
+// given up before the next move reads it: posted later, it would write what was rolled back.
+void LeaveFailedEdit(TzvTable& table) {
+  if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+}
+
 }  // namespace
 
 double _TTableINTrans::WeightOf(const StockMove& row) {
@@ -156,6 +162,7 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
   if (!fWarehouses->Findkey({Variant(row.Warehouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {row.Warehouse}, 3018349), o.Warehouse);
   InItemWarehouseObject& stock = fItemWarehouse->Obj();
+  LeaveFailedEdit(*fItemWarehouse);
   fItemWarehouse->SetIndexNumber(1);
   // Locked until the transaction ends: two users moving the same stock at once both count.
   if (!FindkeyLockedUntilTransactionEnds(
@@ -207,6 +214,7 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
     batch = fBatches->Obj().BatchNumber->AsString();
   }
   InItemBatchWarehouseObject& b = fBatchStock->Obj();
+  LeaveFailedEdit(*fBatchStock);
   fBatchStock->SetIndexNumber(1);
   if (FindkeyLockedUntilTransactionEnds(*fBatchStock, {Variant(row.ItemCode), Variant(batch), Variant(row.Warehouse)})) {
     fBatchStock->Edit();
@@ -261,6 +269,7 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
   fWarehouses->SetIndexNumber(1);
   if (!fWarehouses->Findkey({Variant(theWareHouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {theWareHouse}, 3018355), o.Warehouse);
+  LeaveFailedEdit(*fItemWarehouse);
   fItemWarehouse->SetIndexNumber(1);
   if (!FindkeyLockedUntilTransactionEnds(*fItemWarehouse, {Variant(theItemCode), Variant(theWareHouse)}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {theItemCode, theWareHouse}, 3018356),

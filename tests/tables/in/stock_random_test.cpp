@@ -238,7 +238,8 @@ TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
 
 // Seed 112 (before, seeds 100 to 125 at 60 steps failed one in eight): two stations editing one
 // row, or moving one item's stock, at once left figures off their rows; an edit now reverses the
-// stored row and every figure is added to under its row's lock.
+// stored row and every figure is added to under its row's lock. Seed 223 (alike): a figure's row
+// left in edit by a move whose transaction was refused was written by the next move.
 TEST_F(StockRandom, TwoStationsWritingTheSameItemsKeepEveryFigure) {
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 112, RandomSteps(60),
