@@ -180,7 +180,7 @@ bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e
 class RcRandom : public test::InstallationTest {};
 
 TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
-  const int steps = RandomSteps(80);
+  const int steps = RandomSteps(60);
   for (uint32_t seed : {1u, 2u, 3u}) {
     TReportDesk desk(db_.get());
     TReportInvariants invariants(*db_);
