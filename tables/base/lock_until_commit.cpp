@@ -1,7 +1,11 @@
 #include "tables/base/lock_until_commit.h"
 
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "tables/base/other_user_refusals.h"
 
 namespace zv {
 
@@ -26,6 +30,32 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   } catch (...) {
     UnLockNow(table, bookmark);
   }
+}
+
+bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key) {
+  if (!table.Findkey(key)) return false;
+  // Locked through the database's second object of the class, which outlives the transaction;
+  // `table` may be freed by its owner before then. A client's locks are its own whichever of its
+  // handles took them.
+  TzvTable& handle = *GetDefaultDatabase(table).ReturnTable(table.TableClass());
+  handle.SetIndexNumber(table.IndexNumber());
+  // Found a moment ago and gone now, or once the lock was had: another user deleted it.
+  auto gone = [] {
+    RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress));
+  };
+  if (!handle.Findkey(key)) gone();
+  int32_t bookmark = 0;
+  try {
+    bookmark = handle.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    throw;
+  }
+  UnLockWhenTransactionEnds(handle, bookmark);
+  // Read again under the lock: what another user committed while this one waited.
+  if (!table.Findkey(key)) gone();
+  return true;
 }
 
 }  // namespace zv

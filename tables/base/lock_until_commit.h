@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "dataset/variant.h"
 
 namespace zv {
 
@@ -14,5 +17,14 @@ class TzvTable;
 // dropped (the lock goes with the handle at the latest). The table must outlive the transaction
 // (a shared table of the database does). Never throws.
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
+
+// Positions `table` (of a facade database) on the row of `key` (its current index) and locks the
+// row until the transaction ends, waiting while another user holds it, then reads it afresh: a
+// running figure added to is the one another user committed meanwhile, and nobody else adds to it
+// before this transaction ends. The lock is held through the database's second object of the
+// class (ReturnTable), so `table` need not outlive the transaction. False when there is no such
+// row. A row another user deleted meanwhile, or a wait that runs out, raises the refusal in words
+// (other_user_refusals.h).
+bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "tables/do/do_supporters.h"
 
+#include <functional>
+
 #include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -7,6 +9,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/misc_cons.h"
 #include "foundation/packed_dates.h"
@@ -17,6 +20,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
@@ -114,10 +118,45 @@ void _TTableDoCreditCard::DoCreateFields() {
   }
 }
 
+namespace {
+
+// Locks the supporter of the number until the transaction ends (nothing when there is none).
+void LockSupporter(TzvDatabase* database, const std::string& number) {
+  if (BOff(number).empty()) return;
+  _TTableDoSupporter supporters(database);
+  supporters.DoNotCalcFields = true;
+  supporters.Open();
+  supporters.SetIndexNumber(kDoSupporterByNumber);
+  FindkeyLockedUntilTransactionEnds(supporters, {Variant(number)});
+}
+
+// A dependant's post under its supporter's lock.
+template <class T>
+void PostUnderSupporter(T& dependant, const std::function<void()>& post) {
+  RunInTransaction(dependant.Database(), [&] {
+    LockSupporter(dependant.Database(), dependant.Obj().SupporterIdNumber->AsString());
+    post();
+  });
+}
+
+}  // namespace
+
+void _TTableDoGADS::InternalPost() {
+  PostUnderSupporter(*this, [this] { TzvRecordTable::InternalPost(); });
+}
+
+void _TTableDoSOMandate::InternalPost() {
+  PostUnderSupporter(*this, [this] { TzvRecordTable::InternalPost(); });
+}
+
+void _TTableDoPledge::InternalPost() {
+  PostUnderSupporter(*this, [this] { TzvRecordTable::InternalPost(); });
+}
+
 void _TTableDoCreditCard::InternalPost() {
   // Card rules forbid keeping a card's security code once the payment is authorised.
   if (!fObj->CreditCardSecurityCode->AsString().empty()) fObj->CreditCardSecurityCode->SetAsString("");
-  TzvRecordTable::InternalPost();
+  PostUnderSupporter(*this, [this] { TzvRecordTable::InternalPost(); });
 }
 
 _TTableDoPledge::_TTableDoPledge(TzvDatabase* database) : TzvRecordTable(database, kDoPledgeLayout) {}
@@ -280,7 +319,10 @@ void _TTableDoSupporter::InternalPost() {
     }
     const std::string name = SupporterName(o);
     const std::string number = o.IdNumber->AsString();
-    if (State() == dsEdit) CarryToNewNumber(number);
+    if (State() == dsEdit) {
+      LockSupporter(Database(), StoredIdNumber());
+      CarryToNewNumber(number);
+    }
     {
       TzvTableState state(declarations);
       state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
@@ -295,11 +337,15 @@ void _TTableDoSupporter::InternalPost() {
   });
 }
 
-void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
+std::string _TTableDoSupporter::StoredIdNumber() {
   const std::vector<Variant> old = OldFieldValues();
   const int n = FieldNumber(*fObj->IdNumber);
-  if (n < 0 || n >= static_cast<int>(old.size())) return;
-  const std::string was = old[static_cast<size_t>(n)].ToString();
+  if (n < 0 || n >= static_cast<int>(old.size())) return fObj->IdNumber->AsString();
+  return old[static_cast<size_t>(n)].ToString();
+}
+
+void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
+  const std::string was = StoredIdNumber();
   if (was == number || _BOff_(was).empty()) return;
   // His gifts are booked rows: they are not renumbered, so neither is he while they name him.
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -321,10 +367,14 @@ void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
   }
 }
 
+// His gifts are booked rows that name him: whoever deletes, asking CanDelete or not, he stays while
+// they do.
 void _TTableDoSupporter::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   RunInTransaction(Database(), [&] {
     const std::string number = Obj().IdNumber->AsString();
+    LockSupporter(Database(), number);
+    if (std::string refusal; !_TTableDoSupporter::CanDelete(refusal)) throw Exception(refusal);
     TzvTable* dependants[] = {&Dependant(fGADS, 0), &Dependant(fSOMandate, 1), &Dependant(fCreditCard, 2),
                               &Dependant(fPledge, 3)};
     DeleteGeMemo(db, IDTABLEDOSUPPORTERS, Obj().RecordId->AsInteger(), Database());

@@ -161,13 +161,16 @@ extern const TzvTableClassInfo k_TTableDoPledgeClass;
 constexpr int kDoSupporterByNumber = 1;
 constexpr int kDoDependantBySupporter = 1;
 
-// The dependants, each naming its supporter by SupporterIdNumber (right-justified).
+// The dependants, each naming its supporter by SupporterIdNumber (right-justified). Each post
+// holds the supporter's record locked until its transaction ends: his delete or new number waits
+// for it, or it for them, refused in words when he was deleted meanwhile.
 class _TTableDoGADS : public TzvRecordTable<DoGADObject> {
 public:
   explicit _TTableDoGADS(TzvDatabase* database = nullptr);
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
 };
 
 class _TTableDoSOMandate : public TzvRecordTable<DoSOMandateObject> {
@@ -176,6 +179,7 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
 };
 
 // A card's security code is written empty whatever was typed: it may not be kept.
@@ -194,6 +198,7 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
 };
 
 // Supporters. A new one is numbered from setting 55 when setting 104 is on (the setting's row
@@ -203,8 +208,9 @@ protected:
 // normalises the post code and, unless SkipCheck, the duplicate number, title, surname and
 // country, with warnings for missing first name, address and post code. The post clears a type-1
 // supporter's personal-name fields and renames his declarations; a supporter named by a donation
-// transaction may not be deleted; the delete takes his memo, dependants and person links. Post and
-// delete run in one transaction each.
+// transaction may not be deleted, whoever deletes him; the delete takes his memo, dependants and
+// person links. Post and delete run in one transaction each, an edit's and a delete's under the
+// supporter's lock, so that no dependant is added under his number meanwhile.
 class _TTableDoSupporter : public TzvRecordTable<DoSupporterObject> {
 public:
   explicit _TTableDoSupporter(TzvDatabase* database = nullptr);
@@ -229,6 +235,8 @@ private:
   // A supporter given a new IdNumber takes his declarations, mandates, cards and pledges to it,
   // in the post's transaction; refused while donation transactions name his old number.
   void CarryToNewNumber(const std::string& number);
+  // The number the record was read with (an edit), else the current one.
+  std::string StoredIdNumber();
 
   std::unique_ptr<TzvTable> fGADS, fSOMandate, fCreditCard, fPledge;
 };

@@ -81,7 +81,7 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
   // False, with the reason, while stock transactions or document lines name the item
-  // (InItems_CanDelete). The delete itself does not ask: every caller asks first.
+  // (InItems_CanDelete). The delete refuses the same, whoever calls it.
   bool CanDelete(std::string& errorText) override;
 
   // Gives the item a row in every warehouse it has none in.
@@ -110,8 +110,8 @@ protected:
   // failing step rolls all back.
   void InternalPost() override;
   // Delete of the item with its currency prices, picture link, barcodes, warehouse rows, price
-  // log, vendor rows, batch numbers, memos and unit links, in one transaction. Stock and document
-  // lines are not touched: callers ask CanDelete first.
+  // log, vendor rows, batch numbers, memos and unit links, in one transaction. Refused (zv::Exception
+  // with CanDelete's reason) while stock transactions or document lines name the item.
   void InternalDelete() override;
   void DoCreateFields() override;
   // A new item: unit and sales quantities 1, FIFO, discount and negative stock allowed, purchase

@@ -6,6 +6,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -32,9 +33,13 @@ _TTableINTotals::_TTableINTotals(TzvDatabase* database) : TzvRecordTable(databas
 void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse,
                                     double quantity, double costPrice, bool deleting) {
   const int32_t period = AJustPeriod(date, 0);
+  // A row left in edit or insert by a move that failed (its transaction rolled back) is given up
+  // first: posted later, it would write what was rolled back.
+  if (State() == dsEdit || State() == dsInsert) Cancel();
   SetIndexNumber(1);
   INTotalsObject& o = Obj();
-  if (Findkey({Variant(period), Variant(itemCode), Variant(warehouse)})) {
+  // Locked until the transaction ends: two users moving the same period at once both count.
+  if (FindkeyLockedUntilTransactionEnds(*this, {Variant(period), Variant(itemCode), Variant(warehouse)})) {
     Edit();
   } else {
     if (deleting) return;

@@ -36,7 +36,7 @@ public:
 
   // Adds the quantity and quantity x cost price to the row of the date's period, item and
   // warehouse, made when missing; a removal (`deleting`) never makes a row. Raises what posting
-  // raises; the caller's transaction covers it.
+  // raises; the caller's transaction covers it, and the row stays locked until it ends.
   void UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse, double quantity,
                      double costPrice, bool deleting);
 

@@ -1,5 +1,7 @@
 #include "tables/in/in_trans.h"
 
+#include <optional>
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -238,8 +240,10 @@ void _TTableINTrans::InternalPost() {
     UnLockDatachangeEvent();
   }
   RunInTransaction(Database(), [&] {
-    PostStock();
-    UpdateINTotals(false);
+    std::optional<StockMove> stored;
+    if (State() == dsEdit) stored = StoredMoveUnderLock();
+    PostStock(stored ? &*stored : nullptr);
+    UpdateINTotals(false, CurrentMove(), stored ? &*stored : nullptr);
     if (o.Origin->AsInteger() == kOriginOpenSalesInvoice)
       SetIntransStatus(_cbINJLineNone);
     else
@@ -251,10 +255,10 @@ void _TTableINTrans::InternalPost() {
 void _TTableINTrans::InternalDelete() {
   InTransObject& o = Obj();
   RunInTransaction(Database(), [&] {
-    const StockMove row = CurrentMove();
+    const StockMove row = StoredMoveUnderLock();
     MoveStock(row, -row.Quantity, -WeightOf(row), false);
     DeleteGeMemo(GetDefaultDatabase(*this), IDTABLEINTRANSACTIONS, o.RecordId->AsInteger(), Database());
-    UpdateINTotals(true);
+    UpdateINTotals(true, row, nullptr);
     _TBaseVariationTable::InternalDelete();
   });
 }

@@ -91,7 +91,9 @@ class TzvDefaultDatabase;
 // figures of the row: the item-in-warehouse row of its item, warehouse and sub-groups (quantity,
 // weight, booked and undispatched quantities), the batch stock and the period totals. An edit
 // takes the old row out with its own item, sub-groups and weight and puts the new one in; when
-// nothing but quantity and weight changed only the differences move. Stock may go below zero. The rows carry variations (keyed on the row's RecordId) and
+// nothing but quantity and weight changed only the differences move. An edit or delete reverses
+// the stored row, read under its lock until the transaction ends: two users changing one row at
+// once leave the figures equal to the row. Stock may go below zero. The rows carry variations (keyed on the row's RecordId) and
 // serial numbers: a row of an open sales invoice (origin 7) gives its serial numbers no direction,
 // any other row "out" for a negative quantity and "in" otherwise. Vendor and Customer are
 // right-justified. Opening also opens the item table, which the table owns. Failures raise
@@ -166,9 +168,15 @@ protected:
 
 private:
   StockMove CurrentMove();
-  // The stock moves of a post: the whole row when inserted; for an edit the differences, or the
-  // old row out and the new one in.
-  void PostStock();
+  static StockMove MoveOf(InTransObject& o);
+  // What the stored row moves, for an edit or delete: read under the row's lock, held until the
+  // transaction ends, so that a change another user committed meanwhile is what this one reverses
+  // (not what this table read before it). The row's values read before, when it is gone.
+  StockMove StoredMoveUnderLock();
+  // The stock moves of a post: the whole row when inserted; for an edit the differences from the
+  // stored row `old`, or the stored row out and the new one in.
+  void PostStock(const StockMove* old);
+  void UpdateINTotals(bool deleting, const StockMove& now, const StockMove* old);
   // The weight a row adds to stock: its magnitude in the direction of its quantity, none when
   // its quantity moves nothing.
   static double WeightOf(const StockMove& row);
@@ -192,6 +200,8 @@ private:
   std::unique_ptr<_TTableInBarCode> fBarcodes;
   // The integrity check's own copy of the table, its check off, for the rows of one invoice.
   std::unique_ptr<_TTableINTrans> fLookupCopy;
+  // The stored rows of edits and deletes, read under their locks (StoredMoveUnderLock).
+  std::unique_ptr<_TTableINTrans> fStored;
 };
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // item-in-warehouse rows, the batch stock and the period totals, and the expected-quantity
 // operations that writers call without a row.
 #include <cmath>
+#include <optional>
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
@@ -10,6 +11,7 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
@@ -41,6 +43,12 @@ constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
 
 bool KeepsStock(int32_t itemClass) { return itemClass == 0 || itemClass == 4; }
 
+// A figure's row left in edit or insert by a move that failed (its transaction rolled back) is
+// given up before the next move reads it: posted later, it would write what was rolled back.
+void LeaveFailedEdit(TzvTable& table) {
+  if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+}
+
 }  // namespace
 
 double _TTableINTrans::WeightOf(const StockMove& row) {
@@ -49,8 +57,33 @@ double _TTableINTrans::WeightOf(const StockMove& row) {
   return row.Quantity < 0 ? -weight : weight;
 }
 
-_TTableINTrans::StockMove _TTableINTrans::CurrentMove() {
-  InTransObject& o = Obj();
+_TTableINTrans::StockMove _TTableINTrans::CurrentMove() { return MoveOf(Obj()); }
+
+_TTableINTrans::StockMove _TTableINTrans::StoredMoveUnderLock() {
+  if (!fStored) {
+    fStored = std::make_unique<_TTableINTrans>(Database());
+    fStored->DoNotCalcFields = true;
+  }
+  if (!fStored->Active()) fStored->Open();
+  fStored->SetIndexNumber(0);
+  const Variant id(Obj().RecordId->AsInteger());
+  StockMove read = CurrentMove();
+  if (State() == dsEdit) {
+    TDataSetState saved = SetTempState(dsOldValue);
+    try {
+      read = CurrentMove();
+    } catch (...) {
+      RestoreState(saved);
+      throw;
+    }
+    RestoreState(saved);
+  }
+  // Gone: the write that follows fails, and the transaction with it.
+  if (!FindkeyLockedUntilTransactionEnds(*fStored, {id})) return read;
+  return MoveOf(fStored->Obj());
+}
+
+_TTableINTrans::StockMove _TTableINTrans::MoveOf(InTransObject& o) {
   StockMove m;
   m.ItemCode = o.ItemCode->AsString();
   m.Warehouse = o.Warehouse->AsString();
@@ -66,23 +99,18 @@ _TTableINTrans::StockMove _TTableINTrans::CurrentMove() {
   return m;
 }
 
-void _TTableINTrans::PostStock() {
+void _TTableINTrans::PostStock(const StockMove* stored) {
   const StockMove now = CurrentMove();
-  if (State() != dsEdit) {
+  if (stored == nullptr) {
     MoveStock(now, now.Quantity, WeightOf(now), false);
     return;
   }
-  TDataSetState saved = SetTempState(dsOldValue);
-  StockMove old;
-  try {
-    old = CurrentMove();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  const StockMove& old = *stored;
+  // Origin and transaction code decide whether the row moves its batch at all (batches kept on
+  // purchases only): a row whose code changed is taken out as it was and put in as it is now.
   bool sameRow = StringMin(old.ItemCode, now.ItemCode) == 0 && StringMin(old.Warehouse, now.Warehouse) == 0 &&
-                 StringMin(old.BatchNumber, now.BatchNumber) == 0 && old.Origin == now.Origin;
+                 StringMin(old.BatchNumber, now.BatchNumber) == 0 && old.Origin == now.Origin &&
+                 old.TransactionCode == now.TransactionCode;
   // The sub-groups choose the item-in-warehouse row as much as item and warehouse do: a row whose
   // sub-groups changed must leave the old row, or that row keeps stock no transaction holds.
   for (int i = 0; i < 4; ++i) sameRow = sameRow && StringMin(old.SubGroups[i], now.SubGroups[i]) == 0;
@@ -134,9 +162,12 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
   if (!fWarehouses->Findkey({Variant(row.Warehouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {row.Warehouse}, 3018349), o.Warehouse);
   InItemWarehouseObject& stock = fItemWarehouse->Obj();
+  LeaveFailedEdit(*fItemWarehouse);
   fItemWarehouse->SetIndexNumber(1);
-  if (!fItemWarehouse->Findkey({Variant(row.ItemCode), Variant(row.Warehouse), Variant(row.SubGroups[0]),
-                                Variant(row.SubGroups[1]), Variant(row.SubGroups[2]), Variant(row.SubGroups[3])}))
+  // Locked until the transaction ends: two users moving the same stock at once both count.
+  if (!FindkeyLockedUntilTransactionEnds(
+          *fItemWarehouse, {Variant(row.ItemCode), Variant(row.Warehouse), Variant(row.SubGroups[0]),
+                            Variant(row.SubGroups[1]), Variant(row.SubGroups[2]), Variant(row.SubGroups[3])}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {row.ItemCode, row.Warehouse},
                          3018350),
           o.ItemCode);
@@ -183,8 +214,9 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
     batch = fBatches->Obj().BatchNumber->AsString();
   }
   InItemBatchWarehouseObject& b = fBatchStock->Obj();
+  LeaveFailedEdit(*fBatchStock);
   fBatchStock->SetIndexNumber(1);
-  if (fBatchStock->Findkey({Variant(row.ItemCode), Variant(batch), Variant(row.Warehouse)})) {
+  if (FindkeyLockedUntilTransactionEnds(*fBatchStock, {Variant(row.ItemCode), Variant(batch), Variant(row.Warehouse)})) {
     fBatchStock->Edit();
   } else {
     fBatchStock->Insert();
@@ -197,26 +229,31 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
 }
 
 void _TTableINTrans::UpdateINTotals(bool deleting) {
+  std::optional<StockMove> old;
+  if (!deleting && State() == dsEdit) {
+    TDataSetState saved = SetTempState(dsOldValue);
+    try {
+      old = CurrentMove();
+    } catch (...) {
+      RestoreState(saved);
+      throw;
+    }
+    RestoreState(saved);
+  }
+  UpdateINTotals(deleting, CurrentMove(), old ? &*old : nullptr);
+}
+
+void _TTableINTrans::UpdateINTotals(bool deleting, const StockMove& now, const StockMove* old) {
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kUseINTotals) == 0) return;
   if (!fTotals) fTotals = std::make_unique<_TTableINTotals>(Database());
   if (!fTotals->Active()) fTotals->Open();
-  const StockMove now = CurrentMove();
   if (deleting) {
     fTotals->UpdateBalance(now.JournalDate, now.ItemCode, now.Warehouse, -now.Quantity, now.CostPrice, true);
     return;
   }
   fTotals->UpdateBalance(now.JournalDate, now.ItemCode, now.Warehouse, now.Quantity, now.CostPrice, false);
-  if (State() != dsEdit) return;
-  TDataSetState saved = SetTempState(dsOldValue);
-  StockMove old;
-  try {
-    old = CurrentMove();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
-  fTotals->UpdateBalance(old.JournalDate, old.ItemCode, old.Warehouse, -old.Quantity, old.CostPrice, false);
+  if (old == nullptr) return;
+  fTotals->UpdateBalance(old->JournalDate, old->ItemCode, old->Warehouse, -old->Quantity, old->CostPrice, false);
 }
 
 void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theItemCode,
@@ -232,8 +269,9 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
   fWarehouses->SetIndexNumber(1);
   if (!fWarehouses->Findkey({Variant(theWareHouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {theWareHouse}, 3018355), o.Warehouse);
+  LeaveFailedEdit(*fItemWarehouse);
   fItemWarehouse->SetIndexNumber(1);
-  if (!fItemWarehouse->Findkey({Variant(theItemCode), Variant(theWareHouse)}))
+  if (!FindkeyLockedUntilTransactionEnds(*fItemWarehouse, {Variant(theItemCode), Variant(theWareHouse)}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {theItemCode, theWareHouse}, 3018356),
           o.ItemCode);
   InItemWarehouseObject& stock = fItemWarehouse->Obj();

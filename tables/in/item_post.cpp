@@ -6,6 +6,7 @@
 
 #include "engine/db_error.h"
 #include "foundation/amounts.h"
+#include "foundation/exception.h"
 #include "foundation/user_texts.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
@@ -341,12 +342,16 @@ void _TTableINItems::CreatePicture(const std::string& typedPath) {
   links.Post();
 }
 
+// The stock transactions and document lines that name the item would be left naming nothing, and
+// its stock rows would go from under them: whoever deletes, asking CanDelete or not, the item stays
+// while they do.
 void _TTableINItems::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InItemObject& o = Obj();
   const std::string itemCode = o.ItemCode->AsString();
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
+    if (std::string refusal; !InItems_CanDelete(db, itemCode, refusal)) throw Exception(refusal);
     EmptyOn<_TTableInCurrencyPrice>(db, 1, {Variant(recordId)});
     TzvTable& images = db.SharedTable(IDTABLEGEIMAGELINKS);
     images.SetIndexNumber(1);

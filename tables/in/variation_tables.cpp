@@ -4,6 +4,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/user_texts.h"
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
@@ -99,6 +100,12 @@ bool _TTableINVariationText::CanDelete(std::string& errorText) {
     return false;
   }
   return true;
+}
+
+// The variation transactions that carry the value would name nothing.
+void _TTableINVariationText::InternalDelete() {
+  if (std::string refusal; !_TTableINVariationText::CanDelete(refusal)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
 }
 
 // ---- sets
@@ -233,6 +240,12 @@ bool _TTableINVariationGroup::CanDelete(std::string& errorText) {
     return false;
   }
   return true;
+}
+
+// The items that carry the group would name nothing.
+void _TTableINVariationGroup::InternalDelete() {
+  if (std::string refusal; !_TTableINVariationGroup::CanDelete(refusal)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
 }
 
 }  // namespace zv

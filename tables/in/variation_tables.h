@@ -63,13 +63,17 @@ extern const TzvTableClassInfo k_TTableINVariationLineClass;
 extern const TzvTableClassInfo k_TTableINVariationGroupClass;
 
 // Variation values: index 1 is Code, one row each. Validate wants a code no other row has; a value
-// that variation transactions use may not be deleted.
+// that variation transactions use may not be deleted, whoever deletes it.
 class _TTableINVariationText : public TzvRecordTable<INVariationTextObject> {
 public:
   explicit _TTableINVariationText(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   using TzvRecordTable::CanDelete;
   bool CanDelete(std::string& errorText) override;
+
+protected:
+  // Refuses (zv::Exception) as CanDelete does.
+  void InternalDelete() override;
 };
 
 // Variation sets: index 1 is Code, one row each. Validate wants a code no other row has; a delete
@@ -121,12 +125,17 @@ private:
   std::function<void(TDataSet&)> fSavedAfterScroll;
 };
 
-// Variation groups: index 1 is Code, one row each. A group an item carries may not be deleted.
+// Variation groups: index 1 is Code, one row each. A group an item carries may not be deleted,
+// whoever deletes it.
 class _TTableINVariationGroup : public TzvRecordTable<INVariationGroupObject> {
 public:
   explicit _TTableINVariationGroup(TzvDatabase* database = nullptr);
   using TzvRecordTable::CanDelete;
   bool CanDelete(std::string& errorText) override;
+
+protected:
+  // Refuses (zv::Exception) as CanDelete does.
+  void InternalDelete() override;
 };
 
 }  // namespace zv

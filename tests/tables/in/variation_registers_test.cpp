@@ -135,6 +135,21 @@ TEST_F(VariationRegisters, ValuesAndGroupsInUseStay) {
     EXPECT_EQ(t.CanDelete(text), allowed);
     EXPECT_EQ(text, allowed ? "" : refused);
   }
+  // The value's own delete refuses the same, whoever calls it.
+  auto deleteOf = [](TzvTable& table) {
+    try {
+      table.Delete();
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(t.Findkey({Variant("RAUTT")}));
+  EXPECT_EQ(deleteOf(t), refused);
+  EXPECT_TRUE(t.Findkey({Variant("RAUTT")}));
+  ASSERT_TRUE(t.Findkey({Variant("BLATT")}));
+  EXPECT_EQ(deleteOf(t), "");
+  EXPECT_FALSE(t.Findkey({Variant("BLATT")}));
 
   _TTableINVariationGroup g(db_.get());
   g.Open();
@@ -158,6 +173,9 @@ TEST_F(VariationRegisters, ValuesAndGroupsInUseStay) {
   ASSERT_TRUE(g.Findkey({Variant("FRITT")}));
   text.clear();
   EXPECT_TRUE(g.CanDelete(text));
+  ASSERT_TRUE(g.Findkey({Variant("LS")}));
+  EXPECT_EQ(deleteOf(g), "Þessi flokkur er skráður á vörunúmer. Ekki er hægt að fella hann!");
+  EXPECT_TRUE(g.Findkey({Variant("LS")}));
 }
 
 TEST_F(VariationRegisters, ASetGoesWithItsLines) {

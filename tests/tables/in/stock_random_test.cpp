@@ -1,0 +1,264 @@
+// Stock transactions under random use: rows written by every kind of writer (stock journals,
+// receipts, confirmed orders, invoices), edited in every field that moves stock (item, warehouse,
+// sub-group, batch, quantity, weight, date, cost price, origin, transaction code), moved between
+// items and warehouses and deleted; items and batches deleted from under them. Each step is followed
+// by the stock's invariants: the item-in-warehouse rows, the batch stock and the period totals
+// equal their rows, and every row finds its item. Two stations writing the same items at once
+// leave the same figures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "stock_world.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
+#include "tests/tables/in/stock_invariants.h"
+
+namespace zv::testing {
+namespace stock_random {
+namespace {
+
+constexpr int32_t kUseBatch = 24805;
+constexpr int32_t kBatchOnlyInPurchasing = 24645;
+constexpr int32_t kCountingSkipsBatch = 24654;
+constexpr int32_t kUseTotals = 24685;
+
+template <class T>
+const T* PickOne(std::mt19937& random, const std::vector<T>& from) {
+  if (from.empty()) return nullptr;
+  return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+}
+
+// The stock transactions one user works with.
+struct TStockDesk {
+  explicit TStockDesk(TzvDefaultDatabase* db) : Rows(db), Db(db) { Rows.Open(); }
+  _TTableINTrans Rows;
+  TzvDefaultDatabase* Db;
+  int32_t NextSeq = 1;
+};
+
+void LeaveEdits(TStockDesk& desk) {
+  if (desk.Rows.State() == dsEdit || desk.Rows.State() == dsInsert) desk.Rows.Cancel();
+}
+
+// On a random stock row; false when there is none.
+bool OnRow(TStockDesk& desk, std::mt19937& random) {
+  LeaveEdits(desk);
+  std::vector<int32_t> ids;
+  desk.Rows.SetIndexNumber(0);
+  for (desk.Rows.First(); !desk.Rows.Eof(); desk.Rows.Next()) ids.push_back(desk.Rows.Obj().RecordId->AsInteger());
+  const int32_t* id = PickOne(random, ids);
+  return id != nullptr && desk.Rows.Findkey({Variant(*id)});
+}
+
+// The fields a writer sets, each changed at random when `all`, else one or two of them.
+void TypeRow(InTransObject& o, std::mt19937& random, bool all) {
+  static const std::vector<std::string> kItems{"V1", "V2", "S1", "L1", "L2"};
+  static const std::vector<std::string> kWarehouses{"BG1", "BG2"};
+  static const std::vector<int32_t> kOrigins{5, 5, 26, 44, 3};
+  static const std::vector<uint32_t> kDates{Day(2024, 1, 5), Day(2024, 2, 9), Day(2024, 3, 1)};
+  const unsigned which = all ? 0 : 1 + random() % 7;
+  auto change = [&](unsigned field) { return which == 0 || which == field || random() % 5 == 0; };
+  if (change(1)) {
+    o.ItemCode->SetAsString(*PickOne(random, kItems));
+    o.Warehouse->SetAsString(*PickOne(random, kWarehouses));
+  }
+  const std::string item = o.ItemCode->AsString();
+  if (change(2)) o.Quantity->SetAsFloat(std::uniform_int_distribution<int>(-8, 10)(random));
+  if (change(3)) o.NetWeight->SetAsFloat(std::uniform_int_distribution<int>(0, 3)(random));
+  if (change(4)) o.JournalDate->SetAsDate(*PickOne(random, kDates));
+  if (change(5)) o.CostPrice->SetAsFloat(std::uniform_int_distribution<int>(1, 4)(random));
+  if (change(6)) o.Origin->SetAsInteger(*PickOne(random, kOrigins));
+  if (change(7)) o.TransactionCode->SetAsInteger(static_cast<int32_t>(random() % 4));
+  // The sub-group and batch belong to the item: set again whenever it may have changed.
+  o.SubGroup1->SetAsString(item == "V1" && random() % 3 == 0 ? "M" : "");
+  if (item[0] == 'L') {
+    if (o.BatchNumber->AsString().empty() || change(1) || random() % 4 == 0)
+      o.BatchNumber->SetAsString(random() % 2 == 0 ? "A" : "B");
+  } else {
+    o.BatchNumber->SetAsString("");
+  }
+}
+
+std::vector<TRandomOperation> StockOperations(TStockDesk& desk, bool registers) {
+  std::vector<TRandomOperation> ops{
+      {"new row",
+       [&desk](std::mt19937& random) {
+         LeaveEdits(desk);
+         desk.Rows.Insert();
+         InTransObject& o = desk.Rows.Obj();
+         o.HeadId->SetAsInteger(1);
+         o.SequenceNumber->SetAsInteger(desk.NextSeq++);
+         TypeRow(o, random, true);
+         desk.Rows.Post();
+       },
+       4},
+      {"edit row",
+       [&desk](std::mt19937& random) {
+         if (!OnRow(desk, random)) return;
+         desk.Rows.Edit();
+         TypeRow(desk.Rows.Obj(), random, false);
+         desk.Rows.Post();
+       },
+       4},
+      {"move row",
+       [&desk](std::mt19937& random) {
+         if (!OnRow(desk, random)) return;
+         desk.Rows.Edit();
+         InTransObject& o = desk.Rows.Obj();
+         o.Warehouse->SetAsString(o.Warehouse->AsString() == "BG1" ? "BG2" : "BG1");
+         if (o.ItemCode->AsString()[0] == 'L' && random() % 2 == 0)
+           o.BatchNumber->SetAsString(o.BatchNumber->AsString() == "A" ? "B" : "A");
+         desk.Rows.Post();
+       }},
+      {"delete row",
+       [&desk](std::mt19937& random) {
+         if (!OnRow(desk, random)) return;
+         desk.Rows.Delete();
+       },
+       2},
+  };
+  if (!registers) return ops;
+  ops.push_back({"delete item", [&desk](std::mt19937& random) {
+                   LeaveEdits(desk);
+                   _TTableINItems items(desk.Db);
+                   items.Open();
+                   items.SetIndexNumber(1);
+                   static const std::vector<std::string> kItems{"V2", "L2"};
+                   if (items.Findkey({Variant(*PickOne(random, kItems))})) items.Delete();
+                 }});
+  ops.push_back({"delete batch", [&desk](std::mt19937& random) {
+                   LeaveEdits(desk);
+                   _TTableInBatchNumber batches(desk.Db);
+                   batches.Open();
+                   batches.SetIndexNumber(1);
+                   if (batches.Findkey({Variant(std::string("L2")), Variant(std::string(random() % 2 ? "A" : "B"))}))
+                     batches.Delete();
+                 }});
+  return ops;
+}
+
+// A step the module refuses (a row it cannot book, a record another station changed) raises the
+// system's own error.
+bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
+
+class StockRandom : public StockWorld {
+protected:
+  // Runs the seeds' sequences on one desk; the first failure's report, or "".
+  std::string Run(std::initializer_list<uint32_t> seeds, int stepsEach = 100) {
+    const int steps = RandomSteps(stepsEach);
+    int refused = 0;
+    auto refusals = [&refused](const std::exception& e) {
+      if (!Refused(e)) return false;
+      ++refused;
+      return true;
+    };
+    TStockInvariants invariants(*db_);
+    for (uint32_t seed : seeds) {
+      TStockDesk desk(db_.get());
+      desk.NextSeq = 1000 * static_cast<int32_t>(seed);
+      const TRandomFailure failure =
+          RunRandomSequence(seed, steps, StockOperations(desk, true), [&invariants] { return invariants(); }, refusals);
+      if (failure.Failed()) return failure.Report();
+    }
+      EXPECT_LT(refused, steps * static_cast<int>(seeds.size()) / 2) << "most steps must be taken, not refused";
+    return {};
+  }
+
+  void SetUp() override {
+    StockWorld::SetUp();
+    db_->SetGeCtrlNumber(kUseBatch, 1);
+    db_->SetGeCtrlNumber(kUseTotals, 1);
+    for (const char* item : {"L1", "L2"})
+      for (const char* batch : {"A", "B"}) AddBatch(item, batch, Day(2030, 1, 1));
+    AddStockRow("V1", "BG1", "M");
+    AddStockRow("V1", "BG2", "M");
+  }
+};
+
+TEST_F(StockRandom, EveryFigureEqualsItsRowsAndEveryRowFindsItsItem) {
+  EXPECT_EQ(Run({1u, 2u}), "");
+}
+
+// Batches kept on purchases only, and counting leaving them alone: which rows move a batch depends
+// on origin and transaction code, and an edit of either moves it in or out.
+TEST_F(StockRandom, BatchesOnPurchasesOnlyEqualTheirRows) {
+  db_->SetGeCtrlNumber(kBatchOnlyInPurchasing, 1);
+  db_->SetGeCtrlNumber(kCountingSkipsBatch, 1);
+  EXPECT_EQ(Run({3u}, 250), "");
+}
+
+// Seed 3 at step 223: a counted row (its batch left alone) edited into a plain one kept its batch
+// out of the batch stock, since only the quantity's difference moved.
+TEST_F(StockRandom, ARowWhoseCodeChangesMovesItsBatchInOrOut) {
+  db_->SetGeCtrlNumber(kBatchOnlyInPurchasing, 1);
+  db_->SetGeCtrlNumber(kCountingSkipsBatch, 1);
+  _TTableINTrans t(db_.get());
+  t.Open();
+  t.Insert();
+  Fill(t, {.Item = "L1", .Quantity = 5, .Batch = "A"});
+  t.Obj().TransactionCode->SetAsInteger(3);  // counting
+  t.Post();
+  EXPECT_TRUE(std::isnan(BatchStock("L1", "A", "BG1")));
+  for (int32_t code : {0, 3}) {
+    t.Edit();
+    t.Obj().TransactionCode->SetAsInteger(code);
+    t.Post();
+    EXPECT_EQ(BatchStock("L1", "A", "BG1"), code == 0 ? 5 : 0) << code;
+  }
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+}
+
+// Seed 1 at step 17: an item deleted under its stock rows left them naming nothing, and its
+// warehouse rows, which held their stock, went with it. The delete refuses as CanDelete does.
+TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
+  Post({.Item = "V2", .Quantity = 4});
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  ASSERT_TRUE(items.Findkey({Variant("V2")}));
+  std::string refusal;
+  try {
+    items.Delete();
+  } catch (const Exception& e) {
+    refusal = e.Message;
+  }
+  EXPECT_EQ(refusal, "Vörunúmer á sér hreyfingar og því má ekki fella það!");
+  EXPECT_TRUE(items.Findkey({Variant("V2")}));
+  EXPECT_EQ(Stock("V2", "BG1"), 4);
+  Remove(5, 1);
+  ASSERT_TRUE(items.Findkey({Variant("V2")}));
+  items.Delete();
+  EXPECT_FALSE(items.Findkey({Variant("V2")}));
+}
+
+// Seed 112 (before, seeds 100 to 125 at 60 steps failed one in eight): two stations editing one
+// row, or moving one item's stock, at once left figures off their rows; an edit now reverses the
+// stored row and every figure is added to under its row's lock. Seed 223 (alike): a figure's row
+// left in edit by a move whose transaction was refused was written by the next move.
+TEST_F(StockRandom, TwoStationsWritingTheSameItemsKeepEveryFigure) {
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 112, RandomSteps(60),
+      [this](int station) {
+        struct TStation {
+          std::unique_ptr<TzvDefaultDatabase> Db;
+          std::unique_ptr<TStockDesk> Desk;
+        };
+        auto own = std::make_shared<TStation>();
+        own->Db = Connect(station == 0 ? "anna" : "bjorn");
+        own->Desk = std::make_unique<TStockDesk>(own->Db.get());
+        own->Desk->NextSeq = 1 + 100000 * station;
+        return TStationOperations{StockOperations(*own->Desk, false), own};
+      },
+      Refused);
+  for (const std::string& report : reports) EXPECT_EQ(report, "");
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+}
+
+}  // namespace
+}  // namespace stock_random
+}  // namespace zv::testing

@@ -1,0 +1,234 @@
+// Deposit management reports under random use: reports made, marked deleted and restored, moved
+// to another period, copied, reversed, validated again and deleted (through the screen with its
+// lines, or by a head table of its own); lines added, edited (barcode, quantity) through the
+// report or through a line table that found its report itself, and deleted, each step followed by
+// the reports' invariants.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/rc/rc_reports.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/random_stations.h"
+#include "tests/tables/rc/rc_report_invariants.h"
+
+namespace zv::testing {
+namespace rc_random {
+namespace {
+
+constexpr const char* kPeriods[] = {"2024-01", "2024-02", "2024-03"};
+constexpr const char* kBarcodes[] = {"A", "B", "C"};
+
+// The tables one user works with: the reports, with the lines following the one shown.
+struct TReportDesk {
+  explicit TReportDesk(TzvDefaultDatabase* db) : Heads(db), Lines(db), Db(db) {
+    Heads.Open();
+    Lines.Open();
+    Heads.ActiveDetail(&Lines);
+  }
+  ~TReportDesk() { Heads.ActiveDetail(nullptr); }
+  _TTableGeReDMHead Heads;
+  _TTableGeReDMLine Lines;
+  TzvDefaultDatabase* Db;
+};
+
+template <class T>
+const T* PickOne(std::mt19937& random, const std::vector<T>& from) {
+  if (from.empty()) return nullptr;
+  return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+}
+
+void LeaveEdits(TReportDesk& desk) {
+  for (TzvTable* t : std::initializer_list<TzvTable*>{&desk.Lines, &desk.Heads})
+    if (t->State() == dsEdit || t->State() == dsInsert) t->Cancel();
+}
+
+std::vector<int32_t> ReportIds(TzvDefaultDatabase& db) {
+  _TTableGeReDMHead heads(&db);
+  heads.DoNotCalcFields = true;
+  heads.Open();
+  std::vector<int32_t> ids;
+  for (heads.First(); !heads.Eof(); heads.Next()) ids.push_back(heads.Obj().RecordId->AsInteger());
+  return ids;
+}
+
+// On a random report, its lines ranged on it; false when there is none.
+bool OnReport(TReportDesk& desk, std::mt19937& random) {
+  LeaveEdits(desk);
+  const auto ids = ReportIds(*desk.Db);
+  const int32_t* id = PickOne(random, ids);
+  if (id == nullptr) return false;
+  desk.Heads.SetIndexNumber(0);
+  if (!desk.Heads.Findkey({Variant(*id)})) return false;
+  desk.Heads.SetDetailRange(true);
+  return true;
+}
+
+// On a random line of a random report; false when there is none.
+bool OnReportLine(TReportDesk& desk, std::mt19937& random) {
+  if (!OnReport(desk, random)) return false;
+  std::vector<int32_t> seqs;
+  for (desk.Lines.First(); !desk.Lines.Eof(); desk.Lines.Next())
+    seqs.push_back(desk.Lines.Obj().SequenceNumber->AsInteger());
+  const int32_t* seq = PickOne(random, seqs);
+  if (seq == nullptr) return false;
+  return desk.Lines.Findkey({desk.Heads.Obj().RecordId->AsVariant(), Variant(*seq)});
+}
+
+void TypeLine(GeReDMLineObject& o, std::mt19937& random) {
+  if (o.Barcode->AsString().empty() || random() % 2 == 0) o.Barcode->SetAsString(kBarcodes[random() % 3]);
+  o.Quantity->SetAsFloat(std::uniform_int_distribution<int>(-3, 12)(random));
+}
+
+std::vector<TRandomOperation> ReportOperations(TReportDesk& desk) {
+  return {
+      {"new report",
+       [&desk](std::mt19937& random) {
+         LeaveEdits(desk);
+         desk.Heads.Insert();
+         desk.Heads.Obj().CustomerNumber->SetAsString("100");
+         desk.Heads.Obj().Period->SetAsString(kPeriods[random() % 3]);
+         desk.Heads.Post();
+       }},
+      {"edit report",
+       [&desk](std::mt19937& random) {
+         if (!OnReport(desk, random)) return;
+         desk.Heads.Edit();
+         GeReDMHeadObject& h = desk.Heads.Obj();
+         const unsigned what = random() % 4;
+         if (what != 1) h.Deleted->SetAsBoolean(!h.Deleted->AsBoolean());
+         if (what != 0) h.Period->SetAsString(kPeriods[random() % 3]);
+         if (what == 3) h.Notification->SetAsString("Tilkynning " + std::to_string(random() % 10));
+         desk.Heads.Post();
+       },
+       2},
+      {"add line",
+       [&desk](std::mt19937& random) {
+         if (!OnReport(desk, random)) return;
+         desk.Lines.Insert();
+         TypeLine(desk.Lines.Obj(), random);
+         desk.Lines.Post();
+       },
+       4},
+      {"edit line",
+       [&desk](std::mt19937& random) {
+         if (!OnReportLine(desk, random)) return;
+         desk.Lines.Edit();
+         TypeLine(desk.Lines.Obj(), random);
+         desk.Lines.Post();
+       },
+       3},
+      {"edit line alone",
+       // A line table with no report linked finds the line's report itself.
+       [&desk](std::mt19937& random) {
+         LeaveEdits(desk);
+         _TTableGeReDMLine lines(desk.Db);
+         lines.Open();
+         std::vector<std::pair<int32_t, int32_t>> keys;
+         for (lines.First(); !lines.Eof(); lines.Next())
+           keys.emplace_back(lines.Obj().HeadId->AsInteger(), lines.Obj().SequenceNumber->AsInteger());
+         const auto* key = PickOne(random, keys);
+         if (key == nullptr || !lines.Findkey({Variant(key->first), Variant(key->second)})) return;
+         lines.Edit();
+         TypeLine(lines.Obj(), random);
+         lines.Post();
+       }},
+      {"delete line",
+       [&desk](std::mt19937& random) {
+         if (!OnReportLine(desk, random)) return;
+         desk.Lines.Delete();
+       },
+       2},
+      {"copy report",
+       [&desk](std::mt19937& random) {
+         if (!OnReport(desk, random)) return;
+         if (random() % 2 == 0)
+           desk.Heads.CopyReport();
+         else
+           desk.Heads.ReverseReport();
+       }},
+      {"validate report",
+       [&desk](std::mt19937& random) {
+         if (!OnReport(desk, random)) return;
+         desk.Heads.ValidateLinesBeforeDisplay();
+       }},
+      {"delete report",
+       [&desk](std::mt19937& random) {
+         if (!OnReport(desk, random)) return;
+         if (random() % 2 == 0) {
+           desk.Heads.Delete();
+           return;
+         }
+         // The report list deletes without the lines open.
+         _TTableGeReDMHead heads(desk.Db);
+         heads.Open();
+         if (heads.Findkey({desk.Heads.Obj().RecordId->AsVariant()})) heads.Delete();
+       }},
+  };
+}
+
+// A step the module refuses (a record another station changed) raises the system's own error.
+bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
+
+class RcRandom : public test::InstallationTest {};
+
+TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
+  const int steps = RandomSteps(60);
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    TReportDesk desk(db_.get());
+    TReportInvariants invariants(*db_);
+    const TRandomFailure failure =
+        RunRandomSequence(seed, steps, ReportOperations(desk), [&invariants] { return invariants(); }, Refused);
+    EXPECT_FALSE(failure.Failed()) << failure.Report();
+    if (failure.Failed()) break;
+  }
+}
+
+// Not yet held, so not run: two stations working on the same reports leave sums off their lines
+// (seed 8 at 60 steps: "the sum of A in 2024-03 type 2 holds -15, its lines 0"; seeds 4, 9 to 12
+// alike). A line's post reads its report's period and deleted flag from the report it read
+// before, not under the report's lock, and a report moved to another period walks its lines
+// without holding off another station's line; the sums of two reports' lines of one barcode and
+// period are added to without a lock. Run it with --gtest_also_run_disabled_tests.
+TEST_F(RcRandom, DISABLED_TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
+  {
+    TReportDesk desk(db_.get());
+    for (const char* period : {"2024-01", "2024-02"}) {
+      desk.Heads.Insert();
+      desk.Heads.Obj().CustomerNumber->SetAsString("100");
+      desk.Heads.Obj().Period->SetAsString(period);
+      desk.Heads.Post();
+    }
+  }
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 8, RandomSteps(60),
+      [this](int station) {
+        struct TStation {
+          std::unique_ptr<TzvDefaultDatabase> Db;
+          std::unique_ptr<TReportDesk> Desk;
+        };
+        auto own = std::make_shared<TStation>();
+        own->Db = Connect(station == 0 ? "anna" : "bjorn");
+        own->Desk = std::make_unique<TReportDesk>(own->Db.get());
+        std::vector<TRandomOperation> ops;
+        // The reports stay, so that both stations work on the same ones.
+        for (TRandomOperation& op : ReportOperations(*own->Desk))
+          if (op.Name != "delete report" && op.Name != "new report" && op.Name != "copy report")
+            ops.push_back(std::move(op));
+        return TStationOperations{std::move(ops), own};
+      },
+      Refused);
+  for (const std::string& report : reports) EXPECT_EQ(report, "");
+  EXPECT_EQ(TReportInvariants(*db_)(), "");
+}
+
+}  // namespace
+}  // namespace rc_random
+}  // namespace zv::testing
