@@ -74,6 +74,26 @@ std::string ItemTextFor(TzvDefaultDatabase& db, const std::string& item, const s
   return ItemCodeName(db, item);
 }
 
+// Why a resource booking row cannot be priced for its period: the periods its group has a price
+// setup for (pricesText), or that it has none.
+std::string PriceSetupRefusal(TzvDefaultDatabase& db, int32_t rowId, const std::string& groupText, double from,
+                              double to, const std::string& pricesText) {
+  const std::string shown = EMResourceBookingDescription(db, rowId);
+  if (!pricesText.empty())
+    return zvFormatString("Verðuppsetning fyrir bókun %s - %s, tímabil %s - %s er ekki rétt.%s",
+                          {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to),
+                           std::string("\n")},
+                          3034424) +
+           zvFormatString("Einungis er til verðuppsetning fyrir tímabil: %s%s%s",
+                          {std::string("\n"), pricesText, std::string("\n")}, 3033687) +
+           zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033688);
+  return zvFormatString("Fann enga verðuppsetningu fyrir bókun %s - %s, tímabil %s - %s%s",
+                        {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to),
+                         std::string("\n")},
+                        3033684) +
+         zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033686);
+}
+
 }  // namespace
 
 TEMInvoiceServiceTableImpl::TBillingTables& TEMInvoiceServiceTableImpl::Billing() {
@@ -168,22 +188,8 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
       const int32_t count = I(rows, "NumberOfResourcesReserved");
 
       std::string pricesText;
-      if (!IsResourceGroupPriceSetupOK(fDb, groupId, rowOwner, from, to, pricesText)) {
-        const std::string shown = EMResourceBookingDescription(fDb, rowId);
-        std::string message;
-        if (!pricesText.empty()) {
-          message = zvFormatString("Verðuppsetning fyrir bókun %s - %s, tímabil %s - %s er ekki rétt.%s",
-                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3034424) +
-                    zvFormatString("Einungis er til verðuppsetning fyrir tímabil: %s%s%s",
-                                   {std::string("\n"), pricesText, std::string("\n")}, 3033687) +
-                    zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033688);
-        } else {
-          message = zvFormatString("Fann enga verðuppsetningu fyrir bókun %s - %s, tímabil %s - %s%s",
-                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3033684) +
-                    zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033686);
-        }
-        throw Exception(message);
-      }
+      if (!IsResourceGroupPriceSetupOK(fDb, groupId, rowOwner, from, to, pricesText))
+        throw Exception(PriceSetupRefusal(fDb, rowId, groupText, from, to, pricesText));
 
       auto finish = [&](TInvoiceLineListItem& line) {
         line.Origin = kEMSaleLineFromResourceBooking;
