@@ -261,8 +261,8 @@ void THotelServiceImpl::WriteExtraCost(TzvTable& t, int32_t bookingRecId, const 
   }
 }
 
-int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus, bool newBooking,
-                                             bool SkipHotelStayFeeItems, bool SkipExtraCost) {
+int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
+                                             const THotelBookingStoreOptions& options) {
   // A prepaid booking is billed on one invoice for its rooms and another for its extras.
   if (booking.PaymentType == _cbEMHptPrepaied) {
     const int32_t reserved = booking.RoomBookings() ? booking.RoomBookings()->GetNumberOfReservedRooms() : 0;
@@ -277,7 +277,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   TzvTable& saleLines = Table(TCursor::SaleLines);
   GivingBackOnFailure(ids, [&] {
     TzvTableState switches;
-    SwitchStayFeeLines(switches, SkipHotelStayFeeItems);
+    SwitchStayFeeLines(switches, options.SkipHotelStayFeeItems);
     Write([&] {
       {
         TzvTable& bookings = Table(TCursor::Bookings);
@@ -316,7 +316,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
           PersistHoteRoomBookingOptionSelectionList(roomBookings->GetBooking(i).GetHoteRoomBookingOptionSelectionList());
       }
       persistGuestList(booking.RecordId, booking.GuestList());
-      if (!SkipExtraCost) {
+      if (!options.SkipExtraCost) {
         // Costs read back from their lines, or stored before, have their rows: only new ones are written.
         TExtraCostList& costs = booking.ExtraCostList();
         for (int i = 0; i < costs.Count(); ++i) {
@@ -327,7 +327,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
         }
       }
       // The lines are read off the booked rooms: a booking confirmed is billed after its rooms are booked.
-      if (booking.PaymentType == _cbEMHptPrepaied && newBooking) AddPrepaidInvoiceLines(booking);
+      if (booking.PaymentType == _cbEMHptPrepaied && options.NewBooking) AddPrepaidInvoiceLines(booking);
       BookingChanged(booking.RecordId);
     });
   });
@@ -373,7 +373,7 @@ bool THotelServiceImpl::ConfirmHotelBooking(THotelBooking& hotelBooking) {
     Write([&] {
       // Stored as no new booking: a prepaid one is billed by its room bookings, so only once
       // they are booked.
-      StoreHotelBooking(hotelBooking, _cbEMRsReserved, false, true, false);
+      StoreHotelBooking(hotelBooking, _cbEMRsReserved, {.SkipHotelStayFeeItems = true});
       if (THotelRoomBookings* roomBookings = hotelBooking.RoomBookings())
         for (int i = 0; i < roomBookings->Count(); ++i) roomBookings->GetBooking(i).ReserveRooms();
       if (hotelBooking.PaymentType == _cbEMHptPrepaied) AddPrepaidInvoiceLines(hotelBooking);

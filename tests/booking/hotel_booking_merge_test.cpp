@@ -104,7 +104,7 @@ TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
   service_->PersistHotel(*other);
   auto elsewhere = NewBooking(At(2), At(5), _cbEMHptPayOnCheckout, {});
   elsewhere->SetHotelNumber("HOT2");
-  service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, true, false, false);
+  service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, {.NewBooking = true});
 
   const std::pair<std::string, std::string> merges[] = {{a, a}, {"X404", b}, {a, "X404"}, {elsewhere->BookingNumber(), b}};
   const std::string errors[] = {"Sama bókunarnúmer fyrir bókun frá og til (" + a + ")", "Finn ekki bókun númer X404",

@@ -76,7 +76,7 @@ TEST_F(HotelBookingStore, RefusalsWriteNothing) {
     AddBreakfast(*b);
     const std::vector<int> before = Counts();
     heard_->Count = 0;
-    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), c.Error)
+    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), c.Error)
         << c.Name;
     if (c.Error.empty()) continue;
     EXPECT_EQ(Counts(), before) << c.Name;
@@ -132,14 +132,14 @@ TEST_F(HotelBookingStore, ConfirmedReadBackAndStoredAgain) {
   EXPECT_GT(b->ExtraCostList().GetExtraCost(0).RecordId, 0);
   const std::vector<int> stored = Counts();
 
-  service_->StoreHotelBooking(*b, _cbEMRsConfirmed, false, true, false);
+  service_->StoreHotelBooking(*b, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   EXPECT_EQ(Counts(), stored);
   auto read = service_->GetHotelBooking(b->BookingNumber());
   ASSERT_EQ(read->ExtraCostList().Count(), static_cast<int>(Lines(b->RecordId, true).size())) << "every line read";
   EXPECT_EQ(read->GuestList().Count(), 1);
   EXPECT_EQ(Dbl(*read).Reserved(), 2);
-  EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false), b->RecordId);
-  service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+  EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true}), b->RecordId);
+  service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   EXPECT_EQ(Counts(), stored);
 }
 
@@ -156,7 +156,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   AddGuest(*b, "Anna");
   AddBreakfast(*b);
   const std::vector<int> before = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(Counts(), before);
   EXPECT_EQ(heard_->Count, 0);
   EXPECT_EQ(b->RecordId, -1);
@@ -165,7 +165,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   EXPECT_EQ(b->ExtraCostList().GetExtraCost(0).RecordId, -1);
 
   b->SetHotelNumber("HOT1");
-  const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false);
+  const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true});
   EXPECT_GT(id, 0);
   std::vector<int> once = before;
   for (int i : {0, 1, 2}) ++once[i];  // header, waiting list, guest
@@ -188,7 +188,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   b->SetHotelNumber("XX");
   b->PaymentType = _cbEMHptPrepaied;
   const std::vector<int> confirmed = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(added->GetRecordId(), -1);
   EXPECT_EQ(Counts(), confirmed);
 }

@@ -96,7 +96,7 @@ void FillHotelStaysCompany(TzvDemoContext& context) {
         waiting->ArrivalDate = from;
         waiting->DepartureDate = to;
         booking.RoomBookings()->AddWaitListBooking(std::move(waiting));
-        service->StoreHotelBooking(booking, _cbEMRsConfirmed, true, false, false);
+        service->StoreHotelBooking(booking, _cbEMRsConfirmed, {.NewBooking = true});
       } else {
         service->ConfirmHotelBooking(booking);
         room.Allocate(number, stay.Room, setup->GetRecordId(), from, to, "");
