@@ -54,7 +54,7 @@ struct ExtendedWalk {
   size_t used = 2;
   uint16_t returned = 0;
   uint32_t rejected = 0;
-  std::string lastImage;
+  std::string lastImage{};
   uint32_t lastPosition = 0;
   const uint8_t* standing = nullptr;  // the walk's row the handle ends on, while the walk stands there
   int16_t status = 0;
