@@ -97,10 +97,12 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuestsWithIncluded
     }
     // A room booked with a set-up that is gone includes nothing.
     if (!setup || !setup->ContainsOption(priceOption)) continue;
-    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
-                                     booking.TravelAgentBookingId, row.NumberType,
-                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
-                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
+        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
   }
   return result;
 }
@@ -158,10 +160,12 @@ void THotelServiceImpl::AddGuestsToList(const TBookingHead& booking, int32_t hot
     if (guestType == TGuestsType::Departing && !(end >= compareDateFrom && end <= compareDateTo)) continue;
     if ((skipCheckedIn && checkedIn) || (skipCheckedOut && hasCheckedOut)) continue;
     if (!roomId.empty() && row.Room != roomId) continue;
-    list.AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number,
-                                  booking.Description, booking.TravelAgentBookingId, row.NumberType,
-                                  static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, checkedIn,
-                                  hasCheckedIn, hasCheckedOut, start, end, hotelId, booking.RecordId, &fDb));
+    list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = checkedIn, .HasCheckedIn = hasCheckedIn, .HasCheckedOut = hasCheckedOut,
+        .ArrivalDate = start, .CheckoutDate = end, .HotelId = hotelId, .BookingRecId = booking.RecordId, .Db = &fDb}));
   }
 }
 
@@ -221,10 +225,12 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::
     if (!ReadBookingHead(row.BookingRecId, booking) || booking.BookingType != kEMKindHotel ||
         StringMin(booking.HotelNumber, hotelNumber) != 0)
       continue;
-    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
-                                     booking.TravelAgentBookingId, row.NumberType,
-                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
-                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
+        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
   }
   return result;
 }

@@ -45,9 +45,9 @@ protected:
     } else {
       b->ConfirmationStatus = _cbEMBookingConfirmationStatusUnconfirmed;
     }
-    b->GuestList().AddGuest(new THotelGuest("Gestur " + b->BookingNumber(), "IS", "", "", b->BookingNumber(), "",
-                                            "", 0, kVisitPersonal, -1, false, false, false, b->FromDate, b->ToDate,
-                                            hotel_, b->RecordId, db_.get()));
+    b->GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Gestur " + b->BookingNumber(),
+        .CountryCode = "IS", .BookingNumber = b->BookingNumber(), .ArrivalDate = b->FromDate, .CheckoutDate = b->ToDate,
+        .HotelId = hotel_, .BookingRecId = b->RecordId, .Db = db_.get()}));
     b->ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
     service_->ConfirmHotelBooking(*b);
     return b->BookingNumber();

@@ -40,8 +40,9 @@ protected:
     return n;
   }
   void AddGuest(THotelBooking& b, const char* name) {
-    b.GuestList().AddGuest(new THotelGuest(name, "IS", "", "", b.BookingNumber(), "", "", 0, kVisitPersonal, -1,
-                                           false, false, false, b.FromDate, b.ToDate, hotel_, b.RecordId, db_.get()));
+    b.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = "IS",
+        .BookingNumber = b.BookingNumber(), .ArrivalDate = b.FromDate, .CheckoutDate = b.ToDate, .HotelId = hotel_,
+        .BookingRecId = b.RecordId, .Db = db_.get()}));
   }
   static void AddBreakfast(THotelBooking& b) {
     b.ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
@@ -278,9 +279,9 @@ TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
     THotelRoomBooking& dbl = Dbl(*b);
     dbl.Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
     dbl.Allocate(b->BookingNumber(), "102", other, Mar(2), Mar(5), "");
-    b->GuestList().AddGuest(new THotelGuest("Anna", "IS", "", "101", b->BookingNumber(), "", "", 0, kVisitPersonal,
-                                            -1, false, false, false, b->FromDate, b->ToDate, hotel_, b->RecordId,
-                                            db_.get()));
+    b->GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Anna", .CountryCode = "IS", .RoomId = "101",
+        .BookingNumber = b->BookingNumber(), .ArrivalDate = b->FromDate, .CheckoutDate = b->ToDate, .HotelId = hotel_,
+        .BookingRecId = b->RecordId, .Db = db_.get()}));
     const int32_t row = dbl.RecordId();
     dbl.SetRecordId(999999);
     const std::vector<int> before = Counts();
