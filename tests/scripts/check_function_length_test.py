@@ -20,6 +20,12 @@ LONG = "int Long(int x)\n{\n" + body(4) + "  return x;\n}\n"            # 8 line
 # Braces inside comments, strings and characters open nothing.
 LITERALS = ('int Quoted(int x) {\n  // {{{\n  const char* s = "{{";  /* { */\n  char c = \'{\';\n'
             '  return x;\n}\n')
+# Character literals with prefixes and escapes, digit separators and an unclosed quote in a
+# preprocessor line leave the lines where they are: the long function after them is found at its
+# own line.
+QUOTES = ("#pragma message(\"it's\n"
+          "int Quotes(int x) {\n  if (x == U'{' || x == '\\\\' || x == 1'000) return 0;\n"
+          "  const char* s = \"\\\"{\";\n  return x;\n}\n" + LONG)
 # A constructor whose members are braced in its initialiser list: its body is what counts.
 BRACED_INIT = ("struct T { T(); int a_; int b_; };\nT::T() : a_{1}, b_{2} {\n" + body(5) + "}\n")
 # An inline member function inside a class inside a namespace; a lambda stays inside its function.
@@ -31,6 +37,8 @@ CASES = [
     ("short functions pass", {"tables/a.cpp": SHORT, "foundation/b.h": LITERALS}, 0, []),
     ("a long function is listed with its file, line and length", {"tables/a.cpp": SHORT + LONG}, 1,
      ["tables/a.cpp:7: Long: 8 lines", "1 function(s) over 6 lines"]),
+    ("quotes of every kind keep the lines", {"foundation/q.cpp": QUOTES}, 1,
+     ["foundation/q.cpp:7: Long: 8 lines", "1 function(s) over 6 lines"]),
     ("tests and bench are not product code", {"tests/a.cpp": LONG, "bench/b.cpp": LONG}, 0, []),
     ("a constructor with braced member initialisers", {"foundation/t.cpp": BRACED_INIT}, 1,
      ["foundation/t.cpp:2: T::T: 7 lines"]),
