@@ -1,6 +1,7 @@
 #include "tables/ar/ar_operations.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -189,18 +190,16 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   settleTable.SetRange({Variant(settledId)}, {Variant(settledId)});
   int32_t group = 0;
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { settleTable.CancelRange(); });
     for (settleTable.First(); !settleTable.Eof(); settleTable.Next())
       if (settleTable.OriginId()->AsInteger() == recordId) {
         group = settleTable.GroupId()->AsInteger();
         found = true;
         break;
       }
-  } catch (...) {
-    settleTable.CancelRange();
-    throw;
   }
-  settleTable.CancelRange();
   if (!found) return;
   TzvField* settleCur = transTable.FieldByNameZv("SettleCurAmount");
   TzvField* curAmount = transTable.FieldByNameZv("CurAmount");
