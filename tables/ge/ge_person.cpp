@@ -5,6 +5,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
@@ -480,20 +481,15 @@ void _TTableGePerson::UpdateAllGePersonRecords() {
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
   twins.SetIndexNumber(2);
-  twins.SetRange({Variant(number)}, {Variant(number)});
-  try {
-    for (twins.First(); !twins.Eof(); twins.Next()) {
-      if (twins.Obj().RecordId->AsInteger() == self) continue;
-      if (IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) continue;
-      twins.Edit();
-      AssignPersonFieldsValues(*this, twins);
-      twins.Post();
-    }
-  } catch (...) {
-    twins.CancelRange();
-    throw;
+  TzvTableState restore(twins);
+  restore.Range({Variant(number)}, {Variant(number)});
+  for (twins.First(); !twins.Eof(); twins.Next()) {
+    if (twins.Obj().RecordId->AsInteger() == self) continue;
+    if (IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) continue;
+    twins.Edit();
+    AssignPersonFieldsValues(*this, twins);
+    twins.Post();
   }
-  twins.CancelRange();
 }
 
 void _TTableGePerson::DeleteAllGePersonRecords() {
@@ -502,22 +498,17 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
   twins.SetIndexNumber(2);
-  twins.SetRange({Variant(number)}, {Variant(number)});
-  try {
-    twins.First();
-    while (!twins.Eof()) {
-      if (twins.Obj().RecordId->AsInteger() == self ||
-          IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) {
-        twins.Next();
-        continue;
-      }
-      twins.Delete();
+  TzvTableState restore(twins);
+  restore.Range({Variant(number)}, {Variant(number)});
+  twins.First();
+  while (!twins.Eof()) {
+    if (twins.Obj().RecordId->AsInteger() == self ||
+        IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) {
+      twins.Next();
+      continue;
     }
-  } catch (...) {
-    twins.CancelRange();
-    throw;
+    twins.Delete();
   }
-  twins.CancelRange();
 }
 
 void _TTableGePerson::InternalPost() {
