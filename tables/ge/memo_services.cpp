@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/field_support.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -216,15 +217,14 @@ int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecord
   SetPagesRange(*t, tableId, tableRecordId, miscId);
   int32_t count = 0;
   t->SetAllFields(false);
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] {
+      t->SetAllFields(true);
+      t->CancelRange();
+    });
     count = t->GetRealRecordCount();
-  } catch (...) {
-    t->SetAllFields(true);
-    t->CancelRange();
-    throw;
   }
-  t->SetAllFields(true);
-  t->CancelRange();
   return count;
 }
 
@@ -259,14 +259,11 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
       range.emplace_back(miscId);
       if (pageId != -1) range.emplace_back(pageId);
     }
-    t->SetRange(range, range);
-    try {
+    {
+      TzvTableState restore(*t);
+      restore.Range(range, range);
       for (t->First(); !t->Eof(); t->First()) t->Delete();
-    } catch (...) {
-      t->CancelRange();
-      throw;
     }
-    t->CancelRange();
     if (miscId != -1 && pageId != -1) DeleteMemoPieces(*t, tableId, tableRecordId, miscId, pageId);
     target->Commit();
   } catch (...) {
