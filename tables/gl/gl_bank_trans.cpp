@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -108,13 +109,11 @@ void _TTableGlBankTrans::InternalPost() {
     const std::string now = o.Reference->AsString();
     const TDataSetState saved = SetTempState(dsOldValue);
     std::string before;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
       before = o.Reference->AsString();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     referenceChanged = before != now;
   }
   if (!referenceChanged) {
