@@ -326,13 +326,11 @@ void _TTableInBOMFabricateItems::MakeFabricateItems(TComboBox_SalesType salesTyp
     o.Reference->SetAsString(reference);
     if (sequenceNumber != 0) {
       fPostReference = reference;
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { fPostReference.clear(); });
         Post();
-      } catch (...) {
-        fPostReference.clear();
-        throw;
       }
-      fPostReference.clear();
       costAmount = o.CostAmount->AsFloat();
     } else {
       // The produced item has stock transactions but no row of its own.
@@ -591,13 +589,9 @@ double _TTableInBOMFabricateItems::UpdateAmounts(int32_t fabricationNumber, doub
       // The shares move no stock: the row's transactions stay as they are.
       const bool saved = DoNotPostToIntrans;
       DoNotPostToIntrans = true;
-      try {
-        Post();
-      } catch (...) {
-        DoNotPostToIntrans = saved;
-        throw;
-      }
-      DoNotPostToIntrans = saved;
+      TzvTableState restore;
+      restore.OnExit([&] { DoNotPostToIntrans = saved; });
+      Post();
     }
     _TTableINTrans& trans = InTrans();
     if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber), Variant(0)})) {
@@ -629,21 +623,18 @@ void _TTableInBOMFabricateItems::GetAmounts(int32_t fabricationNumber, double& a
   for (const char* name : {"TotalAmountWithOutTax", "TotalAmountWithTax", "ItemUnitPrice1", "ItemUnitPrice1WithTax"})
     if (TzvField* f = FieldByNameZv(name); f != nullptr && !f->Active()) f->SetActive(true);
   SetRange({Variant(fabricationNumber)});
-  try {
-    for (First(); !Eof(); Next()) {
-      aCostAmount += Obj().CostAmount->AsFloat();
-      aAmount += FieldByNameZv("ItemUnitPrice1")->AsFloat();
-      aAmountWithTax += FieldByNameZv("ItemUnitPrice1WithTax")->AsFloat();
-      totalItemsAmount += FieldByNameZv("TotalAmountWithOutTax")->AsFloat();
-      totalItemsAmountWithTax += FieldByNameZv("TotalAmountWithTax")->AsFloat();
-    }
-  } catch (...) {
+  TzvTableState restore;
+  restore.OnExit([&] {
     CancelRange();
     SetIndexNumber(savedIndex);
-    throw;
+  });
+  for (First(); !Eof(); Next()) {
+    aCostAmount += Obj().CostAmount->AsFloat();
+    aAmount += FieldByNameZv("ItemUnitPrice1")->AsFloat();
+    aAmountWithTax += FieldByNameZv("ItemUnitPrice1WithTax")->AsFloat();
+    totalItemsAmount += FieldByNameZv("TotalAmountWithOutTax")->AsFloat();
+    totalItemsAmountWithTax += FieldByNameZv("TotalAmountWithTax")->AsFloat();
   }
-  CancelRange();
-  SetIndexNumber(savedIndex);
 }
 
 void _TTableInBOMFabricateItems::ValidateLine(TComboBox_SalesType salesType, TComboBox_InBillOfMaterialType billType,
