@@ -7,6 +7,7 @@
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -109,7 +110,12 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
   if (filler == nullptr || filler->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return 0;
   const int savedIndex = lines.IndexNumber();
   uint32_t highest = 0;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] {
+      lines.CancelRange();
+      lines.SetIndexNumber(savedIndex);
+    });
     lines.SetIndexNumber(0);
     lines.SetRange({Variant(headId)});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
@@ -119,13 +125,7 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
       const uint32_t number = rec.LineFixedSeqNumber;  // a packed field: copied before it is compared
       highest = std::max(highest, number);
     }
-  } catch (...) {
-    lines.CancelRange();
-    lines.SetIndexNumber(savedIndex);
-    throw;
   }
-  lines.CancelRange();
-  lines.SetIndexNumber(savedIndex);
   return static_cast<int32_t>(highest) + 1;
 }
 
