@@ -5,6 +5,7 @@
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -74,13 +75,11 @@ void _TTableINTrans::PostStock() {
   }
   TDataSetState saved = SetTempState(dsOldValue);
   StockMove old;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     old = CurrentMove();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   bool sameRow = StringMin(old.ItemCode, now.ItemCode) == 0 && StringMin(old.Warehouse, now.Warehouse) == 0 &&
                  StringMin(old.BatchNumber, now.BatchNumber) == 0 && old.Origin == now.Origin;
   // The sub-groups choose the item-in-warehouse row as much as item and warehouse do: a row whose
@@ -209,13 +208,11 @@ void _TTableINTrans::UpdateINTotals(bool deleting) {
   if (State() != dsEdit) return;
   TDataSetState saved = SetTempState(dsOldValue);
   StockMove old;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     old = CurrentMove();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   fTotals->UpdateBalance(old.JournalDate, old.ItemCode, old.Warehouse, -old.Quantity, old.CostPrice, false);
 }
 
