@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
 #include "engine/table_ids.h"
@@ -64,13 +65,9 @@ std::string FileNamePart(const std::string& path) {
 void EmptyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
   t.SetIndexNumber(index);
   t.SetRange(key);
-  try {
-    for (t.First(); !t.Eof();) t.Delete();
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { t.CancelRange(); });
+  for (t.First(); !t.Eof();) t.Delete();
 }
 
 template <class T>
@@ -114,13 +111,11 @@ void _TTableINItems::RefuseCodeChangeUnderStock() {
   InItemObject& o = Obj();
   std::string before;
   const TDataSetState saved = SetTempState(dsOldValue);
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     before = o.ItemCode->AsString();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   if (before.empty() || before == o.ItemCode->AsString()) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string refusal;
@@ -198,13 +193,11 @@ void _TTableINItems::InternalPost() {
       const std::string group = o.Group->AsString();
       std::string before;
       const TDataSetState saved = SetTempState(dsOldValue);
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { RestoreState(saved); });
         before = o.Group->AsString();
-      } catch (...) {
-        RestoreState(saved);
-        throw;
       }
-      RestoreState(saved);
       if (StringMin(before, group) != 0)
         UpdateItemGroupOnSalesLines(db, itemCode, group, OnUpdateChangeEvent);
     }
