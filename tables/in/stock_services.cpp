@@ -14,6 +14,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -139,17 +140,13 @@ Variant DayAfter(uint32_t date) { return Variant(static_cast<int32_t>(date + 1))
 template <class F>
 void ForRange(TzvTable& t, int index, const std::vector<Variant>& start, const std::vector<Variant>& end, F&& each) {
   t.SetIndexNumber(index);
-  try {
-    if (end.empty())
-      t.SetRange(start);
-    else
-      t.SetRange(start, end);
-    for (t.First(); !t.Eof(); t.Next()) each();
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { t.CancelRange(); });
+  if (end.empty())
+    t.SetRange(start);
+  else
+    t.SetRange(start, end);
+  for (t.First(); !t.Eof(); t.Next()) each();
 }
 
 }  // namespace
