@@ -1,6 +1,7 @@
 #include "tables/in/unit_queries.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -174,13 +175,9 @@ void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
     links.SetRange({Variant(itemCode)});
   else
     links.SetRange({Variant(itemCode), Variant(unitCode)});
-  try {
-    for (links.First(); !links.Eof(); links.First()) links.Delete();
-  } catch (...) {
-    links.CancelRange();
-    throw;
-  }
-  links.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { links.CancelRange(); });
+  for (links.First(); !links.Eof(); links.First()) links.Delete();
 }
 
 std::string GetInItemUnitCode(TzvDefaultDatabase& db, const std::string& itemCode) {
