@@ -450,38 +450,36 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingSaleLines
           }
         }
         if (!editing) lines.Insert();
-        try {
-          SetI(lines, "BookingRecordId", list.BookingRecID);
-          SetS(lines, "ItemCode", line->ItemCode);
-          SetS(lines, "ItemDescription", line->ItemDescription);
-          SetS(lines, "Customer", group->Number());
-          SetS(lines, "CurrencyCode", line->CurrencyCode);
-          SetD(lines, "Exchange", line->Exchange);
-          SetD(lines, "ItemPrice", line->ItemPriceWithoutTax);
-          SetD(lines, "ItemPriceWithTax", line->ItemPriceWithTax);
-          SetD(lines, "ItemPriceForeign", line->ItemPriceForeignWithoutTax);
-          SetD(lines, "ItemPriceForeignWithTax", line->ItemPriceForeignWithTax);
-          SetD(lines, "CostPriceWithoutTax", line->CostPriceWithoutTax);
-          SetS(lines, "ResourceGroupId", line->ResourceGroup);
-          if (line->DiscountType == kDiscountPercent) SetD(lines, "ItemDiscountPercent", line->Discount());
-          if (line->DiscountType == kDiscountAmountWithTax) SetD(lines, "ItemDiscountWithTax", line->Discount());
-          SetD(lines, "DateFrom", line->DateTimeFrom());
-          SetD(lines, "DateTo", line->DateTimeTo());
-          SetD(lines, "Quantity", line->Quantity());
-          SetD(lines, "AddTime", added);
-          SetI(lines, "Origin", line->Origin);
-          SetI(lines, "OriginHeadID", line->HeadId());
-          SetI(lines, "OriginLineID", line->RecordId());
-          // Only a course line names a participant: a participant's delete takes the unbilled lines
-          // of its id, which a resource booking's id must not be taken for.
-          SetI(lines, "ParticipantRecordID", line->Origin == kEMSaleLineFromCourse ? line->RecordId() : 0);
-          SetS(lines, "SalesPerson", group->SalesPerson);
-          lines.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
-          lines.Post();
-        } catch (...) {
-          if (lines.State() == dsInsert || lines.State() == dsEdit) lines.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (lines.State() == dsInsert || lines.State() == dsEdit) lines.Cancel(); });
+        SetI(lines, "BookingRecordId", list.BookingRecID);
+        SetS(lines, "ItemCode", line->ItemCode);
+        SetS(lines, "ItemDescription", line->ItemDescription);
+        SetS(lines, "Customer", group->Number());
+        SetS(lines, "CurrencyCode", line->CurrencyCode);
+        SetD(lines, "Exchange", line->Exchange);
+        SetD(lines, "ItemPrice", line->ItemPriceWithoutTax);
+        SetD(lines, "ItemPriceWithTax", line->ItemPriceWithTax);
+        SetD(lines, "ItemPriceForeign", line->ItemPriceForeignWithoutTax);
+        SetD(lines, "ItemPriceForeignWithTax", line->ItemPriceForeignWithTax);
+        SetD(lines, "CostPriceWithoutTax", line->CostPriceWithoutTax);
+        SetS(lines, "ResourceGroupId", line->ResourceGroup);
+        if (line->DiscountType == kDiscountPercent) SetD(lines, "ItemDiscountPercent", line->Discount());
+        if (line->DiscountType == kDiscountAmountWithTax) SetD(lines, "ItemDiscountWithTax", line->Discount());
+        SetD(lines, "DateFrom", line->DateTimeFrom());
+        SetD(lines, "DateTo", line->DateTimeTo());
+        SetD(lines, "Quantity", line->Quantity());
+        SetD(lines, "AddTime", added);
+        SetI(lines, "Origin", line->Origin);
+        SetI(lines, "OriginHeadID", line->HeadId());
+        SetI(lines, "OriginLineID", line->RecordId());
+        // Only a course line names a participant: a participant's delete takes the unbilled lines
+        // of its id, which a resource booking's id must not be taken for.
+        SetI(lines, "ParticipantRecordID", line->Origin == kEMSaleLineFromCourse ? line->RecordId() : 0);
+        SetS(lines, "SalesPerson", group->SalesPerson);
+        lines.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
+        lines.Post();
+        undo.KeepChanges();
         if (!editing) inserted->Add(I(lines, "RecordId"));
       }
     }
