@@ -172,19 +172,17 @@ void THotelServiceImpl::CreateNewHotelBooking(int32_t& recId, std::string& booki
       Write([&] {
         const std::string number = UnusedBookingNumber(bookings, draw);
         bookings.Insert();
-        try {
-          SetS(bookings, "BookingNumber", number);
-          SetI(bookings, "LabelColor", color);
-          for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
-            bookings.FieldByNameZv(flag)->SetAsBoolean(false);
-          SetI(bookings, "BookingType", kEMKindHotel);
-          SetI(bookings, "MaxParticipants", -1);
-          SetI(bookings, "Options", 1);
-          bookings.Post();
-        } catch (...) {
-          if (bookings.State() == dsInsert) bookings.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (bookings.State() == dsInsert) bookings.Cancel(); });
+        SetS(bookings, "BookingNumber", number);
+        SetI(bookings, "LabelColor", color);
+        for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
+          bookings.FieldByNameZv(flag)->SetAsBoolean(false);
+        SetI(bookings, "BookingType", kEMKindHotel);
+        SetI(bookings, "MaxParticipants", -1);
+        SetI(bookings, "Options", 1);
+        bookings.Post();
+        undo.KeepChanges();
       });
       break;
     } catch (const EzvDatabaseError& e) {
@@ -232,33 +230,31 @@ void THotelServiceImpl::WriteBookingHead(TzvTable& t, THotelBooking& b) {
 
 void THotelServiceImpl::WriteExtraCost(TzvTable& t, int32_t bookingRecId, const TExtraCost& c) {
   t.Insert();
-  try {
-    SetI(t, "BookingRecordId", bookingRecId);
-    if (!c.ResourceCode.empty()) SetS(t, "ResourceCode", c.ResourceCode);
-    if (!c.ResourceGroupID.empty()) SetS(t, "ResourceGroupId", c.ResourceGroupID);
-    if (!c.ItemCode.empty()) SetS(t, "ItemCode", c.ItemCode);
-    if (!c.ItemDescription.empty()) SetS(t, "ItemDescription", c.ItemDescription);
-    const std::pair<const char*, double> amounts[] = {
-        {"Quantity", c.Quantity},
-        {"ItemPrice", c.ItemPrice},
-        {"ItemPriceWithTax", c.ItemPriceWithTax},
-        {"ItemPriceForeign", c.ItemPriceForeign},
-        {"ItemPriceForeignWithTax", c.ItemPriceForeignWithTax},
-        {"ItemDiscount", c.ItemDiscount},
-        {"ItemDiscountWithTax", c.ItemDiscountWithTax},
-        {"ItemDiscountPercent", c.ItemDiscountPercent},
-        {"AddTime", c.AddTime},
-    };
-    for (const auto& [name, value] : amounts)
-      if (NotZero(value)) SetD(t, name, value);
-    t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(c.IncludedInPrice);
-    SetI(t, "Origin", c.Origin);
-    SetI(t, "PriceRecId", c.PriceRecID);
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsInsert) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+  SetI(t, "BookingRecordId", bookingRecId);
+  if (!c.ResourceCode.empty()) SetS(t, "ResourceCode", c.ResourceCode);
+  if (!c.ResourceGroupID.empty()) SetS(t, "ResourceGroupId", c.ResourceGroupID);
+  if (!c.ItemCode.empty()) SetS(t, "ItemCode", c.ItemCode);
+  if (!c.ItemDescription.empty()) SetS(t, "ItemDescription", c.ItemDescription);
+  const std::pair<const char*, double> amounts[] = {
+      {"Quantity", c.Quantity},
+      {"ItemPrice", c.ItemPrice},
+      {"ItemPriceWithTax", c.ItemPriceWithTax},
+      {"ItemPriceForeign", c.ItemPriceForeign},
+      {"ItemPriceForeignWithTax", c.ItemPriceForeignWithTax},
+      {"ItemDiscount", c.ItemDiscount},
+      {"ItemDiscountWithTax", c.ItemDiscountWithTax},
+      {"ItemDiscountPercent", c.ItemDiscountPercent},
+      {"AddTime", c.AddTime},
+  };
+  for (const auto& [name, value] : amounts)
+    if (NotZero(value)) SetD(t, name, value);
+  t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(c.IncludedInPrice);
+  SetI(t, "Origin", c.Origin);
+  SetI(t, "PriceRecId", c.PriceRecID);
+  t.Post();
+  undo.KeepChanges();
 }
 
 int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
@@ -291,13 +287,11 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
             HotelBookingStoreRaise("Bókun númer %s er ekki til í ZV", {N(booking.RecordId)}, 3029310);
           bookings.Edit();
         }
-        try {
-          WriteBookingHead(bookings, booking);
-          bookings.Post();
-        } catch (...) {
-          if (bookings.State() == dsInsert || bookings.State() == dsEdit) bookings.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (bookings.State() == dsInsert || bookings.State() == dsEdit) bookings.Cancel(); });
+        WriteBookingHead(bookings, booking);
+        bookings.Post();
+        undo.KeepChanges();
         booking.RecordId = I(bookings, "RecordId");
       }
       THotelRoomBookings* roomBookings = booking.RoomBookings();
