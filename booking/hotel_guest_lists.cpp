@@ -318,37 +318,35 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
   // New guests get their record ids as they are written; on a failure they are new again.
   std::vector<THotelGuest*> added;
   std::vector<std::pair<THotelGuest*, bool>> presence;  // what each row says once committed
-  try {
-    RunInTransaction(&fDb, [&] {
-      const TIntegerList& deleted = guests.GetDeletedRecIds();
-      if (deleted.Count() > 0) {
-        TzvTable& t = Table(TCursor::Participants);
-        TzvTableState state(t);
-        state.Index(kHotelGuestListsById);
-        TBookingHead booking;
-        const bool ofBooking = ReadBookingHead(bookingRecId, booking);
-        for (int i = 0; i < deleted.Count(); ++i) {
-          if (!t.Findkey({Variant(deleted.GetItem(i))}))
-            throw EHotelServiceException(
-                zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
-          const std::string room = _BOff_(S(t, "Resource"));
-          t.Delete();
-          // A guest gone leaves its room.
-          if (ofBooking && !room.empty())
-            ::zv::UnlinkGuestFromRoom(fDb, booking.Number, EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false),
-                                      room);
-        }
+  TzvTableState undo;
+  undo.OnExit([&] { for (THotelGuest* guest : added) guest->SetRecordId(-1); });
+  RunInTransaction(&fDb, [&] {
+    const TIntegerList& deleted = guests.GetDeletedRecIds();
+    if (deleted.Count() > 0) {
+      TzvTable& t = Table(TCursor::Participants);
+      TzvTableState state(t);
+      state.Index(kHotelGuestListsById);
+      TBookingHead booking;
+      const bool ofBooking = ReadBookingHead(bookingRecId, booking);
+      for (int i = 0; i < deleted.Count(); ++i) {
+        if (!t.Findkey({Variant(deleted.GetItem(i))}))
+          throw EHotelServiceException(
+              zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
+        const std::string room = _BOff_(S(t, "Resource"));
+        t.Delete();
+        // A guest gone leaves its room.
+        if (ofBooking && !room.empty())
+          ::zv::UnlinkGuestFromRoom(fDb, booking.Number, EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false),
+                                    room);
       }
-      for (int i = 0; i < guests.Count(); ++i) {
-        THotelGuest& guest = guests.GetGuest(i);
-        if (guest.RecordId() == -1) added.push_back(&guest);
-        presence.emplace_back(&guest, persistGuest(bookingRecId, guest));
-      }
-    });
-  } catch (...) {
-    for (THotelGuest* guest : added) guest->SetRecordId(-1);
-    throw;
-  }
+    }
+    for (int i = 0; i < guests.Count(); ++i) {
+      THotelGuest& guest = guests.GetGuest(i);
+      if (guest.RecordId() == -1) added.push_back(&guest);
+      presence.emplace_back(&guest, persistGuest(bookingRecId, guest));
+    }
+  });
+  undo.KeepChanges();
   for (auto& [guest, present] : presence) guest->SetPresenceStored(present);
   // Deleted once: a second store must not delete again, nor hit a newer row on a freed id.
   guests.ClearDeletedRecIds();
