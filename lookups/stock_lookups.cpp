@@ -344,15 +344,13 @@ bool AddInVariationTextToInVariationHead(TzvDefaultDatabase& db, const std::stri
   TzvTable& text = db.SharedTable(IDTABLEINVARIATIONTEXT);
   TzvTable& lines = db.SharedTable(IDTABLEINVARIATIONLINE);
   lines.Insert();
-  try {
-    F(lines, "HeadId").SetAsInteger(headId);
-    F(lines, "HeadCode").SetAsString(F(text, "Code").AsString());
-    F(lines, "Description").SetAsString(F(text, "Description").AsString());
-    lines.Post();
-  } catch (...) {
-    lines.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { lines.Cancel(); });
+  F(lines, "HeadId").SetAsInteger(headId);
+  F(lines, "HeadCode").SetAsString(F(text, "Code").AsString());
+  F(lines, "Description").SetAsString(F(text, "Description").AsString());
+  lines.Post();
+  undo.KeepChanges();
   return true;
 }
 
