@@ -560,18 +560,16 @@ void _TTableGePerson::WriteSubscriptionLink() {
     links.Obj().ORMemFeeRecordId->SetAsInteger(fGEPLink[plORMemFeeRecordId]->AsInteger());
   }
   o.Inactive->SetAsBoolean(fGEPLink[plInactive]->AsBoolean());
-  try {
-    for (int i = 0; i < plFieldCount; ++i) {
-      if (i == plORMemFeeRecordId) continue;
-      // A new link keeps its own defaults where the row shows nothing.
-      if (inserting && fGEPLink[i]->IsNull()) continue;
-      links.FieldByNameZv(kSubscriptionFields[i].LinkField)->SetAsVariant(fGEPLink[i]->AsVariant());
-    }
-    links.Post();
-  } catch (...) {
-    if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
+  for (int i = 0; i < plFieldCount; ++i) {
+    if (i == plORMemFeeRecordId) continue;
+    // A new link keeps its own defaults where the row shows nothing.
+    if (inserting && fGEPLink[i]->IsNull()) continue;
+    links.FieldByNameZv(kSubscriptionFields[i].LinkField)->SetAsVariant(fGEPLink[i]->AsVariant());
   }
+  links.Post();
+  undo.KeepChanges();
 }
 
 TzvTable& _TTableGePerson::CustomerTable() {
@@ -601,19 +599,19 @@ void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
   TzvTable& customers = CustomerTable();
   auto* target = dynamic_cast<TGePersonWriteTarget*>(&customers);
   if (target) target->SetGePersonRecordId(o.RecordId->AsInteger());
-  try {
-    customers.SetIndexNumber(1);
-    if (!customers.Findkey({Variant(number)}))
-      throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
-    if (addressOnly)
-      UpdateCustomerAddress(*this, customers);
-    else
-      UpdateCustomer(*this, customers);
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (target) target->SetGePersonRecordId(0);
     if (customers.State() == dsInsert || customers.State() == dsEdit) customers.Cancel();
-    throw;
-  }
+  });
+  customers.SetIndexNumber(1);
+  if (!customers.Findkey({Variant(number)}))
+    throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
+  if (addressOnly)
+    UpdateCustomerAddress(*this, customers);
+  else
+    UpdateCustomer(*this, customers);
+  undo.KeepChanges();
   if (target) target->SetGePersonRecordId(0);
 }
 
