@@ -59,13 +59,13 @@ void _TTableGLJournalLine::WithHelper(bool createVSK, F&& work) {
     helper.CreateVSKRecord = true;
     if (head) ActiveMaster(head);
   };
-  try {
-    work(helper);
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (InEditState(helper.State())) helper.Cancel();
     relink();
-    throw;
-  }
+  });
+  work(helper);
+  undo.KeepChanges();
   relink();
 }
 
@@ -264,14 +264,12 @@ void _TTableGLJournalLine::EditExtendedLine() {
     ex.FieldByNameZv("HeadId")->SetAsInteger(o.HeadId->AsInteger());
     ex.FieldByNameZv("SequenceNumber")->SetAsInteger(fixed);
   }
-  try {
-    for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
-      if (TzvField* f = FieldByNameZv(name)) ex.FieldByNameZv(name)->SetAsVariant(f->AsVariant());
-    ex.Post();
-  } catch (...) {
-    ex.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { ex.Cancel(); });
+  for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
+    if (TzvField* f = FieldByNameZv(name)) ex.FieldByNameZv(name)->SetAsVariant(f->AsVariant());
+  ex.Post();
+  undo.KeepChanges();
 }
 
 void _TTableGLJournalLine::UpdateDownPaymentLink() {
