@@ -283,25 +283,25 @@ void _TTableINItems::CreateDefaultWarehouse(const std::string& itemCode) {
   const std::string location = Obj().ItemLocationInWarehouse->AsString();
   rows.SetIndexNumber(1);
   rows.SetRange({Variant(itemCode)});
-  try {
-    rows.First();
-    if (rows.Eof()) {
-      rows.Insert();
-      rows.Obj().ItemCode->SetAsString(itemCode);
-      rows.Obj().Warehouse->SetAsString(warehouse);
-      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
-      rows.Post();
-    } else if (!InWarehouseVisible(db) && !location.empty() &&
-               rows.Obj().ItemLocationInWarehouse->AsString() != location) {
-      rows.Edit();
-      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
-      rows.Post();
-    }
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (rows.State() != dsBrowse) rows.Cancel();
     rows.CancelRange();
-    throw;
+  });
+  rows.First();
+  if (rows.Eof()) {
+    rows.Insert();
+    rows.Obj().ItemCode->SetAsString(itemCode);
+    rows.Obj().Warehouse->SetAsString(warehouse);
+    rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+    rows.Post();
+  } else if (!InWarehouseVisible(db) && !location.empty() &&
+             rows.Obj().ItemLocationInWarehouse->AsString() != location) {
+    rows.Edit();
+    rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+    rows.Post();
   }
+  undo.KeepChanges();
   rows.CancelRange();
 }
 
