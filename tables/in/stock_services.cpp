@@ -442,19 +442,17 @@ std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, con
   batches.Open();
   InBatchNumberObject& o = batches.Obj();
   batches.Insert();
-  try {
-    o.ItemCode->SetAsString(itemCode);
-    o.BatchNumber->SetAsString(result);
-    o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
-    o.ProductionDate->SetAsDate(MachineDate());
-    o.ExpiryDate->SetAsDate(expiryDate);
-    o.LastSalesDate->SetAsDate(expiryDate);
-    o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
-    batches.Post();
-  } catch (...) {
-    batches.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { batches.Cancel(); });
+  o.ItemCode->SetAsString(itemCode);
+  o.BatchNumber->SetAsString(result);
+  o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
+  o.ProductionDate->SetAsDate(MachineDate());
+  o.ExpiryDate->SetAsDate(expiryDate);
+  o.LastSalesDate->SetAsDate(expiryDate);
+  o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
+  batches.Post();
+  undo.KeepChanges();
   return result;
 }
 
@@ -464,16 +462,14 @@ void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCod
   stock.Open();
   InItemBatchWarehouseObject& o = stock.Obj();
   stock.Insert();
-  try {
-    o.ItemCode->SetAsString(itemCode);
-    o.BatchNumber->SetAsString(bachNumber);
-    o.Warehouse->SetAsString(warehouse);
-    o.Quantity->SetAsFloat(quantity);
-    stock.Post();
-  } catch (...) {
-    stock.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { stock.Cancel(); });
+  o.ItemCode->SetAsString(itemCode);
+  o.BatchNumber->SetAsString(bachNumber);
+  o.Warehouse->SetAsString(warehouse);
+  o.Quantity->SetAsFloat(quantity);
+  stock.Post();
+  undo.KeepChanges();
 }
 
 bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode) {
