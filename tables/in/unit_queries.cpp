@@ -159,13 +159,11 @@ void CreateInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
   } else {
     return;
   }
-  try {
-    links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
-    links.Post();
-  } catch (...) {
-    links.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { links.Cancel(); });
+  links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
+  links.Post();
+  undo.KeepChanges();
 }
 
 void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
