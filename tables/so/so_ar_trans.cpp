@@ -279,18 +279,16 @@ void _TTableARTrans::LookupSalesDocument() {
         const std::string ref = o.Reference->AsString();
         heads.SetRange({Variant(0), Variant(ref)},
                        {Variant(0), Variant(ref), Variant(static_cast<int32_t>(o.JournalDate->AsDate()))});
-        try {
-          for (heads.Last(); !heads.Bof(); heads.Prior()) {
-            if (_StringMin_(h.Customer->AsString(), customer) == 0) {
-              found = true;
-              break;
-            }
-            if (heads.Bof()) break;
+        TzvTableState undo;
+        undo.OnExit([&] { heads.CancelRange(); });
+        for (heads.Last(); !heads.Bof(); heads.Prior()) {
+          if (_StringMin_(h.Customer->AsString(), customer) == 0) {
+            found = true;
+            break;
           }
-        } catch (...) {
-          heads.CancelRange();
-          throw;
+          if (heads.Bof()) break;
         }
+        undo.KeepChanges();
         if (!found) heads.CancelRange();
       }
     }
