@@ -198,14 +198,12 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
       state.Index(kEMSaleLinesById);
       if (!saleLines.Findkey({Variant(saleLineId)})) return;
       saleLines.Edit();
-      try {
-        SetI(saleLines, "SoHeadRecId", headId);
-        SetI(saleLines, "InvoiceStatus", headId == 0 ? kEMSaleLineNotInvoiced : kEMSaleLineUnpostedInvoice);
-        saleLines.Post();
-      } catch (...) {
-        if (saleLines.State() == dsEdit) saleLines.Cancel();
-        throw;
-      }
+      TzvTableState undo;
+      undo.OnExit([&] { if (saleLines.State() == dsEdit) saleLines.Cancel(); });
+      SetI(saleLines, "SoHeadRecId", headId);
+      SetI(saleLines, "InvoiceStatus", headId == 0 ? kEMSaleLineNotInvoiced : kEMSaleLineUnpostedInvoice);
+      saleLines.Post();
+      undo.KeepChanges();
     };
 
     for (int g = 0; g < groups->Count(); ++g) {
@@ -243,39 +241,37 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
                              I(fDb.SharedTable(IDTABLEINITEMS), "ItemClass") == kBookingInvoicesHotelStayFeeItem;
         if (!stayFee) {
           soLines.Insert();
-          try {
-            SOLineObject& l = soLines.Obj();
-            l.HeadId->SetAsInteger(headId);
-            l.ItemCode->SetAsString(item->ItemCode);
-            if (IsForeignCurrency(fDb, item->CurrencyCode) && !IsLocalCurrency(fDb, headCurrency))
-              l.UnitPriceForeignWithTax->SetAsFloat(item->ItemPriceForeignWithTax);
-            else
-              l.UnitPriceWithTax->SetAsFloat(item->ItemPriceWithTax);
-            l.Quantity->SetAsFloat(item->Quantity());
-            l.DiscountPercent->SetAsFloat(item->ItemDiscountPercent);
-            l.Reference->SetAsString(item->Reference());
-            l.CostPrice->SetAsFloat(item->CostPriceWithoutTax);
-            std::string text;
-            const bool named = !item->ParticipantNumber.empty() || !item->ParticipantName.empty();
-            if (named && StringMin(BookingInvoicesTrimmed(item->ParticipantNumber), customerNumber) != 0) {
-              text = item->ParticipantName;
-              if (!item->ParticipantNumber.empty()) {
-                if (!text.empty()) text += " - ";
-                text += Format(" [%s]", TrimmedLeft(item->ParticipantNumber));
-              }
+          TzvTableState giveBack;
+          giveBack.OnExit([&] { if (soLines.State() == dsInsert) soLines.Cancel(); });
+          SOLineObject& l = soLines.Obj();
+          l.HeadId->SetAsInteger(headId);
+          l.ItemCode->SetAsString(item->ItemCode);
+          if (IsForeignCurrency(fDb, item->CurrencyCode) && !IsLocalCurrency(fDb, headCurrency))
+            l.UnitPriceForeignWithTax->SetAsFloat(item->ItemPriceForeignWithTax);
+          else
+            l.UnitPriceWithTax->SetAsFloat(item->ItemPriceWithTax);
+          l.Quantity->SetAsFloat(item->Quantity());
+          l.DiscountPercent->SetAsFloat(item->ItemDiscountPercent);
+          l.Reference->SetAsString(item->Reference());
+          l.CostPrice->SetAsFloat(item->CostPriceWithoutTax);
+          std::string text;
+          const bool named = !item->ParticipantNumber.empty() || !item->ParticipantName.empty();
+          if (named && StringMin(BookingInvoicesTrimmed(item->ParticipantNumber), customerNumber) != 0) {
+            text = item->ParticipantName;
+            if (!item->ParticipantNumber.empty()) {
+              if (!text.empty()) text += " - ";
+              text += Format(" [%s]", TrimmedLeft(item->ParticipantNumber));
             }
-            const double from = item->DateTimeFrom(), to = item->DateTimeTo();
-            if (NotZero(from) && NotZero(to) && showPeriod && item->DatePeriodOnInvoice) {
-              if (!text.empty()) text += ", ";
-              text += BookingInvoicesDateText(from);
-              if (BookingInvoicesDateText(to) != BookingInvoicesDateText(from)) text += " - " + BookingInvoicesDateText(to);
-            }
-            soLines.FieldByNameZv("MemoText")->SetAsString(text);
-            soLines.Post();
-          } catch (...) {
-            if (soLines.State() == dsInsert) soLines.Cancel();
-            throw;
           }
+          const double from = item->DateTimeFrom(), to = item->DateTimeTo();
+          if (NotZero(from) && NotZero(to) && showPeriod && item->DatePeriodOnInvoice) {
+            if (!text.empty()) text += ", ";
+            text += BookingInvoicesDateText(from);
+            if (BookingInvoicesDateText(to) != BookingInvoicesDateText(from)) text += " - " + BookingInvoicesDateText(to);
+          }
+          soLines.FieldByNameZv("MemoText")->SetAsString(text);
+          soLines.Post();
+          giveBack.KeepChanges();
           ++written;
         }
         mark(item->BookingSaleLineID, headId);

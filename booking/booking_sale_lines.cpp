@@ -74,6 +74,26 @@ std::string ItemTextFor(TzvDefaultDatabase& db, const std::string& item, const s
   return ItemCodeName(db, item);
 }
 
+// Why a resource booking row cannot be priced for its period: the periods its group has a price
+// setup for (pricesText), or that it has none.
+std::string PriceSetupRefusal(TzvDefaultDatabase& db, int32_t rowId, const std::string& groupText, double from,
+                              double to, const std::string& pricesText) {
+  const std::string shown = EMResourceBookingDescription(db, rowId);
+  if (!pricesText.empty())
+    return zvFormatString("Verðuppsetning fyrir bókun %s - %s, tímabil %s - %s er ekki rétt.%s",
+                          {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to),
+                           std::string("\n")},
+                          3034424) +
+           zvFormatString("Einungis er til verðuppsetning fyrir tímabil: %s%s%s",
+                          {std::string("\n"), pricesText, std::string("\n")}, 3033687) +
+           zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033688);
+  return zvFormatString("Fann enga verðuppsetningu fyrir bókun %s - %s, tímabil %s - %s%s",
+                        {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to),
+                         std::string("\n")},
+                        3033684) +
+         zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033686);
+}
+
 }  // namespace
 
 TEMInvoiceServiceTableImpl::TBillingTables& TEMInvoiceServiceTableImpl::Billing() {
@@ -168,22 +188,8 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
       const int32_t count = I(rows, "NumberOfResourcesReserved");
 
       std::string pricesText;
-      if (!IsResourceGroupPriceSetupOK(fDb, groupId, rowOwner, from, to, pricesText)) {
-        const std::string shown = EMResourceBookingDescription(fDb, rowId);
-        std::string message;
-        if (!pricesText.empty()) {
-          message = zvFormatString("Verðuppsetning fyrir bókun %s - %s, tímabil %s - %s er ekki rétt.%s",
-                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3034424) +
-                    zvFormatString("Einungis er til verðuppsetning fyrir tímabil: %s%s%s",
-                                   {std::string("\n"), pricesText, std::string("\n")}, 3033687) +
-                    zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033688);
-        } else {
-          message = zvFormatString("Fann enga verðuppsetningu fyrir bókun %s - %s, tímabil %s - %s%s",
-                                   {shown, groupText, BookingSaleLinesDateText(from), BookingSaleLinesDateText(to), std::string("\n")}, 3033684) +
-                    zvFormatString("Sjá undir uppsetningu á forðaflokkum.", {}, 3033686);
-        }
-        throw Exception(message);
-      }
+      if (!IsResourceGroupPriceSetupOK(fDb, groupId, rowOwner, from, to, pricesText))
+        throw Exception(PriceSetupRefusal(fDb, rowId, groupText, from, to, pricesText));
 
       auto finish = [&](TInvoiceLineListItem& line) {
         line.Origin = kEMSaleLineFromResourceBooking;
@@ -444,38 +450,36 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingSaleLines
           }
         }
         if (!editing) lines.Insert();
-        try {
-          SetI(lines, "BookingRecordId", list.BookingRecID);
-          SetS(lines, "ItemCode", line->ItemCode);
-          SetS(lines, "ItemDescription", line->ItemDescription);
-          SetS(lines, "Customer", group->Number());
-          SetS(lines, "CurrencyCode", line->CurrencyCode);
-          SetD(lines, "Exchange", line->Exchange);
-          SetD(lines, "ItemPrice", line->ItemPriceWithoutTax);
-          SetD(lines, "ItemPriceWithTax", line->ItemPriceWithTax);
-          SetD(lines, "ItemPriceForeign", line->ItemPriceForeignWithoutTax);
-          SetD(lines, "ItemPriceForeignWithTax", line->ItemPriceForeignWithTax);
-          SetD(lines, "CostPriceWithoutTax", line->CostPriceWithoutTax);
-          SetS(lines, "ResourceGroupId", line->ResourceGroup);
-          if (line->DiscountType == kDiscountPercent) SetD(lines, "ItemDiscountPercent", line->Discount());
-          if (line->DiscountType == kDiscountAmountWithTax) SetD(lines, "ItemDiscountWithTax", line->Discount());
-          SetD(lines, "DateFrom", line->DateTimeFrom());
-          SetD(lines, "DateTo", line->DateTimeTo());
-          SetD(lines, "Quantity", line->Quantity());
-          SetD(lines, "AddTime", added);
-          SetI(lines, "Origin", line->Origin);
-          SetI(lines, "OriginHeadID", line->HeadId());
-          SetI(lines, "OriginLineID", line->RecordId());
-          // Only a course line names a participant: a participant's delete takes the unbilled lines
-          // of its id, which a resource booking's id must not be taken for.
-          SetI(lines, "ParticipantRecordID", line->Origin == kEMSaleLineFromCourse ? line->RecordId() : 0);
-          SetS(lines, "SalesPerson", group->SalesPerson);
-          lines.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
-          lines.Post();
-        } catch (...) {
-          if (lines.State() == dsInsert || lines.State() == dsEdit) lines.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (lines.State() == dsInsert || lines.State() == dsEdit) lines.Cancel(); });
+        SetI(lines, "BookingRecordId", list.BookingRecID);
+        SetS(lines, "ItemCode", line->ItemCode);
+        SetS(lines, "ItemDescription", line->ItemDescription);
+        SetS(lines, "Customer", group->Number());
+        SetS(lines, "CurrencyCode", line->CurrencyCode);
+        SetD(lines, "Exchange", line->Exchange);
+        SetD(lines, "ItemPrice", line->ItemPriceWithoutTax);
+        SetD(lines, "ItemPriceWithTax", line->ItemPriceWithTax);
+        SetD(lines, "ItemPriceForeign", line->ItemPriceForeignWithoutTax);
+        SetD(lines, "ItemPriceForeignWithTax", line->ItemPriceForeignWithTax);
+        SetD(lines, "CostPriceWithoutTax", line->CostPriceWithoutTax);
+        SetS(lines, "ResourceGroupId", line->ResourceGroup);
+        if (line->DiscountType == kDiscountPercent) SetD(lines, "ItemDiscountPercent", line->Discount());
+        if (line->DiscountType == kDiscountAmountWithTax) SetD(lines, "ItemDiscountWithTax", line->Discount());
+        SetD(lines, "DateFrom", line->DateTimeFrom());
+        SetD(lines, "DateTo", line->DateTimeTo());
+        SetD(lines, "Quantity", line->Quantity());
+        SetD(lines, "AddTime", added);
+        SetI(lines, "Origin", line->Origin);
+        SetI(lines, "OriginHeadID", line->HeadId());
+        SetI(lines, "OriginLineID", line->RecordId());
+        // Only a course line names a participant: a participant's delete takes the unbilled lines
+        // of its id, which a resource booking's id must not be taken for.
+        SetI(lines, "ParticipantRecordID", line->Origin == kEMSaleLineFromCourse ? line->RecordId() : 0);
+        SetS(lines, "SalesPerson", group->SalesPerson);
+        lines.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
+        lines.Post();
+        undo.KeepChanges();
         if (!editing) inserted->Add(I(lines, "RecordId"));
       }
     }

@@ -109,7 +109,7 @@ void THotelServiceImpl::MergeBookings(const std::string& bookingNumberFrom, cons
     for (int i = 0; i < given.Count(); ++i)
       if (given.GetBooking(i).RecordId() != -1) CancelHotelroomBooking(given.GetBooking(i), -1);
     // Extra costs read back carry their sale lines' ids: storing writes none of them again.
-    StoreHotelBooking(*target, status, false, false, false);
+    StoreHotelBooking(*target, status, {});
     // The grown and the new room-type bookings booked with their counts, their selection rows
     // under the resource bookings they get.
     for (THotelRoomBooking* rooms : grown) ReserveRooms(*rooms);

@@ -172,19 +172,17 @@ void THotelServiceImpl::CreateNewHotelBooking(int32_t& recId, std::string& booki
       Write([&] {
         const std::string number = UnusedBookingNumber(bookings, draw);
         bookings.Insert();
-        try {
-          SetS(bookings, "BookingNumber", number);
-          SetI(bookings, "LabelColor", color);
-          for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
-            bookings.FieldByNameZv(flag)->SetAsBoolean(false);
-          SetI(bookings, "BookingType", kEMKindHotel);
-          SetI(bookings, "MaxParticipants", -1);
-          SetI(bookings, "Options", 1);
-          bookings.Post();
-        } catch (...) {
-          if (bookings.State() == dsInsert) bookings.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (bookings.State() == dsInsert) bookings.Cancel(); });
+        SetS(bookings, "BookingNumber", number);
+        SetI(bookings, "LabelColor", color);
+        for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
+          bookings.FieldByNameZv(flag)->SetAsBoolean(false);
+        SetI(bookings, "BookingType", kEMKindHotel);
+        SetI(bookings, "MaxParticipants", -1);
+        SetI(bookings, "Options", 1);
+        bookings.Post();
+        undo.KeepChanges();
       });
       break;
     } catch (const EzvDatabaseError& e) {
@@ -232,37 +230,35 @@ void THotelServiceImpl::WriteBookingHead(TzvTable& t, THotelBooking& b) {
 
 void THotelServiceImpl::WriteExtraCost(TzvTable& t, int32_t bookingRecId, const TExtraCost& c) {
   t.Insert();
-  try {
-    SetI(t, "BookingRecordId", bookingRecId);
-    if (!c.ResourceCode.empty()) SetS(t, "ResourceCode", c.ResourceCode);
-    if (!c.ResourceGroupID.empty()) SetS(t, "ResourceGroupId", c.ResourceGroupID);
-    if (!c.ItemCode.empty()) SetS(t, "ItemCode", c.ItemCode);
-    if (!c.ItemDescription.empty()) SetS(t, "ItemDescription", c.ItemDescription);
-    const std::pair<const char*, double> amounts[] = {
-        {"Quantity", c.Quantity},
-        {"ItemPrice", c.ItemPrice},
-        {"ItemPriceWithTax", c.ItemPriceWithTax},
-        {"ItemPriceForeign", c.ItemPriceForeign},
-        {"ItemPriceForeignWithTax", c.ItemPriceForeignWithTax},
-        {"ItemDiscount", c.ItemDiscount},
-        {"ItemDiscountWithTax", c.ItemDiscountWithTax},
-        {"ItemDiscountPercent", c.ItemDiscountPercent},
-        {"AddTime", c.AddTime},
-    };
-    for (const auto& [name, value] : amounts)
-      if (NotZero(value)) SetD(t, name, value);
-    t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(c.IncludedInPrice);
-    SetI(t, "Origin", c.Origin);
-    SetI(t, "PriceRecId", c.PriceRecID);
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsInsert) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+  SetI(t, "BookingRecordId", bookingRecId);
+  if (!c.ResourceCode.empty()) SetS(t, "ResourceCode", c.ResourceCode);
+  if (!c.ResourceGroupID.empty()) SetS(t, "ResourceGroupId", c.ResourceGroupID);
+  if (!c.ItemCode.empty()) SetS(t, "ItemCode", c.ItemCode);
+  if (!c.ItemDescription.empty()) SetS(t, "ItemDescription", c.ItemDescription);
+  const std::pair<const char*, double> amounts[] = {
+      {"Quantity", c.Quantity},
+      {"ItemPrice", c.ItemPrice},
+      {"ItemPriceWithTax", c.ItemPriceWithTax},
+      {"ItemPriceForeign", c.ItemPriceForeign},
+      {"ItemPriceForeignWithTax", c.ItemPriceForeignWithTax},
+      {"ItemDiscount", c.ItemDiscount},
+      {"ItemDiscountWithTax", c.ItemDiscountWithTax},
+      {"ItemDiscountPercent", c.ItemDiscountPercent},
+      {"AddTime", c.AddTime},
+  };
+  for (const auto& [name, value] : amounts)
+    if (NotZero(value)) SetD(t, name, value);
+  t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(c.IncludedInPrice);
+  SetI(t, "Origin", c.Origin);
+  SetI(t, "PriceRecId", c.PriceRecID);
+  t.Post();
+  undo.KeepChanges();
 }
 
-int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus, bool newBooking,
-                                             bool SkipHotelStayFeeItems, bool SkipExtraCost) {
+int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
+                                             const THotelBookingStoreOptions& options) {
   // A prepaid booking is billed on one invoice for its rooms and another for its extras.
   if (booking.PaymentType == _cbEMHptPrepaied) {
     const int32_t reserved = booking.RoomBookings() ? booking.RoomBookings()->GetNumberOfReservedRooms() : 0;
@@ -277,7 +273,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   TzvTable& saleLines = Table(TCursor::SaleLines);
   GivingBackOnFailure(ids, [&] {
     TzvTableState switches;
-    SwitchStayFeeLines(switches, SkipHotelStayFeeItems);
+    SwitchStayFeeLines(switches, options.SkipHotelStayFeeItems);
     Write([&] {
       {
         TzvTable& bookings = Table(TCursor::Bookings);
@@ -291,13 +287,11 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
             HotelBookingStoreRaise("Bókun númer %s er ekki til í ZV", {N(booking.RecordId)}, 3029310);
           bookings.Edit();
         }
-        try {
-          WriteBookingHead(bookings, booking);
-          bookings.Post();
-        } catch (...) {
-          if (bookings.State() == dsInsert || bookings.State() == dsEdit) bookings.Cancel();
-          throw;
-        }
+        TzvTableState undo;
+        undo.OnExit([&] { if (bookings.State() == dsInsert || bookings.State() == dsEdit) bookings.Cancel(); });
+        WriteBookingHead(bookings, booking);
+        bookings.Post();
+        undo.KeepChanges();
         booking.RecordId = I(bookings, "RecordId");
       }
       THotelRoomBookings* roomBookings = booking.RoomBookings();
@@ -316,7 +310,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
           PersistHoteRoomBookingOptionSelectionList(roomBookings->GetBooking(i).GetHoteRoomBookingOptionSelectionList());
       }
       persistGuestList(booking.RecordId, booking.GuestList());
-      if (!SkipExtraCost) {
+      if (!options.SkipExtraCost) {
         // Costs read back from their lines, or stored before, have their rows: only new ones are written.
         TExtraCostList& costs = booking.ExtraCostList();
         for (int i = 0; i < costs.Count(); ++i) {
@@ -327,7 +321,7 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
         }
       }
       // The lines are read off the booked rooms: a booking confirmed is billed after its rooms are booked.
-      if (booking.PaymentType == _cbEMHptPrepaied && newBooking) AddPrepaidInvoiceLines(booking);
+      if (booking.PaymentType == _cbEMHptPrepaied && options.NewBooking) AddPrepaidInvoiceLines(booking);
       BookingChanged(booking.RecordId);
     });
   });
@@ -373,7 +367,7 @@ bool THotelServiceImpl::ConfirmHotelBooking(THotelBooking& hotelBooking) {
     Write([&] {
       // Stored as no new booking: a prepaid one is billed by its room bookings, so only once
       // they are booked.
-      StoreHotelBooking(hotelBooking, _cbEMRsReserved, false, true, false);
+      StoreHotelBooking(hotelBooking, _cbEMRsReserved, {.SkipHotelStayFeeItems = true});
       if (THotelRoomBookings* roomBookings = hotelBooking.RoomBookings())
         for (int i = 0; i < roomBookings->Count(); ++i) roomBookings->GetBooking(i).ReserveRooms();
       if (hotelBooking.PaymentType == _cbEMHptPrepaied) AddPrepaidInvoiceLines(hotelBooking);

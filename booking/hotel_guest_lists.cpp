@@ -97,10 +97,12 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuestsWithIncluded
     }
     // A room booked with a set-up that is gone includes nothing.
     if (!setup || !setup->ContainsOption(priceOption)) continue;
-    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
-                                     booking.TravelAgentBookingId, row.NumberType,
-                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
-                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
+        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
   }
   return result;
 }
@@ -158,10 +160,12 @@ void THotelServiceImpl::AddGuestsToList(const TBookingHead& booking, int32_t hot
     if (guestType == TGuestsType::Departing && !(end >= compareDateFrom && end <= compareDateTo)) continue;
     if ((skipCheckedIn && checkedIn) || (skipCheckedOut && hasCheckedOut)) continue;
     if (!roomId.empty() && row.Room != roomId) continue;
-    list.AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number,
-                                  booking.Description, booking.TravelAgentBookingId, row.NumberType,
-                                  static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, checkedIn,
-                                  hasCheckedIn, hasCheckedOut, start, end, hotelId, booking.RecordId, &fDb));
+    list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = checkedIn, .HasCheckedIn = hasCheckedIn, .HasCheckedOut = hasCheckedOut,
+        .ArrivalDate = start, .CheckoutDate = end, .HotelId = hotelId, .BookingRecId = booking.RecordId, .Db = &fDb}));
   }
 }
 
@@ -221,10 +225,12 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::
     if (!ReadBookingHead(row.BookingRecId, booking) || booking.BookingType != kEMKindHotel ||
         StringMin(booking.HotelNumber, hotelNumber) != 0)
       continue;
-    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
-                                     booking.TravelAgentBookingId, row.NumberType,
-                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
-                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
+        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
+        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
+        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
+        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
   }
   return result;
 }
@@ -312,37 +318,35 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
   // New guests get their record ids as they are written; on a failure they are new again.
   std::vector<THotelGuest*> added;
   std::vector<std::pair<THotelGuest*, bool>> presence;  // what each row says once committed
-  try {
-    RunInTransaction(&fDb, [&] {
-      const TIntegerList& deleted = guests.GetDeletedRecIds();
-      if (deleted.Count() > 0) {
-        TzvTable& t = Table(TCursor::Participants);
-        TzvTableState state(t);
-        state.Index(kHotelGuestListsById);
-        TBookingHead booking;
-        const bool ofBooking = ReadBookingHead(bookingRecId, booking);
-        for (int i = 0; i < deleted.Count(); ++i) {
-          if (!t.Findkey({Variant(deleted.GetItem(i))}))
-            throw EHotelServiceException(
-                zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
-          const std::string room = _BOff_(S(t, "Resource"));
-          t.Delete();
-          // A guest gone leaves its room.
-          if (ofBooking && !room.empty())
-            ::zv::UnlinkGuestFromRoom(fDb, booking.Number, EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false),
-                                      room);
-        }
+  TzvTableState undo;
+  undo.OnExit([&] { for (THotelGuest* guest : added) guest->SetRecordId(-1); });
+  RunInTransaction(&fDb, [&] {
+    const TIntegerList& deleted = guests.GetDeletedRecIds();
+    if (deleted.Count() > 0) {
+      TzvTable& t = Table(TCursor::Participants);
+      TzvTableState state(t);
+      state.Index(kHotelGuestListsById);
+      TBookingHead booking;
+      const bool ofBooking = ReadBookingHead(bookingRecId, booking);
+      for (int i = 0; i < deleted.Count(); ++i) {
+        if (!t.Findkey({Variant(deleted.GetItem(i))}))
+          throw EHotelServiceException(
+              zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
+        const std::string room = _BOff_(S(t, "Resource"));
+        t.Delete();
+        // A guest gone leaves its room.
+        if (ofBooking && !room.empty())
+          ::zv::UnlinkGuestFromRoom(fDb, booking.Number, EMResourceGroupOwnerRecId(fDb, booking.HotelNumber, false),
+                                    room);
       }
-      for (int i = 0; i < guests.Count(); ++i) {
-        THotelGuest& guest = guests.GetGuest(i);
-        if (guest.RecordId() == -1) added.push_back(&guest);
-        presence.emplace_back(&guest, persistGuest(bookingRecId, guest));
-      }
-    });
-  } catch (...) {
-    for (THotelGuest* guest : added) guest->SetRecordId(-1);
-    throw;
-  }
+    }
+    for (int i = 0; i < guests.Count(); ++i) {
+      THotelGuest& guest = guests.GetGuest(i);
+      if (guest.RecordId() == -1) added.push_back(&guest);
+      presence.emplace_back(&guest, persistGuest(bookingRecId, guest));
+    }
+  });
+  undo.KeepChanges();
   for (auto& [guest, present] : presence) guest->SetPresenceStored(present);
   // Deleted once: a second store must not delete again, nor hit a newer row on a freed id.
   guests.ClearDeletedRecIds();

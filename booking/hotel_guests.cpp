@@ -23,24 +23,24 @@ T& HotelGuestsAt(const std::vector<T*>& list, int i) {
 
 }  // namespace
 
-THotelGuest::THotelGuest(std::string fullName, std::string countryCode, std::string number, std::string roomId,
-                         std::string bookingNumber, std::string bookingDescription, std::string travelAgentBookingId,
-                         int32_t numberType, TEMParticipantVisitReason visitReason, int32_t recordId, bool checkedIn,
-                         bool hasCheckedIn, bool hasCheckedOut, double arrivalDate, double checkoutDate,
-                         int32_t hotelId, int32_t bookingRecId, TzvDefaultDatabase* db)
-    : fDb(db), fFullName(std::move(fullName)), fCountryCode(std::move(countryCode)), fNumberType(numberType),
-      fVisitReason(visitReason), fNumber(std::move(number)), fRoomId(std::move(roomId)),
-      fBookingNumber(std::move(bookingNumber)), fBookingRecId(bookingRecId), fRecordId(recordId),
-      fCheckedIn(checkedIn), fHasCheckedIn(hasCheckedIn), fHasCheckedOut(hasCheckedOut),
-      fCheckedInAsStored(checkedIn), fArrivalDate(arrivalDate),
-      fCheckoutDate(checkoutDate), fHotelId(hotelId), fBookingDescription(std::move(bookingDescription)),
-      fTravelAgentBookingId(std::move(travelAgentBookingId)) {}
+THotelGuest::THotelGuest(THotelGuestValues values)
+    : fDb(values.Db), fFullName(std::move(values.FullName)), fCountryCode(std::move(values.CountryCode)),
+      fNumberType(values.NumberType), fVisitReason(values.VisitReason), fNumber(std::move(values.Number)),
+      fRoomId(std::move(values.RoomId)), fBookingNumber(std::move(values.BookingNumber)),
+      fBookingRecId(values.BookingRecId), fRecordId(values.RecordId), fCheckedIn(values.CheckedIn),
+      fHasCheckedIn(values.HasCheckedIn), fHasCheckedOut(values.HasCheckedOut), fCheckedInAsStored(values.CheckedIn),
+      fArrivalDate(values.ArrivalDate), fCheckoutDate(values.CheckoutDate), fHotelId(values.HotelId),
+      fBookingDescription(std::move(values.BookingDescription)),
+      fTravelAgentBookingId(std::move(values.TravelAgentBookingId)) {}
 
 std::unique_ptr<THotelGuest> THotelGuest::CopyOf() const {
-  auto copy = std::make_unique<THotelGuest>(fFullName, fCountryCode, fNumber, fRoomId, fBookingNumber,
-                                            fBookingDescription, fTravelAgentBookingId, fNumberType, fVisitReason,
-                                            fRecordId, fCheckedIn, fHasCheckedIn, fHasCheckedOut, fArrivalDate,
-                                            fCheckoutDate, fHotelId, fBookingRecId, fDb);
+  auto copy = std::make_unique<THotelGuest>(THotelGuestValues{
+      .FullName = fFullName, .CountryCode = fCountryCode, .Number = fNumber, .RoomId = fRoomId,
+      .BookingNumber = fBookingNumber, .BookingDescription = fBookingDescription,
+      .TravelAgentBookingId = fTravelAgentBookingId, .NumberType = fNumberType, .VisitReason = fVisitReason,
+      .RecordId = fRecordId, .CheckedIn = fCheckedIn, .HasCheckedIn = fHasCheckedIn, .HasCheckedOut = fHasCheckedOut,
+      .ArrivalDate = fArrivalDate, .CheckoutDate = fCheckoutDate, .HotelId = fHotelId,
+      .BookingRecId = fBookingRecId, .Db = fDb});
   copy->fCheckedInAsStored = fCheckedInAsStored;
   return copy;
 }

@@ -18,14 +18,24 @@ class TzvDefaultDatabase;
 // Why a guest stays: personal, conference, business.
 enum TEMParticipantVisitReason : int32_t { kVisitPersonal = 0, kVisitConference = 1, kVisitBusiness = 2 };
 
+// What a guest is made of, each value named where it is given: a guest read from its row, or a
+// new one (record id -1) with what is known of it.
+struct THotelGuestValues {
+  std::string FullName, CountryCode, Number, RoomId, BookingNumber, BookingDescription, TravelAgentBookingId;
+  int32_t NumberType = 0;  // the values of the guest table's ParticipantsType
+  TEMParticipantVisitReason VisitReason = kVisitPersonal;
+  int32_t RecordId = -1;  // -1: a guest not stored yet
+  bool CheckedIn = false;      // present now
+  bool HasCheckedIn = false;   // has arrived in the stay's span
+  bool HasCheckedOut = false;  // has left in the stay's span
+  double ArrivalDate = 0, CheckoutDate = 0;
+  int32_t HotelId = 0, BookingRecId = 0;
+  TzvDefaultDatabase* Db = nullptr;  // none: the registry's
+};
+
 class THotelGuest {
 public:
-  // numberType takes the values of the guest table's ParticipantsType.
-  THotelGuest(std::string fullName, std::string countryCode, std::string number, std::string roomId,
-              std::string bookingNumber, std::string bookingDescription, std::string travelAgentBookingId,
-              int32_t numberType, TEMParticipantVisitReason visitReason, int32_t recordId, bool checkedIn,
-              bool hasCheckedIn, bool hasCheckedOut, double arrivalDate, double checkoutDate, int32_t hotelId,
-              int32_t bookingRecId, TzvDefaultDatabase* db = nullptr);
+  explicit THotelGuest(THotelGuestValues values);
   // A copy of the values Create takes (not the room booking, room group or price set-up).
   std::unique_ptr<THotelGuest> CopyOf() const;
 

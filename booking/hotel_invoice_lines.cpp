@@ -45,38 +45,36 @@ struct TChargeLine {
 void WriteChargeLine(_TTableEMBookingSaleLines& t, const THotelBooking& booking, const TChargeLine& line,
                      double now) {
   t.Insert();
-  try {
-    SetI(t, "BookingRecordId", booking.RecordId);
-    SetS(t, "Customer", booking.CustomerNumber());
-    // The currency before its rate, the item before its prices: the table's rules fill each from
-    // the one before, and the values given here must stand last.
-    SetS(t, "CurrencyCode", booking.CurrencyCode);
-    SetD(t, "Exchange", booking.Exchange);
-    SetS(t, "ResourceCode", line.RoomId);
-    SetS(t, "ResourceGroupId", line.RoomTypeId);
-    SetI(t, "PriceRecId", line.PriceRecId);
-    SetS(t, "ItemCode", line.ItemCode);
-    SetD(t, "Quantity", line.Quantity);
-    t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
-    SetD(t, "AddTime", now);
-    SetI(t, "Origin", kEMSaleLineEntered);
-    SetI(t, "InvoiceStatus", kEMSaleLineNotInvoiced);
-    SetD(t, "DateFrom", line.DateFrom);
-    SetD(t, "DateTo", line.DateTo);
-    SetD(t, "ItemPriceForeignWithTax", line.PriceForeignWithTax);
-    {
-      TzvTableState rules;
-      rules.Switch(t.SkipDoFieldChange, true);
-      SetD(t, "ItemPriceForeign", line.PriceForeign);
-      SetD(t, "ItemDiscountPercent", line.DiscountPercent);
-      SetD(t, "ItemDiscount", line.DiscountPercent / 100 * line.Quantity * line.PriceForeign);
-      SetD(t, "ItemDiscountWithTax", line.DiscountPercent / 100 * line.Quantity * line.PriceForeignWithTax);
-    }
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsInsert) t.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+  SetI(t, "BookingRecordId", booking.RecordId);
+  SetS(t, "Customer", booking.CustomerNumber());
+  // The currency before its rate, the item before its prices: the table's rules fill each from
+  // the one before, and the values given here must stand last.
+  SetS(t, "CurrencyCode", booking.CurrencyCode);
+  SetD(t, "Exchange", booking.Exchange);
+  SetS(t, "ResourceCode", line.RoomId);
+  SetS(t, "ResourceGroupId", line.RoomTypeId);
+  SetI(t, "PriceRecId", line.PriceRecId);
+  SetS(t, "ItemCode", line.ItemCode);
+  SetD(t, "Quantity", line.Quantity);
+  t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
+  SetD(t, "AddTime", now);
+  SetI(t, "Origin", kEMSaleLineEntered);
+  SetI(t, "InvoiceStatus", kEMSaleLineNotInvoiced);
+  SetD(t, "DateFrom", line.DateFrom);
+  SetD(t, "DateTo", line.DateTo);
+  SetD(t, "ItemPriceForeignWithTax", line.PriceForeignWithTax);
+  {
+    TzvTableState rules;
+    rules.Switch(t.SkipDoFieldChange, true);
+    SetD(t, "ItemPriceForeign", line.PriceForeign);
+    SetD(t, "ItemDiscountPercent", line.DiscountPercent);
+    SetD(t, "ItemDiscount", line.DiscountPercent / 100 * line.Quantity * line.PriceForeign);
+    SetD(t, "ItemDiscountWithTax", line.DiscountPercent / 100 * line.Quantity * line.PriceForeignWithTax);
   }
+  t.Post();
+  undo.KeepChanges();
 }
 
 // A stretch of a room booking billed under one set-up.

@@ -359,45 +359,41 @@ void THotelServiceImpl::AddOptionsToDatabase(THotelroomOptionSelectionPrice& set
 void THotelServiceImpl::persistRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) {
   if (auto* multi = AsMulti(&hotelroomOptionsSelection)) return persistRoomOptionsSelection(*multi);
   const int32_t before = hotelroomOptionsSelection.GetRecordId();
-  try {
-    RunInTransaction(&fDb, [&] { StoreSetupRow(hotelroomOptionsSelection); });
-  } catch (...) {
-    hotelroomOptionsSelection.SetRecordId(before);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { hotelroomOptionsSelection.SetRecordId(before); });
+  RunInTransaction(&fDb, [&] { StoreSetupRow(hotelroomOptionsSelection); });
+  undo.KeepChanges();
 }
 
 void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) {
   const int32_t before = hotelroomOptionsSelection.GetRecordId();
-  try {
-    RunInTransaction(&fDb, [&] {
-      StoreSetupRow(hotelroomOptionsSelection);
-      const int32_t id = hotelroomOptionsSelection.GetRecordId();
-      auto& links = static_cast<_TTableEMRoomOptionsLinks&>(Table(TCursor::SelectionLinks));
-      links.DeleteLinks(id);
-      bool includesRoom = false;
-      for (int i = 0; i < hotelroomOptionsSelection.GetChildSelectionCount(); ++i) {
-        const auto& child = hotelroomOptionsSelection.GetChildSelection(i);
-        links.Insert();
-        SetI(links, "HotelroomOptionsSelectionRecId", id);
-        SetI(links, "SelectionDetailRecId", child->GetRecordId());
-        links.Post();
-        includesRoom = includesRoom || child->GetIncludesRoomPrice();
-      }
-      TzvTable& row = Table(TCursor::Selection2);
-      TzvTableState state(row);
-      state.Index(kHotelOptionSetupsById);
-      if (row.Findkey({Variant(id)})) {
-        row.Edit();
-        row.FieldByNameZv("Constructed")->SetAsBoolean(true);
-        row.FieldByNameZv("IncludesRoomPrice")->SetAsBoolean(includesRoom);
-        row.Post();
-      }
-    });
-  } catch (...) {
-    hotelroomOptionsSelection.SetRecordId(before);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { hotelroomOptionsSelection.SetRecordId(before); });
+  RunInTransaction(&fDb, [&] {
+    StoreSetupRow(hotelroomOptionsSelection);
+    const int32_t id = hotelroomOptionsSelection.GetRecordId();
+    auto& links = static_cast<_TTableEMRoomOptionsLinks&>(Table(TCursor::SelectionLinks));
+    links.DeleteLinks(id);
+    bool includesRoom = false;
+    for (int i = 0; i < hotelroomOptionsSelection.GetChildSelectionCount(); ++i) {
+      const auto& child = hotelroomOptionsSelection.GetChildSelection(i);
+      links.Insert();
+      SetI(links, "HotelroomOptionsSelectionRecId", id);
+      SetI(links, "SelectionDetailRecId", child->GetRecordId());
+      links.Post();
+      includesRoom = includesRoom || child->GetIncludesRoomPrice();
+    }
+    TzvTable& row = Table(TCursor::Selection2);
+    TzvTableState state(row);
+    state.Index(kHotelOptionSetupsById);
+    if (row.Findkey({Variant(id)})) {
+      row.Edit();
+      row.FieldByNameZv("Constructed")->SetAsBoolean(true);
+      row.FieldByNameZv("IncludesRoomPrice")->SetAsBoolean(includesRoom);
+      row.Post();
+    }
+  });
+  undo.KeepChanges();
 }
 
 void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "booking/hotel_guests.h"
+#include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
@@ -70,21 +71,8 @@ void THotelRoomBooking::ChangeDates(double newFromDate, double newToDate) {
   const int32_t recordId = fRecordId, reserved = fReserved, oldRecordId = OldRecordId, priorRecordId = PriorRecordId;
   const double fromDate = fFromDate, toDate = fToDate;
   const bool dirty = Dirty;
-  try {
-    RunInTransaction(&Database(), [&] {
-      OldRecordId = fRecordId;
-      RemoveAllAllocations(fGuestList);
-      BookingService().CancelHotelroomBooking(*this, -1);
-      fRecordId = -1;
-      PriorRecordId = 0;
-      DropReservation();
-      Dirty = true;
-      fSelections.Reset(this, newFromDate, newToDate);
-      fFromDate = newFromDate;
-      fToDate = newToDate;
-      if (fRequested > 0) BookingService().ReserveRooms(*this);
-    });
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     fSelections = selections;
     fRoomAllocations = allocations;
     for (auto& [guest, room] : guestRooms) guest->PutBackRoomId(room);
@@ -95,8 +83,21 @@ void THotelRoomBooking::ChangeDates(double newFromDate, double newToDate) {
     fFromDate = fromDate;
     fToDate = toDate;
     Dirty = dirty;
-    throw;
-  }
+  });
+  RunInTransaction(&Database(), [&] {
+    OldRecordId = fRecordId;
+    RemoveAllAllocations(fGuestList);
+    BookingService().CancelHotelroomBooking(*this, -1);
+    fRecordId = -1;
+    PriorRecordId = 0;
+    DropReservation();
+    Dirty = true;
+    fSelections.Reset(this, newFromDate, newToDate);
+    fFromDate = newFromDate;
+    fToDate = newToDate;
+    if (fRequested > 0) BookingService().ReserveRooms(*this);
+  });
+  undo.KeepChanges();
 }
 
 double THotelRoomBooking::GetRequestedTotalWithTax(const std::string& CurrencyCode, double Exchange,

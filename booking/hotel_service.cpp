@@ -5,6 +5,7 @@
 #include "booking/booking_index_utils.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -82,12 +83,10 @@ void THotelServiceImpl::Tell(const std::function<void(IHotelServiceChangeListene
 
 void THotelServiceImpl::Write(const std::function<void()>& operation) {
   ++fWriting;
-  try {
-    RunInTransaction(&fDb, operation);
-  } catch (...) {
-    if (--fWriting == 0) fHeld.clear();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (--fWriting == 0) fHeld.clear(); });
+  RunInTransaction(&fDb, operation);
+  undo.KeepChanges();
   if (--fWriting > 0) return;
   std::vector<std::function<void()>> held;
   held.swap(fHeld);

@@ -323,8 +323,8 @@ public:
   // or room-type booking leaves the tables as they were, tells no listener and gives the booking
   // back the record ids it had. A header with a record id below 1 is new.
   void CreateNewHotelBooking(int32_t& recId, std::string& bookingNumber) override;
-  int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus, bool newBooking,
-                            bool SkipHotelStayFeeItems, bool SkipExtraCost) override;
+  int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
+                            const THotelBookingStoreOptions& options) override;
   bool ConfirmHotelBooking(THotelBooking& hotelBooking) override;
   // Cancelling one set-up of several takes out of the model only the rooms it deallocated.
 

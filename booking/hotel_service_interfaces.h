@@ -80,6 +80,13 @@ class IHotelRoomAllocationService {
   virtual TzvDefaultDatabase& GetDatabase() const;
 };
 
+// How a hotel booking is stored, each switch named at the call.
+struct THotelBookingStoreOptions {
+  bool NewBooking = false;             // a new booking: a prepaid one is billed for its rooms now
+  bool SkipHotelStayFeeItems = false;  // sale lines written meanwhile leave the stay-fee items out
+  bool SkipExtraCost = false;          // the booking's extra costs not stored yet stay unstored
+};
+
 class IHotelService : public IHotelRoomAllocationService {
  public:
   virtual TBookingIndexUtils& GetBookingIndexUtils();
@@ -245,8 +252,8 @@ class IHotelService : public IHotelRoomAllocationService {
   virtual std::unique_ptr<THotelRoomBookings> GetHotelRoomBookings(const std::string& bookingNumber,
                                                                    const std::string& hotelNumber,
                                                                    bool includeRoomTypesWithZeroBookings);
-  virtual int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus, bool newBooking,
-                                    bool SkipHotelStayFeeItems, bool SkipExtraCost);
+  virtual int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
+                                    const THotelBookingStoreOptions& options);
   virtual bool GetBookingCheckInCheckOutDates(int32_t hotelID, const std::string& bookingNumber,
                                               const std::string& RoomNumber, double& checkInDate, double& checkOutDate);
   virtual std::unique_ptr<THagstofuReportData> GetHagstofuReportData(const std::string& hotelId, double DateFrom,

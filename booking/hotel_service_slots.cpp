@@ -283,7 +283,7 @@ std::unique_ptr<THotelRoomBooking> IHotelService::GetHotelRoomBooking(const std:
 std::unique_ptr<THotelRoomBookings> IHotelService::GetHotelRoomBookings(const std::string&, const std::string&, bool) {
   RaiseNotBuiltYet("GetHotelRoomBookings");
 }
-int32_t IHotelService::StoreHotelBooking(THotelBooking&, int32_t, bool, bool, bool) {
+int32_t IHotelService::StoreHotelBooking(THotelBooking&, int32_t, const THotelBookingStoreOptions&) {
   RaiseNotBuiltYet("StoreHotelBooking");
 }
 bool IHotelService::GetBookingCheckInCheckOutDates(int32_t, const std::string&, const std::string&, double&, double&) {

@@ -4,6 +4,7 @@
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 
@@ -14,45 +15,43 @@ using namespace rbrow;
 void THotelServiceImpl::WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
                                      const std::string& BookingNumber) {
   std::vector<std::pair<TWaitListBooking*, int32_t>> given;  // entries numbered here, with the id they had
-  try {
-    Write([&] {
-      // The database's own table object, shared: whatever range or filter it has goes first.
-      TzvTable& t = fDb.SharedTable(IDTABLEEMWAITINGLIST);
-      t.CancelRange();
-      t.ClearFilter();
-      t.SetFiltered(false);
-      t.SetIndexNumber(0);
-      for (const auto& entry : WaitList) {
-        // An entry read back or stored before has its row: storing it again must not copy it.
-        if (entry->RecordId > 0 && t.Findkey({Variant(entry->RecordId)}))
-          t.Edit();
-        else
-          t.Insert();
-        SetS(t, "Customer", entry->Customer);
-        SetS(t, "ResourceGroupID", entry->ResourceGroupId);
-        SetS(t, "ResourceCode", entry->ResourceCode);
-        SetS(t, "GroupReference", entry->GroupReference);
-        SetS(t, "BookingNumber", BookingNumber);
-        SetI(t, "ResourceOwnerRecId", entry->ResourceOwnerRecId);
-        SetI(t, "ResourceGroupCount", entry->ResourceGroupCount);
-        SetI(t, "ParticipantCount", entry->ParticipantCount);
-        SetI(t, "NumberOfDays", entry->NumberOfDays);
-        SetD(t, "RegisterDate", entry->RegisterDate);
-        SetD(t, "BookingDate", entry->BookingDate);
-        SetD(t, "ArrivalDate", entry->ArrivalDate);
-        SetD(t, "DepartureDate", entry->DepartureDate);
-        t.Post();
-        const int32_t id = I(t, "RecordId");
-        if (id != entry->RecordId) {
-          given.emplace_back(entry.get(), entry->RecordId);
-          entry->RecordId = id;
-        }
+  TzvTableState undo;
+  undo.OnExit([&] { for (auto& [entry, id] : given) entry->RecordId = id; });
+  Write([&] {
+    // The database's own table object, shared: whatever range or filter it has goes first.
+    TzvTable& t = fDb.SharedTable(IDTABLEEMWAITINGLIST);
+    t.CancelRange();
+    t.ClearFilter();
+    t.SetFiltered(false);
+    t.SetIndexNumber(0);
+    for (const auto& entry : WaitList) {
+      // An entry read back or stored before has its row: storing it again must not copy it.
+      if (entry->RecordId > 0 && t.Findkey({Variant(entry->RecordId)}))
+        t.Edit();
+      else
+        t.Insert();
+      SetS(t, "Customer", entry->Customer);
+      SetS(t, "ResourceGroupID", entry->ResourceGroupId);
+      SetS(t, "ResourceCode", entry->ResourceCode);
+      SetS(t, "GroupReference", entry->GroupReference);
+      SetS(t, "BookingNumber", BookingNumber);
+      SetI(t, "ResourceOwnerRecId", entry->ResourceOwnerRecId);
+      SetI(t, "ResourceGroupCount", entry->ResourceGroupCount);
+      SetI(t, "ParticipantCount", entry->ParticipantCount);
+      SetI(t, "NumberOfDays", entry->NumberOfDays);
+      SetD(t, "RegisterDate", entry->RegisterDate);
+      SetD(t, "BookingDate", entry->BookingDate);
+      SetD(t, "ArrivalDate", entry->ArrivalDate);
+      SetD(t, "DepartureDate", entry->DepartureDate);
+      t.Post();
+      const int32_t id = I(t, "RecordId");
+      if (id != entry->RecordId) {
+        given.emplace_back(entry.get(), entry->RecordId);
+        entry->RecordId = id;
       }
-    });
-  } catch (...) {
-    for (auto& [entry, id] : given) entry->RecordId = id;
-    throw;
-  }
+    }
+  });
+  undo.KeepChanges();
 }
 
 void THotelServiceImpl::UpdateWaitList(double, double, const std::string&) {

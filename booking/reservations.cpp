@@ -184,12 +184,10 @@ void TEMReservationServiceTableImp::StoreNewReservation(TEMReservation& reservat
     // The blocks are booked under the number being stored.
     const std::string before = reservation.ReservationNumber;
     reservation.ReservationNumber = number;
-    try {
-      AddNewBookingReservations(reservation);
-    } catch (...) {
-      reservation.ReservationNumber = before;
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { reservation.ReservationNumber = before; });
+    AddNewBookingReservations(reservation);
+    undo.KeepChanges();
   });
   reservation.ReservationNumber = number;
 }

@@ -10,6 +10,7 @@
 #include "edocs/bdoc_data_service.h"
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -119,52 +120,50 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   }
   TzvTable& t = c.Table;
   t.Insert();
-  try {
-    auto set = [&](const char* field, double value) { t.FieldByNameZv(field)->SetAsFloat(value); };
-    if (!line.LineId.empty()) t.FieldByNameZv("LineId")->SetAsInteger(IsIntString(line.LineId) ? std::stoi(line.LineId) : 0);
-    t.FieldByNameZv("VendorNumber")->SetAsString(c.Line.FieldByNameZv("Vendor")->AsString());
-    t.FieldByNameZv("InvoiceNumber")->SetAsString(c.Line.FieldByNameZv("InvoiceNumber")->AsString());
-    t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(invoiceDate));
-    t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(c.Line.FieldByNameZv("SequenceNumber")->AsInteger());
-    t.FieldByNameZv("VendorItemCode")->SetAsString(line.SellersItemID);
-    t.FieldByNameZv("InvoiceLineDescription")->SetAsString(line.Description);
-    const double quantity = line.Quantity;
-    set("Quantity", quantity);
-    double unitPrice = price.GetPriceAmount();
-    if (byAmount) {
-      if (IsZero(quantity))
-        c.Service.Log(Format("Received line without quantity, its price kept. MessageLedgerRecId:%s", {ledger}),
-                      kAttention, c.LedgerRecId, "");
-      else
-        unitPrice = line.LineExtensionAmount / quantity;
-    }
-    const double unitWithTax = unitPrice * (v + 1);
-    double listPrice = unitPrice, listWithTax = unitWithTax;
-    if (hasAllowance) {
-      listPrice = byAmount ? price.GetPriceAmount() : charge.GetBaseAmount();
-      listWithTax = (v + 1) * listPrice;
-      set("DiscountPercent", d * 100);
-      const double discount = quantity * charge.GetAmount();
-      set("Discount", discount);
-      set("DiscountWithTax", RoundNumber(discount * (v + 1), c.Decimals));
-    }
-    const double net = unitPrice * quantity;
-    const double netWithTax = net * (v + 1);
-    set("UnitPrice", unitPrice);
-    set("UnitPriceWithTax", RoundNumber(unitWithTax, c.Decimals));
-    set("ListPrice", listPrice);
-    set("ListPriceWithTax", RoundNumber(listWithTax, c.Decimals));
-    set("NetAmount", net);
-    set("NetAmountWithTax", RoundNumber(netWithTax, c.Decimals));
-    set("BruttoAmount", listPrice * quantity);
-    set("BruttoAmountWithTax", RoundNumber(listWithTax * quantity, c.Decimals));
-    set("TaxPercent", RoundNumber(v * 100, c.Decimals));
-    set("Tax", netWithTax - net);
-    t.Post();
-  } catch (...) {
-    t.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { t.Cancel(); });
+  auto set = [&](const char* field, double value) { t.FieldByNameZv(field)->SetAsFloat(value); };
+  if (!line.LineId.empty()) t.FieldByNameZv("LineId")->SetAsInteger(IsIntString(line.LineId) ? std::stoi(line.LineId) : 0);
+  t.FieldByNameZv("VendorNumber")->SetAsString(c.Line.FieldByNameZv("Vendor")->AsString());
+  t.FieldByNameZv("InvoiceNumber")->SetAsString(c.Line.FieldByNameZv("InvoiceNumber")->AsString());
+  t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(invoiceDate));
+  t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(c.Line.FieldByNameZv("SequenceNumber")->AsInteger());
+  t.FieldByNameZv("VendorItemCode")->SetAsString(line.SellersItemID);
+  t.FieldByNameZv("InvoiceLineDescription")->SetAsString(line.Description);
+  const double quantity = line.Quantity;
+  set("Quantity", quantity);
+  double unitPrice = price.GetPriceAmount();
+  if (byAmount) {
+    if (IsZero(quantity))
+      c.Service.Log(Format("Received line without quantity, its price kept. MessageLedgerRecId:%s", {ledger}),
+                    kAttention, c.LedgerRecId, "");
+    else
+      unitPrice = line.LineExtensionAmount / quantity;
   }
+  const double unitWithTax = unitPrice * (v + 1);
+  double listPrice = unitPrice, listWithTax = unitWithTax;
+  if (hasAllowance) {
+    listPrice = byAmount ? price.GetPriceAmount() : charge.GetBaseAmount();
+    listWithTax = (v + 1) * listPrice;
+    set("DiscountPercent", d * 100);
+    const double discount = quantity * charge.GetAmount();
+    set("Discount", discount);
+    set("DiscountWithTax", RoundNumber(discount * (v + 1), c.Decimals));
+  }
+  const double net = unitPrice * quantity;
+  const double netWithTax = net * (v + 1);
+  set("UnitPrice", unitPrice);
+  set("UnitPriceWithTax", RoundNumber(unitWithTax, c.Decimals));
+  set("ListPrice", listPrice);
+  set("ListPriceWithTax", RoundNumber(listWithTax, c.Decimals));
+  set("NetAmount", net);
+  set("NetAmountWithTax", RoundNumber(netWithTax, c.Decimals));
+  set("BruttoAmount", listPrice * quantity);
+  set("BruttoAmountWithTax", RoundNumber(listWithTax * quantity, c.Decimals));
+  set("TaxPercent", RoundNumber(v * 100, c.Decimals));
+  set("Tax", netWithTax - net);
+  t.Post();
+  undo.KeepChanges();
 }
 
 
@@ -632,31 +631,29 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
                            creditNote ? 3041655 : 3041603};
   for (TAPInvoiceLineMergeModel& m : merger.Lines()) {
     lines.Insert();
-    try {
-      APInvoiceLineObject& l = lines.Obj();
-      l.HeadId->SetAsInteger(headId);
-      l.Vendor->SetAsString(m.FVendorNumber);
-      l.InvoiceNumber->SetAsString(m.FInvoiceNumber);
-      l.InvoiceDate->SetAsInteger(static_cast<int32_t>(m.FInvoiceDate));
-      l.DueDate->SetAsInteger(static_cast<int32_t>(m.FDueDate));
-      l.InvoiceLineType->SetAsInteger(m.FInvoiceLineType);
-      l.Reference->SetAsString(m.FReference);
-      l.Quantity->SetAsFloat(m.FQuantity);
-      l.CostPrice->SetAsFloat(m.FCostPrice);
-      // What is left to the payable amount is booked as it is, whatever the currency's decimals.
-      l.InputAmount->SetAsFloat(&m == rest ? m.FInputAmount : RoundNumber(m.FInputAmount, decimals));
-      l.SubAccount->SetAsString(m.FSubAccount);
-      l.Account->SetAsString(m.FAccount);
-      l.Text->SetAsString(m.FText);
-      l.Dim1->SetAsString(m.FDim1);
-      l.Dim2->SetAsString(m.FDim2);
-      l.Dim3->SetAsString(m.FDim3);
-      if (!m.FTaxCode.empty()) l.TaxCode->SetAsString(m.FTaxCode);
-      lines.Post();
-    } catch (...) {
-      if (lines.State() != dsBrowse) lines.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { if (lines.State() != dsBrowse) lines.Cancel(); });
+    APInvoiceLineObject& l = lines.Obj();
+    l.HeadId->SetAsInteger(headId);
+    l.Vendor->SetAsString(m.FVendorNumber);
+    l.InvoiceNumber->SetAsString(m.FInvoiceNumber);
+    l.InvoiceDate->SetAsInteger(static_cast<int32_t>(m.FInvoiceDate));
+    l.DueDate->SetAsInteger(static_cast<int32_t>(m.FDueDate));
+    l.InvoiceLineType->SetAsInteger(m.FInvoiceLineType);
+    l.Reference->SetAsString(m.FReference);
+    l.Quantity->SetAsFloat(m.FQuantity);
+    l.CostPrice->SetAsFloat(m.FCostPrice);
+    // What is left to the payable amount is booked as it is, whatever the currency's decimals.
+    l.InputAmount->SetAsFloat(&m == rest ? m.FInputAmount : RoundNumber(m.FInputAmount, decimals));
+    l.SubAccount->SetAsString(m.FSubAccount);
+    l.Account->SetAsString(m.FAccount);
+    l.Text->SetAsString(m.FText);
+    l.Dim1->SetAsString(m.FDim1);
+    l.Dim2->SetAsString(m.FDim2);
+    l.Dim3->SetAsString(m.FDim3);
+    if (!m.FTaxCode.empty()) l.TaxCode->SetAsString(m.FTaxCode);
+    lines.Post();
+    undo.KeepChanges();
     for (const TReceivedLine& received : m.FInvoiceLineList) WriteBreakdown(context, received);
   }
   // The head counts the lines the import wrote, not the VAT lines their own rules added.
@@ -715,13 +712,11 @@ void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoi
   if (!theBDocInvoice) throw Exception("Invoice from ebComposerWrapper not set");
   TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocInvoice.GetSupplierParty()));
   fDb.StartTransaction();
-  try {
-    WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
-    fDb.Commit();
-  } catch (...) {
-    fDb.Rollback();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { fDb.Rollback(); });
+  WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
+  fDb.Commit();
+  undo.KeepChanges();
 }
 
 void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote,
@@ -729,13 +724,11 @@ void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDo
   if (!theBDocCreditNote) throw Exception("CreditNote from ebComposerWrapper not set");
   TVendorImportLock lock(fDb, BDocsVendorNumber(fDb, theBDocCreditNote.GetSupplierParty()));
   fDb.StartTransaction();
-  try {
-    WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);
-    fDb.Commit();
-  } catch (...) {
-    fDb.Rollback();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { fDb.Rollback(); });
+  WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);
+  fDb.Commit();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

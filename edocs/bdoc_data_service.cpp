@@ -8,6 +8,7 @@
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -185,20 +186,20 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
       return;
   TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
   fDb.StartTransaction();
-  try {
-    t.CancelRange();
-    t.SetIndexNumber(0);
-    t.Insert();
-    t.FieldByNameZv("CustomerNumber")->SetAsString(theCustomerNumber);
-    t.FieldByNameZv("TransactionIdentifier")->SetAsString(theTransactionIdentifier);
-    t.FieldByNameZv("TransactionIdentifier2")->SetAsString(transactionGroupIdentifier);
-    t.Post();
-    fDb.Commit();
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (t.State() != dsBrowse) t.Cancel();
     fDb.Rollback();
-    throw;
-  }
+  });
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  t.Insert();
+  t.FieldByNameZv("CustomerNumber")->SetAsString(theCustomerNumber);
+  t.FieldByNameZv("TransactionIdentifier")->SetAsString(theTransactionIdentifier);
+  t.FieldByNameZv("TransactionIdentifier2")->SetAsString(transactionGroupIdentifier);
+  t.Post();
+  fDb.Commit();
+  undo.KeepChanges();
 }
 
 std::unique_ptr<TProfileIdentifierModel> TBDOCzvDataService::GetPreferredProfileIdentifier(
@@ -232,23 +233,21 @@ void TBDOCzvDataService::DeleteIdentifiersByCustomer(const std::string& theCusto
   (void)theCreatedDate;  // every row of the customer is visited
   TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
   fDb.StartTransaction();
-  try {
-    t.SetIndexNumber(1);
-    t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
-    t.First();
-    while (!t.Eof()) {
-      const std::string group = Str(t, "TransactionIdentifier2");
-      if (AsciiLower(group) == AsciiLower(transactionGroupIdentifier) || _BOff_(group).empty())
-        t.Delete();
-      else
-        t.Next();
-    }
-    t.CancelRange();
-    fDb.Commit();
-  } catch (...) {
-    fDb.Rollback();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { fDb.Rollback(); });
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
+  t.First();
+  while (!t.Eof()) {
+    const std::string group = Str(t, "TransactionIdentifier2");
+    if (AsciiLower(group) == AsciiLower(transactionGroupIdentifier) || _BOff_(group).empty())
+      t.Delete();
+    else
+      t.Next();
   }
+  t.CancelRange();
+  fDb.Commit();
+  undo.KeepChanges();
 }
 
 // ---- Lookups ----
@@ -421,20 +420,18 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
     t.FieldByNameZv("VendorNumber")->SetAsString(vendorNumber);
     t.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
   }
-  try {
-    t.FieldByNameZv("VendorItemDescription")->SetAsString(vendorItemDescription);
-    t.FieldByNameZv("MapToAccount")->SetAsString(mapToAccount);
-    t.FieldByNameZv("MapToDescription")->SetAsString(mapToDescription);
-    t.FieldByNameZv("MapToReference")->SetAsString(mapToReference);
-    t.FieldByNameZv("MapToDim1")->SetAsString(mapToDim1);
-    t.FieldByNameZv("MapToDim2")->SetAsString(mapToDim2);
-    t.FieldByNameZv("MapToDim3")->SetAsString(mapToDim3);
-    t.FieldByNameZv("MapToPOjType")->SetAsString(mapToPOjType);
-    t.Post();
-  } catch (...) {
-    t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { t.Cancel(); });
+  t.FieldByNameZv("VendorItemDescription")->SetAsString(vendorItemDescription);
+  t.FieldByNameZv("MapToAccount")->SetAsString(mapToAccount);
+  t.FieldByNameZv("MapToDescription")->SetAsString(mapToDescription);
+  t.FieldByNameZv("MapToReference")->SetAsString(mapToReference);
+  t.FieldByNameZv("MapToDim1")->SetAsString(mapToDim1);
+  t.FieldByNameZv("MapToDim2")->SetAsString(mapToDim2);
+  t.FieldByNameZv("MapToDim3")->SetAsString(mapToDim3);
+  t.FieldByNameZv("MapToPOjType")->SetAsString(mapToPOjType);
+  t.Post();
+  undo.KeepChanges();
 }
 
 bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const std::string& vendorNumber,
@@ -566,16 +563,14 @@ bool FindByMessageId(TzvTable& h, const std::string& messageId) {
 template <class V>
 void SetField(TzvTable& h, const char* field, V value) {
   h.Edit();
-  try {
-    if constexpr (std::is_same_v<V, bool>)
-      h.FieldByNameZv(field)->SetAsBoolean(value);
-    else
-      h.FieldByNameZv(field)->SetAsInteger(value);
-    h.Post();
-  } catch (...) {
-    h.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { h.Cancel(); });
+  if constexpr (std::is_same_v<V, bool>)
+    h.FieldByNameZv(field)->SetAsBoolean(value);
+  else
+    h.FieldByNameZv(field)->SetAsInteger(value);
+  h.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace

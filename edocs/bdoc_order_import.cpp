@@ -148,101 +148,99 @@ double TBDocsOrderHelper::GetLineNettoAmountWithTax(const IzvBDocsOrder& theBDoc
 
 void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int32_t theMessageLedgerRecId) {
   fDb.StartTransaction();
-  try {
-    _TTableSoHead head(&fDb);
-    head.SetWorkingSalesType(kSalesTypeBackOrder);
-    head.Open();
-    _TTableSoLine lines(&fDb);
-    lines.Open();
-    lines.ActiveMaster(&head);
-    TBDocsOrderHelper helper(fDb);
-    const IBDocsOrderBuyerParty buyer = theBDocOrder.GetBuyerParty();
+  TzvTableState undo;
+  undo.OnExit([&] { fDb.Rollback(); });
+  _TTableSoHead head(&fDb);
+  head.SetWorkingSalesType(kSalesTypeBackOrder);
+  head.Open();
+  _TTableSoLine lines(&fDb);
+  lines.Open();
+  lines.ActiveMaster(&head);
+  TBDocsOrderHelper helper(fDb);
+  const IBDocsOrderBuyerParty buyer = theBDocOrder.GetBuyerParty();
 
-    // Only a customer's order is taken: an unknown sender gets no sales order.
-    const std::string buyerId = _BOff_(buyer.GetID());
-    std::string customer = !buyerId.empty() ? buyerId : _BOff_(buyer.GetAlternativeID());
-    if (buyer.GetID().size() > static_cast<size_t>(kCustomerIdMaxLength)) customer = GetCustomerFromCustomId(buyer.GetID());
-    if (customer.empty() || !zv::CustomerExists(fDb, customer, false))
-      throw Exception(zvFormatString("Error inserting salesorder, customer with id : %s does not exist.",
-                                     {customer.empty() ? buyer.GetAlternativeID() : customer}, 3043186));
+  // Only a customer's order is taken: an unknown sender gets no sales order.
+  const std::string buyerId = _BOff_(buyer.GetID());
+  std::string customer = !buyerId.empty() ? buyerId : _BOff_(buyer.GetAlternativeID());
+  if (buyer.GetID().size() > static_cast<size_t>(kCustomerIdMaxLength)) customer = GetCustomerFromCustomId(buyer.GetID());
+  if (customer.empty() || !zv::CustomerExists(fDb, customer, false))
+    throw Exception(zvFormatString("Error inserting salesorder, customer with id : %s does not exist.",
+                                   {customer.empty() ? buyer.GetAlternativeID() : customer}, 3043186));
 
-    head.Insert();
-    SOHeadObject& h = head.Obj();
-    h.UBLCreated->SetAsBoolean(true);
-    h.SalesType->SetAsInteger(kSalesTypeBackOrder);
-    h.Origin->SetAsInteger(kOriginReceivedOrder);
-    h.OriginRecordId->SetAsInteger(theMessageLedgerRecId);
-    h.Customer->SetAsString(customer);
-    const uint32_t issued = BDocsDateToPacked(theBDocOrder.GetIssueDate());
-    h.InvoiceDate->SetAsInteger(static_cast<int32_t>(issued));
-    h.CustomerOrderDate->SetAsInteger(static_cast<int32_t>(issued));
-    h.CreatedDate->SetAsDateTime(LocalNow());
-    h.CurrencyCode->SetAsString(theBDocOrder.GetDocumentCurrencyCode());
-    h.CustomerOrderNo->SetAsString(theBDocOrder.GetID());
-    h.CAddress1->SetAsString(buyer.GetStreetName());
-    h.CZipCode->SetAsString(buyer.GetPostalZone());
-    h.CCountryCode->SetAsString(buyer.GetCountryCode());
-    h.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
-    h.CContactName->SetAsString(buyer.GetContactName());
-    h.CAddress2->SetAsString(buyer.GetAdditionalStreetName());
-    h.RequestedDeliveryDate->SetAsInteger(
-        static_cast<int32_t>(BDocsDateToPacked(theBDocOrder.GetDelivery().GetRequestedDeliveryDate())));
+  head.Insert();
+  SOHeadObject& h = head.Obj();
+  h.UBLCreated->SetAsBoolean(true);
+  h.SalesType->SetAsInteger(kSalesTypeBackOrder);
+  h.Origin->SetAsInteger(kOriginReceivedOrder);
+  h.OriginRecordId->SetAsInteger(theMessageLedgerRecId);
+  h.Customer->SetAsString(customer);
+  const uint32_t issued = BDocsDateToPacked(theBDocOrder.GetIssueDate());
+  h.InvoiceDate->SetAsInteger(static_cast<int32_t>(issued));
+  h.CustomerOrderDate->SetAsInteger(static_cast<int32_t>(issued));
+  h.CreatedDate->SetAsDateTime(LocalNow());
+  h.CurrencyCode->SetAsString(theBDocOrder.GetDocumentCurrencyCode());
+  h.CustomerOrderNo->SetAsString(theBDocOrder.GetID());
+  h.CAddress1->SetAsString(buyer.GetStreetName());
+  h.CZipCode->SetAsString(buyer.GetPostalZone());
+  h.CCountryCode->SetAsString(buyer.GetCountryCode());
+  h.Warehouse->SetAsString(GetDefaultWareHouse(fDb));
+  h.CContactName->SetAsString(buyer.GetContactName());
+  h.CAddress2->SetAsString(buyer.GetAdditionalStreetName());
+  h.RequestedDeliveryDate->SetAsInteger(
+      static_cast<int32_t>(BDocsDateToPacked(theBDocOrder.GetDelivery().GetRequestedDeliveryDate())));
 
-    ARCustomerObject& c = head.GetCustomerObj();
-    if (c.UseItemReceiver->AsBoolean() && Folded(buyer.GetReceiverMarker()) == "ZZZ") {
-      const std::string wanted = Folded(buyer.GetAccountingCost());
-      _TTableARItemReceiver receivers(&fDb);
-      receivers.SetOpenMode(omREADONLY);
-      receivers.Open();
-      TzvTableState state(receivers);
-      state.Index(kItemReceiverByCustomer).Range({Variant(customer)}, {Variant(customer)});
-      for (receivers.First(); !receivers.Eof(); receivers.Next()) {
-        ARItemReceiverObject& r = receivers.Obj();
-        if (r.AccountingCostType->AsInteger() != kAccountingCostDepartment || Folded(r.AccountingCost->AsString()) != wanted)
-          continue;
-        h.ItemReceiver->SetAsString(r.Number->AsString());
-        h.IRName->SetAsString(r.Name->AsString());
-        h.IRAddress1->SetAsString(r.Address1->AsString());
-        h.IRAddress2->SetAsString(r.Address2->AsString());
-        h.IRAddress3->SetAsString(r.Address3->AsString());
-        h.IRAddress4->SetAsString(r.Address4->AsString());
-        h.IRZipCode->SetAsString(r.ZipCode->AsString());
-        h.IRCountryCode->SetAsString(r.CountryCode->AsString());
-        break;
-      }
+  ARCustomerObject& c = head.GetCustomerObj();
+  if (c.UseItemReceiver->AsBoolean() && Folded(buyer.GetReceiverMarker()) == "ZZZ") {
+    const std::string wanted = Folded(buyer.GetAccountingCost());
+    _TTableARItemReceiver receivers(&fDb);
+    receivers.SetOpenMode(omREADONLY);
+    receivers.Open();
+    TzvTableState state(receivers);
+    state.Index(kItemReceiverByCustomer).Range({Variant(customer)}, {Variant(customer)});
+    for (receivers.First(); !receivers.Eof(); receivers.Next()) {
+      ARItemReceiverObject& r = receivers.Obj();
+      if (r.AccountingCostType->AsInteger() != kAccountingCostDepartment || Folded(r.AccountingCost->AsString()) != wanted)
+        continue;
+      h.ItemReceiver->SetAsString(r.Number->AsString());
+      h.IRName->SetAsString(r.Name->AsString());
+      h.IRAddress1->SetAsString(r.Address1->AsString());
+      h.IRAddress2->SetAsString(r.Address2->AsString());
+      h.IRAddress3->SetAsString(r.Address3->AsString());
+      h.IRAddress4->SetAsString(r.Address4->AsString());
+      h.IRZipCode->SetAsString(r.ZipCode->AsString());
+      h.IRCountryCode->SetAsString(r.CountryCode->AsString());
+      break;
     }
-    if (h.Warehouse->AsString().empty()) h.Warehouse->SetAsString(kDefaultWarehouse);
-    head.Post();
-
-    for (int i = 0; i < theBDocOrder.GetLineCount(); ++i) {
-      const IzvBDocsOrderLine line = theBDocOrder.GetLine(i);
-      const std::string itemCode = line.GetSellersItemID();
-      if (!ItemCodeExists(fDb, itemCode, false))
-        throw Exception(zvFormatString("Error inserting salesorder, item with id : %s does not exist.", {itemCode}, 3043185));
-      lines.Insert();
-      SOLineObject& l = lines.Obj();
-      l.OrderLineId->SetAsInteger(StrToInt(line.GetID()));
-      l.ItemCode->SetAsString(itemCode);
-      l.Quantity->SetAsFloat(line.GetQuantity());
-      const std::string description = ItemDescription(fDb, itemCode);
-      l.ItemDescription->SetAsString(description.empty() ? line.GetItemName() : description);
-      l.OrderedQuantity->SetAsFloat(line.GetQuantity());
-      std::string barCode = line.GetStandardItemID();
-      if (_BOff_(barCode).empty()) {
-        const std::vector<std::string> codes = GetBarcodeList(fDb, itemCode);
-        barCode = codes.size() == 1 ? codes.front() : std::string();
-      }
-      // The order's own code is kept as received: a typed bar code that is not the item's would be
-      // cleared by the line.
-      lines.AssignValueNoChangeEvent(l.BarCode, Variant(barCode));
-      l.UnitCode->SetAsString(helper.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), l.ItemCode->AsString()));
-      lines.Post();
-    }
-    fDb.Commit();
-  } catch (...) {
-    fDb.Rollback();
-    throw;
   }
+  if (h.Warehouse->AsString().empty()) h.Warehouse->SetAsString(kDefaultWarehouse);
+  head.Post();
+
+  for (int i = 0; i < theBDocOrder.GetLineCount(); ++i) {
+    const IzvBDocsOrderLine line = theBDocOrder.GetLine(i);
+    const std::string itemCode = line.GetSellersItemID();
+    if (!ItemCodeExists(fDb, itemCode, false))
+      throw Exception(zvFormatString("Error inserting salesorder, item with id : %s does not exist.", {itemCode}, 3043185));
+    lines.Insert();
+    SOLineObject& l = lines.Obj();
+    l.OrderLineId->SetAsInteger(StrToInt(line.GetID()));
+    l.ItemCode->SetAsString(itemCode);
+    l.Quantity->SetAsFloat(line.GetQuantity());
+    const std::string description = ItemDescription(fDb, itemCode);
+    l.ItemDescription->SetAsString(description.empty() ? line.GetItemName() : description);
+    l.OrderedQuantity->SetAsFloat(line.GetQuantity());
+    std::string barCode = line.GetStandardItemID();
+    if (_BOff_(barCode).empty()) {
+      const std::vector<std::string> codes = GetBarcodeList(fDb, itemCode);
+      barCode = codes.size() == 1 ? codes.front() : std::string();
+    }
+    // The order's own code is kept as received: a typed bar code that is not the item's would be
+    // cleared by the line.
+    lines.AssignValueNoChangeEvent(l.BarCode, Variant(barCode));
+    l.UnitCode->SetAsString(helper.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), l.ItemCode->AsString()));
+    lines.Post();
+  }
+  fDb.Commit();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

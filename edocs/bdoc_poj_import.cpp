@@ -7,6 +7,7 @@
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdoc_order_model.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -106,80 +107,78 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   TBDocsApInvoiceHelper taxes(db);
   TBDocsOrderHelper units(db);
   db.StartTransaction();
-  try {
-    heads.Insert();
-    POrderJournalHeadObject& h = heads.Obj();
-    h.DebCred->SetAsInteger(K::DebCred);
-    h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
-    h.OriginRecordId->SetAsInteger(ledgerRecId);
-    const std::string reference = document.GetOrderReference().substr(0, 255);
-    const bool numbered = IsNumberString(reference);
-    h.PurchaseOrderNumber->SetAsInteger(numbered && IsIntString(_BOff_(reference)) ? StrToInt(_BOff_(reference)) : 0);
-    h.Vendor->SetAsString(vendor);
-    h.VendorName->SetAsString(VendorName(db, vendor));
-    h.CountryCode->SetAsString(document.GetSupplierParty().GetCountryCode());
-    const std::string id = _BOff_(document.GetID());
-    h.InvoiceNumber->SetAsString(id.size() > 12 ? id.substr(id.size() - 12) : id);
-    h.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
-    h.Dim1->SetAsString(service.GetDim1ByVendorLedgerCode(vendor));
-    std::string notes = document.GetNote();
-    if (!numbered)
-      notes = zvFormatString("%s%sThis order references an order that is not created in the zv system. Order "
-                             "reference number: %s",
-                             {notes, std::string("\n\r"), reference}, K::OrderReferenceText);
-    heads.FieldByNameZv("Notes")->SetAsString(notes);
-    // A zero count of seconds is no date (BDocsDateToPacked gives 0 for it).
-    if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
-      if (document.GetDueDateInfo())
-        h.DueDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetDueDateInfo().GetDueDate())));
-    const std::string textTemplate = db.GetGeCtrlString(kInvoiceTextString);
-    if (textTemplate.find("<R>") != std::string::npos)
-      h.Text->SetAsString(ReplaceStringToken(db, vendor, h.InvoiceNumber->AsString(), {}, textTemplate));
-    h.InvoiceAmountInput->SetAsFloat(document.GetMonetaryTotal().GetAmount());
-    h.CurrencyCode->SetAsString(document.GetMonetaryTotal().GetCurrencyID());
-    h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
-    heads.Post();
+  TzvTableState undo;
+  undo.OnExit([&] { db.Rollback(); });
+  heads.Insert();
+  POrderJournalHeadObject& h = heads.Obj();
+  h.DebCred->SetAsInteger(K::DebCred);
+  h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
+  h.OriginRecordId->SetAsInteger(ledgerRecId);
+  const std::string reference = document.GetOrderReference().substr(0, 255);
+  const bool numbered = IsNumberString(reference);
+  h.PurchaseOrderNumber->SetAsInteger(numbered && IsIntString(_BOff_(reference)) ? StrToInt(_BOff_(reference)) : 0);
+  h.Vendor->SetAsString(vendor);
+  h.VendorName->SetAsString(VendorName(db, vendor));
+  h.CountryCode->SetAsString(document.GetSupplierParty().GetCountryCode());
+  const std::string id = _BOff_(document.GetID());
+  h.InvoiceNumber->SetAsString(id.size() > 12 ? id.substr(id.size() - 12) : id);
+  h.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
+  h.Dim1->SetAsString(service.GetDim1ByVendorLedgerCode(vendor));
+  std::string notes = document.GetNote();
+  if (!numbered)
+    notes = zvFormatString("%s%sThis order references an order that is not created in the zv system. Order "
+                           "reference number: %s",
+                           {notes, std::string("\n\r"), reference}, K::OrderReferenceText);
+  heads.FieldByNameZv("Notes")->SetAsString(notes);
+  // A zero count of seconds is no date (BDocsDateToPacked gives 0 for it).
+  if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
+    if (document.GetDueDateInfo())
+      h.DueDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetDueDateInfo().GetDueDate())));
+  const std::string textTemplate = db.GetGeCtrlString(kInvoiceTextString);
+  if (textTemplate.find("<R>") != std::string::npos)
+    h.Text->SetAsString(ReplaceStringToken(db, vendor, h.InvoiceNumber->AsString(), {}, textTemplate));
+  h.InvoiceAmountInput->SetAsFloat(document.GetMonetaryTotal().GetAmount());
+  h.CurrencyCode->SetAsString(document.GetMonetaryTotal().GetCurrencyID());
+  h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
+  heads.Post();
 
-    const uint32_t invoiceDate = static_cast<uint32_t>(h.InvoiceDate->AsInteger());
-    const std::string department = Dim1Visible(db) ? document.GetDepartmentRef().GetCode() : std::string();
-    const bool knownDepartment = !department.empty() && Dim1Exists(db, department, false);
-    for (int i = 0; i < document.GetLineCount(); ++i) {
-      const auto line = document.GetLine(i);
-      const IzvPrice price = line.GetPrice();
-      const LineDiscount discount = DiscountOf(service, line, ledgerRecId);
-      const double rate = TaxRateOf(taxes, line, K::TaxCategoryCode(line), invoiceDate);
-      const std::string sellersItemId = K::SellersItemID(line);
-      lines.Insert();
-      POrderJournalLineObject& l = lines.Obj();
-      lines.AddFixedFieldsFromHead(h);
-      l.VendorItemCode->SetAsString(sellersItemId);
-      l.UnitCode->SetAsString(units.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), sellersItemId));
-      l.TaxPercent->SetAsFloat(rate * 100);
-      l.PUnitQuantity->SetAsFloat(line.GetQuantity());
-      l.VendorPriceInput->SetAsFloat(discount.Seen && !discount.Derived ? discount.BaseAmount : price.GetPriceAmount());
-      if (discount.Seen) l.VendorDiscount->SetAsFloat(discount.Fraction * 100);
-      // A derived discount takes the line's amount per unit; with no quantity, the price.
-      if (discount.Derived)
-        l.AmountInput->SetAsFloat(IsZero(line.GetQuantity()) ? price.GetPriceAmount()
-                                                             : line.GetLineExtensionAmount() / line.GetQuantity());
-      else if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
-        l.AmountInput->SetAsFloat(price.GetPriceAmount());
-      else
-        l.AmountInput->SetAsFloat(l.PurchasePrice->AsFloat());
-      l.Text->SetAsString(K::Description(line));
-      if (knownDepartment) {
-        if (InWarehouseVisible(db))
-          if (const std::string warehouse = WarehouseForDim1(db, department); !warehouse.empty())
-            l.Warehouse->SetAsString(warehouse);
-        l.Dim1->SetAsString(department);
-      }
-      lines.Post();
+  const uint32_t invoiceDate = static_cast<uint32_t>(h.InvoiceDate->AsInteger());
+  const std::string department = Dim1Visible(db) ? document.GetDepartmentRef().GetCode() : std::string();
+  const bool knownDepartment = !department.empty() && Dim1Exists(db, department, false);
+  for (int i = 0; i < document.GetLineCount(); ++i) {
+    const auto line = document.GetLine(i);
+    const IzvPrice price = line.GetPrice();
+    const LineDiscount discount = DiscountOf(service, line, ledgerRecId);
+    const double rate = TaxRateOf(taxes, line, K::TaxCategoryCode(line), invoiceDate);
+    const std::string sellersItemId = K::SellersItemID(line);
+    lines.Insert();
+    POrderJournalLineObject& l = lines.Obj();
+    lines.AddFixedFieldsFromHead(h);
+    l.VendorItemCode->SetAsString(sellersItemId);
+    l.UnitCode->SetAsString(units.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), sellersItemId));
+    l.TaxPercent->SetAsFloat(rate * 100);
+    l.PUnitQuantity->SetAsFloat(line.GetQuantity());
+    l.VendorPriceInput->SetAsFloat(discount.Seen && !discount.Derived ? discount.BaseAmount : price.GetPriceAmount());
+    if (discount.Seen) l.VendorDiscount->SetAsFloat(discount.Fraction * 100);
+    // A derived discount takes the line's amount per unit; with no quantity, the price.
+    if (discount.Derived)
+      l.AmountInput->SetAsFloat(IsZero(line.GetQuantity()) ? price.GetPriceAmount()
+                                                           : line.GetLineExtensionAmount() / line.GetQuantity());
+    else if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
+      l.AmountInput->SetAsFloat(price.GetPriceAmount());
+    else
+      l.AmountInput->SetAsFloat(l.PurchasePrice->AsFloat());
+    l.Text->SetAsString(K::Description(line));
+    if (knownDepartment) {
+      if (InWarehouseVisible(db))
+        if (const std::string warehouse = WarehouseForDim1(db, department); !warehouse.empty())
+          l.Warehouse->SetAsString(warehouse);
+      l.Dim1->SetAsString(department);
     }
-    db.Commit();
-  } catch (...) {
-    db.Rollback();
-    throw;
+    lines.Post();
   }
+  db.Commit();
+  undo.KeepChanges();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdocs_service.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -27,12 +28,10 @@ constexpr int32_t kSubscribeGroup = 1, kSubscribeUser = 2;
 template <class F>
 void InTransaction(TzvDefaultDatabase& db, F&& work) {
   db.StartTransaction();
-  try {
-    work();
-  } catch (...) {
-    db.Rollback();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { db.Rollback(); });
+  work();
+  undo.KeepChanges();
   db.Commit();
 }
 
@@ -50,14 +49,12 @@ void MarkNotifyStatusRead(TzvDefaultDatabase& db, int32_t statusRecordId) {
     t.SetIndexNumber(0);
     if (!t.Findkey({Variant(statusRecordId)})) return;
     t.Edit();
-    try {
-      t.FieldByNameZv("UserHasRead")->SetAsBoolean(true);
-      t.FieldByNameZv("UserReadDate")->SetAsDateTime(LocalNow());
-      t.Post();
-    } catch (...) {
-      t.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { t.Cancel(); });
+    t.FieldByNameZv("UserHasRead")->SetAsBoolean(true);
+    t.FieldByNameZv("UserReadDate")->SetAsDateTime(LocalNow());
+    t.Post();
+    undo.KeepChanges();
   });
 }
 
@@ -270,19 +267,17 @@ int32_t TzvUserNotifier::CreateUserNotifyStatus(const std::string& userId, int32
                                                 const TBaseNotifyInfo& info) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
   t.Insert();
-  try {
-    t.FieldByNameZv("UserId")->SetAsString(userId);
-    t.FieldByNameZv("NotifyRecId")->SetAsInteger(notifyRecId);
-    t.FieldByNameZv("UserHasRead")->SetAsBoolean(false);
-    t.FieldByNameZv("Message")->SetAsString(info.NotifyMessage);
-    t.FieldByNameZv("LinkType")->SetAsInteger(info.LinkType);
-    t.FieldByNameZv("LinkId")->SetAsInteger(info.LinkRecId);
-    t.FieldByNameZv("Received")->SetAsDateTime(info.Received);
-    t.Post();
-  } catch (...) {
-    t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { t.Cancel(); });
+  t.FieldByNameZv("UserId")->SetAsString(userId);
+  t.FieldByNameZv("NotifyRecId")->SetAsInteger(notifyRecId);
+  t.FieldByNameZv("UserHasRead")->SetAsBoolean(false);
+  t.FieldByNameZv("Message")->SetAsString(info.NotifyMessage);
+  t.FieldByNameZv("LinkType")->SetAsInteger(info.LinkType);
+  t.FieldByNameZv("LinkId")->SetAsInteger(info.LinkRecId);
+  t.FieldByNameZv("Received")->SetAsDateTime(info.Received);
+  t.Post();
+  undo.KeepChanges();
   return t.FieldByNameZv("RecordId")->AsInteger();
 }
 

@@ -8,6 +8,7 @@
 
 #include "dataset/variant.h"
 #include "engine/field_list.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 
@@ -27,19 +28,17 @@ inline bool FindRow(TzvTable& table, const std::vector<Variant>& key) {
 // Writes the row of the key: setKeys fills the key fields of a new row, setValue the value.
 template <class SetKeys, class SetValue>
 void WriteRow(TzvTable& table, const std::vector<Variant>& key, SetKeys setKeys, SetValue setValue) {
-  try {
-    if (FindRow(table, key)) {
-      table.Edit();
-    } else {
-      table.Insert();
-      setKeys();
-    }
-    setValue();
-    table.Post();
-  } catch (...) {
-    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel(); });
+  if (FindRow(table, key)) {
+    table.Edit();
+  } else {
+    table.Insert();
+    setKeys();
   }
+  setValue();
+  table.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace zv::settings_rows

@@ -1,6 +1,7 @@
 // Shared table objects: one per class through SharedTable, the per-class map of ReturnTable,
 // fresh instances and record counts.
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -42,12 +43,10 @@ TzvTable& TzvDefaultDatabase::SharedTable(int32_t tableId) {
 TzvTable* TzvDefaultDatabase::ReturnTable(TzvTableClass tableClass) {
   std::unique_ptr<TzvTable>& slot = fTablesClassMap[tableClass];
   if (!slot) {
-    try {
-      slot = MakeTable(tableClass, *this);
-    } catch (...) {
-      fTablesClassMap.erase(tableClass);
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { fTablesClassMap.erase(tableClass); });
+    slot = MakeTable(tableClass, *this);
+    undo.KeepChanges();
   }
   if (!slot->Active()) slot->Open();
   return slot.get();

@@ -25,9 +25,8 @@ void Add(const char* name, const char* xmlName, const std::string& ns, const cha
                    std::move(members), &CreateRemotable<T>, literalParam);
 }
 
-// Each type after the types it holds and its base; the wrappers of the statements operations are
-// literal parameters.
-void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
+// The common types: rates, errors, addresses and phone numbers.
+void WSIcelandicOnlineBankingRegisterCommonTypes(const TNamespaces& n) {
   Add<CurrencyRate>("CurrencyRate", "CurrencyRate", n.CommonTypes, "", {
       SoapMember<&CurrencyRate::CurrencyCode>("CurrencyCode"),
       SoapMember<&CurrencyRate::SellingRate>("SellingRate"),
@@ -52,6 +51,10 @@ void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
       SoapMember<&PhoneNumber::CountryCode>("CountryCode"),
       SoapMember<&PhoneNumber::Number>("Number")
   });
+}
+
+// The payment types: the giros, slips and transfers, receipts, payments and their batches.
+void WSIcelandicOnlineBankingRegisterPaymentTypes(const TNamespaces& n) {
   Add<ABGiro>("ABGiro", "ABGiro", n.PaymentTypes, "", {
       SoapMember<&ABGiro::Account>("Account"),
       SoapMember<&ABGiro::Reference>("Reference"),
@@ -157,6 +160,10 @@ void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
       SoapMember<&PaymentsResult::Errors>("Errors", "iobs::Array_Of_PaymentError").AsRepeated(),
       SoapMember<&PaymentsResult::DateOfPayment>("DateOfPayment")
   });
+}
+
+// The statement types and the wrappers of the statements operations (literal parameters).
+void WSIcelandicOnlineBankingRegisterStatementTypes(const TNamespaces& n) {
   Add<AccountTransaction>("AccountTransaction", "AccountTransaction", n.StatementTypes, "", {
       SoapMember<&AccountTransaction::TransactionID>("TransactionID"),
       SoapMember<&AccountTransaction::TransactionDate>("TransactionDate"),
@@ -207,6 +214,13 @@ void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
       SoapMember<&CurrencyRateRequest::date>("date")
   }, true);
   Add<currencyRates>("currencyRates", "currencyRates", n.Statements, "CurrencyRate", {});
+}
+
+// Each type after the types it holds and its base.
+void WSIcelandicOnlineBankingRegisterClasses(const TNamespaces& n) {
+  WSIcelandicOnlineBankingRegisterCommonTypes(n);
+  WSIcelandicOnlineBankingRegisterPaymentTypes(n);
+  WSIcelandicOnlineBankingRegisterStatementTypes(n);
 }
 
 void WSIcelandicOnlineBankingRegisterSimpleTypes(const TNamespaces& n) {

@@ -76,8 +76,9 @@ void WSIcelandicOnlineBankingClaimsRegisterSimpleTypes(const TClaimNamespaces& n
   registry.RegisterArray({"iobs::Array_Of_ClaimInfo", n.ClaimTypes, "iobs::ClaimInfo", false, "Array_Of_ClaimInfo"});
 }
 
-// Each type after the types it holds and its base.
-void RegisterClasses(const TClaimNamespaces& n) {
+// The claim and its parts: key, fees, charges, interest, currency, presentment and the claim
+// with its state.
+void WSIcelandicOnlineBankingClaimsRegisterClaimTypes(const TClaimNamespaces& n) {
   WSIcelandicOnlineBankingClaimsAdd<ClaimKey>("ClaimKey", "ClaimKey", n.ClaimTypes, "", {
       SoapMember<&ClaimKey::ClaimantID>("ClaimantID"),
       SoapMember<&ClaimKey::Account>("Account"),
@@ -150,6 +151,10 @@ void RegisterClasses(const TClaimNamespaces& n) {
       SoapMember<&ClaimInfo::DefaultInterestAmount>("DefaultInterestAmount"),
       SoapMember<&ClaimInfo::DiscountAmount>("DiscountAmount")
   });
+}
+
+// Payments of claims, errors and results, the queries and their answers.
+void WSIcelandicOnlineBankingClaimsRegisterPaymentAndQueryTypes(const TClaimNamespaces& n) {
   WSIcelandicOnlineBankingClaimsAdd<CurrencyExchangeRate>("CurrencyExchangeRate", "CurrencyExchangeRate", n.ClaimTypes, "", {
       SoapMember<&CurrencyExchangeRate::Currency>("Currency"),
       SoapMember<&CurrencyExchangeRate::Rate>("Rate")
@@ -236,6 +241,12 @@ void RegisterClasses(const TClaimNamespaces& n) {
   WSIcelandicOnlineBankingClaimsAdd<Claim2>("Claim2", "Claim", n.ClaimTypes, "Claim", {});
   WSIcelandicOnlineBankingClaimsAdd<ClaimKey2>("ClaimKey2", "ClaimKey", n.ClaimTypes, "ClaimKey", {});
   WSIcelandicOnlineBankingClaimsAdd<Key>("Key", "Key", n.ClaimTypes, "ClaimKey", {});
+}
+
+// Each type after the types it holds and its base.
+void RegisterClasses(const TClaimNamespaces& n) {
+  WSIcelandicOnlineBankingClaimsRegisterClaimTypes(n);
+  WSIcelandicOnlineBankingClaimsRegisterPaymentAndQueryTypes(n);
 }
 
 void WSIcelandicOnlineBankingClaimsRegisterInterface(const TClaimNamespaces& n) {

@@ -123,8 +123,9 @@ void RegisterRecords(const std::string& ns) {
   WSTaxReturnRecordsAdd<KeyValuePairOfStringString>("KeyValuePairOfStringString", "KeyValuePairOfStringString", ns, {});
 }
 
-// Each list member names its items after the item type; texts, objects and lists are nillable.
-void RegisterAnnualAccounts(const std::string& accounts) {
+// The lists of the annual accounts: owners, managers, subsidiaries, shareholders, auditors and
+// board members, each of its own item type.
+void RegisterAnnualAccountLists(const std::string& accounts) {
   TSoapRegistry& registry = SoapRegistry();
   registry.RegisterArray({"framtal::ArrayOfCsEigendurErlendir",
                           accounts,
@@ -176,6 +177,11 @@ void RegisterAnnualAccounts(const std::string& accounts) {
                           "framtal::csStjornarmennInnlendir",
                           false,
                           "ArrayOfCsStjornarmennInnlendir"});
+}
+
+// Each list member names its items after the item type; texts, objects and lists are nillable.
+void RegisterAnnualAccounts(const std::string& accounts) {
+  RegisterAnnualAccountLists(accounts);
   WSTaxReturnRecordsAdd<csArsreikningur>("csArsreikningur", "csArsreikningur", accounts, {
       SoapMember<&csArsreikningur::eigendurErlendir>("eigendurErlendir", "framtal::ArrayOfCsEigendurErlendir")
           .AsNillable()

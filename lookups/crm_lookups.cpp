@@ -1,6 +1,7 @@
 #include "lookups/crm_lookups.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -206,15 +207,13 @@ bool CRMLinkRelationExists(TzvDefaultDatabase& db, uint8_t typeA, uint8_t typeB,
                                  Variant(numberB)};
   links.SetRange(key, key);
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { links.CancelRange(); });
     for (links.First(); !links.Eof() && !found; links.Next())
       found = StringMin(links.FieldByNameZv("ExtraLinkNumber")->AsString(), relationFrom) == 0 &&
               StringMin(links.FieldByNameZv("RelationLinkType")->AsString(), relationTo) == 0;
-  } catch (...) {
-    links.CancelRange();
-    throw;
   }
-  links.CancelRange();
   return found;
 }
 

@@ -1,6 +1,7 @@
 #include "lookups/item_lookups.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -139,17 +140,15 @@ bool ItemGroupLinkInfo(TzvDefaultDatabase& db, const std::string& number, std::s
   links.SetRange({Variant(number)}, {Variant(number)});
   int32_t headId = 0, lineId = 0;
   bool found = false;
-  try {
-    links.Last();
-    found = !links.IsEmpty();
-    if (found) {
-      headId = links.FieldByNameZv("HeadId")->AsInteger();
-      lineId = links.FieldByNameZv("LineId")->AsInteger();
-    }
-  } catch (...) {
-    links.CancelRange();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { links.CancelRange(); });
+  links.Last();
+  found = !links.IsEmpty();
+  if (found) {
+    headId = links.FieldByNameZv("HeadId")->AsInteger();
+    lineId = links.FieldByNameZv("LineId")->AsInteger();
   }
+  undo.KeepChanges();
   // Cancelled before the group names are read: the shared link table is left as every other
   // range-based lookup leaves it.
   links.CancelRange();

@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -354,8 +355,9 @@ std::string GLDimAccount(TzvDefaultDatabase& db, const std::string& account, con
   const std::string ownDim = LedgerLookupsText(Accounts(db), "Dim1");
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
   links.SetIndexNumber(2);
-  try {
-    links.SetRange({Variant(account)}, {Variant(account)});
+  {
+    TzvTableState restore(links);
+    restore.Range({Variant(account)}, {Variant(account)});
     links.First();
     int count = 0;
     std::string only;
@@ -364,11 +366,7 @@ std::string GLDimAccount(TzvDefaultDatabase& db, const std::string& account, con
       result = only;
     else if (!ownDim.empty())
       result = ownDim;
-  } catch (...) {
-    links.CancelRange();
-    throw;
   }
-  links.CancelRange();
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/field_list.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -45,16 +46,11 @@ std::string LookupText(bool found, TzvTable& table, std::string_view fieldName) 
 bool LookupRangeExists(TzvTable& table, int indexNumber, const std::vector<Variant>& start,
                        const std::vector<Variant>& end, bool keepRange) {
   table.SetIndexNumber(indexNumber);
-  try {
-    table.SetRange(start, end);
-    table.First();
-    bool found = !table.IsEmpty();
-    if (!keepRange) table.CancelRange();
-    return found;
-  } catch (...) {
-    if (!keepRange) table.CancelRange();
-    throw;
-  }
+  TzvTableState restore;
+  if (!keepRange) restore.OnExit([&] { table.CancelRange(); });
+  table.SetRange(start, end);
+  table.First();
+  return !table.IsEmpty();
 }
 
 void RunInCompany(TzvDefaultDatabase& db, std::string_view company,

@@ -132,18 +132,13 @@ void OrMembershipSubGroupsFromSetup(TzvDefaultDatabase& db, const std::string& m
   TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
   TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
   links.SetIndexNumber(3);
-  links.SetRange({Variant(headId), Variant(member)}, {Variant(headId), Variant(member)});
-  try {
-    for (links.First(); !links.Eof(); links.Next()) {
-      lines.SetIndexNumber(1);
-      if (!lines.Findkey({Variant(links.FieldByNameZv("LineId")->AsInteger())})) continue;
-      list.push_back(lines.FieldByNameZv(showDescription ? "Description" : "SubGroup")->AsString());
-    }
-  } catch (...) {
-    links.CancelRange();
-    throw;
+  TzvTableState restore(links);
+  restore.Range({Variant(headId), Variant(member)}, {Variant(headId), Variant(member)});
+  for (links.First(); !links.Eof(); links.Next()) {
+    lines.SetIndexNumber(1);
+    if (!lines.Findkey({Variant(links.FieldByNameZv("LineId")->AsInteger())})) continue;
+    list.push_back(lines.FieldByNameZv(showDescription ? "Description" : "SubGroup")->AsString());
   }
-  links.CancelRange();
 }
 
 // ---- The two-level grouping's lookups -----------------------------------------------------------

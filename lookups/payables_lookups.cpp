@@ -1,6 +1,7 @@
 #include "lookups/payables_lookups.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -261,12 +262,10 @@ void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, c
   t.FieldByNameZv("ItemDescription")->SetAsString(itemDescription);
   t.FieldByNameZv("ItemListPrice")->SetAsFloat(listPrice);
   t.FieldByNameZv("ItemTaxRate")->SetAsFloat(taxRate);
-  try {
-    t.Post();
-  } catch (...) {
-    t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { t.Cancel(); });
+  t.Post();
+  undo.KeepChanges();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "lookups/receivable_lookups.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -257,15 +258,12 @@ int32_t ARCustomerUseInvoiceReference(TzvDefaultDatabase& db, const std::string&
   TzvTable& t = db.SharedTable(IDTABLESOHEAD);
   t.SetIndexNumber(1);
   int32_t found = 0;
-  try {
-    t.SetRange({Variant(kInvoice), Variant(customer)}, {Variant(kInvoice), Variant(customer)});
+  {
+    TzvTableState restore(t);
+    restore.Range({Variant(kInvoice), Variant(customer)}, {Variant(kInvoice), Variant(customer)});
     for (t.First(); !t.Eof() && found == 0; t.Next())
       if (t.FieldByNameZv("Reference")->AsString() == reference) found = t.FieldByNameZv("RecordId")->AsInteger();
-  } catch (...) {
-    t.CancelRange();
-    throw;
   }
-  t.CancelRange();
   return found;
 }
 

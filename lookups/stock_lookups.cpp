@@ -4,6 +4,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -54,17 +55,15 @@ bool FindWarehouseByEan(TzvDefaultDatabase& db, const std::string& ean, bool rai
   t.ClearFilter();
   t.CancelRange();
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { t.ClearFilter(); });
     t.Filter(t.FieldByNameZv("EANumber"), Variant(ean), _Eq, false);
     t.SetFiltered(true);
     t.First();
     found = !t.Eof();
     if (found && code != nullptr) *code = F(t, "Code").AsString();
-  } catch (...) {
-    t.ClearFilter();
-    throw;
   }
-  t.ClearFilter();
   if (!found && raiseIfNot) RaiseNotExists(kWarehouseWithEan, ean);
   return found;
 }
@@ -284,14 +283,12 @@ bool SerialNumberExists(TzvDefaultDatabase& db, const std::string& number, const
   TzvTable& t = db.SharedTable(IDTABLEINSERIALNUMBERS);
   t.SetIndexNumber(2);
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { t.CancelRange(); });
     t.SetRange({Variant(number)});
     for (t.First(); !t.Eof() && !found; t.Next()) found = StringMin(F(t, "ItemCode").AsString(), itemCode) == 0;
-  } catch (...) {
-    t.CancelRange();
-    throw;
   }
-  t.CancelRange();
   if (!found) return MissingKey(kSerialOfItem, number + " [" + itemCode + "]", raiseIfNot);
   return true;
 }
@@ -347,15 +344,13 @@ bool AddInVariationTextToInVariationHead(TzvDefaultDatabase& db, const std::stri
   TzvTable& text = db.SharedTable(IDTABLEINVARIATIONTEXT);
   TzvTable& lines = db.SharedTable(IDTABLEINVARIATIONLINE);
   lines.Insert();
-  try {
-    F(lines, "HeadId").SetAsInteger(headId);
-    F(lines, "HeadCode").SetAsString(F(text, "Code").AsString());
-    F(lines, "Description").SetAsString(F(text, "Description").AsString());
-    lines.Post();
-  } catch (...) {
-    lines.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { lines.Cancel(); });
+  F(lines, "HeadId").SetAsInteger(headId);
+  F(lines, "HeadCode").SetAsString(F(text, "Code").AsString());
+  F(lines, "Description").SetAsString(F(text, "Description").AsString());
+  lines.Post();
+  undo.KeepChanges();
   return true;
 }
 

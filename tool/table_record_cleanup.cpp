@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -45,17 +46,15 @@ void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate,
   int count = 0;
   while (!head.Eof()) {
     database.StartTransaction();
-    try {
-      const int32_t headId = head.Obj().RecordId->AsInteger();
-      out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
-      // The head's delete takes its lines with it, in this transaction: they are looked for once.
-      head.Delete();
-      ++count;
-      database.Commit();
-    } catch (...) {
-      database.Rollback();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { database.Rollback(); });
+    const int32_t headId = head.Obj().RecordId->AsInteger();
+    out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
+    // The head's delete takes its lines with it, in this transaction: they are looked for once.
+    head.Delete();
+    ++count;
+    database.Commit();
+    undo.KeepChanges();
   }
   out(Format("Changes cleaned up : %s", {std::to_string(count)}));
 }

@@ -146,6 +146,136 @@ void CheckPaymentSlip(TzvDefaultDatabase& db, APInvoiceHeadObject& o, const std:
   if (Empty(o.OCRBankAccount->AsString())) code(126, o.OCRBankAccount);
 }
 
+using APInvoiceHeadValidateFail = std::function<void(const std::string&, TField*)>;
+using APInvoiceHeadValidateWarn = std::function<void(int32_t)>;
+
+// Booking rules on a found vendor: not blocked, the head not yet approved, and its posting group
+// with a collective account that takes postings.
+void CheckVendorPosting(TzvDefaultDatabase& db, APInvoiceHeadObject& o, TzvTable& vendors,
+                        const std::string& ledgerCode, const APInvoiceHeadValidateCode& code) {
+  if (APInvoiceHeadValidateFlag(vendors, "Blocked")) code(235, o.Vendor);
+  if (o.ApprovedStatus1->AsInteger() != 0) code(118, o.ApprovedStatus1);
+  if (Empty(ledgerCode)) {
+    code(36, o.Vendor);
+    return;
+  }
+  if (!VendorLedgerCodeExists(db, ledgerCode, false)) {
+    code(38, o.Vendor);
+    return;
+  }
+  const std::string account = APInvoiceHeadValidateText(db.SharedTable(IDTABLEAPLEDGERCODES), "LedgerAccount");
+  if (Empty(account)) {
+    code(3, o.Vendor);
+  } else if (!GLAccountExists(db, account, false)) {
+    code(4, o.Vendor);
+  } else {
+    TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
+    if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed"))
+      code(9, o.Vendor);
+    else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0)
+      code(11, o.Vendor);
+    else
+      CheckCollectiveAccount(db, o, account, code);
+  }
+}
+
+// Booking rules on the invoice date (in an open period), the number, text and due date, and the
+// amount (positive, agreeing with the lines that post to the ledger, in its currency when foreign).
+void CheckDateAndAmounts(TzvDefaultDatabase& db, APInvoiceHeadObject& o, int32_t companyDecimals,
+                         const APInvoiceHeadValidateCode& code, const APInvoiceHeadValidateFail& fail,
+                         const APInvoiceHeadValidateWarn& warn) {
+  const uint32_t invoiceDate = o.InvoiceDate->AsDate();
+  if (invoiceDate == 0) {
+    code(72, o.InvoiceDate);
+  } else if (AccountPeriodIdForDate(db, invoiceDate, false) == 0) {
+    code(73, o.InvoiceDate);
+  } else if (APInvoiceHeadValidateFlag(db.SharedTable(IDTABLEGEACCOUNTPERIODS), "PeriodClosed")) {
+    code(74, o.InvoiceDate);
+  } else if (AccountPeriodClosed(db, invoiceDate)) {
+    code(75, o.InvoiceDate);
+  }
+  if (Empty(o.InvoiceNumber->AsString())) code(105, o.InvoiceNumber);
+  if (Empty(o.Text->AsString())) code(106, o.Text);
+  if (o.DueDate->AsDate() == 0) warn(4100);
+  const double amount = o.Amount->AsFloat();
+  if (IsZero(amount))
+    code(107, o.Amount);
+  else if (amount < 0)
+    code(108, o.Amount);
+  const std::string currency = o.CurrencyCode->AsString();
+  if (!Empty(currency) && !IsLocalCurrency(db, currency)) {
+    const int32_t decimals = CurrencyDecimals(db, currency);
+    const double diff = o.CurAmount->AsFloat() - o.CurLedgerTotal->AsFloat();
+    if (Differ(o.CurAmount->AsFloat(), o.CurLedgerTotal->AsFloat(), decimals, 1))
+      fail(zvFormatString("Mismunur á erlendri upphæð reiknings og línum sem bókast í fjárhag %s",
+                          {FormatNumber(diff, decimals, false)}, 3049420),
+           o.CurAmount);
+  } else if (Differ(amount, o.LedgerTotal->AsFloat(), companyDecimals, 1.5)) {
+    const double diff = amount - o.LedgerTotal->AsFloat();
+    fail(zvFormatString("Mismunur á upphæð reiknings og línum sem bókast í fjárhag %s",
+                        {FormatNumber(diff, companyDecimals, false)}, 3049421),
+         o.CurAmount);
+  }
+  if (!APInvoiceHeadAndLinesMatch(db, o.RecordId->AsInteger())) code(393, o.Amount);
+}
+
+// Booking rules on the invoice a credit note reverses: named (else a warning), booked, and no
+// credit note itself; an invoice reverses none.
+void CheckReversedInvoice(TzvDefaultDatabase& db, APInvoiceHeadObject& o, const std::string& vendor,
+                          const APInvoiceHeadValidateCode& code, const APInvoiceHeadValidateWarn& warn) {
+  const std::string reversed = o.ReversedInvoiceNumber->AsString();
+  if (o.DebCred->AsInteger() == 1) {
+    if (Empty(reversed)) {
+      warn(4101);
+    } else if (!APInvoicePostedExists(db, reversed, vendor, false)) {
+      code(116, o.ReversedInvoiceNumber);
+    } else if (db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD).FieldByNameZv("DebCred")->AsInteger() == 1) {
+      code(117, o.ReversedInvoiceNumber);
+    }
+  } else if (!Empty(reversed)) {
+    code(119, o.ReversedInvoiceNumber);
+  }
+}
+
+// The approvers of a vendor whose invoices are approved: each an employee, required under booking
+// (the further ones where the vendor names one), with warnings for missing approval dates.
+void CheckApprovers(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool booking, const std::string& vendorApprover2,
+                    const std::string& vendorApprover3, const APInvoiceHeadValidateCode& code,
+                    const APInvoiceHeadValidateWarn& warn) {
+  const std::string approver = o.ApprovedBy->AsString();
+  if (!Empty(approver)) {
+    if (!GeEmployeeExists(db, approver, false)) code(121, o.ApprovedBy);
+  } else if (booking) {
+    code(120, o.ApprovedBy);
+  }
+  if (o.ToApprovement->AsDate() == 0) warn(4102);
+  if (o.FromApprovement->AsDate() == 0) warn(4103);
+  // The further approvers the company uses: (status, approver, vendor's approver, dates, codes).
+  const struct {
+    TzvField *Status, *By, *To, *From;
+    const std::string& VendorApprover;
+    int32_t NotApproved, Missing, Unknown, NoTo, NoFrom;
+  } further[] = {
+      {o.ApprovedStatus2, o.ApprovedBy2, o.ToApprovement2, o.FromApprovement2, vendorApprover2, 449, 451, 452, 4150,
+       4151},
+      {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3, vendorApprover3, 450, 453, 454, 4152,
+       4153},
+  };
+  const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCountSetting);
+  for (int i = 0; i < 2 && i < approvers; ++i) {
+    const auto& a = further[i];
+    if (booking && a.Status->AsInteger() != 0) code(a.NotApproved, a.Status);
+    const std::string by = a.By->AsString();
+    if (!Empty(by)) {
+      if (!GeEmployeeExists(db, by, false)) code(a.Unknown, a.By);
+    } else if (booking && !Empty(a.VendorApprover)) {
+      code(a.Missing, a.By);
+    }
+    if (a.To->AsDate() == 0) warn(a.NoTo);
+    if (a.From->AsDate() == 0) warn(a.NoFrom);
+  }
+}
+
 }  // namespace
 
 void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
@@ -155,14 +285,12 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
   const bool booking = ValidateForInvoiceBooking;
   std::string messages;
   TField* first = nullptr;
-  auto fail = [&](const std::string& text, TField* field) {
+  const APInvoiceHeadValidateFail fail = [&](const std::string& text, TField* field) {
     if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
-  const std::function<void(int32_t, TField*)> code = [&](int32_t c, TField* field) {
-    fail(MapIdToValidationText(c), field);
-  };
-  auto warn = [&](int32_t c) {
+  const APInvoiceHeadValidateCode code = [&](int32_t c, TField* field) { fail(MapIdToValidationText(c), field); };
+  const APInvoiceHeadValidateWarn warn = [&](int32_t c) {
     if (warningMessage) warningMessage->push_back(MapIdToValidationText(c));
   };
 
@@ -182,123 +310,15 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
   const std::string vendorApprover2 = vendorFound ? APInvoiceHeadValidateText(vendors, "Approverer2") : std::string();
   const std::string vendorApprover3 = vendorFound ? APInvoiceHeadValidateText(vendors, "Approverer3") : std::string();
   const int32_t companyDecimals = CompanyDecimals(db);
-  if (booking && vendorFound) {
-    if (APInvoiceHeadValidateFlag(vendors, "Blocked")) code(235, o.Vendor);
-    if (o.ApprovedStatus1->AsInteger() != 0) code(118, o.ApprovedStatus1);
-    if (Empty(ledgerCode)) {
-      code(36, o.Vendor);
-    } else if (!VendorLedgerCodeExists(db, ledgerCode, false)) {
-      code(38, o.Vendor);
-    } else {
-      const std::string account = APInvoiceHeadValidateText(db.SharedTable(IDTABLEAPLEDGERCODES), "LedgerAccount");
-      if (Empty(account)) {
-        code(3, o.Vendor);
-      } else if (!GLAccountExists(db, account, false)) {
-        code(4, o.Vendor);
-      } else {
-        TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-        if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed"))
-          code(9, o.Vendor);
-        else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0)
-          code(11, o.Vendor);
-        else
-          CheckCollectiveAccount(db, o, account, code);
-      }
-    }
-  }
-
-  const uint32_t invoiceDate = o.InvoiceDate->AsDate();
-  if (booking) {
-    if (invoiceDate == 0) {
-      code(72, o.InvoiceDate);
-    } else if (AccountPeriodIdForDate(db, invoiceDate, false) == 0) {
-      code(73, o.InvoiceDate);
-    } else if (APInvoiceHeadValidateFlag(db.SharedTable(IDTABLEGEACCOUNTPERIODS), "PeriodClosed")) {
-      code(74, o.InvoiceDate);
-    } else if (AccountPeriodClosed(db, invoiceDate)) {
-      code(75, o.InvoiceDate);
-    }
-    if (Empty(o.InvoiceNumber->AsString())) code(105, o.InvoiceNumber);
-    if (Empty(o.Text->AsString())) code(106, o.Text);
-    if (o.DueDate->AsDate() == 0) warn(4100);
-    const double amount = o.Amount->AsFloat();
-    if (IsZero(amount))
-      code(107, o.Amount);
-    else if (amount < 0)
-      code(108, o.Amount);
-    const std::string currency = o.CurrencyCode->AsString();
-    if (!Empty(currency) && !IsLocalCurrency(db, currency)) {
-      const int32_t decimals = CurrencyDecimals(db, currency);
-      const double diff = o.CurAmount->AsFloat() - o.CurLedgerTotal->AsFloat();
-      if (Differ(o.CurAmount->AsFloat(), o.CurLedgerTotal->AsFloat(), decimals, 1))
-        fail(zvFormatString("Mismunur á erlendri upphæð reiknings og línum sem bókast í fjárhag %s",
-                            {FormatNumber(diff, decimals, false)}, 3049420),
-             o.CurAmount);
-    } else if (Differ(amount, o.LedgerTotal->AsFloat(), companyDecimals, 1.5)) {
-      const double diff = amount - o.LedgerTotal->AsFloat();
-      fail(zvFormatString("Mismunur á upphæð reiknings og línum sem bókast í fjárhag %s",
-                          {FormatNumber(diff, companyDecimals, false)}, 3049421),
-           o.CurAmount);
-    }
-    if (!APInvoiceHeadAndLinesMatch(db, o.RecordId->AsInteger())) code(393, o.Amount);
-  }
-
+  if (booking && vendorFound) CheckVendorPosting(db, o, vendors, ledgerCode, code);
+  if (booking) CheckDateAndAmounts(db, o, companyDecimals, code, fail, warn);
   if (vendorFound && !Empty(o.InvoiceNumber->AsString()) &&
-      APInvoiceExists(db, o.InvoiceNumber->AsString(), vendor, o.RecordId->AsInteger(), invoiceDate, false))
+      APInvoiceExists(db, o.InvoiceNumber->AsString(), vendor, o.RecordId->AsInteger(), o.InvoiceDate->AsDate(),
+                      false))
     code(136, o.InvoiceNumber);
-
   if (booking) CheckVoucher(db, o, approving, code);
-
-  if (booking) {
-    const std::string reversed = o.ReversedInvoiceNumber->AsString();
-    if (o.DebCred->AsInteger() == 1) {
-      if (Empty(reversed)) {
-        warn(4101);
-      } else if (!APInvoicePostedExists(db, reversed, vendor, false)) {
-        code(116, o.ReversedInvoiceNumber);
-      } else if (db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD).FieldByNameZv("DebCred")->AsInteger() == 1) {
-        code(117, o.ReversedInvoiceNumber);
-      }
-    } else if (!Empty(reversed)) {
-      code(119, o.ReversedInvoiceNumber);
-    }
-  }
-
-  if (approving) {
-    const std::string approver = o.ApprovedBy->AsString();
-    if (!Empty(approver)) {
-      if (!GeEmployeeExists(db, approver, false)) code(121, o.ApprovedBy);
-    } else if (booking) {
-      code(120, o.ApprovedBy);
-    }
-    if (o.ToApprovement->AsDate() == 0) warn(4102);
-    if (o.FromApprovement->AsDate() == 0) warn(4103);
-    // The further approvers the company uses: (status, approver, vendor's approver, dates, codes).
-    const struct {
-      TzvField *Status, *By, *To, *From;
-      const std::string& VendorApprover;
-      int32_t NotApproved, Missing, Unknown, NoTo, NoFrom;
-    } further[] = {
-        {o.ApprovedStatus2, o.ApprovedBy2, o.ToApprovement2, o.FromApprovement2, vendorApprover2, 449, 451, 452, 4150,
-         4151},
-        {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3, vendorApprover3, 450, 453, 454, 4152,
-         4153},
-    };
-    const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCountSetting);
-    for (int i = 0; i < 2 && i < approvers; ++i) {
-      const auto& a = further[i];
-      if (booking && a.Status->AsInteger() != 0) code(a.NotApproved, a.Status);
-      const std::string by = a.By->AsString();
-      if (!Empty(by)) {
-        if (!GeEmployeeExists(db, by, false)) code(a.Unknown, a.By);
-      } else if (booking && !Empty(a.VendorApprover)) {
-        code(a.Missing, a.By);
-      }
-      if (a.To->AsDate() == 0) warn(a.NoTo);
-      if (a.From->AsDate() == 0) warn(a.NoFrom);
-    }
-  }
-
+  if (booking) CheckReversedInvoice(db, o, vendor, code, warn);
+  if (approving) CheckApprovers(db, o, booking, vendorApprover2, vendorApprover3, code, warn);
   if (booking) {
     const double amount = o.Amount->AsFloat();
     const double paid = RoundNumber(APTotalPaymentOnInvoice(db, o.RecordId->AsInteger()),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
@@ -60,13 +61,9 @@ template <class F>
 void Quietly(_TTableAPInvoiceLine& line, F&& work) {
   const bool saved = line.NoFieldChangeEvent;
   line.NoFieldChangeEvent = true;
-  try {
-    work();
-  } catch (...) {
-    line.NoFieldChangeEvent = saved;
-    throw;
-  }
-  line.NoFieldChangeEvent = saved;
+  TzvTableState restore;
+  restore.OnExit([&] { line.NoFieldChangeEvent = saved; });
+  work();
 }
 
 }  // namespace
@@ -134,18 +131,14 @@ void _TTableAPInvoiceLine::InternalOpen() {
 void _TTableAPInvoiceLine::AssignObjValues(APInvoiceLineObject& fromObj, APInvoiceHeadObject& currentHeadObj) {
   APInvoiceLineObject& o = *fObj;
   LockDatachangeEvent();
-  try {
-    AssignValues(fromObj, -1);
-    o.Vendor->SetAsString(currentHeadObj.Vendor->AsString());
-    o.InvoiceNumber->SetAsString(currentHeadObj.InvoiceNumber->AsString());
-    o.InvoiceDate->SetAsInteger(currentHeadObj.InvoiceDate->AsInteger());
-    o.DueDate->SetAsInteger(currentHeadObj.DueDate->AsInteger());
-    o.Voucher->SetAsString(currentHeadObj.Voucher->AsString());
-  } catch (...) {
-    UnLockDatachangeEvent();
-    throw;
-  }
-  UnLockDatachangeEvent();
+  TzvTableState restore;
+  restore.OnExit([&] { UnLockDatachangeEvent(); });
+  AssignValues(fromObj, -1);
+  o.Vendor->SetAsString(currentHeadObj.Vendor->AsString());
+  o.InvoiceNumber->SetAsString(currentHeadObj.InvoiceNumber->AsString());
+  o.InvoiceDate->SetAsInteger(currentHeadObj.InvoiceDate->AsInteger());
+  o.DueDate->SetAsInteger(currentHeadObj.DueDate->AsInteger());
+  o.Voucher->SetAsString(currentHeadObj.Voucher->AsString());
 }
 
 void _TTableAPInvoiceLine::RefreshLineFields(_BaseHeadTable& head) {
@@ -259,21 +252,17 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
     vat.CancelRange();
     ActiveMaster(head);
   };
-  try {
-    vat.SetIndexNumber(0);
-    vat.SetRange({Variant(headId)}, {Variant(headId)});
-    vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
-    if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
-      vat.CanDeleteLineSeperatly = true;
-      vat.Delete();
-      vat.CanDeleteLineSeperatly = false;
-      VSKRecordWasDeleted = true;
-    }
-  } catch (...) {
-    detach();
-    throw;
+  TzvTableState giveBack;
+  giveBack.OnExit([&] { detach(); });
+  vat.SetIndexNumber(0);
+  vat.SetRange({Variant(headId)}, {Variant(headId)});
+  vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
+  if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
+    vat.CanDeleteLineSeperatly = true;
+    vat.Delete();
+    vat.CanDeleteLineSeperatly = false;
+    VSKRecordWasDeleted = true;
   }
-  detach();
 }
 
 void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
@@ -287,12 +276,13 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
   const bool savedQuiet = vat.NoFieldChangeEvent;
   vat.CreateVSKRecord = false;
   vat.NoFieldChangeEvent = true;
-  auto restore = [&] {
+  TzvTableState restore;
+  restore.OnExit([&] {
     vat.CreateVSKRecord = savedCreate;
     vat.NoFieldChangeEvent = savedQuiet;
     vat.ActiveMaster(nullptr);
     ActiveMaster(head);
-  };
+  });
   try {
     vat.SetIndexNumber(0);
     const bool exists = vat.Findkey({Variant(headId), Variant(sequence)});
@@ -310,7 +300,6 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
         vat.Delete();
         vat.CanDeleteLineSeperatly = false;
       }
-      restore();
       return;
     }
     AssignFieldsValues(*this, vat, -1, "");
@@ -330,10 +319,8 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
     vat.Post();
   } catch (...) {
     if (vat.State() == dsInsert || vat.State() == dsEdit) vat.Cancel();
-    restore();
     throw;
   }
-  restore();
 }
 
 void _TTableAPInvoiceLine::PostIt() {
@@ -357,59 +344,54 @@ void _TTableAPInvoiceLine::InternalPost() {
   VSKRecordWasPosted = false;
   VSKRecordWasDeleted = false;
   const bool headRewrites = MasterTable() != nullptr && MasterTable()->UpdatingDetail();
-  auto clear = [this] { SkipTaxcodeAssignment = false; };
-  try {
-    RunInTransaction(Database(), [&] {
-      if (o.TaxCode->AsString().empty() && !SkipTaxcodeAssignment)
-        o.TaxCode->SetAsString(GetTaxCode(db, o.Account->AsString()));
-      if (o.TaxCode->AsString().empty()) {
-        o.TaxGroup->SetAsInteger(0);
-        o.TaxPercent->SetAsFloat(0);
-        if (o.Code_->AsInteger() == kCodeBaseTax) o.Code_->SetAsInteger(kCodeOrdinary);
-      }
-      if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != 0 || headRewrites) {
-        if (!headRewrites && o.Code_->AsInteger() != kCodeTax && !IsPostedTable) DeleteTaxLine(false);
-        PostIt();
-        return;
-      }
-      auto* head = dynamic_cast<_TTableAPInvoiceHead*>(MasterTable());
-      TTaxLineRec line, tax;
-      line.TaxCode = Cut(o.TaxCode->AsString(), 4);
-      line.Dim1 = Cut(o.Dim1->AsString(), 12);
-      line.Dim2 = Cut(o.Dim2->AsString(), 12);
-      line.Dim3 = Cut(o.Dim3->AsString(), 12);
-      line.Account = Cut(o.Account->AsString(), 10);
-      line.JournalDate = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
-      line.CurrencyCode = head ? Cut(head->Obj().CurrencyCode->AsString(), 4) : std::string();
-      line.Exchange = head ? head->Obj().Exchange->AsFloat() : 1;
-      line.CurAmount = o.CurAmount->AsFloat();
-      line.Amount = o.Amount->AsFloat();
-      line.InputAmount = o.InputAmount->AsFloat();
-      // A line whose account is left to the user (a received line at a rate its expense account
-      // does not carry) keeps the VAT of its own code: never booked gross without its VAT.
-      line.CodeWithoutAccount = true;
-      if (!CreateTax(db, line, tax)) {
-        DeleteTaxLine(false);
-        PostIt();
-        return;
-      }
-      o.TaxGroup->SetAsInteger(line.TaxGroup);
-      o.TaxPercent->SetAsFloat(line.TaxPercent);
-      if (IsZero(line.TaxPercent)) {
-        PostIt();
-        return;
-      }
-      o.Code_->SetAsInteger(line.Code);
-      o.CurAmount->SetAsFloat(line.CurAmount);
+  TzvTableState giveBack;
+  giveBack.OnExit([this] { SkipTaxcodeAssignment = false; });
+  RunInTransaction(Database(), [&] {
+    if (o.TaxCode->AsString().empty() && !SkipTaxcodeAssignment)
+      o.TaxCode->SetAsString(GetTaxCode(db, o.Account->AsString()));
+    if (o.TaxCode->AsString().empty()) {
+      o.TaxGroup->SetAsInteger(0);
+      o.TaxPercent->SetAsFloat(0);
+      if (o.Code_->AsInteger() == kCodeBaseTax) o.Code_->SetAsInteger(kCodeOrdinary);
+    }
+    if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != 0 || headRewrites) {
+      if (!headRewrites && o.Code_->AsInteger() != kCodeTax && !IsPostedTable) DeleteTaxLine(false);
       PostIt();
-      AddEditTaxLine(tax);
-      VSKRecordWasPosted = true;
-    });
-  } catch (...) {
-    clear();
-    throw;
-  }
-  clear();
+      return;
+    }
+    auto* head = dynamic_cast<_TTableAPInvoiceHead*>(MasterTable());
+    TTaxLineRec line, tax;
+    line.TaxCode = Cut(o.TaxCode->AsString(), 4);
+    line.Dim1 = Cut(o.Dim1->AsString(), 12);
+    line.Dim2 = Cut(o.Dim2->AsString(), 12);
+    line.Dim3 = Cut(o.Dim3->AsString(), 12);
+    line.Account = Cut(o.Account->AsString(), 10);
+    line.JournalDate = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
+    line.CurrencyCode = head ? Cut(head->Obj().CurrencyCode->AsString(), 4) : std::string();
+    line.Exchange = head ? head->Obj().Exchange->AsFloat() : 1;
+    line.CurAmount = o.CurAmount->AsFloat();
+    line.Amount = o.Amount->AsFloat();
+    line.InputAmount = o.InputAmount->AsFloat();
+    // A line whose account is left to the user (a received line at a rate its expense account
+    // does not carry) keeps the VAT of its own code: never booked gross without its VAT.
+    line.CodeWithoutAccount = true;
+    if (!CreateTax(db, line, tax)) {
+      DeleteTaxLine(false);
+      PostIt();
+      return;
+    }
+    o.TaxGroup->SetAsInteger(line.TaxGroup);
+    o.TaxPercent->SetAsFloat(line.TaxPercent);
+    if (IsZero(line.TaxPercent)) {
+      PostIt();
+      return;
+    }
+    o.Code_->SetAsInteger(line.Code);
+    o.CurAmount->SetAsFloat(line.CurAmount);
+    PostIt();
+    AddEditTaxLine(tax);
+    VSKRecordWasPosted = true;
+  });
 }
 
 namespace {

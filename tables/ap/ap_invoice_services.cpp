@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -62,15 +63,13 @@ bool ChangeGeUBLMessageProcessStatus(TzvDefaultDatabase& db, int32_t messageReco
   TzvTable& heads = MessageHeads(db);
   if (!FindMessage(heads, messageRecordId)) return false;
   heads.Edit();
-  try {
-    heads.FieldByNameZv("MessageProcessStatus")->SetAsInteger(newStatus);
-    // A message set back to received waits to be imported again: where it goes is open again.
-    if (newStatus == 0) heads.FieldByNameZv("MessageDestination")->SetAsInteger(0);
-    heads.Post();
-  } catch (...) {
-    heads.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { heads.Cancel(); });
+  heads.FieldByNameZv("MessageProcessStatus")->SetAsInteger(newStatus);
+  // A message set back to received waits to be imported again: where it goes is open again.
+  if (newStatus == 0) heads.FieldByNameZv("MessageDestination")->SetAsInteger(0);
+  heads.Post();
+  undo.KeepChanges();
   return true;
 }
 

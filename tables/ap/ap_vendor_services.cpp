@@ -1,6 +1,7 @@
 #include "tables/ap/ap_vendor_services.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -31,23 +32,21 @@ void CreateFromNationVendor(TzvDefaultDatabase& db, const std::string& number, _
   _TTableAPVendor& vendors =
       shared ? static_cast<_TTableAPVendor&>(db.SharedTable(IDTABLEAPVENDORS)) : *vendorTable;
   if (shared) vendors.Insert();
-  try {
-    APVendorObject& o = vendors.Obj();
-    NationObject& n = nation.Obj();
-    o.Number->SetAsString(_BOff(number));
-    if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
-    o.Name->SetAsString(n.Name->GetDisplayText());
-    if (const std::string gender = _BOff_(n.Gender->AsString());
-        gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
-      o.Gender->SetAsInteger(gender[0] - '0');
-    o.Address1->SetAsString(n.Address->GetDisplayText());
-    o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
-    if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
-    if (shared) vendors.Post();
-  } catch (...) {
-    if (shared) vendors.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (shared) vendors.Cancel(); });
+  APVendorObject& o = vendors.Obj();
+  NationObject& n = nation.Obj();
+  o.Number->SetAsString(_BOff(number));
+  if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
+  o.Name->SetAsString(n.Name->GetDisplayText());
+  if (const std::string gender = _BOff_(n.Gender->AsString());
+      gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
+    o.Gender->SetAsInteger(gender[0] - '0');
+  o.Address1->SetAsString(n.Address->GetDisplayText());
+  o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
+  if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
+  if (shared) vendors.Post();
+  undo.KeepChanges();
 }
 
 bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNumber, double& balance) {

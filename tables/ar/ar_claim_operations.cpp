@@ -4,6 +4,7 @@
 
 #include "dataset/field.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/convert.h"
@@ -80,14 +81,12 @@ bool ARBSSClaimAlreadyPaid(TzvDefaultDatabase& db, int32_t claimNumber, const st
   paid.SetIndexNumber(1);
   paid.SetRange({Variant(claimNumber)}, {Variant(claimNumber)});
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { paid.CancelRange(); });
     for (paid.First(); !paid.Eof() && !found; paid.Next())
       found = paid.FieldByNameZv("CSSNumber")->AsString() == cssNumber;
-  } catch (...) {
-    paid.CancelRange();
-    throw;
   }
-  paid.CancelRange();
   return found;
 }
 
@@ -120,14 +119,12 @@ void SetSveitPaymentMode(TzvDefaultDatabase& db, std::string& paymMode, const st
   // The first mode of the customer's posting group, in the order of the modes.
   modes.SetRange({Variant(custNumber), Variant(ledgerCode)}, {Variant(custNumber), Variant(ledgerCode)});
   std::string mode;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { modes.CancelRange(); });
     modes.First();
     if (!modes.Eof()) mode = modes.FieldByNameZv("PaymentMode")->AsString();
-  } catch (...) {
-    modes.CancelRange();
-    throw;
   }
-  modes.CancelRange();
   if (!IsBlank(mode)) paymMode = mode;
 }
 
@@ -212,15 +209,10 @@ void CopyAfterHeader(TzvTable& from, TzvTable& to) {
 
 template <class F>
 void InRange(TzvTable& t, const std::vector<Variant>& key, F&& visit) {
-  t.SetRange(key, key);
-  try {
-    for (t.First(); !t.Eof(); t.Next())
-      if (visit(t)) break;
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore(t);
+  restore.Range(key, key);
+  for (t.First(); !t.Eof(); t.Next())
+    if (visit(t)) break;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tables/ar/ar_collections.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -160,15 +161,11 @@ ARTransObject& _TTableARCollectionLine::GetARTransObj() {
 void _TTableARCollectionLine::AssignObjValues(ARCollectionLineObject& fromObj, ARCollectionObject& head) {
   ARCollectionLineObject& o = *fObj;
   LockDatachangeEvent();
-  try {
-    AssignValues(fromObj, -1);
-    o.HeadId->SetAsInteger(head.RecordId->AsInteger());
-    o.Customer->SetAsString(head.Customer->AsString());
-  } catch (...) {
-    UnLockDatachangeEvent();
-    throw;
-  }
-  UnLockDatachangeEvent();
+  TzvTableState restore;
+  restore.OnExit([&] { UnLockDatachangeEvent(); });
+  AssignValues(fromObj, -1);
+  o.HeadId->SetAsInteger(head.RecordId->AsInteger());
+  o.Customer->SetAsString(head.Customer->AsString());
 }
 
 }  // namespace zv

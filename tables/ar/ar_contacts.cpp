@@ -1,6 +1,7 @@
 #include "tables/ar/ar_contacts.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -223,17 +224,12 @@ void _TTableARWorkPlace::ActivateMemberCount() {
   fMemberCount.clear();
   TzvTable& careers = GetDefaultDatabase(*this).SharedTable(IDTABLEORMEMCAREER);
   careers.SetIndexNumber(6);
-  careers.SetRange({Variant(0)}, {Variant(0)});
-  try {
-    TzvField* company = careers.FieldByNameZv("Company");
-    TzvField* workplace = careers.FieldByNameZv("Workplace");
-    for (careers.First(); !careers.Eof(); careers.Next())
-      ++fMemberCount[company->DisplayText() + "\t" + workplace->DisplayText()];
-  } catch (...) {
-    careers.CancelRange();
-    throw;
-  }
-  careers.CancelRange();
+  TzvTableState restore(careers);
+  restore.Range({Variant(0)}, {Variant(0)});
+  TzvField* company = careers.FieldByNameZv("Company");
+  TzvField* workplace = careers.FieldByNameZv("Workplace");
+  for (careers.First(); !careers.Eof(); careers.Next())
+    ++fMemberCount[company->DisplayText() + "\t" + workplace->DisplayText()];
 }
 
 void _TTableARWorkPlace::Validate(std::vector<std::string>* warningMessage) {

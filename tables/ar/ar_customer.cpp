@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -198,14 +199,12 @@ void _TTableARCustomer::DoOnLookupfields() {
     const std::vector<Variant> key = {Variant(o.Number->AsString()), Variant(0)};
     balance.SetRange(key, key);
     double sum = 0;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { balance.CancelRange(); });
       for (balance.First(); !balance.Eof(); balance.Next())
         for (int m = 1; m <= 12; ++m) sum += balance.GetDebet(m)->AsFloat() - balance.GetCredit(m)->AsFloat();
-    } catch (...) {
-      balance.CancelRange();
-      throw;
     }
-    balance.CancelRange();
     ArSetAmountDecimals(db, f, true);
     f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
   }
@@ -218,16 +217,12 @@ void _TTableARCustomer::DoOnLookupfields() {
   static thread_local bool readingProfiles = false;
   if (!readingProfiles && UBLSendInvoiceVisible(db)) {
     readingProfiles = true;
-    try {
-      const char* profiles[] = {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"};
-      for (int32_t kind = 0; kind < 2; ++kind)
-        if (TzvField* f = active(profiles[kind]))
-          f->SetAsString(gPreferredProfileIdentifier(db, o.Number->AsString(), kind));
-    } catch (...) {
-      readingProfiles = false;
-      throw;
-    }
-    readingProfiles = false;
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { readingProfiles = false; });
+    const char* profiles[] = {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"};
+    for (int32_t kind = 0; kind < 2; ++kind)
+      if (TzvField* f = active(profiles[kind]))
+        f->SetAsString(gPreferredProfileIdentifier(db, o.Number->AsString(), kind));
   }
   if (TzvField* f = active("ReminderMemo"))
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));

@@ -7,6 +7,7 @@
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
@@ -74,14 +75,9 @@ const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "
 // Deletes every record of the range on the index, cancelling the range however the walk ends.
 void ARCustomerPostDeleteRange(TzvTable& table, int index, const std::vector<Variant>& key) {
   table.SetIndexNumber(index);
-  table.SetRange(key, key);
-  try {
-    for (table.First(); !table.Eof();) table.Delete();
-  } catch (...) {
-    table.CancelRange();
-    throw;
-  }
-  table.CancelRange();
+  TzvTableState restore(table);
+  restore.Range(key, key);
+  for (table.First(); !table.Eof();) table.Delete();
 }
 
 template <class T>
@@ -182,24 +178,19 @@ void _TTableARCustomer::UpdateMemberFees() {
   TzvTable& fees = *feeTable;
   fees.SetIndexNumber(1);
   const std::string number = o.Number->AsString();
-  fees.SetRange({Variant(number)}, {Variant(number)});
-  try {
-    for (fees.First(); !fees.Eof(); fees.Next()) {
-      TzvField* memberName = fees.FieldByNameZv("MemberName");
-      TzvField* doNotCallField = fees.FieldByNameZv("IsDoNotCall");
-      const bool nameDiffers = memberName->AsString() != name;
-      const bool callDiffers = doNotCallField->AsBoolean() != doNotCall;
-      if (!nameDiffers && !callDiffers) continue;
-      fees.Edit();
-      if (nameDiffers) memberName->SetAsString(name);
-      if (callDiffers) doNotCallField->SetAsBoolean(doNotCall);
-      fees.Post();
-    }
-  } catch (...) {
-    fees.CancelRange();
-    throw;
+  TzvTableState giveBack(fees);
+  giveBack.Range({Variant(number)}, {Variant(number)});
+  for (fees.First(); !fees.Eof(); fees.Next()) {
+    TzvField* memberName = fees.FieldByNameZv("MemberName");
+    TzvField* doNotCallField = fees.FieldByNameZv("IsDoNotCall");
+    const bool nameDiffers = memberName->AsString() != name;
+    const bool callDiffers = doNotCallField->AsBoolean() != doNotCall;
+    if (!nameDiffers && !callDiffers) continue;
+    fees.Edit();
+    if (nameDiffers) memberName->SetAsString(name);
+    if (callDiffers) doNotCallField->SetAsBoolean(doNotCall);
+    fees.Post();
   }
-  fees.CancelRange();
 }
 
 void _TTableARCustomer::InternalPost() {
@@ -234,31 +225,27 @@ void _TTableARCustomer::InternalPost() {
     fCheckIfProspectExists = true;
     fUpdatingFromORMemberFee = false;
   };
-  try {
-    RunInTransaction(Database(), [&] {
-      if (!inserting && !fUpdatingFromORMemberFee &&
-          (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))
-        UpdateMemberFees();
-      const bool qualityChanged = QualityCheckModified();
-      TzvRecordTable::InternalPost();
-      const int32_t recordId = o.RecordId->AsInteger();
-      if (memoChanged)
-        InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
-      CreateLinkTables();
-      auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
-      auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
-      TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
-      if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
-      if (inserting && db.GetGeCtrlNumber(kCreateJobOnNewCustomer) != 0) gCreateNewJob(db, o, "", "");
-      // The mirror writes the other companies inside this transaction: the post and every mirror
-      // of it are kept together or not at all, whatever fails or dies before the commit.
-      DoIfdefsBeforePost();
-    });
-  } catch (...) {
-    reset();
-    throw;
-  }
-  reset();
+  TzvTableState restore;
+  restore.OnExit([&] { reset(); });
+  RunInTransaction(Database(), [&] {
+    if (!inserting && !fUpdatingFromORMemberFee &&
+        (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))
+      UpdateMemberFees();
+    const bool qualityChanged = QualityCheckModified();
+    TzvRecordTable::InternalPost();
+    const int32_t recordId = o.RecordId->AsInteger();
+    if (memoChanged)
+      InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
+    CreateLinkTables();
+    auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
+    auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
+    TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
+    if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
+    if (inserting && db.GetGeCtrlNumber(kCreateJobOnNewCustomer) != 0) gCreateNewJob(db, o, "", "");
+    // The mirror writes the other companies inside this transaction: the post and every mirror
+    // of it are kept together or not at all, whatever fails or dies before the commit.
+    DoIfdefsBeforePost();
+  });
 }
 
 void _TTableARCustomer::DoIfdefsBeforePost() {
@@ -335,8 +322,9 @@ void _TTableARCustomer::InternalDelete() {
     // Subscribers of the number that keep contact data of their own stay.
     auto& persons = static_cast<_TTableGePerson&>(table(9));
     persons.SetIndexNumber(1);
-    persons.SetRange({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});
-    try {
+    {
+      TzvTableState restore(persons);
+      restore.Range({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});
       for (persons.First(); !persons.Eof();) {
         if (StringMin(_BOff_(persons.Obj().AliasNumber->AsString()), _BOff_(number)) == 0 &&
             persons.Obj().UseARCustContactInfo->AsBoolean())
@@ -344,11 +332,7 @@ void _TTableARCustomer::InternalDelete() {
         else
           persons.Next();
       }
-    } catch (...) {
-      persons.CancelRange();
-      throw;
     }
-    persons.CancelRange();
     ARCustomerPostDeleteRange(table(7), 1, {Variant(number)});
     switch (kind) {
       case _cbCRTCustomer: TableDeleteGePersonLink(db, kLinkCustomers, number); break;

@@ -1,6 +1,7 @@
 #include "tables/ar/ar_giro_factoring.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 
@@ -127,13 +128,11 @@ bool _TTableARGiroHead::DetailNeedRefresh() {
   const int32_t date = fObj->GiroDate->AsInteger();
   const TDataSetState saved = SetTempState(dsOldValue);
   bool changed = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     changed = fObj->Customer->AsString() != customer || fObj->GiroDate->AsInteger() != date;
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   return changed;
 }
 

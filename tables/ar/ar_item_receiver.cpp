@@ -2,6 +2,7 @@
 
 #include "engine/external_database.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -72,13 +73,11 @@ std::string _TTableARItemReceiver::OldText(TzvField* field) {
   if (State() == dsInsert) return {};
   const TDataSetState saved = SetTempState(dsOldValue);
   std::string text;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     text = field->AsString();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "tables/ar/ar_operations.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -76,28 +77,26 @@ void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number,
   const bool shared = customerTable == nullptr;
   _TTableARCustomer& customers = shared ? Customers(db) : *customerTable;
   if (shared) customers.Insert();
-  try {
-    ARCustomerObject& o = customers.Obj();
-    const NationObject& n = nation.Obj();
-    o.RecType->SetAsInteger(recType);
-    o.Number->SetAsString(_BOff(number));
-    if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
-    o.Name->SetAsString(n.Name->GetDisplayText());
-    // Gender 3 in the register is a legal person, which the customer's gender does not know.
-    if (const std::string gender = _BOff_(n.Gender->AsString());
-        gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
-      o.Gender->SetAsInteger(gender[0] - '0');
-    o.Address1->SetAsString(n.Address->GetDisplayText());
-    o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
-    if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
-    if (const std::string isat = n.ISATNumber->AsString(); !isat.empty()) o.ISATNumber->SetAsString(isat);
-    if (const std::string country = n.Citizenship->AsString(); !country.empty())
-      o.CountryCode->SetAsString(country);
-    if (shared) customers.Post();
-  } catch (...) {
-    if (shared) customers.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (shared) customers.Cancel(); });
+  ARCustomerObject& o = customers.Obj();
+  const NationObject& n = nation.Obj();
+  o.RecType->SetAsInteger(recType);
+  o.Number->SetAsString(_BOff(number));
+  if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
+  o.Name->SetAsString(n.Name->GetDisplayText());
+  // Gender 3 in the register is a legal person, which the customer's gender does not know.
+  if (const std::string gender = _BOff_(n.Gender->AsString());
+      gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
+    o.Gender->SetAsInteger(gender[0] - '0');
+  o.Address1->SetAsString(n.Address->GetDisplayText());
+  o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
+  if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
+  if (const std::string isat = n.ISATNumber->AsString(); !isat.empty()) o.ISATNumber->SetAsString(isat);
+  if (const std::string country = n.Citizenship->AsString(); !country.empty())
+    o.CountryCode->SetAsString(country);
+  if (shared) customers.Post();
+  undo.KeepChanges();
 }
 
 void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
@@ -105,15 +104,13 @@ void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number,
   if (FindCustomer(db, number)) return;
   _TTableARCustomer& customers = Customers(db);
   customers.Insert();
-  try {
-    customers.Obj().RecType->SetAsInteger(recType);
-    customers.Obj().Number->SetAsString(number);
-    customers.Obj().Name->SetAsString(name);
-    customers.Post();
-  } catch (...) {
-    customers.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { customers.Cancel(); });
+  customers.Obj().RecType->SetAsInteger(recType);
+  customers.Obj().Number->SetAsString(number);
+  customers.Obj().Name->SetAsString(name);
+  customers.Post();
+  undo.KeepChanges();
 }
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {
@@ -189,18 +186,16 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   settleTable.SetRange({Variant(settledId)}, {Variant(settledId)});
   int32_t group = 0;
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { settleTable.CancelRange(); });
     for (settleTable.First(); !settleTable.Eof(); settleTable.Next())
       if (settleTable.OriginId()->AsInteger() == recordId) {
         group = settleTable.GroupId()->AsInteger();
         found = true;
         break;
       }
-  } catch (...) {
-    settleTable.CancelRange();
-    throw;
   }
-  settleTable.CancelRange();
   if (!found) return;
   TzvField* settleCur = transTable.FieldByNameZv("SettleCurAmount");
   TzvField* curAmount = transTable.FieldByNameZv("CurAmount");
@@ -210,35 +205,31 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   RunInTransaction(settleTable.Database(), [&] {
     settleTable.SetIndexNumber(2);
     settleTable.SetRange({Variant(group)}, {Variant(group)});
-    try {
-      for (settleTable.First(); !settleTable.Eof();) {
-        if (settleTable.OriginId()->AsInteger() != recordId &&
-            transTable.Findkey({Variant(settleTable.OriginId()->AsInteger())})) {
-          transTable.Edit();
-          try {
-            settleCur->SetAsFloat(settleCur->AsFloat() - settleTable.SettlementCurAmount()->AsFloat());
-            // Not zero once rounded to the decimals the field shows.
-            const bool left = RoundNumber(settleCur->AsFloat(), static_cast<int16_t>(settleCur->Decimals)) != 0;
-            if (left) {
-              settledType->SetAsInteger(1);
-            } else if (NotZero(curAmount->AsFloat())) {
-              settledType->SetAsInteger(0);
-              settleAmount->SetAsFloat(0);
-              settleCur->SetAsFloat(0);
-              settleIdField->SetAsInteger(0);
-            }
-            transTable.Post();
-          } catch (...) {
-            transTable.Cancel();
-            throw;
-          }
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { settleTable.CancelRange(); });
+    for (settleTable.First(); !settleTable.Eof();) {
+      if (settleTable.OriginId()->AsInteger() != recordId &&
+          transTable.Findkey({Variant(settleTable.OriginId()->AsInteger())})) {
+        transTable.Edit();
+        TzvTableState undo;
+        undo.OnExit([&] { transTable.Cancel(); });
+        settleCur->SetAsFloat(settleCur->AsFloat() - settleTable.SettlementCurAmount()->AsFloat());
+        // Not zero once rounded to the decimals the field shows.
+        const bool left = RoundNumber(settleCur->AsFloat(), static_cast<int16_t>(settleCur->Decimals)) != 0;
+        if (left) {
+          settledType->SetAsInteger(1);
+        } else if (NotZero(curAmount->AsFloat())) {
+          settledType->SetAsInteger(0);
+          settleAmount->SetAsFloat(0);
+          settleCur->SetAsFloat(0);
+          settleIdField->SetAsInteger(0);
         }
-        settleTable.Delete();
+        transTable.Post();
+        undo.KeepChanges();
       }
-    } catch (...) {
-      settleTable.CancelRange();
-      throw;
+      settleTable.Delete();
     }
+    giveBack.KeepChanges();
     settleTable.CancelRange();
   });
 }

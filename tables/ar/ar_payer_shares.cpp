@@ -2,6 +2,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -26,7 +27,9 @@ double Lookup(TzvDefaultDatabase& db, int index, const std::string& first, const
   shares.SetRange({Variant(first), Variant(second), Variant(static_cast<int32_t>(date))},
                   {Variant(first), Variant(second)});
   double result = 0;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { shares.CancelRange(); });
     for (shares.First(); !shares.Eof(); shares.Next()) {
       if (!discountGroup.empty() && Code(shares, "DiscountGroupId") != discountGroup) continue;
       if (shares.FieldByNameZv("CustomerPriceType")->AsInteger() == customerKind &&
@@ -37,11 +40,7 @@ double Lookup(TzvDefaultDatabase& db, int index, const std::string& first, const
       }
       break;
     }
-  } catch (...) {
-    shares.CancelRange();
-    throw;
   }
-  shares.CancelRange();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "tables/ar/ar_posted_claims.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -71,14 +72,9 @@ constexpr int32_t kSetClaimBankNumber = 16641;            // AR-BANKSERVICESYSTE
 template <class F>
 void ForClaim(TzvTable& t, int index, int32_t claimNumber, F&& visit) {
   t.SetIndexNumber(index);
-  t.SetRange({Variant(claimNumber)}, {Variant(claimNumber)});
-  try {
-    for (t.First(); !t.Eof(); t.Next()) visit(t);
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore(t);
+  restore.Range({Variant(claimNumber)}, {Variant(claimNumber)});
+  for (t.First(); !t.Eof(); t.Next()) visit(t);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
@@ -108,18 +109,14 @@ void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t t
     const std::vector<Variant> key{Variant(IDTABLECRMPROSPECTS), Variant(prospectRecordId)};
     t.SetRange(key, key);
     // Each moved row leaves the range: start again at its first.
-    try {
-      for (t.First(); !t.Eof(); t.First()) {
-        t.Edit();
-        t.FieldByName("TableId")->SetAsInteger(tableId);
-        t.FieldByName("TableRecordId")->SetAsInteger(recordId);
-        t.Post();
-      }
-    } catch (...) {
-      t.CancelRange();
-      throw;
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { t.CancelRange(); });
+    for (t.First(); !t.Eof(); t.First()) {
+      t.Edit();
+      t.FieldByName("TableId")->SetAsInteger(tableId);
+      t.FieldByName("TableRecordId")->SetAsInteger(recordId);
+      t.Post();
     }
-    t.CancelRange();
   }
 }
 
@@ -127,19 +124,14 @@ void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t t
 void MoveParty(TzvTable& t, int index, const char* kindField, const char* numberField, int32_t kind,
                const std::string& number, int32_t newKind, const std::string& newNumber) {
   t.SetIndexNumber(index);
-  t.SetRange({Variant(kind), Variant(number)}, {Variant(kind), Variant(number)});
-  try {
-    for (t.First(); !t.Eof(); t.First()) {
-      t.Edit();
-      t.FieldByName(kindField)->SetAsInteger(newKind);
-      t.FieldByName(numberField)->SetAsString(newNumber);
-      t.Post();
-    }
-  } catch (...) {
-    t.CancelRange();
-    throw;
+  TzvTableState giveBack(t);
+  giveBack.Range({Variant(kind), Variant(number)}, {Variant(kind), Variant(number)});
+  for (t.First(); !t.Eof(); t.First()) {
+    t.Edit();
+    t.FieldByName(kindField)->SetAsInteger(newKind);
+    t.FieldByName(numberField)->SetAsString(newNumber);
+    t.Post();
   }
-  t.CancelRange();
 }
 
 }  // namespace

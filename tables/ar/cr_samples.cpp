@@ -1,6 +1,7 @@
 #include "tables/ar/cr_samples.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -63,17 +64,12 @@ void DeleteCRSampleActionLogg(TzvTable& table, int32_t sampleRecordId, int32_t l
   log.Open();
   log.SetIndexNumber(1);
   const Variant kind(static_cast<int>(_cbGeActionLoggLinkTypeCRM));
-  log.SetRange({kind, Variant(sampleRecordId)}, {kind, Variant(sampleRecordId)});
-  try {
-    for (log.First(); !log.Eof();) {
-      if (log.Obj().LinkLineId->AsInteger() == lineRecordId) log.Delete();
-      else log.Next();
-    }
-  } catch (...) {
-    log.CancelRange();
-    throw;
+  TzvTableState restore(log);
+  restore.Range({kind, Variant(sampleRecordId)}, {kind, Variant(sampleRecordId)});
+  for (log.First(); !log.Eof();) {
+    if (log.Obj().LinkLineId->AsInteger() == lineRecordId) log.Delete();
+    else log.Next();
   }
-  log.CancelRange();
 }
 
 // ---- the head
@@ -154,13 +150,11 @@ void _TTableCRSampleHead::EditFromLine() {
 void _TTableCRSampleHead::PostFromLine() {
   if (InPostProcess()) return;
   fInLinePost = true;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { fInLinePost = false; });
     Post();
-  } catch (...) {
-    fInLinePost = false;
-    throw;
   }
-  fInLinePost = false;
   if (fWasInEdit) {
     fWasInEdit = false;
     Edit();
@@ -229,7 +223,9 @@ std::string _TTableCRSampleLine::MemberShipNumber() {
   periods.SetIndexNumber(2);
   periods.SetRange({Variant(member)}, {Variant(member)});
   std::string number;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { periods.CancelRange(); });
     // From the latest end backwards; Prior on the first period leaves it and sets Bof.
     periods.Last();
     while (!periods.IsEmpty()) {
@@ -238,11 +234,7 @@ std::string _TTableCRSampleLine::MemberShipNumber() {
       periods.Prior();
       if (periods.Bof()) break;
     }
-  } catch (...) {
-    periods.CancelRange();
-    throw;
   }
-  periods.CancelRange();
   return number;
 }
 

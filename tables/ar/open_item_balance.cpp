@@ -84,23 +84,21 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
     FieldByNameZv("RecordType")->SetAsInteger(recordType);
     FieldByNameZv("Dim")->SetAsString(dim);
   }
-  try {
-    const bool debit = debCred == 0;
-    const double signedAmount = debit ? amount : -amount;
-    Add(debit ? GetDebet(month) : GetCredit(month), signedAmount);
-    if (TzvField* bucket = KindBucket(kind, debit, month)) Add(bucket, signedAmount);
-    if (State() == dsEdit && DropsEmptyRows() && AmountsAllZero()) {
-      // The last amount of the row taken out again (an entry moved away or deleted): a rebuild,
-      // which only adds the entries there are, would never make this row, so it goes.
-      Cancel();
-      Delete();
-    } else {
-      Post();
-    }
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] { Cancel(); });
+  const bool debit = debCred == 0;
+  const double signedAmount = debit ? amount : -amount;
+  Add(debit ? GetDebet(month) : GetCredit(month), signedAmount);
+  if (TzvField* bucket = KindBucket(kind, debit, month)) Add(bucket, signedAmount);
+  if (State() == dsEdit && DropsEmptyRows() && AmountsAllZero()) {
+    // The last amount of the row taken out again (an entry moved away or deleted): a rebuild,
+    // which only adds the entries there are, would never make this row, so it goes.
     Cancel();
-    throw;
+    Delete();
+  } else {
+    Post();
   }
+  undo.KeepChanges();
 }
 
 bool TzvOpenItemBalanceTable::AmountsAllZero() {

@@ -1,6 +1,7 @@
 #include "tables/ar/person_controller.h"
 
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "foundation/date_time.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
@@ -75,13 +76,11 @@ TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableCRProspect& pr
   const TzvDBTransactionType result = EditOrInsert(
       persons, kPersonProspect, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), skip);
   if (skip) return result;
-  try {
-    AssignProspectToGePerson(prospect, persons);
-    persons.Post();
-  } catch (...) {
-    CancelPending(persons);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(persons); });
+  AssignProspectToGePerson(prospect, persons);
+  persons.Post();
+  undo.KeepChanges();
   return result;
 }
 
@@ -97,14 +96,12 @@ TzvDBTransactionType TPersonController::InsertUpdateFromCustomer(_TTableARCustom
   const TzvDBTransactionType result =
       EditOrInsert(persons, personType, c.Number->AsString(), c.RecordModified->AsDateTime(), skip);
   if (skip) return result;
-  try {
-    AssignCustomerToGePerson(customer, persons);
-    persons.Obj().Inactive->SetAsBoolean(false);
-    persons.Post();
-  } catch (...) {
-    CancelPending(persons);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(persons); });
+  AssignCustomerToGePerson(customer, persons);
+  persons.Obj().Inactive->SetAsBoolean(false);
+  persons.Post();
+  undo.KeepChanges();
   return result;
 }
 
@@ -150,32 +147,32 @@ void TPersonController::UpdateGePerson(_TTableARCustomer& customer, _TTableGePer
     links.CancelRange();
     persons.SetSkipCustomerUpdate(false);
   };
-  try {
-    if (!persons.Active()) persons.Open();
-    if (!links.Active()) links.Open();
-    links.SetIndexNumber(5);
-    links.SetRange({Variant(kPersonCustomer), Variant(number)});
-    persons.SetIndexNumber(1);
-    for (links.First(); !links.Eof(); links.Next()) {
-      GePersonLinkObject& l = links.Obj();
-      if (!persons.Findkey({Variant(l.ToPersonType->AsInteger()), Variant(l.ToNumber->AsString())}))
-        continue;
-      GePersonObject& p = persons.Obj();
-      if (p.RecordId->AsInteger() == leaveOutRecordId) continue;
-      const bool syncAddress = p.SyncARCustGEPerAddresses->AsBoolean();
-      if (!syncAddress && !p.UseARCustContactInfo->AsBoolean()) continue;
-      persons.Edit();
-      if (syncAddress)
-        AssignCustomerAddressToGePerson(customer, persons);
-      else
-        AssignCustomerToGePerson(customer, persons);
-      persons.Post();
-    }
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     CancelPending(persons);
     restore();
-    throw;
+  });
+  if (!persons.Active()) persons.Open();
+  if (!links.Active()) links.Open();
+  links.SetIndexNumber(5);
+  links.SetRange({Variant(kPersonCustomer), Variant(number)});
+  persons.SetIndexNumber(1);
+  for (links.First(); !links.Eof(); links.Next()) {
+    GePersonLinkObject& l = links.Obj();
+    if (!persons.Findkey({Variant(l.ToPersonType->AsInteger()), Variant(l.ToNumber->AsString())}))
+      continue;
+    GePersonObject& p = persons.Obj();
+    if (p.RecordId->AsInteger() == leaveOutRecordId) continue;
+    const bool syncAddress = p.SyncARCustGEPerAddresses->AsBoolean();
+    if (!syncAddress && !p.UseARCustContactInfo->AsBoolean()) continue;
+    persons.Edit();
+    if (syncAddress)
+      AssignCustomerAddressToGePerson(customer, persons);
+    else
+      AssignCustomerToGePerson(customer, persons);
+    persons.Post();
   }
+  undo.KeepChanges();
   restore();
 }
 

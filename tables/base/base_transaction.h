@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/database.h"
+#include "engine/table_state.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -13,12 +14,10 @@ template <class F>
 void RunInTransaction(TzvDatabase* database, F&& work) {
   if (database == nullptr) throw Exception("No database for the transaction");
   database->StartTransaction();
-  try {
-    work();
-  } catch (...) {
-    database->Rollback();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { database->Rollback(); });
+  work();
+  undo.KeepChanges();
   database->Commit();
 }
 

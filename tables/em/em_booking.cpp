@@ -689,14 +689,10 @@ void _TTableEMBooking::InternalPost() {
   if (!inserting) {
     maxModified = o.MaxParticipants->Modified();
     const TDataSetState saved = SetTempState(dsOldValue);
-    try {
-      old = {o.DateFrom->AsFloat(), o.DateTo->AsFloat(), o.Exchange->AsFloat(), o.CurrencyCode->AsString(),
-             o.BookingNumber->AsString()};
-    } catch (...) {
-      RestoreState(saved);
-      throw;
-    }
-    RestoreState(saved);
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
+    old = {o.DateFrom->AsFloat(), o.DateTo->AsFloat(), o.Exchange->AsFloat(), o.CurrencyCode->AsString(),
+           o.BookingNumber->AsString()};
   }
   const double from = o.DateFrom->AsFloat(), to = o.DateTo->AsFloat();
   const bool datesChanged = !inserting && (old.DateFrom != from || old.DateTo != to);

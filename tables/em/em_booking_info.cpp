@@ -151,14 +151,12 @@ void EMCreateCRMProcpects(TzvDefaultDatabase& db, const std::string& number, con
   t.SetIndexNumber(kProspectsByIdNumber);
   if (t.Findkey({Variant(number)})) return;
   t.Insert();
-  try {
-    t.FieldByNameZv("IdNumber")->SetAsString(number);
-    t.FieldByNameZv("FullName")->SetAsString(name);
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsInsert) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+  t.FieldByNameZv("IdNumber")->SetAsString(number);
+  t.FieldByNameZv("FullName")->SetAsString(name);
+  t.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

@@ -44,14 +44,12 @@ bool OnRoom(TzvDefaultDatabase& db, const std::string& bookingNumber, int32_t ho
 
 void ChangeLinkCount(TzvTable& t, int32_t delta) {
   t.Edit();
-  try {
-    TzvField* count = t.FieldByNameZv("ResourceLinkCount");
-    count->SetAsInteger(count->AsInteger() + delta);
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsEdit) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
+  TzvField* count = t.FieldByNameZv("ResourceLinkCount");
+  count->SetAsInteger(count->AsInteger() + delta);
+  t.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace

@@ -602,18 +602,16 @@ void _TTableEMParticipants::WritePersonToCustomer(TCRMPerson& person, const std:
     customers.Insert();
     customers.FieldByNameZv("Number")->SetAsString(number);
   }
-  try {
-    for (const TPersonColumn& c : kPersonColumns) {
-      TzvField* f = person.Field(c.Column);
-      if (f == nullptr || !f->Modified()) continue;
-      const std::string value = c.Column == TCRMPerson::kCountry ? ISLUppercaseString(f->AsString()) : f->AsString();
-      customers.FieldByNameZv(c.CustomerField)->SetAsString(value);
-    }
-    customers.Post();
-  } catch (...) {
-    if (customers.State() == dsEdit || customers.State() == dsInsert) customers.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (customers.State() == dsEdit || customers.State() == dsInsert) customers.Cancel(); });
+  for (const TPersonColumn& c : kPersonColumns) {
+    TzvField* f = person.Field(c.Column);
+    if (f == nullptr || !f->Modified()) continue;
+    const std::string value = c.Column == TCRMPerson::kCountry ? ISLUppercaseString(f->AsString()) : f->AsString();
+    customers.FieldByNameZv(c.CustomerField)->SetAsString(value);
   }
+  customers.Post();
+  undo.KeepChanges();
 }
 
 void _TTableEMParticipants::InternalPost() {

@@ -32,15 +32,13 @@ bool UpdateEMBookingSaleLine(TzvDefaultDatabase& db, int32_t bookingRecId, int32
   for (t.First(); !t.Eof(); t.Next()) {
     if (t.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced) continue;
     t.Edit();
-    try {
-      t.FieldByNameZv("SalesPerson")->SetAsString(salesPerson);
-      if (discountType == 0) t.FieldByNameZv("ItemDiscountPercent")->SetAsFloat(discount);
-      if (discountType == 1) t.FieldByNameZv("ItemDiscountWithTax")->SetAsFloat(discount);
-      t.Post();
-    } catch (...) {
-      if (t.State() == dsEdit) t.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
+    t.FieldByNameZv("SalesPerson")->SetAsString(salesPerson);
+    if (discountType == 0) t.FieldByNameZv("ItemDiscountPercent")->SetAsFloat(discount);
+    if (discountType == 1) t.FieldByNameZv("ItemDiscountWithTax")->SetAsFloat(discount);
+    t.Post();
+    undo.KeepChanges();
     changed = true;
   }
   return changed;
@@ -68,14 +66,12 @@ int32_t UpdateEMBookingSaleLinesInvoiceLink(TzvDefaultDatabase& db, int32_t soHe
       SetRefreshBookingPending(db, booking, true);
       if (!second.Findkey({Variant(id)})) continue;
       second.Edit();
-      try {
-        second.FieldByNameZv("InvoiceStatus")->SetAsInteger(invoiceStatusTo);
-        second.FieldByNameZv("SoHeadRecId")->SetAsInteger(soHeadRecIdTo);
-        second.Post();
-      } catch (...) {
-        if (second.State() == dsEdit) second.Cancel();
-        throw;
-      }
+      TzvTableState undo;
+      undo.OnExit([&] { if (second.State() == dsEdit) second.Cancel(); });
+      second.FieldByNameZv("InvoiceStatus")->SetAsInteger(invoiceStatusTo);
+      second.FieldByNameZv("SoHeadRecId")->SetAsInteger(soHeadRecIdTo);
+      second.Post();
+      undo.KeepChanges();
       ++moved;
     }
   });
@@ -117,13 +113,11 @@ void SetRefreshBookingPending(TzvDefaultDatabase& db, int32_t bookingRecId, bool
   TzvField* flag = t.FieldByNameZv("RefreshBookingPending");
   if (flag->AsBoolean() == refreshBookingPending) return;
   t.Edit();
-  try {
-    flag->SetAsBoolean(refreshBookingPending);
-    t.Post();
-  } catch (...) {
-    if (t.State() == dsEdit) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
+  flag->SetAsBoolean(refreshBookingPending);
+  t.Post();
+  undo.KeepChanges();
 }
 
 bool IsRefreshBookingPending(TzvDefaultDatabase& db, int32_t bookingRecId) {

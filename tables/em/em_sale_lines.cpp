@@ -569,19 +569,17 @@ void CreateEMBookingSaleLine(TzvTable& target, TzvTable& source, const std::stri
                              const std::string& resourceCode) {
   auto copy = [&](const char* name) { target.FieldByNameZv(name)->SetAsVariant(source.FieldByNameZv(name)->AsVariant()); };
   target.Insert();
-  try {
-    for (const char* name : {"BookingRecordId", "CurrencyCode", "Exchange"}) copy(name);
-    target.FieldByNameZv("ItemCode")->SetAsString(itemCode);
-    target.FieldByNameZv("ResourceCode")->SetAsString(resourceCode);
-    for (const char* name : {"SalesPerson", "Customer", "ResourceGroupId", "PriceRecId", "Quantity", "IncludedInPrice",
-                             "DateFrom", "DateTo", "Origin", "OriginHeadID", "OriginLineID"})
-      copy(name);
-    target.FieldByNameZv("AddTime")->SetAsFloat(LocalNow());
-    target.Post();
-  } catch (...) {
-    if (target.State() == dsInsert) target.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (target.State() == dsInsert) target.Cancel(); });
+  for (const char* name : {"BookingRecordId", "CurrencyCode", "Exchange"}) copy(name);
+  target.FieldByNameZv("ItemCode")->SetAsString(itemCode);
+  target.FieldByNameZv("ResourceCode")->SetAsString(resourceCode);
+  for (const char* name : {"SalesPerson", "Customer", "ResourceGroupId", "PriceRecId", "Quantity", "IncludedInPrice",
+                           "DateFrom", "DateTo", "Origin", "OriginHeadID", "OriginLineID"})
+    copy(name);
+  target.FieldByNameZv("AddTime")->SetAsFloat(LocalNow());
+  target.Post();
+  undo.KeepChanges();
 }
 
 int32_t CreateEMBookingSaleLine(TzvDefaultDatabase& db, TzvTable& source, const std::string& itemCode,

@@ -5,6 +5,7 @@
 #include "engine/database.h"
 #include "engine/field_support.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -104,14 +105,9 @@ void TBlobManager::SaveLines(const std::string& stream, int32_t headId) {
     lines.Post();
   }
   // A shorter file than the one stored before leaves none of the old content behind.
-  lines.SetRange({Variant(headId), Variant(sequence)}, {Variant(headId), Variant(INT32_MAX)});
-  try {
-    for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
-  } catch (...) {
-    lines.CancelRange();
-    throw;
-  }
-  lines.CancelRange();
+  TzvTableState restore(lines);
+  restore.Range({Variant(headId), Variant(sequence)}, {Variant(headId), Variant(INT32_MAX)});
+  for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
 }
 
 int32_t TBlobManager::Save(const std::string& stream, const std::vector<Variant>& key,
@@ -170,19 +166,16 @@ std::string TBlobManager::LoadLines(std::string& stream) {
   stream.clear();
   TzvTable& lines = *fTableGeMemoLine;
   lines.SetIndexNumber(0);
-  lines.SetRange({Variant(headId)}, {Variant(headId)});
-  try {
+  {
+    TzvTableState restore(lines);
+    restore.Range({Variant(headId)}, {Variant(headId)});
     std::string block(kMemoLineBytes, '\0');
     for (lines.First(); !lines.Eof(); lines.Next()) {
       int size = kMemoLineBytes;
       Line(lines).TheMemo->GetBlobData(block.data(), size);
       stream.append(block.data(), static_cast<size_t>(std::min(size, kMemoLineBytes)));
     }
-  } catch (...) {
-    lines.CancelRange();
-    throw;
   }
-  lines.CancelRange();
   return extension;
 }
 
@@ -233,7 +226,9 @@ std::unique_ptr<TBlobList> TBlobManager::GetBlobList(int32_t tableRecordID, int3
   heads.SetRange({Variant(std::string()), Variant(tableRecordID), Variant(miscID)},
                  {Variant(highest), Variant(tableRecordID), Variant(miscID)});
   auto list = std::make_unique<TBlobList>();
-  try {
+  {
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { heads.CancelRange(); });
     for (heads.First(); !heads.Eof(); heads.Next()) {
       GeMemoHeadObject& o = Head(heads);
       // The range runs over the whole key: heads of other records can lie inside it.
@@ -247,11 +242,7 @@ std::unique_ptr<TBlobList> TBlobManager::GetBlobList(int32_t tableRecordID, int3
       item->MiscID = miscID;
       list->push_back(std::move(item));
     }
-  } catch (...) {
-    heads.CancelRange();
-    throw;
   }
-  heads.CancelRange();
   if (list->empty()) return nullptr;
   return list;
 }
@@ -270,15 +261,11 @@ void TBlobManager::OpenBlob(const std::string& idString, int32_t tableRecordId, 
 
 void AddBlobToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
                      std::unique_ptr<std::string>& fileStream, const std::string& fileName) {
-  try {
-    TBlobManager manager(false, &db);
-    manager.SaveBlob(fileStream ? *fileStream : std::string(), fileName, tableRecordID,
-                     FileNameExtension(fileName), tableID, std::string(), 1);
-  } catch (...) {
-    fileStream.reset();
-    throw;
-  }
-  fileStream.reset();
+  TzvTableState restore;
+  restore.OnExit([&] { fileStream.reset(); });
+  TBlobManager manager(false, &db);
+  manager.SaveBlob(fileStream ? *fileStream : std::string(), fileName, tableRecordID,
+                   FileNameExtension(fileName), tableID, std::string(), 1);
 }
 
 void GetBlobFromRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,

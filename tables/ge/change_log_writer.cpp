@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/field_support.h"
+#include "engine/table_state.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -211,30 +212,26 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
 
   _TTableGeChangeHead* head = GetGeChangeHeadTable(db);
   head->Insert();
-  try {
-    GEChangeHeadObject& h = head->Obj();
-    h.TableId->SetAsInteger(table.TableID());
-    h.EntryID->SetAsString(key);
-    h.EntryName->SetAsString(name);
-    h.Method->SetAsInteger(isDelete ? 1 : 0);
-    h.EntryRecordID->SetAsInteger(entryRecordId);
-    head->Post();
-  } catch (...) {
-    if (head->State() == dsInsert) head->Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (head->State() == dsInsert) head->Cancel(); });
+  GEChangeHeadObject& h = head->Obj();
+  h.TableId->SetAsInteger(table.TableID());
+  h.EntryID->SetAsString(key);
+  h.EntryName->SetAsString(name);
+  h.Method->SetAsInteger(isDelete ? 1 : 0);
+  h.EntryRecordID->SetAsInteger(entryRecordId);
+  head->Post();
+  undo.KeepChanges();
   const int32_t headId = head->Obj().RecordId->AsInteger();
   _TTableGeChangeLine* lines = GetGeChangeLineTable(db);
   for (int i = 0; i < pieces.Count(); ++i) {
     lines->Insert();
-    try {
-      lines->Obj().HeadId->SetAsInteger(headId);
-      lines->Obj().TheMemo->SetAsString(pieces.Items(i));
-      lines->Post();
-    } catch (...) {
-      if (lines->State() == dsInsert) lines->Cancel();
-      throw;
-    }
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { if (lines->State() == dsInsert) lines->Cancel(); });
+    lines->Obj().HeadId->SetAsInteger(headId);
+    lines->Obj().TheMemo->SetAsString(pieces.Items(i));
+    lines->Post();
+    giveBack.KeepChanges();
   }
 }
 

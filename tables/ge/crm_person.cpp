@@ -7,6 +7,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -336,106 +337,102 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
     fHost.OnFieldChange = std::move(hostHandler);
     ForceRefresh = false;
   };
-  try {
-    Set(kCRMLinkType, static_cast<int32_t>(static_cast<uint8_t>(kind)));
-    Set(kCRMLinkNumber, number);
-    for (const KindRegister& k : kKindTables)
-      if (k.Kind == kind) fTableID = k.TableId;
-    switch (kind) {
-      case 1: case 11:
-        CachedRead(kind, number, spouseNumber);
-        break;
-      case 7:
-        // Beneficiaries are customers, read directly.
-        ReadBeneficiary(number);
-        break;
-      case 0: {
-        TzvTable* r = Register(IDTABLECRMPROSPECTS);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(1);
-        if ((!ForceRefresh && Stored(t, "IdNumber") == Rjust(_BOff(number), kNumberWidth)) ||
-            t.Findkey({Variant(number)}))
-          FromProspect(t);
-        break;
-      }
-      case 2: {
-        TzvTable* r = Register(IDTABLEDOSUPPORTERS);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(1);
-        if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "IdNumber") == number) || t.Findkey({Variant(number)}))
-          FromSupporter(t);
-        break;
-      }
-      case 5: case 17: {
-        // Both are kept per owner; the positioned test holds also under ForceRefresh.
-        TzvTable* r = Register(kind == 5 ? IDTABLEARWORKPLACE : IDTABLEARCONTACTS);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(1);
-        const std::string owner = Rjust(_BOff(spouseNumber), kNumberWidth);
-        const std::string own = kind == 5 ? Rjust(_BOff(number), kNumberWidth) : number;
-        const bool positioned = !t.IsEmpty() && Stored(t, "Number") == own && Stored(t, "Customer") == owner;
-        if (!positioned && !t.Findkey({Variant(spouseNumber), Variant(number)})) break;
-        if (kind == 5)
-          FromWorkplace(t);
-        else
-          FromContact(t, number);
-        break;
-      }
-      case 9: {
-        TzvTable* r = Register(IDTABLEORWORKORGANISATION);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(1);
-        if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "Number") == number) || t.Findkey({Variant(number)}))
-          FromWorkOrganisation(t);
-        break;
-      }
-      case 14: {
-        TzvTable* r = Register(IDTABLEEMPARTICIPANTS);
-        int32_t id = 0;
-        if (r == nullptr || !RecordIdOf(number, id)) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(0);
-        if (!t.Findkey({Variant(id)})) break;
-        Set(kName, Text(t, "ParticipantName"));
-        Set(kEMail, Text(t, "ParticipantEmail"));
-        SetFlag(kIsactive, true);
-        SetFlag(kIsBlocked, false);
-        break;
-      }
-      case 3: {
-        TzvTable* r = Register(IDTABLEGEEMPLOYEES);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(1);
-        if (t.Findkey({Variant(number)})) FromEmployee(t);
-        break;
-      }
-      case 10: case 18: {
-        TzvTable* r = Register(IDTABLEGEPERSON);
-        if (r == nullptr) break;
-        TzvTable& t = *r;
-        t.SetIndexNumber(kind == 10 ? 1 : 3);
-        if (t.Findkey({Variant(kind), Variant(number)})) FromPerson(t);
-        break;
-      }
-      default:
-        // The other kinds have no register here or none of their own (vendors, items, persons).
-        break;
+  TzvTableState giveBack;
+  giveBack.OnExit([&] { restore(); });
+  Set(kCRMLinkType, static_cast<int32_t>(static_cast<uint8_t>(kind)));
+  Set(kCRMLinkNumber, number);
+  for (const KindRegister& k : kKindTables)
+    if (k.Kind == kind) fTableID = k.TableId;
+  switch (kind) {
+    case 1: case 11:
+      CachedRead(kind, number, spouseNumber);
+      break;
+    case 7:
+      // Beneficiaries are customers, read directly.
+      ReadBeneficiary(number);
+      break;
+    case 0: {
+      TzvTable* r = Register(IDTABLECRMPROSPECTS);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(1);
+      if ((!ForceRefresh && Stored(t, "IdNumber") == Rjust(_BOff(number), kNumberWidth)) ||
+          t.Findkey({Variant(number)}))
+        FromProspect(t);
+      break;
     }
-    if (kind != 1 && kind != 11 && fFields[kCity] != nullptr) {
-      TzvField* zip = fFields[kZipCode];
-      const std::string code = zip ? zip->AsString() : "";
-      Set(kCity, BOff(code).empty() ? std::string() : PostCodeName(GetDefaultDatabase(fHost), code));
+    case 2: {
+      TzvTable* r = Register(IDTABLEDOSUPPORTERS);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(1);
+      if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "IdNumber") == number) || t.Findkey({Variant(number)}))
+        FromSupporter(t);
+      break;
     }
-  } catch (...) {
-    restore();
-    throw;
+    case 5: case 17: {
+      // Both are kept per owner; the positioned test holds also under ForceRefresh.
+      TzvTable* r = Register(kind == 5 ? IDTABLEARWORKPLACE : IDTABLEARCONTACTS);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(1);
+      const std::string owner = Rjust(_BOff(spouseNumber), kNumberWidth);
+      const std::string own = kind == 5 ? Rjust(_BOff(number), kNumberWidth) : number;
+      const bool positioned = !t.IsEmpty() && Stored(t, "Number") == own && Stored(t, "Customer") == owner;
+      if (!positioned && !t.Findkey({Variant(spouseNumber), Variant(number)})) break;
+      if (kind == 5)
+        FromWorkplace(t);
+      else
+        FromContact(t, number);
+      break;
+    }
+    case 9: {
+      TzvTable* r = Register(IDTABLEORWORKORGANISATION);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(1);
+      if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "Number") == number) || t.Findkey({Variant(number)}))
+        FromWorkOrganisation(t);
+      break;
+    }
+    case 14: {
+      TzvTable* r = Register(IDTABLEEMPARTICIPANTS);
+      int32_t id = 0;
+      if (r == nullptr || !RecordIdOf(number, id)) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(0);
+      if (!t.Findkey({Variant(id)})) break;
+      Set(kName, Text(t, "ParticipantName"));
+      Set(kEMail, Text(t, "ParticipantEmail"));
+      SetFlag(kIsactive, true);
+      SetFlag(kIsBlocked, false);
+      break;
+    }
+    case 3: {
+      TzvTable* r = Register(IDTABLEGEEMPLOYEES);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(1);
+      if (t.Findkey({Variant(number)})) FromEmployee(t);
+      break;
+    }
+    case 10: case 18: {
+      TzvTable* r = Register(IDTABLEGEPERSON);
+      if (r == nullptr) break;
+      TzvTable& t = *r;
+      t.SetIndexNumber(kind == 10 ? 1 : 3);
+      if (t.Findkey({Variant(kind), Variant(number)})) FromPerson(t);
+      break;
+    }
+    default:
+      // The other kinds have no register here or none of their own (vendors, items, persons).
+      break;
   }
-  restore();
+  if (kind != 1 && kind != 11 && fFields[kCity] != nullptr) {
+    TzvField* zip = fFields[kZipCode];
+    const std::string code = zip ? zip->AsString() : "";
+    Set(kCity, BOff(code).empty() ? std::string() : PostCodeName(GetDefaultDatabase(fHost), code));
+  }
 }
 
 bool TCRMPerson::FindCustomer(TzvTable& t, const std::string& number) {

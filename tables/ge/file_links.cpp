@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -147,14 +148,12 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
     links->SetRange({Variant(tabelID), Variant(tableRecordID)},
                     {Variant(tabelID), Variant(tableRecordID)});
     int32_t lastFileId = 0;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { links->CancelRange(); });
       links->Last();
       if (!links->IsEmpty()) lastFileId = links->Obj().FileId->AsInteger();
-    } catch (...) {
-      links->CancelRange();
-      throw;
     }
-    links->CancelRange();
     links->Insert();
     GeFileLinkObject& o = links->Obj();
     o.TableId->SetAsInteger(tabelID);
@@ -285,15 +284,10 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       const std::vector<Variant> owner{Variant(first.TableId), Variant(first.TableRecordId),
                                        Variant(first.MiscId)};
       links->SetIndexNumber(1);
-      links->SetRange(owner, owner);
-      try {
-        links->Last();
-        if (!links->IsEmpty()) nextFileId = links->Obj().FileId->AsInteger() + 1;
-      } catch (...) {
-        links->CancelRange();
-        throw;
-      }
-      links->CancelRange();
+      TzvTableState restore(*links);
+      restore.Range(owner, owner);
+      links->Last();
+      if (!links->IsEmpty()) nextFileId = links->Obj().FileId->AsInteger() + 1;
     }
     for (int i = 0; i < fileList->Count(); ++i) {
       TGeFileLinkItem& item = fileList->Items(i);

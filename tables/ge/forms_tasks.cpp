@@ -2,6 +2,7 @@
 
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
@@ -88,13 +89,11 @@ bool ScanGroup(_TTableGeForms& t, int32_t formGroupId, F&& stop) {
   t.SetIndexNumber(1);
   t.SetRange({Variant(formGroupId)}, {Variant(formGroupId)});
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { t.CancelRange(); });
     for (t.First(); !t.Eof() && !found; t.Next()) found = stop();
-  } catch (...) {
-    t.CancelRange();
-    throw;
   }
-  t.CancelRange();
   return found;
 }
 

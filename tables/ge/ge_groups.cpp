@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -267,7 +268,9 @@ std::string _TTableGeGroups::NextToolFeeCode() {
   bool any = false;
   std::string best;
   NumberTail bestTail;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { t.CancelRange(); });
     for (t.First(); !t.Eof(); t.Next()) {
       const std::string code = t.FieldByNameZv("Group")->AsString();
       NumberTail tail;
@@ -278,11 +281,7 @@ std::string _TTableGeGroups::NextToolFeeCode() {
         bestTail = tail;
       }
     }
-  } catch (...) {
-    t.CancelRange();
-    throw;
   }
-  t.CancelRange();
   if (!any) return "0";
   return IncNumberStringTail(best, kCodeWidth);
 }

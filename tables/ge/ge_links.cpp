@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "tables/base/base_transaction.h"
 
@@ -23,16 +24,14 @@ constexpr TzvKeyDecl kGELinksKeys[] = {
 void ClearRange(TzvDefaultDatabase& db, int index, const std::vector<Variant>& key) {
   TzvTable& links = db.SharedTable(&k_TTableGeLinksClass);
   links.SetIndexNumber(index);
-  try {
-    links.SetRange(key, key);
-    RunInTransaction(&db, [&] {
-      for (links.First(); !links.Eof();) links.Delete();
-    });
-    links.CancelRange();
-  } catch (...) {
-    links.CancelRange();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { links.CancelRange(); });
+  links.SetRange(key, key);
+  RunInTransaction(&db, [&] {
+    for (links.First(); !links.Eof();) links.Delete();
+  });
+  links.CancelRange();
+  undo.KeepChanges();
 }
 
 }  // namespace

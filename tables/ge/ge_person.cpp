@@ -5,6 +5,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
@@ -480,20 +481,15 @@ void _TTableGePerson::UpdateAllGePersonRecords() {
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
   twins.SetIndexNumber(2);
-  twins.SetRange({Variant(number)}, {Variant(number)});
-  try {
-    for (twins.First(); !twins.Eof(); twins.Next()) {
-      if (twins.Obj().RecordId->AsInteger() == self) continue;
-      if (IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) continue;
-      twins.Edit();
-      AssignPersonFieldsValues(*this, twins);
-      twins.Post();
-    }
-  } catch (...) {
-    twins.CancelRange();
-    throw;
+  TzvTableState restore(twins);
+  restore.Range({Variant(number)}, {Variant(number)});
+  for (twins.First(); !twins.Eof(); twins.Next()) {
+    if (twins.Obj().RecordId->AsInteger() == self) continue;
+    if (IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) continue;
+    twins.Edit();
+    AssignPersonFieldsValues(*this, twins);
+    twins.Post();
   }
-  twins.CancelRange();
 }
 
 void _TTableGePerson::DeleteAllGePersonRecords() {
@@ -502,22 +498,17 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
   twins.SetIndexNumber(2);
-  twins.SetRange({Variant(number)}, {Variant(number)});
-  try {
-    twins.First();
-    while (!twins.Eof()) {
-      if (twins.Obj().RecordId->AsInteger() == self ||
-          IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) {
-        twins.Next();
-        continue;
-      }
-      twins.Delete();
+  TzvTableState restore(twins);
+  restore.Range({Variant(number)}, {Variant(number)});
+  twins.First();
+  while (!twins.Eof()) {
+    if (twins.Obj().RecordId->AsInteger() == self ||
+        IsStandalonePersonType(twins.Obj().PersonType->AsInteger())) {
+      twins.Next();
+      continue;
     }
-  } catch (...) {
-    twins.CancelRange();
-    throw;
+    twins.Delete();
   }
-  twins.CancelRange();
 }
 
 void _TTableGePerson::InternalPost() {
@@ -569,18 +560,16 @@ void _TTableGePerson::WriteSubscriptionLink() {
     links.Obj().ORMemFeeRecordId->SetAsInteger(fGEPLink[plORMemFeeRecordId]->AsInteger());
   }
   o.Inactive->SetAsBoolean(fGEPLink[plInactive]->AsBoolean());
-  try {
-    for (int i = 0; i < plFieldCount; ++i) {
-      if (i == plORMemFeeRecordId) continue;
-      // A new link keeps its own defaults where the row shows nothing.
-      if (inserting && fGEPLink[i]->IsNull()) continue;
-      links.FieldByNameZv(kSubscriptionFields[i].LinkField)->SetAsVariant(fGEPLink[i]->AsVariant());
-    }
-    links.Post();
-  } catch (...) {
-    if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
+  for (int i = 0; i < plFieldCount; ++i) {
+    if (i == plORMemFeeRecordId) continue;
+    // A new link keeps its own defaults where the row shows nothing.
+    if (inserting && fGEPLink[i]->IsNull()) continue;
+    links.FieldByNameZv(kSubscriptionFields[i].LinkField)->SetAsVariant(fGEPLink[i]->AsVariant());
   }
+  links.Post();
+  undo.KeepChanges();
 }
 
 TzvTable& _TTableGePerson::CustomerTable() {
@@ -610,19 +599,19 @@ void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
   TzvTable& customers = CustomerTable();
   auto* target = dynamic_cast<TGePersonWriteTarget*>(&customers);
   if (target) target->SetGePersonRecordId(o.RecordId->AsInteger());
-  try {
-    customers.SetIndexNumber(1);
-    if (!customers.Findkey({Variant(number)}))
-      throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
-    if (addressOnly)
-      UpdateCustomerAddress(*this, customers);
-    else
-      UpdateCustomer(*this, customers);
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (target) target->SetGePersonRecordId(0);
     if (customers.State() == dsInsert || customers.State() == dsEdit) customers.Cancel();
-    throw;
-  }
+  });
+  customers.SetIndexNumber(1);
+  if (!customers.Findkey({Variant(number)}))
+    throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
+  if (addressOnly)
+    UpdateCustomerAddress(*this, customers);
+  else
+    UpdateCustomer(*this, customers);
+  undo.KeepChanges();
   if (target) target->SetGePersonRecordId(0);
 }
 

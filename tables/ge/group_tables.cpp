@@ -2,6 +2,7 @@
 
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "tables/base/base_transaction.h"
 
@@ -189,15 +190,15 @@ void _TTableGeInpTmp::Clear() {
   SetIndexNumber(kInpTmpLineIndex);
   RunInTransaction(Database(), [&] {
     DisableControls();
-    try {
-      SetRange({Variant(fKey)}, {Variant(fKey)});
-      for (First(); !Eof();) Delete();
-      CancelRange();
-    } catch (...) {
+    TzvTableState undo;
+    undo.OnExit([&] {
       CancelRange();
       EnableControls();
-      throw;
-    }
+    });
+    SetRange({Variant(fKey)}, {Variant(fKey)});
+    for (First(); !Eof();) Delete();
+    CancelRange();
+    undo.KeepChanges();
     EnableControls();
   });
 }

@@ -1,5 +1,6 @@
 #include "tables/ge/memo_pages.h"
 
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -31,14 +32,12 @@ int32_t LastMemoPageId(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRe
   const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
   memo.SetRange(owner, owner);
   int32_t last = 0;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { memo.CancelRange(); });
     memo.Last();
     if (!memo.IsEmpty()) last = memo.Obj().PageId->AsInteger();
-  } catch (...) {
-    memo.CancelRange();
-    throw;
   }
-  memo.CancelRange();
   return last;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/field_support.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -216,15 +217,14 @@ int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecord
   SetPagesRange(*t, tableId, tableRecordId, miscId);
   int32_t count = 0;
   t->SetAllFields(false);
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] {
+      t->SetAllFields(true);
+      t->CancelRange();
+    });
     count = t->GetRealRecordCount();
-  } catch (...) {
-    t->SetAllFields(true);
-    t->CancelRange();
-    throw;
   }
-  t->SetAllFields(true);
-  t->CancelRange();
   return count;
 }
 
@@ -251,28 +251,23 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
   std::unique_ptr<_TTableGEMemo> own;
   _TTableGEMemo* t = MemoTableFor(db, target, own);
   target->StartTransaction();
-  try {
-    t->SetIndexNumber(1);
-    // The owner's or the sub-key's range holds the piece rows too; one page's pieces are apart.
-    std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
-    if (miscId != -1) {
-      range.emplace_back(miscId);
-      if (pageId != -1) range.emplace_back(pageId);
-    }
-    t->SetRange(range, range);
-    try {
-      for (t->First(); !t->Eof(); t->First()) t->Delete();
-    } catch (...) {
-      t->CancelRange();
-      throw;
-    }
-    t->CancelRange();
-    if (miscId != -1 && pageId != -1) DeleteMemoPieces(*t, tableId, tableRecordId, miscId, pageId);
-    target->Commit();
-  } catch (...) {
-    target->Rollback();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { target->Rollback(); });
+  t->SetIndexNumber(1);
+  // The owner's or the sub-key's range holds the piece rows too; one page's pieces are apart.
+  std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
+  if (miscId != -1) {
+    range.emplace_back(miscId);
+    if (pageId != -1) range.emplace_back(pageId);
   }
+  {
+    TzvTableState restore(*t);
+    restore.Range(range, range);
+    for (t->First(); !t->Eof(); t->First()) t->Delete();
+  }
+  if (miscId != -1 && pageId != -1) DeleteMemoPieces(*t, tableId, tableRecordId, miscId, pageId);
+  target->Commit();
+  undo.KeepChanges();
 }
 
 void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdFrom,
@@ -354,15 +349,13 @@ int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
     // The series starts after the highest number this company's memos carry (not the default
     // database's, which may be another company).
     const int32_t start = GetGeMemoTable(db)->GetNextDefaultMemoUniqueID();
-    try {
-      t->Insert();
-      t->Obj().Key->SetAsString(key);
-      t->Obj().Number->SetAsInteger(start);
-      t->Post();
-    } catch (...) {
-      if (t->State() == dsInsert) t->Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { if (t->State() == dsInsert) t->Cancel(); });
+    t->Insert();
+    t->Obj().Key->SetAsString(key);
+    t->Obj().Number->SetAsInteger(start);
+    t->Post();
+    undo.KeepChanges();
   }
   return t->Obj().Number->AsInteger();
 }

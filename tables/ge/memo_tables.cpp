@@ -3,6 +3,7 @@
 #include "dataset/variant.h"
 #include "engine/database.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
@@ -180,14 +181,12 @@ void _TBaseTableGEMemo::Post() {
                                       o.TableRecordId->AsInteger(), o.MiscId->AsInteger());
   TzvDatabase* db = Database();
   db->StartTransaction();
-  try {
-    o.PageId->SetAsInteger(last + 1);
-    PostRow();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { db->Rollback(); });
+  o.PageId->SetAsInteger(last + 1);
+  PostRow();
+  db->Commit();
+  undo.KeepChanges();
 }
 
 // ---- file links

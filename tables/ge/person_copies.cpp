@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/exception.h"
@@ -92,13 +93,11 @@ void PutInEdit(TzvTable& table) {
 void PostFromPerson(TzvTable& table) {
   auto* target = dynamic_cast<TGePersonWriteTarget*>(&table);
   if (target) target->SetLinkToGePerson(true);
-  try {
-    table.Post();
-  } catch (...) {
+  TzvTableState restore;
+  restore.OnExit([&] {
     if (target) target->SetLinkToGePerson(false);
-    throw;
-  }
-  if (target) target->SetLinkToGePerson(false);
+  });
+  table.Post();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -196,19 +197,14 @@ void _TTableGePersonLink::UpdateMemberFeeState() {
     _TTableGePersonLink& others = *fTableGePersonLink;
     if (!others.Active()) others.Open();
     others.SetIndexNumber(15);
-    others.SetRange({Variant(fee)}, {Variant(fee)});
-    try {
-      for (others.First(); !others.Eof(); others.Next()) {
-        if (others.Obj().RecordId->AsInteger() != self && !others.Obj().Inactive->AsBoolean()) {
-          allInactive = false;
-          break;
-        }
+    TzvTableState restore(others);
+    restore.Range({Variant(fee)}, {Variant(fee)});
+    for (others.First(); !others.Eof(); others.Next()) {
+      if (others.Obj().RecordId->AsInteger() != self && !others.Obj().Inactive->AsBoolean()) {
+        allInactive = false;
+        break;
       }
-    } catch (...) {
-      others.CancelRange();
-      throw;
     }
-    others.CancelRange();
   }
   if (!fTableORMemberFee || !fTableORMemberFee->Active())
     CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEORMEMBERFEE), fTableORMemberFee);

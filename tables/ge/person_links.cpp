@@ -1,6 +1,7 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
 #include "dataset/variant.h"
+#include "engine/table_state.h"
 #include "tables/ge/person_links.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -64,19 +65,17 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
 void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
                              const std::string& number) {
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
-  try {
-    RunInTransaction(&db, [&] {
-      for (int index : {5, 6}) {
-        links.SetIndexNumber(index);
-        links.SetRange({Variant(personType), Variant(number)});
-        PersonLinksDeleteRange(links);
-      }
-      links.CancelRange();
-    });
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] { links.CancelRange(); });
+  RunInTransaction(&db, [&] {
+    for (int index : {5, 6}) {
+      links.SetIndexNumber(index);
+      links.SetRange({Variant(personType), Variant(number)});
+      PersonLinksDeleteRange(links);
+    }
     links.CancelRange();
-    throw;
-  }
+  });
+  undo.KeepChanges();
 }
 
 void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& obj) {
@@ -113,15 +112,13 @@ void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
                              const std::string& toNumber, const std::vector<Variant>& values) {
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
-  try {
-    RunInTransaction(&db, [&] {
-      CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
-      CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
-    });
-  } catch (...) {
-    if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
+  RunInTransaction(&db, [&] {
+    CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
+    CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
+  });
+  undo.KeepChanges();
 }
 
 }  // namespace zv

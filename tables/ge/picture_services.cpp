@@ -8,6 +8,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -68,7 +69,9 @@ std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
   auto list = std::make_unique<TGeImLinkList>();
-  try {
+  {
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { images->CancelRange(); });
     for (images->First(); !images->Eof(); images->Next()) {
       GEImageLinkObject& o = images->Obj();
       if (!FileExistsNoCase(folder + o.ImageName->AsString())) continue;
@@ -81,11 +84,7 @@ std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_
       item->imgType = o.ImageType->AsInteger();
       list->Add(std::move(item));
     }
-  } catch (...) {
-    images->CancelRange();
-    throw;
   }
-  images->CancelRange();
   if (list->Count() == 0) return nullptr;
   return list;
 }
@@ -97,14 +96,12 @@ std::string GetPicturePath(TzvDefaultDatabase& db, int32_t tableID, int32_t tabl
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
   std::string path;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { images->CancelRange(); });
     images->First();
     if (!images->Eof()) path = folder + images->Obj().ImageName->AsString();
-  } catch (...) {
-    images->CancelRange();
-    throw;
   }
-  images->CancelRange();
   return !path.empty() && FileExistsNoCase(path) ? path : std::string();
 }
 
@@ -138,15 +135,13 @@ void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
     images->SetRange({Variant(tableID), Variant(tableRecordID)},
                      {Variant(tableID), Variant(tableRecordID)});
     bool linked = false;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { images->CancelRange(); });
       for (images->First(); !images->Eof() && !linked; images->Next())
         linked = images->Obj().ImageName->AsString() == pictureName &&
                  images->Obj().ImagePath->AsString() == path;
-    } catch (...) {
-      images->CancelRange();
-      throw;
     }
-    images->CancelRange();
     if (linked)
       throw Exception(zvFormatString("Þessi mynd er núþegar tengd þessari færslu", {}, 3049055));
     images->Insert();
@@ -170,14 +165,9 @@ void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId
     if (deleteAllImages) {
       const std::vector<Variant> key{Variant(0), Variant(theTableId), Variant(theRecordId),
                                      Variant(0)};
-      images->SetRange(key, key);
-      try {
-        for (images->First(); !images->Eof(); images->First()) images->Delete();
-      } catch (...) {
-        images->CancelRange();
-        throw;
-      }
-      images->CancelRange();
+      TzvTableState restore(*images);
+      restore.Range(key, key);
+      for (images->First(); !images->Eof(); images->First()) images->Delete();
     } else if (images->Findkey({Variant(theType), Variant(theTableId), Variant(theRecordId),
                                 Variant(seqNumber)})) {
       images->Delete();

@@ -3,6 +3,7 @@
 // rows for its next user.
 #pragma once
 
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 
 namespace zv {
@@ -11,29 +12,21 @@ namespace zv {
 // the body raises).
 template <class F>
 void ForEachInRange(TzvTable& table, F&& body) {
-  try {
-    for (table.First(); !table.Eof(); table.Next()) body();
-  } catch (...) {
-    table.CancelRange();
-    throw;
-  }
-  table.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { table.CancelRange(); });
+  for (table.First(); !table.Eof(); table.Next()) body();
 }
 
 // Deletes every row of the table's current range, calling `beforeEach` on each row first, then
 // cancels the range (also on error).
 template <class F>
 void DeleteRange(TzvTable& table, F&& beforeEach) {
-  try {
-    for (table.First(); !table.Eof(); table.First()) {
-      beforeEach();
-      table.Delete();
-    }
-  } catch (...) {
-    table.CancelRange();
-    throw;
+  TzvTableState restore;
+  restore.OnExit([&] { table.CancelRange(); });
+  for (table.First(); !table.Eof(); table.First()) {
+    beforeEach();
+    table.Delete();
   }
-  table.CancelRange();
 }
 
 }  // namespace zv

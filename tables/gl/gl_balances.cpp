@@ -5,6 +5,7 @@
 #include "engine/db_error.h"
 #include "engine/table_state.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -93,19 +94,17 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
     }
   }
   const int bucket = lineCode == 3 ? 0 : month;
-  try {
-    if (debCred == 0) {
-      TzvField* f = GetDebet(bucket);
-      f->SetAsFloat(f->AsFloat() + amount);
-    } else {
-      TzvField* f = GetCredit(bucket);
-      f->SetAsFloat(f->AsFloat() - amount);
-    }
-    Post();
-  } catch (...) {
-    Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { Cancel(); });
+  if (debCred == 0) {
+    TzvField* f = GetDebet(bucket);
+    f->SetAsFloat(f->AsFloat() + amount);
+  } else {
+    TzvField* f = GetCredit(bucket);
+    f->SetAsFloat(f->AsFloat() - amount);
   }
+  Post();
+  undo.KeepChanges();
 }
 
 _TTableGLDimAccount::_TTableGLDimAccount(TzvDatabase* database)

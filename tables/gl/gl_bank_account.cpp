@@ -1,6 +1,7 @@
 #include "tables/gl/gl_bank_account.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -84,13 +85,11 @@ void _TTableGLBankAccount::Validate(std::vector<std::string>* warningMessage) {
   if (State() == dsEdit) {
     std::string before;
     const TDataSetState saved = SetTempState(dsOldValue);
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
       before = o.BankAccount->AsString();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     if (StringMin(before, number) != 0 && GLBankAccountHasTransactions(db, o.RecordId->AsInteger()))
       m.Fail(o.BankAccount,
              zvFormatString("Númer bankareiknings má ekki breyta, því hreyfingar eru til á þeim bankareikningi.", {},

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -108,13 +109,11 @@ void _TTableGlBankTrans::InternalPost() {
     const std::string now = o.Reference->AsString();
     const TDataSetState saved = SetTempState(dsOldValue);
     std::string before;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
       before = o.Reference->AsString();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     referenceChanged = before != now;
   }
   if (!referenceChanged) {
@@ -162,66 +161,66 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
   _TTableARTrans& ar = *fTableARTrans;
   int made = 0;
   Database()->StartTransaction();
-  try {
-    lines.SetIndexNumber(kPostingIndex);
-    lines.SetRange({Variant(bankAccountRecId), Variant(kPostStatusToCustomers)},
-                   {Variant(bankAccountRecId), Variant(kPostStatusToCustomers)});
-    lines.First();
-    if (OnProgressCount) {
-      int n = 0;
-      for (; !lines.Eof(); lines.Next()) ++n;
-      OnProgressCount(n);
-      lines.First();
-    }
-    GLBankTransObject& o = lines.Obj();
-    const std::string local = LocalCurrency(db);
-    for (; !lines.Eof(); lines.Next()) {
-      const std::string customer = o.Customer->AsString();
-      if (OnProgress) OnProgress(customer, false);
-      if (!o.ConfirmedTransaction->AsBoolean()) continue;
-      // A line already posted to its customer is never posted again.
-      if (o.JournalTransferStatus->AsInteger() == kTransferPosted) continue;
-      const int32_t sequence = o.SequenceNumber->AsInteger();
-      if (NotToPost(o)) SetTransferStatus(bankAccountRecId, sequence, kTransferNotToPost);
-      if (GLBankTransBlank(o.Customer) || !CustomerExists(db, customer, false)) continue;
-      ++made;
-      const double amount = o.Amount->AsFloat();
-      ar.Insert();
-      ARTransObject& t = ar.Obj();
-      t.Origin->SetAsInteger(kOriginBankTransaction);
-      t.HeadId->SetAsInteger(bankAccountRecId);
-      t.SequenceNumber->SetAsInteger(sequence);
-      t.Customer->SetAsString(Rjust(customer, 12));
-      t.JournalDate->SetAsDate(o.BankDate->AsDate());
-      t.JournalType->SetAsInteger(kJournalTypeBank);
-      t.Code->SetAsInteger(0);
-      t.JournalHType->SetAsInteger(1);
-      t.SettledType->SetAsInteger(0);
-      t.Text->SetAsString(o.Description->AsString());
-      t.Amount->SetAsFloat(-amount);
-      t.ABSAmount->SetAsFloat(std::fabs(amount));
-      t.InputAmount->SetAsFloat(-amount);
-      t.CurAmount->SetAsFloat(t.Amount->AsFloat());
-      t.Exchange->SetAsFloat(1);
-      t.CurrencyCode->SetAsString(local);
-      const int32_t credit = t.Amount->AsFloat() < 0 ? 1 : 0;
-      t.DebCred->SetAsInteger(credit);
-      t.ARRecordType->SetAsInteger(credit);
-      ar.Post();
-      SetTransferStatus(bankAccountRecId, sequence, kTransferPosted);
-    }
-    if (OnProgress)
-      OnProgress(made == 0 ? zvFormatString("Engar hreyfingar uppfylltu skilyrði", {}, 3022523)
-                           : zvFormatString("Vinnslu lokið.  Bjó til %s hreyfingar.", {std::to_string(made)}, 3022522),
-                 true);
-    lines.CancelRange();
-    Database()->Commit();
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     Database()->Rollback();
     lines.CancelRange();
     if (OnProgress) OnProgress("", true);
-    throw;
+  });
+  lines.SetIndexNumber(kPostingIndex);
+  lines.SetRange({Variant(bankAccountRecId), Variant(kPostStatusToCustomers)},
+                 {Variant(bankAccountRecId), Variant(kPostStatusToCustomers)});
+  lines.First();
+  if (OnProgressCount) {
+    int n = 0;
+    for (; !lines.Eof(); lines.Next()) ++n;
+    OnProgressCount(n);
+    lines.First();
   }
+  GLBankTransObject& o = lines.Obj();
+  const std::string local = LocalCurrency(db);
+  for (; !lines.Eof(); lines.Next()) {
+    const std::string customer = o.Customer->AsString();
+    if (OnProgress) OnProgress(customer, false);
+    if (!o.ConfirmedTransaction->AsBoolean()) continue;
+    // A line already posted to its customer is never posted again.
+    if (o.JournalTransferStatus->AsInteger() == kTransferPosted) continue;
+    const int32_t sequence = o.SequenceNumber->AsInteger();
+    if (NotToPost(o)) SetTransferStatus(bankAccountRecId, sequence, kTransferNotToPost);
+    if (GLBankTransBlank(o.Customer) || !CustomerExists(db, customer, false)) continue;
+    ++made;
+    const double amount = o.Amount->AsFloat();
+    ar.Insert();
+    ARTransObject& t = ar.Obj();
+    t.Origin->SetAsInteger(kOriginBankTransaction);
+    t.HeadId->SetAsInteger(bankAccountRecId);
+    t.SequenceNumber->SetAsInteger(sequence);
+    t.Customer->SetAsString(Rjust(customer, 12));
+    t.JournalDate->SetAsDate(o.BankDate->AsDate());
+    t.JournalType->SetAsInteger(kJournalTypeBank);
+    t.Code->SetAsInteger(0);
+    t.JournalHType->SetAsInteger(1);
+    t.SettledType->SetAsInteger(0);
+    t.Text->SetAsString(o.Description->AsString());
+    t.Amount->SetAsFloat(-amount);
+    t.ABSAmount->SetAsFloat(std::fabs(amount));
+    t.InputAmount->SetAsFloat(-amount);
+    t.CurAmount->SetAsFloat(t.Amount->AsFloat());
+    t.Exchange->SetAsFloat(1);
+    t.CurrencyCode->SetAsString(local);
+    const int32_t credit = t.Amount->AsFloat() < 0 ? 1 : 0;
+    t.DebCred->SetAsInteger(credit);
+    t.ARRecordType->SetAsInteger(credit);
+    ar.Post();
+    SetTransferStatus(bankAccountRecId, sequence, kTransferPosted);
+  }
+  if (OnProgress)
+    OnProgress(made == 0 ? zvFormatString("Engar hreyfingar uppfylltu skilyrði", {}, 3022523)
+                         : zvFormatString("Vinnslu lokið.  Bjó til %s hreyfingar.", {std::to_string(made)}, 3022522),
+               true);
+  lines.CancelRange();
+  Database()->Commit();
+  undo.KeepChanges();
 }
 
 _TTableGLBankSettlementLine::_TTableGLBankSettlementLine(TzvDatabase* database)

@@ -5,6 +5,7 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -246,33 +247,29 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
     t.ClearFilter();
     t.SetFiltered(false);
   };
-  try {
-    t.SetRange({Variant(headId)}, {Variant(headId)});
-    int n = 0;
-    for (t.First(); !t.Eof(); t.Next()) ++n;
-    RunInTransaction(t.Database(), [&] {
-      const double share = evenOn && n > 0 ? RoundNumber(number / n, static_cast<int16_t>(decimals)) : number;
-      double total = 0;
-      int i = 0;
-      for (t.First(); !t.Eof(); t.Next()) {
-        ++i;
-        t.Edit();
-        TzvField* f = t.FieldByNameZv(fieldName);
-        f->SetAsFloat(share);
-        total += f->AsFloat();
-        if (evenOn && i == n) {
-          const double rest = number - total;
-          if (std::fabs(rest) > 1e-16)
-            f->SetAsFloat(f->AsFloat() + RoundNumber(rest, static_cast<int16_t>(decimals)));
-        }
-        t.Post();
+  TzvTableState restore;
+  restore.OnExit([&] { cleanUp(); });
+  t.SetRange({Variant(headId)}, {Variant(headId)});
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++n;
+  RunInTransaction(t.Database(), [&] {
+    const double share = evenOn && n > 0 ? RoundNumber(number / n, static_cast<int16_t>(decimals)) : number;
+    double total = 0;
+    int i = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      ++i;
+      t.Edit();
+      TzvField* f = t.FieldByNameZv(fieldName);
+      f->SetAsFloat(share);
+      total += f->AsFloat();
+      if (evenOn && i == n) {
+        const double rest = number - total;
+        if (std::fabs(rest) > 1e-16)
+          f->SetAsFloat(f->AsFloat() + RoundNumber(rest, static_cast<int16_t>(decimals)));
       }
-    });
-  } catch (...) {
-    cleanUp();
-    throw;
-  }
-  cleanUp();
+      t.Post();
+    }
+  });
 }
 
 void GEBudgetSameOn(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber,

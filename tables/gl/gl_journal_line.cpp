@@ -3,6 +3,7 @@
 #include "tables/gl/gl_journal_line.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -270,16 +271,13 @@ void _TTableGLJournalLine::AssignObjValues(GLJournalLineObject& fromObj) {
   const bool saved = NoFieldChangeEvent;
   NoFieldChangeEvent = true;
   LockDatachangeEvent();
-  try {
-    AssignValues(fromObj, -1);
-    fObj->LineType->SetAsInteger(fromObj.LineType->AsInteger());
-  } catch (...) {
+  TzvTableState restore;
+  restore.OnExit([&] {
     UnLockDatachangeEvent();
     NoFieldChangeEvent = saved;
-    throw;
-  }
-  UnLockDatachangeEvent();
-  NoFieldChangeEvent = saved;
+  });
+  AssignValues(fromObj, -1);
+  fObj->LineType->SetAsInteger(fromObj.LineType->AsInteger());
 }
 
 void _TTableGLJournalLine::SetAccountProperties() {
@@ -346,14 +344,9 @@ void _TTableGLJournalLine::DeleteDownPaymentLink() {
   const std::string key = GeLinkGLJLineToTransFrom(fObj->HeadId->AsInteger(), fObj->SequenceNumber->AsInteger(),
                                                    IsPostedTable);
   const std::vector<Variant> range{Variant(kGLJournalLineLinkGLJLineToTrans), Variant(key)};
-  links.SetRange(range, range);
-  try {
-    for (links.First(); !links.Eof();) links.Delete();
-  } catch (...) {
-    links.CancelRange();
-    throw;
-  }
-  links.CancelRange();
+  TzvTableState restore(links);
+  restore.Range(range, range);
+  for (links.First(); !links.Eof();) links.Delete();
 }
 
 // ---- field rules
@@ -395,13 +388,11 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
     if (State() != dsEdit) return true;
     TDataSetState saved = SetTempState(dsOldValue);
     Variant old;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
       old = field->AsVariant();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     return old.ToString() != field->AsVariant().ToString();
   };
   const bool isAccount = &f == o.Account;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -58,13 +59,13 @@ void _TTableGLJournalLine::WithHelper(bool createVSK, F&& work) {
     helper.CreateVSKRecord = true;
     if (head) ActiveMaster(head);
   };
-  try {
-    work(helper);
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (InEditState(helper.State())) helper.Cancel();
     relink();
-    throw;
-  }
+  });
+  work(helper);
+  undo.KeepChanges();
   relink();
 }
 
@@ -193,13 +194,11 @@ void _TTableGLJournalLine::AddEditTaxLine(const TTaxLineRec& tax) {
     h.Cancel();
     if (!edit) return;
     h.CanDeleteLineSeperatly = true;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { h.CanDeleteLineSeperatly = false; });
       h.Delete();
-    } catch (...) {
-      h.CanDeleteLineSeperatly = false;
-      throw;
     }
-    h.CanDeleteLineSeperatly = false;
     fVSKRecordWasDeleted = true;
   });
 }
@@ -265,14 +264,12 @@ void _TTableGLJournalLine::EditExtendedLine() {
     ex.FieldByNameZv("HeadId")->SetAsInteger(o.HeadId->AsInteger());
     ex.FieldByNameZv("SequenceNumber")->SetAsInteger(fixed);
   }
-  try {
-    for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
-      if (TzvField* f = FieldByNameZv(name)) ex.FieldByNameZv(name)->SetAsVariant(f->AsVariant());
-    ex.Post();
-  } catch (...) {
-    ex.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { ex.Cancel(); });
+  for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
+    if (TzvField* f = FieldByNameZv(name)) ex.FieldByNameZv(name)->SetAsVariant(f->AsVariant());
+  ex.Post();
+  undo.KeepChanges();
 }
 
 void _TTableGLJournalLine::UpdateDownPaymentLink() {
@@ -284,19 +281,14 @@ void _TTableGLJournalLine::UpdateDownPaymentLink() {
   const std::string from = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), 0, false);
   const std::string to = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), o.SequenceNumber->AsInteger(), false);
   const std::vector<Variant> range{Variant(kLinkGLJLineToTrans), Variant(from)};
-  links.SetRange(range, range);
-  try {
-    // Each row leaves the range when its key changes: take the first again.
-    for (links.First(); !links.Eof(); links.First()) {
-      links.Edit();
-      links.FieldByNameZv("KeyFrom")->SetAsString(to);
-      links.Post();
-    }
-  } catch (...) {
-    links.CancelRange();
-    throw;
+  TzvTableState restore(links);
+  restore.Range(range, range);
+  // Each row leaves the range when its key changes: take the first again.
+  for (links.First(); !links.Eof(); links.First()) {
+    links.Edit();
+    links.FieldByNameZv("KeyFrom")->SetAsString(to);
+    links.Post();
   }
-  links.CancelRange();
 }
 
 void _TTableGLJournalLine::DeleteTaxLine(bool fromDelete) {
@@ -368,14 +360,9 @@ void _TTableGLJournalLine::InternalDelete() {
         ap.SetIndexNumber(kVendorInvoiceIndex);
         const std::vector<Variant> key{Variant(o.SubAccount->AsString()), Variant(o.InvoiceNumber->AsString()),
                                        Variant(static_cast<int32_t>(o.JournalDate->AsDate()))};
-        ap.SetRange(key, key);
-        try {
-          for (ap.First(); !ap.Eof();) ap.Delete();
-        } catch (...) {
-          ap.CancelRange();
-          throw;
-        }
-        ap.CancelRange();
+        TzvTableState restore(ap);
+        restore.Range(key, key);
+        for (ap.First(); !ap.Eof();) ap.Delete();
       }
       auto deleteAt = [&](TzvTable& t, const Variant& sequence) {
         t.SetIndexNumber(1);

@@ -122,6 +122,286 @@ void _TTableGLJournalLine::Validate(std::vector<std::string>* warningMessage) {
   ThrowValidateMessageIfNeeded(messages, first);
 }
 
+namespace {
+
+// One account check of a journal line (its own account or its offset account): the line, its
+// head, the account found and the messages gathered so far. Errors and warnings carry the prefix
+// that names the offset account.
+struct GLAccountCheck {
+  _TTableGLJournalLine& Line;
+  TzvDefaultDatabase& Db;
+  GLJournalLineObject& O;
+  GLJournalHeadObject& Head;
+  GLAccountObject& A;
+  const std::string& Account;
+  TzvField* AccountField;
+  const std::string& TaxCode;
+  const std::string& Prefix;
+  std::vector<std::string>* Warnings;
+  std::string& Messages;
+  TField*& First;
+  uint32_t Date;
+
+  void Fail(const std::string& text, TField* field) {
+    if (!First) First = field;
+    Line.ThrowOrAddValidateMessage(Prefix + text, field, Messages);
+  }
+  void Warn(const std::string& text) const {
+    if (Warnings) Warnings->push_back(Prefix + text);
+  }
+};
+
+// A code that carries VAT must name an existing VAT account: without one the split writes no VAT
+// line and the line would be stored gross with its VAT lost.
+void GLCheckVatAccount(GLAccountCheck& c, const std::string& code) {
+  if (!TaxCodeExists(c.Db, code, false)) return;
+  const std::string vatAccount = GLJournalLineValidateText(c.Db.SharedTable(IDTABLEGETAXCODES), "AccountNumber");
+  if (IsZero(GetVatPercent(c.Db, code, c.Date)) || AccountExists(c.Db, vatAccount, false)) return;
+  c.Fail(Msg("VSK lykill VSK flokks %s er ekki til", {code}, 0), c.AccountField);
+}
+
+// The account's VAT code in Iceland: it exists, is valid on the line's date, and has its VAT account.
+void GLCheckIcelandicTaxCode(GLAccountCheck& c, const std::string& accountCode) {
+  if (accountCode.empty()) return;
+  if (!TaxCodeExists(c.Db, accountCode, false)) {
+    c.Fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), c.AccountField);
+    return;
+  }
+  TzvTable& taxCodes = c.Db.SharedTable(IDTABLEGETAXCODES);
+  const uint32_t from = taxCodes.FieldByNameZv("ValidFromDate")->AsDate();
+  const uint32_t to = taxCodes.FieldByNameZv("ValidToDate")->AsDate();
+  if (from != 0 && from > c.Date)
+    c.Warn(Msg("Gildir frá dagsetning á VSK flokki er yngri en innslegin dagsetning", 3020773));
+  if (to != 0 && to < c.Date) c.Warn(Msg("Gildir til dagsetning á VSK flokki er eldri en innslegin dagsetning", 3020774));
+  GLCheckVatAccount(c, accountCode);
+}
+
+// Elsewhere: the account's own VAT code, or else the line's, and whether the line may differ from
+// the account in code and in direction (in or out).
+void GLCheckForeignTaxCode(GLAccountCheck& c, const std::string& accountCode) {
+  GLJournalLineObject& o = c.O;
+  const int32_t subGroup = c.A.SubGroup->AsInteger();
+  const bool vatChanges = c.A.GLJournalVATChanges->AsBoolean();
+  const std::string& taxCode = c.TaxCode;
+  if (!accountCode.empty()) {
+    if (!TaxCodeExists(c.Db, accountCode, false)) {
+      c.Fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), c.AccountField);
+    } else {
+      GLCheckVatAccount(c, accountCode);
+      if (!c.Prefix.empty() && StringMin(taxCode, accountCode) != 0) {
+        if (!vatChanges)
+          c.Fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
+        if (!taxCode.empty() && !SameTaxType(c.Db, taxCode, accountCode))
+          c.Fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
+                 o.TaxCode);
+      }
+    }
+  } else if (!taxCode.empty()) {
+    if (!TaxCodeExists(c.Db, taxCode, false)) {
+      c.Fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), o.Account);
+    } else if (subGroup != 11) {
+      const int32_t taxType = c.Db.SharedTable(IDTABLEGETAXCODES).FieldByNameZv("TaxType")->AsInteger();
+      GLCheckVatAccount(c, taxCode);
+      if (c.Prefix.empty() && !vatChanges) {
+        c.Fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
+      } else if ((subGroup == 0 && taxType != 1) || (subGroup == 1 && taxType != 0)) {
+        c.Fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
+               o.Account);
+      }
+    }
+  }
+}
+
+// A currency account's line: its currency, the amount against the foreign amount at the rate,
+// and the rate against the day's rate.
+void GLCheckCurrencyAccountLine(GLAccountCheck& c, const std::string& currency) {
+  GLJournalLineObject& o = c.O;
+  GLAccountObject& a = c.A;
+  TzvDefaultDatabase& db = c.Db;
+  if (currency.empty()) {
+    c.Fail(Msg("Bókhaldslykill krefst skráningar á gjaldmiðli", 3012388), o.CurrencyCode);
+    return;
+  }
+  if (!CurrencyExists(db, currency, false)) {
+    c.Fail(Msg("Gjaldmiðill er ekki til í gjaldmiðlaskrá", 3012389), o.CurrencyCode);
+    return;
+  }
+  if (a.CurrencyFixed->AsBoolean() && StringMin(currency, a.CurrencyCode->AsString()) != 0)
+    c.Fail(Msg("Gjaldmiðill ekki réttur miðað við bókunarlykil", 3000791), o.CurrencyCode);
+  const int32_t headType = c.Head.JournalType->AsInteger();
+  const bool skipAmount = (headType == 1 && StringMin(c.Head.Code->AsString(), "RG") == 0) ||
+                          c.Head.JournalMiscType->AsInteger() == 2 || o.Code->AsInteger() == 5;
+  if (!skipAmount) {
+    const double amount = o.Amount->AsFloat();
+    bool mismatch = IsLocalCurrency(db, currency) && NotZero(amount - o.CurAmount->AsFloat());
+    const double d = amount - RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
+                                          static_cast<int16_t>(CompanyDecimals(db)));
+    mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d));
+    if (mismatch)
+      c.Fail(Msg("Misræmi milli upphæðar annars vegar og gengi x erlend upphæð hins vegar", 3012390), o.CurAmount);
+  }
+  const int32_t subGroup = a.SubGroup->AsInteger();
+  double rate = 0;
+  const int32_t type = o.JournalType->AsInteger();
+  if (type == 1 || (type != 2 && (subGroup == 0 || (subGroup >= 4 && subGroup <= 7))))
+    rate = CurrencyRateBuy(db, currency, c.Date);
+  else if (type == 2 || (subGroup >= 1 && subGroup <= 3) || (subGroup >= 8 && subGroup <= 11))
+    rate = CurrencyRateSell(db, currency, c.Date);
+  if (NotZero(rate) && !IsEqual(rate, o.Exchange->AsFloat()) && o.Code->AsInteger() != 5)
+    c.Warn(Msg("Misræmi er á milli gengi gjaldmiðils og skráðs gengis í dagbók", 3012394));
+}
+
+// Where currencies are in use: a currency account's line, or a local currency on any other.
+void GLCheckAccountCurrency(GLAccountCheck& c) {
+  if (!CurrencyVisible(c.Db)) return;
+  const std::string currency = c.O.CurrencyCode->AsString();
+  if (c.A.UseCurrency->AsBoolean())
+    GLCheckCurrencyAccountLine(c, currency);
+  else if (!IsLocalCurrency(c.Db, currency))
+    c.Fail(Msg("Bókhaldslykill leyfir ekki notkun gjaldmiðla", 3000982), c.O.CurrencyCode);
+}
+
+// The department: given, allowed for the account (by the department-account list when there is
+// one, else by the account's own rule), existing and open.
+void GLCheckDepartment(GLAccountCheck& c, TzvField* dim1Field) {
+  if (!Dim1Visible(c.Db) || !dim1Field) return;
+  TzvDefaultDatabase& db = c.Db;
+  const std::string dim = dim1Field->AsString();
+  if (Empty(dim)) {
+    c.Fail(Msg("Vantar að skrá deild", 3000792), dim1Field);
+    return;
+  }
+  const bool anyDimAccount = db.RecordCount(&k_TTableGLDimAccountClass) > 0;
+  auto ruleCheck = [&] {
+    if (c.A.Dim1AllowPosting->AsInteger() == 1 && StringMin(dim, c.A.Dim1->AsString()) != 0)
+      c.Fail(Msg("Deild er ekki sú sem að bókunarlykill krefst", 3000794), dim1Field);
+  };
+  if (!anyDimAccount) {
+    ruleCheck();
+  } else if (!GLDimAccountExists(db, dim, c.Account, false)) {
+    if (c.O.Code->AsInteger() == 2)
+      ruleCheck();
+    else
+      c.Fail(Msg("Ekki má bóka á valin bókhaldslykil í þessarri deild.", 3000843), dim1Field);
+  }
+  if (!Dim1Exists(db, dim, false))
+    c.Fail(Msg("Deild er ekki til", 3000793), dim1Field);
+  else if (Flag(db.SharedTable(IDTABLEGEDIMENSION1), "Closed"))
+    c.Fail(Msg("Deild er lokuð og því má ekki bóka á deildina", 3000805), dim1Field);
+}
+
+// The texts of a project or fund dimension's rule messages.
+struct TDimTexts {
+  const char* Missing;
+  int32_t MissingNo;
+  const char* Closed;
+  int32_t ClosedNo;
+  const char* Required;
+  int32_t RequiredNo;
+  const char* NotSame;
+  int32_t NotSameNo;
+  const char* MustBeEmpty;
+  int32_t MustBeEmptyNo;
+};
+constexpr TDimTexts kProject{"Verkefni er ekki til", 3000796,
+                             "Verkefni er lokað og því má ekki bóka á verkefnið", 3000806,
+                             "Vantar að skrá verkefni", 3000795,
+                             "Verkefni er ekki það sama og bókunarlykill krefst", 3000797,
+                             "Verkefni má ekki slá inn, þ.e. verður að vera autt", 3000798};
+constexpr TDimTexts kFund{"Viðfangsefni er ekki til", 3000800,
+                          "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið", 3000807,
+                          "Vantar að skrá viðfangsefni", 3000799,
+                          "Viðfangsefni er ekki það sama og bókunarlykill krefst", 3000801,
+                          "Viðfangsefni má ekki slá inn, þ.e. verður að vera autt", 3000802};
+
+// A project or fund dimension by the account's posting rule: 0 any (existing and open), 1 required,
+// 2 required and the account's own, 3 none.
+void GLCheckDimension(GLAccountCheck& c, TzvField* field, int32_t rule, const std::string& accountValue,
+                      const TDimTexts& t, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool),
+                      int32_t tableId) {
+  const std::string value = field->AsString();
+  auto existsAndOpen = [&] {
+    if (Empty(value)) return;
+    if (!exists(c.Db, value, false))
+      c.Fail(Msg(t.Missing, t.MissingNo), field);
+    else if (Flag(c.Db.SharedTable(tableId), "Closed"))
+      c.Fail(Msg(t.Closed, t.ClosedNo), field);
+  };
+  switch (rule) {
+    case 0: existsAndOpen(); break;
+    case 1:
+    case 2:
+      if (Empty(value)) {
+        c.Fail(Msg(t.Required, t.RequiredNo), field);
+        break;
+      }
+      if (rule == 2 && StringMin(value, accountValue) != 0) c.Fail(Msg(t.NotSame, t.NotSameNo), field);
+      existsAndOpen();
+      break;
+    case 3:
+      if (!Empty(value)) c.Fail(Msg(t.MustBeEmpty, t.MustBeEmptyNo), field);
+      break;
+    default: break;
+  }
+}
+
+// A fund keeps its money in its own bank account; a journal paying from another is worth a word.
+void GLCheckFundBank(GLAccountCheck& c, TzvField* dim3Field) {
+  if (dim3Field && !Empty(dim3Field->AsString()) && c.Head.BankAccount->AsInteger() != 0 &&
+      Dim3Exists(c.Db, dim3Field->AsString(), false)) {
+    const std::string fundBank = GLJournalLineValidateText(c.Db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
+    const std::string headBank = c.Head.BankAccount->AsString();
+    if (!fundBank.empty() && StringMin(fundBank, headBank) != 0 && c.Warnings)
+      c.Warnings->push_back(Msg("The bankaccount %s on fund %s differs from the bankaccount in the header %s",
+                                {fundBank, dim3Field->AsString(), headBank}, 3037116));
+  }
+}
+
+// The reference by the account's rule: 1 required and existing, 2 also the account's own, 3 none,
+// 4 required, 5 a lawful identity number, 6 a job. System journals are not held to it.
+void GLCheckReference(GLAccountCheck& c) {
+  if (GLJournalIsSystemJournal(c.Db, c.Head)) return;
+  GLJournalLineObject& o = c.O;
+  const std::string ref = o.Reference->AsString();
+  switch (c.A.RefAllowPosting->AsInteger()) {
+    case 1:
+    case 2:
+      if (Empty(ref)) {
+        c.Fail(Msg("Vantar að skrá tilvísun", 3000970), o.Reference);
+        break;
+      }
+      if (c.A.RefAllowPosting->AsInteger() == 2 && StringMin(ref, c.A.Reference->AsString()) != 0)
+        c.Fail(Msg("Tilvísun er ekki sú sama og bókunarlykill krefst", 3000971), o.Reference);
+      if (!ReferenceExists(c.Db, ref, false)) c.Fail(Msg("Tilvísun er ekki til", 3000972), o.Reference);
+      break;
+    case 3:
+      if (!Empty(ref)) c.Fail(Msg("Tilvísun má ekki slá inn", 3000973), o.Reference);
+      break;
+    case 4:
+      if (Empty(ref)) c.Fail(Msg("Tilvísun verður að slá inn", 3000974), o.Reference);
+      break;
+    case 5:
+      if (Empty(ref) || !LegalPersonalIdNumber(ref))
+        c.Fail(Msg("Tilvísun verður að vera lögleg kennitala", 3014093), o.Reference);
+      break;
+    case 6:
+      if (!PjJobExists(c.Db, ref, false)) c.Fail(Msg("Tilvísun er ekki til í verkaskrá", 3014513), o.Reference);
+      break;
+    default: break;
+  }
+}
+
+// An account that proposes debit only or credit only warns of an amount on the other side.
+void GLCheckDebitCreditProposal(GLAccountCheck& c) {
+  const double amount = c.O.Amount->AsFloat();
+  if (c.A.DebCredProposal->AsInteger() == 1 && LeZero(amount))
+    c.Warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka debet upphæð", 3011900));
+  if (c.A.DebCredProposal->AsInteger() == 2 && GeZero(amount))
+    c.Warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka kredit upphæð", 3011901));
+}
+
+}  // namespace
+
 void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* accountField, TzvField* dim1Field,
                                         TzvField* dim2Field, TzvField* dim3Field, const std::string& taxCode,
                                         const std::string& prefix, std::vector<std::string>* warnings,
@@ -132,9 +412,6 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
   auto fail = [&](const std::string& text, TField* field) {
     if (!first) first = field;
     ThrowOrAddValidateMessage(prefix + text, field, messages);
-  };
-  auto warn = [&](const std::string& text) {
-    if (warnings) warnings->push_back(prefix + text);
   };
   auto& accounts = static_cast<_TTableGLAccount&>(*fAccountTable);
   accounts.SetIndexNumber(1);
@@ -159,219 +436,24 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
     fail(Msg("Bókhaldslykill verður að vera bókunarlykill", 3000784), accountField);
     return;
   }
-  const uint32_t date = o.JournalDate->AsDate();
-  const std::string accountCode = a.TaxCode->AsString();
-  const int32_t subGroup = a.SubGroup->AsInteger();
-  const bool vatChanges = a.GLJournalVATChanges->AsBoolean();
-  TzvTable& taxCodes = db.SharedTable(IDTABLEGETAXCODES);
-  // A code that carries VAT must name an existing VAT account: without one the split writes no VAT
-  // line and the line would be stored gross with its VAT lost.
-  auto checkVatAccount = [&](const std::string& code) {
-    if (!TaxCodeExists(db, code, false)) return;
-    const std::string vatAccount = GLJournalLineValidateText(taxCodes, "AccountNumber");
-    if (IsZero(GetVatPercent(db, code, date)) || AccountExists(db, vatAccount, false)) return;
-    fail(Msg("VSK lykill VSK flokks %s er ekki til", {code}, 0), accountField);
-  };
-  if (db.SystemCountry() == _scIceland) {
-    if (!accountCode.empty()) {
-      if (!TaxCodeExists(db, accountCode, false)) {
-        fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), accountField);
-      } else {
-        const uint32_t from = taxCodes.FieldByNameZv("ValidFromDate")->AsDate();
-        const uint32_t to = taxCodes.FieldByNameZv("ValidToDate")->AsDate();
-        if (from != 0 && from > date) warn(Msg("Gildir frá dagsetning á VSK flokki er yngri en innslegin dagsetning", 3020773));
-        if (to != 0 && to < date) warn(Msg("Gildir til dagsetning á VSK flokki er eldri en innslegin dagsetning", 3020774));
-        checkVatAccount(accountCode);
-      }
-    }
-  } else if (!accountCode.empty()) {
-    if (!TaxCodeExists(db, accountCode, false)) {
-      fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), accountField);
-    } else {
-      checkVatAccount(accountCode);
-      if (!prefix.empty() && StringMin(taxCode, accountCode) != 0) {
-        if (!vatChanges)
-          fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
-        if (!taxCode.empty() && !SameTaxType(db, taxCode, accountCode))
-          fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
-               o.TaxCode);
-      }
-    }
-  } else if (!taxCode.empty()) {
-    if (!TaxCodeExists(db, taxCode, false)) {
-      fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), o.Account);
-    } else if (subGroup != 11) {
-      const int32_t taxType = taxCodes.FieldByNameZv("TaxType")->AsInteger();
-      checkVatAccount(taxCode);
-      if (prefix.empty() && !vatChanges) {
-        fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
-      } else if ((subGroup == 0 && taxType != 1) || (subGroup == 1 && taxType != 0)) {
-        fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
-             o.Account);
-      }
-    }
-  }
+  GLAccountCheck c{*this,    db,       o,        head,  a,     account, accountField,
+                   taxCode,  prefix,   warnings, messages, first, o.JournalDate->AsDate()};
+  if (db.SystemCountry() == _scIceland)
+    GLCheckIcelandicTaxCode(c, a.TaxCode->AsString());
+  else
+    GLCheckForeignTaxCode(c, a.TaxCode->AsString());
   // Lookups above moved other shared tables only; the account stays where it was found.
-  if (CurrencyVisible(db)) {
-    const std::string currency = o.CurrencyCode->AsString();
-    if (a.UseCurrency->AsBoolean()) {
-      bool checkRest = true;
-      if (currency.empty()) {
-        fail(Msg("Bókhaldslykill krefst skráningar á gjaldmiðli", 3012388), o.CurrencyCode);
-        checkRest = false;
-      } else if (!CurrencyExists(db, currency, false)) {
-        fail(Msg("Gjaldmiðill er ekki til í gjaldmiðlaskrá", 3012389), o.CurrencyCode);
-        checkRest = false;
-      } else if (a.CurrencyFixed->AsBoolean() && StringMin(currency, a.CurrencyCode->AsString()) != 0) {
-        fail(Msg("Gjaldmiðill ekki réttur miðað við bókunarlykil", 3000791), o.CurrencyCode);
-      }
-      if (checkRest) {
-        const bool skipAmount = (headType == 1 && StringMin(head.Code->AsString(), "RG") == 0) ||
-                                head.JournalMiscType->AsInteger() == 2 || o.Code->AsInteger() == 5;
-        if (!skipAmount) {
-          const double amount = o.Amount->AsFloat();
-          bool mismatch = IsLocalCurrency(db, currency) && NotZero(amount - o.CurAmount->AsFloat());
-          const double d = amount - RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
-                                                static_cast<int16_t>(CompanyDecimals(db)));
-          mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d));
-          if (mismatch)
-            fail(Msg("Misræmi milli upphæðar annars vegar og gengi x erlend upphæð hins vegar", 3012390),
-                 o.CurAmount);
-        }
-        double rate = 0;
-        const int32_t type = o.JournalType->AsInteger();
-        if (type == 1 || (type != 2 && (subGroup == 0 || (subGroup >= 4 && subGroup <= 7))))
-          rate = CurrencyRateBuy(db, currency, date);
-        else if (type == 2 || (subGroup >= 1 && subGroup <= 3) || (subGroup >= 8 && subGroup <= 11))
-          rate = CurrencyRateSell(db, currency, date);
-        if (NotZero(rate) && !IsEqual(rate, o.Exchange->AsFloat()) && o.Code->AsInteger() != 5)
-          warn(Msg("Misræmi er á milli gengi gjaldmiðils og skráðs gengis í dagbók", 3012394));
-      }
-    } else if (!IsLocalCurrency(db, currency)) {
-      fail(Msg("Bókhaldslykill leyfir ekki notkun gjaldmiðla", 3000982), o.CurrencyCode);
-    }
-  }
-  if (Dim1Visible(db) && dim1Field) {
-    const std::string dim = dim1Field->AsString();
-    if (Empty(dim)) {
-      fail(Msg("Vantar að skrá deild", 3000792), dim1Field);
-    } else {
-      const bool anyDimAccount = db.RecordCount(&k_TTableGLDimAccountClass) > 0;
-      auto ruleCheck = [&] {
-        if (a.Dim1AllowPosting->AsInteger() == 1 && StringMin(dim, a.Dim1->AsString()) != 0)
-          fail(Msg("Deild er ekki sú sem að bókunarlykill krefst", 3000794), dim1Field);
-      };
-      if (!anyDimAccount) {
-        ruleCheck();
-      } else if (!GLDimAccountExists(db, dim, account, false)) {
-        if (o.Code->AsInteger() == 2)
-          ruleCheck();
-        else
-          fail(Msg("Ekki má bóka á valin bókhaldslykil í þessarri deild.", 3000843), dim1Field);
-      }
-      if (!Dim1Exists(db, dim, false))
-        fail(Msg("Deild er ekki til", 3000793), dim1Field);
-      else if (Flag(db.SharedTable(IDTABLEGEDIMENSION1), "Closed"))
-        fail(Msg("Deild er lokuð og því má ekki bóka á deildina", 3000805), dim1Field);
-    }
-  }
-  struct TDimTexts {
-    const char* Missing;
-    int32_t MissingNo;
-    const char* Closed;
-    int32_t ClosedNo;
-    const char* Required;
-    int32_t RequiredNo;
-    const char* NotSame;
-    int32_t NotSameNo;
-    const char* MustBeEmpty;
-    int32_t MustBeEmptyNo;
-  };
-  static constexpr TDimTexts kProject{"Verkefni er ekki til", 3000796,
-                                      "Verkefni er lokað og því má ekki bóka á verkefnið", 3000806,
-                                      "Vantar að skrá verkefni", 3000795,
-                                      "Verkefni er ekki það sama og bókunarlykill krefst", 3000797,
-                                      "Verkefni má ekki slá inn, þ.e. verður að vera autt", 3000798};
-  static constexpr TDimTexts kFund{"Viðfangsefni er ekki til", 3000800,
-                                   "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið", 3000807,
-                                   "Vantar að skrá viðfangsefni", 3000799,
-                                   "Viðfangsefni er ekki það sama og bókunarlykill krefst", 3000801,
-                                   "Viðfangsefni má ekki slá inn, þ.e. verður að vera autt", 3000802};
-  auto checkDim = [&](TzvField* field, int32_t rule, const std::string& accountValue, const TDimTexts& t,
-                      bool (*exists)(TzvDefaultDatabase&, const std::string&, bool), int32_t tableId) {
-    const std::string value = field->AsString();
-    auto existsAndOpen = [&] {
-      if (Empty(value)) return;
-      if (!exists(db, value, false))
-        fail(Msg(t.Missing, t.MissingNo), field);
-      else if (Flag(db.SharedTable(tableId), "Closed"))
-        fail(Msg(t.Closed, t.ClosedNo), field);
-    };
-    switch (rule) {
-      case 0: existsAndOpen(); break;
-      case 1:
-      case 2:
-        if (Empty(value)) {
-          fail(Msg(t.Required, t.RequiredNo), field);
-          break;
-        }
-        if (rule == 2 && StringMin(value, accountValue) != 0) fail(Msg(t.NotSame, t.NotSameNo), field);
-        existsAndOpen();
-        break;
-      case 3:
-        if (!Empty(value)) fail(Msg(t.MustBeEmpty, t.MustBeEmptyNo), field);
-        break;
-      default: break;
-    }
-  };
+  GLCheckAccountCurrency(c);
+  GLCheckDepartment(c, dim1Field);
   if (Dim2Visible(db) && dim2Field)
-    checkDim(dim2Field, a.Dim2AllowPosting->AsInteger(), a.Dim2->AsString(), kProject, Dim2Exists,
-             IDTABLEGEDIMENSION2);
+    GLCheckDimension(c, dim2Field, a.Dim2AllowPosting->AsInteger(), a.Dim2->AsString(), kProject, Dim2Exists,
+                     IDTABLEGEDIMENSION2);
   if (Dim3Visible(db) && dim3Field)
-    checkDim(dim3Field, a.Dim3AllowPosting->AsInteger(), a.Dim3->AsString(), kFund, Dim3Exists, IDTABLEGEDIMENSION3);
-  // A fund keeps its money in its own bank account; a journal paying from another is worth a word.
-  if (dim3Field && !Empty(dim3Field->AsString()) && head.BankAccount->AsInteger() != 0 &&
-      Dim3Exists(db, dim3Field->AsString(), false)) {
-    const std::string fundBank = GLJournalLineValidateText(db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
-    const std::string headBank = head.BankAccount->AsString();
-    if (!fundBank.empty() && StringMin(fundBank, headBank) != 0 && warnings)
-      warnings->push_back(Msg("The bankaccount %s on fund %s differs from the bankaccount in the header %s",
-                              {fundBank, dim3Field->AsString(), headBank}, 3037116));
-  }
-  if (!GLJournalIsSystemJournal(db, head)) {
-    const std::string ref = o.Reference->AsString();
-    switch (a.RefAllowPosting->AsInteger()) {
-      case 1:
-      case 2:
-        if (Empty(ref)) {
-          fail(Msg("Vantar að skrá tilvísun", 3000970), o.Reference);
-          break;
-        }
-        if (a.RefAllowPosting->AsInteger() == 2 && StringMin(ref, a.Reference->AsString()) != 0)
-          fail(Msg("Tilvísun er ekki sú sama og bókunarlykill krefst", 3000971), o.Reference);
-        if (!ReferenceExists(db, ref, false)) fail(Msg("Tilvísun er ekki til", 3000972), o.Reference);
-        break;
-      case 3:
-        if (!Empty(ref)) fail(Msg("Tilvísun má ekki slá inn", 3000973), o.Reference);
-        break;
-      case 4:
-        if (Empty(ref)) fail(Msg("Tilvísun verður að slá inn", 3000974), o.Reference);
-        break;
-      case 5:
-        if (Empty(ref) || !LegalPersonalIdNumber(ref))
-          fail(Msg("Tilvísun verður að vera lögleg kennitala", 3014093), o.Reference);
-        break;
-      case 6:
-        if (!PjJobExists(db, ref, false)) fail(Msg("Tilvísun er ekki til í verkaskrá", 3014513), o.Reference);
-        break;
-      default: break;
-    }
-  }
-  const double amount = o.Amount->AsFloat();
-  if (a.DebCredProposal->AsInteger() == 1 && LeZero(amount))
-    warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka debet upphæð", 3011900));
-  if (a.DebCredProposal->AsInteger() == 2 && GeZero(amount))
-    warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka kredit upphæð", 3011901));
+    GLCheckDimension(c, dim3Field, a.Dim3AllowPosting->AsInteger(), a.Dim3->AsString(), kFund, Dim3Exists,
+                     IDTABLEGEDIMENSION3);
+  GLCheckFundBank(c, dim3Field);
+  GLCheckReference(c);
+  GLCheckDebitCreditProposal(c);
 }
 
 void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, std::string& messages,

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -111,31 +112,26 @@ std::string GLSveitGetArLedgerCodeFromPostedClaim(TzvDefaultDatabase& db, int32_
   auto fail = [&](const std::string& reason) { throw Exception(prefix + reason); };
   TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
   TzvTable& lines = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMLINE);
-  auto cancelRanges = [&] {
+  TzvTableState restore;
+  restore.OnExit([&] {
     heads.CancelRange();
     lines.CancelRange();
-  };
-  try {
-    heads.SetIndexNumber(6);
-    heads.SetRange({Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))},
-                   {Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))});
-    const int count = CountRange(heads, 1000);
-    if (count == 0) fail(zvFormatString("Krafan finnst ekki.", {}, 3043382));
-    if (count > 1)
-      fail(zvFormatString("Margræðni, það eru %s kröfur með sama númeri og gjalddaga.", {std::to_string(count)},
-                          3045507));
-    const int32_t headId = heads.FieldByNameZv("RecordId")->AsInteger();
-    const std::string owner = Text(heads, "ClaimOwnerNewId");
-    lines.SetIndexNumber(0);
-    lines.SetRange({Variant(headId)}, {Variant(headId)});
-    std::string code = FromClaimLines(db, lines, fail);
-    if (code.empty()) code = FromClaimOwner(db, owner, fail);
-    cancelRanges();
-    return code;
-  } catch (...) {
-    cancelRanges();
-    throw;
-  }
+  });
+  heads.SetIndexNumber(6);
+  heads.SetRange({Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))},
+                 {Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))});
+  const int count = CountRange(heads, 1000);
+  if (count == 0) fail(zvFormatString("Krafan finnst ekki.", {}, 3043382));
+  if (count > 1)
+    fail(zvFormatString("Margræðni, það eru %s kröfur með sama númeri og gjalddaga.", {std::to_string(count)},
+                        3045507));
+  const int32_t headId = heads.FieldByNameZv("RecordId")->AsInteger();
+  const std::string owner = Text(heads, "ClaimOwnerNewId");
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(headId)}, {Variant(headId)});
+  std::string code = FromClaimLines(db, lines, fail);
+  if (code.empty()) code = FromClaimOwner(db, owner, fail);
+  return code;
 }
 
 }  // namespace zv

@@ -218,6 +218,18 @@ private:
   bool AnnarGreidandiHefurTekidVidRununni(const std::string& N, const TgbrItem& line);
   void YfirfaraBreytingarFyrirEign(const std::string& N, size_t First, size_t Last);
   bool PayerHasAllocations(const std::string& N, const TgbrItem& line);
+  // The steps of the re-allocation, in their order: the changed fees of the due-date lines
+  // (found stored: modified; not yet stored: deferred), the deletions of the leaving payers'
+  // instalments not yet debited (their due dates added to dueDates), the incoming payers' new
+  // instalments taking over the deleted ones of each due date, the new instalments cut to their
+  // payers' shares and rounded (a rounding difference shown), and the changes of instalments not
+  // yet stored (false when one is left that nothing resolves). prepaid is set where a prepaid
+  // instalment was met.
+  void AddChangedFeesToAllocChanges(const std::string& N, bool& prepaid);
+  void AddLeavingPayersToAllocChanges(const std::string& N, std::vector<uint32_t>& dueDates, bool& prepaid);
+  void AddIncomingPayersToAllocChanges(const std::string& N, const std::vector<uint32_t>& dueDates);
+  void ShareAndRoundAllocChangeInserts();
+  bool ResolveAllocChangesOfMissingInstalments(const std::string& N);
 
   TzvDefaultDatabase& fDb;
   std::unique_ptr<_TTableGLFastGD> fGLFastGDTable;

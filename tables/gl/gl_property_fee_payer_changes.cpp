@@ -202,6 +202,160 @@ bool TFastegjController::RawGbrIsWarningFree() const {
   return std::none_of(gbrList.begin(), gbrList.end(), [](const TgbrItem& g) { return g.LineHasWarning; });
 }
 
+void TFastegjController::AddChangedFeesToAllocChanges(const std::string& N, bool& prepaid) {
+  int cut = 0;
+  _TTableGLFastGD& gd = FastGD();
+  GLFastGDObject& o = gd.Obj();
+  for (const TdItem& d : dList) {
+    TAllocItem item = AllocItemOfDueDateLine(d, N, cut);
+    item.ChangeAction = _Modify;
+    gd.SetIndexNumber(1);
+    gd.CancelRange();
+    if (gd.Findkey({Variant(N), Variant(item.AssetId), Variant(item.OwnerNumber), Variant(item.CustomerNumber),
+                    Variant(static_cast<int32_t>(item.DueDate))})) {
+      item.ChangeComment = zvFormatString("Breytt upphæð - Var áður: %s  Breyting: %s",
+                                          {Whole(o.Amount->AsFloat()), Whole(item.Amount)}, 3042977);
+      if (o.Prepaid->AsBoolean()) {
+        item.ChangeComment = zvFormatString("ÚPS! Flýtigreidd!", {}, 3045456) + " " + item.ChangeComment;
+        prepaid = true;
+      }
+      item.ChangeRecId = o.RecordId->AsInteger();
+      item.Amount += o.Amount->AsFloat();
+      item.SumAmount += o.SumAmount->AsFloat();
+    } else {
+      item.ChangeComment = zvFormatString("Breytt upphæð (Frestað)", {}, 3045425);
+      item.ChangeRecId = -1;
+    }
+    AllocList.push_back(std::move(item));
+  }
+}
+
+void TFastegjController::AddLeavingPayersToAllocChanges(const std::string& N, std::vector<uint32_t>& dueDates,
+                                                        bool& prepaid) {
+  _TTableGLFastGD& gd = FastGD();
+  GLFastGDObject& o = gd.Obj();
+  for (size_t i = 0; i < gbrList.size(); ++i) {
+    const TgbrItem& g = gbrList[i];
+    if (g.gbr_inout != -1 || IsZero(g.gbr_skt) || g.SkipThisSpecialLine) continue;
+    if (!PayerHasAllocations(N, g))
+      throw Exception(zvFormatString("Villa í Gbr, línu %s. Finn ekki færslu til að fella úr ZV gagnagrunni%s  %s  "
+                                     "%s  %s  %s",
+                                     {std::to_string(i), "\n", N, g.gbr_fnr, g.gbr_enr, g.gbr_kt}, 3045024));
+    const std::string name = ARCustomerName(fDb, g.gbr_kt);
+    std::vector<TAllocItem> deletions;
+    for (gd.First(); !gd.Eof(); gd.Next()) {
+      if (DueDateIsDebited(o.DueDate->AsDate())) continue;
+      if (o.Prepaid->AsBoolean()) {
+        prepaid = true;
+        continue;
+      }
+      TAllocItem del;
+      del.Number = N;
+      del.AssetId = g.gbr_fnr;
+      del.OwnerNumber = g.gbr_enr;
+      del.CustomerNumber = g.gbr_kt;
+      del.SumAmount = o.SumAmount->AsFloat();
+      del.RuleId = o.RuleId->AsString();
+      del.DueDateCount = o.DueDateCount->AsInteger();
+      del.DueDateNumber = o.DueDateNumber->AsInteger();
+      del.DueDate = o.DueDate->AsDate();
+      del.DeadLineDate = o.DeadLineDate->AsDate();
+      del.Amount = o.Amount->AsFloat();
+      del.Text = o.Text->AsString();
+      del.CustName = name;
+      del.ChangeAction = _Delete;
+      del.ChangeComment = zvFormatString("Færsla verður felld", {}, 3042979);
+      del.ChangeRecId = o.RecordId->AsInteger();
+      if (std::find(dueDates.begin(), dueDates.end(), del.DueDate) == dueDates.end()) dueDates.push_back(del.DueDate);
+      deletions.push_back(std::move(del));
+    }
+    for (TAllocItem& del : deletions) AllocList.push_back(std::move(del));
+  }
+}
+
+void TFastegjController::AddIncomingPayersToAllocChanges(const std::string& N, const std::vector<uint32_t>& dueDates) {
+  const size_t beforeInserts = AllocList.size();
+  for (const TgbrItem& g : gbrList) {
+    if (g.gbr_inout != 1 || IsZero(g.gbr_skt) || g.SkipThisSpecialLine) continue;
+    for (const uint32_t due : dueDates) {
+      size_t made = AllocList.size();  // none made yet
+      for (size_t k = 0; k < beforeInserts; ++k) {
+        const TAllocItem del = AllocList[k];
+        if (del.ChangeAction != _Delete || del.Number != N || del.AssetId != g.gbr_fnr || del.DueDate != due) continue;
+        if (made == AllocList.size()) {
+          TAllocItem ins;
+          ins.Number = N;
+          ins.AssetId = g.gbr_fnr;
+          ins.OwnerNumber = g.gbr_enr;
+          ins.CustomerNumber = g.gbr_kt;
+          ins.DueDateCount = del.DueDateCount;
+          ins.DueDateNumber = del.DueDateNumber;
+          ins.DueDate = del.DueDate;
+          ins.DeadLineDate = del.DeadLineDate;
+          ins.Text = del.Text;
+          ins.CustName = ARCustomerName(fDb, g.gbr_kt);
+          ins.ChangeAction = _Insert;
+          ins.ChangeComment = zvFormatString("Ný færsla", {}, 3042980);
+          ins.NewRecSkattHlutfall = g.gbr_skt;
+          ins.HeildarSkattHlutfallBreytingar = g.HeildarSkattHlutfallBreytingar;
+          AllocList.push_back(std::move(ins));
+        }
+        AllocList[made].SumAmount += AllocList[k].SumAmount;
+        AllocList[made].Amount += AllocList[k].Amount;
+      }
+    }
+  }
+}
+
+void TFastegjController::ShareAndRoundAllocChangeInserts() {
+  double sumDiff = 0, amountDiff = 0;
+  for (TAllocItem& item : AllocList) {
+    if (item.ChangeAction == _Insert) {
+      if (!IsEqual(item.NewRecSkattHlutfall, 100) && NotZero(item.HeildarSkattHlutfallBreytingar)) {
+        const double share = item.NewRecSkattHlutfall / item.HeildarSkattHlutfallBreytingar;
+        item.SumAmount *= share;
+        item.Amount *= share;
+      }
+      item.SumAmount = RoundNumber(item.SumAmount, 0);
+      item.Amount = RoundNumber(item.Amount, 0);
+      sumDiff += item.SumAmount;
+      amountDiff += item.Amount;
+    } else if (item.ChangeAction == _Delete) {
+      sumDiff -= item.SumAmount;
+      amountDiff -= item.Amount;
+    }
+  }
+  if (std::fabs(sumDiff) > 0.51 || std::fabs(amountDiff) > 10)
+    InformationBox(zvFormatString("Afrúningsskekkja: Mismunur á nýjum og felldum færslum er: %s %sÞessi munur mun "
+                                  "koma fram í fjárhagsdagbók þegar gjalddagar eru bókaðir.",
+                                  {Whole(sumDiff), "\n"}, 3042981));
+}
+
+bool TFastegjController::ResolveAllocChangesOfMissingInstalments(const std::string& N) {
+  bool unresolved = false;
+  for (size_t m = 0; m < AllocList.size(); ++m) {
+    TAllocItem& item = AllocList[m];
+    if (item.ChangeAction != _Modify || item.ChangeRecId != -1) continue;
+    auto fresh = std::find_if(AllocList.begin(), AllocList.end(), [&](const TAllocItem& x) {
+      return x.ChangeAction == _Insert && x.AssetId == item.AssetId && x.OwnerNumber == item.OwnerNumber &&
+             x.CustomerNumber == item.CustomerNumber && x.DueDate == item.DueDate;
+    });
+    if (fresh != AllocList.end()) {
+      item.ChangeComment = zvFormatString("Breyting á glænýrri álagn.færslu. Frum upphæð er: %s  Breyting: %s",
+                                          {Whole(fresh->Amount), Whole(item.Amount)}, 3042977);
+      item.Amount += fresh->Amount;
+      item.SumAmount += fresh->SumAmount;
+    } else if (AssetIsFullyDebited(N, item.AssetId)) {
+      item.ChangeAction = _Insert;
+      item.ChangeComment = zvFormatString("Viðbótar álagning á fullskuldfærða eign", {}, 3046014);
+    } else {
+      item.ChangeComment = zvFormatString("Breytt upphæð - VILLA: Engin færsla finnst til að breyta.", {}, 3045426);
+      unresolved = true;
+    }
+  }
+  return !unresolved;
+}
+
 bool TFastegjController::MakeAllocChangesListFromRawData() {
   const std::string N = NumerVidkomandiUpphafsAlagningar(CurrentlyLoadedAlagningNr());
   AllocList.clear();
@@ -214,146 +368,12 @@ bool TFastegjController::MakeAllocChangesListFromRawData() {
     for (int n = 1; n <= kFastALDueDateSlots; ++n)
       if (const uint32_t d = FastALLookup().FieldByNameZv("Alloc" + std::to_string(n) + "DueDate")->AsDate(); d != 0)
         dueDates.push_back(d);
-    bool prepaid = false, unresolved = false;
-    int cut = 0;
-    _TTableGLFastGD& gd = FastGD();
-    GLFastGDObject& o = gd.Obj();
-    // Changed fees of the due-date lines.
-    for (const TdItem& d : dList) {
-      TAllocItem item = AllocItemOfDueDateLine(d, N, cut);
-      item.ChangeAction = _Modify;
-      gd.SetIndexNumber(1);
-      gd.CancelRange();
-      if (gd.Findkey({Variant(N), Variant(item.AssetId), Variant(item.OwnerNumber), Variant(item.CustomerNumber),
-                      Variant(static_cast<int32_t>(item.DueDate))})) {
-        item.ChangeComment = zvFormatString("Breytt upphæð - Var áður: %s  Breyting: %s",
-                                            {Whole(o.Amount->AsFloat()), Whole(item.Amount)}, 3042977);
-        if (o.Prepaid->AsBoolean()) {
-          item.ChangeComment = zvFormatString("ÚPS! Flýtigreidd!", {}, 3045456) + " " + item.ChangeComment;
-          prepaid = true;
-        }
-        item.ChangeRecId = o.RecordId->AsInteger();
-        item.Amount += o.Amount->AsFloat();
-        item.SumAmount += o.SumAmount->AsFloat();
-      } else {
-        item.ChangeComment = zvFormatString("Breytt upphæð (Frestað)", {}, 3045425);
-        item.ChangeRecId = -1;
-      }
-      AllocList.push_back(std::move(item));
-    }
-    // Leaving payers lose their instalments not yet debited.
-    for (size_t i = 0; i < gbrList.size(); ++i) {
-      const TgbrItem& g = gbrList[i];
-      if (g.gbr_inout != -1 || IsZero(g.gbr_skt) || g.SkipThisSpecialLine) continue;
-      if (!PayerHasAllocations(N, g))
-        throw Exception(zvFormatString("Villa í Gbr, línu %s. Finn ekki færslu til að fella úr ZV gagnagrunni%s  %s  "
-                                       "%s  %s  %s",
-                                       {std::to_string(i), "\n", N, g.gbr_fnr, g.gbr_enr, g.gbr_kt}, 3045024));
-      const std::string name = ARCustomerName(fDb, g.gbr_kt);
-      std::vector<TAllocItem> deletions;
-      for (gd.First(); !gd.Eof(); gd.Next()) {
-        if (DueDateIsDebited(o.DueDate->AsDate())) continue;
-        if (o.Prepaid->AsBoolean()) {
-          prepaid = true;
-          continue;
-        }
-        TAllocItem del;
-        del.Number = N;
-        del.AssetId = g.gbr_fnr;
-        del.OwnerNumber = g.gbr_enr;
-        del.CustomerNumber = g.gbr_kt;
-        del.SumAmount = o.SumAmount->AsFloat();
-        del.RuleId = o.RuleId->AsString();
-        del.DueDateCount = o.DueDateCount->AsInteger();
-        del.DueDateNumber = o.DueDateNumber->AsInteger();
-        del.DueDate = o.DueDate->AsDate();
-        del.DeadLineDate = o.DeadLineDate->AsDate();
-        del.Amount = o.Amount->AsFloat();
-        del.Text = o.Text->AsString();
-        del.CustName = name;
-        del.ChangeAction = _Delete;
-        del.ChangeComment = zvFormatString("Færsla verður felld", {}, 3042979);
-        del.ChangeRecId = o.RecordId->AsInteger();
-        if (std::find(dueDates.begin(), dueDates.end(), del.DueDate) == dueDates.end()) dueDates.push_back(del.DueDate);
-        deletions.push_back(std::move(del));
-      }
-      for (TAllocItem& del : deletions) AllocList.push_back(std::move(del));
-    }
-    // Incoming payers take over the cancelled instalments of each due date.
-    const size_t beforeInserts = AllocList.size();
-    for (const TgbrItem& g : gbrList) {
-      if (g.gbr_inout != 1 || IsZero(g.gbr_skt) || g.SkipThisSpecialLine) continue;
-      for (const uint32_t due : dueDates) {
-        size_t made = AllocList.size();  // none made yet
-        for (size_t k = 0; k < beforeInserts; ++k) {
-          const TAllocItem del = AllocList[k];
-          if (del.ChangeAction != _Delete || del.Number != N || del.AssetId != g.gbr_fnr || del.DueDate != due) continue;
-          if (made == AllocList.size()) {
-            TAllocItem ins;
-            ins.Number = N;
-            ins.AssetId = g.gbr_fnr;
-            ins.OwnerNumber = g.gbr_enr;
-            ins.CustomerNumber = g.gbr_kt;
-            ins.DueDateCount = del.DueDateCount;
-            ins.DueDateNumber = del.DueDateNumber;
-            ins.DueDate = del.DueDate;
-            ins.DeadLineDate = del.DeadLineDate;
-            ins.Text = del.Text;
-            ins.CustName = ARCustomerName(fDb, g.gbr_kt);
-            ins.ChangeAction = _Insert;
-            ins.ChangeComment = zvFormatString("Ný færsla", {}, 3042980);
-            ins.NewRecSkattHlutfall = g.gbr_skt;
-            ins.HeildarSkattHlutfallBreytingar = g.HeildarSkattHlutfallBreytingar;
-            AllocList.push_back(std::move(ins));
-          }
-          AllocList[made].SumAmount += AllocList[k].SumAmount;
-          AllocList[made].Amount += AllocList[k].Amount;
-        }
-      }
-    }
-    double sumDiff = 0, amountDiff = 0;
-    for (TAllocItem& item : AllocList) {
-      if (item.ChangeAction == _Insert) {
-        if (!IsEqual(item.NewRecSkattHlutfall, 100) && NotZero(item.HeildarSkattHlutfallBreytingar)) {
-          const double share = item.NewRecSkattHlutfall / item.HeildarSkattHlutfallBreytingar;
-          item.SumAmount *= share;
-          item.Amount *= share;
-        }
-        item.SumAmount = RoundNumber(item.SumAmount, 0);
-        item.Amount = RoundNumber(item.Amount, 0);
-        sumDiff += item.SumAmount;
-        amountDiff += item.Amount;
-      } else if (item.ChangeAction == _Delete) {
-        sumDiff -= item.SumAmount;
-        amountDiff -= item.Amount;
-      }
-    }
-    if (std::fabs(sumDiff) > 0.51 || std::fabs(amountDiff) > 10)
-      InformationBox(zvFormatString("Afrúningsskekkja: Mismunur á nýjum og felldum færslum er: %s %sÞessi munur mun "
-                                    "koma fram í fjárhagsdagbók þegar gjalddagar eru bókaðir.",
-                                    {Whole(sumDiff), "\n"}, 3042981));
-    // Changes whose instalment does not exist yet.
-    for (size_t m = 0; m < AllocList.size(); ++m) {
-      TAllocItem& item = AllocList[m];
-      if (item.ChangeAction != _Modify || item.ChangeRecId != -1) continue;
-      auto fresh = std::find_if(AllocList.begin(), AllocList.end(), [&](const TAllocItem& x) {
-        return x.ChangeAction == _Insert && x.AssetId == item.AssetId && x.OwnerNumber == item.OwnerNumber &&
-               x.CustomerNumber == item.CustomerNumber && x.DueDate == item.DueDate;
-      });
-      if (fresh != AllocList.end()) {
-        item.ChangeComment = zvFormatString("Breyting á glænýrri álagn.færslu. Frum upphæð er: %s  Breyting: %s",
-                                            {Whole(fresh->Amount), Whole(item.Amount)}, 3042977);
-        item.Amount += fresh->Amount;
-        item.SumAmount += fresh->SumAmount;
-      } else if (AssetIsFullyDebited(N, item.AssetId)) {
-        item.ChangeAction = _Insert;
-        item.ChangeComment = zvFormatString("Viðbótar álagning á fullskuldfærða eign", {}, 3046014);
-      } else {
-        item.ChangeComment = zvFormatString("Breytt upphæð - VILLA: Engin færsla finnst til að breyta.", {}, 3045426);
-        unresolved = true;
-      }
-    }
-    if (unresolved)
+    bool prepaid = false;
+    AddChangedFeesToAllocChanges(N, prepaid);
+    AddLeavingPayersToAllocChanges(N, dueDates, prepaid);
+    AddIncomingPayersToAllocChanges(N, dueDates);
+    ShareAndRoundAllocChangeInserts();
+    if (!ResolveAllocChangesOfMissingInstalments(N))
       InformationBox(zvFormatString("ATH: Það eru breytingafærslur sem ekki tókst að vinna úr, sjá skýringartexta við "
                                     "færslur. Aðgerðin \"Vista úthlutun í ZV\" mun ekki takast. Hafið samband við ZV "
                                     "þjónustudeild.",

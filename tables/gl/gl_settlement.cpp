@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -266,15 +267,12 @@ bool TzvARSettlement::DoSettleSingleARTransactionToInvoice(int32_t arTransRecord
   }
   const double amount = o.CurAmount->AsFloat();
   t.SetIndexNumber(kARTransInvoiceIndex);
-  try {
-    t.SetRange({Variant(customer), Variant(invoice)}, {Variant(customer), Variant(invoice)});
+  {
+    TzvTableState restore(t);
+    restore.Range({Variant(customer), Variant(invoice)}, {Variant(customer), Variant(invoice)});
     for (t.First(); !t.Eof(); t.Next())
       if (o.SettledType->AsInteger() != _cbFullySettled && o.CurAmount->AsFloat() * amount < 0) AddARTransaction(o, 0);
-  } catch (...) {
-    t.CancelRange();
-    throw;
   }
-  t.CancelRange();
   return DoSettle(aparSettleNumber, companyForOldDatabase);
 }
 

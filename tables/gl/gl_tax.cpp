@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -77,14 +78,11 @@ std::string OnlyDepartmentOfAccount(TzvDefaultDatabase& db, const std::string& a
   if (links.Eof()) return {};
   std::string dim;
   int rows = 0;
-  links.SetRange({Variant(account)}, {Variant(account)});
-  try {
+  {
+    TzvTableState restore(links);
+    restore.Range({Variant(account)}, {Variant(account)});
     for (links.First(); !links.Eof() && rows < 2; links.Next(), ++rows) dim = links.FieldByNameZv("Dim")->AsString();
-  } catch (...) {
-    links.CancelRange();
-    throw;
   }
-  links.CancelRange();
   return rows == 1 ? dim : std::string();
 }
 

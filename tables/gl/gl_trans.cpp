@@ -1,6 +1,7 @@
 #include "tables/gl/gl_trans.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -252,13 +253,11 @@ void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
   if (State() == dsEdit) {
     TDataSetState saved = SetTempState(dsOldValue);
     BucketValues old;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
       old = ReadBucketValues(*fObj);
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     // DebCred and Code choose the bucket as much as the amount does: a row whose bucket changed
     // must leave the old one, or a later delete takes its amount out of a bucket it never reached.
     if (old == now) return;

@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -362,14 +363,11 @@ void _TTableInJournalLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     _TTableINTrans& rows = StockRows();
     rows.SetIndexNumber(1);
-    rows.SetRange({Variant(origin), Variant(headId), Variant(from)}, {Variant(origin), Variant(headId), Variant(to)});
-    try {
+    {
+      TzvTableState restore(rows);
+      restore.Range({Variant(origin), Variant(headId), Variant(from)}, {Variant(origin), Variant(headId), Variant(to)});
       for (rows.First(); !rows.Eof();) rows.Delete();
-    } catch (...) {
-      rows.CancelRange();
-      throw;
     }
-    rows.CancelRange();
     _BaseLineTable::InternalDelete();
   });
 }

@@ -7,6 +7,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -258,12 +259,10 @@ void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& item
     if (!items.Findkey({Variant(itemCode)})) return;
     items.Edit();
     items.FieldByNameZv("NegativeInventory")->SetAsBoolean(allowNegativeInventory);
-    try {
-      items.Post();
-    } catch (...) {
-      items.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { items.Cancel(); });
+    items.Post();
+    undo.KeepChanges();
   });
 }
 

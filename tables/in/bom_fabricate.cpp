@@ -301,49 +301,45 @@ void _TTableInBOMFabricateItems::MakeFabricateItems(TComboBox_SalesType salesTyp
                                                     double bomQuantity) {
   TransActionDate = originSalesDate;
   Insert();
-  try {
-    InBOMFabricateItemsObject& o = Obj();
-    o.FabricationNumber->SetAsInteger(headId);
-    o.FabricationSequenceNumber->SetAsInteger(sequenceNumber);
-    o.FabricationItemCode->SetAsString(fabricationItemCode);
-    o.ItemCode->SetAsString(itemCode);
-    o.UseCostPriceFromLine->SetAsBoolean(useCostPriceFromLine);
-    if (sequenceNumber != 0) {
-      o.UsedQuantity->SetAsFloat(-quantity);
-      if (useCostPriceFromLine && !IsZero(lineCostAmount)) o.CostAmount->SetAsFloat(-lineCostAmount);
-      o.BOMQuantity->SetAsFloat(IsZero(bomQuantity) && IsZero(o.BOMQuantity->AsFloat()) ? o.UsedQuantity->AsFloat()
-                                                                                         : bomQuantity);
-    } else {
-      o.CostAmount->SetAsFloat(-costAmount);
-      o.UsedQuantity->SetAsFloat(-quantity);
-    }
-    o.Warehouse->SetAsString(warehouse);
-    o.SalesType->SetAsInteger(salesType);
-    o.OriginHeadId->SetAsInteger(originHeadId);
-    o.OriginSequenceNumber->SetAsInteger(originSequenceNumber);
-    o.OriginSalesDate->SetAsDate(originSalesDate);
-    o.FabricationBatch->SetAsString(FabricationBatch);
-    o.Reference->SetAsString(reference);
-    if (sequenceNumber != 0) {
-      fPostReference = reference;
-      try {
-        Post();
-      } catch (...) {
-        fPostReference.clear();
-        throw;
-      }
-      fPostReference.clear();
-      costAmount = o.CostAmount->AsFloat();
-    } else {
-      // The produced item has stock transactions but no row of its own.
-      RunInTransaction(Database(), [&] { PostToInTrans(reference); });
-      costAmount = o.CostAmount->AsFloat();
-      Cancel();
-    }
-  } catch (...) {
-    if (State() == dsInsert || State() == dsEdit) Cancel();
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { if (State() == dsInsert || State() == dsEdit) Cancel(); });
+  InBOMFabricateItemsObject& o = Obj();
+  o.FabricationNumber->SetAsInteger(headId);
+  o.FabricationSequenceNumber->SetAsInteger(sequenceNumber);
+  o.FabricationItemCode->SetAsString(fabricationItemCode);
+  o.ItemCode->SetAsString(itemCode);
+  o.UseCostPriceFromLine->SetAsBoolean(useCostPriceFromLine);
+  if (sequenceNumber != 0) {
+    o.UsedQuantity->SetAsFloat(-quantity);
+    if (useCostPriceFromLine && !IsZero(lineCostAmount)) o.CostAmount->SetAsFloat(-lineCostAmount);
+    o.BOMQuantity->SetAsFloat(IsZero(bomQuantity) && IsZero(o.BOMQuantity->AsFloat()) ? o.UsedQuantity->AsFloat()
+                                                                                       : bomQuantity);
+  } else {
+    o.CostAmount->SetAsFloat(-costAmount);
+    o.UsedQuantity->SetAsFloat(-quantity);
   }
+  o.Warehouse->SetAsString(warehouse);
+  o.SalesType->SetAsInteger(salesType);
+  o.OriginHeadId->SetAsInteger(originHeadId);
+  o.OriginSequenceNumber->SetAsInteger(originSequenceNumber);
+  o.OriginSalesDate->SetAsDate(originSalesDate);
+  o.FabricationBatch->SetAsString(FabricationBatch);
+  o.Reference->SetAsString(reference);
+  if (sequenceNumber != 0) {
+    fPostReference = reference;
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { fPostReference.clear(); });
+      Post();
+    }
+    costAmount = o.CostAmount->AsFloat();
+  } else {
+    // The produced item has stock transactions but no row of its own.
+    RunInTransaction(Database(), [&] { PostToInTrans(reference); });
+    costAmount = o.CostAmount->AsFloat();
+    Cancel();
+  }
+  undo.KeepChanges();
 }
 
 bool _TTableInBOMFabricateItems::DeleteTrans(int32_t seq) {
@@ -442,39 +438,37 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
       if (IsZero(used)) continue;
       trans.Insert();
     }
-    try {
-      InTransObject& t = trans.Obj();
-      t.Origin->SetAsInteger(kInTransOriginFabrication);
-      t.HeadId->SetAsInteger(fabNo);
-      t.SequenceNumber->SetAsInteger(seq);
-      t.ItemCode->SetAsString(item.ItemCode->AsString());
-      t.Text->SetAsString(item.Description->AsString());
-      t.Warehouse->SetAsString(warehouse);
-      if (!reference.empty()) t.Reference->SetAsString(reference);
-      t.Dim1->SetAsString(item.Dim1->AsString());
-      t.Dim2->SetAsString(item.Dim2->AsString());
-      t.Dim3->SetAsString(item.Dim3->AsString());
-      t.JournalDate->SetAsDate(TransActionDate != 0 ? TransActionDate : MachineDate());
-      t.TransactionCode->SetAsInteger(2);
-      t.JournalHType->SetAsInteger(1);
-      t.BatchNumber->SetAsString(part.Batch);
-      t.BatchExpiryDate->SetAsDate(part.Expiry);
-      const double q = part.Quantity;
-      t.Quantity->SetAsFloat(q);
-      t.NetWeight->SetAsFloat(item.NetWeight->AsFloat() * q);
-      t.UnitVolume->SetAsFloat(item.UnitVolume->AsFloat() * std::fabs(q));
-      const double cost = IsZero(q - used) || IsZero(used) ? -rowCost : q * rowCost / used;
-      t.CostAmount->SetAsFloat(cost);
-      // A row edited down to nothing keeps its transaction with no quantity and no cost price.
-      t.CostPrice->SetAsFloat(IsZero(q) ? 0 : cost / q);
-      t.SalesAmount->SetAsFloat(seq != 0 && q <= 0 ? -cost : 0);
-      t.FabricationNumber->SetAsInteger(fabNo);
-      t.FabricationBatch->SetAsString(o.FabricationBatch->AsString());
-      trans.Post();
-    } catch (...) {
-      trans.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { trans.Cancel(); });
+    InTransObject& t = trans.Obj();
+    t.Origin->SetAsInteger(kInTransOriginFabrication);
+    t.HeadId->SetAsInteger(fabNo);
+    t.SequenceNumber->SetAsInteger(seq);
+    t.ItemCode->SetAsString(item.ItemCode->AsString());
+    t.Text->SetAsString(item.Description->AsString());
+    t.Warehouse->SetAsString(warehouse);
+    if (!reference.empty()) t.Reference->SetAsString(reference);
+    t.Dim1->SetAsString(item.Dim1->AsString());
+    t.Dim2->SetAsString(item.Dim2->AsString());
+    t.Dim3->SetAsString(item.Dim3->AsString());
+    t.JournalDate->SetAsDate(TransActionDate != 0 ? TransActionDate : MachineDate());
+    t.TransactionCode->SetAsInteger(2);
+    t.JournalHType->SetAsInteger(1);
+    t.BatchNumber->SetAsString(part.Batch);
+    t.BatchExpiryDate->SetAsDate(part.Expiry);
+    const double q = part.Quantity;
+    t.Quantity->SetAsFloat(q);
+    t.NetWeight->SetAsFloat(item.NetWeight->AsFloat() * q);
+    t.UnitVolume->SetAsFloat(item.UnitVolume->AsFloat() * std::fabs(q));
+    const double cost = IsZero(q - used) || IsZero(used) ? -rowCost : q * rowCost / used;
+    t.CostAmount->SetAsFloat(cost);
+    // A row edited down to nothing keeps its transaction with no quantity and no cost price.
+    t.CostPrice->SetAsFloat(IsZero(q) ? 0 : cost / q);
+    t.SalesAmount->SetAsFloat(seq != 0 && q <= 0 ? -cost : 0);
+    t.FabricationNumber->SetAsInteger(fabNo);
+    t.FabricationBatch->SetAsString(o.FabricationBatch->AsString());
+    trans.Post();
+    undo.KeepChanges();
     if (db.GetGeCtrlNumber(kItemExtraFee) == 1 && seq == 0 && !item.ExtraFeeItemCode->AsString().empty())
       CreateExtraFeeBOMFabricateItemsInTrans(db, trans.Obj().RecordId->AsInteger(),
                                              static_cast<int32_t>(k) * kFabricationPartStep,
@@ -570,51 +564,47 @@ double _TTableInBOMFabricateItems::UpdateAmounts(int32_t fabricationNumber, doub
   SetIndexNumber(2);
   SetRange({Variant(fabricationNumber)});
   double costTotal = 0;
-  try {
-    InBOMFabricateItemsObject& o = Obj();
-    for (First(); !Eof(); Next()) costTotal += o.CostAmount->AsFloat();
-    const double factor = !IsZero(totalCostAmount) && !IsZero(costTotal) ? totalCostAmount / costTotal : 1;
-    for (First(); !Eof(); Next()) {
-      Edit();
-      const double share = IsZero(totalCostAmount) ? 0 : o.CostAmount->AsFloat() / totalCostAmount * factor * 100;
-      o.ValuePros->SetAsFloat(share);
-      const double used = o.UsedQuantity->AsFloat();
-      if (IsZero(used)) {
-        o.UnitPrice1->SetAsFloat(0);
-        o.UnitPrice1WithTax->SetAsFloat(0);
-      } else {
-        o.UnitPrice1->SetAsFloat(std::fabs(totalAmount / used * share / 100));
-        o.UnitPrice1WithTax->SetAsFloat(std::fabs(totalAmountWithTax / used * share / 100));
-      }
-      o.Amount->SetAsFloat(o.UnitPrice1->AsFloat() * used);
-      o.AmountWithTax->SetAsFloat(o.UnitPrice1WithTax->AsFloat() * used);
-      // The shares move no stock: the row's transactions stay as they are.
-      const bool saved = DoNotPostToIntrans;
-      DoNotPostToIntrans = true;
-      try {
-        Post();
-      } catch (...) {
-        DoNotPostToIntrans = saved;
-        throw;
-      }
-      DoNotPostToIntrans = saved;
-    }
-    _TTableINTrans& trans = InTrans();
-    if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber), Variant(0)})) {
-      trans.Edit();
-      InTransObject& t = trans.Obj();
-      if (!IsZero(fixQuantityOnIntrans)) t.Quantity->SetAsFloat(fixQuantityOnIntrans);
-      t.CostAmount->SetAsFloat(costTotal);
-      const double q = t.Quantity->AsFloat();
-      t.CostPrice->SetAsFloat(IsZero(q) ? 0 : costTotal / q);
-      trans.Post();
-    }
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (State() == dsEdit) Cancel();
     CancelRange();
     SetIndexNumber(savedIndex);
-    throw;
+  });
+  InBOMFabricateItemsObject& o = Obj();
+  for (First(); !Eof(); Next()) costTotal += o.CostAmount->AsFloat();
+  const double factor = !IsZero(totalCostAmount) && !IsZero(costTotal) ? totalCostAmount / costTotal : 1;
+  for (First(); !Eof(); Next()) {
+    Edit();
+    const double share = IsZero(totalCostAmount) ? 0 : o.CostAmount->AsFloat() / totalCostAmount * factor * 100;
+    o.ValuePros->SetAsFloat(share);
+    const double used = o.UsedQuantity->AsFloat();
+    if (IsZero(used)) {
+      o.UnitPrice1->SetAsFloat(0);
+      o.UnitPrice1WithTax->SetAsFloat(0);
+    } else {
+      o.UnitPrice1->SetAsFloat(std::fabs(totalAmount / used * share / 100));
+      o.UnitPrice1WithTax->SetAsFloat(std::fabs(totalAmountWithTax / used * share / 100));
+    }
+    o.Amount->SetAsFloat(o.UnitPrice1->AsFloat() * used);
+    o.AmountWithTax->SetAsFloat(o.UnitPrice1WithTax->AsFloat() * used);
+    // The shares move no stock: the row's transactions stay as they are.
+    const bool saved = DoNotPostToIntrans;
+    DoNotPostToIntrans = true;
+    TzvTableState restore;
+    restore.OnExit([&] { DoNotPostToIntrans = saved; });
+    Post();
   }
+  _TTableINTrans& trans = InTrans();
+  if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber), Variant(0)})) {
+    trans.Edit();
+    InTransObject& t = trans.Obj();
+    if (!IsZero(fixQuantityOnIntrans)) t.Quantity->SetAsFloat(fixQuantityOnIntrans);
+    t.CostAmount->SetAsFloat(costTotal);
+    const double q = t.Quantity->AsFloat();
+    t.CostPrice->SetAsFloat(IsZero(q) ? 0 : costTotal / q);
+    trans.Post();
+  }
+  undo.KeepChanges();
   CancelRange();
   SetIndexNumber(savedIndex);
   return costTotal;
@@ -629,21 +619,18 @@ void _TTableInBOMFabricateItems::GetAmounts(int32_t fabricationNumber, double& a
   for (const char* name : {"TotalAmountWithOutTax", "TotalAmountWithTax", "ItemUnitPrice1", "ItemUnitPrice1WithTax"})
     if (TzvField* f = FieldByNameZv(name); f != nullptr && !f->Active()) f->SetActive(true);
   SetRange({Variant(fabricationNumber)});
-  try {
-    for (First(); !Eof(); Next()) {
-      aCostAmount += Obj().CostAmount->AsFloat();
-      aAmount += FieldByNameZv("ItemUnitPrice1")->AsFloat();
-      aAmountWithTax += FieldByNameZv("ItemUnitPrice1WithTax")->AsFloat();
-      totalItemsAmount += FieldByNameZv("TotalAmountWithOutTax")->AsFloat();
-      totalItemsAmountWithTax += FieldByNameZv("TotalAmountWithTax")->AsFloat();
-    }
-  } catch (...) {
+  TzvTableState restore;
+  restore.OnExit([&] {
     CancelRange();
     SetIndexNumber(savedIndex);
-    throw;
+  });
+  for (First(); !Eof(); Next()) {
+    aCostAmount += Obj().CostAmount->AsFloat();
+    aAmount += FieldByNameZv("ItemUnitPrice1")->AsFloat();
+    aAmountWithTax += FieldByNameZv("ItemUnitPrice1WithTax")->AsFloat();
+    totalItemsAmount += FieldByNameZv("TotalAmountWithOutTax")->AsFloat();
+    totalItemsAmountWithTax += FieldByNameZv("TotalAmountWithTax")->AsFloat();
   }
-  CancelRange();
-  SetIndexNumber(savedIndex);
 }
 
 void _TTableInBOMFabricateItems::ValidateLine(TComboBox_SalesType salesType, TComboBox_InBillOfMaterialType billType,

@@ -3,6 +3,7 @@
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -138,14 +139,12 @@ void _TTableInBOMHead::Validate(std::vector<std::string>* warningMessage) {
     heads.SetIndexNumber(2);
     heads.SetRange({Variant(item)});
     bool other = false;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { heads.CancelRange(); });
       for (heads.First(); !heads.Eof() && !other; heads.Next())
         other = heads.FieldByNameZv("RecordId")->AsInteger() != self;
-    } catch (...) {
-      heads.CancelRange();
-      throw;
     }
-    heads.CancelRange();
     if (other) fail(o.ItemCode, zvFormatString("Vörunúmer er þegar skráð á aðra uppskrift", {}, 3044503));
   }
   ThrowValidateMessageIfNeeded(messages, first);
@@ -214,58 +213,54 @@ void _TTableInBOMHead::UpdateTotals(const std::string& number) {
     EnableControls();
     SetIndexNumber(savedIndex);
   };
-  try {
-    SetIndexNumber(1);
-    if (!Findkey({Variant(number)}))
-      BOMHeadRaiseInvalid(zvFormatString("Finn ekki uppskrift \"%s\".", {number}, 3018358));
-    InBOMHeadObject& h = Obj();
-    Edit();
-    h.CostPrice->SetAsFloat(0);
-    h.SaleAmount->SetAsFloat(0);
-    fLines->SetRange({Variant(h.RecordId->AsInteger())});
-    ranged = true;
-    const uint32_t today = MachineDate();
-    double cost = 0;
-    double sale = 0;
+  TzvTableState giveBack;
+  giveBack.OnExit([&] { restore(); });
+  SetIndexNumber(1);
+  if (!Findkey({Variant(number)}))
+    BOMHeadRaiseInvalid(zvFormatString("Finn ekki uppskrift \"%s\".", {number}, 3018358));
+  InBOMHeadObject& h = Obj();
+  Edit();
+  h.CostPrice->SetAsFloat(0);
+  h.SaleAmount->SetAsFloat(0);
+  fLines->SetRange({Variant(h.RecordId->AsInteger())});
+  ranged = true;
+  const uint32_t today = MachineDate();
+  double cost = 0;
+  double sale = 0;
+  for (fLines->First(); !fLines->Eof(); fLines->Next()) {
+    InBOMLineObject& l = fLines->Obj();
+    const std::string item = l.ItemCode->AsString();
+    if (!fItems->Findkey({Variant(item)}))
+      BOMHeadRaiseInvalid(zvFormatString("Finn ekki vörunúmer \"%s\"", {item}, 3018359));
+    fLines->Edit();
+    const double quantity = l.Quantity->AsFloat();
+    l.UnitPrice1->SetAsFloat(fItems->Obj().UnitPrice1->AsFloat());
+    l.Amount->SetAsFloat(quantity * l.UnitPrice1->AsFloat());
+    if (l.UseCostPriceFromLine->AsBoolean()) {
+      l.CostAmount->SetAsFloat(quantity * l.CostPrice->AsFloat());
+    } else {
+      l.CostPrice->SetAsFloat(fItems->Obj().CostPrice->AsFloat());
+      l.CostAmount->SetAsFloat(quantity * l.CostPrice->AsFloat());
+    }
+    l.ValuePros->SetAsFloat(0);
+    l.QuantityOnHand->SetAsFloat(FindInventOnHand(db, item, today, l.Warehouse->AsString()));
+    cost += l.CostAmount->AsFloat();
+    sale += l.Amount->AsFloat();
+    fLines->Post();
+  }
+  h.CostPrice->SetAsFloat(cost);
+  h.SaleAmount->SetAsFloat(sale);
+  if (!IsZero(sale)) {
     for (fLines->First(); !fLines->Eof(); fLines->Next()) {
       InBOMLineObject& l = fLines->Obj();
-      const std::string item = l.ItemCode->AsString();
-      if (!fItems->Findkey({Variant(item)}))
-        BOMHeadRaiseInvalid(zvFormatString("Finn ekki vörunúmer \"%s\"", {item}, 3018359));
       fLines->Edit();
-      const double quantity = l.Quantity->AsFloat();
-      l.UnitPrice1->SetAsFloat(fItems->Obj().UnitPrice1->AsFloat());
-      l.Amount->SetAsFloat(quantity * l.UnitPrice1->AsFloat());
-      if (l.UseCostPriceFromLine->AsBoolean()) {
-        l.CostAmount->SetAsFloat(quantity * l.CostPrice->AsFloat());
-      } else {
-        l.CostPrice->SetAsFloat(fItems->Obj().CostPrice->AsFloat());
-        l.CostAmount->SetAsFloat(quantity * l.CostPrice->AsFloat());
-      }
-      l.ValuePros->SetAsFloat(0);
-      l.QuantityOnHand->SetAsFloat(FindInventOnHand(db, item, today, l.Warehouse->AsString()));
-      cost += l.CostAmount->AsFloat();
-      sale += l.Amount->AsFloat();
+      l.ValuePros->SetAsFloat(l.Amount->AsFloat() / sale * 100);
       fLines->Post();
     }
-    h.CostPrice->SetAsFloat(cost);
-    h.SaleAmount->SetAsFloat(sale);
-    if (!IsZero(sale)) {
-      for (fLines->First(); !fLines->Eof(); fLines->Next()) {
-        InBOMLineObject& l = fLines->Obj();
-        fLines->Edit();
-        l.ValuePros->SetAsFloat(l.Amount->AsFloat() / sale * 100);
-        fLines->Post();
-      }
-    }
-    fLines->CancelRange();
-    ranged = false;
-    Post();
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
+  fLines->CancelRange();
+  ranged = false;
+  Post();
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -66,28 +67,26 @@ std::string ReturnNextFabricationBatch(TzvDefaultDatabase& db, TDateTime now) {
   std::string result;
   TzvTable& rows = db.SharedTable(IDTABLEGECONTROLSTRINGS);
   int32_t bookmark = 0;
-  try {
-    RunInTransaction(&db, [&] {
-      const std::string key = GetControlStringKey(kBatchCurrent);
-      if (!FindRow(rows, {Variant(key)})) throw Exception("No row for " + key);
-      bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
-      // Read only once the lock is held: a batch another user drew meanwhile is committed by then.
-      result = db.GetGeCtrlString_noMap(kBatchCurrent);
-      const std::string prefix = db.GetGeCtrlString_noMap(kBatchPrefix);
-      std::string counter = db.GetGeCtrlString_noMap(kBatchCounter);
-      if (result != FormatFabricationBatch(prefix, counter, now)) {
-        // A new period of the prefix: the counter starts again.
-        counter = std::string(Utf8Length(counter), '0');
-        result = FormatFabricationBatch(prefix, counter, now);
-      }
-      counter = IncNumberStringTail(counter, kBatchWidth - static_cast<int>(Utf8Length(result)));
-      db.SetGeCtrlString_noMap(kBatchCounter, counter);
-      db.SetGeCtrlString_noMap(kBatchCurrent, FormatFabricationBatch(prefix, counter, now));
-    });
-  } catch (...) {
-    ReleaseLock(rows, bookmark);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { ReleaseLock(rows, bookmark); });
+  RunInTransaction(&db, [&] {
+    const std::string key = GetControlStringKey(kBatchCurrent);
+    if (!FindRow(rows, {Variant(key)})) throw Exception("No row for " + key);
+    bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
+    // Read only once the lock is held: a batch another user drew meanwhile is committed by then.
+    result = db.GetGeCtrlString_noMap(kBatchCurrent);
+    const std::string prefix = db.GetGeCtrlString_noMap(kBatchPrefix);
+    std::string counter = db.GetGeCtrlString_noMap(kBatchCounter);
+    if (result != FormatFabricationBatch(prefix, counter, now)) {
+      // A new period of the prefix: the counter starts again.
+      counter = std::string(Utf8Length(counter), '0');
+      result = FormatFabricationBatch(prefix, counter, now);
+    }
+    counter = IncNumberStringTail(counter, kBatchWidth - static_cast<int>(Utf8Length(result)));
+    db.SetGeCtrlString_noMap(kBatchCounter, counter);
+    db.SetGeCtrlString_noMap(kBatchCurrent, FormatFabricationBatch(prefix, counter, now));
+  });
+  undo.KeepChanges();
   // Held to the end of the transaction, so that nobody reads the stored batch before it is
   // committed.
   ReleaseLock(rows, bookmark);
@@ -109,7 +108,12 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
   if (filler == nullptr || filler->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return 0;
   const int savedIndex = lines.IndexNumber();
   uint32_t highest = 0;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] {
+      lines.CancelRange();
+      lines.SetIndexNumber(savedIndex);
+    });
     lines.SetIndexNumber(0);
     lines.SetRange({Variant(headId)});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
@@ -119,13 +123,7 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
       const uint32_t number = rec.LineFixedSeqNumber;  // a packed field: copied before it is compared
       highest = std::max(highest, number);
     }
-  } catch (...) {
-    lines.CancelRange();
-    lines.SetIndexNumber(savedIndex);
-    throw;
   }
-  lines.CancelRange();
-  lines.SetIndexNumber(savedIndex);
   return static_cast<int32_t>(highest) + 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -48,14 +49,12 @@ public:
     std::vector<Component> out;
     fLines.SetIndexNumber(0);
     fLines.SetRange({Variant(fHeads.Obj().RecordId->AsInteger())});
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { fLines.CancelRange(); });
       for (fLines.First(); !fLines.Eof(); fLines.Next())
         out.push_back({fLines.Obj().ItemCode->AsString(), fLines.Obj().Quantity->AsFloat()});
-    } catch (...) {
-      fLines.CancelRange();
-      throw;
     }
-    fLines.CancelRange();
     return out;
   }
 

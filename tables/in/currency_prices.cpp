@@ -1,6 +1,7 @@
 #include "tables/in/currency_prices.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -75,19 +76,15 @@ double _TTableInCurrencyPrice::VatFactor() {
 
 void _TTableInCurrencyPrice::FillPricesWithTax() {
   fChangingUnitPrice = true;
-  try {
-    const double factor = VatFactor();
-    for (const PriceColumn& c : kColumns) {
-      TzvField* withTax = FieldByNameZv(c.WithTax);
-      if (withTax == nullptr || !withTax->Active()) continue;
-      withTax->SetAsFloat(FieldByNameZv(c.Price)->AsFloat() * factor);
-      withTax->SetModified(false);
-    }
-  } catch (...) {
-    fChangingUnitPrice = false;
-    throw;
+  TzvTableState giveBack;
+  giveBack.OnExit([&] { fChangingUnitPrice = false; });
+  const double factor = VatFactor();
+  for (const PriceColumn& c : kColumns) {
+    TzvField* withTax = FieldByNameZv(c.WithTax);
+    if (withTax == nullptr || !withTax->Active()) continue;
+    withTax->SetAsFloat(FieldByNameZv(c.Price)->AsFloat() * factor);
+    withTax->SetModified(false);
   }
-  fChangingUnitPrice = false;
 }
 
 void _TTableInCurrencyPrice::DoOnLookupfields() {
@@ -106,13 +103,11 @@ void _TTableInCurrencyPrice::DoFieldChange(TzvField& field) {
   for (const PriceColumn& c : kColumns) {
     if (field.FieldName() == c.WithTax) {
       fChangingUnitPrice = true;
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { fChangingUnitPrice = false; });
         FieldByNameZv(c.Price)->SetAsFloat(field.AsFloat() / VatFactor());
-      } catch (...) {
-        fChangingUnitPrice = false;
-        throw;
       }
-      fChangingUnitPrice = false;
       return;
     }
     if (field.FieldName() == c.Price) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -179,13 +180,9 @@ void _TTableINItems::DoOnLookupfields() {
   if (tInItemFigures || (db.HasSharedTable(&k_TTableINItemsClass) && &db.SharedTable(&k_TTableINItemsClass) == this))
     return;
   tInItemFigures = true;
-  try {
-    ComputeFigures();
-  } catch (...) {
-    tInItemFigures = false;
-    throw;
-  }
-  tInItemFigures = false;
+  TzvTableState restore;
+  restore.OnExit([&] { tInItemFigures = false; });
+  ComputeFigures();
 }
 
 void _TTableINItems::ComputeFigures() {
@@ -256,17 +253,13 @@ void _TTableINItems::CalculatePriceWithHotelStayFee() {
   if (o.ItemClass->AsInteger() == kItemCardFieldsHotelStayItem && !o.ExtraFeeItemCode->AsString().empty())
     GetEMHotelStayFeePrices(GetDefaultDatabase(*this), o.ExtraFeeItemCode->AsString(), fee, feeWithTax);
   fChangingUnitPriceHotelStayFee = true;
-  try {
-    for (int n = 0; n < 3; ++n) {
-      if (stay[n] == nullptr) continue;
-      stay[n]->SetAsFloat(GetUnitPriceWithTax(n + 1).AsFloat() + feeWithTax);
-      stay[n]->SetModified(false);
-    }
-  } catch (...) {
-    fChangingUnitPriceHotelStayFee = false;
-    throw;
+  TzvTableState restore;
+  restore.OnExit([&] { fChangingUnitPriceHotelStayFee = false; });
+  for (int n = 0; n < 3; ++n) {
+    if (stay[n] == nullptr) continue;
+    stay[n]->SetAsFloat(GetUnitPriceWithTax(n + 1).AsFloat() + feeWithTax);
+    stay[n]->SetModified(false);
   }
-  fChangingUnitPriceHotelStayFee = false;
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -58,13 +59,9 @@ void _TTableINItems::DoFieldChange(TzvField& field) {
     if (&field == o.SalesTaxCode && MapKvortaTaxCode) {
       // The mapping writes SalesTaxCode itself and must not map its own result again.
       MapKvortaTaxCode = false;
-      try {
-        FindKvortaTaxCodes();
-      } catch (...) {
-        MapKvortaTaxCode = true;
-        throw;
-      }
-      MapKvortaTaxCode = true;
+      TzvTableState restore;
+      restore.OnExit([&] { MapKvortaTaxCode = true; });
+      FindKvortaTaxCodes();
     }
     ReactToPriceField(field);
     if (&field == o.ShowItemInWebShop && !field.AsBoolean()) o.WebCondition->Clear();
@@ -98,13 +95,11 @@ void _TTableINItems::ReactToPriceField(TzvField& field) {
         !ItemPriceHooks.CostPriceChangeIsEnabled(db)) {
       double before = 0;
       const TDataSetState saved = SetTempState(dsOldValue);
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { RestoreState(saved); });
         before = o.CostPrice->AsFloat();
-      } catch (...) {
-        RestoreState(saved);
-        throw;
       }
-      RestoreState(saved);
       o.CostPrice->SetAsFloat(before);
     }
     if (ItemPriceHooks.CalculateItemPrices != nullptr)
@@ -227,17 +222,16 @@ bool _TTableINItems::Locate(const std::string& keyFields, const std::vector<Vari
   const int index = IndexNumber();
   const bool lookupInBarcode = fLookupInBarcode;
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] {
+      fLookupInBarcode = lookupInBarcode;
+      SetIndexNumber(index);
+    });
     SetIndexNumber(1);
     SetLookupInBarcode(true);
     found = Findkey({keyValues[0]});
-  } catch (...) {
-    fLookupInBarcode = lookupInBarcode;
-    SetIndexNumber(index);
-    throw;
   }
-  fLookupInBarcode = lookupInBarcode;
-  SetIndexNumber(index);
   return found;
 }
 

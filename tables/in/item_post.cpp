@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
@@ -65,13 +66,9 @@ std::string FileNamePart(const std::string& path) {
 void EmptyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
   t.SetIndexNumber(index);
   t.SetRange(key);
-  try {
-    for (t.First(); !t.Eof();) t.Delete();
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { t.CancelRange(); });
+  for (t.First(); !t.Eof();) t.Delete();
 }
 
 template <class T>
@@ -115,13 +112,11 @@ void _TTableINItems::RefuseCodeChangeUnderStock() {
   InItemObject& o = Obj();
   std::string before;
   const TDataSetState saved = SetTempState(dsOldValue);
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
     before = o.ItemCode->AsString();
-  } catch (...) {
-    RestoreState(saved);
-    throw;
   }
-  RestoreState(saved);
   if (before.empty() || before == o.ItemCode->AsString()) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string refusal;
@@ -199,13 +194,11 @@ void _TTableINItems::InternalPost() {
       const std::string group = o.Group->AsString();
       std::string before;
       const TDataSetState saved = SetTempState(dsOldValue);
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { RestoreState(saved); });
         before = o.Group->AsString();
-      } catch (...) {
-        RestoreState(saved);
-        throw;
       }
-      RestoreState(saved);
       if (StringMin(before, group) != 0)
         UpdateItemGroupOnSalesLines(db, itemCode, group, OnUpdateChangeEvent);
     }
@@ -291,25 +284,25 @@ void _TTableINItems::CreateDefaultWarehouse(const std::string& itemCode) {
   const std::string location = Obj().ItemLocationInWarehouse->AsString();
   rows.SetIndexNumber(1);
   rows.SetRange({Variant(itemCode)});
-  try {
-    rows.First();
-    if (rows.Eof()) {
-      rows.Insert();
-      rows.Obj().ItemCode->SetAsString(itemCode);
-      rows.Obj().Warehouse->SetAsString(warehouse);
-      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
-      rows.Post();
-    } else if (!InWarehouseVisible(db) && !location.empty() &&
-               rows.Obj().ItemLocationInWarehouse->AsString() != location) {
-      rows.Edit();
-      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
-      rows.Post();
-    }
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (rows.State() != dsBrowse) rows.Cancel();
     rows.CancelRange();
-    throw;
+  });
+  rows.First();
+  if (rows.Eof()) {
+    rows.Insert();
+    rows.Obj().ItemCode->SetAsString(itemCode);
+    rows.Obj().Warehouse->SetAsString(warehouse);
+    rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+    rows.Post();
+  } else if (!InWarehouseVisible(db) && !location.empty() &&
+             rows.Obj().ItemLocationInWarehouse->AsString() != location) {
+    rows.Edit();
+    rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+    rows.Post();
   }
+  undo.KeepChanges();
   rows.CancelRange();
 }
 

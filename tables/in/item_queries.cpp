@@ -1,6 +1,7 @@
 #include "tables/in/item_queries.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -106,15 +107,13 @@ void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const st
   _TTableInBarCode t(&db);
   t.Open();
   t.Insert();
-  try {
-    t.FieldByNameZv("ItemCode")->SetAsString(itemCode);
-    t.FieldByNameZv("BarCode")->SetAsString(barCode);
-    t.FieldByNameZv("ItemsPerUOM")->SetAsFloat(itemsPerUOM);
-    t.ValidatePost();
-  } catch (...) {
-    if (t.State() == dsInsert) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert) t.Cancel(); });
+  t.FieldByNameZv("ItemCode")->SetAsString(itemCode);
+  t.FieldByNameZv("BarCode")->SetAsString(barCode);
+  t.FieldByNameZv("ItemsPerUOM")->SetAsFloat(itemsPerUOM);
+  t.ValidatePost();
+  undo.KeepChanges();
 }
 
 // ---- customer item lists
@@ -196,14 +195,12 @@ void CreateItemInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, 
   rows.SetIndexNumber(1);
   if (rows.Findkey({Variant(code), Variant(warehouse)})) return;
   rows.Insert();
-  try {
-    rows.FieldByNameZv("ItemCode")->SetAsString(code);
-    rows.FieldByNameZv("Warehouse")->SetAsString(warehouse);
-    rows.Post();
-  } catch (...) {
-    if (rows.State() == dsInsert) rows.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (rows.State() == dsInsert) rows.Cancel(); });
+  rows.FieldByNameZv("ItemCode")->SetAsString(code);
+  rows.FieldByNameZv("Warehouse")->SetAsString(warehouse);
+  rows.Post();
+  undo.KeepChanges();
 }
 
 void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, const std::string& vendorItemCode,
@@ -221,20 +218,18 @@ void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, cons
     rows.Edit();
   else
     rows.Insert();
-  try {
-    rows.FieldByNameZv("ItemCode")->SetAsString(code);
-    rows.FieldByNameZv("Vendor")->SetAsString(vendorNumber);
-    rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
-    TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
-    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
-    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(ItemQueriesText(items, "Description"));
-    if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
-    rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
-    rows.Post();
-  } catch (...) {
-    if (rows.State() == dsInsert || rows.State() == dsEdit) rows.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (rows.State() == dsInsert || rows.State() == dsEdit) rows.Cancel(); });
+  rows.FieldByNameZv("ItemCode")->SetAsString(code);
+  rows.FieldByNameZv("Vendor")->SetAsString(vendorNumber);
+  rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
+  TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
+  if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
+  if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(ItemQueriesText(items, "Description"));
+  if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
+  rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
+  rows.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
@@ -184,195 +185,247 @@ AccountInfo FindAccount(TzvDefaultDatabase& db, const std::string& number) {
   return a;
 }
 
-}  // namespace
+// One validation of an item card: the item, the country's ways and the messages gathered so far.
+// Each rule below adds its own, in this order.
+struct ItemCheck {
+  TzvDefaultDatabase& Db;
+  InItemObject& O;
+  ItemRules& M;
+  bool Usa, Iceland;
+  std::string ItemCode;
+};
 
-void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
-  TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  InItemObject& o = Obj();
-  ItemRules m(*this);
-  const TzvSupportedCountries country = db.SystemCountry();
-  const bool usa = country == _scUSA;
-  const bool iceland = country == _scIceland;
+// Item number, class and search number: given, of a known class, and (where search numbers are
+// unique) not another item's number or search number.
+void ItemCheckCodes(ItemCheck& c) {
+  TzvDefaultDatabase& db = c.Db;
+  InItemObject& o = c.O;
   const bool aliasUnique = db.GetGeCtrlNumber(kAliasItemCodeUnique) == 1;
   const int32_t ownId = o.RecordId->AsInteger();
-  const std::string itemCode = o.ItemCode->AsString();
+  const std::string& itemCode = c.ItemCode;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   auto otherItem = [&] { return items.FieldByNameZv("RecordId")->AsInteger() != ownId; };
-
-  // Item number, class and search number.
-  if (itemCode.empty()) m.Fail(1, o.ItemCode);
+  if (itemCode.empty()) c.M.Fail(1, o.ItemCode);
   if (!itemCode.empty() && aliasUnique && AliasItemCodeExists(db, itemCode, false) && otherItem())
-    m.Fail(2, o.ItemCode, {itemCode});
-  if (!itemCode.empty() && static_cast<uint8_t>(o.ItemClass->AsInteger()) > 9) m.Fail(3, o.ItemClass);
+    c.M.Fail(2, o.ItemCode, {itemCode});
+  if (!itemCode.empty() && static_cast<uint8_t>(o.ItemClass->AsInteger()) > 9) c.M.Fail(3, o.ItemClass);
   const std::string alias = o.AliasItemCode->AsString();
   if (aliasUnique && !alias.empty()) {
     if (ItemCodeExists(db, alias, false) && otherItem())
-      m.Fail(4, o.AliasItemCode, {alias});
+      c.M.Fail(4, o.AliasItemCode, {alias});
     else if (AliasItemCodeExists(db, alias, false) && otherItem())
-      m.Fail(5, o.ItemCode, {alias});
+      c.M.Fail(5, o.ItemCode, {alias});
   }
+}
 
-  // Sales VAT and the sales posting group with its accounts.
+// The sales VAT category: given, existing and an output category. Returns its percent (0 where
+// it is not found or the country keeps none).
+double ItemCheckSalesTax(ItemCheck& c) {
+  InItemObject& o = c.O;
   const std::string salesTax = o.SalesTaxCode->AsString();
-  const TaxCategory sales = usa ? TaxCategory{} : FindTax(db, salesTax);
-  const double s = sales.Exists ? sales.Percent : 0;
-  if (!usa) {
+  const TaxCategory sales = c.Usa ? TaxCategory{} : FindTax(c.Db, salesTax);
+  if (!c.Usa) {
     if (salesTax.empty())
-      m.Fail(6, o.SalesTaxCode);
+      c.M.Fail(6, o.SalesTaxCode);
     else if (!sales.Exists)
-      m.Fail(7, o.SalesTaxCode);
+      c.M.Fail(7, o.SalesTaxCode);
     else if (sales.TaxType != kOutputTax)
-      m.Fail(8, o.SalesTaxCode);
+      c.M.Fail(8, o.SalesTaxCode);
   }
+  return sales.Exists ? sales.Percent : 0;
+}
+
+// A row of the sales posting group: its customer group, its income account with VAT (where the
+// item carries VAT) and its income account without VAT, and their VAT categories.
+void ItemCheckSalesGroupRow(ItemCheck& c, InSalesLedgerCodesObject& g, double salesPercent) {
+  TzvDefaultDatabase& db = c.Db;
+  InItemObject& o = c.O;
+  ItemRules& m = c.M;
+  const std::string salesTax = o.SalesTaxCode->AsString();
+  const std::string own = g.SalesLedgerCode->AsString();
+  const std::string customers = g.CustomerLedgerCode->AsString();
+  if (customers.empty())
+    m.FailGroup(11, o.SalesLedgerCode, own, customers);
+  else if (!CustomerLedgerCodeExists(db, customers, false))
+    m.FailGroup(12, o.SalesLedgerCode, own, customers);
+  if (!Zero(salesPercent)) {
+    const std::string withVat = g.SalesAccountVSK->AsString();
+    const AccountInfo a = withVat.empty() ? AccountInfo{} : FindAccount(db, withVat);
+    if (withVat.empty()) {
+      m.FailGroup(13, o.SalesLedgerCode, own, customers);
+    } else if (!a.Exists) {
+      m.FailGroup(14, o.SalesLedgerCode, own, customers);
+    } else if (!FindTax(db, a.TaxCode).Exists) {
+      m.FailGroup(15, o.SalesLedgerCode, own, customers);
+    } else {
+      if (!CompatibleTaxCodes(db, a.TaxCode, salesTax)) m.Fail(16, o.SalesLedgerCode);
+      if (!c.Iceland && StringMin(a.TaxCode, salesTax) != 0 && !a.VatChanges)
+        m.FailGroup(17, o.SalesLedgerCode, own, customers);
+    }
+  }
+  const std::string noVat = g.SalesAccountNoVSK->AsString();
+  if (BOff(noVat).empty()) {
+    m.FailGroup(18, o.SalesLedgerCode, own, customers);
+  } else {
+    const AccountInfo a = FindAccount(db, noVat);
+    if (!a.Exists) {
+      m.FailGroup(19, o.SalesLedgerCode, own, customers);
+    } else if (!a.TaxCode.empty()) {
+      const TaxCategory t = FindTax(db, a.TaxCode);
+      if (!t.Exists)
+        m.FailGroup(20, o.SalesLedgerCode, own, customers);
+      else if (t.TaxType != kOutputTax || !Zero(t.Percent))
+        m.FailGroup(21, o.SalesLedgerCode, own, customers);
+    }
+  }
+}
+
+// The sales posting group: given, and (where the country keeps VAT) existing, each of its rows
+// checked.
+void ItemCheckSalesGroup(ItemCheck& c, double salesPercent) {
+  InItemObject& o = c.O;
   const std::string salesGroup = o.SalesLedgerCode->AsString();
-  if (salesGroup.empty()) m.Fail(9, o.SalesLedgerCode);
-  if (!usa) {
-    _TTableInSalesLedgerCodes groups(&db);
-    groups.Open();
-    groups.SetIndexNumber(1);
-    bool any = false;
-    for (groups.First(); !groups.Eof(); groups.Next()) {
-      InSalesLedgerCodesObject& g = groups.Obj();
-      if (StringMin(g.SalesLedgerCode->AsString(), salesGroup) != 0) continue;
-      any = true;
-      const std::string own = g.SalesLedgerCode->AsString();
-      const std::string customers = g.CustomerLedgerCode->AsString();
-      if (customers.empty())
-        m.FailGroup(11, o.SalesLedgerCode, own, customers);
-      else if (!CustomerLedgerCodeExists(db, customers, false))
-        m.FailGroup(12, o.SalesLedgerCode, own, customers);
-      if (!Zero(s)) {
-        const std::string withVat = g.SalesAccountVSK->AsString();
-        const AccountInfo a = withVat.empty() ? AccountInfo{} : FindAccount(db, withVat);
-        if (withVat.empty()) {
-          m.FailGroup(13, o.SalesLedgerCode, own, customers);
-        } else if (!a.Exists) {
-          m.FailGroup(14, o.SalesLedgerCode, own, customers);
-        } else if (!FindTax(db, a.TaxCode).Exists) {
-          m.FailGroup(15, o.SalesLedgerCode, own, customers);
-        } else {
-          if (!CompatibleTaxCodes(db, a.TaxCode, salesTax)) m.Fail(16, o.SalesLedgerCode);
-          if (!iceland && StringMin(a.TaxCode, salesTax) != 0 && !a.VatChanges)
-            m.FailGroup(17, o.SalesLedgerCode, own, customers);
-        }
-      }
-      const std::string noVat = g.SalesAccountNoVSK->AsString();
-      if (BOff(noVat).empty()) {
-        m.FailGroup(18, o.SalesLedgerCode, own, customers);
-      } else {
-        const AccountInfo a = FindAccount(db, noVat);
-        if (!a.Exists) {
-          m.FailGroup(19, o.SalesLedgerCode, own, customers);
-        } else if (!a.TaxCode.empty()) {
-          const TaxCategory c = FindTax(db, a.TaxCode);
-          if (!c.Exists)
-            m.FailGroup(20, o.SalesLedgerCode, own, customers);
-          else if (c.TaxType != kOutputTax || !Zero(c.Percent))
-            m.FailGroup(21, o.SalesLedgerCode, own, customers);
-        }
-      }
-    }
-    if (!any) m.Fail(10, o.SalesLedgerCode);
+  if (salesGroup.empty()) c.M.Fail(9, o.SalesLedgerCode);
+  if (c.Usa) return;
+  _TTableInSalesLedgerCodes groups(&c.Db);
+  groups.Open();
+  groups.SetIndexNumber(1);
+  bool any = false;
+  for (groups.First(); !groups.Eof(); groups.Next()) {
+    InSalesLedgerCodesObject& g = groups.Obj();
+    if (StringMin(g.SalesLedgerCode->AsString(), salesGroup) != 0) continue;
+    any = true;
+    ItemCheckSalesGroupRow(c, g, salesPercent);
   }
+  if (!any) c.M.Fail(10, o.SalesLedgerCode);
+}
 
-  // Purchase VAT and the purchase posting group with its accounts.
-  const std::string purchaseTax = o.PurchaseTaxCode->AsString();
-  const std::string purchaseGroup = o.PurchaseLedgerCode->AsString();
+// The purchase VAT category, when given: existing, an input category, and in Iceland with VAT;
+// a posting group goes with it. A stock item without one needs the posting group. Returns its
+// percent (0 where it is not found).
+double ItemCheckPurchaseTax(ItemCheck& c) {
+  InItemObject& o = c.O;
   const bool purchaseTaxBlank = Blank(o.PurchaseTaxCode);
-  const TaxCategory purchase = (usa || purchaseTaxBlank) ? TaxCategory{} : FindTax(db, purchaseTax);
-  const double p = purchase.Exists ? purchase.Percent : 0;
-  if (!usa) {
-    if (!purchaseTaxBlank) {
-      if (!purchase.Exists) {
-        m.Fail(22, o.PurchaseTaxCode);
-      } else {
-        if (purchase.TaxType != kInputTax) m.Fail(23, o.PurchaseTaxCode);
-        if (iceland && Zero(purchase.Percent)) m.Fail(24, o.PurchaseTaxCode);
-      }
-      if (Blank(o.PurchaseLedgerCode)) m.Fail(25, o.PurchaseTaxCode);
-    } else if (static_cast<uint8_t>(o.ItemClass->AsInteger()) == 0 && Blank(o.PurchaseLedgerCode)) {
-      m.Fail(33, o.PurchaseTaxCode);
+  const TaxCategory purchase = purchaseTaxBlank ? TaxCategory{} : FindTax(c.Db, o.PurchaseTaxCode->AsString());
+  if (!purchaseTaxBlank) {
+    if (!purchase.Exists) {
+      c.M.Fail(22, o.PurchaseTaxCode);
+    } else {
+      if (purchase.TaxType != kInputTax) c.M.Fail(23, o.PurchaseTaxCode);
+      if (c.Iceland && Zero(purchase.Percent)) c.M.Fail(24, o.PurchaseTaxCode);
     }
-    // With a purchase VAT code rules 26 to 32 read the group's rows, without one 34 to 39.
-    if (!purchaseTaxBlank || !Blank(o.PurchaseLedgerCode)) {
-      const int base = purchaseTaxBlank ? 34 : 26;
-      _TTableINPurchaseLedgerCodes groups(&db);
-      groups.Open();
-      groups.SetIndexNumber(1);
-      bool any = false;
-      for (groups.First(); !groups.Eof(); groups.Next()) {
-        INPurchaseLedgerCodesObject& g = groups.Obj();
-        if (StringMin(g.PurchaseLedgerCode->AsString(), purchaseGroup) != 0) continue;
-        any = true;
-        const std::string own = g.PurchaseLedgerCode->AsString();
-        const std::string vendors = g.VendorLedgerCode->AsString();
-        if (BOff(vendors).empty())
-          m.FailGroup(base + 1, o.PurchaseTaxCode, own, vendors);
-        else if (!VendorLedgerCodeExists(db, vendors, false))
-          m.FailGroup(base + 2, o.PurchaseTaxCode, own, vendors);
-        if (!purchaseTaxBlank) {
-          const std::string withVat = g.PurchaseAccountVSK->AsString();
-          if (BOff(withVat).empty()) {
-            if (iceland) m.FailGroup(29, o.PurchaseTaxCode, own, vendors);
-            continue;
-          }
-          const AccountInfo a = FindAccount(db, withVat);
-          if (!a.Exists) {
-            m.FailGroup(30, o.PurchaseTaxCode, own, vendors);
-          } else if (iceland) {
-            if (!FindTax(db, a.TaxCode).Exists)
-              m.FailGroup(31, o.PurchaseTaxCode, own, vendors);
-            else if (StringMin(a.TaxCode, purchaseTax) != 0)
-              m.Fail(32, o.PurchaseTaxCode);
-          }
-        } else {
-          const std::string noVat = g.PurchaseAccountNoVSK->AsString();
-          if (BOff(noVat).empty()) {
-            if (iceland) m.FailGroup(37, o.PurchaseTaxCode, own, vendors);
-            continue;
-          }
-          const AccountInfo a = FindAccount(db, noVat);
-          if (!a.Exists)
-            m.FailGroup(38, o.PurchaseTaxCode, own, vendors);
-          else if (!a.TaxCode.empty())
-            m.FailGroup(39, o.PurchaseTaxCode, own, vendors);
-        }
-      }
-      if (!any) m.Fail(base, o.PurchaseTaxCode);
-    }
-    if (!Zero(s) && !Zero(p) && !Zero(s - p)) m.Fail(40, o.PurchaseTaxCode);
-
-    // The fee item.
-    const std::string fee = o.ExtraFeeItemCode->AsString();
-    if (!fee.empty()) {
-      const std::string label = o.ExtraFeeItemCode->DisplayLabel();
-      if (!ItemCodeExists(db, fee, false))
-        m.Fail(41, o.ExtraFeeItemCode, {label, fee});
-      else if (StringMin(fee, itemCode) == 0)
-        m.Fail(42, o.ExtraFeeItemCode, {label, fee});
-    }
+    if (Blank(o.PurchaseLedgerCode)) c.M.Fail(25, o.PurchaseTaxCode);
+  } else if (static_cast<uint8_t>(o.ItemClass->AsInteger()) == 0 && Blank(o.PurchaseLedgerCode)) {
+    c.M.Fail(33, o.PurchaseTaxCode);
   }
+  return purchase.Exists ? purchase.Percent : 0;
+}
 
-  // The unit fields must name one of the item's own units.
-  if (db.GetGeCtrlNumber(kItemUnitCodes) != 0) {
-    for (TzvField* f : {o.PurchaseUnitCode, o.SaleUnitCode, o.EdiBackorderUnitCode, o.InputPriceUnitCode,
-                        o.zvPosUnitCode}) {
-      const std::string unit = f->AsString();
-      if (unit.empty() || InItemUnitCodeLinkExists(db, itemCode, unit, false)) continue;
-      m.Fail(43, f, {unit, f->DisplayLabel()});
-      break;
+// A row of the purchase posting group: its vendor group, and its purchase account with VAT (when
+// the item has a purchase VAT category) or without VAT (when it has none). `base` is the first
+// rule of the row's numbers: 26 with a VAT category, 34 without.
+void ItemCheckPurchaseGroupRow(ItemCheck& c, INPurchaseLedgerCodesObject& g, int base) {
+  TzvDefaultDatabase& db = c.Db;
+  InItemObject& o = c.O;
+  ItemRules& m = c.M;
+  const bool purchaseTaxBlank = base == 34;
+  const std::string own = g.PurchaseLedgerCode->AsString();
+  const std::string vendors = g.VendorLedgerCode->AsString();
+  if (BOff(vendors).empty())
+    m.FailGroup(base + 1, o.PurchaseTaxCode, own, vendors);
+  else if (!VendorLedgerCodeExists(db, vendors, false))
+    m.FailGroup(base + 2, o.PurchaseTaxCode, own, vendors);
+  if (!purchaseTaxBlank) {
+    const std::string withVat = g.PurchaseAccountVSK->AsString();
+    if (BOff(withVat).empty()) {
+      if (c.Iceland) m.FailGroup(29, o.PurchaseTaxCode, own, vendors);
+      return;
     }
+    const AccountInfo a = FindAccount(db, withVat);
+    if (!a.Exists) {
+      m.FailGroup(30, o.PurchaseTaxCode, own, vendors);
+    } else if (c.Iceland) {
+      if (!FindTax(db, a.TaxCode).Exists)
+        m.FailGroup(31, o.PurchaseTaxCode, own, vendors);
+      else if (StringMin(a.TaxCode, o.PurchaseTaxCode->AsString()) != 0)
+        m.Fail(32, o.PurchaseTaxCode);
+    }
+  } else {
+    const std::string noVat = g.PurchaseAccountNoVSK->AsString();
+    if (BOff(noVat).empty()) {
+      if (c.Iceland) m.FailGroup(37, o.PurchaseTaxCode, own, vendors);
+      return;
+    }
+    const AccountInfo a = FindAccount(db, noVat);
+    if (!a.Exists)
+      m.FailGroup(38, o.PurchaseTaxCode, own, vendors);
+    else if (!a.TaxCode.empty())
+      m.FailGroup(39, o.PurchaseTaxCode, own, vendors);
   }
+}
 
-  // References.
-  if (!Blank(o.OriginCountry) && !CountryExists(db, o.OriginCountry->AsString(), false)) m.Fail(44, o.OriginCountry);
-  if (!Blank(o.ImportCode) && !CustomItemExists(db, o.ImportCode->AsString(), false)) m.Fail(45, o.ImportCode);
-  if (!Blank(o.Dim1) && !Dim1Exists(db, o.Dim1->AsString(), false)) m.Fail(46, o.Dim1);
-  if (!Blank(o.Dim2) && !Dim2Exists(db, o.Dim2->AsString(), false)) m.Fail(47, o.Dim2);
-  if (!Blank(o.Dim3) && !Dim3Exists(db, o.Dim3->AsString(), false)) m.Fail(48, o.Dim3);
+// The purchase posting group, when the item has a purchase VAT category or names a group: it
+// exists and each of its rows is checked. With a purchase VAT category rules 26 to 32 read the
+// group's rows, without one 34 to 39.
+void ItemCheckPurchaseGroup(ItemCheck& c) {
+  InItemObject& o = c.O;
+  const bool purchaseTaxBlank = Blank(o.PurchaseTaxCode);
+  if (purchaseTaxBlank && Blank(o.PurchaseLedgerCode)) return;
+  const std::string purchaseGroup = o.PurchaseLedgerCode->AsString();
+  const int base = purchaseTaxBlank ? 34 : 26;
+  _TTableINPurchaseLedgerCodes groups(&c.Db);
+  groups.Open();
+  groups.SetIndexNumber(1);
+  bool any = false;
+  for (groups.First(); !groups.Eof(); groups.Next()) {
+    INPurchaseLedgerCodesObject& g = groups.Obj();
+    if (StringMin(g.PurchaseLedgerCode->AsString(), purchaseGroup) != 0) continue;
+    any = true;
+    ItemCheckPurchaseGroupRow(c, g, base);
+  }
+  if (!any) c.M.Fail(base, o.PurchaseTaxCode);
+}
 
-  // Amounts and quantities.
+// The fee item: an existing item other than this one.
+void ItemCheckFeeItem(ItemCheck& c) {
+  InItemObject& o = c.O;
+  const std::string fee = o.ExtraFeeItemCode->AsString();
+  if (fee.empty()) return;
+  const std::string label = o.ExtraFeeItemCode->DisplayLabel();
+  if (!ItemCodeExists(c.Db, fee, false))
+    c.M.Fail(41, o.ExtraFeeItemCode, {label, fee});
+  else if (StringMin(fee, c.ItemCode) == 0)
+    c.M.Fail(42, o.ExtraFeeItemCode, {label, fee});
+}
+
+// The unit fields must name one of the item's own units.
+void ItemCheckUnits(ItemCheck& c) {
+  InItemObject& o = c.O;
+  if (c.Db.GetGeCtrlNumber(kItemUnitCodes) == 0) return;
+  for (TzvField* f : {o.PurchaseUnitCode, o.SaleUnitCode, o.EdiBackorderUnitCode, o.InputPriceUnitCode,
+                      o.zvPosUnitCode}) {
+    const std::string unit = f->AsString();
+    if (unit.empty() || InItemUnitCodeLinkExists(c.Db, c.ItemCode, unit, false)) continue;
+    c.M.Fail(43, f, {unit, f->DisplayLabel()});
+    break;
+  }
+}
+
+// Origin country, customs code and the three dimensions, where given, exist.
+void ItemCheckReferences(ItemCheck& c) {
+  TzvDefaultDatabase& db = c.Db;
+  InItemObject& o = c.O;
+  if (!Blank(o.OriginCountry) && !CountryExists(db, o.OriginCountry->AsString(), false)) c.M.Fail(44, o.OriginCountry);
+  if (!Blank(o.ImportCode) && !CustomItemExists(db, o.ImportCode->AsString(), false)) c.M.Fail(45, o.ImportCode);
+  if (!Blank(o.Dim1) && !Dim1Exists(db, o.Dim1->AsString(), false)) c.M.Fail(46, o.Dim1);
+  if (!Blank(o.Dim2) && !Dim2Exists(db, o.Dim2->AsString(), false)) c.M.Fail(47, o.Dim2);
+  if (!Blank(o.Dim3) && !Dim3Exists(db, o.Dim3->AsString(), false)) c.M.Fail(48, o.Dim3);
+}
+
+// Amounts and quantities: none negative, discounts at most 100%, a known cost method.
+void ItemCheckQuantities(ItemCheck& c) {
+  InItemObject& o = c.O;
+  ItemRules& m = c.M;
   if (o.NetWeight->AsFloat() < 0) m.Fail(49, o.NetWeight);
   if (o.UnitVolume->AsFloat() < 0) m.Fail(50, o.UnitVolume);
   if (o.DiscountQuantity->AsFloat() < 0) m.Fail(51, o.DiscountQuantity);
@@ -386,37 +439,67 @@ void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
   if (o.MaxInventOnHand->AsFloat() < 0) m.Fail(59, o.MaxInventOnHand);
   if (o.DefaultPurchaseQuantity->AsFloat() < 0) m.Fail(60, o.DefaultPurchaseQuantity);
   if (o.DeliveryTime->AsInteger() < 0) m.Fail(61, o.DeliveryTime);
+}
+
+// Rounding rules exist; serial numbers go with stock items and bills of materials, batches (where
+// the company keeps them) with stock items.
+void ItemCheckRoundingSerialBatch(ItemCheck& c) {
+  TzvDefaultDatabase& db = c.Db;
+  InItemObject& o = c.O;
+  int rule = 64;
+  for (TzvField* f : {o.PriceRoundingRule1, o.PriceRoundingRule2, o.PriceRoundingRule3}) {
+    if (!Blank(f) && !GeRoundingRuleExists(db, f->AsString(), false)) c.M.Fail(rule, f);
+    ++rule;
+  }
+  const int32_t itemClass = o.ItemClass->AsInteger();
+  if (o.UseSerialNumbers->AsBoolean() && itemClass != 0 && itemClass != 4) c.M.Fail(67, o.UseSerialNumbers);
+  if (db.GetGeCtrlNumber(kUseBatchInCompany) != 0 && o.UseBatchStock->AsBoolean()) {
+    if (itemClass == 4 && InBomType(db, c.ItemCode) == 0) c.M.Fail(68, o.UseBatchStock);
+    if (itemClass != 0 && itemClass != 4) c.M.Fail(69, o.UseBatchStock);
+  }
+}
+
+}  // namespace
+
+void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InItemObject& o = Obj();
+  ItemRules m(*this);
+  const TzvSupportedCountries country = db.SystemCountry();
+  ItemCheck c{db, o, m, country == _scUSA, country == _scIceland, o.ItemCode->AsString()};
+  const std::string& itemCode = c.ItemCode;
+
+  ItemCheckCodes(c);
+  const double salesPercent = ItemCheckSalesTax(c);
+  ItemCheckSalesGroup(c, salesPercent);
+  if (!c.Usa) {
+    const double purchasePercent = ItemCheckPurchaseTax(c);
+    ItemCheckPurchaseGroup(c);
+    if (!Zero(salesPercent) && !Zero(purchasePercent) && !Zero(salesPercent - purchasePercent))
+      m.Fail(40, o.PurchaseTaxCode);
+    ItemCheckFeeItem(c);
+  }
+  ItemCheckUnits(c);
+  ItemCheckReferences(c);
+  ItemCheckQuantities(c);
 
   // Once stock has moved the cost method and the class stay as they were.
   if (State() == dsEdit && !itemCode.empty() &&
       TableHasTransactions(db, &k_TTableINTransClass, 2, {Variant(itemCode)})) {
     int32_t oldMethod = 0;
     int32_t oldClass = 0;
-    const TDataSetState saved = SetTempState(dsOldValue);
-    try {
+    {
+      TzvTableState restore;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      restore.OnExit([this, saved] { RestoreState(saved); });
       oldMethod = o.CostMethod->AsInteger();
       oldClass = o.ItemClass->AsInteger();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
     }
-    RestoreState(saved);
     if (oldMethod != o.CostMethod->AsInteger()) m.Fail(62, o.CostMethod);
     if (oldClass != o.ItemClass->AsInteger()) m.Fail(63, o.ItemClass);
   }
-
-  // Rounding rules, serial numbers and batches.
-  int rule = 64;
-  for (TzvField* f : {o.PriceRoundingRule1, o.PriceRoundingRule2, o.PriceRoundingRule3}) {
-    if (!Blank(f) && !GeRoundingRuleExists(db, f->AsString(), false)) m.Fail(rule, f);
-    ++rule;
-  }
-  const int32_t itemClass = o.ItemClass->AsInteger();
-  if (o.UseSerialNumbers->AsBoolean() && itemClass != 0 && itemClass != 4) m.Fail(67, o.UseSerialNumbers);
-  if (db.GetGeCtrlNumber(kUseBatchInCompany) != 0 && o.UseBatchStock->AsBoolean()) {
-    if (itemClass == 4 && InBomType(db, itemCode) == 0) m.Fail(68, o.UseBatchStock);
-    if (itemClass != 0 && itemClass != 4) m.Fail(69, o.UseBatchStock);
-  }
+  ItemCheckRoundingSerialBatch(c);
   m.Raise();
 }
 

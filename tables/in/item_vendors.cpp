@@ -2,6 +2,7 @@
 
 #include "engine/database.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -131,44 +132,42 @@ void _TTableInItemVendor::Validate(std::vector<std::string>* warningMessage) {
 void _TTableInItemVendor::InternalPost() {
   TzvDatabase& database = *Database();
   database.StartTransaction();
-  try {
-    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-    InItemVendorObject& o = Obj();
-    if (db.GetGeCtrlNumber(kIsbnAs) == 1) {
-      const std::string item = o.ItemCode->AsString();
-      std::string inCharge;
-      if (!o.MainSupplier->AsBoolean()) {
-        _TTableInItemVendor others(&database);
-        others.Open();
-        others.SetIndexNumber(1);
-        others.SetRange({Variant(item)});
-        for (others.First(); !others.Eof(); others.Next()) {
-          if (inCharge.empty()) inCharge = others.Obj().Vendor->AsString();
-          if (others.Obj().MainSupplier->AsBoolean()) {
-            inCharge = others.Obj().Vendor->AsString();
-            break;
-          }
+  TzvTableState undo;
+  undo.OnExit([&] { database.Rollback(); });
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InItemVendorObject& o = Obj();
+  if (db.GetGeCtrlNumber(kIsbnAs) == 1) {
+    const std::string item = o.ItemCode->AsString();
+    std::string inCharge;
+    if (!o.MainSupplier->AsBoolean()) {
+      _TTableInItemVendor others(&database);
+      others.Open();
+      others.SetIndexNumber(1);
+      others.SetRange({Variant(item)});
+      for (others.First(); !others.Eof(); others.Next()) {
+        if (inCharge.empty()) inCharge = others.Obj().Vendor->AsString();
+        if (others.Obj().MainSupplier->AsBoolean()) {
+          inCharge = others.Obj().Vendor->AsString();
+          break;
         }
-        others.CancelRange();
       }
-      if (inCharge.empty()) {
-        _TTableINItems items(&database);
-        items.Open();
-        items.SetIndexNumber(1);
-        const std::string publisher = _BOff(o.Vendor->AsString());
-        if (items.Findkey({Variant(item)}) && StringMin(items.Obj().Publisher->AsString(), publisher) != 0) {
-          items.Edit();
-          items.Obj().Publisher->SetAsString(publisher);
-          items.Post();
-        }
+      others.CancelRange();
+    }
+    if (inCharge.empty()) {
+      _TTableINItems items(&database);
+      items.Open();
+      items.SetIndexNumber(1);
+      const std::string publisher = _BOff(o.Vendor->AsString());
+      if (items.Findkey({Variant(item)}) && StringMin(items.Obj().Publisher->AsString(), publisher) != 0) {
+        items.Edit();
+        items.Obj().Publisher->SetAsString(publisher);
+        items.Post();
       }
     }
-    TzvRecordTable::InternalPost();
-    database.Commit();
-  } catch (...) {
-    database.Rollback();
-    throw;
   }
+  TzvRecordTable::InternalPost();
+  database.Commit();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

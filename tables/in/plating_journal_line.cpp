@@ -3,6 +3,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -310,18 +311,16 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
     // Every row of the line goes, whatever its sequence number and whether or not its own row
     // (sequence 0) is still there; only that one counts out for processing.
     trans.SetRange({Variant(origin), Variant(lineId)});
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { trans.CancelRange(); });
       for (trans.First(); !trans.Eof(); trans.First()) {
         if (t.SequenceNumber->AsInteger() == 0)
           trans.UpdateWarehouseTableForQuantityType(t.ItemCode->AsString(), t.Warehouse->AsString(),
                                                     kQuantityOutForProcessing, t.Quantity->AsFloat());
         trans.Delete();
       }
-    } catch (...) {
-      trans.CancelRange();
-      throw;
     }
-    trans.CancelRange();
     return;
   }
 

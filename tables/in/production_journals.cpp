@@ -3,6 +3,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -276,7 +277,9 @@ void _TTableInBOMJournalLine::DoFieldChange(TzvField& field) {
   InBOMJournalLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   fInFieldChange = true;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { fInFieldChange = false; });
     bool billFound = false;
     bool quantityTaken = false;
     if (&field == o.BOMNumber && FindBill(o.BOMNumber->AsString())) {
@@ -302,11 +305,7 @@ void _TTableInBOMJournalLine::DoFieldChange(TzvField& field) {
                                                                   o.UnitQuantity->AsFloat())
                                    : o.UnitQuantity->AsFloat());
     }
-  } catch (...) {
-    fInFieldChange = false;
-    throw;
   }
-  fInFieldChange = false;
   if (&field == o.BOMNumber) fLastBOMNumber = o.BOMNumber->AsString();
 }
 

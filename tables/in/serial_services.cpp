@@ -4,6 +4,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
@@ -136,23 +137,21 @@ void ChangeSerialLink(TzvDefaultDatabase& db, bool isDebet, double quantity, int
   TzvField* origin = registerLink ? o.RegisterOrigin : o.SaleOrigin;
   TzvField* head = registerLink ? o.RegisterHeadId : o.SaleHeadId;
   TzvField* line = registerLink ? o.RegisterSequenceNumber : o.SaleLineIdentifier;
-  try {
-    RunInTransaction(reg.Database(), [&] {
-      t.SetIndexNumber(registerLink ? 6 : 7);
-      t.SetRange({Variant(originFrom), Variant(headIdFrom), Variant(numberFrom)});
-      for (t.First(); !t.Eof(); t.First()) {
-        t.Edit();
-        origin->SetAsInteger(originTo);
-        head->SetAsInteger(headIdTo);
-        line->SetAsInteger(sequenceNumberTo);
-        t.Post();
-      }
-      t.CancelRange();
-    });
-  } catch (...) {
-    if (t.State() == dsEdit) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
+  RunInTransaction(reg.Database(), [&] {
+    t.SetIndexNumber(registerLink ? 6 : 7);
+    t.SetRange({Variant(originFrom), Variant(headIdFrom), Variant(numberFrom)});
+    for (t.First(); !t.Eof(); t.First()) {
+      t.Edit();
+      origin->SetAsInteger(originTo);
+      head->SetAsInteger(headIdTo);
+      line->SetAsInteger(sequenceNumberTo);
+      t.Post();
+    }
+    t.CancelRange();
+  });
+  undo.KeepChanges();
 }
 
 std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkType, const std::string& itemCode,

@@ -14,6 +14,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -139,17 +140,13 @@ Variant DayAfter(uint32_t date) { return Variant(static_cast<int32_t>(date + 1))
 template <class F>
 void ForRange(TzvTable& t, int index, const std::vector<Variant>& start, const std::vector<Variant>& end, F&& each) {
   t.SetIndexNumber(index);
-  try {
-    if (end.empty())
-      t.SetRange(start);
-    else
-      t.SetRange(start, end);
-    for (t.First(); !t.Eof(); t.Next()) each();
-  } catch (...) {
-    t.CancelRange();
-    throw;
-  }
-  t.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { t.CancelRange(); });
+  if (end.empty())
+    t.SetRange(start);
+  else
+    t.SetRange(start, end);
+  for (t.First(); !t.Eof(); t.Next()) each();
 }
 
 }  // namespace
@@ -445,19 +442,17 @@ std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, con
   batches.Open();
   InBatchNumberObject& o = batches.Obj();
   batches.Insert();
-  try {
-    o.ItemCode->SetAsString(itemCode);
-    o.BatchNumber->SetAsString(result);
-    o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
-    o.ProductionDate->SetAsDate(MachineDate());
-    o.ExpiryDate->SetAsDate(expiryDate);
-    o.LastSalesDate->SetAsDate(expiryDate);
-    o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
-    batches.Post();
-  } catch (...) {
-    batches.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { batches.Cancel(); });
+  o.ItemCode->SetAsString(itemCode);
+  o.BatchNumber->SetAsString(result);
+  o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
+  o.ProductionDate->SetAsDate(MachineDate());
+  o.ExpiryDate->SetAsDate(expiryDate);
+  o.LastSalesDate->SetAsDate(expiryDate);
+  o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
+  batches.Post();
+  undo.KeepChanges();
   return result;
 }
 
@@ -467,16 +462,14 @@ void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCod
   stock.Open();
   InItemBatchWarehouseObject& o = stock.Obj();
   stock.Insert();
-  try {
-    o.ItemCode->SetAsString(itemCode);
-    o.BatchNumber->SetAsString(bachNumber);
-    o.Warehouse->SetAsString(warehouse);
-    o.Quantity->SetAsFloat(quantity);
-    stock.Post();
-  } catch (...) {
-    stock.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { stock.Cancel(); });
+  o.ItemCode->SetAsString(itemCode);
+  o.BatchNumber->SetAsString(bachNumber);
+  o.Warehouse->SetAsString(warehouse);
+  o.Quantity->SetAsFloat(quantity);
+  stock.Post();
+  undo.KeepChanges();
 }
 
 bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode) {

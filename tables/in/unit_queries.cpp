@@ -1,6 +1,7 @@
 #include "tables/in/unit_queries.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -158,13 +159,11 @@ void CreateInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
   } else {
     return;
   }
-  try {
-    links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
-    links.Post();
-  } catch (...) {
-    links.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { links.Cancel(); });
+  links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
+  links.Post();
+  undo.KeepChanges();
 }
 
 void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
@@ -174,13 +173,9 @@ void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
     links.SetRange({Variant(itemCode)});
   else
     links.SetRange({Variant(itemCode), Variant(unitCode)});
-  try {
-    for (links.First(); !links.Eof(); links.First()) links.Delete();
-  } catch (...) {
-    links.CancelRange();
-    throw;
-  }
-  links.CancelRange();
+  TzvTableState restore;
+  restore.OnExit([&] { links.CancelRange(); });
+  for (links.First(); !links.Eof(); links.First()) links.Delete();
 }
 
 std::string GetInItemUnitCode(TzvDefaultDatabase& db, const std::string& itemCode) {

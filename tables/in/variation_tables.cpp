@@ -2,6 +2,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -134,22 +135,22 @@ void _TTableINVariationHead::Validate(std::vector<std::string>* warningMessage) 
 void _TTableINVariationHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
-  try {
-    RunInTransaction(Database(), [&] {
-      DeleteGeMemo(db, TableID(), recordId, Database());
-      // The lines go by their head id whether or not a line table shows them: a set never leaves
-      // lines without a head.
-      _TTableINVariationLine lines(Database());
-      lines.Open();
-      lines.SetIndexNumber(0);
-      lines.SetRange({Variant(recordId)});
-      for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
-      TzvRecordTable::InternalDelete();
-    });
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (fLines != nullptr && (fLines->State() == dsEdit || fLines->State() == dsInsert)) fLines->Cancel();
-    throw;
-  }
+  });
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database());
+    // The lines go by their head id whether or not a line table shows them: a set never leaves
+    // lines without a head.
+    _TTableINVariationLine lines(Database());
+    lines.Open();
+    lines.SetIndexNumber(0);
+    lines.SetRange({Variant(recordId)});
+    for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
+    TzvRecordTable::InternalDelete();
+  });
+  undo.KeepChanges();
 }
 
 // ---- lines of a set

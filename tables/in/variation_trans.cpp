@@ -6,6 +6,7 @@
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
@@ -317,13 +318,11 @@ void _TTableINVariationTrans::InternalPost() {
     } else {
       TDataSetState saved = SetTempState(dsOldValue);
       Effect old;
-      try {
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { RestoreState(saved); });
         old = CurrentEffect();
-      } catch (...) {
-        RestoreState(saved);
-        throw;
       }
-      RestoreState(saved);
       if (!EditInFixMode && old.TransType != now.TransType)
         throw EzvDatabaseError(
             zvFormatString("Can not change TransType in edit mode for table \"%s\".", {TableName()}, 0),

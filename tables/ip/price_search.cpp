@@ -5,6 +5,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -179,7 +180,9 @@ private:
     t.SetIndexNumber(p.Index);
     t.SetRange({first, second, Variant(static_cast<int32_t>(q_.Date))}, {first, second});
     bool taken = false;
-    try {
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { t.CancelRange(); });
       for (t.First(); !t.Eof() && !taken; t.Next()) {
         auto& o = t.Obj();
         if (o.CustomerPriceType->AsInteger() != p.CustomerType || o.ItemPriceType->AsInteger() != p.ItemType)
@@ -187,11 +190,7 @@ private:
         taken = take();
         if (taken) break;
       }
-    } catch (...) {
-      t.CancelRange();
-      throw;
     }
-    t.CancelRange();
     return taken;
   }
 
@@ -314,14 +313,12 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   PriceSearch search(db, q, s);
   search.Result = result;
   const bool groupFirst = db.GetGeCtrlNumber(kDiscountGroupBeforeItemGroup) != 0;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { ClosingSteps(db, q, s, search); });
     if (!search.SpecialPrices(groupFirst ? kSpecialOrderGroupFirst : kSpecialOrder))
       search.DiscountRules(groupFirst ? kDiscountOrderGroupFirst : kDiscountOrder);
-  } catch (...) {
-    ClosingSteps(db, q, s, search);
-    throw;
   }
-  ClosingSteps(db, q, s, search);
   return search.Result;
 }
 

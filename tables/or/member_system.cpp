@@ -151,21 +151,21 @@ std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, 
   if (!rows.Findkey({Variant(GetControlStringKey(constant))})) return "";
   std::string next;
   int32_t bookmark = 0;
-  try {
-    RunInTransaction(&db, [&] {
-      // Locked first: the lock reads the row afresh, and nobody else advances it meanwhile.
-      bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
-      rows.Edit();
-      next = IncNumberStringTail(rows.FieldByNameZv("Text")->AsString(), width);
-      rows.FieldByNameZv("Text")->SetAsString(next);
-      rows.Post();
-      rows.UnLock(std::exchange(bookmark, 0));
-    });
-  } catch (...) {
+  TzvTableState undo;
+  undo.OnExit([&] {
     if (rows.State() == dsEdit) rows.Cancel();
     if (bookmark != 0) rows.UnLock(bookmark);
-    throw;
-  }
+  });
+  RunInTransaction(&db, [&] {
+    // Locked first: the lock reads the row afresh, and nobody else advances it meanwhile.
+    bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
+    rows.Edit();
+    next = IncNumberStringTail(rows.FieldByNameZv("Text")->AsString(), width);
+    rows.FieldByNameZv("Text")->SetAsString(next);
+    rows.Post();
+    rows.UnLock(std::exchange(bookmark, 0));
+  });
+  undo.KeepChanges();
   return next;
 }
 

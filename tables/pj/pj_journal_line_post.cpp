@@ -150,39 +150,37 @@ void _TTablePjJournalLine::InternalUpdateInTrans(bool onlyDelete) {
       !IsStockKind(db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger()))
     return;
   trans.Insert();
-  try {
-    InTransObject& t = trans.Obj();
-    t.Origin->SetAsInteger(kStockOrigin);
-    t.HeadId->SetAsInteger(headId);
-    t.SequenceNumber->SetAsInteger(lineId);
-    t.ItemCode->SetAsString(item);
-    t.Warehouse->SetAsString(o.Warehouse->AsString());
-    t.Dim1->SetAsString(o.Dim1->AsString());
-    t.Dim2->SetAsString(o.Dim2->AsString());
-    t.Dim3->SetAsString(o.Dim3->AsString());
-    t.JournalDate->SetAsDate(o.JournalDate->AsDate());
-    t.Vendor->SetAsString("");
-    t.Customer->SetAsString("");
-    t.Voucher->SetAsString("");
-    t.TransactionCode->SetAsInteger(kStockTransactionCode);
-    t.JournalHType->SetAsInteger(0);
-    const double quantity = -o.QuantityItem->AsFloat();
-    t.Quantity->SetAsFloat(quantity);
-    t.PurchasePrice->SetAsFloat(0);
-    t.Exchange->SetAsFloat(1);
-    t.CostPrice->SetAsFloat(o.CostPrice->AsFloat());
-    t.CostAmount->SetAsFloat(RoundNumber(quantity * o.CostPrice->AsFloat(), 2));
-    t.InventOnHand->SetAsFloat(0);
-    t.Text->SetAsString(o.Text->AsString());
-    t.Reference->SetAsString(o.Reference->AsString());
-    t.JobNumber->SetAsString(o.JobNumber->AsString());
-    // The stock row keeps a request's number as a number.
-    t.JobRequestId->SetAsInteger(std::atoi(_BOff_(o.JobRequestId->AsString()).c_str()));
-    trans.Post();
-  } catch (...) {
-    trans.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { trans.Cancel(); });
+  InTransObject& t = trans.Obj();
+  t.Origin->SetAsInteger(kStockOrigin);
+  t.HeadId->SetAsInteger(headId);
+  t.SequenceNumber->SetAsInteger(lineId);
+  t.ItemCode->SetAsString(item);
+  t.Warehouse->SetAsString(o.Warehouse->AsString());
+  t.Dim1->SetAsString(o.Dim1->AsString());
+  t.Dim2->SetAsString(o.Dim2->AsString());
+  t.Dim3->SetAsString(o.Dim3->AsString());
+  t.JournalDate->SetAsDate(o.JournalDate->AsDate());
+  t.Vendor->SetAsString("");
+  t.Customer->SetAsString("");
+  t.Voucher->SetAsString("");
+  t.TransactionCode->SetAsInteger(kStockTransactionCode);
+  t.JournalHType->SetAsInteger(0);
+  const double quantity = -o.QuantityItem->AsFloat();
+  t.Quantity->SetAsFloat(quantity);
+  t.PurchasePrice->SetAsFloat(0);
+  t.Exchange->SetAsFloat(1);
+  t.CostPrice->SetAsFloat(o.CostPrice->AsFloat());
+  t.CostAmount->SetAsFloat(RoundNumber(quantity * o.CostPrice->AsFloat(), 2));
+  t.InventOnHand->SetAsFloat(0);
+  t.Text->SetAsString(o.Text->AsString());
+  t.Reference->SetAsString(o.Reference->AsString());
+  t.JobNumber->SetAsString(o.JobNumber->AsString());
+  // The stock row keeps a request's number as a number.
+  t.JobRequestId->SetAsInteger(std::atoi(_BOff_(o.JobRequestId->AsString()).c_str()));
+  trans.Post();
+  undo.KeepChanges();
 }
 
 void _TTablePjJournalLine::InternalPost() {

@@ -6,6 +6,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -119,7 +120,9 @@ InItemObject& _TTablePjJournalLine::GetInitemsobj() {
   // A barcode is looked for only while the line is being typed.
   const bool barcodes = State() == dsEdit || State() == dsInsert;
   items->SetLookupInBarcode(barcodes);
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { items->SetLookupInBarcode(false); });
     items->SetIndexNumber(kPJJournalLineRulesByCode);
     // With the switch on, the item table's own search finds the item of a barcode as well.
     const bool found = !BOff(number).empty() && items->Findkey({Variant(number)});
@@ -129,11 +132,7 @@ InItemObject& _TTablePjJournalLine::GetInitemsobj() {
     } else if (barcodes && !item.ItemCode->AsString().empty() && item.ItemCode->AsString() != number) {
       fObj->ItemNumber->SetAsString(item.ItemCode->AsString());
     }
-  } catch (...) {
-    items->SetLookupInBarcode(false);
-    throw;
   }
-  items->SetLookupInBarcode(false);
   return item;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -79,12 +80,10 @@ void _TTablePOrderJournalLine::Validate(std::vector<std::string>* warningMessage
     return;
   }
   const Variant batch = Obj().BatchNumber->AsVariant();
-  try {
-    RunInTransaction(Database(), [&] { ValidateRules(warningMessage); });
-  } catch (...) {
-    AssignValueNoChangeEvent(Obj().BatchNumber, batch);
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { AssignValueNoChangeEvent(Obj().BatchNumber, batch); });
+  RunInTransaction(Database(), [&] { ValidateRules(warningMessage); });
+  undo.KeepChanges();
 }
 
 void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMessage) {

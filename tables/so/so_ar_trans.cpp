@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -196,15 +197,12 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   _TTableARSettled& rows = CreateArSettledTable();
   std::vector<int32_t> links;
   rows.SetIndexNumber(1);
-  rows.SetRange({Variant(settledId)}, {Variant(settledId)});
-  try {
+  {
+    TzvTableState restore(rows);
+    restore.Range({Variant(settledId)}, {Variant(settledId)});
     for (rows.First(); !rows.Eof(); rows.Next())
       if (rows.OriginId()->AsInteger() == recordId) links.push_back(rows.LinkToRecordId()->AsInteger());
-  } catch (...) {
-    rows.CancelRange();
-    throw;
   }
-  rows.CancelRange();
   uint32_t latest = 0;
   t.SetIndexNumber(0);
   for (int32_t link : links)
@@ -281,18 +279,16 @@ void _TTableARTrans::LookupSalesDocument() {
         const std::string ref = o.Reference->AsString();
         heads.SetRange({Variant(0), Variant(ref)},
                        {Variant(0), Variant(ref), Variant(static_cast<int32_t>(o.JournalDate->AsDate()))});
-        try {
-          for (heads.Last(); !heads.Bof(); heads.Prior()) {
-            if (_StringMin_(h.Customer->AsString(), customer) == 0) {
-              found = true;
-              break;
-            }
-            if (heads.Bof()) break;
+        TzvTableState undo;
+        undo.OnExit([&] { heads.CancelRange(); });
+        for (heads.Last(); !heads.Bof(); heads.Prior()) {
+          if (_StringMin_(h.Customer->AsString(), customer) == 0) {
+            found = true;
+            break;
           }
-        } catch (...) {
-          heads.CancelRange();
-          throw;
+          if (heads.Bof()) break;
         }
+        undo.KeepChanges();
         if (!found) heads.CancelRange();
       }
     }

@@ -73,6 +73,88 @@ void ResetCopiedHead(TzvDefaultDatabase& db, SOHeadObject& h) {
   if (db.GetGeCtrlNumber(kSODocumentServicesSettingRetailUnit) != 0) h.RURegisterId->SetAsString(ComputerRegisterName(db, ""));
 }
 
+// How the lines of a copied head are copied: the source lines, the new head's lines, and the
+// recalculation the copy asks for.
+struct SoLinesCopy {
+  TzvDefaultDatabase& Db;
+  _TTableSoLine& SourceLines;
+  _TTableSoLine& Lines;
+  const TUpdateSoFieldClass* UpdateField;
+  bool ChangeSign, CopyCalc, DebugRecalculation, BasicRecalculation, NoCalc, SkipValidate;
+};
+
+// A copied line recalculated as the copy asks: turned (its variations with it) for a reversal,
+// priced again for a refresh, then the administrator's, the basic or the currency recalculation.
+void RecalculateCopiedSoLine(const SoLinesCopy& c, SOHeadObject& h, SOLineObject& o, InItemObject& item) {
+  TzvDefaultDatabase& db = c.Db;
+  if (c.ChangeSign) {
+    o.Quantity->SetAsFloat(-o.Quantity->AsFloat());
+    CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltConvert, true);
+    // The variations turn with the quantity, so that they still add up to it.
+    if (std::unique_ptr<TVariationCollection> turned = c.Lines.GetVariation()) {
+      for (int i = 0; i < turned->Count(); ++i) {
+        TVariationItem* v = turned->GetVariationItems(i);
+        v->SetQuantity(-v->Quantity());
+        v->SetQuantityDelivered(-v->QuantityDelivered());
+      }
+      c.Lines.SetVariation(*turned);
+    }
+  } else if (c.UpdateField != nullptr && c.UpdateField->RefreshItem) {
+    CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltRefreshPrices, true);
+  }
+  if (c.DebugRecalculation)
+    CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltJustLine, true);
+  else if (c.BasicRecalculation)
+    CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltBasic, true);
+  else if (!c.NoCalc)
+    CalculateSalesLine(db, h, o, item, o.Exchange, false, _cltBasic, true);
+}
+
+// Copies the lines of source head `s` under the new head `h` (record newId), in their order, each
+// with its serials, fabrication and notes; a fee line keeps following its item line.
+void CopySoHeadLines(const SoLinesCopy& c, SOHeadObject& s, SOHeadObject& h, int32_t newId) {
+  TzvDefaultDatabase& db = c.Db;
+  _TTableSoLine& lines = c.Lines;
+  TzvTableState state(c.SourceLines);
+  state.Index(0).Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
+  std::string previousFeeItem;
+  int32_t previousSequence = 0;
+  _TTableINItems items(&db);
+  items.SetOpenMode(omREADONLY);
+  items.Open();
+  items.SetIndexNumber(1);
+  for (c.SourceLines.First(); !c.SourceLines.Eof(); c.SourceLines.Next()) {
+    SOLineObject& from = c.SourceLines.Obj();
+    lines.Insert();
+    SOLineObject& o = lines.Obj();
+    lines.AssignObjValues(from, h, &c.SourceLines);
+    o.LineType->SetAsInteger(from.LineType->AsInteger());
+    o.DeliveryStatus->SetAsInteger(0);
+    RecalculateCopiedSoLine(c, h, o, lines.GetInitemsobj());
+    lines.CreateXSerials(static_cast<int32_t>(std::trunc(o.Quantity->AsFloat())));
+    if (!c.SkipValidate) lines.Validate(nullptr);
+    for (const char* name : {"CustItemCode", "EDIOrderNumber", "UNDOrderNumber"}) {
+      TzvField* f = c.SourceLines.FieldByNameZv(name);
+      TzvField* t = lines.FieldByNameZv(name);
+      if (f != nullptr && t != nullptr && !f->AsString().empty() && f->AsString() != "0") t->SetAsString(f->AsString());
+    }
+    if (c.CopyCalc) lines.AssignCalcValues(c.SourceLines);
+    // A fee line follows its item line in the copy as it did in the source.
+    if (!previousFeeItem.empty() && StringMin(from.ItemCode->AsString(), previousFeeItem) == 0)
+      o.SequenceNumber->SetAsInteger(previousSequence + 1);
+    lines.Post();
+    if (from.FabricationNumber->AsInteger() != 0)
+      lines.FabricateFromNumber(from.FabricationNumber->AsInteger(), o.Quantity->AsFloat());
+    if (!c.CopyCalc)
+      CopyGeMemo(db, c.SourceLines.TableID(), from.HeadId->AsInteger(), from.LineIdentifier->AsInteger(), -1,
+                 lines.TableID(), newId, o.LineIdentifier->AsInteger(), nullptr, nullptr, "", false);
+    previousSequence = o.SequenceNumber->AsInteger();
+    previousFeeItem.clear();
+    if (items.Findkey({Variant(from.ItemCode->AsString())})) previousFeeItem = items.Obj().ExtraFeeItemCode->AsString();
+  }
+  state.Restore();
+}
+
 }  // namespace
 
 int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool changeSign,
@@ -168,66 +250,9 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     if (!copyCalc)
       CopyGeMemo(db, source->TableID(), s.RecordId->AsInteger(), -1, -1, target.TableID(), newId, -1, nullptr,
                  nullptr, "", false);
-
-    TzvTableState state(*sourceLines);
-    state.Index(0).Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
-    std::string previousFeeItem;
-    int32_t previousSequence = 0;
-    _TTableINItems items(&db);
-    items.SetOpenMode(omREADONLY);
-    items.Open();
-    items.SetIndexNumber(1);
-    for (sourceLines->First(); !sourceLines->Eof(); sourceLines->Next()) {
-      SOLineObject& from = sourceLines->Obj();
-      lines.Insert();
-      SOLineObject& o = lines.Obj();
-      lines.AssignObjValues(from, h, sourceLines.get());
-      o.LineType->SetAsInteger(from.LineType->AsInteger());
-      o.DeliveryStatus->SetAsInteger(0);
-      InItemObject& item = lines.GetInitemsobj();
-      if (changeSign) {
-        o.Quantity->SetAsFloat(-o.Quantity->AsFloat());
-        CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltConvert, true);
-        // The variations turn with the quantity, so that they still add up to it.
-        if (std::unique_ptr<TVariationCollection> turned = lines.GetVariation()) {
-          for (int i = 0; i < turned->Count(); ++i) {
-            TVariationItem* v = turned->GetVariationItems(i);
-            v->SetQuantity(-v->Quantity());
-            v->SetQuantityDelivered(-v->QuantityDelivered());
-          }
-          lines.SetVariation(*turned);
-        }
-      } else if (updateField != nullptr && updateField->RefreshItem) {
-        CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltRefreshPrices, true);
-      }
-      if (debugRecalculation)
-        CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltJustLine, true);
-      else if (basicRecalculation)
-        CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltBasic, true);
-      else if (!noCalc)
-        CalculateSalesLine(db, h, o, item, o.Exchange, false, _cltBasic, true);
-      lines.CreateXSerials(static_cast<int32_t>(std::trunc(o.Quantity->AsFloat())));
-      if (!skipValidate) lines.Validate(nullptr);
-      for (const char* name : {"CustItemCode", "EDIOrderNumber", "UNDOrderNumber"}) {
-        TzvField* f = sourceLines->FieldByNameZv(name);
-        TzvField* t = lines.FieldByNameZv(name);
-        if (f != nullptr && t != nullptr && !f->AsString().empty() && f->AsString() != "0") t->SetAsString(f->AsString());
-      }
-      if (copyCalc) lines.AssignCalcValues(*sourceLines);
-      // A fee line follows its item line in the copy as it did in the source.
-      if (!previousFeeItem.empty() && StringMin(from.ItemCode->AsString(), previousFeeItem) == 0)
-        o.SequenceNumber->SetAsInteger(previousSequence + 1);
-      lines.Post();
-      if (from.FabricationNumber->AsInteger() != 0)
-        lines.FabricateFromNumber(from.FabricationNumber->AsInteger(), o.Quantity->AsFloat());
-      if (!copyCalc)
-        CopyGeMemo(db, sourceLines->TableID(), from.HeadId->AsInteger(), from.LineIdentifier->AsInteger(), -1,
-                   lines.TableID(), newId, o.LineIdentifier->AsInteger(), nullptr, nullptr, "", false);
-      previousSequence = o.SequenceNumber->AsInteger();
-      previousFeeItem.clear();
-      if (items.Findkey({Variant(from.ItemCode->AsString())})) previousFeeItem = items.Obj().ExtraFeeItemCode->AsString();
-    }
-    state.Restore();
+    const SoLinesCopy copy{db,        *sourceLines,       lines,  updateField, changeSign,
+                           copyCalc,  debugRecalculation, basicRecalculation,  noCalc,     skipValidate};
+    CopySoHeadLines(copy, s, h, newId);
     if (!skipValidate) target.Validate(nullptr);
   });
   return newId;

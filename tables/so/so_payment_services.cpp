@@ -352,12 +352,10 @@ void InitSORUPaymentModes(TzvDefaultDatabase& db) {
       t.FieldByNameZv("Description")->SetAsString(zvFormatString(m.Description, {}, m.TextNumber));
       t.FieldByNameZv("Active")->SetAsBoolean(true);
       t.FieldByNameZv("SystemPT")->SetAsInteger(1);
-      try {
-        t.Post();
-      } catch (...) {
-        t.Cancel();
-        throw;
-      }
+      TzvTableState undo;
+      undo.OnExit([&] { t.Cancel(); });
+      t.Post();
+      undo.KeepChanges();
     } catch (const std::exception&) {
       // One system mode that cannot be written leaves the other to be tried.
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -271,35 +272,31 @@ void _TTableSORUPayment::DoFieldChange(TzvField& field) {
   SORUPaymentObject& o = Obj();
   // Each step sets other fields without their own change events, so one entry moves one way.
   LockDatachangeEvent();
-  try {
-    if (&field == o.OrgAmount) {
-      o.OrgAmountSet->SetAsBoolean(true);
-    } else if (&field == o.PaymentTypeId) {
-      const bool found = SORUPaymentModeExists(db, o.PaymentTypeId->AsInteger(), false);
-      TzvTable& modes = db.SharedTable(IDTABLESORUPAYMENTMODE);
-      o.PaymentType->SetAsInteger(found ? modes.FieldByNameZv("PaymentType")->AsInteger() : 0);
-      o.CardIssuerType->SetAsInteger(found ? modes.FieldByNameZv("CardIssuerType")->AsInteger() : 0);
-    } else if (&field == o.Amount) {
-      TakeHeadRateIfUnset();
-      SetLocalFromAmount();
-    } else if (&field == o.LocalCurAmount) {
-      TakeHeadRateIfUnset();
-      if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
-      o.Amount->SetAsFloat(o.LocalCurAmount->AsFloat() / o.Exchange->AsFloat());
-    } else if (&field == o.Exchange) {
-      if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
-      SetLocalFromAmount();
-    } else if (&field == o.CurrencyCode) {
-      // The payment's rate is its own currency's, the head's only for the head's currency.
-      o.Exchange->SetAsFloat(RateOfCurrency(o.CurrencyCode->AsString()));
-      if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
-      SetLocalFromAmount();
-    }
-  } catch (...) {
-    UnLockDatachangeEvent();
-    throw;
+  TzvTableState restore;
+  restore.OnExit([&] { UnLockDatachangeEvent(); });
+  if (&field == o.OrgAmount) {
+    o.OrgAmountSet->SetAsBoolean(true);
+  } else if (&field == o.PaymentTypeId) {
+    const bool found = SORUPaymentModeExists(db, o.PaymentTypeId->AsInteger(), false);
+    TzvTable& modes = db.SharedTable(IDTABLESORUPAYMENTMODE);
+    o.PaymentType->SetAsInteger(found ? modes.FieldByNameZv("PaymentType")->AsInteger() : 0);
+    o.CardIssuerType->SetAsInteger(found ? modes.FieldByNameZv("CardIssuerType")->AsInteger() : 0);
+  } else if (&field == o.Amount) {
+    TakeHeadRateIfUnset();
+    SetLocalFromAmount();
+  } else if (&field == o.LocalCurAmount) {
+    TakeHeadRateIfUnset();
+    if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
+    o.Amount->SetAsFloat(o.LocalCurAmount->AsFloat() / o.Exchange->AsFloat());
+  } else if (&field == o.Exchange) {
+    if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
+    SetLocalFromAmount();
+  } else if (&field == o.CurrencyCode) {
+    // The payment's rate is its own currency's, the head's only for the head's currency.
+    o.Exchange->SetAsFloat(RateOfCurrency(o.CurrencyCode->AsString()));
+    if (o.Exchange->AsFloat() == 0) o.Exchange->SetAsFloat(1);
+    SetLocalFromAmount();
   }
-  UnLockDatachangeEvent();
 }
 
 void _TTableSORUPayment::InternalPost() {

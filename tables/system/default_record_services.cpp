@@ -5,6 +5,7 @@
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -128,23 +129,21 @@ bool InsertUpdateDefaultRec(TzvDefaultDatabase& db, int32_t recordType, int32_t 
     // leaves a block cut short.
     RunInTransaction(&db, [&] {
       RangeScope range(rows);
-      try {
-        rows.SetIndexNumber(1);
-        rows.SetRange({recordType, userId, itemId, SequenceNumberMap(sequenceNumber, false)},
-                      {recordType, userId, itemId, SequenceNumberMap(sequenceNumber, true)});
-        rows.First();
-        while (!rows.Eof()) {
-          if (rows.Obj().DefHeadID->AsInteger() == defHeadId)
-            rows.Delete();
-          else
-            rows.Next();
-        }
-        rows.CancelRange();
-        InsertPieces(rows, recordType, itemId, recordSize, userId, bytes, sequenceNumber, defHeadId);
-      } catch (...) {
-        CancelPending(rows);
-        throw;
+      TzvTableState undo;
+      undo.OnExit([&] { CancelPending(rows); });
+      rows.SetIndexNumber(1);
+      rows.SetRange({recordType, userId, itemId, SequenceNumberMap(sequenceNumber, false)},
+                    {recordType, userId, itemId, SequenceNumberMap(sequenceNumber, true)});
+      rows.First();
+      while (!rows.Eof()) {
+        if (rows.Obj().DefHeadID->AsInteger() == defHeadId)
+          rows.Delete();
+        else
+          rows.Next();
       }
+      rows.CancelRange();
+      InsertPieces(rows, recordType, itemId, recordSize, userId, bytes, sequenceNumber, defHeadId);
+      undo.KeepChanges();
     });
     return true;
   }
@@ -264,37 +263,35 @@ void DefaultRecord(TzvDefaultDatabase& db, TzvTable& table, int32_t action, int3
   const int32_t size = table.RecordSize();
   const auto* current = reinterpret_cast<const uint8_t*>(table.ActiveBuffer());
   const bool found = FindExact(rows, kDefaultRecTableDefaults, std::string(), tableId, 0, 0);
-  try {
-    switch (action) {
-      case 0:
-        if (found) {
-          rows.Edit();
-        } else {
-          rows.Insert();
-          SetKeyFields(rows, kDefaultRecTableDefaults, tableId, 0, 0, std::string());
-        }
-        rows.Obj().RecordSize->SetAsInteger(size);
-        SetContent(rows, current, size);
-        rows.Post();
-        break;
-      case 1:
-        if (found) rows.Delete();
-        break;
-      case 2:
-        if (found) {
-          result = 2;
-          std::vector<uint8_t> stored = Content(rows);
-          if (stored.size() >= 8 && size >= 8 && std::memcmp(stored.data(), current, 8) == 0)
-            result = 1;
-        }
-        break;
-      default:
-        break;
-    }
-  } catch (...) {
-    CancelPending(rows);
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(rows); });
+  switch (action) {
+    case 0:
+      if (found) {
+        rows.Edit();
+      } else {
+        rows.Insert();
+        SetKeyFields(rows, kDefaultRecTableDefaults, tableId, 0, 0, std::string());
+      }
+      rows.Obj().RecordSize->SetAsInteger(size);
+      SetContent(rows, current, size);
+      rows.Post();
+      break;
+    case 1:
+      if (found) rows.Delete();
+      break;
+    case 2:
+      if (found) {
+        result = 2;
+        std::vector<uint8_t> stored = Content(rows);
+        if (stored.size() >= 8 && size >= 8 && std::memcmp(stored.data(), current, 8) == 0)
+          result = 1;
+      }
+      break;
+    default:
+      break;
   }
+  undo.KeepChanges();
 }
 
 bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId,
@@ -304,68 +301,62 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
   _TTableBaseDefRecHead& heads = Heads(db, false);
   const std::string wanted = _BOff_(description);
   int32_t headId = 0;
-  try {
-    {
-      RangeScope range(heads);
-      heads.SetIndexNumber(4);
-      heads.SetRange({itemId, recordType}, {itemId, recordType});
-      for (heads.First(); !heads.Eof(); heads.Next()) {
-        const std::string owner = heads.Obj().UserId->AsString();
-        if (!owner.empty() && StringMin(owner, userId) != 0) continue;
-        if (StringMin(_BOff_(heads.Obj().Description->AsString()), wanted) == 0) {
-          headId = heads.Obj().RecordId->AsInteger();
-          break;
-        }
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(heads); });
+  {
+    RangeScope range(heads);
+    heads.SetIndexNumber(4);
+    heads.SetRange({itemId, recordType}, {itemId, recordType});
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      const std::string owner = heads.Obj().UserId->AsString();
+      if (!owner.empty() && StringMin(owner, userId) != 0) continue;
+      if (StringMin(_BOff_(heads.Obj().Description->AsString()), wanted) == 0) {
+        headId = heads.Obj().RecordId->AsInteger();
+        break;
       }
     }
-    if (headId == 0) {
-      heads.Insert();
-      heads.Obj().RecordType->SetAsInteger(recordType);
-      heads.Obj().ItemId->SetAsInteger(itemId);
-      heads.Obj().UserId->SetAsString(userId);
-      heads.Obj().Description->SetAsString(wanted);
-      heads.Post();
-      headId = heads.Obj().RecordId->AsInteger();
-    }
-  } catch (...) {
-    CancelPending(heads);
-    throw;
   }
+  if (headId == 0) {
+    heads.Insert();
+    heads.Obj().RecordType->SetAsInteger(recordType);
+    heads.Obj().ItemId->SetAsInteger(itemId);
+    heads.Obj().UserId->SetAsString(userId);
+    heads.Obj().Description->SetAsString(wanted);
+    heads.Post();
+    headId = heads.Obj().RecordId->AsInteger();
+  }
+  undo.KeepChanges();
 
   _TTableBaseDefRec& rows = Rows(db, false);
   const auto* bytes = static_cast<const uint8_t*>(rec);
   if (recordSize <= kDefaultRecPieceSize) {
     rows.SetIndexNumber(2);
-    try {
-      if (rows.Findkey({headId, sequenceNumber})) {
-        rows.Edit();
-      } else {
-        rows.Insert();
-        SetKeyFields(rows, recordType, itemId, sequenceNumber, headId, std::string());
-      }
-      rows.Obj().RecordSize->SetAsInteger(recordSize);
-      rows.Obj().UpdateCounter->SetAsInteger(rows.Obj().UpdateCounter->AsInteger() + 1);
-      SetContent(rows, bytes, recordSize);
-      rows.Post();
-    } catch (...) {
-      CancelPending(rows);
-      throw;
+    TzvTableState giveBack;
+    giveBack.OnExit([&] { CancelPending(rows); });
+    if (rows.Findkey({headId, sequenceNumber})) {
+      rows.Edit();
+    } else {
+      rows.Insert();
+      SetKeyFields(rows, recordType, itemId, sequenceNumber, headId, std::string());
     }
+    rows.Obj().RecordSize->SetAsInteger(recordSize);
+    rows.Obj().UpdateCounter->SetAsInteger(rows.Obj().UpdateCounter->AsInteger() + 1);
+    SetContent(rows, bytes, recordSize);
+    rows.Post();
+    giveBack.KeepChanges();
     return true;
   }
   RunInTransaction(&db, [&] {
     RangeScope range(rows);
-    try {
-      rows.SetIndexNumber(2);
-      rows.SetRange({headId, SequenceNumberMap(sequenceNumber, false)},
-                    {headId, SequenceNumberMap(sequenceNumber, true)});
-      for (rows.First(); !rows.Eof();) rows.Delete();
-      rows.CancelRange();
-      InsertPieces(rows, recordType, itemId, recordSize, userId, bytes, sequenceNumber, headId);
-    } catch (...) {
-      CancelPending(rows);
-      throw;
-    }
+    TzvTableState putBack;
+    putBack.OnExit([&] { CancelPending(rows); });
+    rows.SetIndexNumber(2);
+    rows.SetRange({headId, SequenceNumberMap(sequenceNumber, false)},
+                  {headId, SequenceNumberMap(sequenceNumber, true)});
+    for (rows.First(); !rows.Eof();) rows.Delete();
+    rows.CancelRange();
+    InsertPieces(rows, recordType, itemId, recordSize, userId, bytes, sequenceNumber, headId);
+    putBack.KeepChanges();
   });
   return true;
 }
@@ -439,19 +430,17 @@ bool InsertUpdateMemStringSize(TzvDefaultDatabase& db, int32_t recordType, int32
                                int32_t sequenceNumber, int32_t defHeadId) {
   if (recordType == kDefaultRecTableDefaults) return true;
   _TTableBaseDefRec& rows = Rows(db);
-  try {
-    if (FindExact(rows, recordType, userId, itemId, sequenceNumber, defHeadId)) {
-      rows.Edit();
-    } else {
-      rows.Insert();
-      SetKeyFields(rows, recordType, itemId, sequenceNumber, defHeadId, userId);
-    }
-    rows.Obj().RecordSize->SetAsInteger(recordSize);
-    rows.Post();
-  } catch (...) {
-    CancelPending(rows);
-    throw;
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPending(rows); });
+  if (FindExact(rows, recordType, userId, itemId, sequenceNumber, defHeadId)) {
+    rows.Edit();
+  } else {
+    rows.Insert();
+    SetKeyFields(rows, recordType, itemId, sequenceNumber, defHeadId, userId);
   }
+  rows.Obj().RecordSize->SetAsInteger(recordSize);
+  rows.Post();
+  undo.KeepChanges();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/client_id.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
@@ -34,12 +35,10 @@ _TTableGeEventLog& EventLog(TzvDefaultDatabase& db) {
 // Rolls back the row being written when a step fails, and passes the failure on.
 template <class F>
 void Writing(TzvTable& t, F&& write) {
-  try {
-    write();
-  } catch (...) {
-    if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
-    throw;
-  }
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel(); });
+  write();
+  undo.KeepChanges();
 }
 
 int32_t ThreadId() { return static_cast<int32_t>(::gettid()); }

@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
@@ -80,14 +81,12 @@ void _TTableReports::InternalDelete() {
   const int32_t number = Obj().Number->AsInteger();
   RunInTransaction(Database(), [&] {
     fBlobTable->SetIndexNumber(2);
-    try {
-      fBlobTable->SetRange({number}, {number});
-      for (fBlobTable->First(); !fBlobTable->Eof();) fBlobTable->Delete();
-      fBlobTable->CancelRange();
-    } catch (...) {
-      fBlobTable->CancelRange();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { fBlobTable->CancelRange(); });
+    fBlobTable->SetRange({number}, {number});
+    for (fBlobTable->First(); !fBlobTable->Eof();) fBlobTable->Delete();
+    fBlobTable->CancelRange();
+    undo.KeepChanges();
     _TTableBaseReports::InternalDelete();
   });
 }

@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -165,12 +166,10 @@ bool UpdateUserRights(TzvDefaultDatabase& db, const UserRightsValueObject& r) {
       o.ActionId->SetAsInteger(r.ActionId);
     }
     rights.Obj().Rights->SetAsInteger(r.Rights);
-    try {
-      rights.Post();
-    } catch (...) {
-      rights.Cancel();
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { rights.Cancel(); });
+    rights.Post();
+    undo.KeepChanges();
   });
   return true;
 }

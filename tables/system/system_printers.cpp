@@ -6,6 +6,7 @@
 #include "dataset/variant.h"
 #include "engine/database.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
@@ -122,34 +123,34 @@ bool _TTableSystemPrinters::SaveZvSystemPrinter(const std::string& TheKey, const
       Obj().CompanyId->SetAsString(company);
       Obj().TheTerminalName->SetAsString(terminal);
     }
-    try {
-      SystemPrintersObject& o = Obj();
-      o.FormGroupId->SetAsInteger(int32_t{R.FormGroupId});
-      o.FormId->SetAsInteger(int32_t{R.FormId});
-      o.UserId->SetAsString(BlockText(R.UserId, sizeof R.UserId));
-      o.PrinterDriverName->SetAsString(BlockText(R.PrinterDriverName, sizeof R.PrinterDriverName));
-      o.PrintDirectToPrinter->SetAsBoolean(R.PrintDirectToPrinter != 0);
-      o.OEMConvert->SetAsBoolean(R.OEMConvert != 0);
-      o.Copies->SetAsInteger(int32_t{R.Copies});
-      o.PrinterPort->SetAsString(BlockText(R.PrinterPort, sizeof R.PrinterPort));
-      o.Orientation->SetAsInteger(int32_t{R.Orientation});
-      o.UsePrinterTrays->SetAsBoolean(R.UsePrinterTrays != 0);
-      o.PrinterTrayId->SetAsInteger(int32_t{R.PrinterTrayId});
-      o.UseSignature->SetAsBoolean(R.UseSignature != 0);
-      o.DescriptionFileName->SetAsString(BlockText(R.DescriptionFileName, sizeof R.DescriptionFileName));
-      o.IsDisabled->SetAsBoolean(R.IsDisabled != 0);
-      o.AutoPrintAfterInvoice->SetAsBoolean(R.AutoPrintAfterInvoice != 0);
-      o.SlipType->SetAsInteger(int32_t{R.SlipType});
-      o.PrinterDriverHandlesCopies->SetAsBoolean(R.PrinterDriverHandlesCopies != 0);
-      o.AskBeforePrinting->SetAsBoolean(R.AskBeforePrinting != 0);
-      o.RunSOHeadMisc->SetAsBoolean(R.RunSOHeadMisc != 0);
-      o.SOHMiscMaintWindowName->SetAsString(BlockText(R.SOHMiscMaintWindowName, sizeof R.SOHMiscMaintWindowName));
-      Post();
-    } catch (...) {
+    TzvTableState undo;
+    undo.OnExit([&] {
       // The row stays as it was.
       if (State() == dsEdit || State() == dsInsert) Cancel();
-      throw;
-    }
+    });
+    SystemPrintersObject& o = Obj();
+    o.FormGroupId->SetAsInteger(int32_t{R.FormGroupId});
+    o.FormId->SetAsInteger(int32_t{R.FormId});
+    o.UserId->SetAsString(BlockText(R.UserId, sizeof R.UserId));
+    o.PrinterDriverName->SetAsString(BlockText(R.PrinterDriverName, sizeof R.PrinterDriverName));
+    o.PrintDirectToPrinter->SetAsBoolean(R.PrintDirectToPrinter != 0);
+    o.OEMConvert->SetAsBoolean(R.OEMConvert != 0);
+    o.Copies->SetAsInteger(int32_t{R.Copies});
+    o.PrinterPort->SetAsString(BlockText(R.PrinterPort, sizeof R.PrinterPort));
+    o.Orientation->SetAsInteger(int32_t{R.Orientation});
+    o.UsePrinterTrays->SetAsBoolean(R.UsePrinterTrays != 0);
+    o.PrinterTrayId->SetAsInteger(int32_t{R.PrinterTrayId});
+    o.UseSignature->SetAsBoolean(R.UseSignature != 0);
+    o.DescriptionFileName->SetAsString(BlockText(R.DescriptionFileName, sizeof R.DescriptionFileName));
+    o.IsDisabled->SetAsBoolean(R.IsDisabled != 0);
+    o.AutoPrintAfterInvoice->SetAsBoolean(R.AutoPrintAfterInvoice != 0);
+    o.SlipType->SetAsInteger(int32_t{R.SlipType});
+    o.PrinterDriverHandlesCopies->SetAsBoolean(R.PrinterDriverHandlesCopies != 0);
+    o.AskBeforePrinting->SetAsBoolean(R.AskBeforePrinting != 0);
+    o.RunSOHeadMisc->SetAsBoolean(R.RunSOHeadMisc != 0);
+    o.SOHMiscMaintWindowName->SetAsString(BlockText(R.SOHMiscMaintWindowName, sizeof R.SOHMiscMaintWindowName));
+    Post();
+    undo.KeepChanges();
   } catch (const std::exception& e) {
     ErrorBox(e.what());
     return false;

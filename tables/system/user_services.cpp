@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
@@ -254,16 +255,14 @@ bool UserAndCompanyLinkExists(TzvDefaultDatabase& db, const std::string& userId,
   links.SetIndexNumber(2);
   links.SetRange({userId}, {userId});
   bool found = false;
-  try {
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { links.CancelRange(); });
     for (links.First(); !links.Eof() && !found; links.Next()) {
       if (!heads.Findkey({FieldOf(links, "CompanyGroupId").AsString()})) continue;
       found = lines.Findkey({FieldOf(heads, "RecordId").AsInteger(), 0, companyId});
     }
-  } catch (...) {
-    links.CancelRange();
-    throw;
   }
-  links.CancelRange();
   return found;
 }
 

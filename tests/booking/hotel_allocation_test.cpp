@@ -172,8 +172,8 @@ TEST_F(HotelAllocation, DeAllocatingACheckedInRoom) {
   const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(6));
   const int32_t kept = Allocate("B1", "102", master, Mar(3), Mar(5));
   THotelGuestList guests(true);
-  guests.AddGuest(new THotelGuest("Anna", "IS", "", "101", "B1", "", "", 0, kVisitPersonal, -1, false, false, false,
-                                  0, 0, hotel_, bookingId_, db_.get()));
+  guests.AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Anna", .CountryCode = "IS", .RoomId = "101",
+      .BookingNumber = "B1", .HotelId = hotel_, .BookingRecId = bookingId_, .Db = db_.get()}));
   service_->persistGuestList(bookingId_, guests);
   CheckIn("101", bookingId_);
   TzvTable& stays = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);

@@ -31,8 +31,8 @@ protected:
   }
   void Guest(int32_t bookingId, const char* name, const char* room) {
     THotelGuestList list(true);
-    list.AddGuest(new THotelGuest(name, "IS", "", room, "", "", "", 0, kVisitPersonal, -1, false, false, false, 0, 0,
-                                  hotel_, bookingId, db_.get()));
+    list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = "IS", .RoomId = room,
+        .HotelId = hotel_, .BookingRecId = bookingId, .Db = db_.get()}));
     service_->persistGuestList(bookingId, list);
   }
   void SetText(int32_t id, const char* name, const std::string& value) {

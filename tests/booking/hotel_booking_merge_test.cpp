@@ -45,9 +45,9 @@ protected:
     } else {
       b->ConfirmationStatus = _cbEMBookingConfirmationStatusUnconfirmed;
     }
-    b->GuestList().AddGuest(new THotelGuest("Gestur " + b->BookingNumber(), "IS", "", "", b->BookingNumber(), "",
-                                            "", 0, kVisitPersonal, -1, false, false, false, b->FromDate, b->ToDate,
-                                            hotel_, b->RecordId, db_.get()));
+    b->GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Gestur " + b->BookingNumber(),
+        .CountryCode = "IS", .BookingNumber = b->BookingNumber(), .ArrivalDate = b->FromDate, .CheckoutDate = b->ToDate,
+        .HotelId = hotel_, .BookingRecId = b->RecordId, .Db = db_.get()}));
     b->ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
     service_->ConfirmHotelBooking(*b);
     return b->BookingNumber();
@@ -104,7 +104,7 @@ TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
   service_->PersistHotel(*other);
   auto elsewhere = NewBooking(At(2), At(5), _cbEMHptPayOnCheckout, {});
   elsewhere->SetHotelNumber("HOT2");
-  service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, true, false, false);
+  service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, {.NewBooking = true});
 
   const std::pair<std::string, std::string> merges[] = {{a, a}, {"X404", b}, {a, "X404"}, {elsewhere->BookingNumber(), b}};
   const std::string errors[] = {"Sama bókunarnúmer fyrir bókun frá og til (" + a + ")", "Finn ekki bókun númer X404",

@@ -40,8 +40,9 @@ protected:
     return n;
   }
   void AddGuest(THotelBooking& b, const char* name) {
-    b.GuestList().AddGuest(new THotelGuest(name, "IS", "", "", b.BookingNumber(), "", "", 0, kVisitPersonal, -1,
-                                           false, false, false, b.FromDate, b.ToDate, hotel_, b.RecordId, db_.get()));
+    b.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = "IS",
+        .BookingNumber = b.BookingNumber(), .ArrivalDate = b.FromDate, .CheckoutDate = b.ToDate, .HotelId = hotel_,
+        .BookingRecId = b.RecordId, .Db = db_.get()}));
   }
   static void AddBreakfast(THotelBooking& b) {
     b.ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
@@ -76,7 +77,7 @@ TEST_F(HotelBookingStore, RefusalsWriteNothing) {
     AddBreakfast(*b);
     const std::vector<int> before = Counts();
     heard_->Count = 0;
-    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), c.Error)
+    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), c.Error)
         << c.Name;
     if (c.Error.empty()) continue;
     EXPECT_EQ(Counts(), before) << c.Name;
@@ -132,14 +133,14 @@ TEST_F(HotelBookingStore, ConfirmedReadBackAndStoredAgain) {
   EXPECT_GT(b->ExtraCostList().GetExtraCost(0).RecordId, 0);
   const std::vector<int> stored = Counts();
 
-  service_->StoreHotelBooking(*b, _cbEMRsConfirmed, false, true, false);
+  service_->StoreHotelBooking(*b, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   EXPECT_EQ(Counts(), stored);
   auto read = service_->GetHotelBooking(b->BookingNumber());
   ASSERT_EQ(read->ExtraCostList().Count(), static_cast<int>(Lines(b->RecordId, true).size())) << "every line read";
   EXPECT_EQ(read->GuestList().Count(), 1);
   EXPECT_EQ(Dbl(*read).Reserved(), 2);
-  EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false), b->RecordId);
-  service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+  EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true}), b->RecordId);
+  service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   EXPECT_EQ(Counts(), stored);
 }
 
@@ -156,7 +157,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   AddGuest(*b, "Anna");
   AddBreakfast(*b);
   const std::vector<int> before = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(Counts(), before);
   EXPECT_EQ(heard_->Count, 0);
   EXPECT_EQ(b->RecordId, -1);
@@ -165,7 +166,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   EXPECT_EQ(b->ExtraCostList().GetExtraCost(0).RecordId, -1);
 
   b->SetHotelNumber("HOT1");
-  const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false);
+  const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true});
   EXPECT_GT(id, 0);
   std::vector<int> once = before;
   for (int i : {0, 1, 2}) ++once[i];  // header, waiting list, guest
@@ -188,7 +189,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   b->SetHotelNumber("XX");
   b->PaymentType = _cbEMHptPrepaied;
   const std::vector<int> confirmed = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(added->GetRecordId(), -1);
   EXPECT_EQ(Counts(), confirmed);
 }
@@ -278,9 +279,9 @@ TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
     THotelRoomBooking& dbl = Dbl(*b);
     dbl.Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
     dbl.Allocate(b->BookingNumber(), "102", other, Mar(2), Mar(5), "");
-    b->GuestList().AddGuest(new THotelGuest("Anna", "IS", "", "101", b->BookingNumber(), "", "", 0, kVisitPersonal,
-                                            -1, false, false, false, b->FromDate, b->ToDate, hotel_, b->RecordId,
-                                            db_.get()));
+    b->GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Anna", .CountryCode = "IS", .RoomId = "101",
+        .BookingNumber = b->BookingNumber(), .ArrivalDate = b->FromDate, .CheckoutDate = b->ToDate, .HotelId = hotel_,
+        .BookingRecId = b->RecordId, .Db = db_.get()}));
     const int32_t row = dbl.RecordId();
     dbl.SetRecordId(999999);
     const std::vector<int> before = Counts();

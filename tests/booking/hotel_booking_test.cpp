@@ -41,8 +41,8 @@ protected:
   }
   static THotelGuest* Guest(const std::string& name, const std::string& number = "",
                             const std::string& country = "") {
-    return new THotelGuest(name, country, number, "", "H100", "", "", 0, kVisitPersonal, -1, false, false, false, 0, 0, 0,
-                           0);
+    return new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = country, .Number = number,
+        .BookingNumber = "H100"});
   }
 };
 

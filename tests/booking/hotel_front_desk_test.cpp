@@ -58,8 +58,8 @@ protected:
     bookings_[number] = id;
     const int32_t row = BookRow(number, "DBL", room, from, to);
     THotelGuestList guests(true);
-    guests.AddGuest(new THotelGuest("Gestur " + number, "IS", "", room, number, "", "", 0, kVisitPersonal, -1, false,
-                                    false, false, 0, 0, hotel_, id, db_.get()));
+    guests.AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Gestur " + number, .CountryCode = "IS",
+        .RoomId = room, .BookingNumber = number, .HotelId = hotel_, .BookingRecId = id, .Db = db_.get()}));
     service_->persistGuestList(id, guests);
     return row;
   }

@@ -31,8 +31,8 @@ protected:
     BookingServicesTest::TearDown();
   }
   THotelGuest* Guest(const char* name, const char* room, TEMParticipantVisitReason reason = kVisitPersonal) {
-    return new THotelGuest(name, "IS", "", room, "B1", "", "", 0, reason, -1, false, false, false, 0, 0, hotel_,
-                           booking_, db_.get());
+    return new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = "IS", .RoomId = room,
+        .BookingNumber = "B1", .VisitReason = reason, .HotelId = hotel_, .BookingRecId = booking_, .Db = db_.get()});
   }
   void Stay(const char* room, double in, double out) {
     TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);

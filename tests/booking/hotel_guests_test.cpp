@@ -54,8 +54,8 @@ protected:
     BookingTest::TearDown();
   }
   std::unique_ptr<THotelGuest> Guest(const char* name, const char* room, int32_t recordId) {
-    return std::make_unique<THotelGuest>(name, "IS", "", room, "H1", "", "", 0, kVisitPersonal, recordId, false,
-                                         false, false, 0, 0, 5, 7, db_.get());
+    return std::make_unique<THotelGuest>(THotelGuestValues{.FullName = name, .CountryCode = "IS", .RoomId = room,
+        .BookingNumber = "H1", .RecordId = recordId, .HotelId = 5, .BookingRecId = 7, .Db = db_.get()});
   }
   int Unlinks() {
     _TTableEMResourceGroupOwner owners(db_.get());
@@ -110,7 +110,7 @@ TEST_F(HotelGuests, ListsMovesAndSwaps) {
   EXPECT_EQ(source.GetDeletedRecIds().GetItem(0), 3);
   EXPECT_EQ(source.GetDeletedRecIds().GetItem(1), 1);
 
-  THotelGuest stranger("X", "", "", "", "", "", "", 0, kVisitPersonal, 9, false, false, false, 0, 0, 0, 0);
+  THotelGuest stranger(THotelGuestValues{.FullName = "X", .RecordId = 9});
   list.RemoveGuest(&stranger);
   EXPECT_EQ(list.Count(), 3) << "a guest not held changes nothing";
 

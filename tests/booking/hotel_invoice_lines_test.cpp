@@ -91,7 +91,7 @@ TEST_F(HotelInvoiceLines, ANewPrepaidBookingIsBilledAsItIsStored) {
   const int32_t setup = PriceSetup("Fyrirframgreitt", {{Mar(1), Mar(31), "DBL-NOTT"}});
   auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPrepaied, {{setup, 2}});
   Dbl(*b).ReserveRooms();
-  service_->StoreHotelBooking(*b, _cbEMRsReserved, true, true, false);
+  service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true, .SkipHotelStayFeeItems = true});
   const std::vector<TLine> lines = Lines(b->RecordId);
   ASSERT_EQ(lines.size(), 2u);
   for (const TLine& l : lines) EXPECT_EQ(l.Quantity, 3);
@@ -135,7 +135,7 @@ TEST_F(HotelInvoiceLines, EachRoomOnceANight) {
     Dbl(*b).ReserveRooms();
     for (const Allocation& a : c.Allocations)
       Dbl(*b).Allocate(b->BookingNumber(), a.Room, setup, Mar(a.From), Mar(a.To), "");
-    service_->StoreHotelBooking(*b, _cbEMRsReserved, true, true, false);
+    service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true, .SkipHotelStayFeeItems = true});
     EXPECT_EQ(nights(b->RecordId, 0), 3) << c.Name << ": stored";
     size_t had = Lines(b->RecordId).size();
     service_->AddInvoiceLines(b->BookingNumber(), "", true);

@@ -54,8 +54,9 @@ protected:
     THotelGuestList list(true);
     int n = 0;
     for (const Guest& g : guests)
-      list.AddGuest(new THotelGuest("Gestur " + number + "-" + std::to_string(++n), g.Country, "", "", number, "", "",
-                                    0, g.Reason, -1, false, false, false, 0, 0, hotel_, id, db_.get()));
+      list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Gestur " + number + "-" + std::to_string(++n),
+          .CountryCode = g.Country, .BookingNumber = number, .VisitReason = g.Reason, .HotelId = hotel_,
+          .BookingRecId = id, .Db = db_.get()}));
     service_->persistGuestList(id, list);
     return id;
   }

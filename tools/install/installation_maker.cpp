@@ -12,6 +12,7 @@
 #include "engine/db_error.h"
 #include "engine/table_def.h"
 #include "engine/table_layout.h"
+#include "engine/table_state.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
 #include "tables/modules.h"
@@ -101,12 +102,10 @@ public:
   // One transaction per company, so the rows are stored together rather than one by one.
   void FillCompany(const std::string& folder) {
     Transaction(kOpBeginConcurrentTransaction);
-    try {
-      FillCompanyRows(folder);
-    } catch (...) {
-      Transaction(kOpAbortTransaction);
-      throw;
-    }
+    TzvTableState undo;
+    undo.OnExit([&] { Transaction(kOpAbortTransaction); });
+    FillCompanyRows(folder);
+    undo.KeepChanges();
     Transaction(kOpEndTransaction);
   }
 

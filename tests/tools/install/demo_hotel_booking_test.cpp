@@ -162,8 +162,8 @@ TEST_F(DemoHotelBooking, TheHeadValidatedAndPriced) {
   EXPECT_EQ(zvFormatString("%s er ekki gilt kortanúmer ", {"****1112"}, 3025362), refused);
   EXPECT_EQ(std::string::npos, refused.find("411111"));
   head.SetCardNumber("4111111111111111");
-  head.GuestList().AddGuest(new THotelGuest(std::string(46, 'g'), "IS", "", "", "H-DEMO", "", "", 0, kVisitPersonal,
-                                            -1, false, false, false, 0, 0, hotel_, 0, db_.get()));
+  head.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = std::string(46, 'g'), .CountryCode = "IS",
+      .BookingNumber = "H-DEMO", .HotelId = hotel_, .Db = db_.get()}));
   EXPECT_EQ(zvFormatString("Of langt heiti gests '%s'", {std::string(46, 'g')}, 3029687),
             Error([&] { head.Validate(*db_); }));
 

@@ -217,7 +217,7 @@ TEST_F(DemoHotelInvoices, ARoomInvoiceAfterARoomChange) {
     read->ExtraCostList().AddExtraCost(new TExtraCost(roomId, "DBL", item, "", quantity, priceWithTax / 1.11,
                                                       priceWithTax, 0, 0, 0, 0, 0, LocalNow(), false,
                                                       kEMInputSaleLine, 0));
-    service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+    service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   };
   charge("101", kMinibar, 2, 350);
   service_->ChangeRoom(number, hotel_, "101", "102", today + 3, false);

@@ -103,8 +103,9 @@ TEST_F(DemoHotelRoomItems, RoomsAndGuests) {
     rooms = std::make_shared<Rooms>();
     return TBookingServices{nullptr, rooms, nullptr, nullptr, 0};
   });
-  THotelGuest guest("Anna", "IS", "", "", "H1", "", "", 0, kVisitPersonal, 4, false, false, false, 0, 0, 1, 1,
-                    db_.get());
+  THotelGuest guest(THotelGuestValues{
+      .FullName = "Anna", .CountryCode = "IS", .BookingNumber = "H1", .RecordId = 4, .HotelId = 1, .BookingRecId = 1,
+      .Db = db_.get()});
   guest.SetRoomId("101");
   ASSERT_TRUE(rooms);
   EXPECT_EQ(rooms->Linked, "101");

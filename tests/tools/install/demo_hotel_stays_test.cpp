@@ -191,7 +191,7 @@ TEST_F(DemoHotelStays, EndToEnd) {
   const auto read = service_->GetHotelBooking(number);
   ASSERT_EQ(read->RoomBookings()->Count(), 1);
   EXPECT_EQ(read->RoomBookings()->GetBooking(0).Allocated(), 2);
-  for (int i = 0; i < 2; ++i) service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+  for (int i = 0; i < 2; ++i) service_->StoreHotelBooking(*read, _cbEMRsConfirmed, {.SkipHotelStayFeeItems = true});
   EXPECT_EQ(Lines(recordId), (TLines{{"102", 3}}));
   EXPECT_EQ(WaitingRows(number), 0);
 

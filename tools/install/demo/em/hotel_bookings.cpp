@@ -100,8 +100,9 @@ void FillHotelBookingsCompany(TzvDemoContext& context) {
 
       THotelGuestList guests(true);
       for (const char* name : stay.Guests)
-        guests.AddGuest(new THotelGuest(name, "IS", "", stay.Room, number, "", "", 0, kVisitPersonal, -1, false,
-                                        false, false, stay.From, to, hotel, bookingId, &db));
+        guests.AddGuest(new THotelGuest(THotelGuestValues{.FullName = name, .CountryCode = "IS", .RoomId = stay.Room,
+            .BookingNumber = number, .ArrivalDate = stay.From, .CheckoutDate = to, .HotelId = hotel,
+            .BookingRecId = bookingId, .Db = &db}));
       service->persistGuestList(bookingId, guests);
       if (stay.Memo != nullptr) InsertUpdateGeMemo(db, IDTABLEEMBOOKING, bookingId, 0, 0, stay.Memo, "Minnisbók", 0);
     }

@@ -71,9 +71,9 @@ std::string HotelInvoicePosStay(IHotelService& service, IHotelRoomBookingService
   THotelRoomBooking& room = rooms->Add(std::move(dbl));
   booking.SetRoomBookings(std::move(rooms));
   booking.RoomBookings()->SetGuestList(&booking.GuestList());
-  booking.GuestList().AddGuest(new THotelGuest(kDemoPosStayName, "IS", "", kDemoPosStayRoom, number, "", "", 0,
-                                               kVisitPersonal, -1, false, false, false, from, to, hotel, recordId,
-                                               &service.GetDatabase()));
+  booking.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = kDemoPosStayName, .CountryCode = "IS",
+      .RoomId = kDemoPosStayRoom, .BookingNumber = number, .ArrivalDate = from, .CheckoutDate = to, .HotelId = hotel,
+      .BookingRecId = recordId, .Db = &service.GetDatabase()}));
   service.ConfirmHotelBooking(booking);
   room.Allocate(number, kDemoPosStayRoom, setup->GetRecordId(), from, to, "");
   service.CheckInRoom(number, hotel, kDemoPosStayRoom, from + 15.0 / 24);

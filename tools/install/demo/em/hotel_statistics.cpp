@@ -75,8 +75,9 @@ void Guests(TzvDefaultDatabase& db, IHotelService& service, int32_t hotel, const
   const int32_t bookingId = GetEMBookingID(db, number);
   THotelGuestList list(true);
   for (const TGuest& g : guests)
-    list.AddGuest(new THotelGuest(g.Name, g.Country, "", room, number, "", "", 0, g.Reason, -1, false, false, false,
-                                  from, to, hotel, bookingId, &db));
+    list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = g.Name, .CountryCode = g.Country, .RoomId = room,
+        .BookingNumber = number, .VisitReason = g.Reason, .ArrivalDate = from, .CheckoutDate = to, .HotelId = hotel,
+        .BookingRecId = bookingId, .Db = &db}));
   service.persistGuestList(bookingId, list);
 }
 

@@ -77,8 +77,9 @@ void FillHotelStaysCompany(TzvDemoContext& context) {
       THotelRoomBooking& room = rooms->Add(std::move(dbl));
       booking.SetRoomBookings(std::move(rooms));
       booking.RoomBookings()->SetGuestList(&booking.GuestList());
-      booking.GuestList().AddGuest(new THotelGuest(stay.Name, "IS", "", stay.Room, number, "", "", 0, kVisitPersonal,
-                                                   -1, false, false, false, from, to, hotel, recordId, &db));
+      booking.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = stay.Name, .CountryCode = "IS",
+          .RoomId = stay.Room, .BookingNumber = number, .ArrivalDate = from, .CheckoutDate = to, .HotelId = hotel,
+          .BookingRecId = recordId, .Db = &db}));
       if (stay.Payment == _cbEMHptPrepaied) {
         // Booked and given its room first, the new prepaid stay is billed as it is stored; the
         // party asked for a second double room, which waits.
@@ -96,7 +97,7 @@ void FillHotelStaysCompany(TzvDemoContext& context) {
         waiting->ArrivalDate = from;
         waiting->DepartureDate = to;
         booking.RoomBookings()->AddWaitListBooking(std::move(waiting));
-        service->StoreHotelBooking(booking, _cbEMRsConfirmed, true, false, false);
+        service->StoreHotelBooking(booking, _cbEMRsConfirmed, {.NewBooking = true});
       } else {
         service->ConfirmHotelBooking(booking);
         room.Allocate(number, stay.Room, setup->GetRecordId(), from, to, "");

@@ -53,10 +53,8 @@ uint32_t Clock(int hour, int minute) {
   return (static_cast<uint32_t>(hour) << 24) | (static_cast<uint32_t>(minute) << 16);
 }
 
-}  // namespace
-
-void FillProjectsCompany(TzvDemoContext& context) {
-  TzvDefaultDatabase& db = context.Database;
+// Rate items, phases, tasks, a job group and a ledger code.
+void FillProjectsSetup(TzvDefaultDatabase& db) {
   for (const RateItem& r : kRateItems) {
     if (ItemCodeExists(db, r.Code, false)) continue;
     Write<_TTableINItems>(db, [&](InItemObject& o) {
@@ -97,29 +95,32 @@ void FillProjectsCompany(TzvDemoContext& context) {
     o.Description->SetAsString("Almenn verk");
     o.ItemCode->SetAsString("DV");
   });
+}
 
-  // Two employees with their rates and costs.
-  {
-    _TTableGeEmpl employees(&db);
-    employees.Open();
-    employees.SetIndexNumber(1);
-    const struct {
-      const char* Number;
-      double DayCost, OverCost;
-    } rates[] = {{"1", 5200, 7800}, {"2", 4700, 7050}};
-    for (const auto& r : rates) {
-      if (!employees.Findkey({Variant(std::string(r.Number))})) continue;
-      employees.Edit();
-      GeEmployeeObject& o = employees.Obj();
-      o.ItemCodeForDayTime->SetAsString("DV");
-      o.CostForDayTime->SetAsFloat(r.DayCost);
-      o.ItemCodeForOverTime->SetAsString("YV");
-      o.CostForOverTime->SetAsFloat(r.OverCost);
-      employees.Post();
-    }
+// Two employees with their rates and costs.
+void FillProjectsEmployeeRates(TzvDefaultDatabase& db) {
+  _TTableGeEmpl employees(&db);
+  employees.Open();
+  employees.SetIndexNumber(1);
+  const struct {
+    const char* Number;
+    double DayCost, OverCost;
+  } rates[] = {{"1", 5200, 7800}, {"2", 4700, 7050}};
+  for (const auto& r : rates) {
+    if (!employees.Findkey({Variant(std::string(r.Number))})) continue;
+    employees.Edit();
+    GeEmployeeObject& o = employees.Obj();
+    o.ItemCodeForDayTime->SetAsString("DV");
+    o.CostForDayTime->SetAsFloat(r.DayCost);
+    o.ItemCodeForOverTime->SetAsString("YV");
+    o.CostForOverTime->SetAsFloat(r.OverCost);
+    employees.Post();
   }
+}
 
-  // Three jobs: two billed to demo customers, one in-house.
+// Three jobs: two billed to demo customers, one in-house; the rates of a job and of an employee's
+// phase.
+void FillProjectsJobs(TzvDefaultDatabase& db) {
   const std::string customers[] = {"2107772029", "2512562099"};
   const struct {
     const char *Number, *Name;
@@ -153,48 +154,51 @@ void FillProjectsCompany(TzvDemoContext& context) {
     o.ItemCodeForDayTime->SetAsString("DV");
     o.Description->SetAsString("Frágangur starfsmanns 2");
   });
+}
 
-  // A time journal of clock times and a cost journal of an item; the heads keep their totals.
-  const uint32_t day = asDate(2, 3, 2026);
-  {
-    _TTablePjJournalHead head(&db);
-    _TTablePjJournalLine lines(&db);
-    head.Open();
-    lines.Open();
-    head.Insert();
-    head.Obj().JournalCode->SetAsInteger(0);
-    head.Obj().EmployeeNumber->SetAsString(kDemoJobEmployee);
-    head.Obj().Description->SetAsString("Tímar í mars");
-    head.Post();
-    head.ActiveDetail(&lines);
-    for (int i = 0; i < 2; ++i) {
-      lines.Insert();
-      PjJournalLineObject& o = lines.Obj();
-      o.JournalDate->SetAsDate(day + static_cast<uint32_t>(i));
-      o.JobNumber->SetAsString(i == 0 ? kDemoJob : kDemoInHouseJob);
-      o.FromTime->SetAsInteger(static_cast<int32_t>(Clock(8, 0)));
-      o.ToTime->SetAsInteger(static_cast<int32_t>(Clock(15 + static_cast<int>(context.Draw(3)), 30)));
-      o.SubtractTime->SetAsInteger(static_cast<int32_t>(Clock(0, 30)));
-      lines.Post();
-    }
-    head.ActiveDetail(nullptr);
-
-    head.Insert();
-    head.Obj().JournalCode->SetAsInteger(1);
-    head.Obj().EmployeeNumber->SetAsString(kDemoJobEmployee);
-    head.Obj().Description->SetAsString("Kostnaður í mars");
-    head.Post();
-    head.ActiveDetail(&lines);
+// A time journal of clock times and a cost journal of an item; the heads keep their totals.
+void FillProjectsJournals(TzvDemoContext& context, uint32_t day) {
+  TzvDefaultDatabase& db = context.Database;
+  _TTablePjJournalHead head(&db);
+  _TTablePjJournalLine lines(&db);
+  head.Open();
+  lines.Open();
+  head.Insert();
+  head.Obj().JournalCode->SetAsInteger(0);
+  head.Obj().EmployeeNumber->SetAsString(kDemoJobEmployee);
+  head.Obj().Description->SetAsString("Tímar í mars");
+  head.Post();
+  head.ActiveDetail(&lines);
+  for (int i = 0; i < 2; ++i) {
     lines.Insert();
-    lines.Obj().JournalDate->SetAsDate(day);
-    lines.Obj().JobNumber->SetAsString(kDemoJob);
-    lines.Obj().ItemNumber->SetAsString("AK");
-    lines.Obj().QuantityItem->SetAsFloat(40 + context.Draw(60));
+    PjJournalLineObject& o = lines.Obj();
+    o.JournalDate->SetAsDate(day + static_cast<uint32_t>(i));
+    o.JobNumber->SetAsString(i == 0 ? kDemoJob : kDemoInHouseJob);
+    o.FromTime->SetAsInteger(static_cast<int32_t>(Clock(8, 0)));
+    o.ToTime->SetAsInteger(static_cast<int32_t>(Clock(15 + static_cast<int>(context.Draw(3)), 30)));
+    o.SubtractTime->SetAsInteger(static_cast<int32_t>(Clock(0, 30)));
     lines.Post();
-    head.ActiveDetail(nullptr);
   }
+  head.ActiveDetail(nullptr);
 
-  // Transactions of the first job, priced as they are typed.
+  head.Insert();
+  head.Obj().JournalCode->SetAsInteger(1);
+  head.Obj().EmployeeNumber->SetAsString(kDemoJobEmployee);
+  head.Obj().Description->SetAsString("Kostnaður í mars");
+  head.Post();
+  head.ActiveDetail(&lines);
+  lines.Insert();
+  lines.Obj().JournalDate->SetAsDate(day);
+  lines.Obj().JobNumber->SetAsString(kDemoJob);
+  lines.Obj().ItemNumber->SetAsString("AK");
+  lines.Obj().QuantityItem->SetAsFloat(40 + context.Draw(60));
+  lines.Post();
+  head.ActiveDetail(nullptr);
+}
+
+// Transactions of the first job, priced as they are typed.
+void FillProjectsTransactions(TzvDemoContext& context, uint32_t day) {
+  TzvDefaultDatabase& db = context.Database;
   _TTablePJTrans trans(&db);
   trans.Open();
   trans.EnableFieldChange = true;
@@ -218,6 +222,19 @@ void FillProjectsCompany(TzvDemoContext& context) {
     o.Text->SetAsString("Vinna við þak");
     trans.Post();
   }
+}
+
+}  // namespace
+
+void FillProjectsCompany(TzvDemoContext& context) {
+  TzvDefaultDatabase& db = context.Database;
+  FillProjectsSetup(db);
+  FillProjectsEmployeeRates(db);
+  FillProjectsJobs(db);
+  const uint32_t day = asDate(2, 3, 2026);
+  FillProjectsJournals(context, day);
+  FillProjectsTransactions(context, day);
+
 }
 
 }  // namespace zv
