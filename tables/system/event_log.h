@@ -104,6 +104,8 @@ TzvNationUpdateFields NationUpdateFields(const std::string& text,
 // the calculated fields kt, Name, Dead, ZIPFrom and ZIPTo on national-register rows (module 5).
 class _TTableGeEventLog : public TzvRecordTable<GeEventLogObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGeEventLog(TzvDatabase* database = nullptr);
 
 protected:

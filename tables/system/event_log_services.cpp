@@ -50,7 +50,7 @@ std::string Entry(int32_t processId) { return "[" + std::to_string(processId) + 
 
 TzvLastLogMessage GetLastLogMessage(TzvDefaultDatabase& db) {
   _TTableGeEventLog& t = EventLog(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeEventLog::kByRecordId);
   t.CancelRange();
   t.Last();
   if (t.IsEmpty()) return {};

@@ -113,7 +113,7 @@ bool _TTableSystemPrinters::SaveZvSystemPrinter(const std::string& TheKey, const
   try {
     const std::string terminal = TerminalName();
     const std::string company = Database()->Company();
-    SetIndexNumber(1);
+    SetIndexNumber(kByKeyTheTerminalNameCompanyId);
     if (Findkey({Variant(TheKey), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)})) {
       Edit();
     } else {

@@ -31,7 +31,7 @@ constexpr TzvKeyDecl kUserGroupsLineKeys[] = {
 // The stored member of the group with that user (index 1): its sequence number, or -1.
 int32_t StoredMember(TzvDefaultDatabase& db, int32_t headId, const std::string& userId) {
   TzvTable& t = db.SharedTable(IDTABLEUSERGROUPLINES);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserGroupLine::kByHeadIdUserId);
   return t.Findkey({headId, userId}) ? t.FieldByNameZv("SequenceNumber")->AsInteger() : -1;
 }
 

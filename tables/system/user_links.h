@@ -54,6 +54,8 @@ public:
 
 class _TTableUserCompany : public _TBaseTableUserCompany {
 public:
+  static constexpr int kByUserIdCompany = 1;
+
   using _TBaseTableUserCompany::_TBaseTableUserCompany;
 };
 
