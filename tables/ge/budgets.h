@@ -222,6 +222,8 @@ public:
 
 class _TTableGEBudgetLine : public _TBaseTableGEBudgetLine {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   using _TBaseTableGEBudgetLine::_TBaseTableGEBudgetLine;
 };
 

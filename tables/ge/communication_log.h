@@ -117,6 +117,8 @@ private:
 // as defaults; nothing here connects.
 class _TTableGeURLs : public TzvRecordTable<GeUrlsObject> {
 public:
+  static constexpr int kByURLTypeURL = 1;
+
   explicit _TTableGeURLs(TzvDatabase* database = nullptr);
   // The type new rows take; the type field is hidden for the telnet list.
   int32_t UrlType = 0;

@@ -191,7 +191,7 @@ void _TTableConsolidationCompanyList::InternalDelete() {
 
 _TTableConsolidationCompanies::_TTableConsolidationCompanies(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationCompaniesLayout), fDetail(*this, "Number") {
-  SetIndexNumber(1);
+  SetIndexNumber(kByConsolidationCompanyListNumberCompanyNumber);
 }
 
 void _TTableConsolidationCompanies::DoCreateFields() {
@@ -224,7 +224,7 @@ void _TTableConsolidationCompanies::Validate(std::vector<std::string>* warningMe
 
 _TTableGEConsolidationSetup::_TTableGEConsolidationSetup(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationSetupLayout) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByTextId);
 }
 
 void _TTableGEConsolidationSetup::Validate(std::vector<std::string>* warningMessage) {
@@ -266,7 +266,7 @@ void _TTableGEConsolidationSetup::OnSetJournalFieldsText(TzvField& field, const 
 
 _TTableGEConsolidationImportHeader::_TTableGEConsolidationImportHeader(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationImportHeaderLayout) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByAccountPeriodCompanyList);
   AddLookupField("SetupText", zvFormatString("Uppsetning", {}, 3026505), ftString, 50, nullptr, false, 0, 0);
 }
 
@@ -286,12 +286,12 @@ void _TTableGEConsolidationImportHeader::DoOnLookupfields() {
 
 _TTableGEConsolidationImportDetail::_TTableGEConsolidationImportDetail(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationImportDetailLayout), fDetail(*this, "RecordId") {
-  SetIndexNumber(1);
+  SetIndexNumber(kByHeaderRecIdCompanyNumber);
 }
 
 bool _TTableGEConsolidationImportDetail::UpdatePostedJournal(int32_t journalHeadRecId,
                                                              int32_t postedJournalHeadRecId) {
-  SetIndexNumber(2);
+  SetIndexNumber(kByJournalHeadRecId);
   if (!Findkey({Variant(journalHeadRecId)})) return false;
   Edit();
   Obj().Posted->SetAsBoolean(true);

@@ -143,6 +143,8 @@ private:
 // creation); CompanyNumber names a company of the installation (view id 12036).
 class _TTableConsolidationCompanies : public TzvRecordTable<GEConsolidationCompaniesObject> {
 public:
+  static constexpr int kByConsolidationCompanyListNumberCompanyNumber = 1;
+
   explicit _TTableConsolidationCompanies(TzvDatabase* database = nullptr);
   // Follows the company list's current record (none: stops following).
   void SetMasterTable(TzvTable* master) { fDetail.SetMasterTable(master); }
@@ -164,6 +166,8 @@ private:
 // "<tilvísun>".
 class _TTableGEConsolidationSetup : public TzvRecordTable<GEConsolidationSetupObject> {
 public:
+  static constexpr int kByTextId = 1;
+
   explicit _TTableGEConsolidationSetup(TzvDatabase* database = nullptr);
   // TextId, then JournalText, then JournalDescription are required.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -181,6 +185,8 @@ public:
 // trimmed TextId of the set-up whose RecordId is SetUpId, '' when there is none.
 class _TTableGEConsolidationImportHeader : public TzvRecordTable<GEConsolidationImportHeaderObject> {
 public:
+  static constexpr int kByAccountPeriodCompanyList = 1;
+
   explicit _TTableGEConsolidationImportHeader(TzvDatabase* database = nullptr);
   // The display form of JournalText and JournalDescription, with the Icelandic placeholder words.
   void OnGetJournalFieldsText(TzvField& field, std::string& text);
@@ -193,6 +199,9 @@ protected:
 // JournalHeadRecId.
 class _TTableGEConsolidationImportDetail : public TzvRecordTable<GEConsolidationImportDetailObject> {
 public:
+  static constexpr int kByHeaderRecIdCompanyNumber = 1;
+  static constexpr int kByJournalHeadRecId = 2;
+
   explicit _TTableGEConsolidationImportDetail(TzvDatabase* database = nullptr);
   // Follows the import header's current record (none: stops following).
   void SetMasterTable(TzvTable* master) { fDetail.SetMasterTable(master); }

@@ -58,6 +58,8 @@ extern const TzvTableClassInfo k_TTableUBLHeadsClass;
 // (MiscType, CustNumber), index 3 starts with CustNumber.
 class _TTableCustMisc : public _TTableBaseCustMisc {
 public:
+  static constexpr int kByMiscTypeCustNumber = 1;
+
   explicit _TTableCustMisc(TzvDatabase* database = nullptr);
 };
 class _TTableCustomExportMisc : public _TTableBaseCustMisc {
@@ -115,6 +117,8 @@ protected:
 // hidden when the company does not use dimension 1.
 class _TTableAdflutningsgjald : public TzvRecordTable<AdflutningsgjaldObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableAdflutningsgjald(TzvDatabase* database = nullptr);
 
 protected:

@@ -184,7 +184,7 @@ void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessag
                               o.NotifyType, messages);
   } else {
     TzvTable& others = GetDefaultDatabase(*this).SharedTable(IDTABLEGEUSERNOTIFCATION);
-    others.SetIndexNumber(2);
+    others.SetIndexNumber(_TTableGeUserNotification::kByNotifyType);
     others.SetRange({Variant(type)}, {Variant(type)});
     bool taken = false;
     for (others.First(); !others.Eof() && !taken; others.Next())

@@ -128,6 +128,8 @@ protected:
 // A piece of a message's text. Index 0 is (HeadId, SequenceNumber).
 class _TTableGeUBLLines : public TzvRecordTable<GEUBLLinesObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGeUBLLines(TzvDatabase* database = nullptr);
 };
 
@@ -144,6 +146,8 @@ protected:
 // One notification per type, and each with a description.
 class _TTableGeUserNotification : public TzvRecordTable<GeUserNotificationObject> {
 public:
+  static constexpr int kByNotifyType = 2;
+
   explicit _TTableGeUserNotification(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

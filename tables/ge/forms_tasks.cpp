@@ -158,7 +158,7 @@ void _TTableGeTasks::Validate(std::vector<std::string>* warningMessage) {
   } else {
     _TTableGeTasks others(Database());
     others.Open();
-    others.SetIndexNumber(7);
+    others.SetIndexNumber(_TTableGeTasks::kByTaskType);
     others.SetRange({Variant(type)}, {Variant(type)});
     bool taken = false;
     for (others.First(); !others.Eof() && !taken; others.Next())

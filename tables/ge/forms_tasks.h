@@ -145,6 +145,8 @@ public:
 // "GETASKS.DAT": scheduled tasks, at most one of each type. Index 7 is TaskType.
 class _TTableGeTasks : public TzvRecordTable<GeTasksObject> {
 public:
+  static constexpr int kByTaskType = 7;
+
   explicit _TTableGeTasks(TzvDatabase* database = nullptr);
   // A type, no other task of the type, a description; raises 10033 with every message at once.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -182,6 +184,9 @@ protected:
 // UserId, LinkRecId).
 class _TTableGeReminders : public TzvRecordTable<GeRemindersObject> {
 public:
+  static constexpr int kByReminderTypeLinkRecId = 2;
+  static constexpr int kByReminderTypeUserIdLinkRecId = 4;
+
   explicit _TTableGeReminders(TzvDatabase* database = nullptr);
 };
 

@@ -335,7 +335,7 @@ bool _TTableGePerson::GetPersonLinkRecord() {
   const int32_t type = o.PersonType->AsInteger();
   const std::string number = o.Number->AsString();
   _TTableGePersonLink& links = *fTableGePersonLink;
-  links.SetIndexNumber(12);
+  links.SetIndexNumber(_TTableGePersonLink::kByExtraLinkNumberToPersonTypeToNumber);
   if (!links.Findkey({Variant(code), Variant(type), Variant(number)})) return false;
   GePersonLinkObject& l = links.Obj();
   return l.ToPersonType->AsInteger() == type && StringMin(l.ExtraLinkNumber->AsString(), code) == 0 &&
@@ -479,7 +479,7 @@ void _TTableGePerson::UpdateAllGePersonRecords() {
   const std::string number = fObj->Number->AsString();
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
-  twins.SetIndexNumber(2);
+  twins.SetIndexNumber(_TTableGePerson::kByNumber);
   twins.SetRange({Variant(number)}, {Variant(number)});
   try {
     for (twins.First(); !twins.Eof(); twins.Next()) {
@@ -501,7 +501,7 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
   const std::string number = fObj->Number->AsString();
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
-  twins.SetIndexNumber(2);
+  twins.SetIndexNumber(_TTableGePerson::kByNumber);
   twins.SetRange({Variant(number)}, {Variant(number)});
   try {
     twins.First();

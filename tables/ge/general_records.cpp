@@ -303,7 +303,7 @@ void _TTableGeDBConnections::DoCreateFields() {
 }
 
 bool _TTableGeDBConnections::GetConnection(const std::string& key) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByKeyId);
   return Findkey({Variant(key)});
 }
 

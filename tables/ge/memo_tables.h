@@ -71,6 +71,8 @@ private:
 
 class _TTableGEMemo : public _TBaseTableGEMemo {
 public:
+  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, PageId
+
   using _TBaseTableGEMemo::_TBaseTableGEMemo;
 };
 
@@ -91,6 +93,8 @@ protected:
 
 class _TTableGeFileLink : public _TBaseTableGeFileLink {
 public:
+  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, FileId
+
   using _TBaseTableGeFileLink::_TBaseTableGeFileLink;
 };
 
@@ -103,6 +107,9 @@ public:
 
 class _TTableGeFilePath : public _TBaseTableGeFilePath {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByPath = 1;
+
   using _TBaseTableGeFilePath::_TBaseTableGeFilePath;
 };
 
@@ -116,6 +123,8 @@ public:
 
 class _TTableGeFileData : public _TBaseTableGeFileData {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   using _TBaseTableGeFileData::_TBaseTableGeFileData;
 };
 
@@ -129,6 +138,9 @@ public:
 
 class _TTableGeImageLink : public _TBaseTableGeImageLink {
 public:
+  static constexpr int kByImageTypeTableIdTableRecordId = 1;  // ImageType, TableId, TableRecordId, SequenceNumber
+  static constexpr int kByTableIdTableRecordIdImageType = 2;  // TableId, TableRecordId, ImageType, SequenceNumber
+
   using _TBaseTableGeImageLink::_TBaseTableGeImageLink;
 };
 

@@ -91,7 +91,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& o
   links.CancelRange();
   RunInTransaction(&db, [&] {
     if (relationId != 0) {
-      links.SetIndexNumber(0);
+      links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
       if (!links.Findkey({Variant(relationId)})) {
         // The mirror is gone already: the link itself still goes, or it could never be deleted.
         DeleteById(links, recordId);
