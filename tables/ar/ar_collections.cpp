@@ -151,7 +151,7 @@ ARTransObject& _TTableARCollectionLine::GetARTransObj() {
   const int32_t id = fObj->ARTransactionRecordId->AsInteger();
   _TTableARTrans& entries = *fARTrans;
   if (!entries.IsEmpty() && entries.Obj().RecordId->AsInteger() == id) return entries.Obj();
-  entries.SetIndexNumber(0);
+  entries.SetIndexNumber(_TTableARTrans::kByRecordId);
   // A missing entry would leave the table on another one, whose amounts are not this line's.
   if (!entries.Findkey({Variant(id)})) throw Exception("Error _TTableARCollectionLine.GetARTransObj");
   return entries.Obj();

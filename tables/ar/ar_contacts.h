@@ -140,6 +140,8 @@ private:
 // calculated columns show the employer's and the workplace's names and the place of the post code.
 class _TTableARWorkPlaceDivision : public TzvRecordTable<ARWorkPlaceDivisionObject> {
 public:
+  static constexpr int kByCustomerWorkplaceNumber = 1;
+
   explicit _TTableARWorkPlaceDivision(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

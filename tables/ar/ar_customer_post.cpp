@@ -282,7 +282,7 @@ void _TTableARCustomer::SyncDatabases(const std::string& company, const std::str
   target.Open();
   const std::string number = fObj->Number->AsString();
   int32_t keepId = 0;
-  target.SetIndexNumber(1);
+  target.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!target.Findkey({Variant(number)})) {
     if (!all) return;
     target.Insert();

@@ -17,6 +17,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/settle_base.h"
+#include "tables/ge/activity_link.h"
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
@@ -36,7 +37,7 @@ _TTableARTrans& AROperationsLedger(TzvDefaultDatabase& db) {
 // The shared customer table on the customer, or false.
 bool FindCustomer(TzvDefaultDatabase& db, const std::string& customer) {
   _TTableARCustomer& t = Customers(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableARCustomer::kByNumber);
   return t.Findkey({Variant(_BOff_(customer))});
 }
 
@@ -62,7 +63,7 @@ private:
 
 int32_t GetCustomerCount(TzvDefaultDatabase& db) {
   _TTableARCustomer& t = Customers(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARCustomer::kByRecordId);
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next()) ++count;
   return count;
@@ -71,7 +72,7 @@ int32_t GetCustomerCount(TzvDefaultDatabase& db) {
 void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
                               _TTableARCustomer* customerTable) {
   _TTableNation& nation = *GetNationTable(db);
-  nation.SetIndexNumber(1);
+  nation.SetIndexNumber(_TTableNation::kByPersIdNumber);
   if (!nation.Findkey({Variant(Utf8Cut(_BOff(number), 10))})) return;
   const bool shared = customerTable == nullptr;
   _TTableARCustomer& customers = shared ? Customers(db) : *customerTable;
@@ -118,7 +119,7 @@ void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number,
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {
   _TTableARTrans& t = AROperationsLedger(db);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerJournalDateOrigin);
   t.FindNearest({Variant(number)}, true);
   if (!t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0) return true;
   // A member's remittances are his transactions too.
@@ -127,7 +128,7 @@ bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& numbe
 
 bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& number) {
   TzvTable& t = db.SharedTable(IDTABLEGEACTIVITYLINK);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableGeActivityLink::kByActivityLinkTypeLinkNumber);
   return t.Findkey({Variant(1), Variant(number)});
 }
 
@@ -169,7 +170,7 @@ bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
 
 bool ARTransactionFullySettled(TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber, bool /*raiseIfNot*/) {
   _TTableARTrans& t = AROperationsLedger(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   t.FindNearest({Variant(salesType), Variant(invoiceNumber)}, true);
   if (t.Eof() || t.Obj().Origin->AsInteger() != salesType || t.Obj().HeadId->AsInteger() != invoiceNumber)
     return false;
@@ -247,7 +248,7 @@ void ArSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledI
   if (settledId == 0 || db.fInSettleDissolve) return;
   auto& settle = static_cast<_TTableARSettled&>(db.SharedTable(&k_TTableARSettledClass));
   _TTableARTrans& ledger = AROperationsLedger(db);
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableARTrans::kByRecordId);
   SettleDissolve(db, settle, ledger, recordId, settledId);
 }
 

@@ -264,7 +264,7 @@ void _TTableARBankServiceLine::LinkMaster(_TTableARBankServiceHead* head) {
 void _TTableARBankServiceLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fTableARBankServiceHeadMaster != nullptr && Active()) {
     const std::vector<Variant> head{Variant(fTableARBankServiceHeadMaster->Obj().RecordId->AsInteger())};
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange(head, head);
     First();
   }
@@ -372,11 +372,11 @@ void _TTableARBankServicePayedClaims::InternalDelete() {
     TzvRecordTable::InternalDelete();
     _TTableARPostedBankServiceHead heads(Database());
     heads.Open();
-    heads.SetIndexNumber(6);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
     if (!heads.Findkey(claim)) return;
     _TTableARBankServicePayedClaims rest(Database());
     rest.Open();
-    rest.SetIndexNumber(7);
+    rest.SetIndexNumber(_TTableARBankServicePayedClaims::kByClaimNumberClaimDateBankNumber);
     rest.SetRange(claim, claim);
     double paid = 0;
     for (rest.First(); !rest.Eof(); rest.Next()) paid += rest.PaidOnCapital();

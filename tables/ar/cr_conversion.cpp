@@ -89,7 +89,7 @@ void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerFie
                   bool withJobTitle) {
   _TTableCRContact contacts(&db);
   contacts.Open();
-  contacts.SetIndexNumber(1);
+  contacts.SetIndexNumber(_TTableCRContact::kByProspectNumber);
   contacts.SetRange({Variant(number)}, {Variant(number)});
   ForEachInRange(contacts, [&] {
     target.Insert();
@@ -174,7 +174,7 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     CopyFields(customers, prospect, kCustomerFromProspect);
     c.ChangedFromProspect->SetAsDateTime(LocalNow());
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     if (persons.Findkey({Variant(kProspectPersonType), Variant(prospectNumber)}))
       for (const char* f : kCustomerFromPerson) customers.FieldByName(f)->SetAsVariant(persons.FieldByName(f)->GetAsVariant());
     customers.Post();
@@ -227,11 +227,11 @@ void DeleteCRProspect(TzvDefaultDatabase& db, const std::string& number) {
   _TTableCRContact contacts(&db);
   contacts.Open();
   RunInTransaction(&db, [&] {
-    contacts.SetIndexNumber(1);
+    contacts.SetIndexNumber(_TTableCRContact::kByProspectNumber);
     contacts.SetRange({Variant(_BOff(id))}, {Variant(_BOff(id))});
     DeleteRange(contacts, [] {});
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     if (persons.Findkey({Variant(kProspectPersonType), Variant(id)})) persons.Delete();
     prospect.Delete();
   });

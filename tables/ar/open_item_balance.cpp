@@ -105,7 +105,7 @@ void TzvOpenItemBalanceTable::PrepareMap(const std::string& party, int32_t recor
   ClearMap();
   _TTableGeAccountPeriod periods(Database());
   periods.Open();
-  periods.SetIndexNumber(1);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   TzvField* accountPeriod = FieldByNameZv("AccountPeriod");
   SetIndexNumber(2);
   TzvTableState state(*this);

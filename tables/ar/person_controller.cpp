@@ -111,7 +111,7 @@ TzvDBTransactionType TPersonController::InsertUpdateFromCustomer(_TTableARCustom
 int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onProcess) {
   _TTableARCustomer& customers = *fTableARCustomer;
   int32_t count = 0;
-  customers.SetIndexNumber(1);
+  customers.SetIndexNumber(_TTableARCustomer::kByNumber);
   for (customers.First(); !customers.Eof(); customers.Next()) {
     ARCustomerObject& c = customers.Obj();
     if (onProcess) onProcess(c.Number->DisplayText(), "", "", 1);
@@ -130,7 +130,7 @@ int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onPro
 int32_t TPersonController::CreatePersonsFromProspects(const TSyncProgress& onProcess) {
   _TTableCRProspect& prospects = *fTableCRProspect;
   int32_t count = 0;
-  prospects.SetIndexNumber(1);
+  prospects.SetIndexNumber(_TTableCRProspect::kByIdNumber);
   for (prospects.First(); !prospects.Eof(); prospects.Next()) {
     if (onProcess) onProcess(prospects.Obj().IdNumber->DisplayText(), "", "", 1);
     InsertUpdatePerson(prospects);
