@@ -64,7 +64,7 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
                                         double amount, int32_t debCred, int32_t lineCode) {
   if (IsZero(amount)) return;
   GLAccBalanceObject& o = Obj();
-  SetIndexNumber(3);
+  SetIndexNumber(kByAccountPeriodAccountNumberRecordType);
   if (Findkey({Variant(period), Variant(account), Variant(recordType), Variant(dim)})) {
     Edit();
   } else {

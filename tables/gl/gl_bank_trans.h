@@ -106,6 +106,8 @@ class _TTableGLBankAccount;
 // Customer is right-justified.
 class _TTableGlBankTrans : public TzvRecordTable<GLBankTransObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGlBankTrans(TzvDatabase* database = nullptr);
   ~_TTableGlBankTrans() override;
 

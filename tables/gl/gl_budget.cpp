@@ -236,7 +236,7 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
   const int decimals = CompanyDecimals(db);
   // The line file has one index, (HeadId, SequenceNumber): ranged on the head it gives the
   // lines in their order, and the filter keeps the siblings.
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGEBudgetLine::kByHeadIdSequenceNumber);
   t.ClearFilter();
   for (int i = 0; i + 1 < levels; ++i)
     t.Filter(t.FieldByNameZv("BreakOn" + std::to_string(i + 1)), Variant(breakOn[i]), _Eq, false);

@@ -658,7 +658,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
     _TTableGLJournalLine& helper = CreateJournalLineTable();
     const int32_t head = o.HeadId->AsInteger();
     const int32_t seq = o.SequenceNumber->AsInteger();
-    helper.SetIndexNumber(0);
+    helper.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     bool found = helper.Findkey({Variant(head), Variant(seq + 2)}) && helper.Obj().LineType->AsInteger() == 5;
     if (!found && o.LineType->AsInteger() == 1)
       found = helper.Findkey({Variant(head), Variant(seq + 1)}) && helper.Obj().LineType->AsInteger() == 5;

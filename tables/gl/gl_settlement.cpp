@@ -249,7 +249,7 @@ bool TzvARSettlement::DoSettleSingleARTransactionToInvoice(int32_t arTransRecord
   fExceptionMessage.clear();
   TzvDefaultDatabase& db = *fDatabase;
   _TTableARTrans& t = *fARTransactionsTable;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARTrans::kByRecordId);
   if (!t.Findkey({Variant(arTransRecordId)})) {
     fExceptionMessage =
         zvFormatString("Finn ekki skuldunautahreyfingu fyrir jöfnun í fyrirtæki %s", {db.GetCompany()}, 3039036);

@@ -13,8 +13,10 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/general_lists.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
@@ -71,7 +73,7 @@ AccountValues ReadAccount(TzvDefaultDatabase& db) {
 // The department an account belongs to: its only row in the department-to-account links.
 std::string OnlyDepartmentOfAccount(TzvDefaultDatabase& db, const std::string& account) {
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
-  links.SetIndexNumber(2);
+  links.SetIndexNumber(_TTableGLDimAccount::kByAccountNumber);
   links.CancelRange();
   links.First();
   if (links.Eof()) return {};
@@ -233,7 +235,7 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
     } else if (ratioType == 1) {
       const std::string period = std::to_string(AccountPeriodIdForDate(db, line.JournalDate, false));
       TzvTable& ratios = db.SharedTable(IDTABLEGEDIMENSION1RATIO);
-      ratios.SetIndexNumber(1);
+      ratios.SetIndexNumber(_TTableGeDim1Ratio::kByDim1AccountPeriod);
       line.MixedBuisnessRatio = ratios.Findkey({Variant(line.Dim1), Variant(period)})
                                     ? ratios.FieldByNameZv("MixedBuisnessTaxRatio")->AsFloat()
                                     : 0;
