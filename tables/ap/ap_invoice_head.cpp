@@ -144,7 +144,7 @@ _TTableAPTrans& _TTableAPInvoiceHead::CreateAPTransTable() {
 
 int32_t _TTableAPInvoiceHead::LedgerPaymentStatus(int32_t transactionId) {
   _TTableAPTrans& ledger = CreateAPTransTable();
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableAPTrans::kByRecordId);
   return ledger.Findkey({Variant(transactionId)}) ? ledger.Obj().APPaymentStatus->AsInteger() : 0;
 }
 
@@ -156,7 +156,7 @@ APVendorObject* _TTableAPInvoiceHead::GetVendorObj() {
                           StringMin(_BOff(vendors.Obj().Number->AsString()), _BOff(vendor)) == 0;
   bool found = standsOnIt;
   if (!standsOnIt || fForceGetVendorObj) {
-    vendors.SetIndexNumber(1);
+    vendors.SetIndexNumber(_TTableAPVendor::kByNumber);
     found = !IsBlank(vendor) && vendors.Findkey({Variant(vendor)});
   }
   fForceGetVendorObj = false;

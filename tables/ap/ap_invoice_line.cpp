@@ -260,7 +260,7 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
     ActiveMaster(head);
   };
   try {
-    vat.SetIndexNumber(0);
+    vat.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
     vat.SetRange({Variant(headId)}, {Variant(headId)});
     vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
     if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
@@ -294,7 +294,7 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
     ActiveMaster(head);
   };
   try {
-    vat.SetIndexNumber(0);
+    vat.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
     const bool exists = vat.Findkey({Variant(headId), Variant(sequence)});
     // The VAT line must sit directly after its line, where DeleteTaxLine looks for it: an
     // ordinary line there is never overwritten.
@@ -459,7 +459,7 @@ void _TTableAPInvoiceLine::InternalDelete() {
     } else if (std::find(others.begin(), others.end(), date) == others.end()) {
       _TTableAPInvoiceLineBreakdown rows(Database());
       rows.Open();
-      rows.SetIndexNumber(2);
+      rows.SetIndexNumber(_TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber);
       rows.SetRange({Variant(vendor), Variant(invoice), Variant(sequence)},
                     {Variant(vendor), Variant(invoice), Variant(sequence)});
       for (rows.First(); !rows.Eof();)
