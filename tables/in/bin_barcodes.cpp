@@ -14,6 +14,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/bin_tables.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 
 namespace zv {
@@ -67,7 +68,7 @@ std::string GetBarcodeForInCustomerWarehouse(TzvDefaultDatabase& db, INWHLocatio
 std::vector<std::string> GetBarcodeList(TzvDefaultDatabase& db, const std::string& itemCode) {
   std::vector<std::string> result;
   TzvTable& codes = db.SharedTable(IDTABLEINBARCODES);
-  codes.SetIndexNumber(1);
+  codes.SetIndexNumber(_TTableInBarCode::kByItemCodeBarCode);
   codes.SetRange({Variant(itemCode)});
   for (codes.First(); !codes.Eof(); codes.Next()) result.push_back(codes.FieldByNameZv("BarCode")->AsString());
   codes.CancelRange();
@@ -254,7 +255,7 @@ bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::st
 void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   RunInTransaction(&db, [&] {
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(itemCode)})) return;
     items.Edit();
     items.FieldByNameZv("NegativeInventory")->SetAsBoolean(allowNegativeInventory);

@@ -90,6 +90,8 @@ public:
 // The stock of an item per bin: index 1 is (Code, ItemCode); 2 (ItemCode, Code).
 class _TTableINWHItemLocation : public TzvRecordTable<WHItemLocationObject> {
 public:
+  static constexpr int kByCodeItemCode = 1;
+
   explicit _TTableINWHItemLocation(TzvDatabase* database = nullptr);
 };
 

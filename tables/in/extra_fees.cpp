@@ -14,6 +14,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ge/customs_lists.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/in_trans.h"
 
@@ -69,7 +70,7 @@ FeeItem CurrentItem(TzvDefaultDatabase& db) {
 // The fee kind of the code, the kinds table on it; null when there is no such kind.
 TzvTable* FeeKind(TzvDefaultDatabase& db, const std::string& code) {
   TzvTable& kinds = db.SharedTable(IDTABLEADFLUTNINGSGJOLD);
-  kinds.SetIndexNumber(1);
+  kinds.SetIndexNumber(_TTableAdflutningsgjald::kByCode);
   return kinds.Findkey({Variant(code)}) ? &kinds : nullptr;
 }
 
@@ -88,7 +89,7 @@ bool IsChargedExtraFee(TzvTable& kind) {
 template <class RowFn>
 void WalkFeeRows(TzvDefaultDatabase& db, const std::string& importCode, RowFn row) {
   TzvTable& misc = db.SharedTable(IDTABLECUSTMISC);
-  misc.SetIndexNumber(1);  // (MiscType, CustNumber)
+  misc.SetIndexNumber(_TTableCustMisc::kByMiscTypeCustNumber);  // (MiscType, CustNumber)
   ExtraFeesRangeGuard guard{misc};
   misc.SetRange({Variant(kFeeRows), Variant(importCode)});
   for (misc.First(); !misc.Eof(); misc.Next()) {

@@ -32,7 +32,7 @@ _TTableINTotals::_TTableINTotals(TzvDatabase* database) : TzvRecordTable(databas
 void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse,
                                     double quantity, double costPrice, bool deleting) {
   const int32_t period = AJustPeriod(date, 0);
-  SetIndexNumber(1);
+  SetIndexNumber(kByPeriodItemCodeWarehouse);
   INTotalsObject& o = Obj();
   if (Findkey({Variant(period), Variant(itemCode), Variant(warehouse)})) {
     Edit();

@@ -220,7 +220,7 @@ InItemObject& _TTableINTrans::GetInitemsobj() {
   InItemObject& item = fItems->Obj();
   const std::string code = Obj().ItemCode->AsString();
   if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     fItems->Findkey({Variant(code)});
   }
   return item;

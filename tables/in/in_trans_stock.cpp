@@ -176,14 +176,14 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
   if (!fBatchStock->Active()) fBatchStock->Open();
   std::string batch = row.BatchNumber;
   if (StringMin(batch, kDontCheckBatch) != 0) {
-    fBatches->SetIndexNumber(2);
+    fBatches->SetIndexNumber(_TTableInBatchNumber::kByBatchNumberItemCode);
     if (!fBatches->Findkey({Variant(batch), Variant(row.ItemCode)}))
       Raise(zvFormatString("Lota \"%s\" er ekki til fyrir vörunúmer \"%s\".", {batch, row.ItemCode}, 3018352),
             Obj().BatchNumber);
     batch = fBatches->Obj().BatchNumber->AsString();
   }
   InItemBatchWarehouseObject& b = fBatchStock->Obj();
-  fBatchStock->SetIndexNumber(1);
+  fBatchStock->SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
   if (fBatchStock->Findkey({Variant(row.ItemCode), Variant(batch), Variant(row.Warehouse)})) {
     fBatchStock->Edit();
   } else {

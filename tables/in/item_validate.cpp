@@ -230,7 +230,7 @@ void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
   if (!usa) {
     _TTableInSalesLedgerCodes groups(&db);
     groups.Open();
-    groups.SetIndexNumber(1);
+    groups.SetIndexNumber(_TTableInSalesLedgerCodes::kBySalesLedgerCodeCustomerLedgerCode);
     bool any = false;
     for (groups.First(); !groups.Eof(); groups.Next()) {
       InSalesLedgerCodesObject& g = groups.Obj();
@@ -299,7 +299,7 @@ void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
       const int base = purchaseTaxBlank ? 34 : 26;
       _TTableINPurchaseLedgerCodes groups(&db);
       groups.Open();
-      groups.SetIndexNumber(1);
+      groups.SetIndexNumber(_TTableINPurchaseLedgerCodes::kByPurchaseLedgerCodeVendorLedgerCode);
       bool any = false;
       for (groups.First(); !groups.Eof(); groups.Next()) {
         INPurchaseLedgerCodesObject& g = groups.Obj();

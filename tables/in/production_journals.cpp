@@ -14,6 +14,7 @@
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_fabricate.h"
+#include "tables/in/bom_head.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "engine/table_utils.h"
@@ -400,7 +401,7 @@ std::string _TTableInBOMJournalLine::OptionValue(int i, bool comment, bool fromB
   if (!fromBOMHead)
     return GetGeMemo(db, IDTABLEINBOMJOURNALLINE, Obj().LineId->AsInteger(), OptionTextMemo_Miscid(i, comment), 0);
   TzvTable& bills = db.SharedTable(IDTABLEINBOMHEAD);
-  bills.SetIndexNumber(1);
+  bills.SetIndexNumber(_TTableInBOMHead::kByNumber);
   if (!bills.Findkey({Variant(Obj().BOMNumber->AsString())})) return {};
   const std::string name = "OptionText" + std::to_string(i) + (comment ? "Memo" : "");
   TzvField* f = bills.FieldByNameZv(name);
@@ -438,7 +439,7 @@ void _TTableInBOMJournalLine::DeleteUnpostedFabricationRows(int32_t fabrication)
   std::unique_ptr<TzvTable> trans;
   CreateOpenTable(Database(), trans, IDTABLEINTRANSACTIONS);
   trans->SetIndexNumber(1);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInBOMFabricateItems::kByFabricationNumberSequenceNumber);
   rows.SetRange({Variant(fabrication)});
   for (rows.First(); !rows.Eof();) {
     // A row whose stock has moved is the run's record: it stays.
@@ -554,7 +555,7 @@ void _TTableInBOMJournalLineFinalProduct::LinkMaster(_TTableInBOMJournalLine* ta
 
 void _TTableInBOMJournalLineFinalProduct::AfterMasterScroll(TDataSet& dataSet) {
   if (fMaster != nullptr && Active()) {
-    SetIndexNumber(0);
+    SetIndexNumber(kByLineIdSequenceNumber);
     SetRange({Variant(fMaster->Obj().LineId->AsInteger())});
     First();
   }

@@ -302,7 +302,7 @@ void _TTableINProductionPlanFinalProduct::LinkMaster(_TTableINProductionPlanLine
 
 void _TTableINProductionPlanFinalProduct::AfterMasterScroll(TDataSet& dataSet) {
   if (fMaster != nullptr && Active()) {
-    SetIndexNumber(0);
+    SetIndexNumber(kByLineIdSequenceNumber);
     SetRange({Variant(fMaster->Obj().LineId->AsInteger())});
     First();
   }

@@ -12,6 +12,9 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/production_journals.h"
+#include "tables/in/production_plans.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -50,11 +53,11 @@ double InBomTotalInProduction(TzvDefaultDatabase& db, const std::string& itemCod
     if (!IsZero(v)) volume = v;
   }
   IndexGuard guard{products, 0};
-  products.SetIndexNumber(2);
+  products.SetIndexNumber(_TTableInBOMJournalLineFinalProduct::kByItemCode);
   products.SetRange({Variant(itemCode)});
   double total = 0;
   for (products.First(); !products.Eof(); products.Next()) {
-    lines.SetIndexNumber(1);
+    lines.SetIndexNumber(_TTableInBOMJournalLine::kByLineId);
     if (!lines.Findkey({Variant(F(products, "LineId").AsInteger())})) continue;
     if (F(lines, "BOMStatus").AsInteger() == kBOMStatusDone ||
         F(lines, "BOMProcessStatus").AsInteger() == kBOMProcessFinished)
@@ -70,15 +73,15 @@ void InBomProductionPlanInfo(TzvDefaultDatabase& db, int32_t headId, const std::
   quantitySold = 0;
   lastPlanQuantity = 0;
   TzvTable& heads = db.SharedTable(IDTABLEINPRODUCTIONPLANHEAD);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableINProductionPlanHead::kByRecordId);
   if (!heads.Findkey({Variant(headId)})) return;
   const std::string lastPlan = F(heads, "LastProductionPlan").AsString();
   quantityInStock = InVentOnHandForItem(db, itemCode, F(heads, "PeriodTo").AsDate(), "");
   if (ProductionQueriesBlankCode(lastPlan)) return;
-  heads.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableINProductionPlanHead::kByProductionPlan);
   if (!heads.Findkey({Variant(lastPlan)})) return;
   TzvTable& lines = db.SharedTable(IDTABLEINPRODUCTIONPLANLINE);
-  lines.SetIndexNumber(2);
+  lines.SetIndexNumber(_TTableINProductionPlanLine::kByItemCodeHeadId);
   if (lines.Findkey({Variant(itemCode), Variant(F(heads, "RecordId").AsInteger())}))
     lastPlanQuantity = F(lines, "PlanQuantity").AsFloat();
 }
@@ -88,7 +91,7 @@ double ProductionPlanNeed(TzvDefaultDatabase& db, const std::string& itemCode, d
   {
     TzvTable& stock = db.SharedTable(IDTABLEINITEMWAREHOUSE);
     IndexGuard guard{stock, 1};
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     stock.SetRange({Variant(itemCode)});
     for (stock.First(); !stock.Eof(); stock.Next())
       reserved += F(stock, "QuantityOnBackOrders").AsFloat() + F(stock, "QuantityInPoJournals").AsFloat() +

@@ -13,6 +13,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_vendors.h"
 
 namespace zv {
@@ -71,7 +72,7 @@ double GetPurchasePrice(TzvDefaultDatabase& db, const std::string& itemCode, con
 
 std::string GetLastVendorPurchasedBy(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
-  trans.SetIndexNumber(2);
+  trans.SetIndexNumber(_TTableINTrans::kByItemCodeJournalDate);
   RangeGuard guard{trans};
   trans.SetRange({Variant(itemCode)});
   trans.Last();

@@ -21,6 +21,8 @@
 #include "dataset/variant.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_barcodes.h"
+#include "tables/in/bin_tables.h"
+#include "tables/in/in_items.h"
 #include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
@@ -170,7 +172,7 @@ std::string LocalCurrencyCode(TzvDefaultDatabase& db) {
 std::string GetDefaultWareHouse(TzvDefaultDatabase& db) {
   std::string result;
   TzvTable& stations = db.SharedTable(IDTABLEINCOMPUTERSINWAREHOUSE);
-  stations.SetIndexNumber(1);
+  stations.SetIndexNumber(_TTableInComputersInWarehouse::kByComputerName);
   if (stations.Findkey({Variant(GetTerminalName())})) result = Field(stations, "Warehouse").AsString();
   if (!result.empty()) return result;
   return InWarehouseVisible(db) ? db.GetGeCtrlString(kMainWarehouse) : "BG1";
@@ -204,7 +206,7 @@ TzvInventOnHand InVentOnHand(TzvDefaultDatabase& db, const std::string& itemCode
   auto f = [&](const char* name) { return Field(rows, name).AsFloat(); };
   ForRange(rows, 1, ItemKey(itemCode, warehouse), {}, [&] {
     if (warehousesInUse) {
-      warehouses.SetIndexNumber(1);
+      warehouses.SetIndexNumber(_TTableInWarehouse::kByCode);
       if (!warehouses.Findkey({Variant(Field(rows, "Warehouse").AsString())})) return;
       if (Field(warehouses, "DisableInTotalSum").AsBoolean()) return;
     }
@@ -348,7 +350,7 @@ bool INVariationCodeHasTransAction(TzvDefaultDatabase& db, const std::string& co
 
 std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   rows.FindNearest({Variant(itemCode)}, true);
   if (rows.Eof() || StringMin(Field(rows, "ItemCode").AsString(), itemCode) != 0) return {};
   const std::string result = Field(rows, "Warehouse").AsString();
@@ -379,7 +381,7 @@ std::string FindBatchNumber(TzvDefaultDatabase& db, const std::string& itemCode,
     if (expiry < saleDate || Field(batches, "Closed").AsBoolean()) return;
     if (!result.empty() && expiry >= oldest) return;
     const std::string batch = Field(batches, "BatchNumber").AsString();
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
     if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(wareHouse)})) return;
     const double q = Field(stock, "Quantity").AsFloat();
     if (q <= 0.0001) return;
@@ -395,7 +397,7 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
                                                      double quantity) {
   if (!InUseBatch(db) || db.GetGeCtrlNumber(kBatchOnlyInPurchasing) != 0) return nullptr;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(itemCode)}) || !Field(items, "UseBatchStock").AsBoolean()) return nullptr;
   auto list = std::make_unique<TBatchBreakDownList>();
   double left = quantity;
@@ -408,7 +410,7 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
     if (std::fabs(left) <= 1e-12) return;
     if (Field(batches, "ExpiryDate").AsDate() < saleDate || Field(batches, "Closed").AsBoolean()) return;
     const std::string batch = Field(batches, "BatchNumber").AsString();
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
     if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(warehouse)})) return;
     const double inStock = Field(stock, "Quantity").AsFloat();
     if (!(inStock > 0.0001 || quantity < -0.0001)) return;
@@ -484,7 +486,7 @@ bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, 
   if (!t.Eof() && !t.Bof() && !t.NeedRefresh() && Field(t, "Code").AsString() == code &&
       Field(t, "ItemCode").AsString() == itemCode)
     return true;
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableINWHItemLocation::kByCodeItemCode);
   return t.Findkey({Variant(code), Variant(itemCode)});
 }
 
@@ -529,7 +531,7 @@ namespace {
 double WarehouseLimit(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
                       const char* field) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   double result = items.Findkey({Variant(itemCode)}) ? Field(items, field).AsFloat() : 0;
   if (wareHouse.empty() || !InWarehouseVisible(db)) return result;
   if (!InItemWarehouseExists(db, itemCode, wareHouse)) return result;

@@ -226,7 +226,7 @@ void _TTableINVariationTrans::DoOnLookupfields() {
   if (item.empty() || warehouse.empty()) return;
   const int32_t rowId = ItemWarehouseRowId(item, warehouse);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
-  vs.SetIndexNumber(1);
+  vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   if (vs.Findkey({Variant(rowId), Variant(o.SubGroup1->AsString()), Variant(o.SubGroup2->AsString()),
                   Variant(o.SubGroup3->AsString()), Variant(o.SubGroup4->AsString())}))
     Lookup("LookupInventOnHand")->SetAsFloat(vs.Obj().Quantity->AsFloat());
@@ -242,7 +242,7 @@ void _TTableINVariationTrans::OpenStockTables() {
 int32_t _TTableINVariationTrans::ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse) {
   OpenStockTables();
   _TTableInItemWarehouse& wh = *fItemWarehouse;
-  wh.SetIndexNumber(1);
+  wh.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   wh.SetRange({Variant(itemCode), Variant(warehouse)});
   wh.First();
   const bool found = !wh.Eof();
@@ -274,7 +274,7 @@ void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, 
   const int32_t rowId = ItemWarehouseRowId(e.ItemCode, e.Warehouse);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
   INVariationItemWareHouseObject& v = vs.Obj();
-  vs.SetIndexNumber(1);
+  vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   const std::vector<Variant> key{Variant(rowId), Variant(e.SubGroups[0]), Variant(e.SubGroups[1]),
                                  Variant(e.SubGroups[2]), Variant(e.SubGroups[3])};
   if (vs.Findkey(key)) {
