@@ -146,7 +146,7 @@ void _TTableInMixAndMatchLine::LinkMaster(_TTableInMixAndMatchHead* head) {
 void _TTableInMixAndMatchLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fHead != nullptr) {
     const int32_t headId = fHead->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdRecId);
     SetRange({Variant(headId)}, {Variant(headId)});
     First();
   }
