@@ -249,12 +249,12 @@ InItemObject& _TTableInJournalLine::Initemsobj() {
     ~BarcodeOff() { items.SetLookupInBarcode(false); }
   } off{*fItems};
   fItems->SetLookupInBarcode(lookupBarcode);
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   bool found = fItems->Findkey({Variant(code)});
   if (!found && !code.empty() && lookupBarcode) {
-    fItems->SetIndexNumber(8);
+    fItems->SetIndexNumber(_TTableINItems::kByAliasItemCode);
     found = fItems->Findkey({Variant(code)});
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   }
   if (found && lookupBarcode) {
     const std::string itemCode = fItems->Obj().ItemCode->AsString();
@@ -324,7 +324,7 @@ void _TTableInJournalLine::InternalPost() {
       const std::string item = o.ItemCode->AsString();
       const std::string warehouse = o.Warehouse->AsString();
       if (fWarehouseVisible) {
-        fItemWarehouse->SetIndexNumber(1);
+        fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
         if (!fItemWarehouse->Findkey({Variant(item), Variant(warehouse)}))
           throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", {warehouse, item},
                                          3018907));
@@ -332,7 +332,7 @@ void _TTableInJournalLine::InternalPost() {
         fItemWarehouse->FieldByNameZv("ItemLocationInWarehouse")->SetAsString(location->AsString());
         fItemWarehouse->Post();
       } else {
-        fItems->SetIndexNumber(1);
+        fItems->SetIndexNumber(_TTableINItems::kByItemCode);
         if (fItems->Findkey({Variant(item)})) {
           fItems->Edit();
           fItems->Obj().ItemLocationInWarehouse->SetAsString(location->AsString());
@@ -361,7 +361,7 @@ void _TTableInJournalLine::InternalDelete() {
   }
   RunInTransaction(Database(), [&] {
     _TTableINTrans& rows = StockRows();
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     rows.SetRange({Variant(origin), Variant(headId), Variant(from)}, {Variant(origin), Variant(headId), Variant(to)});
     try {
       for (rows.First(); !rows.Eof();) rows.Delete();
