@@ -182,7 +182,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   _TTableARTrans& t = CreateArTransTable();
   ARTransObject& e = t.Obj();
   const std::string invoice = std::to_string(invoiceNumber);
-  t.SetIndexNumber(13);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   t.FindNearest({Variant(customer), Variant(invoice)}, true);
   if (t.Eof() || _StringMin_(e.Customer->AsString(), customer) != 0 ||
       _StringMin_(e.InvoiceNumber->AsString(), invoice) != 0)
@@ -195,7 +195,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   const int32_t recordId = e.RecordId->AsInteger();
   _TTableARSettled& rows = CreateArSettledTable();
   std::vector<int32_t> links;
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableARSettled::kBySettlementId);
   rows.SetRange({Variant(settledId)}, {Variant(settledId)});
   try {
     for (rows.First(); !rows.Eof(); rows.Next())
@@ -206,7 +206,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   }
   rows.CancelRange();
   uint32_t latest = 0;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARTrans::kByRecordId);
   for (int32_t link : links)
     if (t.Findkey({Variant(link)}) && e.JournalDate->AsDate() > latest) latest = e.JournalDate->AsDate();
   return latest != 0 ? NumberOfDays(base, latest) : days;
@@ -235,7 +235,7 @@ void _TTableARTrans::DoOnLookupfields() {
   if (TzvField* f = active("SettleDate"); f && o.SettledType->AsInteger() == 2) {
     const int32_t settledId = o.SettledId->AsInteger();
     _TTableARSettled& rows = CreateArSettledTable();
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableARSettled::kBySettlementId);
     rows.FindNearest({Variant(settledId)}, true);
     uint32_t latest = 0;
     for (; !rows.Eof() && rows.SettlementId()->AsInteger() == settledId; rows.Next())

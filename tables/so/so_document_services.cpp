@@ -176,7 +176,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     _TTableINItems items(&db);
     items.SetOpenMode(omREADONLY);
     items.Open();
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     for (sourceLines->First(); !sourceLines->Eof(); sourceLines->Next()) {
       SOLineObject& from = sourceLines->Obj();
       lines.Insert();
@@ -366,7 +366,7 @@ void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint3
   lines.fCreateExtraLine = false;
   lines.Open();
   heads.ActiveDetail(&lines);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(head)});
   int32_t sequence = soLineObj.SequenceNumber->AsInteger() + 1;
   while (lines.Findkey({Variant(head), Variant(sequence)})) ++sequence;
@@ -422,7 +422,7 @@ void SetSOLineQuantityDelivered(TzvDefaultDatabase& db, int32_t soHeadRecordId, 
                                                   : std::make_unique<_TTableSoLine>(&db);
   lines->IsStandalone = true;
   lines->Open();
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   if (soLineSequenceNumber == -1)
     lines->SetRange({Variant(soHeadRecordId)});
   else

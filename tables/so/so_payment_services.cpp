@@ -215,7 +215,7 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
       else
         insertNew();
     } else {
-      t.SetIndexNumber(0);
+      t.SetIndexNumber(_TTableSOPaymentAuthorisations::kByRecordId);
       if (t.Findkey({Variant(recordId)})) {
         // The parent keys belong to one row: another row holding them goes.
         TzvTable& other = *GetSOPaymentAuthorisationsTable2(db);
@@ -296,7 +296,7 @@ bool GetLastSOPaymentAuthorisationInfo(TzvDefaultDatabase& db, int32_t authParen
 
 void DeleteSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSOPaymentAuthorisations::kByRecordId);
   if (t.Findkey({Variant(recordId)})) t.Delete();
 }
 

@@ -13,6 +13,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
 #include "engine/record_object.h"
+#include "tables/ij/in_journal_head.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_totals.h"
@@ -156,7 +157,7 @@ bool HasOpenInJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   TzvTable& heads = db.SharedTable(IDTABLEINJOURNALHEAD);
   TzvTableState state(lines);
   state.Index(0);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableInJournalHead::kByRecordId);
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (beforeDate != 0 && lines.FieldByNameZv("JournalDate")->AsDate() >= beforeDate) continue;
     if (heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
@@ -190,7 +191,7 @@ bool HasOpenSoJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
 
 int32_t SOGetInvoiceNumber(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& t = db.SharedTable(IDTABLESOPOSTEDHEAD);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSoHead::kByRecordId);
   return t.Findkey({Variant(recordId)}) ? t.FieldByNameZv("InvoiceNumber")->AsInteger() : 0;
 }
 
@@ -233,7 +234,7 @@ std::string SOInvoiceAttachment(TzvDefaultDatabase& db, int32_t invoiceRecordId,
   if (attachment == nullptr) return {};
   TzvTableState state(t);
   state.FieldActive(*attachment, true);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSoHead::kByRecordId);
   return t.Findkey({Variant(invoiceRecordId)}) ? attachment->AsString() : std::string();
 }
 
