@@ -327,7 +327,7 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
     head.Post();
     newId = h.RecordId->AsInteger();
     copy.ActiveMaster(&head);
-    source.SetIndexNumber(0);
+    source.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
     source.SetRange({Variant(sourceId)}, {Variant(sourceId)});
     for (source.First(); !source.Eof(); source.Next()) {
       copy.Insert();
@@ -347,7 +347,7 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
 void _TTableGeReDMHead::ValidateLinesBeforeDisplay() {
   _TTableGeReDMLine lines(Database());
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
   const int32_t id = Obj().RecordId->AsInteger();
   lines.SetRange({Variant(id)}, {Variant(id)});
   for (lines.First(); !lines.Eof(); lines.Next()) {
