@@ -572,7 +572,7 @@ int32_t TFishingTripController::CreatePrepayPayRun(int32_t prepayId, const std::
                                                    uint32_t periodFrom, uint32_t periodTo, uint32_t payDay) {
   StartOperation();
   _TTablePrFishingTrPp& periods = *fPrepay;
-  periods.SetIndexNumber(0);
+  periods.SetIndexNumber(_TTablePrFishingTrPp::kByRecordId);
   if (!periods.Findkey({Variant(prepayId)}))
     throw Exception(
         zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s", {std::to_string(prepayId)}, 3036406));

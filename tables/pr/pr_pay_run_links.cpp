@@ -98,7 +98,7 @@ bool PrDeletePayRun(TzvDefaultDatabase& db, const std::string& payRunYear, int32
 std::unique_ptr<PrPayRunValueObject> PrGetLastPayRun(TzvDefaultDatabase& db) {
   _TTablePrPayRun runs(&db);
   runs.Open();
-  runs.SetIndexNumber(0);
+  runs.SetIndexNumber(_TTablePrPayRun::kByRecordId);
   runs.Last();
   if (runs.IsEmpty()) return nullptr;
   auto run = std::make_unique<PrPayRunValueObject>();
