@@ -147,7 +147,7 @@ std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::s
 std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, int width) {
   _TTableGeControlStrings rows(&db);
   rows.Open();
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableGeControlStrings::kByKey);
   if (!rows.Findkey({Variant(GetControlStringKey(constant))})) return "";
   std::string next;
   int32_t bookmark = 0;

@@ -151,7 +151,7 @@ void _TTableORApplicationLine::LinkMaster(_TTableORApplicationHead* head) {
 void _TTableORApplicationLine::AfterMasterScroll() {
   if (fHead == nullptr || !Active()) return;
   const int32_t id = fHead->Obj().RecordId->AsInteger();
-  SetIndexNumber(0);
+  SetIndexNumber(kByHeadIdSequenceNumber);
   SetRange({Variant(id)}, {Variant(id)});
   First();
 }
@@ -201,7 +201,7 @@ void _TTableORApplicationLine::DoOnLookupfields() {
   if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, o.Member->AsString(), "");
   if (fHeadFields) {
     _TTableORApplicationHead& heads = CreateORApplicationHeadTable();
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
     if (heads.Findkey({Variant(o.HeadId->AsInteger())})) {
       for (const HeadColumn& c : kHeadColumns) {
         TzvField* shown = FieldByNameZv(HeadColumnName(c));

@@ -89,6 +89,7 @@ extern const TzvTableClassInfo k_TTableOrGrantDenialClass;
 // fill.
 class _TTableORApplicationLine : public TzvRecordTable<ORApplicationLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByLineId = 1;
   explicit _TTableORApplicationLine(TzvDatabase* database = nullptr);
   ~_TTableORApplicationLine() override;

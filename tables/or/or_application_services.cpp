@@ -184,7 +184,7 @@ int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRec
     _TTableORApplicationLine lines(&db), copies(&db);
     lines.Open();
     copies.Open();
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableORApplicationLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(applicationRecordId)}, {Variant(applicationRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next()) {
       copies.Insert();
@@ -276,7 +276,7 @@ void UpdateORGrantsPaymentsStarfsmenntSendingStatus(TzvDefaultDatabase& db, int3
   _TTableORGrantPostedPaymentLine lines(&db);
   lines.DoNotCalcFields = true;
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber);
   if (!lines.Findkey({Variant(headId), Variant(sequenceNumber)})) return;
   lines.Edit();
   lines.Obj().StarfsmenntSendingStatus->SetAsInteger(status);

@@ -415,7 +415,7 @@ void _TTableORApplicationHead::InternalPost() {
     // The web marker: the application's message waits to be fetched.
     _TTableGeMisc marker(Database());
     marker.Open();
-    marker.SetIndexNumber(1);
+    marker.SetIndexNumber(_TTableGeMisc::kByTableIdHeadRecordIdSequenceNumber);
     const int32_t today = static_cast<int32_t>(MachineDate());
     if (marker.Findkey({Variant(TableID()), Variant(recordId), Variant(kWebMarkerSequence)})) {
       marker.Edit();
@@ -500,7 +500,7 @@ bool ORApplicationHead_CanDelete(TzvDefaultDatabase& db, int32_t applicationHead
   // reads) point at them.
   _TTableORApplicationLine lines(&db);
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORApplicationLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(applicationHeadId)}, {Variant(applicationHeadId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     if (!ORApplicationLine_CanDelete(db, lines.Obj().LineId->AsInteger(), errorText)) return false;

@@ -508,7 +508,7 @@ void _TTableORElectionVoter::InternalDelete() {
         fLinks = std::make_unique<_TTableORElectionVoterAnswerLink>(Database());
         fLinks->Open();
       }
-      fAnswers->SetIndexNumber(0);
+      fAnswers->SetIndexNumber(_TTableORElectionAnswer::kByRecordId);
       fLinks->SetIndexNumber(_TTableORElectionVoterAnswerLink::kByHash);
       fLinks->SetRange({Variant(hash), Variant(ballotId)}, {Variant(hash), Variant(ballotId)});
       for (fLinks->First(); !fLinks->Eof();) {

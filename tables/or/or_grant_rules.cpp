@@ -186,7 +186,7 @@ void _TTableORGrantRuleLine::LinkMaster(_TTableORGrantRuleHead* heads) {
 void _TTableORGrantRuleLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fHeadTableMaster != nullptr) {
     const int32_t id = fHeadTableMaster->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
@@ -221,7 +221,7 @@ _TTableORGrantRuleHead& _TTableORGrantRuleAccumulatedRight::HeadTable() {
 
 bool _TTableORGrantRuleAccumulatedRight::GetHead() {
   _TTableORGrantRuleHead& head = HeadTable();
-  head.SetIndexNumber(0);
+  head.SetIndexNumber(_TTableORGrantRuleHead::kByRecordId);
   return head.Findkey({Variant(fObj->HeadId->AsInteger())});
 }
 

@@ -299,7 +299,7 @@ void OrMemberMoveToGroupLink(TzvDefaultDatabase& db, int32_t groupType, int32_t 
   links.Open();
   TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
   for (int32_t id : recordIds) {
-    customers.SetIndexNumber(0);
+    customers.SetIndexNumber(_TTableARCustomer::kByRecordId);
     if (!customers.Findkey({Variant(id)})) continue;
     const std::string number = _BOff_(customers.FieldByNameZv("Number")->AsString());
     if (ORGrouplinkExists(db, targetHeadId, targetLineId, number)) continue;

@@ -308,7 +308,7 @@ void FillLastJournalDate(TzvTable& table, const std::string& member) {
 void DeleteORFreeValues(TzvDatabase* database, int32_t tableId, int32_t recordId) {
   _TTableGeMisc misc(database);
   misc.Open();
-  misc.SetIndexNumber(1);
+  misc.SetIndexNumber(_TTableGeMisc::kByTableIdHeadRecordIdSequenceNumber);
   misc.SetRange({Variant(tableId), Variant(recordId)}, {Variant(tableId), Variant(recordId)});
   for (misc.First(); !misc.Eof();) misc.Delete();
 }
@@ -567,7 +567,7 @@ int32_t StoredStatus(TzvTable& table, int32_t recordId) {
   if (table.State() != dsEdit) return 0;
   _TTableORMemberShip stored(table.Database());
   stored.Open();
-  stored.SetIndexNumber(0);
+  stored.SetIndexNumber(_TTableORMemberShip::kByRecordId);
   return stored.Findkey({Variant(recordId)}) ? stored.Obj().MembershipStatus->AsInteger() : 0;
 }
 
@@ -640,11 +640,11 @@ void _TTableORMemberShip::InternalDelete() {
     if (application != 0) {
       _TTableORMeetingLine lines(Database());
       lines.Open();
-      lines.SetIndexNumber(4);
+      lines.SetIndexNumber(_TTableORMeetingLine::kByApplicationNumber);
       lines.SetRange({Variant(application)}, {Variant(application)});
       _TTableORMeetingHead heads(Database());
       heads.Open();
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_TTableORMeetingHead::kByRecordId);
       for (lines.First(); !lines.Eof();) {
         const bool over = heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
                           heads.FieldByNameZv("Obsolete")->AsBoolean();

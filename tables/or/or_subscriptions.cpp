@@ -344,7 +344,7 @@ bool OrSubscriptionExists(TzvDefaultDatabase& db, const std::string& typeId, con
   links.SetIndexNumber(kLinksByHead);
   _TTableORMemberFee fees(&db);
   fees.Open();
-  fees.SetIndexNumber(0);
+  fees.SetIndexNumber(_TTableORMemberFee::kByRecordId);
   for (persons.First(); !persons.Eof(); persons.Next()) {
     const Variant type(persons.FieldByNameZv("PersonType")->AsInteger());
     const Variant number(persons.FieldByNameZv("Number")->AsString());

@@ -218,6 +218,7 @@ std::string ORNextJournalReference(TzvDefaultDatabase& db);
 // career and membership the line reports (also in a sub-company's main company).
 class _TTableORJournalLine : public TzvRecordTable<ORJournalLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByHeadMember = 2, kByMember = 7;
   explicit _TTableORJournalLine(TzvDatabase* database = nullptr);
   _TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout);
@@ -319,6 +320,8 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember
 // paid on to the union, and the posted journal that reverses it.
 class _TTableORPostedJournalHead : public TzvPostedTable<_TTableORJournalHead, ORPostedJournalHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableORPostedJournalHead(TzvDatabase* database = nullptr);
   ~_TTableORPostedJournalHead() override;
   // Whether a ledger row of the journal was found; settle and claim status start at -1.
