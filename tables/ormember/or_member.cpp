@@ -18,12 +18,14 @@
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 #include "tables/ormember/member_from_journal.h"
@@ -124,7 +126,7 @@ void _TTableORMember::DoCreateCalcFields() {
     _TTableDoFund funds(Database());
     funds.DoNotCalcFields = true;
     funds.Open();
-    funds.SetIndexNumber(1);
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
     int taken = 0;
     for (funds.First(); !funds.Eof() && taken < kMaxFundColumns; funds.Next()) {
       if (!funds.Obj().ShowCompliesFundRulesOnMember->AsBoolean()) continue;
@@ -309,7 +311,7 @@ void _TTableORMember::DoOnLookupfields() {
       _TTableORMemberFee fees(Database());
       fees.DoNotCalcFields = true;
       fees.Open();
-      fees.SetIndexNumber(1);
+      fees.SetIndexNumber(_TTableORMemberFee::kByMember);
       // The member's first fee, whatever its start date.
       fees.FindNearest({Variant(number)}, true);
       item->OrMemberFee = !fees.Eof() && StringMin(_BOff_(fees.Obj().Member->AsString()), _BOff_(number)) == 0;
@@ -414,7 +416,7 @@ void _TTableORMember::MirrorToMainCompany(TzvDefaultDatabase& mainDb) {
     try {
       _TTableARCustomer copy(main);
       copy.Open();
-      copy.SetIndexNumber(1);
+      copy.SetIndexNumber(_TTableARCustomer::kByNumber);
       int32_t kind = o.RecType->AsInteger();
       int32_t ownId = 0;
       const bool found = copy.Findkey({Variant(number)});
