@@ -110,6 +110,8 @@ protected:
 // Price set-ups: index 1 PriceId.
 class _TTableEMPriceSetup : public TzvTable {
 public:
+  static constexpr int kByPriceId = 1;
+
   explicit _TTableEMPriceSetup(TzvDatabase* database = nullptr);
 };
 

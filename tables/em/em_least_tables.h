@@ -36,6 +36,8 @@ extern const TzvTableClassInfo k_TTableEMWaitingListClass;
 // messages speak of hotels and rooms, and a company with one hotel fills it in on a new row.
 class _TTableEMWaitingList : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMWaitingList(TzvDatabase* database = nullptr);
 
   int32_t BookingType = 0;
@@ -116,6 +118,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomOptionsSelectionClass;
 // composed set-up and as a member), its included options and its room prices along, all or none.
 class _TTableEMHotelroomOptionsSelection : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomOptionsSelection(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -153,6 +157,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomPricesClass;
 // periods of one set-up may not overlap (touching ones may).
 class _TTableEMHotelroomPrices : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomPrices(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

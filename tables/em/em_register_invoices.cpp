@@ -186,7 +186,7 @@ void _TTableEMInvoiceLines::DoFieldChange(TzvField& field) {
     rate = head->FieldByNameZv("Exchange")->AsFloat();
   } else {
     TzvTable& heads = db.SharedTable(IDTABLEEMINVOICES);
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableEMInvoices::kByRecordId);
     if (heads.Findkey({Variant(FieldByNameZv("HeadId")->AsInteger())})) rate = heads.FieldByNameZv("Exchange")->AsFloat();
   }
   if (rate == 0) rate = 1;
