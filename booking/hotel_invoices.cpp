@@ -431,7 +431,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
         });
     head.ActiveDetail(nullptr);
 
-    head.SetIndexNumber(0);
+    head.SetIndexNumber(_TTableEMInvoices::kByRecordId);
     if (head.Findkey({Variant(invoiceId)})) {
       head.Edit();
       SetD(head, "TotalAmount", total);
