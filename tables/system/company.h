@@ -64,6 +64,7 @@ protected:
 // ItemId), index 2 ItemId.
 class _TTableCompanyGroupLink : public TzvRecordTable<CompanyGroupLinkObject> {
 public:
+  static constexpr int kByCompanyGroupIdItemId = 1;
   static constexpr int kByItemId = 2;
 
   explicit _TTableCompanyGroupLink(TzvDatabase* database = nullptr);

@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/small_bases.h"
 
 namespace zv {
 
@@ -69,7 +70,7 @@ void _TTableReports::DoOnLookupfields() {
   if (hasReport == nullptr || !hasReport->Active()) return;
   CreateExtraFiles();
   const int32_t number = Obj().Number->AsInteger();
-  fBlobTable->SetIndexNumber(2);
+  fBlobTable->SetIndexNumber(_TTableBaseReportsBlob::kByReportNumberRecCounter);
   fBlobTable->FindNearest({number}, true);
   hasReport->SetAsBoolean(!fBlobTable->Eof() && !fBlobTable->IsEmpty() &&
                           fBlobTable->Obj().ReportNumber->AsInteger() == number);
@@ -79,7 +80,7 @@ void _TTableReports::InternalDelete() {
   CreateExtraFiles();
   const int32_t number = Obj().Number->AsInteger();
   RunInTransaction(Database(), [&] {
-    fBlobTable->SetIndexNumber(2);
+    fBlobTable->SetIndexNumber(_TTableBaseReportsBlob::kByReportNumberRecCounter);
     try {
       fBlobTable->SetRange({number}, {number});
       for (fBlobTable->First(); !fBlobTable->Eof();) fBlobTable->Delete();

@@ -50,7 +50,7 @@ std::string _TTableSystemPrinters::PrintersIniFile() const {
 
 bool FindSystemPrinterRow(TzvTable& printers, const std::string& key, const std::string& terminal,
                           const std::string& company) {
-  printers.SetIndexNumber(1);
+  printers.SetIndexNumber(_TTableSystemPrinters::kByKeyTheTerminalNameCompanyId);
   return printers.Findkey({Variant(key), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)}) ||
          printers.Findkey(
              {Variant(key), Variant(terminal), Variant(std::string()), Variant(std::string()), Variant(0)});

@@ -63,6 +63,9 @@ public:
 // from the system's random source.
 class _TTableUserApiKeys : public TzvRecordTable<UserApiKeysKeysObject> {
 public:
+  static constexpr int kByUserId = 1;
+  static constexpr int kByApiKey = 3;
+
   explicit _TTableUserApiKeys(TzvDatabase* database = nullptr);
 
 protected:

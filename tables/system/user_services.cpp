@@ -117,7 +117,7 @@ bool RemoveUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::s
 
 std::string GetUserIdFromUserRecId(TzvDefaultDatabase& db, int32_t userRecId) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableUsers::kByRecordId);
   return t.Findkey({userRecId}) ? FieldOf(t, "UserId").AsString() : std::string();
 }
 
@@ -134,7 +134,7 @@ bool isAdmin(TzvDefaultDatabase& db, const std::string& userId) {
 
 bool UserIsClosed(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfNot) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUsers::kByUserId);
   if (!t.Findkey({userId})) {
     if (raiseIfNot) throw Exception(notexistsText(zvFormatString("Notandi", {}, 3030137), userId));
     return false;
@@ -170,7 +170,7 @@ bool UserIsINItemQualityControlUser(TzvDefaultDatabase& db, bool showMessage) {
 
 void setUserMouseSelectCell(TzvDefaultDatabase& db, bool value) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUsers::kByUserId);
   if (!t.Findkey({db.UserId()})) return;
   t.Edit();
   FieldOf(t, "MouseSelectCell").SetAsBoolean(value);
@@ -188,13 +188,13 @@ void RemoveUserFromUserCompanyTable(TzvDefaultDatabase& db, const std::string& u
 
 bool UserHasAPIKey(TzvDefaultDatabase& db, const std::string& userId) {
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserApiKeys::kByUserId);
   return t.Findkey({userId});
 }
 
 bool UserAPIKeyExists(TzvDefaultDatabase& db, const std::string& apiKey) {
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableUserApiKeys::kByApiKey);
   return t.Findkey({apiKey});
 }
 

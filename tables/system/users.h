@@ -130,6 +130,7 @@ public:
 // its database, which must be the facade.
 class _TTableUsers : public _TBaseTableUsers {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByUserId = 1;
   static constexpr int kByEmployee = 3;
 
