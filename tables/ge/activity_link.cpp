@@ -173,7 +173,7 @@ void _TTableGeActivityLink::LinkMaster(_TTableGeActivity* master) {
 
 void _TTableGeActivityLink::AfterMasterScroll(TzvTable& master) {
   const int32_t id = master.FieldByNameZv("RecordId")->AsInteger();
-  SetIndexNumber(6);
+  SetIndexNumber(_TTableGeActivityLink::kByActivityIDLineId);
   SetRange({Variant(id)}, {Variant(id)});
   First();
   if (fMasterAfterScroll) fMasterAfterScroll(master);

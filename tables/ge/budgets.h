@@ -217,6 +217,8 @@ protected:
 // The working classes: the base's behaviour under the table's own class names.
 class _TTableGEBudgetHead : public _TBaseTableGEBudgetHead {
 public:
+  static constexpr int kByRecordId = 0;
+
   using _TBaseTableGEBudgetHead::_TBaseTableGEBudgetHead;
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/consolidation.h"
 #include "tables/ge/employee_value_object.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -89,7 +90,7 @@ std::string GetGEConsolidationCompanyReference(TzvDefaultDatabase& db, const std
       FieldOf(t, "ConsolidationCompanyListNumber").AsString() == listNumber &&
       FieldOf(t, "CompanyNumber").AsString() == companyNumber)
     return FieldOf(t, "ImportReference").AsString();
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber);
   return t.Findkey({listNumber, companyNumber}) ? FieldOf(t, "ImportReference").AsString() : std::string();
 }
 

@@ -87,8 +87,8 @@ ZV_TABLE_CLASS(_TTableGEConsolidationImportDetail, kTzvTableClass);
 
 // ---- detail tables following a master
 
-TzvConsolidationDetail::TzvConsolidationDetail(TzvTable& detail, const char* masterKeyField)
-    : fDetail(detail), fMasterKeyField(masterKeyField) {}
+TzvConsolidationDetail::TzvConsolidationDetail(TzvTable& detail, int byMaster, const char* masterKeyField)
+    : fDetail(detail), fByMaster(byMaster), fMasterKeyField(masterKeyField) {}
 
 TzvConsolidationDetail::~TzvConsolidationDetail() { SetMasterTable(nullptr); }
 
@@ -107,7 +107,7 @@ void TzvConsolidationDetail::SetMasterTable(TzvTable* master) {
 void TzvConsolidationDetail::Follow() {
   if (!fDetail.Active() || fMaster == nullptr) return;
   const Variant key = fMaster->FieldByNameZv(fMasterKeyField)->AsVariant();
-  fDetail.SetIndexNumber(1);
+  fDetail.SetIndexNumber(fByMaster);
   fDetail.SetRange({key}, {key});
   fDetail.First();
 }
@@ -157,7 +157,7 @@ void _TTableConsolidationCompanyList::OnNumberFieldChange(TzvField& field) {
   const std::string newNumber = field.AsString();
   if (newNumber == oldNumber) return;
   std::unique_ptr<TzvTable> companies = GetDefaultDatabase(*this).Factory(&k_TTableConsolidationCompaniesClass);
-  companies->SetIndexNumber(1);
+  companies->SetIndexNumber(_TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber);
   // One pass collects the rows; the index compares without regard to case, so rows renamed in
   // place would be met again (or hide the rest) when only the case changes.
   std::vector<int32_t> rows;
@@ -167,7 +167,7 @@ void _TTableConsolidationCompanyList::OnNumberFieldChange(TzvField& field) {
     if (StringMin(number, oldNumber) != 0) break;
     if (number == oldNumber) rows.push_back(companies->FieldByNameZv("RecordId")->AsInteger());
   }
-  companies->SetIndexNumber(0);
+  companies->SetIndexNumber(_TTableConsolidationCompanies::kByRecordId);
   for (int32_t id : rows) {
     if (!companies->Findkey({Variant(id)})) continue;
     companies->Edit();
@@ -182,7 +182,7 @@ void _TTableConsolidationCompanyList::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = Obj().Number->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass, _TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber, {Variant(number)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -190,7 +190,7 @@ void _TTableConsolidationCompanyList::InternalDelete() {
 // ---- companies of a list
 
 _TTableConsolidationCompanies::_TTableConsolidationCompanies(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationCompaniesLayout), fDetail(*this, "Number") {
+    : TzvRecordTable(database, kConsolidationCompaniesLayout), fDetail(*this, kByConsolidationCompanyListNumberCompanyNumber, "Number") {
   SetIndexNumber(kByConsolidationCompanyListNumberCompanyNumber);
 }
 
@@ -279,13 +279,13 @@ void _TTableGEConsolidationImportHeader::DoOnLookupfields() {
   TzvField* setupText = FieldByNameZv("SetupText");
   if (setupText == nullptr || !setupText->Active()) return;
   TzvTable& setups = GetDefaultDatabase(*this).SharedTable(&k_TTableGEConsolidationSetupClass);
-  setups.SetIndexNumber(0);
+  setups.SetIndexNumber(_TTableGEConsolidationSetup::kByRecordId);
   const bool found = setups.Findkey({Variant(Obj().SetUpId->AsInteger())});
   setupText->SetAsString(found ? _BOff_(setups.FieldByNameZv("TextId")->AsString()) : std::string());
 }
 
 _TTableGEConsolidationImportDetail::_TTableGEConsolidationImportDetail(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationImportDetailLayout), fDetail(*this, "RecordId") {
+    : TzvRecordTable(database, kConsolidationImportDetailLayout), fDetail(*this, kByHeaderRecIdCompanyNumber, "RecordId") {
   SetIndexNumber(kByHeaderRecIdCompanyNumber);
 }
 

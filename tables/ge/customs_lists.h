@@ -58,12 +58,14 @@ extern const TzvTableClassInfo k_TTableUBLHeadsClass;
 // (MiscType, CustNumber), index 3 starts with CustNumber.
 class _TTableCustMisc : public _TTableBaseCustMisc {
 public:
-  static constexpr int kByMiscTypeCustNumber = 1;
+  static constexpr int kByCustNumberMiscType = 3;
 
   explicit _TTableCustMisc(TzvDatabase* database = nullptr);
 };
 class _TTableCustomExportMisc : public _TTableBaseCustMisc {
 public:
+  static constexpr int kByCustNumberMiscType = 3;
+
   explicit _TTableCustomExportMisc(TzvDatabase* database = nullptr);
 };
 

@@ -118,6 +118,8 @@ extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
 // deletes its lines with it, in one transaction.
 class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
 
 protected:

@@ -217,7 +217,7 @@ void DeleteGeActivityLink(TzvDefaultDatabase& db, int32_t activityLinkType,
   InTransaction(*target, [&] {
     std::vector<Variant> range;
     if (activityID == -1) {
-      t->SetIndexNumber(_TTableGeActivityLink::kByActivityLinkTypeLinkNumber);
+      t->SetIndexNumber(kGeActivityLinkByTypeAndNumber);
       range = {Variant(activityLinkType), Variant(linkNumber)};
     } else {
       t->SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);

@@ -85,7 +85,7 @@ constexpr int32_t kVirtualDescFileMaskKey = 24834;
 // an error.
 template <class F>
 bool ScanGroup(_TTableGeForms& t, int32_t formGroupId, F&& stop) {
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeForms::kByFormGroupIdFormId);
   t.SetRange({Variant(formGroupId)}, {Variant(formGroupId)});
   bool found = false;
   try {

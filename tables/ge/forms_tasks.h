@@ -163,6 +163,8 @@ public:
 // the table on index 1 without a range, also when they fail.
 class _TTableGeForms : public TzvRecordTable<GeFormsObject> {
 public:
+  static constexpr int kByFormGroupIdFormId = 1;
+
   explicit _TTableGeForms(TzvDatabase* database = nullptr);
 
   // The slip-form set-up of the current row with the printer chosen for the form; with a list,
@@ -193,6 +195,8 @@ public:
 // "GETAPROP.DAT": input properties of fields per form.
 class _TTableGeTableProperty : public TzvRecordTable<GETablePropertyObject> {
 public:
+  static constexpr int kByFormNameFieldNameTableId = 1;  // FormName, FieldName, TableId, MiscKey
+
   explicit _TTableGeTableProperty(TzvDatabase* database = nullptr);
 };
 

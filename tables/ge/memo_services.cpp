@@ -56,7 +56,7 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
              bool replaceRow) {
   const std::vector<std::string> pieces = CutMemoText(text);
   TMemoRowTexts rows(t);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
   const bool found = t.Findkey(key);
   const bool hadPieces = found && t.Obj().TheMemo->MemoSize() >= kMemoPieceBytes;
@@ -102,7 +102,7 @@ void DeletePage(_TTableGEMemo& t) {
 
 // The range of the pages of a sub-key, its piece rows left out.
 void SetPagesRange(TzvTable& t, int32_t tableId, int32_t tableRecordId, int32_t miscId) {
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TBaseTableGEMemo::kByTableIdTableRecordIdMiscId);
   t.SetRange(PageKey(tableId, tableRecordId, miscId, 0),
              PageKey(tableId, tableRecordId, miscId, INT32_MAX));
 }

@@ -30,6 +30,10 @@ extern const TzvTableClassInfo k_TTableGeControlDocClass;
 // the pieces beyond the row (memo_pages.h) in the post's transaction, and a delete deletes them.
 class _TBaseTableGEMemo : public TzvRecordTable<GEMemoObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, PageId
+  static constexpr int kByMemoUniqueID = 3;
+
   explicit _TBaseTableGEMemo(TzvDatabase* database = nullptr);
   ~_TBaseTableGEMemo() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGEMemoClass); }
@@ -71,8 +75,6 @@ private:
 
 class _TTableGEMemo : public _TBaseTableGEMemo {
 public:
-  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, PageId
-
   using _TBaseTableGEMemo::_TBaseTableGEMemo;
 };
 

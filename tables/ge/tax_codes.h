@@ -102,6 +102,8 @@ protected:
 // "GETAXOLD.DAT", the earlier rates of each VAT code; index 1 is (Number, ValidFromDate).
 class _TTableGETaxOldPercent : public TzvRecordTable<GETaxOldObject> {
 public:
+  static constexpr int kByNumberValidFromDate = 1;
+
   explicit _TTableGETaxOldPercent(TzvDatabase* database = nullptr);
 };
 
