@@ -49,8 +49,6 @@ extern const TzvTableClassInfo k_TTableARCustomerBalanceClass;
 // kinds to none); a dimension level whose dimension is not in use is not kept.
 class _TTableARCustomerBalance : public TzvRecordTable<ARCustomerBalanceObject, TzvOpenItemBalanceTable> {
 public:
-  static constexpr int kByCustomerRecordTypeDim = 2;  // Customer, RecordType, Dim, AccountPeriod
-
   explicit _TTableARCustomerBalance(TzvDatabase* database = nullptr);
 
   TzvField* GetReturnInvoice(int month) { return MonthField("ReturnInvoice", month); }

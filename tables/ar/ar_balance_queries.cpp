@@ -119,7 +119,7 @@ void FixCustomerBalanceTable(TzvDefaultDatabase& db, const std::vector<std::stri
   ledger.Open();
   balance.Open();
   customerTable.SetIndexNumber(_TTableARCustomer::kByNumber);
-  balance.SetIndexNumber(_TTableARCustomerBalance::kByCustomerRecordTypeDim);
+  balance.SetIndexNumber(_TTableARCustomerBalance::kByPartyRecordTypeDim);
   std::set<std::string> listed;
   if (customers.empty()) {
     // An empty file, as the company template has it.
@@ -183,7 +183,7 @@ std::unique_ptr<ARTransValueDictionary> LoadArTransInvoiceList(TzvDefaultDatabas
 uint32_t GetLastInterestDateForCustomer(TzvDefaultDatabase& db, const std::string& theCustomer) {
   _TTableARTrans& t = Ledger(db);
   ARTransObject& o = t.Obj();
-  t.SetIndexNumber(_TTableARTrans::kByCustomerJournalDateOrigin);
+  t.SetIndexNumber(_TTableARTrans::kByPartyJournalDateOrigin);
   t.SetRange({Variant(theCustomer)}, {Variant(theCustomer)});
   RangeGuard guard(t);
   for (t.Last(); !t.Bof(); t.Prior()) {

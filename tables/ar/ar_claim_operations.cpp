@@ -418,7 +418,7 @@ int32_t GetARBSLineCount(TzvDefaultDatabase& db, int32_t headId, bool posted) {
 std::string GetClaimBankNumber(TzvDefaultDatabase& db, int32_t claimNumber) {
   for (int32_t id : {IDTABLEARPOSTEDBANKSYSTEMHEAD, IDTABLEARBANKSYSTEMHEAD}) {
     TzvTable& heads = db.SharedTable(id);
-    heads.SetIndexNumber(3);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
     if (heads.Findkey({Variant(claimNumber)})) return heads.FieldByNameZv("BankNumber")->AsString();
   }
   return "";

@@ -319,7 +319,7 @@ void _TTableARCustomer::InternalDelete() {
     ARCustomerPostDeleteRange(table(5), 1, {Variant(number)});
     // Subscribers of the number that keep contact data of their own stay.
     auto& persons = static_cast<_TTableGePerson&>(table(9));
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     persons.SetRange({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});
     try {
       for (persons.First(); !persons.Eof();) {

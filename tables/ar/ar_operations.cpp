@@ -119,7 +119,7 @@ void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number,
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {
   _TTableARTrans& t = AROperationsLedger(db);
-  t.SetIndexNumber(_TTableARTrans::kByCustomerJournalDateOrigin);
+  t.SetIndexNumber(_TTableARTrans::kByPartyJournalDateOrigin);
   t.FindNearest({Variant(number)}, true);
   if (!t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0) return true;
   // A member's remittances are his transactions too.
@@ -128,7 +128,7 @@ bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& numbe
 
 bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& number) {
   TzvTable& t = db.SharedTable(IDTABLEGEACTIVITYLINK);
-  t.SetIndexNumber(_TTableGeActivityLink::kByActivityLinkTypeLinkNumber);
+  t.SetIndexNumber(kGeActivityLinkByTypeAndNumber);
   return t.Findkey({Variant(1), Variant(number)});
 }
 
@@ -162,7 +162,7 @@ std::string ArCustomerPaymentTerm(TzvDefaultDatabase& db, const std::string& cus
 
 bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
   auto& codes = static_cast<_TTableARLedgerCodes&>(db.SharedTable(&k_TTableARLedgerCodesClass));
-  codes.SetIndexNumber(0);
+  codes.SetIndexNumber(_TTableARLedgerCodes::kByRecordId);
   for (codes.First(); !codes.Eof(); codes.Next())
     if (StringMin(codes.Obj().LedgerAccount->AsString(), account) == 0) return true;
   return false;
@@ -186,7 +186,7 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   auto* ledger = dynamic_cast<_TTableARTrans*>(&transTable);
   bool ignored = false;
   FlagGuard settling(ledger ? ledger->fIsSettling : ignored, true);
-  settleTable.SetIndexNumber(1);
+  settleTable.SetIndexNumber(_TTableBaseSettleTable::kBySettlementId);
   settleTable.SetRange({Variant(settledId)}, {Variant(settledId)});
   int32_t group = 0;
   bool found = false;
@@ -209,7 +209,7 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   TzvField* settleAmount = transTable.FieldByNameZv("SettleAmount");
   TzvField* settleIdField = transTable.FieldByNameZv("SettledId");
   RunInTransaction(settleTable.Database(), [&] {
-    settleTable.SetIndexNumber(2);
+    settleTable.SetIndexNumber(_TTableBaseSettleTable::kByGroupId);
     settleTable.SetRange({Variant(group)}, {Variant(group)});
     try {
       for (settleTable.First(); !settleTable.Eof();) {

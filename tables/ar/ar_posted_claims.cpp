@@ -152,7 +152,7 @@ void _TTableARBankServiceHead::DoOnLookupfields() {
       t->Open();
       fClaimBatches = std::move(t);
     }
-    fClaimBatches->SetIndexNumber(0);
+    fClaimBatches->SetIndexNumber(_TTableARClaimBatch::kByRecordId);
     const bool found = fClaimBatches->Findkey({Variant(o.ClaimBatchID->AsInteger())});
     if (batch && batch->Active())
       batch->SetAsString(found ? fClaimBatches->FieldByNameZv("BatchNumber")->AsString() : "");
@@ -212,7 +212,7 @@ void _TTableARBankServiceHead::InternalDelete() {
 void _TTableARBankServiceHead::InternalDeleteLines() {
   const std::vector<Variant> head{Variant(Obj().RecordId->AsInteger())};
   auto deleteAll = [&](_TTableARBankServiceLine& lines) {
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
     lines.SetRange(head, head);
     for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
   };
@@ -293,7 +293,7 @@ void _TTableARBankServiceLine::DoOnLookupfields() {
     t->Open();
     fEntries = std::move(t);
   }
-  fEntries->SetIndexNumber(0);
+  fEntries->SetIndexNumber(_TTableARTrans::kByRecordId);
   const bool found = fEntries->Findkey({Variant(Obj().ARTransactionRecordId->AsInteger())});
   int32_t number = 0;
   if (found && !TryStrToInt(fEntries->FieldByNameZv("InvoiceNumber")->AsString(), number)) number = 0;
@@ -345,7 +345,7 @@ void _TTableARBankServicePayedClaims::DoOnLookupfields() {
     const int32_t number = o.ClaimNumber->AsInteger();
     const int32_t date = o.ClaimDate->AsInteger();
     TzvTable& heads = *fPostedHeads;
-    heads.SetIndexNumber(6);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
     heads.SetRange({Variant(number), Variant(date)}, {Variant(number), Variant(date)});
     heads.First();
     f->SetAsString(heads.Eof() ? "" : heads.FieldByNameZv("PaymentMode")->AsString());

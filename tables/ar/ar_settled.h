@@ -23,8 +23,6 @@ extern const TzvTableClassInfo k_TTableARSettledClass;
 // GroupId).
 class _TTableARSettled : public _TTableBaseSettleTable {
 public:
-  static constexpr int kBySettlementId = 1;
-
   explicit _TTableARSettled(TzvDatabase* database = nullptr);
 };
 

@@ -185,7 +185,7 @@ void _TTableARTermsOfCollection::Validate(std::vector<std::string>* warningMessa
 uint32_t DueDateFromPaymentTerm(TzvDefaultDatabase& db, const std::string& paymentTerm, uint32_t invoiceDate) {
   if (invoiceDate == 0) return 0;
   auto& terms = static_cast<_TTableARPaymentTerms&>(db.SharedTable(&k_TTableARPaymentTermsClass));
-  terms.SetIndexNumber(1);
+  terms.SetIndexNumber(_TTableARPaymentTerms::kByCode);
   if (!terms.Findkey({Variant(paymentTerm)})) return 0;
   return terms.DueDate(invoiceDate);
 }

@@ -67,9 +67,6 @@ enum class ptStatus { _ptsMainTransaction, _ptsPayerShare, _ptsPayerTransAction,
 // payment plan, and a delete takes the entry's memo rows with it.
 class _TTableARTrans : public TzvRecordTable<ARTransObject, TzvOpenItemLedgerTable> {
 public:
-  static constexpr int kByRecordId = 0;
-  static constexpr int kByOriginHeadIdSequenceNumber = 1;
-  static constexpr int kByCustomerJournalDateOrigin = 2;  // Customer, JournalDate, Origin, HeadId, SequenceNumber
   static constexpr int kByJournalDateCustomerOrigin = 4;  // JournalDate, Customer, Origin, HeadId, SequenceNumber
   static constexpr int kByCustomerInvoiceNumberJournalDate = 13;
   static constexpr int kByCustomerSettledTypeJournalDate = 14;

@@ -17,6 +17,7 @@
 #include "tables/ar/cr_prospect.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/ge_person.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
@@ -104,7 +105,8 @@ void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerFie
 void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t tableId, int32_t recordId) {
   for (int32_t pages : {IDTABLEGEMEMO, IDTABLEGEFILELINKS}) {
     TzvTable& t = db.SharedTable(pages);
-    t.SetIndexNumber(1);
+    t.SetIndexNumber(pages == IDTABLEGEMEMO ? _TBaseTableGEMemo::kByTableIdTableRecordIdMiscId
+                                            : _TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     const std::vector<Variant> key{Variant(IDTABLECRMPROSPECTS), Variant(prospectRecordId)};
     t.SetRange(key, key);
     // Each moved row leaves the range: start again at its first.

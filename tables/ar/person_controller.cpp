@@ -32,7 +32,7 @@ std::unique_ptr<T> OpenOn(TzvDatabase* database) {
 // Finds the row of (type, number) on index 1 and puts it into edit, or inserts a new one.
 TzvDBTransactionType EditOrInsert(_TTableGePerson& persons, int32_t type, const std::string& number,
                                   TDateTime modified, bool& skip) {
-  persons.SetIndexNumber(1);
+  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
   skip = false;
   if (persons.Findkey({Variant(type), Variant(number)})) {
     // A record older than the row would take back what was written to the row since.
@@ -153,9 +153,9 @@ void TPersonController::UpdateGePerson(_TTableARCustomer& customer, _TTableGePer
   try {
     if (!persons.Active()) persons.Open();
     if (!links.Active()) links.Open();
-    links.SetIndexNumber(5);
+    links.SetIndexNumber(_TTableGePersonLink::kByFromPersonTypeFromNumberToPersonType);
     links.SetRange({Variant(kPersonCustomer), Variant(number)});
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     for (links.First(); !links.Eof(); links.Next()) {
       GePersonLinkObject& l = links.Obj();
       if (!persons.Findkey({Variant(l.ToPersonType->AsInteger()), Variant(l.ToNumber->AsString())}))
