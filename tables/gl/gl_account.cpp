@@ -225,9 +225,9 @@ void _TTableGLAccount::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::vector<Variant> key{Variant(Obj().Number->AsString())};
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGLBudgetClass, 1, key);
-    TableDeleteTransactions(db, &k_TTableGLAccountMappingClass, 1, key);
-    TableDeleteTransactions(db, &k_TTableGLDimAccountClass, 2, key);
+    TableDeleteTransactions(db, &k_TTableGLBudgetClass, _TTableGLBudget::kByAccountNumberAccountPeriodBudgetModel, key);
+    TableDeleteTransactions(db, &k_TTableGLAccountMappingClass, _TTableGLAccountMapping::kByZVAccountNumber, key);
+    TableDeleteTransactions(db, &k_TTableGLDimAccountClass, _TTableGLDimAccount::kByAccountNumber, key);
     TzvRecordTable::InternalDelete();
   });
 }

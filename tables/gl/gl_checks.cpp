@@ -47,7 +47,7 @@ bool GLBankAccountHasTransactions(TzvDefaultDatabase& db, int32_t recordId) {
 
 int32_t GLMainBankAccountId(TzvDefaultDatabase& db) {
   auto& t = static_cast<_TTableGLBankAccount&>(db.SharedTable(&k_TTableGLBankAccountClass));
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGLBankAccount::kByRecordId);
   t.CancelRange();
   t.First();
   if (t.Eof()) return 0;

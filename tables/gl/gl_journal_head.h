@@ -74,7 +74,6 @@ extern const TzvTableClassInfo k_TTableGLPostedJournalHeadClass;
 // its database.
 class _TTableGLJournalHead : public TzvRecordTable<GLJournalHeadObject, _BaseHeadTable> {
 public:
-  static constexpr int kByRecordId = 0;
   static constexpr int kByCodeRecordId = 1;
 
   explicit _TTableGLJournalHead(TzvDatabase* database = nullptr);

@@ -306,7 +306,7 @@ GLAccountObject& _TTableGLJournalLine::GetGLAccountObj() {
   GLAccountObject& a = accounts->Obj();
   const std::string account = fObj->Account->AsString();
   if (a.Number->AsString() == account && !account.empty()) return a;
-  accounts->SetIndexNumber(1);
+  accounts->SetIndexNumber(_TTableGLAccount::kByNumber);
   if (!accounts->Findkey({Variant(account)})) accounts->ClearActiveAndReadBuffers();
   return a;
 }
@@ -533,7 +533,7 @@ void _TTableGLJournalLine::ApplyStandardText() {
     fTableGLJournalText = std::move(t);
   }
   TzvTable& texts = *fTableGLJournalText;
-  texts.SetIndexNumber(1);
+  texts.SetIndexNumber(_TTableGLJournalText::kByCode);
   if (!texts.Findkey({Variant(text)})) return;
   auto value = [&](const char* name) { return texts.FieldByNameZv(name)->AsString(); };
   o.Text->Tag = 1;
@@ -647,7 +647,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
   if (active("Dim3Name")) set("Dim3Name", Variant(Dim3Name(db, o.Dim3->AsString())));
   if (o.JournalType->AsInteger() == 8 && fTableGLJournalLineEx) {
     TzvTable& ex = *fTableGLJournalLineEx;
-    ex.SetIndexNumber(0);
+    ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
     if (ex.Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
       for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
         set(name, ex.FieldByNameZv(name)->AsVariant());

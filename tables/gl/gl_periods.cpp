@@ -192,7 +192,7 @@ GeAccountPeriodObject& AccountPeriodObj(TzvDefaultDatabase& db, const std::strin
 bool VoucherExistsInAccountPeriod(TzvDefaultDatabase& db, const std::string& period,
                                   const std::string& voucher) {
   auto& t = static_cast<_TTableGlTGrans&>(db.SharedTable(&k_TTableGlTGransClass));
-  t.SetIndexNumber(5);
+  t.SetIndexNumber(_TTableGlTGrans::kByPeriodIdVoucher);
   t.FindNearest({Variant(PeriodNumber(period)), Variant(voucher)}, true);
   if (t.Eof()) return false;
   GLTransObject& o = t.Obj();

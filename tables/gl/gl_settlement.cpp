@@ -134,7 +134,7 @@ bool TzvSettlement::Write(int32_t aparSettleNumber) {
   const bool receivables = Receivables(type);
   const char* party = receivables ? "Customer" : "Vendor";
   int32_t groupId = 0;
-  trans.SetIndexNumber(0);
+  trans.SetIndexNumber(_TTableARTrans::kByRecordId);
   for (const TzvRecordsToSettleRec& r : TheSettlementList) {
     if (!trans.Findkey({Variant(r.RecordId)})) {
       fExceptionMessage = zvFormatString("Finn ekki hreyfingu með auðkenni %s í fyrirtæki %s",

@@ -304,7 +304,7 @@ TTaxSplit SplitTaxAmount(TzvDefaultDatabase& db, double gross, double percent, d
 double ReturnOldVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t date) {
   auto& old = static_cast<_TTableGETaxOldPercent&>(db.SharedTable(&k_TTableGETaxOldPercentClass));
   const std::string code = tax.Number->AsString();
-  old.SetIndexNumber(1);
+  old.SetIndexNumber(_TTableGETaxOldPercent::kByNumberValidFromDate);
   old.FindNearest({Variant(code), Variant(static_cast<int32_t>(date))}, false);
   // The nearest lower row may belong to the code before, or lie past the date when none is lower.
   if (old.Eof() || old.Bof() || StringMin(old.Obj().Number->AsString(), code) != 0 ||
