@@ -58,8 +58,6 @@ protected:
 // class for the line files: they are opened through this class directly.
 class _TTableAPInterestLine : public TzvRecordTable<APInterestLineObject, _BaseLineTable> {
 public:
-  static constexpr int kByHeadIdSequenceNumber = 0;
-
   explicit _TTableAPInterestLine(TzvDatabase* database = nullptr);
 
 protected:

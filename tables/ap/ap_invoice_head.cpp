@@ -457,11 +457,11 @@ void _TTableAPInvoiceHead::InternalDelete() {
     DeleteGeMemo(db, tableId, recordId, Database());
     // Every link of the head goes, whatever part of it (misc id) it was made for: nothing reaches
     // a link of a deleted head.
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(tableId), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(tableId), Variant(recordId)});
     if (!DetailActive()) {
       TzvTableClass lines =
           tableId == IDTABLEAPPOSTEDINVOICEHEAD ? &k_TTableAPInvoicePostedLineClass : &k_TTableAPInvoiceLineClass;
-      TableDeleteTransactions(db, lines, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _TTableGeLinks links(Database());
     links.Open();

@@ -69,7 +69,6 @@ class GLJournalLineObject;
 // a failed post or delete is undone whole. Used on the thread of its database.
 class _TTableAPInvoiceHead : public TzvRecordTable<APInvoiceHeadObject, _BaseHeadTable> {
 public:
-  static constexpr int kByRecordId = 0;
   static constexpr int kByVendorInvoiceNumber = 1;
 
   explicit _TTableAPInvoiceHead(TzvDatabase* database = nullptr);

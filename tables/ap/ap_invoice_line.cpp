@@ -424,7 +424,7 @@ std::vector<uint32_t> DatesOfLinesSharingTheKey(TzvDatabase* database, int32_t t
   _TTableAPInvoicePostedLine booked(database);
   for (_TTableAPInvoiceLine* t : {&unbooked, static_cast<_TTableAPInvoiceLine*>(&booked)}) {
     t->Open();
-    t->SetIndexNumber(1);
+    t->SetIndexNumber(_TTableAPInvoiceLine::kByInvoiceNumberVendor);
     t->SetRange({Variant(invoice), Variant(vendor)}, {Variant(invoice), Variant(vendor)});
     const bool sameTable = t->TableID() == tableId;
     APInvoiceLineObject& l = t->Obj();
@@ -454,7 +454,7 @@ void _TTableAPInvoiceLine::InternalDelete() {
     const std::vector<uint32_t> others =
         DatesOfLinesSharingTheKey(Database(), TableID(), head, vendor, invoice, sequence);
     if (others.empty()) {
-      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, 2,
+      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, _TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber,
                               {Variant(vendor), Variant(invoice), Variant(sequence)});
     } else if (std::find(others.begin(), others.end(), date) == others.end()) {
       _TTableAPInvoiceLineBreakdown rows(Database());

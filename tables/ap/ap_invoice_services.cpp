@@ -34,7 +34,7 @@ bool UBLUnitRulesApply(TzvDefaultDatabase& db) {
 TzvTable& MessageHeads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEUBLHEAD); }
 
 bool FindMessage(TzvTable& heads, int32_t recordId) {
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   return heads.Findkey({Variant(recordId)});
 }
 

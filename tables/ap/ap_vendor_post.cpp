@@ -101,7 +101,7 @@ void _TTableAPVendor::DoOnLookupfields() {
     // The total rows (record type 0) of every account period; the dimension rows split the same sums.
     auto& balances = static_cast<_TTableAPVendorBalance&>(CreateApBalTable());
     const std::string number = o.Number->AsString();
-    balances.SetIndexNumber(2);
+    balances.SetIndexNumber(_TTableAPVendorBalance::kByPartyRecordTypeDim);
     balances.SetRange({Variant(number), Variant(0)}, {Variant(number), Variant(0)});
     double sum = 0;
     for (balances.First(); !balances.Eof(); balances.Next())
@@ -243,10 +243,10 @@ void _TTableAPVendor::InternalDelete() {
   const int32_t recordId = fObj->RecordId->AsInteger();
   // The memo and the balance rows stay: they are history of the number.
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableAPContactClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableAPContactClass, _TTableAPContact::kByVendorNumber, {Variant(number)});
     if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEAPVENDORS), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(IDTABLEAPVENDORS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }
