@@ -105,6 +105,8 @@ constexpr int32_t kBinListLineByCustomerItem = 4;  // (Customer, ItemReceiver, I
 // right-justified. Deleting a list deletes its lines.
 class _TTableInWhLocationHead : public TzvRecordTable<INWHLocationHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByCustomerItemReceiver = 2;
+
   explicit _TTableInWhLocationHead(TzvDatabase* database = nullptr);
 
 protected:

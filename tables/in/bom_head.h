@@ -61,7 +61,6 @@ class TzvField;
 // through the engine's validation messages (error 10033, or collected with a validation display).
 class _TTableInBOMHead : public TzvRecordTable<InBOMHeadObject, _BaseHeadTable> {
 public:
-  static constexpr int kByRecordId = 0;
   static constexpr int kByNumber = 1;
   static constexpr int kByItemCode = 2;
 

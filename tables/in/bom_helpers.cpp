@@ -18,6 +18,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
@@ -111,7 +112,7 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
   const int savedIndex = lines.IndexNumber();
   uint32_t highest = 0;
   try {
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(headId)});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
       const std::vector<uint8_t> bytes = filler->ReadBytes();

@@ -53,8 +53,6 @@ constexpr int32_t kInBOMLineMemoPageId = 100;
 // validation display). Used on the thread of its database.
 class _TTableInBOMLine : public TzvRecordTable<InBOMLineObject, _BaseLineTable> {
 public:
-  static constexpr int kByHeadIdSequenceNumber = 0;
-
   explicit _TTableInBOMLine(TzvDatabase* database = nullptr);
   ~_TTableInBOMLine() override;
 

@@ -16,6 +16,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 
 namespace zv {
@@ -290,12 +291,12 @@ double CreateExtraFeeBOMFabricateItemsInTrans(TzvDefaultDatabase& db, int32_t or
                                               int32_t fSequenceNumber, const std::string& extraFeeItemCode) {
   if (extraFeeItemCode.empty()) return 0;
   TzvTable& source = *db.ReturnTable(&k_TTableINTransClass);
-  source.SetIndexNumber(0);
+  source.SetIndexNumber(_TTableINTrans::kByRecordId);
   if (!source.Findkey({Variant(originalINTransRecordId)})) return 0;
   if (ExactlyZero(Float(source, "Quantity"))) return 0;
 
   TzvTable& items = ExtraFeesItems(db);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(extraFeeItemCode)}))
     RaiseOnFeeItemField(db, zvFormatString("Vörunúmer \"%s\" fyrir vörugjald finnst ekki í birgðaskrá",
                                            {extraFeeItemCode}, 3018362));

@@ -25,6 +25,7 @@ class _TTableInBarCode;
 // database.
 class _TTableINItems : public TzvRecordTable<InItemObject>, public TzvTypedValueMap {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByItemCode = 1;
   static constexpr int kByAliasItemCode = 8;
   static constexpr int kByVariation = 12;

@@ -11,6 +11,7 @@
 #include "facade/default_database.h"
 #include "tables/ar/ar_operations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
@@ -204,7 +205,7 @@ void _TTableINTrans::DoOnLookupfields() {
     if (origin == kINTransOriginSalesInvoice || origin == kINTransOriginProjectInvoice) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_BaseHeadTable::kByRecordId);
       if (heads.Findkey({Variant(o.HeadId->AsInteger())}))
         paid = ARTransactionFullySettled(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger(), false);
     }

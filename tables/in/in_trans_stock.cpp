@@ -97,7 +97,7 @@ void _TTableINTrans::PostStock() {
 InItemObject* _TTableINTrans::ItemOf(const std::string& itemCode) {
   InItemObject& item = fItems->Obj();
   if (!item.ItemCode->AsString().empty() && StringMin(item.ItemCode->AsString(), itemCode) == 0) return &item;
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   return fItems->Findkey({Variant(itemCode)}) ? &item : nullptr;
 }
 
@@ -130,11 +130,11 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {row.ItemCode}, 3018348), o.ItemCode);
   InItemObject& item = *found;
   if (!KeepsStock(item.ItemClass->AsInteger())) return;
-  fWarehouses->SetIndexNumber(1);
+  fWarehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   if (!fWarehouses->Findkey({Variant(row.Warehouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {row.Warehouse}, 3018349), o.Warehouse);
   InItemWarehouseObject& stock = fItemWarehouse->Obj();
-  fItemWarehouse->SetIndexNumber(1);
+  fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (!fItemWarehouse->Findkey({Variant(row.ItemCode), Variant(row.Warehouse), Variant(row.SubGroups[0]),
                                 Variant(row.SubGroups[1]), Variant(row.SubGroups[2]), Variant(row.SubGroups[3])}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {row.ItemCode, row.Warehouse},
@@ -229,10 +229,10 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {theItemCode}, 3018354), o.ItemCode);
   InItemObject* item = ItemOf(theItemCode);
   if (item == nullptr || !KeepsStock(item->ItemClass->AsInteger())) return;
-  fWarehouses->SetIndexNumber(1);
+  fWarehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   if (!fWarehouses->Findkey({Variant(theWareHouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {theWareHouse}, 3018355), o.Warehouse);
-  fItemWarehouse->SetIndexNumber(1);
+  fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (!fItemWarehouse->Findkey({Variant(theItemCode), Variant(theWareHouse)}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {theItemCode, theWareHouse}, 3018356),
           o.ItemCode);

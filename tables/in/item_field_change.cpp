@@ -218,7 +218,7 @@ bool _TTableINItems::Findkey(const std::vector<Variant>& keyValues) {
   if ((!fLookupInBarcode && ControlsDisabled()) || !fBarcodes || fInBarcodeLookup) return false;
   TFlagScope underWay(fInBarcodeLookup, true);
   TzvTable& barcodes = *fBarcodes;
-  barcodes.SetIndexNumber(2);
+  barcodes.SetIndexNumber(_TTableInBarCode::kByBarCode);
   if (!barcodes.Findkey(keyValues)) return false;
   return TzvRecordTable::Findkey({Variant(barcodes.FieldByNameZv("ItemCode")->AsString())});
 }

@@ -13,6 +13,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
@@ -44,7 +45,7 @@ double SalesVatOfCurrentItem(TzvDefaultDatabase& db) {
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& items = ItemQueriesItems(db);
   if (!itemCode.empty()) {
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(itemCode)})) return 0;
   }
   return SalesVatOfCurrentItem(db);
@@ -53,7 +54,7 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCo
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId) {
   TzvTable& items = ItemQueriesItems(db);
   if (itemRecordId != 0) {
-    items.SetIndexNumber(0);
+    items.SetIndexNumber(_TTableINItems::kByRecordId);
     if (!items.Findkey({Variant(itemRecordId)})) return 0;
   }
   return SalesVatOfCurrentItem(db);

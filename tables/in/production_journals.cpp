@@ -15,6 +15,8 @@
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "engine/table_utils.h"
@@ -95,7 +97,7 @@ void _TTableInBOMJournalHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, 0, {Variant(headId)});
+    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber, {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -184,7 +186,7 @@ bool _TTableInBOMJournalLine::FindBill(const std::string& number) {
   if (!fBills) throw Exception("_TTableInBOMJournalLine.GetInBOMHeadObj: the table is not open");
   if (number.empty()) return false;
   if (!fBills->IsEmpty() && !fBills->Eof() && fBills->FieldByNameZv("Number")->AsString() == number) return true;
-  fBills->SetIndexNumber(1);
+  fBills->SetIndexNumber(_TTableInBOMHead::kByNumber);
   return fBills->Findkey({Variant(number)});
 }
 
@@ -221,7 +223,7 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     double produced = 0;
     if (fabrication != 0) {
       if (!fTrans) CreateOpenTable(Database(), fTrans, IDTABLEINTRANSACTIONS);
-      fTrans->SetIndexNumber(1);
+      fTrans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
       if (fTrans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication), Variant(0)}))
         produced = fTrans->FieldByNameZv("Quantity")->AsFloat();
     }
@@ -235,9 +237,9 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     double packedLitres = 0;
     if (!fFinals) CreateOpenTable(Database(), fFinals, IDTABLEINBOMJOURNALLINEFINALPRODUCT);
     if (!fItems) CreateOpenTable(Database(), fItems, IDTABLEINITEMS);
-    fFinals->SetIndexNumber(0);
+    fFinals->SetIndexNumber(_TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber);
     fFinals->SetRange({Variant(o.LineId->AsInteger())});
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     for (fFinals->First(); !fFinals->Eof(); fFinals->Next()) {
       const double produced = fFinals->FieldByNameZv("ProducedQuantity")->AsFloat();
       allComplete = allComplete && produced >= fFinals->FieldByNameZv("Quantity")->AsFloat();
@@ -438,7 +440,7 @@ void _TTableInBOMJournalLine::DeleteUnpostedFabricationRows(int32_t fabrication)
   rows.Open();
   std::unique_ptr<TzvTable> trans;
   CreateOpenTable(Database(), trans, IDTABLEINTRANSACTIONS);
-  trans->SetIndexNumber(1);
+  trans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   rows.SetIndexNumber(_TTableInBOMFabricateItems::kByFabricationNumberSequenceNumber);
   rows.SetRange({Variant(fabrication)});
   for (rows.First(); !rows.Eof();) {
@@ -459,7 +461,7 @@ void _TTableInBOMJournalLine::InternalDelete() {
   const int32_t fabrication = Obj().FabricationNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     if (fabrication != 0) DeleteUnpostedFabricationRows(fabrication);
-    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass, 0, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass, _TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
     DeleteGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
   });
@@ -509,7 +511,7 @@ void _TTableInBOMJournalLineFinalProduct::DoOnLookupfields() {
   };
   const std::string item = o.ItemCode->AsString();
   if (!fItems) throw Exception("_TTableInBOMJournalLineFinalProduct: items asked for before the table is open");
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   const bool found = !item.empty() && fItems->Findkey({Variant(item)});
   auto text = [&](const char* field) { return found ? fItems->FieldByNameZv(field)->AsString() : std::string(); };
   if (TzvField* f = active("ItemDescription")) f->SetAsString(text("Description"));

@@ -96,6 +96,7 @@ protected:
 // nothing used either), its final products and its memos.
 class _TTableInBOMJournalLine : public TzvRecordTable<InBOMJournalLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByBOMNumber = 2;
   static constexpr int kByLineId = 1;
 
   explicit _TTableInBOMJournalLine(TzvDatabase* database = nullptr);

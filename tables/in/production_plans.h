@@ -92,7 +92,6 @@ extern const TzvTableClassInfo k_TTableINProductionPlanFinalProductClass;
 // EzvDatabaseError 10033 (or collects, with a validation display).
 class _TTableINProductionPlanHead : public TzvRecordTable<INProductionPlanHeadObject, _BaseHeadTable> {
 public:
-  static constexpr int kByRecordId = 0;
   static constexpr int kByProductionPlan = 1;
 
   explicit _TTableINProductionPlanHead(TzvDatabase* database = nullptr);
@@ -129,6 +128,8 @@ private:
 // The sales a plan line was built from: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode.
 class _TTableINProductionPlanSalesLine : public TzvRecordTable<INProductionPlanSalesLineObject> {
 public:
+  static constexpr int kByLineIdSequenceNumber = 0;
+
   explicit _TTableINProductionPlanSalesLine(TzvDatabase* database = nullptr);
   ~_TTableINProductionPlanSalesLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;

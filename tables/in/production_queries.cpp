@@ -12,6 +12,9 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/bom_line.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/production_journals.h"
 #include "tables/in/production_plans.h"
@@ -105,12 +108,12 @@ bool InBomJournalExists(TzvDefaultDatabase& db, const std::string& itemCode, int
   if (itemClass != kBillOfMaterials) return false;
   std::unique_ptr<TzvTable> bills;
   CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
-  bills->SetIndexNumber(2);
+  bills->SetIndexNumber(_TTableInBOMHead::kByItemCode);
   if (!bills->Findkey({Variant(itemCode)})) return false;
   const std::string number = F(*bills, "Number").AsString();
   std::unique_ptr<TzvTable> lines;
   CreateOpenTable(&db, lines, IDTABLEINBOMJOURNALLINE);
-  lines->SetIndexNumber(2);
+  lines->SetIndexNumber(_TTableInBOMJournalLine::kByBOMNumber);
   lines->FindNearest({Variant(number)}, true);
   return !lines->Eof() && F(*lines, "BOMNumber").AsString() == number;
 }
@@ -119,20 +122,20 @@ double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCod
   // Tables of its own: the item card asks while its caller may be walking the shared ones.
   std::unique_ptr<TzvTable> items, bills, lines;
   CreateOpenTable(&db, items, IDTABLEINITEMS);
-  items->SetIndexNumber(1);
+  items->SetIndexNumber(_TTableINItems::kByItemCode);
   if (itemCode.empty() || !items->Findkey({Variant(itemCode)})) return 0;
   if (F(*items, "ItemClass").AsInteger() == 0) {
     const TzvInventOnHand s = InVentOnHand(db, itemCode, warehouse);
     return s.InventOnHand - s.InBackorders + s.InPurchaseOrder;
   }
   CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
-  bills->SetIndexNumber(2);
+  bills->SetIndexNumber(_TTableInBOMHead::kByItemCode);
   if (!bills->Findkey({Variant(itemCode)})) return 0;
   const double amountProduced = F(*bills, "AmountProduced").AsFloat();
   constexpr double kNone = 2147483647;
   double minOnHand = kNone;
   CreateOpenTable(&db, lines, IDTABLEINBOMLINE);
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines->SetRange({Variant(F(*bills, "RecordId").AsInteger())});
   for (lines->First(); !lines->Eof() && minOnHand >= 0; lines->Next()) {
     const std::string component = F(*lines, "ItemCode").AsString();

@@ -89,7 +89,7 @@ InItemVendorObject* GetLastVendorObj(TzvDefaultDatabase& db, const std::string& 
   const std::string vendor = GetLastVendorPurchasedBy(db, itemCode);
   if (vendor.empty()) return nullptr;
   TzvTable& rows = ItemVendors(db);
-  rows.SetIndexNumber(2);
+  rows.SetIndexNumber(_TTableInItemVendor::kByVendorItemCode);
   if (!rows.Findkey({Variant(vendor), Variant(itemCode)})) return nullptr;
   return &static_cast<_TTableInItemVendor&>(rows).Obj();
 }
@@ -111,7 +111,7 @@ std::string PrimarySupplier(TzvDefaultDatabase& db, const std::string& itemCode,
     if (!primary.empty() && VendorExists(db, primary, false)) return Rjust(primary, 12);
   }
   TzvTable& rows = ItemVendors(db);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   RangeGuard guard{rows};
   rows.SetRange({Variant(itemCode)});
   std::string latest;

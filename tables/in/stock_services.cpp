@@ -23,6 +23,7 @@
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
@@ -75,9 +76,9 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
   std::unique_ptr<TzvTable> stockTrans, variationTrans;
   std::unique_ptr<TFieldsBaseObject> variationTransObj;
 
-  itemWarehouse->SetIndexNumber(1);
+  itemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   itemWarehouse->SetRange(ItemKey(itemCode, warehouse));
-  variationStock->SetIndexNumber(1);
+  variationStock->SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   for (itemWarehouse->First(); !itemWarehouse->Eof(); itemWarehouse->Next()) {
     variationStock->SetRange({Variant(row.RecordId->AsInteger())});
     for (variationStock->First(); !variationStock->Eof(); variationStock->Next()) {
@@ -90,8 +91,8 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
       CreateOpenTable(&db, stockTrans, IDTABLEINTRANSACTIONS);
       CreateOpenTable(&db, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
                       [] { return std::make_unique<INVariationTransObject>(); });
-      stockTrans->SetIndexNumber(4);
-      variationTrans->SetIndexNumber(1);
+      stockTrans->SetIndexNumber(_TTableINTrans::kByItemCodeWarehouseJournalDate);
+      variationTrans->SetIndexNumber(_TTableINVariationTrans::kByMasterTableIdMasterTableRecIdMasterTableLineId);
     }
     auto& trans = static_cast<INVariationTransObject&>(*variationTransObj);
     TzvField& transId = Field(*stockTrans, "RecordId");
@@ -116,7 +117,7 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
 
 void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
                          int32_t linkToLineId) {
-  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, 5,
+  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId,
                           {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
@@ -330,9 +331,9 @@ bool INVariationTextHasTransAction(TzvDefaultDatabase& db, const std::string& co
   std::unique_ptr<TzvTable> moves;
   std::unique_ptr<TFieldsBaseObject> obj;
   CreateOpenTable(&db, moves, IDTABLEINVARIATIONITEMTRANS, obj, [] { return std::make_unique<INVariationTransObject>(); });
-  moves->SetIndexNumber(4);
+  moves->SetIndexNumber(_TTableINVariationTrans::kBySubGroup1);
   if (moves->Findkey({Variant(code)})) return true;
-  moves->SetIndexNumber(5);
+  moves->SetIndexNumber(_TTableINVariationTrans::kBySubGroup2);
   return moves->Findkey({Variant(code)});
 }
 
@@ -518,7 +519,7 @@ double FindInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, uin
 double InventOnHandForHandcomputers(TzvDefaultDatabase& db, const std::string& itemCode) {
   std::unique_ptr<TzvTable> warehouses;
   CreateOpenTable(&db, warehouses, IDTABLEINWAREHOUSE);
-  warehouses->SetIndexNumber(1);
+  warehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   double sum = 0;
   for (warehouses->First(); !warehouses->Eof(); warehouses->Next())
     if (!Field(*warehouses, "DisableInHandComputers").AsBoolean())

@@ -12,6 +12,8 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 
 namespace zv {
@@ -105,9 +107,9 @@ bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads,
   if (!heads || !heads->Active()) CreateOpenTable(Database(), heads, headTable);
   if (!lines || !lines->Active()) CreateOpenTable(Database(), lines, lineTable);
   const int32_t headId = Obj().MasterTableRecId->AsInteger();
-  heads->SetIndexNumber(0);
+  heads->SetIndexNumber(_BaseHeadTable::kByRecordId);
   if (!heads->Findkey({Variant(headId)})) return false;
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
   lines->SetRange({Variant(headId)});
   const int32_t wanted = Obj().MasterTableLineId->AsInteger();
   for (lines->First(); !lines->Eof(); lines->Next())
@@ -119,7 +121,7 @@ bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads,
 void _TTableINVariationTrans::FillFromStockTransaction() {
   if (!fLookupStock || !fLookupStock->Active()) CreateOpenTable(Database(), fLookupStock, IDTABLEINTRANSACTIONS);
   TzvTable& t = *fLookupStock;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableINTrans::kByRecordId);
   if (!t.Findkey({Variant(Obj().MasterTableRecId->AsInteger())})) return;
   auto text = [&](const char* to, const char* from) { Lookup(to)->SetAsString(t.FieldByNameZv(from)->AsString()); };
   auto amount = [&](const char* to, const char* from) { Lookup(to)->SetAsFloat(t.FieldByNameZv(from)->AsFloat()); };

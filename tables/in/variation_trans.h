@@ -36,6 +36,10 @@ public:
 // document until those tables exist. One thread.
 class _TTableINVariationTrans : public TzvRecordTable<INVariationTransObject> {
 public:
+  static constexpr int kByMasterTableIdMasterTableRecIdMasterTableLineId = 1;
+  static constexpr int kBySubGroup1 = 4;
+  static constexpr int kBySubGroup2 = 5;
+
   explicit _TTableINVariationTrans(TzvDatabase* database = nullptr);
   ~_TTableINVariationTrans() override;
 
