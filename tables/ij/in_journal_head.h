@@ -66,8 +66,6 @@ enum TInJournalKind : int32_t {
 // every transaction is rolled back on error. Used on the thread of its database.
 class _TTableInJournalHead : public TzvRecordTable<InJournalHeadObject, _BaseHeadTable> {
 public:
-  static constexpr int kByRecordId = 0;
-
   explicit _TTableInJournalHead(TzvDatabase* database = nullptr);
   ~_TTableInJournalHead() override;
 
