@@ -267,17 +267,17 @@ void _TTableARTrans::LookupSalesDocument() {
   bool found = false;
   const int32_t origin = o.Origin->AsInteger();
   if (origin == 3 || origin == 11) {
-    heads.SetIndexNumber(1);
+    heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
     found = heads.Findkey({Variant(0), Variant(customer), Variant(SOARTransIntOf(o.InvoiceNumber->AsString()))});
   } else if (origin == 0) {
     int32_t reference = 0;
     if (TryStrToInt(_BOff_(o.Reference->AsString()), reference)) {
       const int32_t kindOfReference = db.GetGeCtrlNumber(kSettingBssReferenceType);
       if (kindOfReference == 1) {
-        heads.SetIndexNumber(1);
+        heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
         found = heads.Findkey({Variant(0), Variant(customer), Variant(reference)});
       } else if (kindOfReference == 2) {
-        heads.SetIndexNumber(9);
+        heads.SetIndexNumber(_TTableSoHead::kBySalesTypeReferenceInvoiceDate);
         const std::string ref = o.Reference->AsString();
         heads.SetRange({Variant(0), Variant(ref)},
                        {Variant(0), Variant(ref), Variant(static_cast<int32_t>(o.JournalDate->AsDate()))});
@@ -325,7 +325,7 @@ void _TTableARTrans::LookupSalesDocument() {
       fPostedLine = std::move(line);
     }
     TzvTable& lines = *fPostedLine;
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
     lines.FindNearest({Variant(headId)}, true);
     if (!lines.Eof() && lines.FieldByNameZv("HeadId")->AsInteger() == headId)
       f.SetAsString(lines.FieldByNameZv("ItemDescription")->AsString());

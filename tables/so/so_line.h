@@ -168,8 +168,6 @@ extern const TzvTableClassInfo k_TTableSoLineClass;
 // database.
 class _TTableSoLine : public _BaseLineTable {
 public:
-  static constexpr int kByHeadIdSequenceNumber = 0;
-
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;
 

@@ -17,6 +17,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/so/so_head.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_queries.h"
@@ -67,7 +68,7 @@ void ForEachPayment(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool posted
 TzvTable& FindHeadOrRaise(TzvDefaultDatabase& db, int32_t recordId, bool posted, int32_t postedText,
                           int32_t openText) {
   TzvTable& head = Heads(db, posted);
-  head.SetIndexNumber(0);
+  head.SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!head.Findkey({Variant(recordId)}))
     throw Exception(posted ? zvFormatString("Finn ekki uppfærðan sölureikning með auðkennið %s",
                                             {std::to_string(recordId)}, postedText)
