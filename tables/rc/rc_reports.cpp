@@ -75,7 +75,7 @@ void ForEachLine(TzvDatabase* db, int32_t headId, F&& each) {
   TzvTable lines(db);
   lines.UseLayout(kGeReDMLineLayout);
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     each(lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat());
@@ -292,7 +292,7 @@ void _TTableGeReDMHead::InternalPost() {
 
 void _TTableGeReDMHead::InternalDeleteLines() {
   if (DetailActive()) return;
-  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass, 0,
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass, _TTableGeReDMLine::kByHeadIdSequenceNumber,
                           {Variant(Obj().RecordId->AsInteger())}, this);
 }
 

@@ -208,8 +208,6 @@ protected:
 // shows the barcode's description, or "-- Ekki á skrá --" for one not registered.
 class _TTableGeReDMLine : public TzvRecordTable<GeReDMLineObject, _BaseLineTable> {
 public:
-  static constexpr int kByHeadIdSequenceNumber = 0;
-
   explicit _TTableGeReDMLine(TzvDatabase* database = nullptr);
   ~_TTableGeReDMLine() override;
 
