@@ -123,6 +123,8 @@ constexpr int kPrDeductionByEmployeePayRun = 9;
 // a date not past, an amount above 0 and a whole bank account with its owner.
 class _TTablePrDeduction : public TzvRecordTable<PRDeductionObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTablePrDeduction(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

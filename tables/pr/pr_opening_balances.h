@@ -131,12 +131,16 @@ protected:
 
 class _TTablePrOpeningSaldoLine : public TzvRecordTable<PrOpeningSaldoLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrOpeningSaldoLine(TzvDatabase* database = nullptr);
 };
 
 // The social-security tax base of each month of a year; one row a year.
 class _TTablePrOpeningSaldoTrgjald : public TzvRecordTable<PrOpeningSaldoTrgjaldObject> {
 public:
+  static constexpr int kByYear = 1;
+
   explicit _TTablePrOpeningSaldoTrgjald(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   // The month's base; 0 for a month outside 1 to 12.
@@ -149,6 +153,8 @@ protected:
 // An employee's opening leave balance; one row an employee.
 class _TTablePrOpeningSaldoLeave : public TzvRecordTable<PrOpeningSaldoLeaveObject> {
 public:
+  static constexpr int kByEmployee = 1;
+
   explicit _TTablePrOpeningSaldoLeave(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
@@ -163,6 +169,8 @@ protected:
 // An employee's other opening totals of a year; one row an employee and year.
 class _TTablePrOpeningSaldoOther : public TzvRecordTable<PrOpeningSaldoOtherObject> {
 public:
+  static constexpr int kByEmployeeYear = 1;
+
   explicit _TTablePrOpeningSaldoOther(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
