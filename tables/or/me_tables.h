@@ -107,6 +107,8 @@ public:
 // Remittance returns received as XML: index 1 (Employer, Period).
 class _TTableIDBXMLHead : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableIDBXMLHead(TzvDatabase* database = nullptr);
 };
 

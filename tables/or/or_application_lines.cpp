@@ -106,7 +106,7 @@ void Link(Lines& lines, _TTableORApplicationHead*& current, TzvTable::TzvTableEv
   head->InternalAfterScroll = [&lines, head, &kept](TzvTable& t) {
     if (lines.Active()) {
       const int32_t id = head->Obj().RecordId->AsInteger();
-      lines.SetIndexNumber(0);
+      lines.SetIndexNumber(Lines::kByHeadIdSequenceNumber);
       lines.SetRange({Variant(id)}, {Variant(id)});
       lines.First();
     }

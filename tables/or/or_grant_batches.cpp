@@ -18,6 +18,7 @@
 #include "tables/ge/crm_person.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "tables/or/or_head_from_line.h"
@@ -258,9 +259,9 @@ void _TTableORGrantPaymentLine::DoOnLookupfields() {
   }
   TzvTable& appLines = *fTableORApplicationLine;
   TzvTable& apps = *fTableORApplicationHead;
-  appLines.SetIndexNumber(1);
+  appLines.SetIndexNumber(_TTableORApplicationLine::kByLineId);
   if (!appLines.Findkey({Variant(o.ApplicationLineId->AsInteger())})) return;
-  apps.SetIndexNumber(0);
+  apps.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
   if (!apps.Findkey({Variant(appLines.FieldByNameZv("HeadId")->AsInteger())})) return;
   if (period != nullptr) {
     const int32_t linePeriod = appLines.FieldByNameZv("Taxperiod")->AsInteger();

@@ -128,6 +128,8 @@ private:
 // line takes LinkToHeadId as its rule and looks the rule up.
 class _TTableORGrantRuleAccumulatedRight : public TzvRecordTable<ORGrantRuleAccumulatedRightObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableORGrantRuleAccumulatedRight(TzvDatabase* database = nullptr);
   ~_TTableORGrantRuleAccumulatedRight() override;
   int32_t LinkToHeadId = 0;

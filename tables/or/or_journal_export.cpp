@@ -200,7 +200,7 @@ bool TOrJournalUtils::ORJournalExists(std::string& errorText, const std::string&
   Database();
   const int32_t periodStart = GetORJournalDateFrom(period);
   if (checkJournalLines) {
-    fTableORJournalHead->SetIndexNumber(0);
+    fTableORJournalHead->SetIndexNumber(_TTableORJournalHead::kByRecordId);
     fTableORJournalHead->Findkey({Variant(currentRecordId)});
   }
   // The BatchId of the first head of the employer, union and period start (any workplace) with

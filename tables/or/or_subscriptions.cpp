@@ -24,6 +24,7 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
 #include "tables/so/so_shared_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -375,7 +376,7 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
       }
     lines.CancelRange();
     if (headId != 0) {
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_TTableSoHead::kByRecordId);
       if (heads.Findkey({Variant(headId)})) return &heads;
     }
   }

@@ -293,7 +293,7 @@ namespace {
 bool SeekXmlHead(TzvDefaultDatabase& db, int32_t originRecordId, TzvTable*& head) {
   head = &db.SharedTable(&k_TTableIDBXMLHeadClass);
   if (head->Active() && !head->Eof() && head->FieldByNameZv("RecordId")->AsInteger() == originRecordId) return true;
-  head->SetIndexNumber(0);
+  head->SetIndexNumber(_TTableIDBXMLHead::kByRecordId);
   return head->Findkey({Variant(originRecordId)});
 }
 

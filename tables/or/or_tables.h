@@ -145,6 +145,7 @@ extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 // company with setting 24756), a new open journal names the company's own union.
 class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
   static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
@@ -320,8 +321,6 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember
 // paid on to the union, and the posted journal that reverses it.
 class _TTableORPostedJournalHead : public TzvPostedTable<_TTableORJournalHead, ORPostedJournalHeadObject> {
 public:
-  static constexpr int kByRecordId = 0;
-
   explicit _TTableORPostedJournalHead(TzvDatabase* database = nullptr);
   ~_TTableORPostedJournalHead() override;
   // Whether a ledger row of the journal was found; settle and claim status start at -1.
