@@ -394,7 +394,7 @@ void _TTableORMember::DeletePayerTransactions(const std::string& number) {
     // those he pays for in turn, so two members paying for each other end the round.
     fTableORMemberExtra = std::make_unique<_TTableORMember>(Database());
     fTableORMemberExtra->Open();
-    fTableORMemberExtra->SetIndexNumber(1);
+    fTableORMemberExtra->SetIndexNumber(_TTableARCustomer::kByNumber);
   }
   _TTableORMember& other = *fTableORMemberExtra;
   // A member is listed once per fee: the second time he is already blocked.
@@ -546,7 +546,7 @@ void UnblockMemberFromJournal(TzvDefaultDatabase& db, const std::string& number)
   _TTableORMember members(&db);
   members.BlockChangeDesc = zvFormatString("Uppfærsla skilagreina", {}, 3027040);
   members.Open();
-  members.SetIndexNumber(1);
+  members.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!members.Findkey({Variant(number)}) || !members.Obj().Blocked->AsBoolean()) return;
   members.Edit();
   members.Obj().Blocked->SetAsBoolean(false);
