@@ -86,7 +86,7 @@ void OnDatabase(TzvDefaultDatabase& yourDatabase, F&& work) {
 
 void EMBookDeleteLinks(TzvDefaultDatabase& db, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMBookingControlClass, 1, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMBookingControlClass, _TTableEMBookingControl::kByEventBookingRecordId, {Variant(bookingRecordId)});
   });
   EMBookDeleteParticipants(db, bookingRecordId, yourDatabase);
   EMBookDeletePrices(db, bookingRecordId, yourDatabase);
@@ -95,20 +95,20 @@ void EMBookDeleteLinks(TzvDefaultDatabase& db, int32_t bookingRecordId, TzvDefau
 
 void EMBookDeleteParticipants(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMParticipantsClass, 1, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMParticipantsClass, kEMParticipantsByBooking, {Variant(bookingRecordId)});
   });
 }
 
 void EMBookDeletePrices(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMPriceClass, 2, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMPriceClass, _TTableEMPrice::kByEventBookingRecordIdPriceId, {Variant(bookingRecordId)});
   });
 }
 
 void EMBookDeleteGeActionLoggs(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   // Every action-log row of the booking goes, whatever its date.
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableGeActionLoggClass, 1, {Variant(2), Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableGeActionLoggClass, _TTableGeActionLogg::kByLinkTypeLinkIdActionDate, {Variant(2), Variant(bookingRecordId)});
   });
 }
 

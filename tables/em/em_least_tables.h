@@ -25,6 +25,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
 constexpr int kEMHotelroomUsageByBooking = 1;
 class _TTableEMHotelroomUsage : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomUsage(TzvDatabase* database = nullptr);
 };
 
@@ -99,6 +101,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
+  static constexpr int kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+
   explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
 
   bool DeleteResourceBookingPrices = true;
@@ -286,6 +290,8 @@ extern const TzvTableClassInfo k_TTableEMResourceBookingPricesClass;
 // Price lines of resource bookings: index 1 (ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo), 2 BookingNumber.
 class _TTableEMResourceBookingPrices : public TzvTable {
 public:
+  static constexpr int kByResourceBookingRecIDSubResourceBookingRecIDDateFrom = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
+
   explicit _TTableEMResourceBookingPrices(TzvDatabase* database = nullptr);
 };
 

@@ -23,8 +23,6 @@ constexpr int kEMInvoicesByBooking = 1;  // BookingNumber
 // Register invoice heads: index 0 RecordId, 1 BookingNumber.
 class _TTableEMInvoices : public _BaseHeadTable {
 public:
-  static constexpr int kByRecordId = 0;
-
   explicit _TTableEMInvoices(TzvDatabase* database = nullptr);
   ~_TTableEMInvoices() override;
 
