@@ -51,7 +51,7 @@ constexpr size_t kSummedCount = std::size(kSummed);
 // (the shared head table then stands on nothing of it).
 bool SumJournalLines(TzvDefaultDatabase& db, int32_t journalId, double (&sums)[kSummedCount]) {
   TzvTable& heads = db.SharedTable(&k_TTablePjJournalHeadClass);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTablePjJournalHead::kByRecordId);
   if (!heads.Findkey({Variant(journalId)})) return false;
   TzvTable& lines = db.SharedTable(&k_TTablePjJournalLineClass);
   TzvTableState state(lines);
@@ -223,7 +223,7 @@ void _TTablePjJournalHead::InternalDelete() {
   RunInTransaction(Database(), [&] {
     if (!DetailActive()) {
       TzvTableClass lineClass = IsPostedTable ? &k_TTablePjPostedJournalLineClass : &k_TTablePjJournalLineClass;
-      TableDeleteTransactions(db, lineClass, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lineClass, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _BaseHeadTable::InternalDelete();
   });
