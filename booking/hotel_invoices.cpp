@@ -183,7 +183,7 @@ std::unique_ptr<TInvoiceLines> TEMInvoiceServiceTableImpl::GetHotelBookingInvoic
   stays.Open();
   stays.SetIndexNumber(kStaysByRoomChain);
   earlier.Open();
-  earlier.SetIndexNumber(0);
+  earlier.SetIndexNumber(_TTableEMHotelroomUsage::kByRecordId);
 
   std::vector<std::string> done, toDo;
   auto isDone = [&](const std::string& room) {
