@@ -100,7 +100,8 @@ void _TTableARCollection::InternalDelete() {
   TzvTableClass lines = IsPostedTable ? &k_TTableARPostedCollectionLineClass : &k_TTableARCollectionLineClass;
   RunInTransaction(Database(), [&] {
     // A linked line table is emptied by the base's own delete.
-    if (!DetailActive()) TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
+    if (!DetailActive())
+      TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     TzvRecordTable::InternalDelete();
   });
 }
