@@ -457,7 +457,8 @@ void _TTableAPInvoiceHead::InternalDelete() {
     DeleteGeMemo(db, tableId, recordId, Database());
     // Every link of the head goes, whatever part of it (misc id) it was made for: nothing reaches
     // a link of a deleted head.
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(tableId), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(tableId), Variant(recordId)});
     if (!DetailActive()) {
       TzvTableClass lines =
           tableId == IDTABLEAPPOSTEDINVOICEHEAD ? &k_TTableAPInvoicePostedLineClass : &k_TTableAPInvoiceLineClass;

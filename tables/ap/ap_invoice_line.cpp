@@ -454,7 +454,8 @@ void _TTableAPInvoiceLine::InternalDelete() {
     const std::vector<uint32_t> others =
         DatesOfLinesSharingTheKey(Database(), TableID(), head, vendor, invoice, sequence);
     if (others.empty()) {
-      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, _TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber,
+      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass,
+                              _TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber,
                               {Variant(vendor), Variant(invoice), Variant(sequence)});
     } else if (std::find(others.begin(), others.end(), date) == others.end()) {
       _TTableAPInvoiceLineBreakdown rows(Database());

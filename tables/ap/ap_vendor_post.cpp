@@ -196,7 +196,8 @@ void _TTableAPVendor::Validate(std::vector<std::string>* warningMessage) {
 }
 
 bool _TTableAPVendor::CanDelete(std::string& errorText) {
-  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableAPTransClass, 2, {Variant(fObj->Number->AsString())})) {
+  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableAPTransClass, _TTableAPTrans::kByPartyJournalDateOrigin,
+                           {Variant(fObj->Number->AsString())})) {
     errorText = zvFormatString("Lánardrottinn á sér hreyfingar og því má ekki fella hann!", {}, 3006329);
     return false;
   }
@@ -246,7 +247,8 @@ void _TTableAPVendor::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableAPContactClass, _TTableAPContact::kByVendorNumber, {Variant(number)});
     if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(IDTABLEAPVENDORS), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEAPVENDORS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }
