@@ -213,7 +213,8 @@ bool _TTableGLAccount::CanDelete(std::string& errorText) {
     errorText = zvFormatString("Bókhaldslykill á sér hreyfingar og því má ekki fella hann!", {}, 3006106);
     return false;
   }
-  if (TableHasTransactions(db, &k_TTableGLBudgetClass, 1, {Variant(number)})) {
+  if (TableHasTransactions(db, &k_TTableGLBudgetClass, _TTableGLBudget::kByAccountNumberAccountPeriodBudgetModel,
+                           {Variant(number)})) {
     errorText =
         zvFormatString("Bókhaldslykill er tengdur fjárhagsáætlun og því má ekki fella hann!", {}, 3017630);
     return false;
@@ -234,7 +235,7 @@ void _TTableGLAccount::InternalDelete() {
 
 bool GLAccountHasTransactions(TzvDefaultDatabase& db, const std::string& account) {
   if (account.empty()) return false;
-  return TableHasTransactions(db, &k_TTableGlTGransClass, 3, {Variant(account)});
+  return TableHasTransactions(db, &k_TTableGlTGransClass, _TTableGlTGrans::kByAccountJournalDate, {Variant(account)});
 }
 
 int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db) {

@@ -117,7 +117,8 @@ void _TTableGLBankAccount::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::vector<Variant> key{Variant(std::to_string(Obj().RecordId->AsInteger()))};
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass, _TTableGLBankStatementBalance::kByBankAccountAccountPeriod, key);
+    TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass,
+                            _TTableGLBankStatementBalance::kByBankAccountAccountPeriod, key);
     TzvRecordTable::InternalDelete();
   });
 }

@@ -49,7 +49,8 @@ extern const TzvTableClassInfo k_TTableGLBudgetClass;
 class _TTableGLBudget : public TzvRecordTable<GLBudgetObject> {
 public:
   static constexpr int kByRecordId = 0;
-  static constexpr int kByAccountNumberAccountPeriodBudgetModel = 1;  // AccountNumber, AccountPeriod, BudgetModel, RecordType, Dim
+  // AccountNumber, AccountPeriod, BudgetModel, RecordType, Dim
+  static constexpr int kByAccountNumberAccountPeriodBudgetModel = 1;
 
   explicit _TTableGLBudget(TzvDatabase* database = nullptr);
   // Budget00..Budget12; another index raises the engine's range error (10013).

@@ -31,13 +31,15 @@ bool GLJournalIsSystemJournal(TzvDefaultDatabase& /*db*/, GLJournalHeadObject& h
 }
 
 bool GLBankAccountHasTransactionsInGLBankTransactionsTable(TzvDefaultDatabase& db, int32_t recordId) {
-  return TableHasTransactions(db, &k_TTableGlBankTransClass, 0, {Variant(recordId)});
+  return TableHasTransactions(db, &k_TTableGlBankTransClass, _TTableGlBankTrans::kByHeadIdSequenceNumber,
+                              {Variant(recordId)});
 }
 
 bool GLBankAccountHasTransactionsInGLBankSettleLineTable(TzvDefaultDatabase& db, int32_t recordId) {
   // Settlement lines hang on their bank account as much as statement lines do: an account with
   // either may not go.
-  return TableHasTransactions(db, &k_TTableGLBankSettlementLineClass, 0, {Variant(recordId)});
+  return TableHasTransactions(db, &k_TTableGLBankSettlementLineClass,
+                              _TTableGLBankSettlementLine::kByHeadIdSequenceNumber, {Variant(recordId)});
 }
 
 bool GLBankAccountHasTransactions(TzvDefaultDatabase& db, int32_t recordId) {

@@ -211,7 +211,8 @@ void _TTableGLJournalHead::InternalDelete() {
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(TableID()), Variant(recordId), Variant(0)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(TableID()), Variant(recordId), Variant(0)});
     // Journals made from the register's deposits point back at them.
     if (o.JournalType->AsInteger() == 1 && StringMin(o.Code->AsString(), "POS") == 0)
       ClearGeLinks(db, GetDepositGeLinksKeyTo(recordId, IsPostedTable));

@@ -397,7 +397,8 @@ void _TTableGLJournalLine::InternalDelete() {
     ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
     if (ex.Findkey({Variant(head), Variant(fixed)})) ex.Delete();
     DeleteDownPaymentLink();
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(TableID()), Variant(head), Variant(seq)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(TableID()), Variant(head), Variant(seq)});
     _BaseLineTable::InternalDelete();
   });
 }

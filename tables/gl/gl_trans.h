@@ -89,6 +89,7 @@ class _TTableGLAccBalance;
 // nothing. A delete takes the row's amount back out and deletes its export rows.
 class _TTableGlTGrans : public TzvRecordTable<GLTransObject> {
 public:
+  static constexpr int kByAccountJournalDate = 3;
   static constexpr int kByOriginHeadIdSequenceNumber = 1;
   static constexpr int kByPeriodIdVoucher = 5;
   static constexpr int kByJournalDateAccountCode = 4;
