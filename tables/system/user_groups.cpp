@@ -89,8 +89,10 @@ void _TTableUserGroupHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   const std::string groupId = Obj().UserGroupId->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableUserGroupLineClass, _TTableUserGroupLine::kByHeadIdUserId, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableUserRightsClass, _TTableUserRights::kByRightsIdRightLevelRightTypeTableIdFieldOffset, {Variant(groupId)});
+    TableDeleteTransactions(db, &k_TTableUserGroupLineClass, _TTableUserGroupLine::kByHeadIdUserId,
+                            {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableUserRightsClass,
+                            _TTableUserRights::kByRightsIdRightLevelRightTypeTableIdFieldOffset, {Variant(groupId)});
     TzvRecordTable::InternalDelete();
   });
 }
