@@ -206,6 +206,8 @@ protected:
 // item's alias number and the job's owner and supervisor.
 class _TBaseTableGEBudgetLine : public TzvRecordTable<GEBudgetLineObject, TzvBudgetLineTable> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TBaseTableGEBudgetLine(TzvDatabase* database = nullptr);
 
 protected:
@@ -224,8 +226,6 @@ public:
 
 class _TTableGEBudgetLine : public _TBaseTableGEBudgetLine {
 public:
-  static constexpr int kByHeadIdSequenceNumber = 0;
-
   using _TBaseTableGEBudgetLine::_TBaseTableGEBudgetLine;
 };
 

@@ -84,6 +84,8 @@ extern const TzvTableClassInfo k_TTableGeCurrencyLinkClass;
 // (MemberType, Member, Date), 3 Date. Used on the thread of its database.
 class _TTableGECommunication : public TzvRecordTable<GECommunicationObject> {
 public:
+  static constexpr int kByMemberTypeMemberSequenceNumber = 1;
+
   explicit _TTableGECommunication(TzvDatabase* database = nullptr);
   ~_TTableGECommunication() override;
   // The person columns (no prefix) of the row's party.

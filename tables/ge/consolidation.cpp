@@ -182,7 +182,9 @@ void _TTableConsolidationCompanyList::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = Obj().Number->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass, _TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass,
+                            _TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber,
+                            {Variant(number)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -190,7 +192,8 @@ void _TTableConsolidationCompanyList::InternalDelete() {
 // ---- companies of a list
 
 _TTableConsolidationCompanies::_TTableConsolidationCompanies(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationCompaniesLayout), fDetail(*this, kByConsolidationCompanyListNumberCompanyNumber, "Number") {
+    : TzvRecordTable(database, kConsolidationCompaniesLayout),
+      fDetail(*this, kByConsolidationCompanyListNumberCompanyNumber, "Number") {
   SetIndexNumber(kByConsolidationCompanyListNumberCompanyNumber);
 }
 
@@ -285,7 +288,8 @@ void _TTableGEConsolidationImportHeader::DoOnLookupfields() {
 }
 
 _TTableGEConsolidationImportDetail::_TTableGEConsolidationImportDetail(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationImportDetailLayout), fDetail(*this, kByHeaderRecIdCompanyNumber, "RecordId") {
+    : TzvRecordTable(database, kConsolidationImportDetailLayout),
+      fDetail(*this, kByHeaderRecIdCompanyNumber, "RecordId") {
   SetIndexNumber(kByHeaderRecIdCompanyNumber);
 }
 

@@ -145,7 +145,8 @@ void _TTableGeUBLHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, _TTableGeUBLLines::kByHeadIdSequenceNumber, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, _TTableGeUBLLines::kByHeadIdSequenceNumber,
+                            {Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

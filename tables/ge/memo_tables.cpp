@@ -208,7 +208,8 @@ void _TBaseTableGeFileLink::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t linkId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGeFileDataClass, _TTableGeFileData::kByHeadIdSequenceNumber, {Variant(linkId)});
+    TableDeleteTransactions(db, &k_TTableGeFileDataClass, _TTableGeFileData::kByHeadIdSequenceNumber,
+                            {Variant(linkId)});
     TzvRecordTable::InternalDelete();
   });
 }

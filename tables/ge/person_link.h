@@ -67,7 +67,8 @@ extern const TzvTableClassInfo k_TTableGePersonLinkClass;
 // A new link has quantity 1 and starts today. Used on the thread of its database.
 class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:
-  static constexpr int kByFromPersonTypeFromNumberToPersonType = 5;  // FromPersonType, FromNumber, ToPersonType, ToNumber
+  // FromPersonType, FromNumber, ToPersonType, ToNumber
+  static constexpr int kByFromPersonTypeFromNumberToPersonType = 5;
   static constexpr int kByRecordId = 0;
   static constexpr int kByExtraLinkNumberToPersonTypeToNumber = 12;
   static constexpr int kByORMemFeeRecordId = 15;
