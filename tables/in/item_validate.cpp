@@ -389,7 +389,7 @@ void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
 
   // Once stock has moved the cost method and the class stay as they were.
   if (State() == dsEdit && !itemCode.empty() &&
-      TableHasTransactions(db, &k_TTableINTransClass, 2, {Variant(itemCode)})) {
+      TableHasTransactions(db, &k_TTableINTransClass, _TTableINTrans::kByItemCodeJournalDate, {Variant(itemCode)})) {
     int32_t oldMethod = 0;
     int32_t oldClass = 0;
     const TDataSetState saved = SetTempState(dsOldValue);

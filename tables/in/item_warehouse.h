@@ -28,7 +28,8 @@ extern const TzvTableClassInfo k_TTableInItemWarehouseClass;
 // with a validation display). Used on the thread of its database, which must be the facade.
 class _TTableInItemWarehouse : public TzvRecordTable<InItemWarehouseObject> {
 public:
-  static constexpr int kByItemCodeWarehouseSubGroup1 = 1;  // ItemCode, Warehouse, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  // ItemCode, Warehouse, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  static constexpr int kByItemCodeWarehouseSubGroup1 = 1;
 
   explicit _TTableInItemWarehouse(TzvDatabase* database = nullptr);
   // A table tied to the item card `items` (not owned), which stays on the item being edited.

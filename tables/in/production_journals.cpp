@@ -86,7 +86,7 @@ void _TTableInBOMJournalHead::Validate(std::vector<std::string>* warningMessage)
 
 bool _TTableInBOMJournalHead::CanDelete(std::string& errorText) {
   errorText.clear();
-  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInBOMJournalLineClass, 0,
+  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber,
                             {Variant(Obj().RecordId->AsInteger())}))
     return true;
   errorText = zvFormatString("Dagbók er með línur og því má ekki fella hana!", {}, 3047577);
@@ -97,7 +97,9 @@ void _TTableInBOMJournalHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber, {Variant(headId)});
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber,
+                              {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -461,7 +463,8 @@ void _TTableInBOMJournalLine::InternalDelete() {
   const int32_t fabrication = Obj().FabricationNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     if (fabrication != 0) DeleteUnpostedFabricationRows(fabrication);
-    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass, _TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass,
+                            _TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
     DeleteGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
   });

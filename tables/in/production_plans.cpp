@@ -150,7 +150,9 @@ void _TTableINProductionPlanHead::InternalDelete() {
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, IDTABLEINPRODUCTIONPLANHEAD, headId, Database());
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableINProductionPlanLineClass, _TTableINProductionPlanLine::kByHeadIdSequenceNumber, {Variant(headId)});
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTableINProductionPlanLineClass,
+                              _TTableINProductionPlanLine::kByHeadIdSequenceNumber, {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -235,8 +237,10 @@ void _TTableINProductionPlanLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableINProductionPlanSalesLineClass, _TTableINProductionPlanSalesLine::kByLineIdSequenceNumber, {Variant(lineId)});
-    TableDeleteTransactions(db, &k_TTableINProductionPlanFinalProductClass, _TTableINProductionPlanFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableINProductionPlanSalesLineClass,
+                            _TTableINProductionPlanSalesLine::kByLineIdSequenceNumber, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableINProductionPlanFinalProductClass,
+                            _TTableINProductionPlanFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
     TzvRecordTable::InternalDelete();
   });
 }

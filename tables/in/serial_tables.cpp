@@ -98,7 +98,8 @@ bool _TTableInSerialNumber::CanDelete(std::string& errorText) {
     errorText = zvFormatString("Er tengt reikningi.", {}, 3039825);
     result = false;
   }
-  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInSerialTransActionClass, 1,
+  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInSerialTransActionClass,
+                           _TTableInSerialTransAction::kByItemCodeSerialNumberDate,
                            {Variant(o.ItemCode->AsString()), Variant(o.SerialNumber->AsString())})) {
     if (!errorText.empty()) errorText += '\n';
     errorText += zvFormatString("Er tengt hreyfingum.", {}, 3039826);

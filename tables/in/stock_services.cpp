@@ -117,7 +117,8 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
 
 void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
                          int32_t linkToLineId) {
-  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId,
+  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass,
+                          _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId,
                           {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 

@@ -20,7 +20,8 @@ extern const TzvTableClassInfo k_TTableINVariationItemWareHouseClass;
 // row per variation of an item-in-warehouse row.
 class _TTableINVariationItemWareHouse : public TzvRecordTable<INVariationItemWareHouseObject> {
 public:
-  static constexpr int kByItemWareHouseRecordIdSubGroup1SubGroup2 = 1;  // ItemWareHouseRecordId, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  // ItemWareHouseRecordId, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  static constexpr int kByItemWareHouseRecordIdSubGroup1SubGroup2 = 1;
 
   explicit _TTableINVariationItemWareHouse(TzvDatabase* database = nullptr);
 };
