@@ -111,7 +111,8 @@ void _TTableInMixAndMatchHead::InternalPost() {
 void _TTableInMixAndMatchHead::InternalDelete() {
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableInMixAndMatchLineClass, _TTableInMixAndMatchLine::kByHeadIdRecId, {Variant(headId)});
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableInMixAndMatchLineClass,
+                            _TTableInMixAndMatchLine::kByHeadIdRecId, {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
