@@ -170,7 +170,8 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
                  nullptr, "", false);
 
     TzvTableState state(*sourceLines);
-    state.Index(0).Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber)
+        .Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
     std::string previousFeeItem;
     int32_t previousSequence = 0;
     _TTableINItems items(&db);
@@ -317,9 +318,9 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   const Variant orderId = order.Obj().RecordId->AsVariant();
   RunInTransaction(&db, [&] {
     TzvTableState state(invoiceLines);
-    state.Index(0).Range({Variant(invoiceId)}, {Variant(invoiceId)});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceId)}, {Variant(invoiceId)});
     TzvTableState orderState(orderLines);
-    orderState.Index(0).Range({orderId}, {orderId});
+    orderState.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({orderId}, {orderId});
     for (invoiceLines.First(); !invoiceLines.Eof(); invoiceLines.Next()) {
       const SOLineObject& in = invoiceLines.Obj();
       // What the invoice line still delivers: each order line met takes its share, so one invoice

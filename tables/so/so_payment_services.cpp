@@ -18,6 +18,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_queries.h"
@@ -112,7 +113,7 @@ bool DoSOInvoiceLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool
   double sum = 0;
   {
     TzvTableState state(lines);
-    state.Index(0).Range({Variant(invoiceRecordId)}, {Variant(invoiceRecordId)});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceRecordId)}, {Variant(invoiceRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next()) sum += FloatOf(lines, "NetCurAmount") + FloatOf(lines, "CurTaxAmount");
   }
   difference = total - sum;
