@@ -292,8 +292,8 @@ void _TTableGeReDMHead::InternalPost() {
 
 void _TTableGeReDMHead::InternalDeleteLines() {
   if (DetailActive()) return;
-  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass, _TTableGeReDMLine::kByHeadIdSequenceNumber,
-                          {Variant(Obj().RecordId->AsInteger())}, this);
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass,
+                          _TTableGeReDMLine::kByHeadIdSequenceNumber, {Variant(Obj().RecordId->AsInteger())}, this);
 }
 
 void _TTableGeReDMHead::InternalDelete() {
