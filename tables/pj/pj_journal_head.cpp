@@ -55,7 +55,7 @@ bool SumJournalLines(TzvDefaultDatabase& db, int32_t journalId, double (&sums)[k
   if (!heads.Findkey({Variant(journalId)})) return false;
   TzvTable& lines = db.SharedTable(&k_TTablePjJournalLineClass);
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(journalId)}, {Variant(journalId)});
+  state.Index(_TTablePjJournalLine::kByHeadIdSequenceNumber).Range({Variant(journalId)}, {Variant(journalId)});
   TzvField* fields[kSummedCount];
   for (size_t i = 0; i < kSummedCount; ++i) {
     sums[i] = 0;
