@@ -92,6 +92,8 @@ extern const TzvTableClassInfo k_TTablePrBankTransDetailsClass;
 // A bank payment's breakdown by payment code: lines of the record (HeadId its RecordId).
 class _TTablePrBankTransDetails : public TzvRecordTable<PrBankTransDetailsObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrBankTransDetails(TzvDatabase* database = nullptr);
 };
 

@@ -109,7 +109,8 @@ void _TTablePrOpeningSaldoHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTablePrOpeningSaldoLineClass, _TTablePrOpeningSaldoLine::kByHeadIdSequenceNumber, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTablePrOpeningSaldoLineClass, _TTablePrOpeningSaldoLine::kByHeadIdSequenceNumber,
+                            {Variant(recordId)});
     TzvTable::InternalDelete();
   });
 }
@@ -141,7 +142,7 @@ void _TTablePrOpeningSaldoTrgjald::Validate(std::vector<std::string>* warningMes
   const std::string year = o.Year->AsString();
   if (PrBlank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011448));
   if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011449));
-  if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, kByYear, {Variant(year)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, kPrOpeningTrgjaldByYear, {Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir tiltekið launaár", {}, 3045757));
   rules.Raise();
 }
@@ -189,7 +190,7 @@ void _TTablePrOpeningSaldoLeave::Validate(std::vector<std::string>* warningMessa
   };
   for (const auto& p : pairs)
     if (IsGreater(p.Used->AsFloat(), p.Calculated->AsFloat())) rules.Fail(p.Used, zvFormatString(p.Text, {}, p.Number));
-  if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, kByEmployee, {Variant(employee)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, kPrOpeningByEmployee, {Variant(employee)}))
     rules.Fail(o.Employee, zvFormatString("Þegar er til færsla fyrir tiltekinn launþega", {}, 3045758));
   rules.Raise();
 }
@@ -254,7 +255,7 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
        "Lífeyrissjóður er ekki til í lífeyrissjóðaskrá.", 3011445);
   code(NotZero(o.LabourUnion->AsFloat()) || !PrBlank(o.LabourUnionCode), o.LabourUnionCode, StettarfelogExists,
        "Slá verður inn númer stéttarfélags", 3011446, "Stéttarfélag er ekki til í stéttarfélagaskrá.", 3011447);
-  if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, kByEmployeeYear, {Variant(employee), Variant(year)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, kPrOpeningByEmployee, {Variant(employee), Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir þennan launþega á tilteknu launaári", {}, 3045759));
   rules.Raise();
 }

@@ -139,8 +139,6 @@ public:
 // The social-security tax base of each month of a year; one row a year.
 class _TTablePrOpeningSaldoTrgjald : public TzvRecordTable<PrOpeningSaldoTrgjaldObject> {
 public:
-  static constexpr int kByYear = 1;
-
   explicit _TTablePrOpeningSaldoTrgjald(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   // The month's base; 0 for a month outside 1 to 12.
@@ -153,8 +151,6 @@ protected:
 // An employee's opening leave balance; one row an employee.
 class _TTablePrOpeningSaldoLeave : public TzvRecordTable<PrOpeningSaldoLeaveObject> {
 public:
-  static constexpr int kByEmployee = 1;
-
   explicit _TTablePrOpeningSaldoLeave(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
@@ -169,8 +165,6 @@ protected:
 // An employee's other opening totals of a year; one row an employee and year.
 class _TTablePrOpeningSaldoOther : public TzvRecordTable<PrOpeningSaldoOtherObject> {
 public:
-  static constexpr int kByEmployeeYear = 1;
-
   explicit _TTablePrOpeningSaldoOther(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;

@@ -159,7 +159,9 @@ void _TTablePrPaymentInfoHead::InternalDelete() {
     // posted without his pay.
     TableDeleteTransactions(db, &k_TTablePrPaySlipHeadClass, kPrPaySlipByPayRunEmployee,
                             {year, payRun, Variant(employee)});
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTablePrPaymentInfoLineClass, _TTablePrPaymentInfoLine::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTablePrPaymentInfoLineClass, _TTablePrPaymentInfoLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)}, this);
     _BaseHeadTable::InternalDelete();
   });
 }
