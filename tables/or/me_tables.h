@@ -86,6 +86,8 @@ public:
 // Automatic codes of the funds: index 1 (AutomaticCodeType, AutomaticCode).
 class _TTableMEFundAutomaticCode : public TzvTable {
 public:
+  static constexpr int kByFundRecordId = 2;
+
   explicit _TTableMEFundAutomaticCode(TzvDatabase* database = nullptr);
 };
 

@@ -279,7 +279,7 @@ void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
   bool thisStored = false;
   _TTableORApplicationLine& others = CreateORApplicationLineLookupTable();
   TzvTableState state(others);
-  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+  state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
   for (others.First(); !others.Eof(); others.Next()) {
     ++count;
     if (lineId != 0 && others.Obj().LineId->AsInteger() == lineId) {

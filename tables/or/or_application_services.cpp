@@ -229,7 +229,8 @@ double GetORGrantSuggestedAmount(TzvDefaultDatabase& db, const std::string& fund
 bool ORHasPayedGrantPayments(TzvDefaultDatabase& db, int32_t paymentRecordId) {
   TzvTable& lines = db.SharedTable(IDTABLEORGRANTPAYMENTLINE);
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(paymentRecordId)}, {Variant(paymentRecordId)});
+  state.Index(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber)
+      .Range({Variant(paymentRecordId)}, {Variant(paymentRecordId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     if (Flag(lines, "RecordPaid")) return true;
   return false;

@@ -229,7 +229,9 @@ void _TTableORApplicationHead::UpdateLines() {
     std::unique_ptr<_TTableORApplicationLine> own;
     _TTableORApplicationLine* lines = LinesOfHead(own);
     TzvTableState state(*lines);
-    state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
+    state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber)
+        .Range({Variant(recordId)}, {Variant(recordId)})
+        .Switch(lines->DoNotUpdateHead, true);
     for (lines->First(); !lines->Eof(); lines->Next()) {
       lines->Edit();
       lines->Obj().Member->SetAsString(member);
@@ -246,7 +248,8 @@ void _TTableORApplicationHead::UpdateLines() {
     subs = own.get();
   }
   TzvTableState state(*subs);
-  state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+  state.Index(_TTableORApplicationSubGroupLine::kByHeadIdSequenceNumber)
+      .Range({Variant(recordId)}, {Variant(recordId)});
   for (subs->First(); !subs->Eof(); subs->Next()) {
     subs->Edit();
     subs->Obj().Member->SetAsString(member);
@@ -300,7 +303,7 @@ void _TTableORApplicationHead::DoOnLookupfields() {
       }
       _TTableORApplicationLine& lines = *fLineLookup;
       TzvTableState state(lines);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+      state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         if (lines.Obj().TypeOfPayment->AsInteger() == _cbORAPLineCost) cost += lines.Obj().PaymentAmount->AsFloat();
         if (firstPaid == 0) firstPaid = lines.Obj().ActualPaymentDate->AsInteger();
@@ -449,7 +452,9 @@ void _TTableORApplicationHead::InternalDelete() {
       std::unique_ptr<_TTableORApplicationLine> own;
       _TTableORApplicationLine* lines = LinesOfHead(own);
       TzvTableState state(*lines);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
+      state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber)
+          .Range({Variant(recordId)}, {Variant(recordId)})
+          .Switch(lines->DoNotUpdateHead, true);
       for (lines->First(); !lines->Eof();) lines->Delete();
     }
     {
@@ -461,7 +466,8 @@ void _TTableORApplicationHead::InternalDelete() {
         subs = own.get();
       }
       TzvTableState state(*subs);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+      state.Index(_TTableORApplicationSubGroupLine::kByHeadIdSequenceNumber)
+          .Range({Variant(recordId)}, {Variant(recordId)});
       for (subs->First(); !subs->Eof();) subs->Delete();
     }
     TzvRecordTable::InternalDelete();

@@ -323,7 +323,8 @@ void _TTableORElectionHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t id = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableORElectionLineClass, _TTableORElectionLine::kByHeadIdSequenceNumber, {Variant(id)}, this);
+    TableDeleteTransactions(db, &k_TTableORElectionLineClass, _TTableORElectionLine::kByHeadIdSequenceNumber,
+                            {Variant(id)}, this);
     DeleteGeMemo(db, TableID(), id, Database(), -1, -1);
     TzvRecordTable::InternalDelete();
   });

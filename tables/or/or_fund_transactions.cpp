@@ -90,11 +90,14 @@ void _TTableOrFundTrans::DoOnLookupfields() {
   const std::string fund = o.Fund->AsString(), grant = o.Grant->AsString(), customer = o.BatchCustomer->AsString();
   fill(kFundName, [&] { return NameOf<_TTableDoFund, _TTableDoFund::kByCode>(fFunds, {fund}, "Name"); });
   fill(kGrantName, [&] {
-    return BOff(grant).empty() ? std::string()
-                               : NameOf<_TTableORGrant, _TTableORGrant::kByFundGrant>(fGrants, {fund, grant}, "Description");
+    return BOff(grant).empty()
+               ? std::string()
+               : NameOf<_TTableORGrant, _TTableORGrant::kByFundGrant>(fGrants, {fund, grant}, "Description");
   });
   fill(kBatchCustomerName, [&] {
-    return BOff(customer).empty() ? std::string() : NameOf<_TTableARCustomer, _TTableARCustomer::kByNumber>(fCustomers, {customer}, "Name");
+    return BOff(customer).empty()
+               ? std::string()
+               : NameOf<_TTableARCustomer, _TTableARCustomer::kByNumber>(fCustomers, {customer}, "Name");
   });
   fill(kBatchWorkplaceIdName, [&] {
     return BOff(customer).empty() ? std::string()

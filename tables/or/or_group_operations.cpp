@@ -222,7 +222,7 @@ void ORAddMembersToGroupFromCompany(TzvDefaultDatabase& db, const std::string& c
     _TTableARCustomer customers(source);
     customers.Open();
     TzvTableState guard(customers);
-    guard.Index(1);
+    guard.Index(_TTableARCustomer::kByNumber);
     customers.SetAllFields(false);
     guard.OnExit([&customers] { customers.SetAllFields(true); });
     ARCustomerObject& c = customers.Obj();

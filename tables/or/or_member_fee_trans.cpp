@@ -349,7 +349,9 @@ TDateTime ORMemberfeeLastPaymentDate(TzvDefaultDatabase& db, const std::string& 
     TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
     const int32_t paidId = paid.FieldByNameZv("RecordId")->AsInteger();
     const TDateTime date = paid.FieldByNameZv("PaymentDate")->AsDateTime();
-    if (!TableHasTransactions(db, &k_TTableARTransClass, 1, {Variant(kPaidClaimOrigin), Variant(paidId)})) return date;
+    if (!TableHasTransactions(db, &k_TTableARTransClass, _TTableARTrans::kByOriginHeadIdSequenceNumber,
+                              {Variant(kPaidClaimOrigin), Variant(paidId)}))
+      return date;
   }
   return 0;
 }

@@ -158,7 +158,7 @@ void _TTableORMemCareer::DoOnLookupfields() {
     if (!_BOff(o.WorkplaceDivision->AsString()).empty()) {
       TzvTable& divisions = GetDefaultDatabase(*this).SharedTable(&k_TTableARWorkPlaceDivisionClass);
       TzvTableState state(divisions);
-      state.Index(1);
+      state.Index(_TTableARWorkPlaceDivision::kByCustomerWorkplaceNumber);
       if (divisions.Findkey({Variant(o.Company->AsString()), Variant(o.Workplace->AsString()),
                              Variant(o.WorkplaceDivision->AsString())}))
         name->SetAsString(divisions.FieldByNameZv("Name")->AsString());
@@ -212,7 +212,7 @@ void _TTableORMemberShip::DoOnLookupfields() {
     f->SetAsBoolean(false);
     TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
     TzvTableState state(groups);
-    state.Index(1);
+    state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
     if (!_BOff_(type).empty() && groups.Findkey({Variant(type)}))
       f->SetAsBoolean(groups.FieldByNameZv("IsJobTitleApplication")->AsBoolean());
   }

@@ -208,6 +208,8 @@ protected:
 // and the row in one transaction.
 class _TTableORMemEducation : public TzvRecordTable<ORMemberEducationHistoryObject> {
 public:
+  static constexpr int kByMemberDateFrom = 1;
+
   explicit _TTableORMemEducation(TzvDatabase* database = nullptr);
   ~_TTableORMemEducation() override;
   TCRMPerson& CRMPerson() { return *fCRMPerson; }

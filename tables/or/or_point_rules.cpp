@@ -171,7 +171,7 @@ void ClearInitialPointsFromMemberInGroup(TzvDefaultDatabase& db, const ORMemberP
   if (rule == nullptr) return;
   TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
   TzvTableState state(links);
-  state.Index(0).Range({Variant(rule->fSubGroupID)}, {Variant(rule->fSubGroupID)});
+  state.Index(kORLinkByLine).Range({Variant(rule->fSubGroupID)}, {Variant(rule->fSubGroupID)});
   std::unique_ptr<TzvTable> customers =
       OpenHigherTable(&db, IDTABLEARCUSTOMERS, "Taking a point rule's initial points back");
   customers->SetIndexNumber(_TTableARCustomer::kByNumber);

@@ -331,7 +331,7 @@ void _TTableORJournalHead::InternalDeleteLines() {
     lines = own.get();
   }
   TzvTableState state(*lines);
-  state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+  state.Index(_TTableORJournalLine::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
   for (lines->First(); !lines->Eof();) lines->Delete();
 }
 
