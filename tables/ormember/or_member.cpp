@@ -20,6 +20,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/communication_log.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/member_system.h"
@@ -216,7 +217,7 @@ void _TTableORMember::DoOnLookupfields() {
       periods.DoNotCalcFields = true;
       periods.Open();
       TzvTableState state(periods);
-      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      state.Index(_TTableORMemberShip::kByMember).Range({Variant(number)}, {Variant(number)});
       PeriodWalk walk{0, 0, until};
       uint32_t first = 0;
       std::string lastNumber;
@@ -251,7 +252,7 @@ void _TTableORMember::DoOnLookupfields() {
       careers.DoNotCalcFields = true;
       careers.Open();
       TzvTableState state(careers);
-      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      state.Index(_TTableORMemCareer::kByMember).Range({Variant(number)}, {Variant(number)});
       PeriodWalk walk{0, 0, until};
       double percent = 0;
       for (careers.First(); !careers.Eof(); careers.Next()) {
@@ -285,7 +286,7 @@ void _TTableORMember::DoOnLookupfields() {
       // The member type is a byte, which no range can hold: the nearest entry tells.
       TzvTable& log = db.SharedTable(IDTABLEGECOMMUNICATION);
       TzvTableState state(log);
-      state.Index(1);
+      state.Index(_TTableGECommunication::kByMemberTypeMemberSequenceNumber);
       log.FindNearest({Variant(kCommunicationMemberType), Variant(number)}, true);
       item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == kCommunicationMemberType &&
                             StringMin(_BOff_(log.FieldByNameZv("Member")->AsString()), _BOff_(number)) == 0;
@@ -376,7 +377,7 @@ void _TTableORMember::CloseFees(const std::string& number) {
   fees.DoNotCalcFields = true;
   fees.Open();
   TzvTableState state(fees);
-  state.Index(1).Range({Variant(number)}, {Variant(number)});
+  state.Index(_TTableORMemberFee::kByMember).Range({Variant(number)}, {Variant(number)});
   const uint32_t today = MachineDate();
   for (fees.First(); !fees.Eof(); fees.Next()) {
     fees.Edit();
@@ -526,7 +527,7 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
   // The payer is typed as the user typed it, the member right-justified: both are compared bare.
   const std::string payer = BOff(member);
   TzvTableState state(fees);
-  state.Index(13).Range({Variant(payer)}, {Variant(payer)});
+  state.Index(_TTableORMemberFee::kByPayer).Range({Variant(payer)}, {Variant(payer)});
   for (fees.First(); !fees.Eof(); fees.Next()) {
     ORMemberFeeObject& f = fees.Obj();
     const std::string paidFor = BOff(f.Member->AsString());
