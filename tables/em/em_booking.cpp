@@ -732,7 +732,8 @@ void _TTableEMBooking::InternalPost() {
     // that a move below rebuilds them under the new number.
     if (!inserting && old.BookingNumber != number) CarryBookingNumber(Database(), recordId, old.BookingNumber, number);
     if (datesChanged && EMBookingSpanHasMonthsRows(old.DateFrom, old.DateTo))
-      TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId, {Variant(recordId)});
+      TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId,
+                              {Variant(recordId)});
     if (inserting || datesChanged) WriteMonthsRows(from, to);
     if (inserting || datesChanged) {
       if (!inserting) gEMDeleteBookingIndexes(db, number);
@@ -766,24 +767,29 @@ void _TTableEMBooking::InternalDelete() {
       state.Index(kEMResourceBookingsByBooking).Range({Variant(number)}, {Variant(number)});
       for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
     }
-    TableDeleteTransactions(db, &k_TTableEMPriceClass, _TTableEMPrice::kByEventBookingRecordIdPriceId, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMPriceClass, _TTableEMPrice::kByEventBookingRecordIdPriceId,
+                            {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsClass, kEMParticipantsByBooking, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, _TTableEMBookingSaleLines::kByBookingRecordIdResourceCode, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, kEMSaleLinesByBooking, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId,
+                            {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, kEMHotelroomUsageByBooking, {Variant(number)});
-    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, _TTableEMBookingSchedule::kByEventBookingRecordIdLineId, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, kEMScheduleByBooking, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsScheduleClass, kEMParticipantsScheduleByBooking,
                             {Variant(number)});
-    TableDeleteTransactions(db, &k_TTableGEMemoClass, _TTableGEMemo::kByTableIdTableRecordIdMiscId, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, kGeActivityLinkByTypeAndNumber, {Variant(5), Variant(number)});
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGEMemoClass, _TTableGEMemo::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, kGeActivityLinkByTypeAndNumber,
+                            {Variant(5), Variant(number)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEEMBOOKING), Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMWaitingListClass, kEMWaitingListByBooking, {Variant(number)});
     {
       TzvTable& resources = GetTableEMResource();
       std::vector<int32_t> held;
       {
         TzvTableState state(resources);
-        state.Index(6).Range({Variant(recordId)}, {Variant(recordId)});
+        state.Index(_TTableEMResource::kByBookingRecId).Range({Variant(recordId)}, {Variant(recordId)});
         for (resources.First(); !resources.Eof(); resources.Next())
           held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
       }

@@ -24,8 +24,6 @@ constexpr int32_t kEMScheduleDefaultColor = 0x808080;
 // A row keeps a free text of its own in its memo (TheMemo).
 class _TTableEMBookingSchedule : public TzvTable {
 public:
-  static constexpr int kByEventBookingRecordIdLineId = 1;
-
   explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
   ~_TTableEMBookingSchedule() override;
 

@@ -101,7 +101,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
-  static constexpr int kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+  static constexpr int kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom = 1;
 
   explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
 
@@ -290,8 +291,6 @@ extern const TzvTableClassInfo k_TTableEMResourceBookingPricesClass;
 // Price lines of resource bookings: index 1 (ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo), 2 BookingNumber.
 class _TTableEMResourceBookingPrices : public TzvTable {
 public:
-  static constexpr int kByResourceBookingRecIDSubResourceBookingRecIDDateFrom = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
-
   explicit _TTableEMResourceBookingPrices(TzvDatabase* database = nullptr);
 };
 

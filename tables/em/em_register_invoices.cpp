@@ -156,7 +156,8 @@ void _TTableEMInvoices::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t id = FieldByNameZv("RecordId")->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableEMInvoiceLinesClass, _TTableEMInvoiceLines::kByHeadIdSequenceNumber, {Variant(id)}, this);
+    TableDeleteTransactions(db, &k_TTableEMInvoiceLinesClass, _TTableEMInvoiceLines::kByHeadIdSequenceNumber,
+                            {Variant(id)}, this);
     UpdateEMBookingSaleLinesInvoiceLink(db, id, kEMSaleLineUnpostedPosInvoice, 0, kEMSaleLineNotInvoiced, false);
     _BaseHeadTable::InternalDelete();
   });

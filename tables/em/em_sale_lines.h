@@ -45,8 +45,6 @@ enum TEMSaleLineInvoiceStatus : int32_t {
 // transaction (the extra lines through an object of their own, so that any object may post a line).
 class _TTableEMBookingSaleLines : public TzvTable {
 public:
-  static constexpr int kByBookingRecordIdResourceCode = 1;
-
   explicit _TTableEMBookingSaleLines(TzvDatabase* database = nullptr);
   ~_TTableEMBookingSaleLines() override;
 
