@@ -198,7 +198,7 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
   {
     TzvTable& t = Opened(fTableEMResourceGroupOwner, 2);
     TzvTableState state(t);
-    state.Index(0);
+    state.Index(_TTableEMResourceGroupOwner::kByRecordId);
     for (t.First(); !t.Eof(); t.Next()) owners.push_back(t.FieldByNameZv("RecordId")->AsInteger());
   }
   for (int32_t owner : owners) RebuildIndexes(dateFromFrom, dateFromTo, owner, insertCount, updateCount);

@@ -140,7 +140,7 @@ std::unique_ptr<THotelRoomBookings> THotelServiceImpl::GetHotelRoomBookings(cons
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(1);
+    state.Index(_TTableEMResourceGroupOwner::kByNumber);
     if (!owners.Findkey({Variant(hotelNumber)}))
       throw EHotelServiceException(
           zvFormatString("Það er ekkert hótel skráð með númerið %s", {hotelNumber}, 3025063));
@@ -368,7 +368,7 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
     int32_t hotelId = -1;
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState ownerState(owners);
-    ownerState.Index(1);
+    ownerState.Index(_TTableEMResourceGroupOwner::kByNumber);
     if (owners.Findkey({Variant(hotelNumber)})) hotelId = I(owners, "RecordId");
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState groupState(groups);

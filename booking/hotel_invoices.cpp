@@ -183,7 +183,7 @@ std::unique_ptr<TInvoiceLines> TEMInvoiceServiceTableImpl::GetHotelBookingInvoic
   stays.Open();
   stays.SetIndexNumber(kStaysByRoomChain);
   earlier.Open();
-  earlier.SetIndexNumber(0);
+  earlier.SetIndexNumber(_TTableEMHotelroomUsage::kByRecordId);
 
   std::vector<std::string> done, toDo;
   auto isDone = [&](const std::string& room) {
@@ -431,7 +431,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
         });
     head.ActiveDetail(nullptr);
 
-    head.SetIndexNumber(0);
+    head.SetIndexNumber(_TTableEMInvoices::kByRecordId);
     if (head.Findkey({Variant(invoiceId)})) {
       head.Edit();
       SetD(head, "TotalAmount", total);

@@ -7,6 +7,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "tables/em/em_least_tables.h"
 
 namespace zv {
 
@@ -23,7 +24,7 @@ void THotelServiceImpl::WaitListToDb(const std::vector<std::unique_ptr<TWaitList
     t.CancelRange();
     t.ClearFilter();
     t.SetFiltered(false);
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(_TTableEMWaitingList::kByRecordId);
     for (const auto& entry : WaitList) {
       // An entry read back or stored before has its row: storing it again must not copy it.
       if (entry->RecordId > 0 && t.Findkey({Variant(entry->RecordId)}))

@@ -328,7 +328,8 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check, the README check and the function-length check on the tree itself, and their own tests on planted trees.
+# The layer check, the README check, the key-name check and the function-length check on the tree
+# itself, and their own tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME check_layers
@@ -343,4 +344,8 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-function-length" --root "${ZV_ROOT}")
   add_test(NAME check_function_length_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_function_length_test.py")
+  add_test(NAME check_key_names
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-key-names" --root "${ZV_ROOT}")
+  add_test(NAME check_key_names_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_key_names_test.py")
 endfunction()

@@ -34,6 +34,8 @@ private:
 // "TABLEDEF.DAT", table id 12128: the tables. Index 1 TableId, index 2 TableName.
 class _TTableTableDef : public _TDictionaryTable {
 public:
+  static constexpr int kByTableId = 1;
+
   explicit _TTableTableDef(TzvDatabase* database = nullptr);
 };
 

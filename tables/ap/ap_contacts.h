@@ -50,6 +50,8 @@ extern const TzvTableClassInfo k_TTableAPPublisherClass;
 // (asked on insert only) and known post, country and job-title codes.
 class _TTableAPContact : public TzvRecordTable<APContactObject> {
 public:
+  static constexpr int kByVendorNumber = 1;
+
   explicit _TTableAPContact(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

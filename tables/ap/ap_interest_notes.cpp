@@ -89,7 +89,7 @@ void _TTableAPInterestHead::InternalDelete() {
       else
         lines = std::make_unique<_TTableAPInterestLine>(Database());
       lines->Open();
-      lines->SetIndexNumber(0);
+      lines->SetIndexNumber(_TTableAPInterestLine::kByHeadIdSequenceNumber);
       lines->SetRange({Variant(recordId)}, {Variant(recordId)});
       while (lines->First(), !lines->Eof()) lines->Delete();
       lines->CancelRange();

@@ -144,7 +144,7 @@ _TTableAPTrans& _TTableAPInvoiceHead::CreateAPTransTable() {
 
 int32_t _TTableAPInvoiceHead::LedgerPaymentStatus(int32_t transactionId) {
   _TTableAPTrans& ledger = CreateAPTransTable();
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableAPTrans::kByRecordId);
   return ledger.Findkey({Variant(transactionId)}) ? ledger.Obj().APPaymentStatus->AsInteger() : 0;
 }
 
@@ -156,7 +156,7 @@ APVendorObject* _TTableAPInvoiceHead::GetVendorObj() {
                           StringMin(_BOff(vendors.Obj().Number->AsString()), _BOff(vendor)) == 0;
   bool found = standsOnIt;
   if (!standsOnIt || fForceGetVendorObj) {
-    vendors.SetIndexNumber(1);
+    vendors.SetIndexNumber(_TTableAPVendor::kByNumber);
     found = !IsBlank(vendor) && vendors.Findkey({Variant(vendor)});
   }
   fForceGetVendorObj = false;
@@ -457,11 +457,12 @@ void _TTableAPInvoiceHead::InternalDelete() {
     DeleteGeMemo(db, tableId, recordId, Database());
     // Every link of the head goes, whatever part of it (misc id) it was made for: nothing reaches
     // a link of a deleted head.
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(tableId), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(tableId), Variant(recordId)});
     if (!DetailActive()) {
       TzvTableClass lines =
           tableId == IDTABLEAPPOSTEDINVOICEHEAD ? &k_TTableAPInvoicePostedLineClass : &k_TTableAPInvoiceLineClass;
-      TableDeleteTransactions(db, lines, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _TTableGeLinks links(Database());
     links.Open();

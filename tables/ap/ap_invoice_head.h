@@ -69,6 +69,8 @@ class GLJournalLineObject;
 // a failed post or delete is undone whole. Used on the thread of its database.
 class _TTableAPInvoiceHead : public TzvRecordTable<APInvoiceHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByVendorInvoiceNumber = 1;
+
   explicit _TTableAPInvoiceHead(TzvDatabase* database = nullptr);
   ~_TTableAPInvoiceHead() override;
 

@@ -254,7 +254,7 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
   };
   TzvTableState giveBack;
   giveBack.OnExit([&] { detach(); });
-  vat.SetIndexNumber(0);
+  vat.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
   vat.SetRange({Variant(headId)}, {Variant(headId)});
   vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
   if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
@@ -284,7 +284,7 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
     ActiveMaster(head);
   });
   try {
-    vat.SetIndexNumber(0);
+    vat.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
     const bool exists = vat.Findkey({Variant(headId), Variant(sequence)});
     // The VAT line must sit directly after its line, where DeleteTaxLine looks for it: an
     // ordinary line there is never overwritten.
@@ -406,7 +406,7 @@ std::vector<uint32_t> DatesOfLinesSharingTheKey(TzvDatabase* database, int32_t t
   _TTableAPInvoicePostedLine booked(database);
   for (_TTableAPInvoiceLine* t : {&unbooked, static_cast<_TTableAPInvoiceLine*>(&booked)}) {
     t->Open();
-    t->SetIndexNumber(1);
+    t->SetIndexNumber(_TTableAPInvoiceLine::kByInvoiceNumberVendor);
     t->SetRange({Variant(invoice), Variant(vendor)}, {Variant(invoice), Variant(vendor)});
     const bool sameTable = t->TableID() == tableId;
     APInvoiceLineObject& l = t->Obj();
@@ -436,12 +436,13 @@ void _TTableAPInvoiceLine::InternalDelete() {
     const std::vector<uint32_t> others =
         DatesOfLinesSharingTheKey(Database(), TableID(), head, vendor, invoice, sequence);
     if (others.empty()) {
-      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, 2,
+      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass,
+                              _TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber,
                               {Variant(vendor), Variant(invoice), Variant(sequence)});
     } else if (std::find(others.begin(), others.end(), date) == others.end()) {
       _TTableAPInvoiceLineBreakdown rows(Database());
       rows.Open();
-      rows.SetIndexNumber(2);
+      rows.SetIndexNumber(_TTableAPInvoiceLineBreakdown::kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber);
       rows.SetRange({Variant(vendor), Variant(invoice), Variant(sequence)},
                     {Variant(vendor), Variant(invoice), Variant(sequence)});
       for (rows.First(); !rows.Eof();)

@@ -84,6 +84,8 @@ class GLTransObject;
 // one transaction, undone whole on any error. Used on the thread of its database.
 class _TTableAPInvoiceLine : public TzvRecordTable<APInvoiceLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByInvoiceNumberVendor = 1;
+
   explicit _TTableAPInvoiceLine(TzvDatabase* database = nullptr);
   ~_TTableAPInvoiceLine() override;
 

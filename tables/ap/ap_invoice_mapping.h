@@ -89,6 +89,8 @@ protected:
 // through index 2 (VendorNumber, InvoiceNumber, InvoiceLineSequenceNumber). No rules.
 class _TTableAPInvoiceLineBreakdown : public TzvRecordTable<APInvoiceLineBreakdownObject> {
 public:
+  static constexpr int kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber = 2;
+
   explicit _TTableAPInvoiceLineBreakdown(TzvDatabase* database = nullptr);
 
 protected:

@@ -11,8 +11,12 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/public_lookups.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/system/users.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
@@ -31,14 +35,14 @@ bool UBLUnitRulesApply(TzvDefaultDatabase& db) {
 TzvTable& MessageHeads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEUBLHEAD); }
 
 bool FindMessage(TzvTable& heads, int32_t recordId) {
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   return heads.Findkey({Variant(recordId)});
 }
 
 // Ranges the shared line table on the head (index 0); the range stays.
 TzvTable& LinesOf(TzvDefaultDatabase& db, int32_t headId) {
   TzvTable& lines = db.SharedTable(IDTABLEAPINVOICELINE);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   return lines;
 }
@@ -48,7 +52,7 @@ TzvTable& LinesOf(TzvDefaultDatabase& db, int32_t headId) {
 std::string GetGeUBLXMLInvoice(TzvDefaultDatabase& db, int32_t ledgerMessageRecId) {
   std::string text;
   TzvTable& lines = db.SharedTable(IDTABLEGEUBLLINES);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeUBLLines::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(ledgerMessageRecId)}, {Variant(ledgerMessageRecId)});
   for (lines.First(); !lines.Eof(); lines.Next()) text += lines.FieldByNameZv("TheMemo")->AsString();
   return text;
@@ -114,7 +118,7 @@ std::unique_ptr<std::vector<std::string>> GetApVendorApprovals(TzvDefaultDatabas
     approvers.push_back(_BOff_(vendors.FieldByNameZv(field)->AsString()));
   auto users = std::make_unique<std::vector<std::string>>();
   TzvTable& userTable = db.SharedTable(IDTABLEUSERS);
-  userTable.SetIndexNumber(3);
+  userTable.SetIndexNumber(_TTableUsers::kByEmployee);
   for (const std::string& employee : approvers) {
     if (employee.empty()) continue;
     if (userTable.Findkey({Variant(employee)})) users->push_back(userTable.FieldByNameZv("UserId")->AsString());
@@ -133,7 +137,7 @@ double APTotalPaymentOnInvoice(TzvDefaultDatabase& db, int32_t invoiceRecordId) 
 
 bool APInvoiceHeadAndLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId) {
   TzvTable& heads = db.SharedTable(IDTABLEAPINVOICEHEAD);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableAPInvoiceHead::kByRecordId);
   if (!heads.Findkey({Variant(invoiceRecordId)})) return true;
   const double headAmount = heads.FieldByNameZv("CurAmount")->AsFloat();
   TzvTable& lines = LinesOf(db, invoiceRecordId);

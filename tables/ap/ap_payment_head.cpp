@@ -138,7 +138,7 @@ void _TTableAPInvoicePaymentHead::InternalDelete() {
     if (!DetailActive()) {
       TzvTableClass lines = TableID() == IDTABLEAPPOSTEDINVOICEPAYHEAD ? &k_TTableAPPostedInvoicePaymentLineClass
                                                                        : &k_TTableAPInvoicePaymentLineClass;
-      TableDeleteTransactions(db, lines, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _BaseHeadTable::InternalDelete();
   });

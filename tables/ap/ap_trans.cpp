@@ -148,10 +148,10 @@ void _TTableAPTrans::DoOnLookupfields() {
   if (TzvField* f = active("VendorName")) f->SetAsString(VendorName(db, o.Vendor->AsString()));
   if (TzvField* f = active("InvoiceFirstItemDesc"); f && invoice) {
     CreateInvoiceTables();
-    fPostedHead->SetIndexNumber(1);
+    fPostedHead->SetIndexNumber(_TTableAPInvoiceHead::kByVendorInvoiceNumber);
     if (fPostedHead->Findkey({Variant(o.Vendor->AsString()), Variant(o.InvoiceNumber->AsString())})) {
       const int32_t headId = fPostedHead->Obj().RecordId->AsInteger();
-      fPostedLine->SetIndexNumber(0);
+      fPostedLine->SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
       fPostedLine->FindNearest({Variant(headId)}, true);
       if (!fPostedLine->Eof() && fPostedLine->Obj().HeadId->AsInteger() == headId)
         f->SetAsString(fPostedLine->Obj().Text->AsString());

@@ -61,6 +61,8 @@ class _TTableAPInvoicePostedLine;
 // raises. Used on the thread of its database.
 class _TTableAPTrans : public TzvRecordTable<APTransObject, TzvOpenItemLedgerTable> {
 public:
+  static constexpr int kByVendorSettledTypeJournalDate = 14;
+
   explicit _TTableAPTrans(TzvDatabase* database = nullptr);
   ~_TTableAPTrans() override;
 

@@ -102,6 +102,8 @@ extern const TzvTableClassInfo k_TTableAPVendorClass;
 // Used on the thread of its database.
 class _TTableAPVendor : public TzvRecordTable<APVendorObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableAPVendor(TzvDatabase* database = nullptr);
   ~_TTableAPVendor() override;
 

@@ -102,7 +102,7 @@ void _TTableAPVendor::DoOnLookupfields() {
     // The total rows (record type 0) of every account period; the dimension rows split the same sums.
     auto& balances = static_cast<_TTableAPVendorBalance&>(CreateApBalTable());
     const std::string number = o.Number->AsString();
-    balances.SetIndexNumber(2);
+    balances.SetIndexNumber(_TTableAPVendorBalance::kByPartyRecordTypeDim);
     balances.SetRange({Variant(number), Variant(0)}, {Variant(number), Variant(0)});
     double sum = 0;
     for (balances.First(); !balances.Eof(); balances.Next())
@@ -200,7 +200,7 @@ namespace {
 
 // The refusal of a vendor whose ledger entries would lose him; empty when he has none.
 std::string VendorEntriesRefusal(TzvDefaultDatabase& db, const std::string& number) {
-  if (!TableHasTransactions(db, &k_TTableAPTransClass, 2, {Variant(number)})) return {};
+  if (!TableHasTransactions(db, &k_TTableAPTransClass, _TTableAPTrans::kByPartyJournalDateOrigin, {Variant(number)})) return {};
   return zvFormatString("Lánardrottinn á sér hreyfingar og því má ekki fella hann!", {}, 3006329);
 }
 
@@ -257,10 +257,11 @@ void _TTableAPVendor::InternalDelete() {
     // His ledger entries find him by his number: whoever deletes, asking CanDelete or not, a
     // vendor with entries stays.
     if (std::string refusal = VendorEntriesRefusal(db, number); !refusal.empty()) throw Exception(refusal);
-    TableDeleteTransactions(db, &k_TTableAPContactClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableAPContactClass, _TTableAPContact::kByVendorNumber, {Variant(number)});
     if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEAPVENDORS), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEAPVENDORS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

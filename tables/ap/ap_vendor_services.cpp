@@ -26,7 +26,7 @@ constexpr int32_t kExchangeRateDifference = 6;  // _cbAPExchangeRateDifference
 void CreateFromNationVendor(TzvDefaultDatabase& db, const std::string& number, _TTableAPVendor* vendorTable) {
   const std::string key = Utf8Cut(_BOff(number), 10);
   _TTableNation& nation = *GetNationTable(db);
-  nation.SetIndexNumber(1);
+  nation.SetIndexNumber(_TTableNation::kByPersIdNumber);
   if (!nation.Findkey({Variant(key)})) return;
   const bool shared = vendorTable == nullptr;
   _TTableAPVendor& vendors =
@@ -52,7 +52,7 @@ void CreateFromNationVendor(TzvDefaultDatabase& db, const std::string& number, _
 bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNumber, double& balance) {
   balance = 0;
   TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
-  ledger.SetIndexNumber(14);
+  ledger.SetIndexNumber(_TTableAPTrans::kByVendorSettledTypeJournalDate);
   ledger.SetRange({Variant(vendorNumber), Variant(0)}, {Variant(vendorNumber), Variant(1)});
   bool positive = false, negative = false;
   long double sum = 0;
@@ -71,7 +71,7 @@ void APSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledI
   if (settledId == 0 || db.fInSettleDissolve) return;
   auto& settle = static_cast<_TTableAPSettled&>(db.SharedTable(&k_TTableAPSettledClass));
   TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableAPTrans::kByRecordId);
   SettleDissolve(db, settle, ledger, recordId, settledId);
 }
 

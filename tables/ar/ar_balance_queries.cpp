@@ -75,7 +75,7 @@ double ArCustomerBalanceToDate(TzvDefaultDatabase& db, const std::string& number
 bool ARCustomerIsFullySettled(TzvDefaultDatabase& db, const std::string& customerNumber, double& theCustomerBalance) {
   _TTableARTrans& t = Ledger(db);
   ARTransObject& o = t.Obj();
-  t.SetIndexNumber(14);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerSettledTypeJournalDate);
   t.SetRange({Variant(customerNumber), Variant(0)}, {Variant(customerNumber), Variant(1)});
   bool debits = false, credits = false;
   for (t.First(); !t.Eof(); t.Next()) {
@@ -93,7 +93,7 @@ double ARCustomerReferenceBalance(TzvDefaultDatabase& db, const std::string& num
   transactionCount = 0;
   _TTableARTrans& t = Ledger(db);
   ARTransObject& o = t.Obj();
-  t.SetIndexNumber(17);
+  t.SetIndexNumber(_TTableARTrans::kByReferenceCustomer);
   t.SetRange({Variant(reference), Variant(number)}, {Variant(reference), Variant(number)});
   RangeGuard guard(t);
   double sum = 0;
@@ -118,8 +118,8 @@ void FixCustomerBalanceTable(TzvDefaultDatabase& db, const std::vector<std::stri
   customerTable.Open();
   ledger.Open();
   balance.Open();
-  customerTable.SetIndexNumber(1);
-  balance.SetIndexNumber(2);
+  customerTable.SetIndexNumber(_TTableARCustomer::kByNumber);
+  balance.SetIndexNumber(_TTableARCustomerBalance::kByPartyRecordTypeDim);
   std::set<std::string> listed;
   if (customers.empty()) {
     // An empty file, as the company template has it.
@@ -136,7 +136,7 @@ void FixCustomerBalanceTable(TzvDefaultDatabase& db, const std::vector<std::stri
   // stored unjustified, which lies outside its customer's range on the customer keys, is still
   // met.
   ARTransObject& o = ledger.Obj();
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableARTrans::kByRecordId);
   for (ledger.First(); !ledger.Eof(); ledger.Next()) {
     const std::string stored = o.Customer->AsString();
     const std::string number = _BOff_(stored);
@@ -159,14 +159,14 @@ void FixCustomerBalanceTable(TzvDefaultDatabase& db, const std::vector<std::stri
 
 bool ARTransactionExists(TzvDefaultDatabase& db, int32_t recordId, bool /*raiseIfNot*/) {
   _TTableARTrans& t = Ledger(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARTrans::kByRecordId);
   return t.Findkey({Variant(recordId)});
 }
 
 std::unique_ptr<ARTransValueDictionary> LoadArTransInvoiceList(TzvDefaultDatabase& db, int32_t origin,
                                                                int32_t invoiceNumber) {
   _TTableARTrans& t = Ledger(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   t.SetRange({Variant(origin), Variant(invoiceNumber)}, {Variant(origin), Variant(invoiceNumber)});
   return LoadRange(t);
 }
@@ -174,7 +174,7 @@ std::unique_ptr<ARTransValueDictionary> LoadArTransInvoiceList(TzvDefaultDatabas
 std::unique_ptr<ARTransValueDictionary> LoadArTransInvoiceList(TzvDefaultDatabase& db, const std::string& customer,
                                                                const std::string& invoiceNumber, uint32_t journalDate) {
   _TTableARTrans& t = Ledger(db);
-  t.SetIndexNumber(13);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   const std::vector<Variant> key = {Variant(customer), Variant(invoiceNumber), Variant(static_cast<int32_t>(journalDate))};
   t.SetRange(key, key);
   return LoadRange(t);
@@ -183,7 +183,7 @@ std::unique_ptr<ARTransValueDictionary> LoadArTransInvoiceList(TzvDefaultDatabas
 uint32_t GetLastInterestDateForCustomer(TzvDefaultDatabase& db, const std::string& theCustomer) {
   _TTableARTrans& t = Ledger(db);
   ARTransObject& o = t.Obj();
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableARTrans::kByPartyJournalDateOrigin);
   t.SetRange({Variant(theCustomer)}, {Variant(theCustomer)});
   RangeGuard guard(t);
   for (t.Last(); !t.Bof(); t.Prior()) {

@@ -62,6 +62,8 @@ protected:
 // Claim batches ("ARCLABAT.DAT"), index 1 BatchNumberOld, 4 BatchNumber.
 class _TTableARClaimBatch : public TzvRecordTable<ARClaimBatchObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableARClaimBatch(TzvDatabase* database = nullptr);
 };
 

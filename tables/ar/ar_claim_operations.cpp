@@ -20,6 +20,8 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_customer_registers.h"
+#include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
@@ -30,7 +32,7 @@ namespace zv {
 
 double GetSecondFinanceChargeFromTable(TzvDefaultDatabase& db, double claimAmount) {
   TzvTable& fees = db.SharedTable(IDTABLEARBSFINANCECHARGE);
-  fees.SetIndexNumber(1);
+  fees.SetIndexNumber(_TTableARBSFinanceCharge::kByClaimAmount);
   bool found = false;
   double fee = 0;
   // Rows ascend by ClaimAmount: the last one not above the claim holds.
@@ -66,19 +68,19 @@ void ARBankInfoFromBankServiceID(TzvDefaultDatabase& db, const std::string& id, 
 
 bool ARBankServiceClaimPayed(TzvDefaultDatabase& db, int32_t claimNumber) {
   TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
-  paid.SetIndexNumber(1);
+  paid.SetIndexNumber(_TTableARBankServicePayedClaims::kByClaimNumber);
   return paid.Findkey({Variant(claimNumber)});
 }
 
 bool ARBankServiceClaimPayed(TzvDefaultDatabase& db, int32_t claimNumber, const std::string& csNumber) {
   TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
-  paid.SetIndexNumber(3);
+  paid.SetIndexNumber(_TTableARBankServicePayedClaims::kByCSSNumberClaimNumber);
   return paid.Findkey({Variant(csNumber), Variant(claimNumber)});
 }
 
 bool ARBSSClaimAlreadyPaid(TzvDefaultDatabase& db, int32_t claimNumber, const std::string& cssNumber) {
   TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
-  paid.SetIndexNumber(1);
+  paid.SetIndexNumber(_TTableARBankServicePayedClaims::kByClaimNumber);
   paid.SetRange({Variant(claimNumber)}, {Variant(claimNumber)});
   bool found = false;
   {
@@ -92,19 +94,19 @@ bool ARBSSClaimAlreadyPaid(TzvDefaultDatabase& db, int32_t claimNumber, const st
 
 int32_t GetPostedClaimNumber(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByRecordId);
   return heads.Findkey({Variant(recordId)}) ? heads.FieldByNameZv("ClaimNumber")->AsInteger() : -1;
 }
 
 int32_t GetPostedClaimRecID(TzvDefaultDatabase& db, int32_t claimNumber) {
   TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
-  heads.SetIndexNumber(3);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
   return heads.Findkey({Variant(claimNumber)}) ? heads.FieldByNameZv("RecordId")->AsInteger() : -1;
 }
 
 void UpdateARPayedClaimStatus(TzvDefaultDatabase& db, int32_t recordId, int32_t status) {
   TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
-  paid.SetIndexNumber(0);
+  paid.SetIndexNumber(_TTableARBankServicePayedClaims::kByRecordId);
   if (!paid.Findkey({Variant(recordId)})) return;
   paid.Edit();
   paid.FieldByNameZv("PostedToJournal")->SetAsInteger(status);
@@ -115,7 +117,7 @@ void SetSveitPaymentMode(TzvDefaultDatabase& db, std::string& paymMode, const st
                          const std::string& ledgerCode) {
   if (IsBlank(custNumber) || IsBlank(ledgerCode)) return;
   TzvTable& modes = db.SharedTable(IDTABLEARCUSTOMERSPAYMENTMODES);
-  modes.SetIndexNumber(1);
+  modes.SetIndexNumber(_TTableArCustomersPaymentModes::kByCustomerNumberCustLedgerCodePaymentMode);
   // The first mode of the customer's posting group, in the order of the modes.
   modes.SetRange({Variant(custNumber), Variant(ledgerCode)}, {Variant(custNumber), Variant(ledgerCode)});
   std::string mode;
@@ -321,7 +323,7 @@ uint32_t SOClaimDateFromDueDate(TzvDefaultDatabase& db, uint32_t claimDate, uint
 
 bool ARBankServiceHeadExist(TzvDefaultDatabase& db, int32_t claimNumber) {
   TzvTable& heads = db.SharedTable(IDTABLEARBANKSYSTEMHEAD);
-  heads.SetIndexNumber(3);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
   return heads.Findkey({Variant(claimNumber)});
 }
 
@@ -329,7 +331,7 @@ bool ARBSSClaimAlreadyDropped(TzvDefaultDatabase& db, int32_t claimNumber, const
                               double amount, bool& isPosted) {
   for (const bool posted : {false, true}) {
     TzvTable& heads = db.SharedTable(posted ? IDTABLEARPOSTEDBANKSYSTEMHEAD : IDTABLEARBANKSYSTEMHEAD);
-    heads.SetIndexNumber(3);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
     bool found = false;
     InRange(heads, {Variant(claimNumber)}, [&](TzvTable& t) {
       found = t.FieldByNameZv("TypeOfClaim")->AsInteger() == kDropClaim &&
@@ -356,7 +358,7 @@ int32_t ARBSSClaimDrop(TzvDefaultDatabase& db, int32_t recordId, bool posted) {
     sourceLines = std::make_unique<_TTableARBankServiceLine>(&db);
   }
   source->Open();
-  source->SetIndexNumber(0);
+  source->SetIndexNumber(_TTableARBankServiceHead::kByRecordId);
   if (!source->Findkey({Variant(recordId)}))
     throw Exception(
         zvFormatString("Finn ekki kröfu til að fella með auðkenni %s", {std::to_string(recordId)}, 3038500));
@@ -384,7 +386,7 @@ int32_t ARBSSClaimDrop(TzvDefaultDatabase& db, int32_t recordId, bool posted) {
     o.ClaimBatchID->SetAsInteger(0);
     head.Post();
     newId = o.RecordId->AsInteger();
-    sourceLines->SetIndexNumber(0);
+    sourceLines->SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
     InRange(*sourceLines, {Variant(recordId)}, [&](TzvTable& from) {
       lines.Insert();
       CopyAfterHeader(from, lines);
@@ -398,7 +400,7 @@ int32_t ARBSSClaimDrop(TzvDefaultDatabase& db, int32_t recordId, bool posted) {
 
 int32_t GetARBSLineCount(TzvDefaultDatabase& db, int32_t headId, bool posted) {
   TzvTable& lines = db.SharedTable(posted ? IDTABLEARPOSTEDBANKSYSTEMLINE : IDTABLEARBANKSYSTEMLINE);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   int32_t count = 0;
   for (lines.First(); !lines.Eof(); lines.Next()) ++count;
@@ -408,7 +410,7 @@ int32_t GetARBSLineCount(TzvDefaultDatabase& db, int32_t headId, bool posted) {
 std::string GetClaimBankNumber(TzvDefaultDatabase& db, int32_t claimNumber) {
   for (int32_t id : {IDTABLEARPOSTEDBANKSYSTEMHEAD, IDTABLEARBANKSYSTEMHEAD}) {
     TzvTable& heads = db.SharedTable(id);
-    heads.SetIndexNumber(3);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
     if (heads.Findkey({Variant(claimNumber)})) return heads.FieldByNameZv("BankNumber")->AsString();
   }
   return "";
@@ -416,7 +418,7 @@ std::string GetClaimBankNumber(TzvDefaultDatabase& db, int32_t claimNumber) {
 
 bool GetClaimPaymentMode(TzvDefaultDatabase& db, int32_t claimNumber, uint32_t claimDate, std::string& paymentMode) {
   TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
-  heads.SetIndexNumber(6);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
   paymentMode.clear();
   bool found = false;
   InRange(heads, {Variant(claimNumber), Variant(static_cast<int32_t>(claimDate))}, [&](TzvTable& t) {
@@ -430,7 +432,7 @@ bool GetClaimPaymentMode(TzvDefaultDatabase& db, int32_t claimNumber, uint32_t c
 bool SetClaimNumberToInvoices(TzvDefaultDatabase& db, int32_t recordId, int32_t claimNumber, bool posted) {
   TzvTable& lines = db.SharedTable(posted ? IDTABLEARPOSTEDBANKSYSTEMLINE : IDTABLEARBANKSYSTEMLINE);
   lines.ActivateAllFields();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
   TzvTable& invoices = db.SharedTable(IDTABLESOPOSTEDHEAD);
   invoices.SetIndexNumber(2);
   InRange(lines, {Variant(recordId)}, [&](TzvTable& line) {

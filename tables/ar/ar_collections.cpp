@@ -101,7 +101,8 @@ void _TTableARCollection::InternalDelete() {
   TzvTableClass lines = IsPostedTable ? &k_TTableARPostedCollectionLineClass : &k_TTableARCollectionLineClass;
   RunInTransaction(Database(), [&] {
     // A linked line table is emptied by the base's own delete.
-    if (!DetailActive()) TableDeleteTransactions(db, lines, 0, {Variant(recordId)}, this);
+    if (!DetailActive())
+      TableDeleteTransactions(db, lines, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     TzvRecordTable::InternalDelete();
   });
 }
@@ -152,7 +153,7 @@ ARTransObject& _TTableARCollectionLine::GetARTransObj() {
   const int32_t id = fObj->ARTransactionRecordId->AsInteger();
   _TTableARTrans& entries = *fARTrans;
   if (!entries.IsEmpty() && entries.Obj().RecordId->AsInteger() == id) return entries.Obj();
-  entries.SetIndexNumber(0);
+  entries.SetIndexNumber(_TTableARTrans::kByRecordId);
   // A missing entry would leave the table on another one, whose amounts are not this line's.
   if (!entries.Findkey({Variant(id)})) throw Exception("Error _TTableARCollectionLine.GetARTransObj");
   return entries.Obj();

@@ -247,7 +247,7 @@ void _TTableARWorkPlace::InternalDelete() {
   _TTableARWorkPlaceDivision divisions(Database());
   divisions.Open();
   RunInTransaction(Database(), [&] {
-    divisions.SetIndexNumber(1);
+    divisions.SetIndexNumber(_TTableARWorkPlaceDivision::kByCustomerWorkplaceNumber);
     divisions.SetRange({Variant(customer), Variant(number)}, {Variant(customer), Variant(number)});
     for (divisions.First(); !divisions.Eof();) divisions.Delete();
     divisions.CancelRange();

@@ -120,6 +120,9 @@ private:
 // work there.
 class _TTableARWorkPlace : public TzvRecordTable<ARWorkPlaceObject> {
 public:
+  static constexpr int kByCustomerNumber = 1;
+  static constexpr int kByNumber = 2;
+
   explicit _TTableARWorkPlace(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   // Counts the members' open careers (no end date) per employer and workplace, anew on every
@@ -140,6 +143,8 @@ private:
 // calculated columns show the employer's and the workplace's names and the place of the post code.
 class _TTableARWorkPlaceDivision : public TzvRecordTable<ARWorkPlaceDivisionObject> {
 public:
+  static constexpr int kByCustomerWorkplaceNumber = 1;
+
   explicit _TTableARWorkPlaceDivision(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -195,7 +195,7 @@ void _TTableARCustomer::DoOnLookupfields() {
   if (TzvField* f = active("CustomerBalanceAmount")) {
     // Every period's total rows (level 0) of the customer, all twelve months each.
     auto& balance = static_cast<_TTableARCustomerBalance&>(db.SharedTable(&k_TTableARCustomerBalanceClass));
-    balance.SetIndexNumber(2);
+    balance.SetIndexNumber(_TTableARCustomerBalance::kByPartyRecordTypeDim);
     const std::vector<Variant> key = {Variant(o.Number->AsString()), Variant(0)};
     balance.SetRange(key, key);
     double sum = 0;

@@ -185,6 +185,9 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 // on the thread of its database.
 class _TTableARCustomer : public TzvRecordTable<ARCustomerObject>, public TGePersonWriteTarget {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByNumber = 1;
+
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
   ~_TTableARCustomer() override;
 

@@ -281,7 +281,7 @@ void _TTableARCustomer::SyncDatabases(const std::string& company, const std::str
   target.Open();
   const std::string number = fObj->Number->AsString();
   int32_t keepId = 0;
-  target.SetIndexNumber(1);
+  target.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!target.Findkey({Variant(number)})) {
     if (!all) return;
     target.Insert();
@@ -321,7 +321,7 @@ void _TTableARCustomer::InternalDelete() {
     ARCustomerPostDeleteRange(table(5), 1, {Variant(number)});
     // Subscribers of the number that keep contact data of their own stay.
     auto& persons = static_cast<_TTableGePerson&>(table(9));
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     {
       TzvTableState restore(persons);
       restore.Range({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});

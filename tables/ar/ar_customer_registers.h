@@ -110,6 +110,8 @@ protected:
 // be given and exist.
 class _TTableArCustomersPaymentModes : public TzvRecordTable<ArCustomersPaymentModesObject> {
 public:
+  static constexpr int kByCustomerNumberCustLedgerCodePaymentMode = 1;
+
   explicit _TTableArCustomersPaymentModes(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -193,6 +193,8 @@ public:
 // from its ClaimAmount up. Keeps default records.
 class _TTableARBSFinanceCharge : public TzvRecordTable<ARBSFinanceChargeObject> {
 public:
+  static constexpr int kByClaimAmount = 1;
+
   explicit _TTableARBSFinanceCharge(TzvDatabase* database = nullptr);
 };
 

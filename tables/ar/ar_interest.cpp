@@ -75,7 +75,7 @@ void _TTableARInterestHead::InternalDelete() {
       TableID() == IDTABLEARINTERESTHEAD ? &k_TTableARInterestLineClass : &k_TTableARPostedInterestLineClass;
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database());
-    TableDeleteTransactions(db, lines, 0, {Variant(recordId)});
+    TableDeleteTransactions(db, lines, _TTableARInterestLine::kByHeadIdSequenceNumber, {Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

@@ -47,6 +47,8 @@ protected:
 // ARTransactionRecordId).
 class _TTableARInterestLine : public TzvRecordTable<ARInterestLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableARInterestLine(TzvDatabase* database = nullptr);
 
 protected:

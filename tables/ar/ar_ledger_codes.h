@@ -61,6 +61,9 @@ ARLedgerCodesObject* ArCustomerLedgerCode(TzvDefaultDatabase& db, const std::str
 
 class _TTableARLedgerCodes : public TzvRecordTable<ARLedgerCodesObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByCustLedgerCode = 1;
+
   explicit _TTableARLedgerCodes(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

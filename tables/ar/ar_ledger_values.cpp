@@ -36,7 +36,7 @@ void ArAccountPeriodDates(TzvDefaultDatabase& db, int32_t periodId, uint32_t& fr
   from = to = 0;
   _TTableGeAccountPeriod periods(&db);
   periods.Open();
-  periods.SetIndexNumber(1);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   if (!periods.Findkey({Variant(std::to_string(periodId))})) return;
   from = periods.Obj().FromDate->AsDate();
   to = periods.Obj().ToDate->AsDate();

@@ -18,6 +18,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/settle_base.h"
+#include "tables/ge/activity_link.h"
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
@@ -37,7 +38,7 @@ _TTableARTrans& AROperationsLedger(TzvDefaultDatabase& db) {
 // The shared customer table on the customer, or false.
 bool FindCustomer(TzvDefaultDatabase& db, const std::string& customer) {
   _TTableARCustomer& t = Customers(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableARCustomer::kByNumber);
   return t.Findkey({Variant(_BOff_(customer))});
 }
 
@@ -63,7 +64,7 @@ private:
 
 int32_t GetCustomerCount(TzvDefaultDatabase& db) {
   _TTableARCustomer& t = Customers(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARCustomer::kByRecordId);
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next()) ++count;
   return count;
@@ -72,7 +73,7 @@ int32_t GetCustomerCount(TzvDefaultDatabase& db) {
 void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
                               _TTableARCustomer* customerTable) {
   _TTableNation& nation = *GetNationTable(db);
-  nation.SetIndexNumber(1);
+  nation.SetIndexNumber(_TTableNation::kByPersIdNumber);
   if (!nation.Findkey({Variant(Utf8Cut(_BOff(number), 10))})) return;
   const bool shared = customerTable == nullptr;
   _TTableARCustomer& customers = shared ? Customers(db) : *customerTable;
@@ -115,7 +116,7 @@ void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number,
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {
   _TTableARTrans& t = AROperationsLedger(db);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableARTrans::kByPartyJournalDateOrigin);
   t.FindNearest({Variant(number)}, true);
   if (!t.Eof() && _StringMin_(t.Obj().Customer->AsString(), number) == 0) return true;
   // A member's remittances are his transactions too.
@@ -124,7 +125,7 @@ bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& numbe
 
 bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& number) {
   TzvTable& t = db.SharedTable(IDTABLEGEACTIVITYLINK);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(kGeActivityLinkByTypeAndNumber);
   return t.Findkey({Variant(1), Variant(number)});
 }
 
@@ -158,7 +159,7 @@ std::string ArCustomerPaymentTerm(TzvDefaultDatabase& db, const std::string& cus
 
 bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
   auto& codes = static_cast<_TTableARLedgerCodes&>(db.SharedTable(&k_TTableARLedgerCodesClass));
-  codes.SetIndexNumber(0);
+  codes.SetIndexNumber(_TTableARLedgerCodes::kByRecordId);
   for (codes.First(); !codes.Eof(); codes.Next())
     if (StringMin(codes.Obj().LedgerAccount->AsString(), account) == 0) return true;
   return false;
@@ -166,7 +167,7 @@ bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
 
 bool ARTransactionFullySettled(TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber, bool /*raiseIfNot*/) {
   _TTableARTrans& t = AROperationsLedger(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   t.FindNearest({Variant(salesType), Variant(invoiceNumber)}, true);
   if (t.Eof() || t.Obj().Origin->AsInteger() != salesType || t.Obj().HeadId->AsInteger() != invoiceNumber)
     return false;
@@ -182,7 +183,7 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   auto* ledger = dynamic_cast<_TTableARTrans*>(&transTable);
   bool ignored = false;
   FlagGuard settling(ledger ? ledger->fIsSettling : ignored, true);
-  settleTable.SetIndexNumber(1);
+  settleTable.SetIndexNumber(_TTableBaseSettleTable::kBySettlementId);
   settleTable.SetRange({Variant(settledId)}, {Variant(settledId)});
   int32_t group = 0;
   bool found = false;
@@ -203,7 +204,7 @@ void SettleDissolve(TzvDefaultDatabase& db, _TTableBaseSettleTable& settleTable,
   TzvField* settleAmount = transTable.FieldByNameZv("SettleAmount");
   TzvField* settleIdField = transTable.FieldByNameZv("SettledId");
   RunInTransaction(settleTable.Database(), [&] {
-    settleTable.SetIndexNumber(2);
+    settleTable.SetIndexNumber(_TTableBaseSettleTable::kByGroupId);
     settleTable.SetRange({Variant(group)}, {Variant(group)});
     TzvTableState giveBack;
     giveBack.OnExit([&] { settleTable.CancelRange(); });
@@ -238,7 +239,7 @@ void ArSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledI
   if (settledId == 0 || db.fInSettleDissolve) return;
   auto& settle = static_cast<_TTableARSettled&>(db.SharedTable(&k_TTableARSettledClass));
   _TTableARTrans& ledger = AROperationsLedger(db);
-  ledger.SetIndexNumber(0);
+  ledger.SetIndexNumber(_TTableARTrans::kByRecordId);
   SettleDissolve(db, settle, ledger, recordId, settledId);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_reference.h"
 
 namespace zv {
 
@@ -52,7 +53,7 @@ double ARPayerGroupShareByPercent(TzvDefaultDatabase& db, const std::string& cus
   if (Code(customers, "PayerNumber").empty()) return 0;
   const std::string group = Code(customers, "PayerGroup");
   TzvTable& groups = db.SharedTable(IDTABLEARPAYERG);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableARPayerGroup::kByGroupId);
   if (!group.empty() && groups.Findkey({Variant(group)})) return groups.FieldByNameZv("PayerSharePercent")->AsFloat();
   return 100;
 }

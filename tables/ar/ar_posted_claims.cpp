@@ -148,7 +148,7 @@ void _TTableARBankServiceHead::DoOnLookupfields() {
       t->Open();
       fClaimBatches = std::move(t);
     }
-    fClaimBatches->SetIndexNumber(0);
+    fClaimBatches->SetIndexNumber(_TTableARClaimBatch::kByRecordId);
     const bool found = fClaimBatches->Findkey({Variant(o.ClaimBatchID->AsInteger())});
     if (batch && batch->Active())
       batch->SetAsString(found ? fClaimBatches->FieldByNameZv("BatchNumber")->AsString() : "");
@@ -208,7 +208,7 @@ void _TTableARBankServiceHead::InternalDelete() {
 void _TTableARBankServiceHead::InternalDeleteLines() {
   const std::vector<Variant> head{Variant(Obj().RecordId->AsInteger())};
   auto deleteAll = [&](_TTableARBankServiceLine& lines) {
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
     lines.SetRange(head, head);
     for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
   };
@@ -260,7 +260,7 @@ void _TTableARBankServiceLine::LinkMaster(_TTableARBankServiceHead* head) {
 void _TTableARBankServiceLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fTableARBankServiceHeadMaster != nullptr && Active()) {
     const std::vector<Variant> head{Variant(fTableARBankServiceHeadMaster->Obj().RecordId->AsInteger())};
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange(head, head);
     First();
   }
@@ -289,7 +289,7 @@ void _TTableARBankServiceLine::DoOnLookupfields() {
     t->Open();
     fEntries = std::move(t);
   }
-  fEntries->SetIndexNumber(0);
+  fEntries->SetIndexNumber(_TTableARTrans::kByRecordId);
   const bool found = fEntries->Findkey({Variant(Obj().ARTransactionRecordId->AsInteger())});
   int32_t number = 0;
   if (found && !TryStrToInt(fEntries->FieldByNameZv("InvoiceNumber")->AsString(), number)) number = 0;
@@ -341,7 +341,7 @@ void _TTableARBankServicePayedClaims::DoOnLookupfields() {
     const int32_t number = o.ClaimNumber->AsInteger();
     const int32_t date = o.ClaimDate->AsInteger();
     TzvTable& heads = *fPostedHeads;
-    heads.SetIndexNumber(6);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
     heads.SetRange({Variant(number), Variant(date)}, {Variant(number), Variant(date)});
     heads.First();
     f->SetAsString(heads.Eof() ? "" : heads.FieldByNameZv("PaymentMode")->AsString());
@@ -368,11 +368,11 @@ void _TTableARBankServicePayedClaims::InternalDelete() {
     TzvRecordTable::InternalDelete();
     _TTableARPostedBankServiceHead heads(Database());
     heads.Open();
-    heads.SetIndexNumber(6);
+    heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
     if (!heads.Findkey(claim)) return;
     _TTableARBankServicePayedClaims rest(Database());
     rest.Open();
-    rest.SetIndexNumber(7);
+    rest.SetIndexNumber(_TTableARBankServicePayedClaims::kByClaimNumberClaimDateBankNumber);
     rest.SetRange(claim, claim);
     double paid = 0;
     for (rest.First(); !rest.Eof(); rest.Next()) paid += rest.PaidOnCapital();

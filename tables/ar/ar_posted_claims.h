@@ -137,6 +137,10 @@ class _TTableARBankServiceLine;
 // A head goes with its memos and lines in one transaction. Used on the thread of its database.
 class _TTableARBankServiceHead : public TzvRecordTable<ARBankServiceHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByClaimNumber = 3;
+  static constexpr int kByClaimNumberClaimDateBankNumber = 6;
+
   explicit _TTableARBankServiceHead(TzvDatabase* database = nullptr);
   ~_TTableARBankServiceHead() override;
   // The line table working against this head (none: nothing linked); set by the line's
@@ -172,6 +176,8 @@ public:
 // ARTransReference. Used on the thread of its database.
 class _TTableARBankServiceLine : public TzvRecordTable<ARBankServiceLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableARBankServiceLine(TzvDatabase* database = nullptr);
   ~_TTableARBankServiceLine() override;
   // Works against the head table: the lines follow the head's current record whenever it
@@ -207,6 +213,11 @@ public:
 // number and date).
 class _TTableARBankServicePayedClaims : public TzvRecordTable<ARBankServicePayedClaimsObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByClaimNumber = 1;
+  static constexpr int kByCSSNumberClaimNumber = 3;
+  static constexpr int kByClaimNumberClaimDateBankNumber = 7;
+
   explicit _TTableARBankServicePayedClaims(TzvDatabase* database = nullptr);
   bool CanDelete(std::string& errorText) override;
   // What the current row paid on the claim's capital: the total less the charges, fees and

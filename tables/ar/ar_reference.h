@@ -91,6 +91,8 @@ public:
 // Payer groups ("ARPAYERG.DAT"), index 1 GroupId; keeps default records. A group needs a number.
 class _TTableARPayerGroup : public TzvRecordTable<ARPayerGroupObject> {
 public:
+  static constexpr int kByGroupId = 1;
+
   explicit _TTableARPayerGroup(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 };

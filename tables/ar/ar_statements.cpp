@@ -80,7 +80,7 @@ bool _TTableARStatementHead::CanDelete(std::string& errorText) {
   _TTableARStatementHead others(Database());
   others.Open();
   const std::string customer = fObj->Customer->AsString();
-  others.SetIndexNumber(1);
+  others.SetIndexNumber(_TTableARStatementHead::kByCustomerStatementNumber);
   others.SetRange({Variant(customer)}, {Variant(customer)});
   others.Last();
   const bool newest = others.IsEmpty() ||
@@ -103,8 +103,8 @@ void _TTableARStatementHead::InternalDelete() {
   entries.Open();
   extras.Open();
   RunInTransaction(Database(), [&] {
-    entries.SetIndexNumber(0);
-    lines.SetIndexNumber(0);
+    entries.SetIndexNumber(_TTableARTrans::kByRecordId);
+    lines.SetIndexNumber(_TTableARStatementLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(recordId)}, {Variant(recordId)});
     // An entry deleted since still lets its line go.
     DeleteRange(lines, [&] {
@@ -113,7 +113,7 @@ void _TTableARStatementHead::InternalDelete() {
       entries.Obj().StatementNumber->SetAsInteger(0);
       entries.Post();
     });
-    extras.SetIndexNumber(1);
+    extras.SetIndexNumber(_TTableARStatementHeadExtra::kByARSRHeadRecIdCurrencyCode);
     extras.SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(extras, [] {});
     TzvRecordTable::InternalDelete();

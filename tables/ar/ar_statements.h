@@ -89,6 +89,8 @@ extern const TzvTableClassInfo k_TTableARStatementHeadExtraClass;
 // transaction.
 class _TTableARStatementHead : public TzvRecordTable<ARStatementHeadObject> {
 public:
+  static constexpr int kByCustomerStatementNumber = 1;
+
   explicit _TTableARStatementHead(TzvDatabase* database = nullptr);
 
   // Printed statements go from the newest down: a printed one that is not the customer's last
@@ -106,6 +108,8 @@ protected:
 // (Customer, ARTransactionRecordId).
 class _TTableARStatementLine : public TzvRecordTable<ARStatementLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableARStatementLine(TzvDatabase* database = nullptr);
 
 protected:
@@ -115,6 +119,8 @@ protected:
 // "ARSTHEXT.DAT": a statement's figures in one currency; index 1 (ARSRHeadRecId, CurrencyCode).
 class _TTableARStatementHeadExtra : public TzvRecordTable<ARHExtraObject> {
 public:
+  static constexpr int kByARSRHeadRecIdCurrencyCode = 1;
+
   explicit _TTableARStatementHeadExtra(TzvDatabase* database = nullptr);
 };
 

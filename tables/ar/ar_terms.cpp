@@ -13,6 +13,7 @@
 #include "lookups/lookup_family.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/system/public_lists.h"
 
 namespace zv {
 
@@ -184,7 +185,7 @@ void _TTableARTermsOfCollection::Validate(std::vector<std::string>* warningMessa
 uint32_t DueDateFromPaymentTerm(TzvDefaultDatabase& db, const std::string& paymentTerm, uint32_t invoiceDate) {
   if (invoiceDate == 0) return 0;
   auto& terms = static_cast<_TTableARPaymentTerms&>(db.SharedTable(&k_TTableARPaymentTermsClass));
-  terms.SetIndexNumber(1);
+  terms.SetIndexNumber(_TTableARPaymentTerms::kByCode);
   if (!terms.Findkey({Variant(paymentTerm)})) return 0;
   return terms.DueDate(invoiceDate);
 }
@@ -200,7 +201,7 @@ uint32_t DueDateFromPaymentTermAndBankHolidays(TzvDefaultDatabase& db, const std
   uint32_t r = DueDateFromPaymentTerm(db, paymentTerm, invoiceDate);
   if (r == 0) return 0;
   TzvTable& holidays = db.SharedTable(IDTABLEHOLIDAYS);
-  holidays.SetIndexNumber(1);
+  holidays.SetIndexNumber(_TTableHoliDays::kByHoliDay);
   const int step = zv_db().GetGeCtrlNumber(kRuleBackwards) == 1 ? -1 : 1;
   for (;;) {
     const bool holiday = holidays.Findkey({Variant(static_cast<int32_t>(r))}) &&

@@ -95,6 +95,8 @@ extern const TzvTableClassInfo k_TTableARTermsOfCollectionClass;
 // others and the others clear the day.
 class _TTableARPaymentTerms : public TzvRecordTable<ARPaymentTermsObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableARPaymentTerms(TzvDatabase* database = nullptr);
 
   // The due date of an invoice dated invoiceDate (packed) under the current record's term.

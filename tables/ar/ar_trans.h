@@ -67,6 +67,11 @@ enum class ptStatus { _ptsMainTransaction, _ptsPayerShare, _ptsPayerTransAction,
 // payment plan, and a delete takes the entry's memo rows with it.
 class _TTableARTrans : public TzvRecordTable<ARTransObject, TzvOpenItemLedgerTable> {
 public:
+  static constexpr int kByJournalDateCustomerOrigin = 4;  // JournalDate, Customer, Origin, HeadId, SequenceNumber
+  static constexpr int kByCustomerInvoiceNumberJournalDate = 13;
+  static constexpr int kByCustomerSettledTypeJournalDate = 14;
+  static constexpr int kByReferenceCustomer = 17;
+
   explicit _TTableARTrans(TzvDatabase* database = nullptr);
   ~_TTableARTrans() override;
 

@@ -88,7 +88,7 @@ void _TTableCRAttributeLink::LinkMaster(_TTableCRAttributeHead* master) {
 
 void _TTableCRAttributeLink::AfterMasterScroll(TzvTable& master) {
   const int32_t id = master.FieldByNameZv("RecordId")->AsInteger();
-  SetIndexNumber(1);
+  SetIndexNumber(kByHeadIdCRMNumberCRMLinkType);
   SetRange({Variant(id)}, {Variant(id)});
   First();
   if (fMasterAfterScroll) fMasterAfterScroll(master);
@@ -115,7 +115,7 @@ _TTableCRAttributeHead& _TTableCRAttributeLink::GetMasterTable() {
   _TTableCRAttributeHead& head = CreateCRAttributeHead();
   const int32_t headId = fObj->HeadId->AsInteger();
   if (head.IsEmpty() || head.Obj().RecordId->AsInteger() != headId) {
-    head.SetIndexNumber(0);
+    head.SetIndexNumber(_TTableCRAttributeHead::kByRecordId);
     head.Findkey({Variant(headId)});
   }
   return head;
@@ -141,7 +141,7 @@ void _TTableCRAttributeLink::DoOnLookupfields() {
   const int32_t headId = o.HeadId->AsInteger();
   if (TzvField* attribute = active("Attribute")) {
     _TTableCRAttributeHead& head = CreateCRAttributeHead();
-    head.SetIndexNumber(0);
+    head.SetIndexNumber(_TTableCRAttributeHead::kByRecordId);
     if ((!head.IsEmpty() && head.Obj().RecordId->AsInteger() == headId) || head.Findkey({Variant(headId)})) {
       CRAttributeHeadObject& h = head.Obj();
       attribute->SetAsString(h.Attribute->AsString());
@@ -158,7 +158,7 @@ void _TTableCRAttributeLink::DoOnLookupfields() {
   if (!value && !valueDescription && !lookupTable && !lookupDescription) return;
   _TTableCRAttributeLine& line = CreateCRAttributeLine();
   const int32_t lineId = o.LineId->AsInteger();
-  line.SetIndexNumber(1);
+  line.SetIndexNumber(_TTableCRAttributeLine::kByLineId);
   if ((line.IsEmpty() || line.Obj().LineId->AsInteger() != lineId) && !line.Findkey({Variant(lineId)})) return;
   _TTableCRAttributeHead& head = GetMasterTable();
   if (value && !head.IsEmpty() && head.Obj().RecordId->AsInteger() == headId)

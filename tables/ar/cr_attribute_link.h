@@ -38,6 +38,8 @@ class _TTableCRAttributeLine;
 // transaction of its own. Carries the person columns (no prefix) of the linked party.
 class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
 public:
+  static constexpr int kByHeadIdCRMNumberCRMLinkType = 1;
+
   explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeLink() override;
 

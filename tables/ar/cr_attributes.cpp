@@ -95,10 +95,10 @@ void _TTableCRAttributeHead::InternalDelete() {
   }
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, IDTABLECRMATTRIBUTEHEAD, recordId, Database());
-    lines->SetIndexNumber(0);
+    lines->SetIndexNumber(_TTableCRAttributeLine::kByHeadIdSequenceNumber);
     lines->SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(*lines, [] {});
-    links->SetIndexNumber(1);
+    links->SetIndexNumber(_TTableCRAttributeLink::kByHeadIdCRMNumberCRMLinkType);
     links->SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(*links, [] {});
     TzvRecordTable::InternalDelete();
@@ -130,7 +130,7 @@ void _TTableCRAttributeLine::LinkMaster(_TTableCRAttributeHead* master) {
 
 void _TTableCRAttributeLine::AfterMasterScroll(TzvTable& master) {
   const int32_t id = master.FieldByNameZv("RecordId")->AsInteger();
-  SetIndexNumber(0);
+  SetIndexNumber(kByHeadIdSequenceNumber);
   SetRange({Variant(id)}, {Variant(id)});
   First();
   if (fMasterAfterScroll) fMasterAfterScroll(master);
@@ -144,7 +144,7 @@ _TTableCRAttributeHead& _TTableCRAttributeLine::GetMasterTable() {
   }
   const int32_t headId = fObj->HeadId->AsInteger();
   if (fOwnHead->Obj().RecordId->AsInteger() != headId || fOwnHead->Eof()) {
-    fOwnHead->SetIndexNumber(0);
+    fOwnHead->SetIndexNumber(_TTableCRAttributeHead::kByRecordId);
     fOwnHead->Findkey({Variant(headId)});
   }
   return *fOwnHead;
@@ -214,7 +214,7 @@ void _TTableCRAttributeLine::InternalPost() {
     if (fObj->LineId->AsInteger() == 0) {
       _TTableCRAttributeLine last(Database());
       last.Open();
-      last.SetIndexNumber(1);
+      last.SetIndexNumber(_TTableCRAttributeLine::kByLineId);
       last.Last();
       fObj->LineId->SetAsInteger(last.IsEmpty() ? 1 : last.Obj().LineId->AsInteger() + 1);
     }

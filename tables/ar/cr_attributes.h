@@ -51,6 +51,8 @@ class _TTableCRAttributeLine;
 // through tables of its own, so that no value or link outlives its attribute.
 class _TTableCRAttributeHead : public TzvRecordTable<CRAttributeHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableCRAttributeHead(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeHead() override;
 
@@ -74,6 +76,9 @@ private:
 // holds it, in the same transaction.
 class _TTableCRAttributeLine : public TzvRecordTable<CRAttributeLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByLineId = 1;
+
   explicit _TTableCRAttributeLine(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeLine() override;
 

@@ -30,6 +30,8 @@ extern const TzvTableClassInfo k_TTableCRContactClass;
 // together). Deleting a contact deletes its memos in the same transaction.
 class _TTableCRContact : public TzvRecordTable<CRContactObject> {
 public:
+  static constexpr int kByProspectNumber = 1;
+
   explicit _TTableCRContact(TzvDatabase* database = nullptr);
 
 protected:

@@ -18,6 +18,7 @@
 #include "tables/ar/cr_prospect.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/ge_person.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
@@ -90,7 +91,7 @@ void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerFie
                   bool withJobTitle) {
   _TTableCRContact contacts(&db);
   contacts.Open();
-  contacts.SetIndexNumber(1);
+  contacts.SetIndexNumber(_TTableCRContact::kByProspectNumber);
   contacts.SetRange({Variant(number)}, {Variant(number)});
   ForEachInRange(contacts, [&] {
     target.Insert();
@@ -105,7 +106,8 @@ void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerFie
 void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t tableId, int32_t recordId) {
   for (int32_t pages : {IDTABLEGEMEMO, IDTABLEGEFILELINKS}) {
     TzvTable& t = db.SharedTable(pages);
-    t.SetIndexNumber(1);
+    t.SetIndexNumber(pages == IDTABLEGEMEMO ? _TBaseTableGEMemo::kByTableIdTableRecordIdMiscId
+                                            : _TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     const std::vector<Variant> key{Variant(IDTABLECRMPROSPECTS), Variant(prospectRecordId)};
     t.SetRange(key, key);
     // Each moved row leaves the range: start again at its first.
@@ -166,7 +168,7 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     CopyFields(customers, prospect, kCustomerFromProspect);
     c.ChangedFromProspect->SetAsDateTime(LocalNow());
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     if (persons.Findkey({Variant(kProspectPersonType), Variant(prospectNumber)}))
       for (const char* f : kCustomerFromPerson) customers.FieldByName(f)->SetAsVariant(persons.FieldByName(f)->GetAsVariant());
     customers.Post();
@@ -219,11 +221,11 @@ void DeleteCRProspect(TzvDefaultDatabase& db, const std::string& number) {
   _TTableCRContact contacts(&db);
   contacts.Open();
   RunInTransaction(&db, [&] {
-    contacts.SetIndexNumber(1);
+    contacts.SetIndexNumber(_TTableCRContact::kByProspectNumber);
     contacts.SetRange({Variant(_BOff(id))}, {Variant(_BOff(id))});
     DeleteRange(contacts, [] {});
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     if (persons.Findkey({Variant(kProspectPersonType), Variant(id)})) persons.Delete();
     prospect.Delete();
   });

@@ -106,6 +106,8 @@ extern const TzvTableClassInfo k_TTableCRProspectClass;
 // persons register stays. TheCity shows the post code's place. Used on the thread of its database.
 class _TTableCRProspect : public TzvRecordTable<CRProspectObject>, public TGePersonWriteTarget {
 public:
+  static constexpr int kByIdNumber = 1;
+
   explicit _TTableCRProspect(TzvDatabase* database = nullptr);
   ~_TTableCRProspect() override;
 

@@ -62,7 +62,7 @@ ZV_TABLE_CLASS(_TTableCRSampleLine, kTzvTableClass);
 void DeleteCRSampleActionLogg(TzvTable& table, int32_t sampleRecordId, int32_t lineRecordId) {
   _TTableGeActionLogg log(table.Database());
   log.Open();
-  log.SetIndexNumber(1);
+  log.SetIndexNumber(_TTableGeActionLogg::kByLinkTypeLinkIdActionDate);
   const Variant kind(static_cast<int>(_cbGeActionLoggLinkTypeCRM));
   TzvTableState restore(log);
   restore.Range({kind, Variant(sampleRecordId)}, {kind, Variant(sampleRecordId)});
@@ -123,7 +123,7 @@ void _TTableCRSampleHead::InternalDelete() {
   _TTableCRSampleLine lines(Database());
   lines.Open();
   RunInTransaction(Database(), [&] {
-    lines.SetIndexNumber(1);
+    lines.SetIndexNumber(_TTableCRSampleLine::kBySampleRecordIdLineId);
     lines.SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(lines, [] {});
     DeleteCRSampleActionLogg(*this, recordId, 0);
@@ -184,7 +184,7 @@ void _TTableCRSampleLine::ActiveMaster(_TTableCRSampleHead* master) {
   master->LinkLineDetail(this);
   master->InternalAfterScroll = [this](TzvTable& head) {
     const int32_t id = head.FieldByNameZv("RecordId")->AsInteger();
-    SetIndexNumber(1);
+    SetIndexNumber(kBySampleRecordIdLineId);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   };
@@ -285,7 +285,7 @@ void _TTableCRSampleLine::DoOnLookupfields() {
     fOwnHead->Open();
   }
   const int32_t id = fObj->SampleRecordId->AsInteger();
-  fOwnHead->SetIndexNumber(0);
+  fOwnHead->SetIndexNumber(_TTableCRSampleHead::kByRecordId);
   if ((fOwnHead->IsEmpty() || fOwnHead->Obj().RecordId->AsInteger() != id) && !fOwnHead->Findkey({Variant(id)}))
     return;
   CRSampleHeadObject& h = fOwnHead->Obj();

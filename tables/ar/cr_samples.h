@@ -70,6 +70,9 @@ class _TTableCRSampleLine;
 // one transaction. Count follows the lines posted and deleted under a linked head.
 class _TTableCRSampleHead : public TzvRecordTable<CRSampleHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kBySample = 1;
+
   explicit _TTableCRSampleHead(TzvDatabase* database = nullptr);
   ~_TTableCRSampleHead() override;
 
@@ -104,6 +107,8 @@ private:
 // columns: the member's (no prefix) and the customer's (prefix "Customer").
 class _TTableCRSampleLine : public TzvRecordTable<CRSampleLineObject> {
 public:
+  static constexpr int kBySampleRecordIdLineId = 1;
+
   explicit _TTableCRSampleLine(TzvDatabase* database = nullptr);
   ~_TTableCRSampleLine() override;
 

@@ -91,7 +91,7 @@ void CreateCRMLinkRelation(TzvDefaultDatabase& db, int32_t fromType, int32_t toT
   RunInTransaction(&db, [&] {
     const int32_t first = write(fromType, fromNumber, toType, toNumber, relationFrom, relationTo, 0);
     const int32_t second = write(toType, toNumber, fromType, fromNumber, relationTo, relationFrom, first);
-    links.SetIndexNumber(0);
+    links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
     if (!links.Findkey({Variant(first)})) throw Exception("Linkur týndur");
     links.Edit();
     F(links, "RelationRecordId").SetAsInteger(second);
@@ -102,7 +102,7 @@ void CreateCRMLinkRelation(TzvDefaultDatabase& db, int32_t fromType, int32_t toT
 void ChangeCRMLinkRelation(TzvDefaultDatabase& db, int32_t recordId, const std::string& relationFrom,
                            const std::string& relationTo, double percentagePart) {
   TzvTable& links = db.SharedTable(IDTABLEGEPERSONLINK);
-  links.SetIndexNumber(0);
+  links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
   if (!links.Findkey({Variant(recordId)})) return;
   auto change = [&](const std::string& own, const std::string& other) {
     links.Edit();
@@ -133,7 +133,7 @@ int32_t MakeCRMSample(TzvDefaultDatabase& db, const TSampleCollection* collectio
   TzvTable& lines = db.SharedTable(IDTABLECRSAMPLELINE);
   int32_t headId = 0;
   RunInTransaction(&db, [&] {
-    heads.SetIndexNumber(1);
+    heads.SetIndexNumber(_TTableCRSampleHead::kBySample);
     const bool existed = !collection->SampleName.empty() && heads.Findkey({Variant(collection->SampleName)});
     if (existed) heads.Edit();
     else heads.Insert();
@@ -230,12 +230,12 @@ void DeleteCRAttribute(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& links = db.SharedTable(IDTABLECRMATTRIBUTELINK);
   TzvTable& values = db.SharedTable(IDTABLECRMATTRIBUTELINE);
   RunInTransaction(&db, [&] {
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableCRAttributeHead::kByRecordId);
     if (!heads.Findkey({Variant(recordId)})) return;
-    links.SetIndexNumber(1);
+    links.SetIndexNumber(_TTableCRAttributeLink::kByHeadIdCRMNumberCRMLinkType);
     links.SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(links, [] {});
-    values.SetIndexNumber(0);
+    values.SetIndexNumber(_TTableCRAttributeLine::kByHeadIdSequenceNumber);
     values.SetRange({Variant(recordId)}, {Variant(recordId)});
     DeleteRange(values, [] {});
     heads.Delete();

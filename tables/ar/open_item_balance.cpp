@@ -12,6 +12,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_ledger_values.h"
+#include "tables/ar/open_item_ledger.h"
 #include "tables/ge/account_periods.h"
 
 namespace zv {
@@ -61,7 +62,7 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
                                             int32_t recordType, const std::string& dim, int month, double amount,
                                             int32_t debCred, int32_t kind) {
   if (IsZero(amount) || !KeepsLevel(recordType)) return;
-  SetIndexNumber(3);
+  SetIndexNumber(kByPeriodPartyRecordTypeDim);
   int32_t bookmark = 0;
   TzvTableState unlock;
   unlock.OnExit([this, &bookmark] {
@@ -116,9 +117,9 @@ void TzvOpenItemBalanceTable::PrepareMap(const std::string& party, int32_t recor
   ClearMap();
   _TTableGeAccountPeriod periods(Database());
   periods.Open();
-  periods.SetIndexNumber(1);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   TzvField* accountPeriod = FieldByNameZv("AccountPeriod");
-  SetIndexNumber(2);
+  SetIndexNumber(kByPartyRecordTypeDim);
   TzvTableState state(*this);
   state.Range({Variant(party), Variant(recordType), Variant(dim)}, {Variant(party), Variant(recordType), Variant(dim)});
   for (First(); !Eof(); Next()) {
@@ -190,7 +191,7 @@ bool OpenItemPartyBalance(TzvDefaultDatabase& db, TzvTable& ledger, TzvOpenItemB
     }
   };
   auto entries = [&](uint32_t a, uint32_t b) {
-    ledger.SetIndexNumber(2);
+    ledger.SetIndexNumber(TzvOpenItemLedgerTable::kByPartyJournalDateOrigin);
     TzvTableState state(ledger);
     state.Range({Variant(number), Variant(static_cast<int32_t>(a))}, {Variant(number), Variant(static_cast<int32_t>(b))});
     SumRows(ledger, nullptr, "", dim, recordType, debetAmount, creditAmount);

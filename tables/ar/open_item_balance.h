@@ -29,6 +29,10 @@ struct TDebetCreditObj {
 // database; engine errors pass through.
 class TzvOpenItemBalanceTable : public TzvTable {
 public:
+  // The keys both ledgers' balance tables share; Party is the customer or the vendor.
+  static constexpr int kByPartyRecordTypeDim = 2;        // Party, RecordType, Dim, AccountPeriod
+  static constexpr int kByPeriodPartyRecordTypeDim = 3;  // AccountPeriod, Party, RecordType, Dim
+
   explicit TzvOpenItemBalanceTable(TzvDatabase* database = nullptr);
 
   // The field of the month (1..12) in its group; another month raises the engine's range error.

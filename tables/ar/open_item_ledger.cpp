@@ -284,7 +284,7 @@ void TzvOpenItemLedgerTable::Dissolve(int32_t recordId, int32_t settledId) {
   // Through this object's own second ledger: the post may come through a shared ledger object,
   // which the dissolve must not move under it.
   TzvOpenItemLedgerTable& other = LedgerCompanion();
-  other.SetIndexNumber(0);
+  other.SetIndexNumber(kByRecordId);
   SettleDissolve(db, SettledCompanion(), other, recordId, settledId);
 }
 

@@ -65,6 +65,11 @@ struct TzvOpenItemRules {
 // Raises what the engine raises. Used on the thread of its database.
 class TzvOpenItemLedgerTable : public TzvTable {
 public:
+  // The keys both ledgers share; Party is the customer or the vendor.
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByOriginHeadIdSequenceNumber = 1;
+  static constexpr int kByPartyJournalDateOrigin = 2;  // Party, JournalDate, Origin, HeadId, SequenceNumber
+
   explicit TzvOpenItemLedgerTable(TzvDatabase* database = nullptr);
   ~TzvOpenItemLedgerTable() override;
 

@@ -33,7 +33,7 @@ std::unique_ptr<T> OpenOn(TzvDatabase* database) {
 // Finds the row of (type, number) on index 1 and puts it into edit, or inserts a new one.
 TzvDBTransactionType EditOrInsert(_TTableGePerson& persons, int32_t type, const std::string& number,
                                   TDateTime modified, bool& skip) {
-  persons.SetIndexNumber(1);
+  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
   skip = false;
   if (persons.Findkey({Variant(type), Variant(number)})) {
     // A record older than the row would take back what was written to the row since.
@@ -108,7 +108,7 @@ TzvDBTransactionType TPersonController::InsertUpdateFromCustomer(_TTableARCustom
 int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onProcess) {
   _TTableARCustomer& customers = *fTableARCustomer;
   int32_t count = 0;
-  customers.SetIndexNumber(1);
+  customers.SetIndexNumber(_TTableARCustomer::kByNumber);
   for (customers.First(); !customers.Eof(); customers.Next()) {
     ARCustomerObject& c = customers.Obj();
     if (onProcess) onProcess(c.Number->DisplayText(), "", "", 1);
@@ -127,7 +127,7 @@ int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onPro
 int32_t TPersonController::CreatePersonsFromProspects(const TSyncProgress& onProcess) {
   _TTableCRProspect& prospects = *fTableCRProspect;
   int32_t count = 0;
-  prospects.SetIndexNumber(1);
+  prospects.SetIndexNumber(_TTableCRProspect::kByIdNumber);
   for (prospects.First(); !prospects.Eof(); prospects.Next()) {
     if (onProcess) onProcess(prospects.Obj().IdNumber->DisplayText(), "", "", 1);
     InsertUpdatePerson(prospects);
@@ -154,9 +154,9 @@ void TPersonController::UpdateGePerson(_TTableARCustomer& customer, _TTableGePer
   });
   if (!persons.Active()) persons.Open();
   if (!links.Active()) links.Open();
-  links.SetIndexNumber(5);
+  links.SetIndexNumber(_TTableGePersonLink::kByFromPersonTypeFromNumberToPersonType);
   links.SetRange({Variant(kPersonCustomer), Variant(number)});
-  persons.SetIndexNumber(1);
+  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
   for (links.First(); !links.Eof(); links.Next()) {
     GePersonLinkObject& l = links.Obj();
     if (!persons.Findkey({Variant(l.ToPersonType->AsInteger()), Variant(l.ToNumber->AsString())}))

@@ -129,7 +129,7 @@ void _BaseHeadTable::SetDetailRange(bool force) {
     if (line->fMasterIsSelfCreated && InEditState(line->State())) return;
   }
   if (InEditState(line->State())) line->Cancel();
-  line->SetIndexNumber(0);
+  line->SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
   line->SetRange({Variant(id)}, {Variant(id)});
   line->First();
 }

@@ -22,6 +22,8 @@ extern const TzvTableClassInfo k_BaseLineTableClass;
 // error. Used on the thread of its database.
 class _BaseHeadTable : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _BaseHeadTable(TzvDatabase* database = nullptr);
   ~_BaseHeadTable() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_BaseHeadTableClass); }
@@ -85,6 +87,8 @@ private:
 // zv::Exception with the texts below, or the engine's errors. Used on the thread of its database.
 class _BaseLineTable : public _TBaseVariationTable {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _BaseLineTable(TzvDatabase* database = nullptr);
   ~_BaseLineTable() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_BaseLineTableClass); }

@@ -38,7 +38,7 @@ void _TTableBaseMemoHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, lineClass, 0, {Variant(headId)});
+    TableDeleteTransactions(db, lineClass, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(headId)});
     // Lines already gone through the facade leave the head base nothing to walk.
     TzvRecordTable::InternalDelete();
   });

@@ -34,6 +34,9 @@ extern const TzvTableClassInfo k_TTableBaseSettleTableClass;
 // needs it; another table id raises "TableId not set for <table>" then.
 class _TTableBaseSettleTable : public TzvTable {
 public:
+  static constexpr int kBySettlementId = 1;
+  static constexpr int kByGroupId = 2;
+
   explicit _TTableBaseSettleTable(TzvDatabase* database = nullptr);
   ~_TTableBaseSettleTable() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseSettleTableClass); }

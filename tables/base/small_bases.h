@@ -156,11 +156,17 @@ extern const TzvTableClassInfo k_TTableTTPhoneLogClass;
 // Default records (record defaults, grid layouts, settings) and their heads: binding only.
 class _TTableBaseDefRec : public TzvRecordTable<GEDefaultObject> {
 public:
+  static constexpr int kByRecordTypeUserIdItemId = 1;  // RecordType, UserId, ItemId, SequenceNumber, DefHeadID
+  static constexpr int kByDefHeadIDSequenceNumber = 2;
+
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseDefRecClass); }
 };
 class _TTableBaseDefRecHead : public TzvRecordTable<GeDefaultHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByItemIdRecordTypeDescription = 4;
+
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseDefRecHeadClass); }
 };
@@ -168,6 +174,8 @@ public:
 // Miscellaneous customs rates and company customs codes: binding only.
 class _TTableBaseCustMisc : public TzvRecordTable<CustMiscObject> {
 public:
+  static constexpr int kByMiscTypeCustNumber = 1;
+
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCustMiscClass); }
 };
@@ -228,6 +236,8 @@ private:
 // Stored report files: binding only.
 class _TTableBaseReportsBlob : public TzvRecordTable<GeReportsBlobObject> {
 public:
+  static constexpr int kByReportNumberRecCounter = 2;
+
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseReportsBlobClass); }
 };

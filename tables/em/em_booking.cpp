@@ -25,6 +25,7 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_rooms.h"
+#include "tables/em/em_booking_schedule.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
 #include "tables/em/em_hotel_guests.h"
@@ -33,6 +34,7 @@
 #include "tables/em/em_participants.h"
 #include "tables/em/em_register_invoices.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
@@ -726,7 +728,8 @@ void _TTableEMBooking::InternalPost() {
     // that a move below rebuilds them under the new number.
     if (!inserting && old.BookingNumber != number) CarryBookingNumber(Database(), recordId, old.BookingNumber, number);
     if (datesChanged && EMBookingSpanHasMonthsRows(old.DateFrom, old.DateTo))
-      TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
+      TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId,
+                              {Variant(recordId)});
     if (inserting || datesChanged) WriteMonthsRows(from, to);
     if (inserting || datesChanged) {
       if (!inserting) gEMDeleteBookingIndexes(db, number);
@@ -763,24 +766,29 @@ void _TTableEMBooking::InternalDelete() {
       state.Index(kEMResourceBookingsByBooking).Range({Variant(number)}, {Variant(number)});
       for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
     }
-    TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMParticipantsClass, 1, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, 1, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, 1, {Variant(number)});
-    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMPriceClass, _TTableEMPrice::kByEventBookingRecordIdPriceId,
+                            {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMParticipantsClass, kEMParticipantsByBooking, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, kEMSaleLinesByBooking, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, _TTableEMBookingMonths::kByBookingRecordId,
+                            {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, kEMHotelroomUsageByBooking, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, kEMScheduleByBooking, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsScheduleClass, kEMParticipantsScheduleByBooking,
                             {Variant(number)});
-    TableDeleteTransactions(db, &k_TTableGEMemoClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, 2, {Variant(5), Variant(number)});
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableEMWaitingListClass, 9, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableGEMemoClass, _TTableGEMemo::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, kGeActivityLinkByTypeAndNumber,
+                            {Variant(5), Variant(number)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMWaitingListClass, kEMWaitingListByBooking, {Variant(number)});
     {
       TzvTable& resources = GetTableEMResource();
       std::vector<int32_t> held;
       {
         TzvTableState state(resources);
-        state.Index(6).Range({Variant(recordId)}, {Variant(recordId)});
+        state.Index(_TTableEMResource::kByBookingRecId).Range({Variant(recordId)}, {Variant(recordId)});
         for (resources.First(); !resources.Eof(); resources.Next())
           held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
       }

@@ -78,7 +78,7 @@ void EMBookingCheckRoomTypeRows(TzvDefaultDatabase& db, TEMBookingCheck& check, 
     roomCount += roomTypes.FieldByNameZv("RoomCount")->AsInteger();
     const int32_t price = roomTypes.FieldByNameZv("HotelRoomPriceRecId")->AsInteger();
     TzvTable& setups = db.SharedTable(IDTABLEEMHOTEROOMOPTIONSSELECTION);
-    setups.SetIndexNumber(0);
+    setups.SetIndexNumber(_TTableEMHotelroomOptionsSelection::kByRecordId);
     if (setups.Findkey({Variant(price)})) {
       const std::string roomType = setups.FieldByNameZv("RoomTypeId")->AsString();
       if (StringMin(roomType, group) != 0)

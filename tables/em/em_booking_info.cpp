@@ -15,6 +15,7 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_register_invoices.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/memo_services.h"
 
@@ -74,7 +75,7 @@ void GetEMBookingAmountInfo(TzvDefaultDatabase& db, const std::string& bookingNu
       const bool open = status == kEMSaleLineUnpostedInvoice || status == kEMSaleLineUnpostedPosInvoice;
       const bool pos = status == kEMSaleLineUnpostedPosInvoice || status == kEMSaleLinePostedPosInvoice;
       TzvTable& heads = db.SharedTable(pos ? IDTABLEEMINVOICES : open ? IDTABLESOHEAD : IDTABLESOPOSTEDHEAD);
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_TTableEMInvoices::kByRecordId);
       if (heads.Findkey({Variant(head)})) {
         const double amount = heads.FieldByNameZv("TotalAmount")->AsFloat();
         const double cur = pos ? 0 : heads.FieldByNameZv("TotalCurAmount")->AsFloat();

@@ -81,7 +81,7 @@ bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::s
   {
     TzvTable& lines = EMBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
     TzvTableState state(lines);
-    state.Index(1).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
+    state.Index(kEMSaleLinesByBooking).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next())
       if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != 0) {
         errorText = zvFormatString("Búið er að stofna reikninga á bókun %s.", {EMGetBookingNumber(db, bookingRecordId)},
@@ -108,7 +108,8 @@ void OnDatabase(TzvDefaultDatabase& yourDatabase, F&& work) {
 
 void EMBookDeleteLinks(TzvDefaultDatabase& db, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMBookingControlClass, 1, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMBookingControlClass, _TTableEMBookingControl::kByEventBookingRecordId,
+                            {Variant(bookingRecordId)});
   });
   EMBookDeleteParticipants(db, bookingRecordId, yourDatabase);
   EMBookDeletePrices(db, bookingRecordId, yourDatabase);
@@ -117,27 +118,29 @@ void EMBookDeleteLinks(TzvDefaultDatabase& db, int32_t bookingRecordId, TzvDefau
 
 void EMBookDeleteParticipants(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMParticipantsClass, 1, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMParticipantsClass, kEMParticipantsByBooking, {Variant(bookingRecordId)});
   });
 }
 
 void EMBookDeletePrices(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableEMPriceClass, 2, {Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableEMPriceClass, _TTableEMPrice::kByEventBookingRecordIdPriceId,
+                            {Variant(bookingRecordId)});
   });
 }
 
 void EMBookDeleteGeActionLoggs(TzvDefaultDatabase&, int32_t bookingRecordId, TzvDefaultDatabase& yourDatabase) {
   // Every action-log row of the booking goes, whatever its date.
   OnDatabase(yourDatabase, [&](TzvDefaultDatabase& on) {
-    TableDeleteTransactions(on, &k_TTableGeActionLoggClass, 1, {Variant(2), Variant(bookingRecordId)});
+    TableDeleteTransactions(on, &k_TTableGeActionLoggClass, _TTableGeActionLogg::kByLinkTypeLinkIdActionDate,
+                            {Variant(2), Variant(bookingRecordId)});
   });
 }
 
 void EMClearResourceBookingLink(TzvDefaultDatabase& db, int32_t resourceRecordId) {
   TzvTable& t = db.SharedTable(&k_TTableEMResourceClass);
   TzvTableState state(t);
-  state.Index(0);
+  state.Index(_TTableEMResource::kByRecordId);
   if (!t.Findkey({Variant(resourceRecordId)})) return;
   t.Edit();
   t.FieldByNameZv("BookingRecId")->SetAsInteger(-1);
@@ -147,7 +150,7 @@ void EMClearResourceBookingLink(TzvDefaultDatabase& db, int32_t resourceRecordId
 int32_t EMParticipantCount(TzvDefaultDatabase& db, int32_t bookingRecId, const std::string& resourceCode) {
   TzvTable& t = EMBookingOpsSecond(db, k_TTableEMParticipantsClass);
   TzvTableState state(t);
-  state.Index(1).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMParticipantsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   const std::string code = _BOff_(resourceCode);
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next())
@@ -169,7 +172,7 @@ int32_t GetEMMasterResourceGroupOwnerId(TzvDefaultDatabase& db, const std::strin
                                         int32_t ownerType, bool raiseIfNot) {
   TzvTable& t = EMBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
-  state.Index(2);
+  state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeNumber);
   if (t.Findkey({Variant(ownerType), Variant(ownerNumber)})) return t.FieldByNameZv("RecordId")->AsInteger();
   if (raiseIfNot)
     throw Exception(notexistsText(zvFormatString("Forðaeigandi er ekki til", {}, 3024881), ownerNumber));
@@ -180,7 +183,7 @@ std::string GetEMMasterResourceGroupOwnerNumber(TzvDefaultDatabase& db, int32_t 
                                                 int32_t ownerType, bool raiseIfNot) {
   TzvTable& t = EMBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
-  state.Index(3);
+  state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeRecordId);
   if (t.Findkey({Variant(ownerType), Variant(ownerRecId)})) return t.FieldByNameZv("Number")->AsString();
   if (!raiseIfNot) return {};
   const std::string id = std::to_string(ownerRecId);

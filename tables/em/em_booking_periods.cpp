@@ -15,6 +15,7 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_validation.h"
+#include "tables/ge/ge_groups.h"
 
 namespace zv {
 
@@ -41,7 +42,7 @@ bool ReadSlots(TzvDefaultDatabase& db, const std::string& periodGroup, std::vect
   slots.clear();
   if (_BOff_(periodGroup).empty()) return false;
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
   if (!groups.Findkey({Variant(kEMBookingPeriodGroupType), Variant(ISLUppercaseString(periodGroup))})) return false;
   const int32_t groupRecId = groups.FieldByNameZv("RecordId")->AsInteger();
   TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKINGPERIODS);

@@ -165,9 +165,9 @@ bool GetItemCodeRoomType(TzvDefaultDatabase& db, const std::string& itemCode, do
   // The room prices have no key by item: they are few, walked in record order.
   TzvTable& prices = db.SharedTable(IDTABLEEMHOTELROOMPRICES);
   prices.CancelRange();
-  prices.SetIndexNumber(0);
+  prices.SetIndexNumber(_TTableEMHotelroomPrices::kByRecordId);
   TzvTable& setups = db.SharedTable(IDTABLEEMHOTEROOMOPTIONSSELECTION);
-  setups.SetIndexNumber(0);
+  setups.SetIndexNumber(_TTableEMHotelroomOptionsSelection::kByRecordId);
   for (prices.First(); !prices.Eof(); prices.Next()) {
     if (StringMin(prices.FieldByNameZv("ItemCode")->AsString(), itemCode) != 0 ||
         prices.FieldByNameZv("FromDate")->AsFloat() > referenceDate ||

@@ -83,7 +83,7 @@ bool EMBookingSaleLines_CanDelete(TzvDefaultDatabase& db, int32_t saleLineRecord
   errorText.clear();
   TzvTable& t = Second(db, k_TTableEMBookingSaleLinesClass);
   TzvTableState state(t);
-  state.Index(0);
+  state.Index(kEMSaleLinesById);
   if (!t.Findkey({Variant(saleLineRecordId)}) || t.FieldByNameZv("InvoiceStatus")->AsInteger() == kEMSaleLineNotInvoiced)
     return true;
   errorText = zvFormatString("Ekki er leyfilegt að fella færslu sem komin er á reikning.", {}, 3030883);

@@ -219,7 +219,7 @@ void _TTableEMPrice::DoOnLookupfields() {
     fSetup = std::make_unique<_TTableEMPriceSetup>(Database());
     fSetup->Open();
   }
-  fSetup->SetIndexNumber(1);
+  fSetup->SetIndexNumber(_TTableEMPriceSetup::kByPriceId);
   if (!fSetup->Findkey({Variant(FieldByNameZv("PriceId")->AsString())})) return;
   const bool useItemPrice = fSetup->FieldByNameZv("UseItemPrice")->AsBoolean();
   const std::string item = fSetup->FieldByNameZv("ItemCode")->AsString();

@@ -110,6 +110,8 @@ protected:
 // Price set-ups: index 1 PriceId.
 class _TTableEMPriceSetup : public TzvTable {
 public:
+  static constexpr int kByPriceId = 1;
+
   explicit _TTableEMPriceSetup(TzvDatabase* database = nullptr);
 };
 
@@ -118,6 +120,8 @@ public:
 // when the switch is on and the item exists) through a private set-up table.
 class _TTableEMPrice : public TzvTable {
 public:
+  static constexpr int kByEventBookingRecordIdPriceId = 2;
+
   explicit _TTableEMPrice(TzvDatabase* database = nullptr);
   ~_TTableEMPrice() override;
 
@@ -132,6 +136,8 @@ private:
 // The booking control record: index 1 EventBookingRecordId.
 class _TTableEMBookingControl : public TzvTable {
 public:
+  static constexpr int kByEventBookingRecordId = 1;
+
   explicit _TTableEMBookingControl(TzvDatabase* database = nullptr);
 };
 
@@ -166,6 +172,8 @@ public:
 // BookingRecordId), 2 BookingRecordId. EndDay 255 stands for the month's end.
 class _TTableEMBookingMonths : public TzvRecordTable<EMBookingMonthsObject> {
 public:
+  static constexpr int kByBookingRecordId = 2;
+
   explicit _TTableEMBookingMonths(TzvDatabase* database = nullptr);
 };
 

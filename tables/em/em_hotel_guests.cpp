@@ -19,6 +19,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
+#include "tables/so/so_head.h"
 
 namespace zv {
 
@@ -167,7 +168,7 @@ int32_t EMParticipantSettledType(TzvDefaultDatabase& db, int32_t bookingRecId, c
   if (head == 0) return 0;
   // Sales heads and the customer ledger are read by table id: this module includes neither.
   TzvTable& posted = db.SharedTable(IDTABLESOPOSTEDHEAD);
-  posted.SetIndexNumber(0);
+  posted.SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!posted.Findkey({Variant(head)})) return 0;
   const int32_t invoice = posted.FieldByNameZv("InvoiceNumber")->AsInteger();
   TzvTable& ledger = db.SharedTable(IDTABLEARTRANSACTIONS);

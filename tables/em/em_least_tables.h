@@ -25,6 +25,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
 constexpr int kEMHotelroomUsageByBooking = 1;
 class _TTableEMHotelroomUsage : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomUsage(TzvDatabase* database = nullptr);
 };
 
@@ -36,6 +38,8 @@ extern const TzvTableClassInfo k_TTableEMWaitingListClass;
 // messages speak of hotels and rooms, and a company with one hotel fills it in on a new row.
 class _TTableEMWaitingList : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMWaitingList(TzvDatabase* database = nullptr);
 
   int32_t BookingType = 0;
@@ -97,6 +101,9 @@ extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
+  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+  static constexpr int kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom = 1;
+
   explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
 
   bool DeleteResourceBookingPrices = true;
@@ -116,6 +123,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomOptionsSelectionClass;
 // composed set-up and as a member), its included options and its room prices along, all or none.
 class _TTableEMHotelroomOptionsSelection : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomOptionsSelection(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -153,6 +162,8 @@ extern const TzvTableClassInfo k_TTableEMHotelroomPricesClass;
 // periods of one set-up may not overlap (touching ones may).
 class _TTableEMHotelroomPrices : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMHotelroomPrices(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -156,7 +156,8 @@ void _TTableEMInvoices::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t id = FieldByNameZv("RecordId")->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableEMInvoiceLinesClass, 0, {Variant(id)}, this);
+    TableDeleteTransactions(db, &k_TTableEMInvoiceLinesClass, _TTableEMInvoiceLines::kByHeadIdSequenceNumber,
+                            {Variant(id)}, this);
     UpdateEMBookingSaleLinesInvoiceLink(db, id, kEMSaleLineUnpostedPosInvoice, 0, kEMSaleLineNotInvoiced, false);
     _BaseHeadTable::InternalDelete();
   });
@@ -186,7 +187,7 @@ void _TTableEMInvoiceLines::DoFieldChange(TzvField& field) {
     rate = head->FieldByNameZv("Exchange")->AsFloat();
   } else {
     TzvTable& heads = db.SharedTable(IDTABLEEMINVOICES);
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableEMInvoices::kByRecordId);
     if (heads.Findkey({Variant(FieldByNameZv("HeadId")->AsInteger())})) rate = heads.FieldByNameZv("Exchange")->AsFloat();
   }
   if (rate == 0) rate = 1;

@@ -21,6 +21,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking.h"
+#include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
@@ -599,9 +600,12 @@ void _TTableEMResourceBooking::InternalDelete() {
       allocated = -field("ResourceLinkCount")->AsInteger();
     ChangeMasterBooking(-field("NumberOfResourcesReserved")->AsInteger(),
                         -field("NumberOfResourcesConfirmed")->AsInteger(), allocated, false, false);
-    TableDeleteTransactions(db, &k_TTableEMHotelroomBookingsClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMHotelroomBookingsClass,
+                            _TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom,
+                            {Variant(recordId)});
     if (DeleteResourceBookingPrices)
-      TableDeleteTransactions(db, &k_TTableEMResourceBookingPricesClass, 1, {Variant(recordId), Variant(0)});
+      TableDeleteTransactions(db, &k_TTableEMResourceBookingPricesClass, kEMResourceBookingPricesByResourceBooking,
+                              {Variant(recordId), Variant(0)});
     // The children go first, so that when they hold the latest numbers the numbers come back down
     // to this row's.
     if (DeleteResourceBookingChilds) DeleteEMResourceBookingChilds(db, recordId, IncBookingNumberPostfix);

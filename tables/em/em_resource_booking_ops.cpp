@@ -18,6 +18,7 @@
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking.h"
+#include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
@@ -326,7 +327,8 @@ bool CanDeleteEMResource(TzvDefaultDatabase& db, const std::string& resourceCode
 bool HasEMResourceBookingPrices(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceBookingPricesClass);
   TzvTableState state(t);
-  state.Index(1).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
+  state.Index(kEMResourceBookingPricesByResourceBooking)
+      .Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
   t.First();
   return !t.Eof();
 }
@@ -338,7 +340,7 @@ bool EMGetLastCheckInCheckoutTime(TzvDefaultDatabase& db, const std::string& boo
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMHotelroomUsageClass);
   TzvTableState state(t);
   const std::vector<Variant> key{Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(roomId)};
-  state.Index(1).Range(key, key);
+  state.Index(kEMHotelroomUsageByBooking).Range(key, key);
   for (t.Last(); !t.Bof() && (checkInTime == 0 || checkOutTime == 0); t.Prior()) {
     if (checkInTime == 0) checkInTime = t.FieldByNameZv("CheckinTime")->AsFloat();
     const double out = t.FieldByNameZv("CheckoutTime")->AsFloat();
@@ -358,7 +360,7 @@ int32_t UpdateEMBookingSaleLinesResourceLink(TzvDefaultDatabase& db, const std::
     TzvTable& t = db.SharedTable(&k_TTableEMBookingSaleLinesClass);
     TzvTableState state(t);
     const std::vector<Variant> key{Variant(bookingId), Variant(oldResourceCode)};
-    state.Index(1).Range(key, key);
+    state.Index(kEMSaleLinesByBooking).Range(key, key);
     std::set<int64_t> days;
     for (t.First(); !t.Eof(); t.Next()) {
       if (StringMin(t.FieldByNameZv("ResourceGroupId")->AsString(), groupId) != 0 ||
@@ -370,7 +372,7 @@ int32_t UpdateEMBookingSaleLinesResourceLink(TzvDefaultDatabase& db, const std::
   }
   TzvTable& second = EMResourceBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
   TzvTableState state(second);
-  state.Index(0);
+  state.Index(kEMSaleLinesById);
   int32_t moved = 0;
   for (int32_t id : lines) {
     if (!second.Findkey({Variant(id)})) continue;
@@ -385,7 +387,7 @@ int32_t UpdateEMBookingSaleLinesResourceLink(TzvDefaultDatabase& db, const std::
 bool EMBookingSaleLineIsInvoiced(TzvDefaultDatabase& db, int32_t origin, int32_t originHeadId, int32_t originLineId) {
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingSaleLinesClass);
   TzvTableState state(t);
-  state.Index(5);
+  state.Index(kEMSaleLinesByOrigin);
   return t.Findkey({Variant(origin), Variant(originHeadId), Variant(originLineId)}) &&
          t.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced;
 }

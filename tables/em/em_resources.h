@@ -37,6 +37,11 @@ extern const TzvTableClassInfo k_TTableEMResourceGroupOwnerClass, k_TTableEMReso
 // cannot be deleted; the number is unique, checked on insert and whenever an edit changes it.
 class _TTableEMResourceGroupOwner : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByNumber = 1;
+  static constexpr int kByOwnerTypeNumber = 2;
+  static constexpr int kByOwnerTypeRecordId = 3;
+
   explicit _TTableEMResourceGroupOwner(TzvDatabase* database = nullptr);
 
   // The type given to new owners, and the booking kind served (3 words the texts for hotels).
@@ -100,6 +105,9 @@ bool CanDeleteEMResourceGroup(TzvDefaultDatabase& db, const std::string& groupId
 // deleted nor renumbered; texts speak of rooms for a group of hotel rooms, else of sub-resources.
 class _TTableEMResource : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByBookingRecId = 6;
+
   explicit _TTableEMResource(TzvDatabase* database = nullptr);
 
   // The booking kind served (3 labels the number and the inactive flag for hotels).

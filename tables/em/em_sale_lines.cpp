@@ -31,6 +31,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
+#include "tables/so/so_head.h"
 
 namespace zv {
 
@@ -422,7 +423,7 @@ void _TTableEMBookingSaleLines::DoOnLookupfields() {
     int32_t number = 0;
     if (status == kEMSaleLinePostedInvoice) {
       TzvTable& posted = db.SharedTable(IDTABLESOPOSTEDHEAD);
-      posted.SetIndexNumber(0);
+      posted.SetIndexNumber(_TTableSoHead::kByRecordId);
       if (posted.Findkey({Variant(head)})) number = posted.FieldByNameZv("InvoiceNumber")->AsInteger();
     } else if ((status == kEMSaleLineUnpostedPosInvoice || status == kEMSaleLinePostedPosInvoice) &&
                EMInvoiceExists(db, head, false)) {

@@ -183,7 +183,7 @@ private:
   }
 
   bool IsStockItem(const std::string& code) {
-    items_->SetIndexNumber(1);
+    items_->SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items_->Findkey({Variant(code)})) return false;
     const int32_t kind = items_->Obj().ItemClass->AsInteger();
     return kind == _cbStockItem || kind == _cbBOMItem;
@@ -237,7 +237,7 @@ private:
     const std::string period = std::to_string(period_);
     if (!journalHeadIds_.empty() && journalHeads_->Obj().AccountPeriod->AsString() == period) return;
     for (int32_t id : journalHeadIds_) {
-      journalHeads_->SetIndexNumber(0);
+      journalHeads_->SetIndexNumber(_TTableInJournalHead::kByRecordId);
       if (journalHeads_->Findkey({Variant(id)}) && journalHeads_->Obj().AccountPeriod->AsString() == period) return;
     }
     journalHeads_->Insert();

@@ -82,7 +82,7 @@ void _TTableGeAccountPeriod::DoOnNewRecord() {
 void _TTableGeAccountPeriod::SetNewPeriodDefaults() {
   GeAccountPeriodObject& o = *fObj;
   TzvTable& periods = GetDefaultDatabase(*this).SharedTable(&k_TTableGeAccountPeriodClass);
-  periods.SetIndexNumber(1);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   periods.CancelRange();
   periods.Last();
   if (periods.Eof() && periods.Bof()) {
@@ -116,7 +116,7 @@ bool _TTableGeAccountPeriod::FitsBesideExisting() {
   GeAccountPeriodObject& o = *fObj;
   const PeriodDates p{o.FromDate->AsDate(), o.ToDate->AsDate()};
   TzvTable& periods = GetDefaultDatabase(*this).SharedTable(&k_TTableGeAccountPeriodClass);
-  periods.SetIndexNumber(1);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   periods.CancelRange();
   auto current = [&] {
     return PeriodDates{periods.FieldByNameZv("FromDate")->AsDate(), periods.FieldByNameZv("ToDate")->AsDate()};

@@ -64,6 +64,8 @@ public:
 
 class _TTableGeAccountPeriod : public _TBaseTableGeAccountPeriod {
 public:
+  static constexpr int kByPeriodId = 1;
+
   using _TBaseTableGeAccountPeriod::_TBaseTableGeAccountPeriod;
   // A new period must be new and fit beside the others; a period has both dates and lasts one
   // year; with mixed business its usable input-VAT share is above 0 and at most 100.

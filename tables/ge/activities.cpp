@@ -184,7 +184,7 @@ void _TTableGeActivity::AddLinkRecords() {
   GeActivityObject& o = Obj();
   const int32_t activityId = o.RecordId->AsInteger();
   std::vector<std::string> employees = {o.Supervisor->AsString(), o.Founder->AsString()};
-  links.SetIndexNumber(4);
+  links.SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);
   links.SetRange({Variant(activityId), Variant(kActLinkEmployee)},
                  {Variant(activityId), Variant(kActLinkEmployee2)});
   for (links.First(); !links.Eof(); links.Next()) employees.push_back(links.Obj().LinkNumber->AsString());
@@ -211,7 +211,7 @@ void _TTableGeActivity::ChangeLinkRecordsTime() {
   const int32_t activityId = Obj().RecordId->AsInteger();
   const double remindTime = Obj().RemindTime->AsFloat();
   RunInTransaction(Database(), [&] {
-    reminders.SetIndexNumber(2);
+    reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeLinkRecId);
     reminders.SetRange({Variant(kActivityReminder), Variant(activityId)},
                        {Variant(kActivityReminder), Variant(activityId)});
     for (reminders.First(); !reminders.Eof(); reminders.Next()) {
@@ -227,7 +227,7 @@ void _TTableGeActivity::RemoveLinkRecords() {
   _TTableGeReminders& reminders = OpenRemindersTable();
   const int32_t activityId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    reminders.SetIndexNumber(2);
+    reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeLinkRecId);
     reminders.SetRange({Variant(kActivityReminder), Variant(activityId)},
                        {Variant(kActivityReminder), Variant(activityId)});
     for (reminders.First(); !reminders.Eof();) reminders.Delete();

@@ -15,6 +15,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activities.h"
 #include "tables/ge/forms_tasks.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -172,7 +173,7 @@ void _TTableGeActivityLink::LinkMaster(_TTableGeActivity* master) {
 
 void _TTableGeActivityLink::AfterMasterScroll(TzvTable& master) {
   const int32_t id = master.FieldByNameZv("RecordId")->AsInteger();
-  SetIndexNumber(6);
+  SetIndexNumber(_TTableGeActivityLink::kByActivityIDLineId);
   SetRange({Variant(id)}, {Variant(id)});
   First();
   if (fMasterAfterScroll) fMasterAfterScroll(master);
@@ -183,7 +184,7 @@ bool _TTableGeActivityLink::GetUserId(const std::string& employee, std::string& 
   const std::string number = _BOff_(employee);
   if (number.empty()) return false;
   TzvTable& users = GetDefaultDatabase(*this).SharedTable(IDTABLEUSERS);
-  users.SetIndexNumber(3);
+  users.SetIndexNumber(_TTableUsers::kByEmployee);
   if (!users.Findkey({Variant(number)})) return false;
   userId = _BOff_(users.FieldByNameZv("UserId")->AsString());
   return true;
@@ -262,7 +263,7 @@ void _TTableGeActivityLink::Validate(std::vector<std::string>* warningMessage) {
   // Another row with the same activity, type and number (a re-post of this row is no duplicate).
   TzvTable& links = db.SharedTable(IDTABLEGEACTIVITYLINK);
   if (&links != this) {
-    links.SetIndexNumber(4);
+    links.SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);
     if (links.Findkey({Variant(o.ActivityID->AsInteger()), Variant(o.ActivityLinkType->AsInteger()),
                        Variant(number)}) &&
         links.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
@@ -292,7 +293,7 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
   double remindTime = 0;
   const bool remind = ActivityReminds(activityId, remindTime);
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
-  reminders.SetIndexNumber(4);
+  reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
   const bool found = reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)});
   GeRemindersObject& r = reminders.Obj();
   if (found && remind) {
@@ -319,7 +320,7 @@ void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_
   std::string userId;
   if (!GetUserId(employee, userId)) return;
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
-  reminders.SetIndexNumber(4);
+  reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
   if (!reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)})) return;
   GeRemindersObject& r = reminders.Obj();
   if (r.LinkCount->AsInteger() <= 1) {

@@ -54,6 +54,9 @@ constexpr int kGeActivityLinkByTypeAndNumber = 2;  // ActivityLinkType, LinkNumb
 // activity's own values. Used on the thread of its database, which must be the facade.
 class _TTableGeActivityLink : public TzvRecordTable<GeActivityLinkObject> {
 public:
+  static constexpr int kByActivityIDLineId = 6;
+  static constexpr int kByActivityIDActivityLinkTypeLinkNumber = 4;
+
   explicit _TTableGeActivityLink(TzvDatabase* database = nullptr);
   ~_TTableGeActivityLink() override;
 

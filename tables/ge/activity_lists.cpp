@@ -229,7 +229,7 @@ void ORDeleteGeActionLoggs(int32_t orMemberRecordId, TzvDatabase* yourDatabase) 
   _TTableGeActionLogg log(yourDatabase);
   log.Open();
   GeActionLoggObject& o = log.Obj();
-  log.SetIndexNumber(1);
+  log.SetIndexNumber(_TTableGeActionLogg::kByLinkTypeLinkIdActionDate);
   log.SetRange({Variant(kActionLoggLinkTypeCustomer), Variant(orMemberRecordId)});
   RunInTransaction(yourDatabase, [&] {
     for (log.First(); !log.Eof();) {

@@ -168,6 +168,8 @@ public:
 // while active, and cleared for any other row.
 class _TTableGeActionLogg : public TzvRecordTable<GeActionLoggObject> {
 public:
+  static constexpr int kByLinkTypeLinkIdActionDate = 1;
+
   explicit _TTableGeActionLogg(TzvDatabase* database = nullptr);
 
 protected:

@@ -148,7 +148,7 @@ GeSharesHeadObject& _TTableGeSharesLine::GetGeSharesHeadObj() {
   if (SharesHead == nullptr) throw Exception("Error _TTableGeSharesLine.GetGeSharesHeadObj");
   const std::string headId = Obj().HeadId->AsString();
   if (SharesHead->Obj().RecordId->AsString() != headId) {
-    SharesHead->SetIndexNumber(1);
+    SharesHead->SetIndexNumber(_TTableGeSharesHead::kByRecordIdAgain);
     SharesHead->Findkey({Variant(Obj().HeadId->AsInteger())});
   }
   return SharesHead->Obj();

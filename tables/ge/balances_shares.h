@@ -101,6 +101,8 @@ private:
 // A shareholder. Index 1 is the RecordId again (the lines find their head on it), 2 Shareholder.
 class _TTableGeSharesHead : public TzvRecordTable<GeSharesHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByRecordIdAgain = 1;
+
   explicit _TTableGeSharesHead(TzvDatabase* database = nullptr);
 };
 

@@ -90,7 +90,7 @@ int32_t TBlobManager::SaveHead(const std::vector<Variant>& key, int keyIndex,
 void TBlobManager::SaveLines(const std::string& stream, int32_t headId) {
   TzvTable& lines = *fTableGeMemoLine;
   lines.CancelRange();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeMemoLine::kByHeadIdSequenceNumber);
   int32_t sequence = 1;
   for (size_t pos = 0; pos < stream.size(); pos += kMemoLineBytes, ++sequence) {
     const size_t n = std::min(stream.size() - pos, static_cast<size_t>(kMemoLineBytes));
@@ -165,7 +165,7 @@ std::string TBlobManager::LoadLines(std::string& stream) {
   std::string extension = Head(head).FileExtension->AsString();
   stream.clear();
   TzvTable& lines = *fTableGeMemoLine;
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeMemoLine::kByHeadIdSequenceNumber);
   {
     TzvTableState restore(lines);
     restore.Range({Variant(headId)}, {Variant(headId)});
@@ -180,14 +180,14 @@ std::string TBlobManager::LoadLines(std::string& stream) {
 }
 
 std::string TBlobManager::LoadBlob(std::string& stream, int32_t recordId) {
-  fTableGeMemoHead->SetIndexNumber(0);
+  fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByRecordId);
   if (!fTableGeMemoHead->Findkey({Variant(recordId)})) RaiseNotFound();
   return LoadLines(stream);
 }
 
 std::string TBlobManager::LoadBlob(std::string& stream, const std::string& idString,
                                    int32_t tableRecordId, int32_t miscId) {
-  fTableGeMemoHead->SetIndexNumber(1);
+  fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByIDStringTableRecordIdMiscId);
   if (!fTableGeMemoHead->Findkey({Variant(idString), Variant(tableRecordId), Variant(miscId)}))
     RaiseNotFound();
   return LoadLines(stream);
@@ -195,12 +195,12 @@ std::string TBlobManager::LoadBlob(std::string& stream, const std::string& idStr
 
 bool TBlobManager::BlobExists(const std::string& idString, int32_t tableRecordId,
                               int32_t miscId) {
-  fTableGeMemoHead->SetIndexNumber(1);
+  fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByIDStringTableRecordIdMiscId);
   return fTableGeMemoHead->Findkey({Variant(idString), Variant(tableRecordId), Variant(miscId)});
 }
 
 bool TBlobManager::RemoveBlob(int32_t recordID) {
-  fTableGeMemoHead->SetIndexNumber(0);
+  fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByRecordId);
   if (!fTableGeMemoHead->Findkey({Variant(recordID)})) return false;
   fTableGeMemoHead->Delete();
   return true;
@@ -220,7 +220,7 @@ std::unique_ptr<TBlobItem> TBlobManager::GetBlobItem(const std::string& idString
 
 std::unique_ptr<TBlobList> TBlobManager::GetBlobList(int32_t tableRecordID, int32_t miscID) {
   TzvTable& heads = *fTableGeMemoHeadLookup;
-  heads.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableGeMemoHead::kByIDStringTableRecordIdMiscId);
   std::string highest;
   for (int i = 0; i < 200; ++i) highest += "\xC3\xBF";  // the character of code 255
   heads.SetRange({Variant(std::string()), Variant(tableRecordID), Variant(miscID)},

@@ -133,7 +133,7 @@ void TzvBudgetHeadTable::InternalDelete() {
     if (!fSlaveTable || fSlaveTable->Database() != Database()) fSlaveTable = NewLineTable(Database());
     if (!fSlaveTable->Active()) fSlaveTable->Open();
     TzvTableState state(*fSlaveTable);
-    state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+    state.Index(_TBaseTableGEBudgetLine::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
     for (fSlaveTable->First(); !fSlaveTable->Eof();) fSlaveTable->Delete();
     TzvTable::InternalDelete();
   });

@@ -206,6 +206,8 @@ protected:
 // item's alias number and the job's owner and supervisor.
 class _TBaseTableGEBudgetLine : public TzvRecordTable<GEBudgetLineObject, TzvBudgetLineTable> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TBaseTableGEBudgetLine(TzvDatabase* database = nullptr);
 
 protected:
@@ -217,6 +219,8 @@ protected:
 // The working classes: the base's behaviour under the table's own class names.
 class _TTableGEBudgetHead : public _TBaseTableGEBudgetHead {
 public:
+  static constexpr int kByRecordId = 0;
+
   using _TBaseTableGEBudgetHead::_TBaseTableGEBudgetHead;
 };
 

@@ -82,7 +82,7 @@ void _TTableGeChangeHead::DoBeforeDelete() {
   if (!fLineTable) return;
   // Opened at the first delete: a head is often given its database before it is connected.
   if (!fLineTable->Active()) fLineTable->Open();
-  fLineTable->SetIndexNumber(0);
+  fLineTable->SetIndexNumber(_TTableGeChangeLine::kByHeadIdSequenceNumber);
   Variant headId(Obj().RecordId->AsInteger());
   fLineTable->SetRange({headId}, {headId});
   fLineTable->First();

@@ -74,6 +74,8 @@ private:
 // SequenceNumber 0 is numbered after the last line of its head.
 class _TTableGeChangeLine : public TzvRecordTable<GEChangeLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGeChangeLine(TzvDatabase* database = nullptr);
 
 protected:

@@ -251,7 +251,7 @@ void _TTableGeURLs::DoFieldChange(TzvField& field) {
 
 void _TTableGeURLs::CreateUrlIfNotExists(int32_t urlType, const std::string& url, const std::string& description,
                                          int32_t port, int32_t portName) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByURLTypeURL);
   if (Findkey({Variant(urlType), Variant(url)})) return;
   Insert();
   GeUrlsObject& o = Obj();

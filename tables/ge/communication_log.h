@@ -84,6 +84,8 @@ extern const TzvTableClassInfo k_TTableGeCurrencyLinkClass;
 // (MemberType, Member, Date), 3 Date. Used on the thread of its database.
 class _TTableGECommunication : public TzvRecordTable<GECommunicationObject> {
 public:
+  static constexpr int kByMemberTypeMemberSequenceNumber = 1;
+
   explicit _TTableGECommunication(TzvDatabase* database = nullptr);
   ~_TTableGECommunication() override;
   // The person columns (no prefix) of the row's party.
@@ -117,6 +119,8 @@ private:
 // as defaults; nothing here connects.
 class _TTableGeURLs : public TzvRecordTable<GeUrlsObject> {
 public:
+  static constexpr int kByURLTypeURL = 1;
+
   explicit _TTableGeURLs(TzvDatabase* database = nullptr);
   // The type new rows take; the type field is hidden for the telnet list.
   int32_t UrlType = 0;

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/consolidation.h"
 #include "tables/ge/employee_value_object.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -18,6 +19,9 @@
 #include "facade/settings_rows.h"
 #include "foundation/packed_dates.h"
 #include "lookups/employee_lookups.h"
+#include "tables/system/company.h"
+#include "tables/system/user_links.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -86,7 +90,7 @@ std::string GetGEConsolidationCompanyReference(TzvDefaultDatabase& db, const std
       FieldOf(t, "ConsolidationCompanyListNumber").AsString() == listNumber &&
       FieldOf(t, "CompanyNumber").AsString() == companyNumber)
     return FieldOf(t, "ImportReference").AsString();
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber);
   return t.Findkey({listNumber, companyNumber}) ? FieldOf(t, "ImportReference").AsString() : std::string();
 }
 
@@ -98,7 +102,7 @@ std::string MembershipCompanyCompanyID(TzvDefaultDatabase& db, const std::string
 bool MembershipCompanyExistsForCompany(TzvDefaultDatabase& db, const std::string& companyId,
                                        std::string& membershipCompany) {
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableMembershipCompany::kByMainCompanyId);
   if (!t.Findkey({companyId})) return false;
   membershipCompany = FieldOf(t, "Number").AsString();
   return true;
@@ -112,13 +116,13 @@ std::string GetMembershipCompanyForCompany(TzvDefaultDatabase& db, const std::st
 
 int32_t MembershipCompanyLabourUnionNumber(TzvDefaultDatabase& db, const std::string& companyId) {
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableMembershipCompany::kByMainCompanyId);
   return t.Findkey({companyId}) ? FieldOf(t, "LaborUnionNumber").AsInteger() : 0;
 }
 
 int32_t MembershipCompanyLabourUnionNumberByNumber(TzvDefaultDatabase& db, const std::string& number) {
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableMembershipCompany::kByNumber);
   return t.Findkey({number}) ? FieldOf(t, "LaborUnionNumber").AsInteger() : 0;
 }
 
@@ -134,7 +138,7 @@ std::string Employee(TzvDefaultDatabase& db, const std::string& userId) {
   const std::string wanted = userId.empty() ? db.UserId() : userId;
   TzvTable& users = db.SharedTable(IDTABLEUSERS);
   if (StringMin(FieldOf(users, "UserId").AsString(), wanted) != 0) {
-    users.SetIndexNumber(1);
+    users.SetIndexNumber(_TTableUsers::kByUserId);
     if (!users.Findkey({wanted})) return {};
   }
   return FieldOf(users, "Employee").AsString();
@@ -209,7 +213,7 @@ std::string UserPurchasePersonNumber(TzvDefaultDatabase& db) {
 
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull) {
   TzvTable& t = db.SharedTable(IDTABLEUSERCOMPANY);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserCompany::kByUserIdCompany);
   uint32_t date = 0;
   if (t.Findkey({db.UserId(), db.GetCompany()}))
     date = static_cast<uint32_t>(FieldOf(t, "DefaultInvoiceDate").AsInteger());

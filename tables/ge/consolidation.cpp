@@ -87,8 +87,8 @@ ZV_TABLE_CLASS(_TTableGEConsolidationImportDetail, kTzvTableClass);
 
 // ---- detail tables following a master
 
-TzvConsolidationDetail::TzvConsolidationDetail(TzvTable& detail, const char* masterKeyField)
-    : fDetail(detail), fMasterKeyField(masterKeyField) {}
+TzvConsolidationDetail::TzvConsolidationDetail(TzvTable& detail, int byMaster, const char* masterKeyField)
+    : fDetail(detail), fByMaster(byMaster), fMasterKeyField(masterKeyField) {}
 
 TzvConsolidationDetail::~TzvConsolidationDetail() { SetMasterTable(nullptr); }
 
@@ -107,7 +107,7 @@ void TzvConsolidationDetail::SetMasterTable(TzvTable* master) {
 void TzvConsolidationDetail::Follow() {
   if (!fDetail.Active() || fMaster == nullptr) return;
   const Variant key = fMaster->FieldByNameZv(fMasterKeyField)->AsVariant();
-  fDetail.SetIndexNumber(1);
+  fDetail.SetIndexNumber(fByMaster);
   fDetail.SetRange({key}, {key});
   fDetail.First();
 }
@@ -157,7 +157,7 @@ void _TTableConsolidationCompanyList::OnNumberFieldChange(TzvField& field) {
   const std::string newNumber = field.AsString();
   if (newNumber == oldNumber) return;
   std::unique_ptr<TzvTable> companies = GetDefaultDatabase(*this).Factory(&k_TTableConsolidationCompaniesClass);
-  companies->SetIndexNumber(1);
+  companies->SetIndexNumber(_TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber);
   // One pass collects the rows; the index compares without regard to case, so rows renamed in
   // place would be met again (or hide the rest) when only the case changes.
   std::vector<int32_t> rows;
@@ -167,7 +167,7 @@ void _TTableConsolidationCompanyList::OnNumberFieldChange(TzvField& field) {
     if (StringMin(number, oldNumber) != 0) break;
     if (number == oldNumber) rows.push_back(companies->FieldByNameZv("RecordId")->AsInteger());
   }
-  companies->SetIndexNumber(0);
+  companies->SetIndexNumber(_TTableConsolidationCompanies::kByRecordId);
   for (int32_t id : rows) {
     if (!companies->Findkey({Variant(id)})) continue;
     companies->Edit();
@@ -182,7 +182,9 @@ void _TTableConsolidationCompanyList::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = Obj().Number->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableConsolidationCompaniesClass,
+                            _TTableConsolidationCompanies::kByConsolidationCompanyListNumberCompanyNumber,
+                            {Variant(number)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -190,8 +192,9 @@ void _TTableConsolidationCompanyList::InternalDelete() {
 // ---- companies of a list
 
 _TTableConsolidationCompanies::_TTableConsolidationCompanies(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationCompaniesLayout), fDetail(*this, "Number") {
-  SetIndexNumber(1);
+    : TzvRecordTable(database, kConsolidationCompaniesLayout),
+      fDetail(*this, kByConsolidationCompanyListNumberCompanyNumber, "Number") {
+  SetIndexNumber(kByConsolidationCompanyListNumberCompanyNumber);
 }
 
 void _TTableConsolidationCompanies::DoCreateFields() {
@@ -224,7 +227,7 @@ void _TTableConsolidationCompanies::Validate(std::vector<std::string>* warningMe
 
 _TTableGEConsolidationSetup::_TTableGEConsolidationSetup(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationSetupLayout) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByTextId);
 }
 
 void _TTableGEConsolidationSetup::Validate(std::vector<std::string>* warningMessage) {
@@ -266,7 +269,7 @@ void _TTableGEConsolidationSetup::OnSetJournalFieldsText(TzvField& field, const 
 
 _TTableGEConsolidationImportHeader::_TTableGEConsolidationImportHeader(TzvDatabase* database)
     : TzvRecordTable(database, kConsolidationImportHeaderLayout) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByAccountPeriodCompanyList);
   AddLookupField("SetupText", zvFormatString("Uppsetning", {}, 3026505), ftString, 50, nullptr, false, 0, 0);
 }
 
@@ -279,19 +282,20 @@ void _TTableGEConsolidationImportHeader::DoOnLookupfields() {
   TzvField* setupText = FieldByNameZv("SetupText");
   if (setupText == nullptr || !setupText->Active()) return;
   TzvTable& setups = GetDefaultDatabase(*this).SharedTable(&k_TTableGEConsolidationSetupClass);
-  setups.SetIndexNumber(0);
+  setups.SetIndexNumber(_TTableGEConsolidationSetup::kByRecordId);
   const bool found = setups.Findkey({Variant(Obj().SetUpId->AsInteger())});
   setupText->SetAsString(found ? _BOff_(setups.FieldByNameZv("TextId")->AsString()) : std::string());
 }
 
 _TTableGEConsolidationImportDetail::_TTableGEConsolidationImportDetail(TzvDatabase* database)
-    : TzvRecordTable(database, kConsolidationImportDetailLayout), fDetail(*this, "RecordId") {
-  SetIndexNumber(1);
+    : TzvRecordTable(database, kConsolidationImportDetailLayout),
+      fDetail(*this, kByHeaderRecIdCompanyNumber, "RecordId") {
+  SetIndexNumber(kByHeaderRecIdCompanyNumber);
 }
 
 bool _TTableGEConsolidationImportDetail::UpdatePostedJournal(int32_t journalHeadRecId,
                                                              int32_t postedJournalHeadRecId) {
-  SetIndexNumber(2);
+  SetIndexNumber(kByJournalHeadRecId);
   if (!Findkey({Variant(journalHeadRecId)})) return false;
   Edit();
   Obj().Posted->SetAsBoolean(true);

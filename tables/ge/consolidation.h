@@ -92,12 +92,13 @@ extern const TzvTableClassInfo k_TTableGEConsolidationSetupClass;
 extern const TzvTableClassInfo k_TTableGEConsolidationImportHeaderClass;
 extern const TzvTableClassInfo k_TTableGEConsolidationImportDetailClass;
 
-// A detail table that follows a master's current record: ranged on the master's key and put on
-// its first row whenever the master scrolls. The master's own after-scroll handler is kept and
-// still called; it is given back when the master is unset or the detail goes.
+// A detail table that follows a master's current record: ranged on its key `byMaster` to the
+// master's key field and put on its first row whenever the master scrolls. The master's own
+// after-scroll handler is kept and still called; it is given back when the master is unset or the
+// detail goes.
 class TzvConsolidationDetail {
 public:
-  TzvConsolidationDetail(TzvTable& detail, const char* masterKeyField);
+  TzvConsolidationDetail(TzvTable& detail, int byMaster, const char* masterKeyField);
   ~TzvConsolidationDetail();
   TzvConsolidationDetail(const TzvConsolidationDetail&) = delete;
   TzvConsolidationDetail& operator=(const TzvConsolidationDetail&) = delete;
@@ -109,6 +110,7 @@ private:
   void Follow();
 
   TzvTable& fDetail;
+  int fByMaster;
   const char* fMasterKeyField;
   TzvTable* fMaster = nullptr;
   std::function<void(TDataSet&)> fKeptAfterScroll;
@@ -143,6 +145,9 @@ private:
 // creation); CompanyNumber names a company of the installation (view id 12036).
 class _TTableConsolidationCompanies : public TzvRecordTable<GEConsolidationCompaniesObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByConsolidationCompanyListNumberCompanyNumber = 1;
+
   explicit _TTableConsolidationCompanies(TzvDatabase* database = nullptr);
   // Follows the company list's current record (none: stops following).
   void SetMasterTable(TzvTable* master) { fDetail.SetMasterTable(master); }
@@ -164,6 +169,9 @@ private:
 // "<tilvísun>".
 class _TTableGEConsolidationSetup : public TzvRecordTable<GEConsolidationSetupObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByTextId = 1;
+
   explicit _TTableGEConsolidationSetup(TzvDatabase* database = nullptr);
   // TextId, then JournalText, then JournalDescription are required.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -181,6 +189,8 @@ public:
 // trimmed TextId of the set-up whose RecordId is SetUpId, '' when there is none.
 class _TTableGEConsolidationImportHeader : public TzvRecordTable<GEConsolidationImportHeaderObject> {
 public:
+  static constexpr int kByAccountPeriodCompanyList = 1;
+
   explicit _TTableGEConsolidationImportHeader(TzvDatabase* database = nullptr);
   // The display form of JournalText and JournalDescription, with the Icelandic placeholder words.
   void OnGetJournalFieldsText(TzvField& field, std::string& text);
@@ -193,6 +203,9 @@ protected:
 // JournalHeadRecId.
 class _TTableGEConsolidationImportDetail : public TzvRecordTable<GEConsolidationImportDetailObject> {
 public:
+  static constexpr int kByHeaderRecIdCompanyNumber = 1;
+  static constexpr int kByJournalHeadRecId = 2;
+
   explicit _TTableGEConsolidationImportDetail(TzvDatabase* database = nullptr);
   // Follows the import header's current record (none: stops following).
   void SetMasterTable(TzvTable* master) { fDetail.SetMasterTable(master); }

@@ -24,6 +24,8 @@ public:
 };
 class _TTableGeControlNumbers : public _TBaseTableGeControlNumbers {
 public:
+  static constexpr int kByKey = 1;
+
   using _TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers;
 };
 
@@ -35,6 +37,8 @@ public:
 };
 class _TTableGeControlStrings : public _TBaseTableGeControlStrings {
 public:
+  static constexpr int kByKey = 1;
+
   using _TBaseTableGeControlStrings::_TBaseTableGeControlStrings;
 };
 

@@ -52,6 +52,8 @@ extern const TzvTableClassInfo k_TTableCurrencyLineClass;
 // when the database's company keeps its own currency tables, else the shared "CURHEADS.DAT".
 class _TTableCurrencyHead : public TzvRecordTable<CurHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByCurrencyCode = 1;
+
   explicit _TTableCurrencyHead(TzvDatabase* database = nullptr);
 
 protected:
@@ -66,6 +68,8 @@ protected:
 // chosen as the head's.
 class _TTableCurrencyLine : public TzvRecordTable<CurLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByCurrencyCodeCurrencyDate = 1;
+
   explicit _TTableCurrencyLine(TzvDatabase* database = nullptr);
   void RefreshLineFields(_BaseHeadTable& head) override;
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -49,7 +49,7 @@ void _TTableBaseCustCode::DoOnLookupfields() {
   TzvField* desc = fCategoryDesc;
   if (desc == nullptr || !desc->Active()) return;
   auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
-  categories.SetIndexNumber(1);
+  categories.SetIndexNumber(_TTableCustomCodeCategories::kByKey);
   if (categories.Findkey({Variant(Obj().Category->AsString())}))
     desc->SetAsString(categories.Obj().Description->AsString());
 }
@@ -59,7 +59,7 @@ void _TTableBaseCustCode::InternalPost() {
   RunInTransaction(Database(), [&] {
     if (State() == dsInsert) {
       auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
-      categories.SetIndexNumber(1);
+      categories.SetIndexNumber(_TTableCustomCodeCategories::kByKey);
       if (categories.Findkey({Variant(Utf8Cut(Obj().CustNumber->AsString(), 4))}))
         Obj().Category->SetAsString(categories.Obj().Key->AsString());
     }

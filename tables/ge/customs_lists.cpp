@@ -11,6 +11,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/base/small_bases.h"
 #include "tables/ge/feature_switches.h"
 
 namespace zv {
@@ -232,7 +233,7 @@ void TzvTariffCodeTable::InternalOpen() {
 
 bool TzvTariffCodeTable::GetFirstMiscRec(int32_t miscType) {
   TzvTable& rates = Rates();
-  rates.SetIndexNumber(1);
+  rates.SetIndexNumber(_TTableBaseCustMisc::kByMiscTypeCustNumber);
   const std::vector<Variant> key{Variant(miscType), Variant(Obj().CustNumber->AsString())};
   rates.SetRange(key, key);
   rates.First();
@@ -255,14 +256,14 @@ void _TTableCustCode::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string code = Obj().CustNumber->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableCustMiscClass, 3, {Variant(code)});
+    TableDeleteTransactions(db, &k_TTableCustMiscClass, _TTableCustMisc::kByCustNumberMiscType, {Variant(code)});
     TzvTariffCodeTable::InternalDelete();
   });
 }
 
 void _TTableCustomExportCodes::InternalDelete() {
   TzvTable& rates = Rates();
-  rates.SetIndexNumber(3);
+  rates.SetIndexNumber(_TTableCustomExportMisc::kByCustNumberMiscType);
   const std::string code = Obj().CustNumber->AsString();
   RunInTransaction(Database(), [&] {
     rates.SetRange({Variant(code)}, {Variant(code)});

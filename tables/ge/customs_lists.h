@@ -58,10 +58,14 @@ extern const TzvTableClassInfo k_TTableUBLHeadsClass;
 // (MiscType, CustNumber), index 3 starts with CustNumber.
 class _TTableCustMisc : public _TTableBaseCustMisc {
 public:
+  static constexpr int kByCustNumberMiscType = 3;
+
   explicit _TTableCustMisc(TzvDatabase* database = nullptr);
 };
 class _TTableCustomExportMisc : public _TTableBaseCustMisc {
 public:
+  static constexpr int kByCustNumberMiscType = 3;
+
   explicit _TTableCustomExportMisc(TzvDatabase* database = nullptr);
 };
 
@@ -115,6 +119,8 @@ protected:
 // hidden when the company does not use dimension 1.
 class _TTableAdflutningsgjald : public TzvRecordTable<AdflutningsgjaldObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableAdflutningsgjald(TzvDatabase* database = nullptr);
 
 protected:

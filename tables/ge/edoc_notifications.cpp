@@ -169,7 +169,8 @@ void _TTableGeUBLHead::InternalDelete() {
   if (const std::string refusal = GeUBLDeleteRefusal(db, recordId, Obj().MessageId->AsString()); !refusal.empty())
     throw Exception(refusal);
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, 0, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, _TTableGeUBLLines::kByHeadIdSequenceNumber,
+                            {Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -208,7 +209,7 @@ void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessag
                               o.NotifyType, messages);
   } else {
     TzvTable& others = GetDefaultDatabase(*this).SharedTable(IDTABLEGEUSERNOTIFCATION);
-    others.SetIndexNumber(2);
+    others.SetIndexNumber(_TTableGeUserNotification::kByNotifyType);
     others.SetRange({Variant(type)}, {Variant(type)});
     bool taken = false;
     for (others.First(); !others.Eof() && !taken; others.Next())

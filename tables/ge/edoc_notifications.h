@@ -125,6 +125,8 @@ extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
 // delete alike.
 class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
   bool CanDelete(std::string& errorText) override;
 
@@ -136,6 +138,8 @@ protected:
 // A piece of a message's text. Index 0 is (HeadId, SequenceNumber).
 class _TTableGeUBLLines : public TzvRecordTable<GEUBLLinesObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGeUBLLines(TzvDatabase* database = nullptr);
 };
 
@@ -152,6 +156,8 @@ protected:
 // One notification per type, and each with a description.
 class _TTableGeUserNotification : public TzvRecordTable<GeUserNotificationObject> {
 public:
+  static constexpr int kByNotifyType = 2;
+
   explicit _TTableGeUserNotification(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -103,7 +103,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
   if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
-    paths->SetIndexNumber(1);
+    paths->SetIndexNumber(_TTableGeFilePath::kByPath);
     if (!paths->Findkey({Variant(filePath)})) {
       paths->Insert();
       paths->Obj().Path->SetAsString(filePath);
@@ -112,7 +112,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
 
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
-    links->SetIndexNumber(1);
+    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     links->SetRange({Variant(tabelID), Variant(tableRecordID)},
                     {Variant(tabelID), Variant(tableRecordID)});
     int32_t lastFileId = 0;
@@ -144,7 +144,7 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
   if (theUrl.empty()) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
-    links->SetIndexNumber(1);
+    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     links->SetRange({Variant(tabelID), Variant(tableRecordID)},
                     {Variant(tabelID), Variant(tableRecordID)});
     int32_t lastFileId = 0;
@@ -188,7 +188,7 @@ void DeleteGeFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
   std::unique_ptr<_TTableGeFileLink> ownLinks;
   _TTableGeFileLink* links = TableFor(db, target, ownLinks, &GetGeFileLinkTable);
   InTransaction(*target, [&] {
-    links->SetIndexNumber(1);
+    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
     if (miscId != -1) {
       range.emplace_back(miscId);
@@ -216,10 +216,10 @@ void DeleteGeActivityLink(TzvDefaultDatabase& db, int32_t activityLinkType,
   InTransaction(*target, [&] {
     std::vector<Variant> range;
     if (activityID == -1) {
-      t->SetIndexNumber(2);
+      t->SetIndexNumber(kGeActivityLinkByTypeAndNumber);
       range = {Variant(activityLinkType), Variant(linkNumber)};
     } else {
-      t->SetIndexNumber(4);
+      t->SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);
       range = {Variant(activityID), Variant(activityLinkType), Variant(linkNumber)};
     }
     t->SetRange(range, range);
@@ -236,7 +236,7 @@ void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
     fileList->Clear();
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
-    links->SetIndexNumber(1);
+    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
     const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
     links->SetRange(owner, owner);
     ForEachInRange(*links, [&] {
@@ -248,7 +248,7 @@ void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
       item->FileId = o.FileId->AsInteger();
       const std::string name = o.Filename->AsString();
       const int32_t pathIndex = o.PathIndex->AsInteger();
-      paths->SetIndexNumber(0);
+      paths->SetIndexNumber(_TTableGeFilePath::kByRecordId);
       if (pathIndex != 0 && paths->Findkey({Variant(pathIndex)})) {
         item->FilePath = paths->Obj().Path->AsString();
         item->FileName = PathWithSlash(item->FilePath) + name;
@@ -266,7 +266,7 @@ void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
 
 std::string LoadFileLinkData(TzvDefaultDatabase& db, int32_t fileLinkID) {
   _TTableGeFileData* data = GetGeFileDataTable(db);
-  data->SetIndexNumber(0);
+  data->SetIndexNumber(_TTableGeFileData::kByHeadIdSequenceNumber);
   data->SetRange({Variant(fileLinkID)}, {Variant(fileLinkID)});
   std::string text;
   ForEachInRange(*data, [&] { text += data->Obj().TheMemo->AsString(); });
@@ -283,7 +283,7 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       const TGeFileLinkItem& first = fileList->Items(0);
       const std::vector<Variant> owner{Variant(first.TableId), Variant(first.TableRecordId),
                                        Variant(first.MiscId)};
-      links->SetIndexNumber(1);
+      links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
       TzvTableState restore(*links);
       restore.Range(owner, owner);
       links->Last();
@@ -293,14 +293,14 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       TGeFileLinkItem& item = fileList->Items(i);
       const std::string folder = PathFromNameWithPath(item.FileName);
       const std::string name = FileNameWithoutPath(item.FileName);
-      paths->SetIndexNumber(1);
+      paths->SetIndexNumber(_TTableGeFilePath::kByPath);
       if (!paths->Findkey({Variant(folder)})) {
         paths->Insert();
         paths->Obj().Path->SetAsString(PathWithSlash(folder));
         paths->Post();
       }
       const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
-      links->SetIndexNumber(1);
+      links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
       if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId), Variant(item.MiscId),
                           Variant(item.FileId)})) {
         links->Edit();
@@ -326,7 +326,7 @@ std::string GetAllAttachmentNames(TzvDefaultDatabase& db, int32_t tableID, int32
                                   bool includePaths) {
   (void)includePaths;
   _TTableGeFileLink* links = GetGeFileLinkTable(db);
-  links->SetIndexNumber(1);
+  links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
   links->SetRange({Variant(tableID), Variant(tableRecordID)},
                   {Variant(tableID), Variant(tableRecordID)});
   std::vector<std::string> names;

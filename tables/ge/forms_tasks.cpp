@@ -86,7 +86,7 @@ constexpr int32_t kVirtualDescFileMaskKey = 24834;
 // an error.
 template <class F>
 bool ScanGroup(_TTableGeForms& t, int32_t formGroupId, F&& stop) {
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeForms::kByFormGroupIdFormId);
   t.SetRange({Variant(formGroupId)}, {Variant(formGroupId)});
   bool found = false;
   {
@@ -157,7 +157,7 @@ void _TTableGeTasks::Validate(std::vector<std::string>* warningMessage) {
   } else {
     _TTableGeTasks others(Database());
     others.Open();
-    others.SetIndexNumber(7);
+    others.SetIndexNumber(_TTableGeTasks::kByTaskType);
     others.SetRange({Variant(type)}, {Variant(type)});
     bool taken = false;
     for (others.First(); !others.Eof() && !taken; others.Next())

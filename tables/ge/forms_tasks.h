@@ -145,6 +145,8 @@ public:
 // "GETASKS.DAT": scheduled tasks, at most one of each type. Index 7 is TaskType.
 class _TTableGeTasks : public TzvRecordTable<GeTasksObject> {
 public:
+  static constexpr int kByTaskType = 7;
+
   explicit _TTableGeTasks(TzvDatabase* database = nullptr);
   // A type, no other task of the type, a description; raises 10033 with every message at once.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -161,6 +163,8 @@ public:
 // the table on index 1 without a range, also when they fail.
 class _TTableGeForms : public TzvRecordTable<GeFormsObject> {
 public:
+  static constexpr int kByFormGroupIdFormId = 1;
+
   explicit _TTableGeForms(TzvDatabase* database = nullptr);
 
   // The slip-form set-up of the current row with the printer chosen for the form; with a list,
@@ -182,12 +186,17 @@ protected:
 // UserId, LinkRecId).
 class _TTableGeReminders : public TzvRecordTable<GeRemindersObject> {
 public:
+  static constexpr int kByReminderTypeLinkRecId = 2;
+  static constexpr int kByReminderTypeUserIdLinkRecId = 4;
+
   explicit _TTableGeReminders(TzvDatabase* database = nullptr);
 };
 
 // "GETAPROP.DAT": input properties of fields per form.
 class _TTableGeTableProperty : public TzvRecordTable<GETablePropertyObject> {
 public:
+  static constexpr int kByFormNameFieldNameTableId = 1;  // FormName, FieldName, TableId, MiscKey
+
   explicit _TTableGeTableProperty(TzvDatabase* database = nullptr);
 };
 

@@ -263,7 +263,7 @@ void _TTableGeGroups::DoOnNewRecord() {
 std::string _TTableGeGroups::NextToolFeeCode() {
   // The highest number tail, not the last code: in text order "T9" sorts after "T10".
   TzvTable& t = GetDefaultDatabase(*this).SharedTable(IDTABLEGEGROUPS);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
   t.SetRange({Variant(kToolFees)}, {Variant(kToolFees)});
   bool any = false;
   std::string best;
@@ -340,7 +340,7 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
       // One row per fund, member company and vendor.
       _TTableGeGroups other(Database());
       other.Open();
-      other.SetIndexNumber(1);
+      other.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
       other.SetRange({Variant(type), Variant(code)}, {Variant(type), Variant(code)});
       const int32_t self = o.RecordId->AsInteger();
       for (other.First(); !other.Eof(); other.Next()) {

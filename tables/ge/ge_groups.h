@@ -60,6 +60,8 @@ constexpr int32_t kDefaultColor = 0x20000000;
 // "GEGROUPS.DAT", table id 10336; index 1 is (GroupType, Group).
 class _TTableGeGroups : public TzvRecordTable<GeGroupsObject> {
 public:
+  static constexpr int kByGroupTypeGroup = 1;
+
   explicit _TTableGeGroups(TzvDatabase* database = nullptr);
 
   int32_t GroupType() const { return fGroupType; }

@@ -336,7 +336,7 @@ bool _TTableGePerson::GetPersonLinkRecord() {
   const int32_t type = o.PersonType->AsInteger();
   const std::string number = o.Number->AsString();
   _TTableGePersonLink& links = *fTableGePersonLink;
-  links.SetIndexNumber(12);
+  links.SetIndexNumber(_TTableGePersonLink::kByExtraLinkNumberToPersonTypeToNumber);
   if (!links.Findkey({Variant(code), Variant(type), Variant(number)})) return false;
   GePersonLinkObject& l = links.Obj();
   return l.ToPersonType->AsInteger() == type && StringMin(l.ExtraLinkNumber->AsString(), code) == 0 &&
@@ -480,7 +480,7 @@ void _TTableGePerson::UpdateAllGePersonRecords() {
   const std::string number = fObj->Number->AsString();
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
-  twins.SetIndexNumber(2);
+  twins.SetIndexNumber(_TTableGePerson::kByNumber);
   TzvTableState restore(twins);
   restore.Range({Variant(number)}, {Variant(number)});
   for (twins.First(); !twins.Eof(); twins.Next()) {
@@ -497,7 +497,7 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
   const std::string number = fObj->Number->AsString();
   const int32_t self = fObj->RecordId->AsInteger();
   _TTableGePerson& twins = Twins();
-  twins.SetIndexNumber(2);
+  twins.SetIndexNumber(_TTableGePerson::kByNumber);
   TzvTableState restore(twins);
   restore.Range({Variant(number)}, {Variant(number)});
   twins.First();

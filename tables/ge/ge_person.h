@@ -127,6 +127,9 @@ enum TGePersonLinkField : uint8_t {
 // of a subscriber. One thread, that of its database.
 class _TTableGePerson : public TzvRecordTable<GePersonObject> {
 public:
+  static constexpr int kByPersonTypeNumber = 1;
+  static constexpr int kByNumber = 2;
+
   explicit _TTableGePerson(TzvDatabase* database = nullptr);
   ~_TTableGePerson() override;
 

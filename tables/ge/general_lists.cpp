@@ -174,7 +174,7 @@ void _TTableGeEmailHead::CreateEmailLineTable() {
   if (!fTableGeEmailLine) fTableGeEmailLine = std::make_unique<_TTableGeEmailLine>();
   if (!fTableGeEmailLine->Active()) {
     fTableGeEmailLine->SetDatabase(Database());
-    fTableGeEmailLine->SetIndexNumber(0);
+    fTableGeEmailLine->SetIndexNumber(_TTableGeEmailLine::kByHeadIdSequenceNumber);
     fTableGeEmailLine->Open();
   }
 }

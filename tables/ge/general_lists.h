@@ -107,6 +107,8 @@ extern const TzvTableClassInfo k_TTableGeReasonCodeClass;
 // Index 1 is (Dim1, AccountPeriod).
 class _TTableGeDim1Ratio : public TzvRecordTable<GeDim1RatioObject> {
 public:
+  static constexpr int kByDim1AccountPeriod = 1;
+
   explicit _TTableGeDim1Ratio(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 };
@@ -125,6 +127,8 @@ protected:
 // A message's body lines: index 0 (HeadId, SequenceNumber).
 class _TTableGeEmailLine : public TzvRecordTable<GeEmailLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGeEmailLine(TzvDatabase* database = nullptr);
 };
 

@@ -232,7 +232,7 @@ void _TTableGeTranslate::DoOnLookupfields() {
   TzvField* name = FieldByNameZv("TableDisplayName");
   if (name == nullptr || !name->Active()) return;
   if (!fTableDefs) CreateOpenTable(Database(), &k_TTableTableDefClass, fTableDefs, true);
-  fTableDefs->SetIndexNumber(1);
+  fTableDefs->SetIndexNumber(_TTableTableDef::kByTableId);
   const bool found = fTableDefs->Findkey({Variant(Obj().TableId->AsInteger())});
   name->SetAsString(found ? fTableDefs->FieldByNameZv("DisplayName")->AsString() : std::string());
 }
@@ -303,7 +303,7 @@ void _TTableGeDBConnections::DoCreateFields() {
 }
 
 bool _TTableGeDBConnections::GetConnection(const std::string& key) {
-  SetIndexNumber(1);
+  SetIndexNumber(kByKeyId);
   return Findkey({Variant(key)});
 }
 

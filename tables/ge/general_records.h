@@ -360,6 +360,8 @@ public:
 // Free values attached to a record. Index 1 is (TableId, HeadRecordId, SequenceNumber).
 class _TTableGeMisc : public TzvRecordTable<GEMiscObject> {
 public:
+  static constexpr int kByTableIdHeadRecordIdSequenceNumber = 1;
+
   explicit _TTableGeMisc(TzvDatabase* database = nullptr);
 };
 
@@ -380,6 +382,8 @@ protected:
 // never change-logged (GetServerAndDatabase reads the stored value).
 class _TTableGeDBConnections : public TzvRecordTable<GEBConnObject> {
 public:
+  static constexpr int kByKeyId = 1;
+
   explicit _TTableGeDBConnections(TzvDatabase* database = nullptr);
   // Selects index 1 and finds the connection of the key; the table stays on it.
   bool GetConnection(const std::string& key);

@@ -116,7 +116,7 @@ void _TTableGEGroupHead::InternalDelete() {
   RunInTransaction(Database(), [&] {
     _TTableGEGroupLine lines(Database());
     lines.Open();
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableGEGroupLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(headId)}, {Variant(headId)});
     for (lines.First(); !lines.Eof();) lines.Delete();
     TzvRecordTable::InternalDelete();

@@ -189,6 +189,8 @@ protected:
 // table.
 class _TTableGEGroupLine : public TzvRecordTable<GEGroupLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGEGroupLine(TzvDatabase* database = nullptr);
 };
 

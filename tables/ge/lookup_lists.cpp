@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/calendar_types.h"
+#include "tables/ge/ge_groups.h"
 #include "vocabulary/attribute_link_tables.h"
 #include "vocabulary/combo_values.h"
 
@@ -219,7 +220,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
   if (zf == nullptr || zf->Viewid != IDTABLEGEGROUPS) return;
   list.push_back({";", 0x1FFFFFFF});
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
   groups.SetRange({Variant(zf->SubViewid)}, {Variant(zf->SubViewid)});
   for (groups.First(); !groups.Eof(); groups.Next())
     list.push_back({groups.FieldByNameZv("Group")->AsString() + ";" + groups.FieldByNameZv("Description")->AsString(),

@@ -15,6 +15,8 @@ extern const TzvTableClassInfo k_TTableGeMemoLineClass;
 // "GEMEMOHE.DAT", table id 10307.
 class _TTableGeMemoHead : public _TTableBaseMemoHead {
 public:
+  static constexpr int kByIDStringTableRecordIdMiscId = 1;
+
   explicit _TTableGeMemoHead(TzvDatabase* database = nullptr);
 
 protected:

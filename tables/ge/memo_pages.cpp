@@ -28,7 +28,7 @@ TMemoRowTexts::~TMemoRowTexts() { fMemo.WholeTexts = fOld; }
 
 int32_t LastMemoPageId(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRecordId,
                        int32_t miscId) {
-  memo.SetIndexNumber(1);
+  memo.SetIndexNumber(_TBaseTableGEMemo::kByTableIdTableRecordIdMiscId);
   const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
   memo.SetRange(owner, owner);
   int32_t last = 0;
@@ -76,7 +76,7 @@ std::string ReadWholeMemoPage(_TBaseTableGEMemo& memo) {
   const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
                 miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();
   if (pageId < 0 || pageId >= kPieceStride) return text;
-  memo.SetIndexNumber(1);
+  memo.SetIndexNumber(_TBaseTableGEMemo::kByTableIdTableRecordIdMiscId);
   bool lastFull = false;
   int32_t piece = 1;
   for (; piece <= kMaxPiece; ++piece) {
@@ -100,7 +100,7 @@ void DeleteMemoPieces(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRec
                       int32_t miscId, int32_t pageId) {
   if (pageId < 0 || pageId >= kPieceStride) return;
   TMemoRowTexts rows(memo);
-  memo.SetIndexNumber(1);
+  memo.SetIndexNumber(_TBaseTableGEMemo::kByTableIdTableRecordIdMiscId);
   // Pieces of a damaged page may have a gap: the search ends only after two numbers in a row
   // are missing.
   int misses = 0;

@@ -57,7 +57,7 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
              bool replaceRow) {
   const std::vector<std::string> pieces = CutMemoText(text);
   TMemoRowTexts rows(t);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
   const bool found = t.Findkey(key);
   const bool hadPieces = found && t.Obj().TheMemo->MemoSize() >= kMemoPieceBytes;
@@ -103,7 +103,7 @@ void DeletePage(_TTableGEMemo& t) {
 
 // The range of the pages of a sub-key, its piece rows left out.
 void SetPagesRange(TzvTable& t, int32_t tableId, int32_t tableRecordId, int32_t miscId) {
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TBaseTableGEMemo::kByTableIdTableRecordIdMiscId);
   t.SetRange(PageKey(tableId, tableRecordId, miscId, 0),
              PageKey(tableId, tableRecordId, miscId, INT32_MAX));
 }
@@ -117,7 +117,7 @@ void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRe
                         const std::string& memoName, int32_t action, TzvDatabase* yourDatabase) {
   std::unique_ptr<_TTableGEMemo> own;
   _TTableGEMemo* t = MemoTableFor(db, yourDatabase, own);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   if (BlankText(memoText)) {
     if (t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) DeletePage(*t);
     return;
@@ -145,7 +145,7 @@ std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
 std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                       int32_t miscId, int32_t pageId, std::string& memoName) {
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   if (pageId < 0 || !t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) {
     memoName.clear();
     return {};
@@ -174,7 +174,7 @@ std::vector<int32_t> PagesOf(_TTableGEMemo& t, int32_t tableId, int32_t tableRec
 std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                       int32_t miscId, int32_t pageId, int32_t action) {
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   if (pageId >= 0) {
     if (t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId)) &&
         t->Obj().Action->AsInteger() == action)
@@ -198,7 +198,7 @@ bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, i
                int32_t pageId) {
   if (pageId < 0) return false;
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   return t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId));
 }
 
@@ -206,7 +206,7 @@ std::string GeMemoPageName(TzvDefaultDatabase& db, int32_t tableId, int32_t tabl
                            int32_t miscId, int32_t pageId) {
   if (pageId < 0) return {};
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) return {};
   return t->Obj().MemoName->AsString();
 }
@@ -253,7 +253,7 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
   target->StartTransaction();
   TzvTableState undo;
   undo.OnExit([&] { target->Rollback(); });
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   // The owner's or the sub-key's range holds the piece rows too; one page's pieces are apart.
   std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
   if (miscId != -1) {
@@ -278,7 +278,7 @@ void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdF
   TzvDatabase* dbTo = yourDatabaseTo ? yourDatabaseTo : &zv_db();
   _TTableGEMemo target(dbTo);
   target.Open();
-  target.SetIndexNumber(1);
+  target.SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   std::unique_ptr<_TTableGEMemo> ownSource;
   _TTableGEMemo* source;
   if (auto* facade = dynamic_cast<TzvDefaultDatabase*>(dbFrom)) {
@@ -288,7 +288,7 @@ void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdF
     ownSource->Open();
     source = ownSource.get();
   }
-  source->SetIndexNumber(1);
+  source->SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
 
   // Copies the whole text of the source page the source table stands on.
   auto writePage = [&](int32_t miscTo, int32_t page, bool combine) {
@@ -329,7 +329,7 @@ int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
   _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
   t->CancelRange();
   t->SetFiltered(false);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGeControlNumbers::kByKey);
   if (t->Findkey({Variant(key)})) {
     t->Lock(lmS_WAIT_LOCK);
     try {

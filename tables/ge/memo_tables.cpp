@@ -56,7 +56,7 @@ int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
   try {
     _TBaseTableGEMemo& t = LookupTable();
     t.CancelRange();
-    t.SetIndexNumber(3);
+    t.SetIndexNumber(_TBaseTableGEMemo::kByMemoUniqueID);
     t.Last();
     if (t.IsEmpty()) return 1;
     return t.Obj().MemoUniqueID->AsInteger() + 1;
@@ -99,7 +99,7 @@ bool _TBaseTableGEMemo::WholeMemoText(const TzvField& field, std::string& text) 
   if (pageId < 0) return false;
   // The row itself, by its RecordId: a page key may have been given to more than one row.
   _TBaseTableGEMemo& lookup = LookupTable();
-  lookup.SetIndexNumber(0);
+  lookup.SetIndexNumber(_TBaseTableGEMemo::kByRecordId);
   if (!lookup.Findkey({Variant(o.RecordId->AsInteger())})) return false;
   text = ReadWholeMemoPage(lookup);
   return true;
@@ -207,7 +207,8 @@ void _TBaseTableGeFileLink::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t linkId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableGeFileDataClass, 0, {Variant(linkId)});
+    TableDeleteTransactions(db, &k_TTableGeFileDataClass, _TTableGeFileData::kByHeadIdSequenceNumber,
+                            {Variant(linkId)});
     TzvRecordTable::InternalDelete();
   });
 }

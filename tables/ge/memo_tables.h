@@ -30,6 +30,10 @@ extern const TzvTableClassInfo k_TTableGeControlDocClass;
 // the pieces beyond the row (memo_pages.h) in the post's transaction, and a delete deletes them.
 class _TBaseTableGEMemo : public TzvRecordTable<GEMemoObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, PageId
+  static constexpr int kByMemoUniqueID = 3;
+
   explicit _TBaseTableGEMemo(TzvDatabase* database = nullptr);
   ~_TBaseTableGEMemo() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGEMemoClass); }
@@ -91,6 +95,8 @@ protected:
 
 class _TTableGeFileLink : public _TBaseTableGeFileLink {
 public:
+  static constexpr int kByTableIdTableRecordIdMiscId = 1;  // TableId, TableRecordId, MiscId, FileId
+
   using _TBaseTableGeFileLink::_TBaseTableGeFileLink;
 };
 
@@ -103,6 +109,9 @@ public:
 
 class _TTableGeFilePath : public _TBaseTableGeFilePath {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByPath = 1;
+
   using _TBaseTableGeFilePath::_TBaseTableGeFilePath;
 };
 
@@ -116,6 +125,8 @@ public:
 
 class _TTableGeFileData : public _TBaseTableGeFileData {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   using _TBaseTableGeFileData::_TBaseTableGeFileData;
 };
 
@@ -129,6 +140,9 @@ public:
 
 class _TTableGeImageLink : public _TBaseTableGeImageLink {
 public:
+  static constexpr int kByImageTypeTableIdTableRecordId = 1;  // ImageType, TableId, TableRecordId, SequenceNumber
+  static constexpr int kByTableIdTableRecordIdImageType = 2;  // TableId, TableRecordId, ImageType, SequenceNumber
+
   using _TBaseTableGeImageLink::_TBaseTableGeImageLink;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "tables/system/public_lists.h"
 
 namespace zv {
 
@@ -20,7 +21,7 @@ TNationalRegisterRow FindInNationalRegister(TzvDefaultDatabase& db, const std::s
   TNationalRegisterRow row;
   if (number.find_first_not_of(' ') == std::string::npos) return row;
   TzvTable& t = db.SharedTable(IDTABLENATION);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableNation::kByPersIdNumber);
   if (!t.Findkey({number})) return row;
   row.Found = true;
   row.PersIdNumber = NationalRegisterText(t, "PersIdNumber");

@@ -116,7 +116,7 @@ void _TTableGePaymentBatch::DoCreateFields() {
 bool _TTableGePaymentBatch::CanDelete(std::string& errorText) {
   _TTableGePaymentBatchLine lines(Database());
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGePaymentBatchLine::kByHeadIdSequenceNumber);
   const int32_t recordId = Obj().RecordId->AsInteger();
   lines.SetRange({Variant(recordId)}, {Variant(recordId)});
   lines.First();
@@ -163,7 +163,7 @@ void _TTableGePaymentBatch::InternalDeleteLines() {
   _TTableGePaymentBatchLine lines(Database());
   lines.UpdateHead = false;
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGePaymentBatchLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(recordId)}, {Variant(recordId)});
   for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
 }
@@ -210,7 +210,7 @@ void _TTableGePaymentBatchLine::LinkMaster(_TTableGePaymentBatch* batch) {
 void _TTableGePaymentBatchLine::AfterMasterScroll(TDataSet& dataSet) {
   if (!fDoNotScroll && fTableGePaymentBatchMaster != nullptr && Active()) {
     const int32_t recordId = fTableGePaymentBatchMaster->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(recordId)}, {Variant(recordId)});
     First();
   }
@@ -228,7 +228,7 @@ _TTableGePaymentBatch& _TTableGePaymentBatchLine::GetTableGePaymentBatchMaster()
   const int32_t headId = Obj().HeadId->AsInteger();
   if (batch.Obj().RecordId->AsInteger() != headId) {
     FlagScope noScroll(fDoNotScroll);
-    batch.SetIndexNumber(0);
+    batch.SetIndexNumber(_TTableGePaymentBatch::kByRecordId);
     if (!batch.Findkey({Variant(headId)}))
       throw Exception(zvFormatString("Finn ekki greiðslubunka með auðkennið %s", {std::to_string(headId)},
                                      3025436));
@@ -414,7 +414,7 @@ void _TTableGePaymentBatchLine::InternalDelete() {
       }
     }
     _TTableGePaymentBatchLineLink& links = TableGePaymentBatchLineLink();
-    links.SetIndexNumber(3);
+    links.SetIndexNumber(_TTableGePaymentBatchLineLink::kByPaymentBatchLineID);
     links.SetRange({Variant(lineId)}, {Variant(lineId)});
     for (links.First(); !links.Eof(); links.First()) links.Delete();
     links.CancelRange();

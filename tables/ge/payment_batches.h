@@ -90,6 +90,9 @@ extern const TzvTableClassInfo k_TTableGeTransTypeClass;
 // The record a payment line was made from. Index 1 is (BatchType, SourceID), 3 the line's LineId.
 class _TTableGePaymentBatchLineLink : public TzvRecordTable<GePaymentBatchLineLinkObject> {
 public:
+  static constexpr int kByBatchTypeSourceID = 1;
+  static constexpr int kByPaymentBatchLineID = 3;
+
   explicit _TTableGePaymentBatchLineLink(TzvDatabase* database = nullptr);
 };
 
@@ -99,6 +102,8 @@ class _TTableGePaymentBatchLine;
 // (BatchStatus, DatePaid), 3 (BatchType, DatePaid). Used on the thread of its database.
 class _TTableGePaymentBatch : public TzvRecordTable<GePaymentBatchObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGePaymentBatch(TzvDatabase* database = nullptr);
   ~_TTableGePaymentBatch() override;
 
@@ -129,6 +134,10 @@ private:
 // the payment came from. Used on the thread of its database.
 class _TTableGePaymentBatchLine : public TzvRecordTable<GePaymentBatchLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByLineId = 1;
+  static constexpr int kByLinkIDHeadId = 5;
+
   explicit _TTableGePaymentBatchLine(TzvDatabase* database = nullptr);
   ~_TTableGePaymentBatchLine() override;
 

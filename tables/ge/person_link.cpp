@@ -155,7 +155,7 @@ void _TTableGePersonLink::DoOnLookupfields() {
     fCRMPerson->DoOnLookupfields(type, number, "");
   } else if (GePersonObjActive && !fPersonCopies.empty()) {
     _TTableGePerson& persons = PersonLookup();
-    persons.SetIndexNumber(1);
+    persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     const bool found = persons.Findkey({Variant(type), Variant(number)});
     for (size_t i = 0; i < fPersonCopies.size(); ++i)
       AssignValueNoChangeEvent(fPersonCopies[i],
@@ -196,7 +196,7 @@ void _TTableGePersonLink::UpdateMemberFeeState() {
     if (!fTableGePersonLink) fTableGePersonLink = std::make_unique<_TTableGePersonLink>(Database());
     _TTableGePersonLink& others = *fTableGePersonLink;
     if (!others.Active()) others.Open();
-    others.SetIndexNumber(15);
+    others.SetIndexNumber(_TTableGePersonLink::kByORMemFeeRecordId);
     TzvTableState restore(others);
     restore.Range({Variant(fee)}, {Variant(fee)});
     for (others.First(); !others.Eof(); others.Next()) {

@@ -67,6 +67,12 @@ extern const TzvTableClassInfo k_TTableGePersonLinkClass;
 // A new link has quantity 1 and starts today. Used on the thread of its database.
 class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:
+  // FromPersonType, FromNumber, ToPersonType, ToNumber
+  static constexpr int kByFromPersonTypeFromNumberToPersonType = 5;
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByExtraLinkNumberToPersonTypeToNumber = 12;
+  static constexpr int kByORMemFeeRecordId = 15;
+
   explicit _TTableGePersonLink(TzvDatabase* database = nullptr);
   ~_TTableGePersonLink() override;
 

@@ -21,7 +21,7 @@ void PersonLinksDeleteRange(TzvTable& table) {
 
 // Finds the row of the id on index 0 and deletes it; false when there is none.
 bool DeleteById(_TTableGePersonLink& links, int32_t recordId) {
-  links.SetIndexNumber(0);
+  links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
   if (!links.Findkey({Variant(recordId)})) return false;
   links.Delete();
   return true;
@@ -30,7 +30,7 @@ bool DeleteById(_TTableGePersonLink& links, int32_t recordId) {
 // Finds the row of (from, to) on index 5 and deletes it.
 void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber,
                 int32_t toType, const std::string& toNumber) {
-  links.SetIndexNumber(5);
+  links.SetIndexNumber(_TTableGePersonLink::kByFromPersonTypeFromNumberToPersonType);
   if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)}))
     links.Delete();
 }
@@ -90,7 +90,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& o
   links.CancelRange();
   RunInTransaction(&db, [&] {
     if (relationId != 0) {
-      links.SetIndexNumber(0);
+      links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
       if (!links.Findkey({Variant(relationId)})) {
         // The mirror is gone already: the link itself still goes, or it could never be deleted.
         DeleteById(links, recordId);

@@ -65,7 +65,7 @@ std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_
                                                   int32_t tableRecordID) {
   const std::string folder = PictureFolder(db, tableID, tableRecordID);
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
-  images->SetIndexNumber(2);
+  images->SetIndexNumber(_TTableGeImageLink::kByTableIdTableRecordIdImageType);
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
   auto list = std::make_unique<TGeImLinkList>();
@@ -92,7 +92,7 @@ std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_
 std::string GetPicturePath(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
   const std::string folder = PictureFolder(db, tableID, tableRecordID);
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
-  images->SetIndexNumber(2);
+  images->SetIndexNumber(_TTableGeImageLink::kByTableIdTableRecordIdImageType);
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
   std::string path;
@@ -109,7 +109,7 @@ void SavePictureToTable(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
                         const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
-    images->SetIndexNumber(1);
+    images->SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
     if (images->Findkey({Variant(0), Variant(tableID), Variant(tableRecordID), Variant(0)})) {
       images->Edit();
     } else {
@@ -131,7 +131,7 @@ void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
                         const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
-    images->SetIndexNumber(2);
+    images->SetIndexNumber(_TTableGeImageLink::kByTableIdTableRecordIdImageType);
     images->SetRange({Variant(tableID), Variant(tableRecordID)},
                      {Variant(tableID), Variant(tableRecordID)});
     bool linked = false;
@@ -161,7 +161,7 @@ void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId
                  bool deleteAllImages, int32_t theType, int32_t seqNumber) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
-    images->SetIndexNumber(1);
+    images->SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
     if (deleteAllImages) {
       const std::vector<Variant> key{Variant(0), Variant(theTableId), Variant(theRecordId),
                                      Variant(0)};

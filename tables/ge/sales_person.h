@@ -45,6 +45,8 @@ extern const TzvTableClassInfo k_TTableGeSalesPersonClass;
 // database, which must be the facade.
 class _TTableGeSalesPerson : public TzvRecordTable<GeSalesPersonObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGeSalesPerson(TzvDatabase* database = nullptr);
   // Gathers every broken rule and raises them together (the engine's validation error).
   void Validate(std::vector<std::string>* warningMessage) override;

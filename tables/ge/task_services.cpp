@@ -36,7 +36,7 @@ TzvTable* MadeProperties(TzvDefaultDatabase& db) {
 
 bool SeekProperty(TzvTable& t, const std::string& formName, const std::string& fieldName, int32_t tableId,
                   const std::string& miscKey) {
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeTableProperty::kByFormNameFieldNameTableId);
   return t.Findkey({Variant(formName), Variant(fieldName), Variant(tableId), Variant(miscKey)});
 }
 

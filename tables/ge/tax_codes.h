@@ -87,6 +87,8 @@ extern const TzvTableClassInfo k_TTableGeRoundingRuleClass;
 // the company's mixed-business and weekly-report settings, read each time the fields are made.
 class _TTableGETaxCodes : public TzvRecordTable<GETaxObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGETaxCodes(TzvDatabase* database = nullptr);
   // A code needs its number; in a company with mixed business, only input tax (type 1) may be
   // used when the business is mixed. Messages are raised together, on the first failing field.
@@ -100,12 +102,16 @@ protected:
 // "GETAXOLD.DAT", the earlier rates of each VAT code; index 1 is (Number, ValidFromDate).
 class _TTableGETaxOldPercent : public TzvRecordTable<GETaxOldObject> {
 public:
+  static constexpr int kByNumberValidFromDate = 1;
+
   explicit _TTableGETaxOldPercent(TzvDatabase* database = nullptr);
 };
 
 // "GEROUND.DAT", the price-rounding rules; index 1 is Code.
 class _TTableGeRoundingRule : public TzvRecordTable<GeRoundingRuleObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableGeRoundingRule(TzvDatabase* database = nullptr);
   // A rule needs its code and its description.
   void Validate(std::vector<std::string>* warningMessage) override;

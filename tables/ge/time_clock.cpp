@@ -324,7 +324,7 @@ void _TTableGeTimeClockPayrollDays::Validate(std::vector<std::string>* warningMe
   if (TimeClockBlank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
   TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
   if (&days != this) {
-    days.SetIndexNumber(1);
+    days.SetIndexNumber(_TTableGeTimeClockPayrollDays::kByFDate);
     if (days.Findkey({Variant(o.FDate->AsInteger())}) &&
         days.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
       fail(o.FDate, zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749));

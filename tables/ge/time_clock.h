@@ -156,6 +156,8 @@ public:
 // needs a description and refuses a second row for a date.
 class _TTableGeTimeClockPayrollDays : public TzvRecordTable<TCPrObject> {
 public:
+  static constexpr int kByFDate = 1;
+
   explicit _TTableGeTimeClockPayrollDays(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -222,7 +222,8 @@ bool _TTableGLAccount::CanDelete(std::string& errorText) {
     errorText = AccountHasTransactionsText();
     return false;
   }
-  if (TableHasTransactions(db, &k_TTableGLBudgetClass, 1, {Variant(number)})) {
+  if (TableHasTransactions(db, &k_TTableGLBudgetClass, _TTableGLBudget::kByAccountNumberAccountPeriodBudgetModel,
+                           {Variant(number)})) {
     errorText =
         zvFormatString("Bókhaldslykill er tengdur fjárhagsáætlun og því má ekki fella hann!", {}, 3017630);
     return false;
@@ -237,16 +238,16 @@ void _TTableGLAccount::InternalDelete() {
     // Its ledger rows and their balances find the account by its number: whoever deletes, asking
     // CanDelete or not, an account with postings stays. Its budgets and links go with it.
     if (GLAccountHasTransactions(db, Obj().Number->AsString())) throw Exception(AccountHasTransactionsText());
-    TableDeleteTransactions(db, &k_TTableGLBudgetClass, 1, key);
-    TableDeleteTransactions(db, &k_TTableGLAccountMappingClass, 1, key);
-    TableDeleteTransactions(db, &k_TTableGLDimAccountClass, 2, key);
+    TableDeleteTransactions(db, &k_TTableGLBudgetClass, _TTableGLBudget::kByAccountNumberAccountPeriodBudgetModel, key);
+    TableDeleteTransactions(db, &k_TTableGLAccountMappingClass, _TTableGLAccountMapping::kByZVAccountNumber, key);
+    TableDeleteTransactions(db, &k_TTableGLDimAccountClass, _TTableGLDimAccount::kByAccountNumber, key);
     TzvRecordTable::InternalDelete();
   });
 }
 
 bool GLAccountHasTransactions(TzvDefaultDatabase& db, const std::string& account) {
   if (account.empty()) return false;
-  return TableHasTransactions(db, &k_TTableGlTGransClass, 3, {Variant(account)});
+  return TableHasTransactions(db, &k_TTableGlTGransClass, _TTableGlTGrans::kByAccountJournalDate, {Variant(account)});
 }
 
 int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db) {

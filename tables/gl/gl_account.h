@@ -91,6 +91,8 @@ extern const TzvTableClassInfo k_TTableGLAccountClass;
 // company does not use are hidden when the table opens.
 class _TTableGLAccount : public TzvRecordTable<GLAccountObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGLAccount(TzvDatabase* database = nullptr);
   // The account's rules, every failing one reported; the field named is the first that failed.
   void Validate(std::vector<std::string>* warningMessage) override;

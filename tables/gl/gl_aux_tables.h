@@ -70,6 +70,8 @@ extern const TzvTableClassInfo k_TTableGLBankTransactionKeySetupClass;
 // "GLACCMAP.DAT": the company's account (index 1) and the account of the other chart it maps to.
 class _TTableGLAccountMapping : public TzvRecordTable<GLAccountMappingObject> {
 public:
+  static constexpr int kByZVAccountNumber = 1;
+
   explicit _TTableGLAccountMapping(TzvDatabase* database = nullptr);
 };
 
@@ -77,6 +79,8 @@ public:
 // (BankAccount, AccountPeriod).
 class _TTableGLBankStatementBalance : public TzvRecordTable<GLBankStatementBalanceObject> {
 public:
+  static constexpr int kByBankAccountAccountPeriod = 1;
+
   explicit _TTableGLBankStatementBalance(TzvDatabase* database = nullptr);
   // An account period that exists, and one row per bank account and period; every message on
   // AccountPeriod.

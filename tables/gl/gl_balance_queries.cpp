@@ -228,7 +228,7 @@ double GlBudGet(TzvDefaultDatabase& db, const std::string& periods, int32_t mont
   auto& t = static_cast<_TTableGLBudget&>(db.SharedTable(&k_TTableGLBudgetClass));
   TReading reading(t);
   GLBudgetObject& o = t.Obj();
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGLBudget::kByAccountNumberAccountPeriodBudgetModel);
   t.SetRange({Variant(q.Accounts.FirstValue())}, {Variant(q.Accounts.LastValue())});
   t.Filter(o.RecordType, Variant(recordType), _Eq, false);
   t.Filter(o.BudgetModel, Variant(model), _Eq, false);

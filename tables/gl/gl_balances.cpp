@@ -66,7 +66,7 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
                                         double amount, int32_t debCred, int32_t lineCode) {
   if (IsZero(amount)) return;
   GLAccBalanceObject& o = Obj();
-  SetIndexNumber(3);
+  SetIndexNumber(kByAccountPeriodAccountNumberRecordType);
   int32_t bookmark = 0;
   TzvTableState unlock;
   unlock.OnExit([this, &bookmark] {

@@ -55,6 +55,8 @@ extern const TzvTableClassInfo k_TTableGLDimAccountClass;
 // and code; index 3 is (AccountPeriod, AccountNumber, RecordType, Dim).
 class _TTableGLAccBalance : public TzvRecordTable<GLAccBalanceObject> {
 public:
+  static constexpr int kByAccountPeriodAccountNumberRecordType = 3;  // AccountPeriod, AccountNumber, RecordType, Dim
+
   explicit _TTableGLAccBalance(TzvDatabase* database = nullptr);
   // Adds one signed amount to one bucket of the row (period, account, record type, dimension),
   // inserting the row with every bucket 0 when it is missing: bucket 00 for an opening line
@@ -76,6 +78,8 @@ public:
 // DimName and AccountName show the department's and the account's names while active.
 class _TTableGLDimAccount : public TzvRecordTable<GLDimAccountObject> {
 public:
+  static constexpr int kByAccountNumber = 2;
+
   explicit _TTableGLDimAccount(TzvDatabase* database = nullptr);
 
 protected:

@@ -128,7 +128,7 @@ void _TTableGLBankAccount::InternalDelete() {
     // Its statement and settlement lines find the account by its id: whoever deletes, asking
     // CanDelete or not, an account with lines stays.
     if (GLBankAccountHasTransactions(db, Obj().RecordId->AsInteger())) throw Exception(BankAccountHasTransactionsText());
-    TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass, 1, key);
+    TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass, _TTableGLBankStatementBalance::kByBankAccountAccountPeriod, key);
     TzvRecordTable::InternalDelete();
   });
 }

@@ -63,6 +63,8 @@ extern const TzvTableClassInfo k_TTableGLBankAccountClass;
 // 3 BankAccountName, 4 (BankCode, BankAccGroup, BankAccount).
 class _TTableGLBankAccount : public TzvRecordTable<GLBankAccountObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGLBankAccount(TzvDatabase* database = nullptr);
   // The account's rules, every broken one reported: a number is required and may not change
   // once the account has lines; a bank code (in Iceland) and a ledger account must exist.

@@ -147,7 +147,7 @@ void _TTableGlBankTrans::CreateTables() {
 
 void _TTableGlBankTrans::SetTransferStatus(int32_t bankAccountRecId, int32_t sequenceNumber, int32_t status) {
   _TTableGlBankTrans& t = *fTableGlBankTransUpdate;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGlBankTrans::kByHeadIdSequenceNumber);
   if (!t.Findkey({Variant(bankAccountRecId), Variant(sequenceNumber)})) return;
   t.Edit();
   t.Obj().JournalTransferStatus->SetAsInteger(status);
@@ -293,7 +293,7 @@ void _TTableGLBankSettlementLine::InternalDelete() {
   BankSettleLineObject& o = Obj();
   RunInTransaction(Database(), [&] {
     _TTableGLBankAccount& accounts = *fTableGLBankAccount;
-    accounts.SetIndexNumber(0);
+    accounts.SetIndexNumber(_TTableGLBankAccount::kByRecordId);
     if (accounts.Findkey({Variant(o.HeadId->AsInteger())})) {
       GLBankAccountObject& a = accounts.Obj();
       const double amount = o.Amount->AsFloat();

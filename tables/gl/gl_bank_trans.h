@@ -106,6 +106,8 @@ class _TTableGLBankAccount;
 // Customer is right-justified.
 class _TTableGlBankTrans : public TzvRecordTable<GLBankTransObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGlBankTrans(TzvDatabase* database = nullptr);
   ~_TTableGlBankTrans() override;
 
@@ -143,6 +145,8 @@ private:
 // SequenceNumber), 1 (HeadId, Origin, OriginRecordId).
 class _TTableGLBankSettlementLine : public TzvRecordTable<BankSettleLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGLBankSettlementLine(TzvDatabase* database = nullptr);
   ~_TTableGLBankSettlementLine() override;
   // The sub-account of the line's journal type and the dimensions in use must exist.

@@ -166,7 +166,7 @@ void _TTableGLBudget::Validate(std::vector<std::string>* warningMessage) {
   const std::string account = o.AccountNumber->AsString();
   if (!GLBudgetBlank(o.AccountNumber)) {
     TzvTable& stored = db.SharedTable(&k_TTableGLBudgetClass);
-    stored.SetIndexNumber(0);
+    stored.SetIndexNumber(_TTableGLBudget::kByRecordId);
     if (stored.Findkey({Variant(o.RecordId->AsInteger())}) &&
         StringMin(stored.FieldByNameZv("AccountNumber")->AsString(), account) != 0)
       m.Fail(o.AccountNumber, zvFormatString("Hér má ekki breyta bókhaldslykli.", {}, 3041307));
@@ -219,8 +219,8 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
                     const std::string& fieldName, double number, _TTableGEBudgetLine* lineTable) {
   auto& heads = static_cast<_TTableGEBudgetHead&>(db.SharedTable(&k_TTableGEBudgetHeadClass));
   auto& ownLines = static_cast<_TTableGEBudgetLine&>(db.SharedTable(&k_TTableGEBudgetLineClass));
-  heads.SetIndexNumber(0);
-  ownLines.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableGEBudgetHead::kByRecordId);
+  ownLines.SetIndexNumber(_TTableGEBudgetLine::kByHeadIdSequenceNumber);
   if (!heads.Findkey({Variant(headId)})) return;
   if (!ownLines.Findkey({Variant(headId), Variant(sequenceNumber)})) return;
   int levels = 0;
@@ -237,7 +237,7 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
   const int decimals = CompanyDecimals(db);
   // The line file has one index, (HeadId, SequenceNumber): ranged on the head it gives the
   // lines in their order, and the filter keeps the siblings.
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGEBudgetLine::kByHeadIdSequenceNumber);
   t.ClearFilter();
   for (int i = 0; i + 1 < levels; ++i)
     t.Filter(t.FieldByNameZv("BreakOn" + std::to_string(i + 1)), Variant(breakOn[i]), _Eq, false);

@@ -48,6 +48,10 @@ extern const TzvTableClassInfo k_TTableGLBudgetClass;
 // (without one, of the period the period table stands on).
 class _TTableGLBudget : public TzvRecordTable<GLBudgetObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  // AccountNumber, AccountPeriod, BudgetModel, RecordType, Dim
+  static constexpr int kByAccountNumberAccountPeriodBudgetModel = 1;
+
   explicit _TTableGLBudget(TzvDatabase* database = nullptr);
   // Budget00..Budget12; another index raises the engine's range error (10013).
   TzvField* getBudget(int index);

@@ -31,13 +31,15 @@ bool GLJournalIsSystemJournal(TzvDefaultDatabase& /*db*/, GLJournalHeadObject& h
 }
 
 bool GLBankAccountHasTransactionsInGLBankTransactionsTable(TzvDefaultDatabase& db, int32_t recordId) {
-  return TableHasTransactions(db, &k_TTableGlBankTransClass, 0, {Variant(recordId)});
+  return TableHasTransactions(db, &k_TTableGlBankTransClass, _TTableGlBankTrans::kByHeadIdSequenceNumber,
+                              {Variant(recordId)});
 }
 
 bool GLBankAccountHasTransactionsInGLBankSettleLineTable(TzvDefaultDatabase& db, int32_t recordId) {
   // Settlement lines hang on their bank account as much as statement lines do: an account with
   // either may not go.
-  return TableHasTransactions(db, &k_TTableGLBankSettlementLineClass, 0, {Variant(recordId)});
+  return TableHasTransactions(db, &k_TTableGLBankSettlementLineClass,
+                              _TTableGLBankSettlementLine::kByHeadIdSequenceNumber, {Variant(recordId)});
 }
 
 bool GLBankAccountHasTransactions(TzvDefaultDatabase& db, int32_t recordId) {
@@ -47,7 +49,7 @@ bool GLBankAccountHasTransactions(TzvDefaultDatabase& db, int32_t recordId) {
 
 int32_t GLMainBankAccountId(TzvDefaultDatabase& db) {
   auto& t = static_cast<_TTableGLBankAccount&>(db.SharedTable(&k_TTableGLBankAccountClass));
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGLBankAccount::kByRecordId);
   t.CancelRange();
   t.First();
   if (t.Eof()) return 0;

@@ -42,7 +42,7 @@ const char* RateField(TzvRateKind kind) {
 
 // The last rate line of the currency at or before the date; the lines table stands on it.
 bool LastRateLine(TzvTable& lines, const std::string& code, uint32_t date) {
-  lines.SetIndexNumber(1);
+  lines.SetIndexNumber(_TTableCurrencyLine::kByCurrencyCodeCurrencyDate);
   lines.FindNearest({Variant(code), Variant(static_cast<int32_t>(date))}, false);
   if (lines.IsEmpty() || lines.Bof()) return false;
   return StringMin(lines.FieldByNameZv("CurrencyCode")->AsString(), code) == 0 &&
@@ -94,7 +94,7 @@ int32_t CurrencyDecimals(TzvDefaultDatabase& db, const std::string& code) {
     decimals = 2;
   } else {
     TzvTable& heads = db.SharedTable(&k_TTableCurrencyHeadClass);
-    heads.SetIndexNumber(1);
+    heads.SetIndexNumber(_TTableCurrencyHead::kByCurrencyCode);
     if (!resolved.empty() && heads.Findkey({Variant(resolved)}))
       decimals = heads.FieldByNameZv("NumberOfDecimals")->AsInteger();
     else

@@ -11,6 +11,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_balances.h"
 
 namespace zv {
 
@@ -133,7 +134,7 @@ bool OneAndOnlyOneInstanceInDimension1(TzvDefaultDatabase& db, const std::string
     return true;
   }
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
-  links.SetIndexNumber(2);
+  links.SetIndexNumber(_TTableGLDimAccount::kByAccountNumber);
   links.SetRange({Variant(account)}, {Variant(account)});
   links.First();
   if (links.Eof()) return false;

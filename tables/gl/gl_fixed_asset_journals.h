@@ -210,6 +210,8 @@ extern const TzvTableClassInfo k_TTableFAFyrnLinesClass;
 // "FATRANS.DAT": index 1 (Origin, HeadId, SequenceNumber), 2 (AssetNumber, JournalDate).
 class _TTableGLFATransactions : public TzvRecordTable<FATransObject> {
 public:
+  static constexpr int kByAssetNumberJournalDate = 2;
+
   explicit _TTableGLFATransactions(TzvDatabase* database = nullptr);
 };
 

@@ -156,7 +156,8 @@ bool _TTableFAAssets::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   // Icelandic practice keeps an asset's history in its transactions only: the asset may go.
   if (db.SystemCountry() == _scIceland) return true;
-  if (TableHasTransactions(db, &k_TTableGLFATransactionsClass, 2, {Variant(Obj().Number->AsString())})) {
+  if (TableHasTransactions(db, &k_TTableGLFATransactionsClass, _TTableGLFATransactions::kByAssetNumberJournalDate,
+                           {Variant(Obj().Number->AsString())})) {
     errorText = zvFormatString("Eignin á sér hreyfingar og því má ekki fella hana!", {}, 3015240);
     return false;
   }

@@ -152,6 +152,8 @@ extern const TzvTableClassInfo k_TTableGLItemSalesTaxGroupHeadClass;
 // so the export rows of one posted line are found by both.
 class _TTableGlExportTrans : public TzvRecordTable<GlExportTransObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 1;
+
   explicit _TTableGlExportTrans(TzvDatabase* database = nullptr);
 };
 
@@ -177,6 +179,8 @@ protected:
 // of that text takes. The text keeps its trailing blanks.
 class _TTableGLJournalText : public TzvRecordTable<GLJournalTextObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableGLJournalText(TzvDatabase* database = nullptr);
   // A code and a text; an account that exists and takes postings; dimensions that exist.
   // Messages are collected and raised once, on the first field in error.

@@ -76,7 +76,7 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
     GLJournalHeadObject& h = head.Obj();
     bool found = false;
     if (existingJournalHeadId != 0) {
-      head.SetIndexNumber(0);
+      head.SetIndexNumber(_TTableGLJournalHead::kByRecordId);
       found = head.Findkey({Variant(existingJournalHeadId)});
     } else if (updateExistingJournal) {
       head.SetIndexNumber(kHeadCodeIndex);

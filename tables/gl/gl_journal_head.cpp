@@ -127,7 +127,7 @@ void _TTableGLJournalHead::DoFieldChange(TzvField& field) {
     t->Open();
     fJournalTextTable = std::move(t);
   }
-  fJournalTextTable->SetIndexNumber(1);
+  fJournalTextTable->SetIndexNumber(_TTableGLJournalText::kByCode);
   if (fJournalTextTable->Findkey({Variant(text)}))
     o.Description->SetAsString(fJournalTextTable->FieldByNameZv("Text")->AsString());
 }
@@ -211,13 +211,14 @@ void _TTableGLJournalHead::InternalDelete() {
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(TableID()), Variant(recordId), Variant(0)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(TableID()), Variant(recordId), Variant(0)});
     // Journals made from the register's deposits point back at them.
     if (o.JournalType->AsInteger() == 1 && StringMin(o.Code->AsString(), "POS") == 0)
       ClearGeLinks(db, GetDepositGeLinksKeyTo(recordId, IsPostedTable));
     if (!DetailActive()) {
       TzvTableClass lineClass = IsPostedTable ? &k_TTableGLPostedJournalLineClass : &k_TTableGLJournalLineClass;
-      TableDeleteTransactions(db, lineClass, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lineClass, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _BaseHeadTable::InternalDelete();
   });

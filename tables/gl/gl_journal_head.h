@@ -74,6 +74,8 @@ extern const TzvTableClassInfo k_TTableGLPostedJournalHeadClass;
 // its database.
 class _TTableGLJournalHead : public TzvRecordTable<GLJournalHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByCodeRecordId = 1;
+
   explicit _TTableGLJournalHead(TzvDatabase* database = nullptr);
   ~_TTableGLJournalHead() override;
 

@@ -304,7 +304,7 @@ GLAccountObject& _TTableGLJournalLine::GetGLAccountObj() {
   GLAccountObject& a = accounts->Obj();
   const std::string account = fObj->Account->AsString();
   if (a.Number->AsString() == account && !account.empty()) return a;
-  accounts->SetIndexNumber(1);
+  accounts->SetIndexNumber(_TTableGLAccount::kByNumber);
   if (!accounts->Findkey({Variant(account)})) accounts->ClearActiveAndReadBuffers();
   return a;
 }
@@ -524,7 +524,7 @@ void _TTableGLJournalLine::ApplyStandardText() {
     fTableGLJournalText = std::move(t);
   }
   TzvTable& texts = *fTableGLJournalText;
-  texts.SetIndexNumber(1);
+  texts.SetIndexNumber(_TTableGLJournalText::kByCode);
   if (!texts.Findkey({Variant(text)})) return;
   auto value = [&](const char* name) { return texts.FieldByNameZv(name)->AsString(); };
   o.Text->Tag = 1;
@@ -638,7 +638,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
   if (active("Dim3Name")) set("Dim3Name", Variant(Dim3Name(db, o.Dim3->AsString())));
   if (o.JournalType->AsInteger() == 8 && fTableGLJournalLineEx) {
     TzvTable& ex = *fTableGLJournalLineEx;
-    ex.SetIndexNumber(0);
+    ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
     if (ex.Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
       for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
         set(name, ex.FieldByNameZv(name)->AsVariant());
@@ -649,7 +649,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
     _TTableGLJournalLine& helper = CreateJournalLineTable();
     const int32_t head = o.HeadId->AsInteger();
     const int32_t seq = o.SequenceNumber->AsInteger();
-    helper.SetIndexNumber(0);
+    helper.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     bool found = helper.Findkey({Variant(head), Variant(seq + 2)}) && helper.Obj().LineType->AsInteger() == 5;
     if (!found && o.LineType->AsInteger() == 1)
       found = helper.Findkey({Variant(head), Variant(seq + 1)}) && helper.Obj().LineType->AsInteger() == 5;

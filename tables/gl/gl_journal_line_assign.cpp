@@ -84,7 +84,7 @@ void _TTableGLJournalLine::AssignTo(ARTransObject& t) {
   // A line made from a customer transaction carries that transaction's payment mode and campaign.
   if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == kFromCustomerTransaction) {
     TzvTable& trans = CreateTableARTrans();
-    trans.SetIndexNumber(0);
+    trans.SetIndexNumber(_TTableARTrans::kByRecordId);
     if (trans.Findkey({Variant(o.MiscTransRecordId->AsInteger())})) {
       t.PaymentMode->SetAsString(trans.FieldByNameZv("PaymentMode")->AsString());
       t.CampaignId->SetAsString(trans.FieldByNameZv("CampaignId")->AsString());

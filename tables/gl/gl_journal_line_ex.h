@@ -31,6 +31,8 @@ extern const TzvTableClassInfo k_TTableGLPostedJournalLineExClass;
 // SequenceNumber holds the journal line's LineFixedSeqNumber. Used on the thread of its database.
 class _TTableGLJournalLineEx : public TzvRecordTable<GLJExtendedLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableGLJournalLineEx(TzvDatabase* database = nullptr);
 };
 

@@ -14,6 +14,7 @@
 #include "lookups/payables_lookups.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/open_item_ledger.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
@@ -21,6 +22,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
+#include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_trans.h"
 
@@ -164,7 +166,7 @@ void _TTableGLJournalLine::AddEditTaxLine(const TTaxLineRec& tax) {
   const int32_t head = o.HeadId->AsInteger();
   const int32_t seq = o.SequenceNumber->AsInteger();
   WithHelper(false, [&](_TTableGLJournalLine& h) {
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     h.FindNearest({Variant(head), Variant(seq + 1)}, false);
     const bool edit = !h.Eof() && h.Obj().HeadId->AsInteger() == head &&
                       h.Obj().SequenceNumber->AsInteger() == seq + 1 && IsVatLineType(h.Obj().LineType->AsInteger());
@@ -217,7 +219,7 @@ void _TTableGLJournalLine::AddEditOffsetLine() {
   // offset account is not known from them: the stored offset line keeps its own.
   const bool rewrite = MasterUpdating();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     const bool found = h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine;
     if (rewrite) {
       if (!found) return;
@@ -256,7 +258,7 @@ void _TTableGLJournalLine::EditExtendedLine() {
   if (o.JournalType->AsInteger() != 8) return;
   TzvTable& ex = ExtendedLineTable();
   const int32_t fixed = static_cast<int32_t>(LineFixedSeqNumber());
-  ex.SetIndexNumber(0);
+  ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
   if (ex.Findkey({Variant(o.HeadId->AsInteger()), Variant(fixed)})) {
     ex.Edit();
   } else {
@@ -305,7 +307,7 @@ void _TTableGLJournalLine::DeleteTaxLine(bool fromDelete) {
   const int32_t head = o.HeadId->AsInteger();
   const int32_t seq = o.SequenceNumber->AsInteger();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     h.SetRange({Variant(head)}, {Variant(head)});
     if (!h.Findkey({Variant(head), Variant(seq)})) return;
     h.Next();
@@ -320,7 +322,7 @@ void _TTableGLJournalLine::DeleteOffsetLine() {
   const int32_t head = o.HeadId->AsInteger();
   const int32_t seq = o.SequenceNumber->AsInteger();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
     if (h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine) h.Delete();
   });
 }
@@ -364,20 +366,26 @@ void _TTableGLJournalLine::InternalDelete() {
         restore.Range(key, key);
         for (ap.First(); !ap.Eof();) ap.Delete();
       }
-      auto deleteAt = [&](TzvTable& t, const Variant& sequence) {
-        t.SetIndexNumber(1);
+      auto deleteAt = [&](TzvTable& t, int byOrigin, const Variant& sequence) {
+        t.SetIndexNumber(byOrigin);
         if (t.Findkey({Variant(0), Variant(head), sequence})) t.Delete();
       };
-      deleteAt(db.SharedTable(&k_TTableGlTGransClass), Variant(static_cast<double>(seq)));
-      if (type == 1) deleteAt(db.SharedTable(&k_TTableARTransClass), Variant(seq));
+      deleteAt(db.SharedTable(&k_TTableGlTGransClass), _TTableGlTGrans::kByOriginHeadIdSequenceNumber,
+               Variant(static_cast<double>(seq)));
+      if (type == 1)
+        deleteAt(db.SharedTable(&k_TTableARTransClass), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
+                 Variant(seq));
       // Payables book into the ledger: their table is reached by its id.
-      if (type == 2) deleteAt(db.SharedTable(IDTABLEAPTRANSACTIONS), Variant(seq));
+      if (type == 2)
+        deleteAt(db.SharedTable(IDTABLEAPTRANSACTIONS), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
+                 Variant(seq));
     }
     TzvTable& ex = ExtendedLineTable();
-    ex.SetIndexNumber(0);
+    ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
     if (ex.Findkey({Variant(head), Variant(fixed)})) ex.Delete();
     DeleteDownPaymentLink();
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(TableID()), Variant(head), Variant(seq)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
+                            {Variant(TableID()), Variant(head), Variant(seq)});
     _BaseLineTable::InternalDelete();
   });
 }

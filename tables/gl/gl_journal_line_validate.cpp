@@ -414,7 +414,7 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
     ThrowOrAddValidateMessage(prefix + text, field, messages);
   };
   auto& accounts = static_cast<_TTableGLAccount&>(*fAccountTable);
-  accounts.SetIndexNumber(1);
+  accounts.SetIndexNumber(_TTableGLAccount::kByNumber);
   if (!accounts.Findkey({Variant(account)})) {
     fail(Msg("Bókhaldslykill er ekki til", 3000777), accountField);
     return;

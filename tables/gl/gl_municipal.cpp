@@ -14,6 +14,9 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_posted_claims.h"
+#include "tables/ar/ar_trans.h"
 
 namespace zv {
 
@@ -35,7 +38,7 @@ std::string FromClaimLines(TzvDefaultDatabase& db, TzvTable& lines, const std::f
   lines.First();
   if (lines.Eof() || lines.FieldByNameZv("ARTransactionRecordId")->AsInteger() == 0) return {};
   TzvTable& trans = db.SharedTable(IDTABLEARTRANSACTIONS);
-  trans.SetIndexNumber(0);
+  trans.SetIndexNumber(_TTableARTrans::kByRecordId);
   std::string code;
   for (; !lines.Eof(); lines.Next()) {
     const int32_t id = lines.FieldByNameZv("ARTransactionRecordId")->AsInteger();
@@ -63,7 +66,7 @@ std::string FromClaimOwner(TzvDefaultDatabase& db, const std::string& owner,
                         "innheimtukröfunnar er tómt einhverra hluta vegna.",
                         {}, 3045933));
   TzvTable& groups = db.SharedTable(IDTABLEARLEDGERCODES);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableARLedgerCodes::kByCustLedgerCode);
   std::string found;
   for (groups.First(); !groups.Eof(); groups.Next()) {
     if (StringMin(Text(groups, "BSSID"), owner) != 0) continue;
@@ -117,7 +120,7 @@ std::string GLSveitGetArLedgerCodeFromPostedClaim(TzvDefaultDatabase& db, int32_
     heads.CancelRange();
     lines.CancelRange();
   });
-  heads.SetIndexNumber(6);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
   heads.SetRange({Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))},
                  {Variant(claimNbr), Variant(static_cast<int32_t>(claimDat))});
   const int count = CountRange(heads, 1000);
@@ -127,7 +130,7 @@ std::string GLSveitGetArLedgerCodeFromPostedClaim(TzvDefaultDatabase& db, int32_
                         3045507));
   const int32_t headId = heads.FieldByNameZv("RecordId")->AsInteger();
   const std::string owner = Text(heads, "ClaimOwnerNewId");
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   std::string code = FromClaimLines(db, lines, fail);
   if (code.empty()) code = FromClaimOwner(db, owner, fail);

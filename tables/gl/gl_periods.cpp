@@ -149,7 +149,7 @@ bool DateWihinAccountPeriod(TzvDefaultDatabase& db, const std::string& period, u
 
 std::string GetDefaultAccountPeriod(TzvDefaultDatabase& db) {
   TzvTable& users = db.SharedTable(IDTABLEUSERCOMPANY);
-  users.SetIndexNumber(1);
+  users.SetIndexNumber(_TTableUserCompany::kByUserIdCompany);
   _TTableGeAccountPeriod& t = Periods(db);
   t.SetIndexNumber(kIndexPeriodId);
   if (!users.Findkey({Variant(db.UserId()), Variant(db.Company())})) return {};
@@ -192,7 +192,7 @@ GeAccountPeriodObject& AccountPeriodObj(TzvDefaultDatabase& db, const std::strin
 bool VoucherExistsInAccountPeriod(TzvDefaultDatabase& db, const std::string& period,
                                   const std::string& voucher) {
   auto& t = static_cast<_TTableGlTGrans&>(db.SharedTable(&k_TTableGlTGransClass));
-  t.SetIndexNumber(5);
+  t.SetIndexNumber(_TTableGlTGrans::kByPeriodIdVoucher);
   t.FindNearest({Variant(PeriodNumber(period)), Variant(voucher)}, true);
   if (t.Eof()) return false;
   GLTransObject& o = t.Obj();
@@ -226,7 +226,7 @@ void GetNextTaxPeriodDatesBasedOnLastPosting(TzvDefaultDatabase& db, uint32_t& d
   auto trans = std::make_unique<_TTableGlTGrans>(&db);
   trans->Open();
   GLTransObject& o = trans->Obj();
-  trans->SetIndexNumber(4);
+  trans->SetIndexNumber(_TTableGlTGrans::kByJournalDateAccountCode);
   trans->SetRange({Variant(0), Variant(account)},
                   {Variant(static_cast<int32_t>(lastDay)), Variant(account), Variant(9)});
   for (trans->Last(); !trans->Bof(); trans->Prior()) {

@@ -89,7 +89,7 @@ uint32_t TFastegjController::NextDueDateToBeDebited() {
 
 bool TFastegjController::AssetIsFullyDebited(const std::string& AlNumber, const std::string& AssetId) {
   _TTableGLFastGD& gd = FastGD();
-  gd.SetIndexNumber(1);
+  gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
   gd.SetRange({Variant(AlNumber), Variant(AssetId)}, {Variant(AlNumber), Variant(AssetId)});
   for (gd.First(); !gd.Eof(); gd.Next())
     if (!DueDateIsDebited(gd.Obj().DueDate->AsDate())) return false;
@@ -166,7 +166,7 @@ void TFastegjController::MakeAllocListFromRawData() {
   bool collided = false;
   if (monthly) {
     _TTableGLFastGD& gd = FastGD();
-    gd.SetIndexNumber(1);
+    gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
     gd.CancelRange();
     const size_t made = AllocList.size();
     for (size_t i = 0; i < made; ++i) {
@@ -249,7 +249,7 @@ void TFastegjController::SaveAllocListToGLFastGD() {
     RunInTransaction(&fDb, [&] {
       for (const TAllocItem& item : AllocList) {
         if (item.ChangeAction == _Delete) {
-          gd.SetIndexNumber(0);
+          gd.SetIndexNumber(_TTableGLFastGD::kByRecordId);
           if (!gd.Findkey({Variant(item.ChangeRecId)}))
             throw Exception(zvFormatString("Villa við að fella færslu - Finn ekki færslu með færslunúmeri %s",
                                            {std::to_string(item.ChangeRecId)}, 3042984));

@@ -99,7 +99,7 @@ double TFastegjGLJournalBuilder::SumUpAmountChangesForDueDate(const std::string&
   const std::string year = AlNumber.substr(0, 4);
   _TTableGLFastAL assessments(&fDb);
   assessments.Open();
-  assessments.SetIndexNumber(1);
+  assessments.SetIndexNumber(_TTableGLFastAL::kByNumber);
   assessments.SetRange({Variant(year + "002")}, {Variant(year + "099")});
   double sum = 0;
   for (assessments.First(); !assessments.Eof(); assessments.Next())

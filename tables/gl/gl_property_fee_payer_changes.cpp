@@ -43,7 +43,7 @@ std::string NoBlanks(std::string s) {
 
 bool TFastegjController::PayerHasAllocations(const std::string& N, const TgbrItem& line) {
   _TTableGLFastGD& gd = FastGD();
-  gd.SetIndexNumber(1);
+  gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
   gd.SetRange({Variant(N), Variant(line.gbr_fnr), Variant(line.gbr_enr), Variant(line.gbr_kt)},
               {Variant(N), Variant(line.gbr_fnr), Variant(line.gbr_enr), Variant(line.gbr_kt)});
   gd.First();
@@ -111,7 +111,7 @@ void TFastegjController::YfirfaraBreytingarFyrirEign(const std::string& N, size_
   const std::string asset = gbrList[First].gbr_fnr;
   if (deleteWillFail() != nullptr) {
     _TTableGLFastGD& gd = FastGD();
-    gd.SetIndexNumber(1);
+    gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
     gd.SetRange({Variant(N), Variant(asset)}, {Variant(N), Variant(asset)});
     gd.First();
     if (gd.Eof()) {
@@ -209,7 +209,7 @@ void TFastegjController::AddChangedFeesToAllocChanges(const std::string& N, bool
   for (const TdItem& d : dList) {
     TAllocItem item = AllocItemOfDueDateLine(d, N, cut);
     item.ChangeAction = _Modify;
-    gd.SetIndexNumber(1);
+    gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
     gd.CancelRange();
     if (gd.Findkey({Variant(N), Variant(item.AssetId), Variant(item.OwnerNumber), Variant(item.CustomerNumber),
                     Variant(static_cast<int32_t>(item.DueDate))})) {
@@ -404,7 +404,7 @@ void TFastegjController::SaveAllocChangesListToGLFastGD() {
     gd.Open();
     GLFastGDObject& o = gd.Obj();
     auto findId = [&](int32_t id, int32_t text, const char* message) {
-      gd.SetIndexNumber(0);
+      gd.SetIndexNumber(_TTableGLFastGD::kByRecordId);
       if (!gd.Findkey({Variant(id)})) throw Exception(zvFormatString(message, {std::to_string(id)}, text));
     };
     RunInTransaction(&fDb, [&] {
@@ -424,7 +424,7 @@ void TFastegjController::SaveAllocChangesListToGLFastGD() {
       }
       for (TAllocItem& item : AllocList) {
         if (item.ChangeAction != _Modify || item.ChangeRecId != -1) continue;
-        gd.SetIndexNumber(1);
+        gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
         if (!gd.Findkey({Variant(N), Variant(item.AssetId), Variant(item.OwnerNumber), Variant(item.CustomerNumber),
                          Variant(static_cast<int32_t>(item.DueDate))}))
           throw Exception(zvFormatString("Villa - Finn ekki glænýja færslu til breytingar í ZV gagnagrunni%s  %s  %s  "

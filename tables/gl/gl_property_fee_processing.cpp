@@ -63,7 +63,7 @@ _TTableGLFastAL& TFastegjController::FastALLookup() {
   if (!fGLFastALTableLookup) {
     fGLFastALTableLookup = std::make_unique<_TTableGLFastAL>(&fDb);
     fGLFastALTableLookup->Open();
-    fGLFastALTableLookup->SetIndexNumber(1);
+    fGLFastALTableLookup->SetIndexNumber(_TTableGLFastAL::kByNumber);
   }
   return *fGLFastALTableLookup;
 }
@@ -126,7 +126,7 @@ void TFastegjController::MakeBookingSumsListFromRawData() {
   BookingSumList.clear();
   double sumFee = 0, sumDiscount = 0;
   _TTableGeGroups& groups = *GetGeGroupsTable(fDb);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
   for (const TgItem& total : gList_Summur) {
     sumFee += total.g_ihg;
     sumDiscount += total.g_afs;
@@ -230,7 +230,7 @@ bool TFastegjController::SaveGbrToGLFastEGTable() {
   return SaveHistory(fDb, BadReportingDataWarningMessage(), [&] {
     _TTableGLFastEG owners(&fDb);
     owners.Open();
-    owners.SetIndexNumber(1);
+    owners.SetIndexNumber(_TTableGLFastEG::kByNumberAssetIdOwnerNumber);
     GLFastEGObject& o = owners.Obj();
     auto find = [&](const TgbrItem& g) {
       return owners.Findkey({Variant(N), Variant(g.gbr_fnr), Variant(g.gbr_enr), Variant(g.gbr_kt)});
@@ -277,7 +277,7 @@ bool TFastegjController::SaveGToGLFastSkTable() {
   return SaveHistory(fDb, BadReportingDataWarningMessage(), [&] {
     _TTableGLFastSk fees(&fDb);
     fees.Open();
-    fees.SetIndexNumber(1);
+    fees.SetIndexNumber(_TTableGLFastSk::kByNumberAssetIdOwnerNumber);
     GLFastSkObject& o = fees.Obj();
     for (const TgItem& g : gList) {
       if (!initial &&

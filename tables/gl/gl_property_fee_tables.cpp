@@ -97,7 +97,7 @@ std::string _TTableGLFastAL::GenerateNextFastALNumber() {
   fTableGLFastALLookup = std::make_unique<_TTableGLFastAL>(Database());
   _TTableGLFastAL& lookup = *fTableGLFastALLookup;
   lookup.Open();
-  lookup.SetIndexNumber(1);
+  lookup.SetIndexNumber(_TTableGLFastAL::kByNumber);
   lookup.SetRange({Variant(year + "000")}, {Variant(year + "999")});
   lookup.Last();
   if (lookup.Eof() && lookup.Bof()) return year + "001";
@@ -167,7 +167,7 @@ void _TTableGLFastGD::GetInitialGLFastAL(int year) {
   if (!fTableGLFastAL) {
     fTableGLFastAL = std::make_unique<_TTableGLFastAL>(Database());
     fTableGLFastAL->Open();
-    fTableGLFastAL->SetIndexNumber(1);
+    fTableGLFastAL->SetIndexNumber(_TTableGLFastAL::kByNumber);
   }
   const std::string number = std::to_string(year) + "001";
   if (!fTableGLFastAL->Findkey({Variant(number)}))

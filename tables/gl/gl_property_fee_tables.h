@@ -115,6 +115,8 @@ bool FasteignagjDueDateIsDebited(_TTableGLFastAL& assessment, uint32_t dueDate);
 // numbered and described on insert; a booked or allocated assessment cannot be deleted.
 class _TTableGLFastAL : public TzvRecordTable<GLFastALObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGLFastAL(TzvDatabase* database = nullptr);
   ~_TTableGLFastAL() override;
   // The next assessment number of this year (the previous year in the debug mode, setting
@@ -138,6 +140,9 @@ private:
 // calculated "IsExpectedField" tells whether the instalment's allocation journal is still to come.
 class _TTableGLFastGD : public TzvRecordTable<GLFastGDObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByNumberAssetIdOwnerNumber = 1;  // Number, AssetId, OwnerNumber, CustomerNumber, DueDate
+
   explicit _TTableGLFastGD(TzvDatabase* database = nullptr);
   ~_TTableGLFastGD() override;
   // Puts the assessment table on the initial assessment of the year. Raises zv::Exception when the
@@ -159,12 +164,16 @@ private:
 // "GLFASTEG.DAT": the owner history; index 1 (Number, AssetId, OwnerNumber, CustomerNumber).
 class _TTableGLFastEG : public TzvRecordTable<GLFastEGObject> {
 public:
+  static constexpr int kByNumberAssetIdOwnerNumber = 1;  // Number, AssetId, OwnerNumber, CustomerNumber
+
   explicit _TTableGLFastEG(TzvDatabase* database = nullptr);
 };
 
 // "GLFASTSK.DAT": the fee history; index 1 (Number, AssetId, OwnerNumber, CustomerNumber, TaxCode).
 class _TTableGLFastSk : public TzvRecordTable<GLFastSkObject> {
 public:
+  static constexpr int kByNumberAssetIdOwnerNumber = 1;  // Number, AssetId, OwnerNumber, CustomerNumber, TaxCode
+
   explicit _TTableGLFastSk(TzvDatabase* database = nullptr);
 };
 

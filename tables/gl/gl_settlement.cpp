@@ -135,7 +135,7 @@ bool TzvSettlement::Write(int32_t aparSettleNumber) {
   const bool receivables = Receivables(type);
   const char* party = receivables ? "Customer" : "Vendor";
   int32_t groupId = 0;
-  trans.SetIndexNumber(0);
+  trans.SetIndexNumber(_TTableARTrans::kByRecordId);
   for (const TzvRecordsToSettleRec& r : TheSettlementList) {
     if (!trans.Findkey({Variant(r.RecordId)})) {
       fExceptionMessage = zvFormatString("Finn ekki hreyfingu með auðkenni %s í fyrirtæki %s",
@@ -250,7 +250,7 @@ bool TzvARSettlement::DoSettleSingleARTransactionToInvoice(int32_t arTransRecord
   fExceptionMessage.clear();
   TzvDefaultDatabase& db = *fDatabase;
   _TTableARTrans& t = *fARTransactionsTable;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARTrans::kByRecordId);
   if (!t.Findkey({Variant(arTransRecordId)})) {
     fExceptionMessage =
         zvFormatString("Finn ekki skuldunautahreyfingu fyrir jöfnun í fyrirtæki %s", {db.GetCompany()}, 3039036);

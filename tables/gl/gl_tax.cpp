@@ -14,8 +14,10 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/general_lists.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
@@ -72,7 +74,7 @@ AccountValues ReadAccount(TzvDefaultDatabase& db) {
 // The department an account belongs to: its only row in the department-to-account links.
 std::string OnlyDepartmentOfAccount(TzvDefaultDatabase& db, const std::string& account) {
   TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
-  links.SetIndexNumber(2);
+  links.SetIndexNumber(_TTableGLDimAccount::kByAccountNumber);
   links.CancelRange();
   links.First();
   if (links.Eof()) return {};
@@ -231,7 +233,7 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
     } else if (ratioType == 1) {
       const std::string period = std::to_string(AccountPeriodIdForDate(db, line.JournalDate, false));
       TzvTable& ratios = db.SharedTable(IDTABLEGEDIMENSION1RATIO);
-      ratios.SetIndexNumber(1);
+      ratios.SetIndexNumber(_TTableGeDim1Ratio::kByDim1AccountPeriod);
       line.MixedBuisnessRatio = ratios.Findkey({Variant(line.Dim1), Variant(period)})
                                     ? ratios.FieldByNameZv("MixedBuisnessTaxRatio")->AsFloat()
                                     : 0;
@@ -300,7 +302,7 @@ TTaxSplit SplitTaxAmount(TzvDefaultDatabase& db, double gross, double percent, d
 double ReturnOldVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t date) {
   auto& old = static_cast<_TTableGETaxOldPercent&>(db.SharedTable(&k_TTableGETaxOldPercentClass));
   const std::string code = tax.Number->AsString();
-  old.SetIndexNumber(1);
+  old.SetIndexNumber(_TTableGETaxOldPercent::kByNumberValidFromDate);
   old.FindNearest({Variant(code), Variant(static_cast<int32_t>(date))}, false);
   // The nearest lower row may belong to the code before, or lie past the date when none is lower.
   if (old.Eof() || old.Bof() || StringMin(old.Obj().Number->AsString(), code) != 0 ||

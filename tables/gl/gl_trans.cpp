@@ -287,7 +287,8 @@ void _TTableGlTGrans::InternalDelete() {
     InternalUpdateBalance(true);
     // The export rows of this line only: index 1 of the export table holds the sequence number
     // too, so the other lines of the journal keep theirs.
-    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGlExportTransClass, 1,
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGlExportTransClass,
+                            _TTableGlExportTrans::kByHeadIdSequenceNumber,
                             {Variant(fObj->HeadId->AsInteger()), Variant(fObj->SequenceNumber->AsFloat())});
     TzvRecordTable::InternalDelete();
   });

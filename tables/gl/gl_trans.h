@@ -89,6 +89,11 @@ class _TTableGLAccBalance;
 // nothing. A delete takes the row's amount back out and deletes its export rows.
 class _TTableGlTGrans : public TzvRecordTable<GLTransObject> {
 public:
+  static constexpr int kByAccountJournalDate = 3;
+  static constexpr int kByOriginHeadIdSequenceNumber = 1;
+  static constexpr int kByPeriodIdVoucher = 5;
+  static constexpr int kByJournalDateAccountCode = 4;
+
   explicit _TTableGlTGrans(TzvDatabase* database = nullptr);
   ~_TTableGlTGrans() override;
   // The private balance table, made and opened on this table's database on first use; owned here.

@@ -14,7 +14,7 @@ namespace {
 
 double OldVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date) {
   TzvTable& old = db.SharedTable(&k_TTableGETaxOldPercentClass);
-  old.SetIndexNumber(1);
+  old.SetIndexNumber(_TTableGETaxOldPercent::kByNumberValidFromDate);
   old.FindNearest({Variant(code), Variant(static_cast<int32_t>(date))}, false);
   if (old.IsEmpty() || old.Bof()) return 0;
   // The nearest lower row may belong to the code before, or lie past the date when none is lower.

@@ -26,7 +26,7 @@ int32_t CopyInJHead(TzvDefaultDatabase& db, int32_t recordId, bool fromPosted) {
   targetLines.ActiveMaster(&target);
   sourceLines->ActiveMaster(source.get());
 
-  source->SetIndexNumber(0);
+  source->SetIndexNumber(_TTableInJournalHead::kByRecordId);
   if (!source->Findkey({Variant(recordId)})) return -1;
 
   target.Insert();

@@ -149,7 +149,7 @@ void _TTableInJournalHead::InternalDelete() {
     if (!DetailActive()) {
       TzvTableClass lineClass = TableID() == IDTABLEINPOSTEDJOURNALHEAD ? &k_TTableInPostedJournalLineClass
                                                                          : &k_TTableInJournalLineClass;
-      TableDeleteTransactions(db, lineClass, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lineClass, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _BaseHeadTable::InternalDelete();
   });

@@ -250,12 +250,12 @@ InItemObject& _TTableInJournalLine::Initemsobj() {
     ~BarcodeOff() { items.SetLookupInBarcode(false); }
   } off{*fItems};
   fItems->SetLookupInBarcode(lookupBarcode);
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   bool found = fItems->Findkey({Variant(code)});
   if (!found && !code.empty() && lookupBarcode) {
-    fItems->SetIndexNumber(8);
+    fItems->SetIndexNumber(_TTableINItems::kByAliasItemCode);
     found = fItems->Findkey({Variant(code)});
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   }
   if (found && lookupBarcode) {
     const std::string itemCode = fItems->Obj().ItemCode->AsString();
@@ -325,7 +325,7 @@ void _TTableInJournalLine::InternalPost() {
       const std::string item = o.ItemCode->AsString();
       const std::string warehouse = o.Warehouse->AsString();
       if (fWarehouseVisible) {
-        fItemWarehouse->SetIndexNumber(1);
+        fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
         if (!fItemWarehouse->Findkey({Variant(item), Variant(warehouse)}))
           throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", {warehouse, item},
                                          3018907));
@@ -333,7 +333,7 @@ void _TTableInJournalLine::InternalPost() {
         fItemWarehouse->FieldByNameZv("ItemLocationInWarehouse")->SetAsString(location->AsString());
         fItemWarehouse->Post();
       } else {
-        fItems->SetIndexNumber(1);
+        fItems->SetIndexNumber(_TTableINItems::kByItemCode);
         if (fItems->Findkey({Variant(item)})) {
           fItems->Edit();
           fItems->Obj().ItemLocationInWarehouse->SetAsString(location->AsString());
@@ -362,7 +362,7 @@ void _TTableInJournalLine::InternalDelete() {
   }
   RunInTransaction(Database(), [&] {
     _TTableINTrans& rows = StockRows();
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     {
       TzvTableState restore(rows);
       restore.Range({Variant(origin), Variant(headId), Variant(from)}, {Variant(origin), Variant(headId), Variant(to)});

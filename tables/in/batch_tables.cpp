@@ -83,7 +83,7 @@ _TTableInItemBatchWarehouse& _TTableInBatchNumber::StockTable() {
     fStock->SetOpenMode(omREADONLY);
     fStock->Open();
   }
-  fStock->SetIndexNumber(1);
+  fStock->SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
   return *fStock;
 }
 
@@ -104,7 +104,7 @@ void _TTableInBatchNumber::Validate(std::vector<std::string>* warningMessage) {
     checkDuplicate = false;
   } else {
     TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(item)}))
       fail(o.ItemCode, zvFormatString("Innslegið vörunúmer er ekki til.", {}, 3012294));
   }
@@ -114,7 +114,7 @@ void _TTableInBatchNumber::Validate(std::vector<std::string>* warningMessage) {
   }
   if (checkDuplicate) {
     TzvTable& shared = GetDefaultDatabase(*this).SharedTable(IDTABLEINBATCHNUMBERS);
-    shared.SetIndexNumber(1);
+    shared.SetIndexNumber(_TTableInBatchNumber::kByItemCodeBatchNumber);
     const int32_t ownId = State() == dsInsert ? 0 : o.RecordId->AsInteger();
     if (shared.Findkey({Variant(item), Variant(batch)}) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId)
       fail(o.ItemCode, zvFormatString("Þegar er til færsla fyrir tiltekið vörunúmer fyrir tiltekið lotunúmer", {},
@@ -128,7 +128,7 @@ void _TTableInBatchNumber::DoBeforePost() {
   InBatchNumberObject& o = Obj();
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   const std::string item = o.ItemCode->AsString();
   const std::string batch = o.BatchNumber->AsString();
   auto raise = [](const std::string& text, TzvField* field) {
@@ -185,7 +185,7 @@ bool _TTableInBatchNumber::OldestValidBatchNumberExists(const std::string& itemC
                                                         uint32_t saleDate, double quantity, bool checkQuantity) {
   _TTableInItemBatchWarehouse& stock = StockTable();
   InBatchNumberObject& o = Obj();
-  SetIndexNumber(1);
+  SetIndexNumber(kByItemCodeBatchNumber);
   SetRange({Variant(itemCode)});
   int32_t bestId = 0;
   uint32_t bestExpiry = 0;
@@ -201,9 +201,9 @@ bool _TTableInBatchNumber::OldestValidBatchNumberExists(const std::string& itemC
   }
   CancelRange();
   if (bestId == 0) return false;
-  SetIndexNumber(0);
+  SetIndexNumber(kByRecordId);
   const bool found = Findkey({Variant(bestId)});
-  SetIndexNumber(1);
+  SetIndexNumber(kByItemCodeBatchNumber);
   return found;
 }
 
@@ -236,7 +236,7 @@ void _TTableInItemBatchWarehouse::DoOnLookupfields() {
     if (expiry) expiry->SetDisplayLabel(fBatches->Obj().ExpiryDate->DisplayLabel());
     if (closed) closed->SetDisplayLabel(fBatches->Obj().Closed->DisplayLabel());
   }
-  fBatches->SetIndexNumber(1);
+  fBatches->SetIndexNumber(_TTableInBatchNumber::kByItemCodeBatchNumber);
   if (!fBatches->Findkey({Variant(Obj().ItemCode->AsString()), Variant(Obj().BatchNumber->AsString())})) return;
   if (expiry) expiry->SetAsDate(fBatches->Obj().ExpiryDate->AsDate());
   if (closed) closed->SetAsBoolean(fBatches->Obj().Closed->AsBoolean());

@@ -56,6 +56,10 @@ class _TTableInItemBatchWarehouse;
 // the before-post checks raise EzvDatabaseError 10033. Used on the thread of its database.
 class _TTableInBatchNumber : public TzvRecordTable<InBatchNumberObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByItemCodeBatchNumber = 1;
+  static constexpr int kByBatchNumberItemCode = 2;
+
   explicit _TTableInBatchNumber(TzvDatabase* database = nullptr);
   ~_TTableInBatchNumber() override;
 
@@ -90,6 +94,8 @@ private:
 // batch register while one of them is active; ExpiryDateString is always empty.
 class _TTableInItemBatchWarehouse : public TzvRecordTable<InItemBatchWarehouseObject> {
 public:
+  static constexpr int kByItemCodeBatchNumberWarehouse = 1;
+
   explicit _TTableInItemBatchWarehouse(TzvDatabase* database = nullptr);
   ~_TTableInItemBatchWarehouse() override;
 

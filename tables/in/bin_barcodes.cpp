@@ -15,6 +15,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/bin_tables.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 
 namespace zv {
@@ -68,7 +69,7 @@ std::string GetBarcodeForInCustomerWarehouse(TzvDefaultDatabase& db, INWHLocatio
 std::vector<std::string> GetBarcodeList(TzvDefaultDatabase& db, const std::string& itemCode) {
   std::vector<std::string> result;
   TzvTable& codes = db.SharedTable(IDTABLEINBARCODES);
-  codes.SetIndexNumber(1);
+  codes.SetIndexNumber(_TTableInBarCode::kByItemCodeBarCode);
   codes.SetRange({Variant(itemCode)});
   for (codes.First(); !codes.Eof(); codes.Next()) result.push_back(codes.FieldByNameZv("BarCode")->AsString());
   codes.CancelRange();
@@ -126,7 +127,7 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
   auto heads = OpenOn<_TTableInWhLocationHead>(db);
   TzvField& lineBarcode = *lines->FieldByNameZv("Barcode");
   TzvField& lineHead = *lines->FieldByNameZv("HeadId");
-  heads->SetIndexNumber(0);
+  heads->SetIndexNumber(_TTableInWhLocationHead::kByRecordId);
   // Lines whose head is gone are left alone; a head held by another user stops the whole
   // clearing before any line changes.
   auto headOf = [&]() { return heads->Findkey({Variant(lineHead.AsInteger())}); };
@@ -146,7 +147,7 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
     found.emplace_back(lineHead.AsInteger(), lines->FieldByNameZv("SequenceNumber")->AsInteger());
   }
   lines->CancelRange();
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_TTableInWhLocationLine::kByHeadIdSequenceNumber);
   RunInTransaction(&db, [&] {
     for (const auto& [head, sequence] : found) {
       if (!lines->Findkey({Variant(head), Variant(sequence)})) continue;
@@ -189,7 +190,7 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   std::unique_ptr<TzvTable> lines;
   CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
   heads->CancelRange();
-  heads->SetIndexNumber(0);
+  heads->SetIndexNumber(_TTableInWhLocationHead::kByRecordId);
   lines->SetIndexNumber(kBinListLineByBarcode);
   lines->SetRange(range);
   for (lines->First(); !lines->Eof(); lines->Next()) {
@@ -227,7 +228,7 @@ void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& item
 bool HasARCustomerItemReceiverLocation(TzvDefaultDatabase& db, const std::string& customer,
                                        const std::string& itemReceiver) {
   auto heads = OpenOn<_TTableInWhLocationHead>(db);
-  heads->SetIndexNumber(2);
+  heads->SetIndexNumber(_TTableInWhLocationHead::kByCustomerItemReceiver);
   heads->SetRange({Variant(customer), Variant(itemReceiver)});
   heads->First();
   return !heads->Eof();
@@ -255,7 +256,7 @@ bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::st
 void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   RunInTransaction(&db, [&] {
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(itemCode)})) return;
     items.Edit();
     items.FieldByNameZv("NegativeInventory")->SetAsBoolean(allowNegativeInventory);
@@ -290,7 +291,7 @@ void InstallBinBarcodeHooks() {
   };
   BarcodeLocationHooks().LocationCode = [](TzvDefaultDatabase& db, int32_t locationRecId) -> std::string {
     auto heads = OpenOn<_TTableInWhLocationHead>(db);
-    heads->SetIndexNumber(0);
+    heads->SetIndexNumber(_TTableInWhLocationHead::kByRecordId);
     return heads->Findkey({Variant(locationRecId)}) ? heads->Obj().Code->AsString() : std::string();
   };
 }

@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/in/in_items.h"
 
 namespace zv {
 
@@ -106,7 +107,7 @@ void _TTableInWhLocationLine::DoFieldChange(TzvField& field) {
   INWHLocationLineObject& o = Obj();
   if (&field == o.ItemCode) {
     TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     const std::string item = o.ItemCode->AsString();
     o.Text->SetAsString(!item.empty() && items.Findkey({Variant(item)}) ? items.FieldByNameZv("Description")->AsString()
                                                                         : "");
@@ -131,7 +132,7 @@ void _TTableInWhLocationLine::Validate(std::vector<std::string>* warningMessage)
     fail(o.ItemCode, zvFormatString("Vörunúmer má ekki vanta", {}, 3000830));
   } else {
     TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(item)})) fail(o.ItemCode, zvFormatString("Vörunúmer er ekki til", {}, 3000831));
   }
   if (!ARItemReceiverExists(db, o.Customer->AsString(), o.ItemReceiver->AsString(), false))

@@ -90,6 +90,8 @@ public:
 // The stock of an item per bin: index 1 is (Code, ItemCode); 2 (ItemCode, Code).
 class _TTableINWHItemLocation : public TzvRecordTable<WHItemLocationObject> {
 public:
+  static constexpr int kByCodeItemCode = 1;
+
   explicit _TTableINWHItemLocation(TzvDatabase* database = nullptr);
 };
 
@@ -103,6 +105,8 @@ constexpr int32_t kBinListLineByCustomerItem = 4;  // (Customer, ItemReceiver, I
 // right-justified. Deleting a list deletes its lines.
 class _TTableInWhLocationHead : public TzvRecordTable<INWHLocationHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByCustomerItemReceiver = 2;
+
   explicit _TTableInWhLocationHead(TzvDatabase* database = nullptr);
 
 protected:

@@ -129,7 +129,7 @@ void _TTableInBOMFabricateItems::InternalOpen() {
   TzvRecordTable::InternalOpen();
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   InItemObject& item = fItems->Obj();
   // The item's columns show as the item card shows them: its labels and widths.
   auto like = [&](const char* name, TzvField* from) {
@@ -167,7 +167,7 @@ InItemObject& _TTableInBOMFabricateItems::Initemsobj() {
   InItemObject& item = fItems->Obj();
   const std::string code = Obj().ItemCode->AsString();
   if (StringMin(item.ItemCode->AsString(), code) != 0 || code.empty()) {
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     fItems->Findkey({Variant(code)});
   }
   return item;
@@ -176,14 +176,14 @@ InItemObject& _TTableInBOMFabricateItems::Initemsobj() {
 _TTableINTrans& _TTableInBOMFabricateItems::InTrans() {
   if (!fInTrans) fInTrans = std::make_unique<_TTableINTrans>(Database());
   if (!fInTrans->Active()) fInTrans->Open();
-  fInTrans->SetIndexNumber(1);
+  fInTrans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   return *fInTrans;
 }
 
 _TTableInItemWarehouse& _TTableInBOMFabricateItems::ItemWarehouse() {
   if (!fItemWarehouse) fItemWarehouse = std::make_unique<_TTableInItemWarehouse>(Database());
   if (!fItemWarehouse->Active()) fItemWarehouse->Open();
-  fItemWarehouse->SetIndexNumber(1);
+  fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   return *fItemWarehouse;
 }
 
@@ -376,7 +376,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
   InBOMFabricateItemsObject& o = Obj();
   const std::string itemCode = o.ItemCode->AsString();
   if (!fItems || !fItems->Active()) throw Exception("Error _TTableInBOMFabricateItems.PostToInTrans");
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   if (!fItems->Findkey({Variant(itemCode)}))
     RaiseInvalid(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá", {itemCode}, 3018362));
   InItemObject& item = fItems->Obj();
@@ -431,7 +431,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     const Part& part = parts[k];
     const int32_t seq = fabSeq + static_cast<int32_t>(k) * kFabricationPartStep;
     DeleteTrans(seq + kFabricationExtraFeeOffset);
-    trans.SetIndexNumber(1);
+    trans.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabNo), Variant(seq)})) {
       trans.Edit();
     } else {
@@ -487,7 +487,7 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
 
 void _TTableInBOMFabricateItems::UpdateWarehouseTable(const BackOrderSide& side, double delta) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   if (!fItems->Findkey({Variant(side.ItemCode)}))
     RaiseInvalid(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá", {side.ItemCode}, 3018360));
   const int32_t itemClass = fItems->Obj().ItemClass->AsInteger();
@@ -561,7 +561,7 @@ void _TTableInBOMFabricateItems::InternalDelete() {
 double _TTableInBOMFabricateItems::UpdateAmounts(int32_t fabricationNumber, double totalCostAmount, double totalAmount,
                                                  double totalAmountWithTax, double fixQuantityOnIntrans) {
   const int savedIndex = IndexNumber();
-  SetIndexNumber(2);
+  SetIndexNumber(kByFabricationNumberFabricationSequenceNumber);
   SetRange({Variant(fabricationNumber)});
   double costTotal = 0;
   TzvTableState undo;
@@ -615,7 +615,7 @@ void _TTableInBOMFabricateItems::GetAmounts(int32_t fabricationNumber, double& a
                                             double& totalItemsAmountWithTax) {
   aCostAmount = aAmount = aAmountWithTax = totalItemsAmount = totalItemsAmountWithTax = 0;
   const int savedIndex = IndexNumber();
-  SetIndexNumber(2);
+  SetIndexNumber(kByFabricationNumberFabricationSequenceNumber);
   for (const char* name : {"TotalAmountWithOutTax", "TotalAmountWithTax", "ItemUnitPrice1", "ItemUnitPrice1WithTax"})
     if (TzvField* f = FieldByNameZv(name); f != nullptr && !f->Active()) f->SetActive(true);
   SetRange({Variant(fabricationNumber)});
@@ -639,7 +639,7 @@ void _TTableInBOMFabricateItems::ValidateLine(TComboBox_SalesType salesType, TCo
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   if (!fItems->Findkey({Variant(itemCode)}))
     RaiseInvalid(zvFormatString("Finn ekki íhlut \"%s\" á uppskrift \"%s\".", {itemCode, number}, 3004498));
   InItemObject& item = fItems->Obj();

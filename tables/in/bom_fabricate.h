@@ -74,6 +74,9 @@ constexpr int32_t kFabricationExtraFeeOffset = 1000000;
 // database and rolls back on error. Used on the thread of its database.
 class _TTableInBOMFabricateItems : public TzvRecordTable<InBOMFabricateItemsObject> {
 public:
+  static constexpr int kByFabricationNumberSequenceNumber = 1;
+  static constexpr int kByFabricationNumberFabricationSequenceNumber = 2;
+
   explicit _TTableInBOMFabricateItems(TzvDatabase* database = nullptr);
   ~_TTableInBOMFabricateItems() override;
 

@@ -136,7 +136,7 @@ void _TTableInBOMHead::Validate(std::vector<std::string>* warningMessage) {
   TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
   if (&heads != this) {
     const int32_t self = o.RecordId->AsInteger();
-    heads.SetIndexNumber(2);
+    heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
     heads.SetRange({Variant(item)});
     bool other = false;
     {
@@ -176,7 +176,7 @@ void _TTableInBOMHead::InternalDelete() {
       _TTableInBOMLine lines(Database());
       lines.IsStandalone = true;
       lines.Open();
-      lines.SetIndexNumber(0);
+      lines.SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
       lines.SetRange({Variant(id)});
       lines.First();
       while (!lines.Eof()) lines.Delete();
@@ -197,8 +197,8 @@ void _TTableInBOMHead::UpdateTotals(const std::string& number) {
   if (!fLines->Active()) fLines->Open();
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
-  fLines->SetIndexNumber(0);
-  fItems->SetIndexNumber(1);
+  fLines->SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int savedIndex = IndexNumber();
   DisableControls();
@@ -215,7 +215,7 @@ void _TTableInBOMHead::UpdateTotals(const std::string& number) {
   };
   TzvTableState giveBack;
   giveBack.OnExit([&] { restore(); });
-  SetIndexNumber(1);
+  SetIndexNumber(kByNumber);
   if (!Findkey({Variant(number)}))
     BOMHeadRaiseInvalid(zvFormatString("Finn ekki uppskrift \"%s\".", {number}, 3018358));
   InBOMHeadObject& h = Obj();

@@ -61,6 +61,9 @@ class TzvField;
 // through the engine's validation messages (error 10033, or collected with a validation display).
 class _TTableInBOMHead : public TzvRecordTable<InBOMHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByNumber = 1;
+  static constexpr int kByItemCode = 2;
+
   explicit _TTableInBOMHead(TzvDatabase* database = nullptr);
   ~_TTableInBOMHead() override;
 

@@ -19,6 +19,8 @@
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
+#include "tables/ge/ge_groups.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
 #include "vocabulary/setting_keys.h"
@@ -97,7 +99,7 @@ std::string ReturnNextFabricationBatch(TzvDefaultDatabase& db, TDateTime now) {
 bool InReasonCodeNotMoveToPoJournal(TzvDefaultDatabase& db, const std::string& code) {
   if (code.empty()) return false;
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
   if (!groups.Findkey({Variant(kReasonCodes), Variant(code)})) return false;
   return FieldOf(groups, "NotMoveToPoJournal").AsBoolean();
 }
@@ -114,7 +116,7 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
       lines.CancelRange();
       lines.SetIndexNumber(savedIndex);
     });
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(headId)});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
       const std::vector<uint8_t> bytes = filler->ReadBytes();
@@ -133,7 +135,7 @@ bool InGetFirstBOMLineItemCode(TzvDefaultDatabase& db, const std::string& bomIte
   const int32_t headId = FieldOf(db.SharedTable(IDTABLEINBOMHEAD), "RecordId").AsInteger();
   TzvTable& lines = db.SharedTable(IDTABLEINBOMLINE);
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)});
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (!ItemCodeExists(db, FieldOf(lines, "ItemCode").AsString(), false)) continue;
@@ -151,13 +153,13 @@ std::string GetBomLineItemCodeFromSOLineItemCode(TzvDefaultDatabase& db, const s
   _TTableInBOMLine lines(&db);
   heads.Open();
   lines.Open();
-  heads.SetIndexNumber(2);
+  heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
   heads.SetRange({Variant(itemCode)});
   bool found = false;
   for (heads.First(); !heads.Eof(); heads.Next())
     if ((found = heads.Obj().BOMType->AsInteger() == kProducedAtSale)) break;
   if (!found) return {};
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(heads.Obj().RecordId->AsInteger())});
   std::vector<std::string> components;
   for (lines.First(); !lines.Eof(); lines.Next()) components.push_back(lines.Obj().ItemCode->AsString());

@@ -182,7 +182,7 @@ void _TTableInBOMLine::Validate(std::vector<std::string>* warningMessage) {
     headType = head->FieldByNameZv("BOMType")->AsInteger();
   } else {
     TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableInBOMHead::kByRecordId);
     if (heads.Findkey({Variant(o.HeadId->AsInteger())})) {
       headItem = heads.FieldByNameZv("ItemCode")->AsString();
       headType = heads.FieldByNameZv("BOMType")->AsInteger();

@@ -34,8 +34,8 @@ public:
     fLines.IsStandalone = true;
     fLines.Open();
     fItems.Open();
-    fHeads.SetIndexNumber(2);
-    fItems.SetIndexNumber(1);
+    fHeads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
+    fItems.SetIndexNumber(_TTableINItems::kByItemCode);
   }
 
   // Positions the head table on the bill of `item`.
@@ -47,7 +47,7 @@ public:
   // The components of the current head, read whole before any of them is walked further.
   std::vector<Component> Components() {
     std::vector<Component> out;
-    fLines.SetIndexNumber(0);
+    fLines.SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
     fLines.SetRange({Variant(fHeads.Obj().RecordId->AsInteger())});
     {
       TzvTableState restore;

@@ -15,6 +15,7 @@
 #include "lookups/item_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/in_totals.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -71,10 +72,10 @@ double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::st
   TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
   CostPriceRangeGuard guard{trans};
   if (byWarehouse) {
-    trans.SetIndexNumber(4);
+    trans.SetIndexNumber(_TTableINTrans::kByItemCodeWarehouseJournalDate);
     trans.SetRange({Variant(item.ItemCode), Variant(wareHouse)});
   } else {
-    trans.SetIndexNumber(2);
+    trans.SetIndexNumber(_TTableINTrans::kByItemCodeJournalDate);
     trans.SetRange({Variant(item.ItemCode)});
   }
 

@@ -29,6 +29,8 @@ extern const TzvTableClassInfo k_TTableInCurrencyPriceClass;
 // while the company does not use them.
 class _TTableInCurrencyPrice : public TzvRecordTable<InCurrencyPriceObject> {
 public:
+  static constexpr int kByInItemRecordIdCurrencyCode = 1;
+
   explicit _TTableInCurrencyPrice(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

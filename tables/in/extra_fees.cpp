@@ -14,7 +14,9 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ge/customs_lists.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 
 namespace zv {
@@ -69,7 +71,7 @@ FeeItem CurrentItem(TzvDefaultDatabase& db) {
 // The fee kind of the code, the kinds table on it; null when there is no such kind.
 TzvTable* FeeKind(TzvDefaultDatabase& db, const std::string& code) {
   TzvTable& kinds = db.SharedTable(IDTABLEADFLUTNINGSGJOLD);
-  kinds.SetIndexNumber(1);
+  kinds.SetIndexNumber(_TTableAdflutningsgjald::kByCode);
   return kinds.Findkey({Variant(code)}) ? &kinds : nullptr;
 }
 
@@ -88,7 +90,7 @@ bool IsChargedExtraFee(TzvTable& kind) {
 template <class RowFn>
 void WalkFeeRows(TzvDefaultDatabase& db, const std::string& importCode, RowFn row) {
   TzvTable& misc = db.SharedTable(IDTABLECUSTMISC);
-  misc.SetIndexNumber(1);  // (MiscType, CustNumber)
+  misc.SetIndexNumber(_TTableCustMisc::kByMiscTypeCustNumber);  // (MiscType, CustNumber)
   ExtraFeesRangeGuard guard{misc};
   misc.SetRange({Variant(kFeeRows), Variant(importCode)});
   for (misc.First(); !misc.Eof(); misc.Next()) {
@@ -289,12 +291,12 @@ double CreateExtraFeeBOMFabricateItemsInTrans(TzvDefaultDatabase& db, int32_t or
                                               int32_t fSequenceNumber, const std::string& extraFeeItemCode) {
   if (extraFeeItemCode.empty()) return 0;
   TzvTable& source = *db.ReturnTable(&k_TTableINTransClass);
-  source.SetIndexNumber(0);
+  source.SetIndexNumber(_TTableINTrans::kByRecordId);
   if (!source.Findkey({Variant(originalINTransRecordId)})) return 0;
   if (ExactlyZero(Float(source, "Quantity"))) return 0;
 
   TzvTable& items = ExtraFeesItems(db);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(extraFeeItemCode)}))
     RaiseOnFeeItemField(db, zvFormatString("Vörunúmer \"%s\" fyrir vörugjald finnst ekki í birgðaskrá",
                                            {extraFeeItemCode}, 3018362));

@@ -9,6 +9,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "tables/in/in_items.h"
 
 namespace zv {
 
@@ -27,7 +28,7 @@ bool FeeOfItem(TzvDefaultDatabase& db, const std::string& itemCode, double& hote
   hotelStayFeeWithTax = 0;
   TzvTable* items = db.ReturnTable(ReturnzvTableClass(IDTABLEINITEMS));
   if (items == nullptr) return false;
-  if (items->IndexNumber() != 1) items->SetIndexNumber(1);
+  if (items->IndexNumber() != 1) items->SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items->Findkey({Variant(itemCode)})) return false;
   if (items->FieldByNameZv("ItemClass")->AsInteger() != kHotelStayFeeItem) return false;
   hotelStayFee = items->FieldByNameZv("UnitPrice1")->AsFloat();

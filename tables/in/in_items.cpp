@@ -126,7 +126,7 @@ bool _TTableINItems::HasCurrencyPrice(const std::string& currency) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (!CurrencyVisible(db)) return false;
   TzvTable& prices = db.SharedTable(&k_TTableInCurrencyPriceClass);
-  prices.SetIndexNumber(1);
+  prices.SetIndexNumber(_TTableInCurrencyPrice::kByInItemRecordIdCurrencyCode);
   return prices.Findkey({Variant(Obj().RecordId->AsInteger()), Variant(currency)});
 }
 

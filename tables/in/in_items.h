@@ -25,6 +25,11 @@ class _TTableInBarCode;
 // database.
 class _TTableINItems : public TzvRecordTable<InItemObject>, public TzvTypedValueMap {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByItemCode = 1;
+  static constexpr int kByAliasItemCode = 8;
+  static constexpr int kByVariation = 12;
+
   explicit _TTableINItems(TzvDatabase* database = nullptr);
 
   // The field of sales price 1, 2 or 3 without VAT (GetUnitPrice) or with it

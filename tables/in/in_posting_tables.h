@@ -99,6 +99,8 @@ extern const TzvTableClassInfo k_TTableInJobAccountingLedgerCodesClass;
 // fits its use (output VAT with a percent for sales with VAT; none, or output VAT of 0% without).
 class _TTableInSalesLedgerCodes : public TzvRecordTable<InSalesLedgerCodesObject> {
 public:
+  static constexpr int kBySalesLedgerCodeCustomerLedgerCode = 1;
+
   explicit _TTableInSalesLedgerCodes(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -111,6 +113,8 @@ protected:
 // input VAT code (with a percent for purchases with VAT; none, or one of 0% without).
 class _TTableINPurchaseLedgerCodes : public TzvRecordTable<INPurchaseLedgerCodesObject> {
 public:
+  static constexpr int kByPurchaseLedgerCodeVendorLedgerCode = 1;
+
   explicit _TTableINPurchaseLedgerCodes(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

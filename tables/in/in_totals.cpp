@@ -36,7 +36,7 @@ void _TTableINTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
   // A row left in edit or insert by a move that failed (its transaction rolled back) is given up
   // first: posted later, it would write what was rolled back.
   if (State() == dsEdit || State() == dsInsert) Cancel();
-  SetIndexNumber(1);
+  SetIndexNumber(kByPeriodItemCodeWarehouse);
   INTotalsObject& o = Obj();
   // Locked until the transaction ends: two users moving the same period at once both count.
   if (FindkeyLockedUntilTransactionEnds(*this, {Variant(period), Variant(itemCode), Variant(warehouse)})) {

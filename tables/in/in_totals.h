@@ -32,6 +32,8 @@ extern const TzvTableClassInfo k_TTableINTotalsClass;
 // (ItemCode, Warehouse, Period). Periods are yyyymm.
 class _TTableINTotals : public TzvRecordTable<INTotalsObject> {
 public:
+  static constexpr int kByPeriodItemCodeWarehouse = 1;
+
   explicit _TTableINTotals(TzvDatabase* database = nullptr);
 
   // Adds the quantity and quantity x cost price to the row of the date's period, item and

@@ -13,6 +13,7 @@
 #include "facade/default_database.h"
 #include "tables/ar/ar_operations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
@@ -206,7 +207,7 @@ void _TTableINTrans::DoOnLookupfields() {
     if (origin == kINTransOriginSalesInvoice || origin == kINTransOriginProjectInvoice) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_BaseHeadTable::kByRecordId);
       if (heads.Findkey({Variant(o.HeadId->AsInteger())}))
         paid = ARTransactionFullySettled(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger(), false);
     }
@@ -222,7 +223,7 @@ InItemObject& _TTableINTrans::GetInitemsobj() {
   InItemObject& item = fItems->Obj();
   const std::string code = Obj().ItemCode->AsString();
   if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     fItems->Findkey({Variant(code)});
   }
   return item;

@@ -100,6 +100,11 @@ class TzvDefaultDatabase;
 // zv::Exception or the engine's errors. Used on the thread of its database.
 class _TTableINTrans : public _TBaseVariationTable, public TzvTypedValueMap {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByOriginHeadIdSequenceNumber = 1;
+  static constexpr int kByItemCodeJournalDate = 2;
+  static constexpr int kByItemCodeWarehouseJournalDate = 4;
+
   explicit _TTableINTrans(TzvDatabase* database = nullptr);
   ~_TTableINTrans() override;
 

@@ -15,6 +15,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
+#include "tables/base/head_line_base.h"
 #include "tables/in/in_trans.h"
 
 namespace zv {
@@ -51,7 +52,7 @@ TzvTable* Documents(TzvDefaultDatabase& db, int32_t tableId) {
 
 bool FindById(TzvTable& t, int32_t recordId) {
   TzvTableState state(t);
-  state.Index(0);
+  state.Index(_BaseHeadTable::kByRecordId);
   return t.Findkey({Variant(recordId)});
 }
 
@@ -87,7 +88,7 @@ LineSeen Seen(TzvTable& lines, bool found, const char* itemField, const char* qu
 LineSeen LineByKey(TzvTable& lines, int32_t headId, int32_t lineNumber, const char* itemField,
                    const char* quantityField, const int32_t* identifier = nullptr) {
   TzvTableState state(lines);
-  state.Index(0);
+  state.Index(_BaseLineTable::kByHeadIdSequenceNumber);
   bool found = lines.Findkey({Variant(headId), Variant(lineNumber)});
   if (found && identifier != nullptr) found = lines.FieldByNameZv("LineIdentifier")->AsInteger() == *identifier;
   return Seen(lines, found, itemField, quantityField);
@@ -98,7 +99,7 @@ LineSeen LineByKey(TzvTable& lines, int32_t headId, int32_t lineNumber, const ch
 LineSeen OnlyLineWithIdentifier(TzvTable& lines, int32_t headId, int32_t identifier, const char* itemField,
                                 const char* quantityField) {
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+  state.Index(_BaseLineTable::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
   LineSeen seen;
   int matches = 0;
   for (lines.First(); !lines.Eof(); lines.Next())
@@ -178,7 +179,7 @@ void _TTableINTrans::RunIntegrityCheck() {
       uint32_t invoiceDate = 0;
       {
         TzvTableState state(*heads);
-        state.Index(0);
+        state.Index(_BaseHeadTable::kByRecordId);
         if (heads->Findkey({Variant(headId)}))
           invoiceDate = static_cast<uint32_t>(heads->FieldByNameZv("InvoiceDate")->AsInteger());
         else
@@ -190,7 +191,7 @@ void _TTableINTrans::RunIntegrityCheck() {
       std::vector<int32_t> identifiers;
       {
         TzvTableState state(*lines);
-        state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+        state.Index(_BaseLineTable::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
         for (lines->First(); !lines->Eof(); lines->Next()) {
           if (StringMin(INTransIntegrityText(*lines, "ItemCode"), item) != 0) continue;
           invoiced += Number(*lines, "Quantity");
@@ -204,8 +205,9 @@ void _TTableINTrans::RunIntegrityCheck() {
       std::vector<int32_t> stockRows;
       {
         TzvTableState state(copy);
-        state.Index(1).Range({Variant(kOriginProjectInvoice), Variant(headId)},
-                             {Variant(kOriginProjectInvoice), Variant(headId)});
+        state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber)
+            .Range({Variant(kOriginProjectInvoice), Variant(headId)},
+                   {Variant(kOriginProjectInvoice), Variant(headId)});
         for (copy.First(); !copy.Eof(); copy.Next()) {
           if (StringMin(copy.Obj().ItemCode->AsString(), item) != 0) continue;
           inStock += copy.Obj().Quantity->AsFloat();
@@ -216,7 +218,7 @@ void _TTableINTrans::RunIntegrityCheck() {
         // The invoice's lines may have been booked as sales lines as well: their rows are surplus.
         for (int32_t identifier : identifiers) {
           TzvTableState state(copy);
-          state.Index(1);
+          state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
           if (!copy.Findkey({Variant(kOriginSalesInvoice), Variant(headId), Variant(identifier)})) continue;
           verdict = "Villa: Einnig til sölureikningslína.";
           const std::string otherItem = copy.Obj().ItemCode->AsString();

@@ -65,18 +65,14 @@ _TTableINTrans::StockMove _TTableINTrans::StoredMoveUnderLock() {
     fStored->DoNotCalcFields = true;
   }
   if (!fStored->Active()) fStored->Open();
-  fStored->SetIndexNumber(0);
+  fStored->SetIndexNumber(kByRecordId);
   const Variant id(Obj().RecordId->AsInteger());
   StockMove read = CurrentMove();
   if (State() == dsEdit) {
     TDataSetState saved = SetTempState(dsOldValue);
-    try {
-      read = CurrentMove();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
-    }
-    RestoreState(saved);
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
+    read = CurrentMove();
   }
   // Gone: the write that follows fails, and the transaction with it.
   if (!FindkeyLockedUntilTransactionEnds(*fStored, {id})) return read;
@@ -125,7 +121,7 @@ void _TTableINTrans::PostStock(const StockMove* stored) {
 InItemObject* _TTableINTrans::ItemOf(const std::string& itemCode) {
   InItemObject& item = fItems->Obj();
   if (!item.ItemCode->AsString().empty() && StringMin(item.ItemCode->AsString(), itemCode) == 0) return &item;
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   return fItems->Findkey({Variant(itemCode)}) ? &item : nullptr;
 }
 
@@ -158,12 +154,12 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {row.ItemCode}, 3018348), o.ItemCode);
   InItemObject& item = *found;
   if (!KeepsStock(item.ItemClass->AsInteger())) return;
-  fWarehouses->SetIndexNumber(1);
+  fWarehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   if (!fWarehouses->Findkey({Variant(row.Warehouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {row.Warehouse}, 3018349), o.Warehouse);
   InItemWarehouseObject& stock = fItemWarehouse->Obj();
   LeaveFailedEdit(*fItemWarehouse);
-  fItemWarehouse->SetIndexNumber(1);
+  fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   // Locked until the transaction ends: two users moving the same stock at once both count.
   if (!FindkeyLockedUntilTransactionEnds(
           *fItemWarehouse, {Variant(row.ItemCode), Variant(row.Warehouse), Variant(row.SubGroups[0]),
@@ -207,7 +203,7 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
   if (!fBatchStock->Active()) fBatchStock->Open();
   std::string batch = row.BatchNumber;
   if (StringMin(batch, kDontCheckBatch) != 0) {
-    fBatches->SetIndexNumber(2);
+    fBatches->SetIndexNumber(_TTableInBatchNumber::kByBatchNumberItemCode);
     if (!fBatches->Findkey({Variant(batch), Variant(row.ItemCode)}))
       Raise(zvFormatString("Lota \"%s\" er ekki til fyrir vörunúmer \"%s\".", {batch, row.ItemCode}, 3018352),
             Obj().BatchNumber);
@@ -215,7 +211,7 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
   }
   InItemBatchWarehouseObject& b = fBatchStock->Obj();
   LeaveFailedEdit(*fBatchStock);
-  fBatchStock->SetIndexNumber(1);
+  fBatchStock->SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
   if (FindkeyLockedUntilTransactionEnds(*fBatchStock, {Variant(row.ItemCode), Variant(batch), Variant(row.Warehouse)})) {
     fBatchStock->Edit();
   } else {
@@ -232,13 +228,9 @@ void _TTableINTrans::UpdateINTotals(bool deleting) {
   std::optional<StockMove> old;
   if (!deleting && State() == dsEdit) {
     TDataSetState saved = SetTempState(dsOldValue);
-    try {
-      old = CurrentMove();
-    } catch (...) {
-      RestoreState(saved);
-      throw;
-    }
-    RestoreState(saved);
+    TzvTableState restore;
+    restore.OnExit([&] { RestoreState(saved); });
+    old = CurrentMove();
   }
   UpdateINTotals(deleting, CurrentMove(), old ? &*old : nullptr);
 }
@@ -266,11 +258,11 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {theItemCode}, 3018354), o.ItemCode);
   InItemObject* item = ItemOf(theItemCode);
   if (item == nullptr || !KeepsStock(item->ItemClass->AsInteger())) return;
-  fWarehouses->SetIndexNumber(1);
+  fWarehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   if (!fWarehouses->Findkey({Variant(theWareHouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {theWareHouse}, 3018355), o.Warehouse);
   LeaveFailedEdit(*fItemWarehouse);
-  fItemWarehouse->SetIndexNumber(1);
+  fItemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (!FindkeyLockedUntilTransactionEnds(*fItemWarehouse, {Variant(theItemCode), Variant(theWareHouse)}))
     Raise(zvFormatString("Vörunúmer \"%s\" er ekki til birgðageymslu \"%s\".", {theItemCode, theWareHouse}, 3018356),
           o.ItemCode);

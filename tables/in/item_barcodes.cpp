@@ -134,7 +134,7 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
 void MapBarcodeToItemCode(TzvTable& barcodes, Variant& value) {
   const std::string typed = value.ToString();
   if (ItemBarcodesBlank(typed)) return;
-  barcodes.SetIndexNumber(2);
+  barcodes.SetIndexNumber(_TTableInBarCode::kByBarCode);
   if (barcodes.Findkey({Variant(typed)})) value = Variant(barcodes.FieldByNameZv("ItemCode")->AsString());
 }
 

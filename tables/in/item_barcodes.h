@@ -55,6 +55,9 @@ TzvBarcodeLocationHooks& BarcodeLocationHooks();
 // another user keeps it, the delete raises EzvDatabaseError naming that location and the row stays.
 class _TTableInBarCode : public TzvRecordTable<InBarCodeObject> {
 public:
+  static constexpr int kByItemCodeBarCode = 1;
+  static constexpr int kByBarCode = 2;
+
   explicit _TTableInBarCode(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

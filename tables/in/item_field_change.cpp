@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
+#include "tables/ge/tax_codes.h"
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
@@ -122,7 +123,7 @@ void _TTableINItems::FindKvortaTaxCodes() {
   InItemObject& o = Obj();
   const std::string code = o.SalesTaxCode->AsString();
   TzvTable& taxes = GetDefaultDatabase(*this).SharedTable(IDTABLEGETAXCODES);
-  taxes.SetIndexNumber(1);
+  taxes.SetIndexNumber(_TTableGETaxCodes::kByNumber);
   bool found = false;
   for (taxes.First(); !taxes.Eof(); taxes.Next()) {
     const std::string number = taxes.FieldByNameZv("Number")->AsString();
@@ -181,7 +182,7 @@ TzvTable& _TTableINItems::BarcodeTable() {
   if (!fBarcodes) {
     auto barcodes = std::make_unique<_TTableInBarCode>(Database());
     barcodes->Open();
-    barcodes->SetIndexNumber(2);
+    barcodes->SetIndexNumber(_TTableInBarCode::kByBarCode);
     fBarcodes = std::move(barcodes);
   }
   return *fBarcodes;
@@ -197,9 +198,9 @@ void _TTableINItems::SetLookupInBarcode(bool value) {
 InItemObject& _TTableINItems::ItemOfCode(const std::string& code) {
   InItemObject& item = Obj();
   if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    SetIndexNumber(1);
+    SetIndexNumber(kByItemCode);
     if (!Findkey({Variant(code)}) && !code.empty() && fLookupInBarcode) {
-      SetIndexNumber(8);
+      SetIndexNumber(kByAliasItemCode);
       Findkey({Variant(code)});
     }
   }
@@ -212,7 +213,7 @@ bool _TTableINItems::Findkey(const std::vector<Variant>& keyValues) {
   if ((!fLookupInBarcode && ControlsDisabled()) || !fBarcodes || fInBarcodeLookup) return false;
   TFlagScope underWay(fInBarcodeLookup, true);
   TzvTable& barcodes = *fBarcodes;
-  barcodes.SetIndexNumber(2);
+  barcodes.SetIndexNumber(_TTableInBarCode::kByBarCode);
   if (!barcodes.Findkey(keyValues)) return false;
   return TzvRecordTable::Findkey({Variant(barcodes.FieldByNameZv("ItemCode")->AsString())});
 }
@@ -228,7 +229,7 @@ bool _TTableINItems::Locate(const std::string& keyFields, const std::vector<Vari
       fLookupInBarcode = lookupInBarcode;
       SetIndexNumber(index);
     });
-    SetIndexNumber(1);
+    SetIndexNumber(kByItemCode);
     SetLookupInBarcode(true);
     found = Findkey({keyValues[0]});
   }

@@ -47,6 +47,8 @@ extern const TzvTableClassInfo k_TTableInDiscGroupsClass;
 // out of sight; a group needs an id, and its lowest margin may not exceed its highest.
 class _TTableInGroup : public TzvRecordTable<InGroupObject> {
 public:
+  static constexpr int kByGroupId = 1;
+
   explicit _TTableInGroup(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
 #include "tables/in/in_items.h"
+#include "tables/in/item_groups.h"
 
 namespace zv {
 
@@ -98,12 +99,12 @@ void TItemsLookupClass::CreateInItemsTable() {
     // shown and never copied.
     fTableINItems->DoNotCalcFields = true;
     fTableINItems->Open();
-    fTableINItems->SetIndexNumber(1);
+    fTableINItems->SetIndexNumber(_TTableINItems::kByItemCode);
   }
   if (!fTableInGroup) {
     fTableInGroup = std::make_unique<_TTableInGroup>(fTable.Database());
     fTableInGroup->Open();
-    fTableInGroup->SetIndexNumber(1);
+    fTableInGroup->SetIndexNumber(_TTableInGroup::kByGroupId);
   }
 }
 
@@ -149,7 +150,7 @@ void TItemsGroupLookupClass::CreateInItemsTable() {
   if (fTableInGroup) return;
   fTableInGroup = std::make_unique<_TTableInGroup>(fTable.Database());
   fTableInGroup->Open();
-  fTableInGroup->SetIndexNumber(1);
+  fTableInGroup->SetIndexNumber(_TTableInGroup::kByGroupId);
 }
 
 void TItemsGroupLookupClass::DoOnLookupfields(const std::string& linkNumber) {

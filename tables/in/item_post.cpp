@@ -21,6 +21,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_barcodes.h"
@@ -123,7 +124,7 @@ void _TTableINItems::RefuseCodeChangeUnderStock() {
   if (InItems_CanDelete(db, before, refusal)) {
     _TTableInItemWarehouse rows(&db);
     rows.Open();
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     rows.SetRange({Variant(before)});
     for (rows.First(); !rows.Eof() && refusal.empty(); rows.Next())
       for (const char* name : {"Quantity", "QuantityOnBackOrders", "BomItemsInBackOrders"})
@@ -138,10 +139,10 @@ void _TTableINItems::CreateItemInAllWarehouses(const std::string& itemCode) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableInWarehouse warehouses(&db);
   warehouses.Open();
-  warehouses.SetIndexNumber(1);
+  warehouses.SetIndexNumber(_TTableInWarehouse::kByCode);
   _TTableInItemWarehouse rows(&db);
   rows.Open();
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   for (warehouses.First(); !warehouses.Eof(); warehouses.Next()) {
     const std::string code = warehouses.Obj().Code->AsString();
     if (rows.Findkey({Variant(itemCode), Variant(code)})) continue;
@@ -172,7 +173,7 @@ void _TTableINItems::InternalPost() {
     if (CreateGroupOnPost) {
       _TTableInGroup groups(&db);
       groups.Open();
-      groups.SetIndexNumber(1);
+      groups.SetIndexNumber(_TTableInGroup::kByGroupId);
       if (!groups.Findkey({Variant(o.Group->AsString())})) {
         groups.Insert();
         groups.Obj().GroupId->SetAsString(o.Group->AsString());
@@ -241,7 +242,7 @@ void _TTableINItems::CreateVendors() {
   const std::string itemCode = Obj().ItemCode->AsString();
   _TTableInItemVendor vendors(&db);
   vendors.Open();
-  vendors.SetIndexNumber(1);
+  vendors.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   for (const std::string& entry : fVendorCreateList) {
     const std::string vendor = Trimmed(entry);
     if (vendor.empty() || vendors.Findkey({Variant(itemCode), Variant(vendor)})) continue;
@@ -261,7 +262,7 @@ void _TTableINItems::CreateWarehouse() {
   const std::string itemCode = Obj().ItemCode->AsString();
   _TTableInItemWarehouse rows(&db);
   rows.Open();
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   for (const std::string& entry : fWarehouseCreateList) {
     const std::string warehouse = Trimmed(entry);
     if (warehouse.empty() || rows.Findkey({Variant(itemCode), Variant(warehouse)})) continue;
@@ -282,7 +283,7 @@ void _TTableINItems::CreateDefaultWarehouse(const std::string& itemCode) {
   const std::string warehouse = rows.Default(itemCode);
   if (warehouse.empty()) return;
   const std::string location = Obj().ItemLocationInWarehouse->AsString();
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   rows.SetRange({Variant(itemCode)});
   TzvTableState undo;
   undo.OnExit([&] {
@@ -320,7 +321,7 @@ void _TTableINItems::CreatePicture(const std::string& typedPath) {
   if (!FileExistsEx(file + name)) return;
   const int32_t recordId = Obj().RecordId->AsInteger();
   TzvTable& links = db.SharedTable(IDTABLEGEIMAGELINKS);
-  links.SetIndexNumber(1);
+  links.SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
   if (links.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) {
     links.Edit();
   } else {
@@ -347,7 +348,7 @@ void _TTableINItems::InternalDelete() {
     if (std::string refusal; !InItems_CanDelete(db, itemCode, refusal)) throw Exception(refusal);
     EmptyOn<_TTableInCurrencyPrice>(db, 1, {Variant(recordId)});
     TzvTable& images = db.SharedTable(IDTABLEGEIMAGELINKS);
-    images.SetIndexNumber(1);
+    images.SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
     if (images.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) images.Delete();
     const std::vector<Variant> byItem{Variant(itemCode)};
     EmptyOnId(db, IDTABLEEMCOURSEMATERIAL, 1, byItem);  // the course materials that use the item

@@ -13,9 +13,13 @@
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
+#include "tables/in/item_vendors.h"
+#include "tables/in/item_warehouse.h"
 
 namespace zv {
 
@@ -42,7 +46,7 @@ double SalesVatOfCurrentItem(TzvDefaultDatabase& db) {
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& items = ItemQueriesItems(db);
   if (!itemCode.empty()) {
-    items.SetIndexNumber(1);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     if (!items.Findkey({Variant(itemCode)})) return 0;
   }
   return SalesVatOfCurrentItem(db);
@@ -51,7 +55,7 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, const std::string& itemCo
 double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId) {
   TzvTable& items = ItemQueriesItems(db);
   if (itemRecordId != 0) {
-    items.SetIndexNumber(0);
+    items.SetIndexNumber(_TTableINItems::kByRecordId);
     if (!items.Findkey({Variant(itemRecordId)})) return 0;
   }
   return SalesVatOfCurrentItem(db);
@@ -74,7 +78,7 @@ std::string BarcodeForTypedItem(TzvDefaultDatabase& db, const std::string& found
 
 std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& t = db.SharedTable(IDTABLEINBARCODES);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableInBarCode::kByItemCodeBarCode);
   ItemQueriesRangeGuard guard{t};
   t.SetRange({Variant(itemCode)});
   double newest = 0, newestOwn = 0;
@@ -165,7 +169,7 @@ double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std:
 
 int32_t InBomType(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
-  heads.SetIndexNumber(2);
+  heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
   return heads.Findkey({Variant(itemCode)}) ? heads.FieldByNameZv("BOMType")->AsInteger() : 2;
 }
 
@@ -183,7 +187,7 @@ std::string ItemLocation(TzvDefaultDatabase& db, const std::string& itemCode, co
   std::string where = warehouse;
   if (where.empty() && db.OnGetDefaultWarehouse) where = db.OnGetDefaultWarehouse();
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (!rows.Findkey({Variant(ItemQueriesText(items, "ItemCode")), Variant(where)})) return own;
   return ItemQueriesText(rows, "ItemLocationInWarehouse");
 }
@@ -192,7 +196,7 @@ void CreateItemInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, 
   if (!ItemCodeExists(db, itemCode, false)) return;
   const std::string code = ItemQueriesText(ItemQueriesItems(db), "ItemCode");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (rows.Findkey({Variant(code), Variant(warehouse)})) return;
   rows.Insert();
   TzvTableState undo;
@@ -211,9 +215,9 @@ void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, cons
   const std::string code = ItemQueriesText(items, "ItemCode");
   const std::string vendorNumber = ItemQueriesText(db.SharedTable(IDTABLEAPVENDORS), "Number");
   TzvTable& rows = db.SharedTable(IDTABLEINITEMVENDOR);
-  rows.SetIndexNumber(4);
+  rows.SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
   if (rows.Findkey({Variant(vendorNumber), Variant(vendorItemCode), Variant(code)})) return;
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   if (rows.Findkey({Variant(code), Variant(vendorNumber)}))
     rows.Edit();
   else

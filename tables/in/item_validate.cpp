@@ -289,7 +289,7 @@ void ItemCheckSalesGroup(ItemCheck& c, double salesPercent) {
   if (c.Usa) return;
   _TTableInSalesLedgerCodes groups(&c.Db);
   groups.Open();
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableInSalesLedgerCodes::kBySalesLedgerCodeCustomerLedgerCode);
   bool any = false;
   for (groups.First(); !groups.Eof(); groups.Next()) {
     InSalesLedgerCodesObject& g = groups.Obj();
@@ -375,7 +375,7 @@ void ItemCheckPurchaseGroup(ItemCheck& c) {
   const int base = purchaseTaxBlank ? 34 : 26;
   _TTableINPurchaseLedgerCodes groups(&c.Db);
   groups.Open();
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableINPurchaseLedgerCodes::kByPurchaseLedgerCodeVendorLedgerCode);
   bool any = false;
   for (groups.First(); !groups.Eof(); groups.Next()) {
     INPurchaseLedgerCodesObject& g = groups.Obj();
@@ -486,7 +486,7 @@ void _TTableINItems::Validate(std::vector<std::string>* warningMessage) {
 
   // Once stock has moved the cost method and the class stay as they were.
   if (State() == dsEdit && !itemCode.empty() &&
-      TableHasTransactions(db, &k_TTableINTransClass, 2, {Variant(itemCode)})) {
+      TableHasTransactions(db, &k_TTableINTransClass, _TTableINTrans::kByItemCodeJournalDate, {Variant(itemCode)})) {
     int32_t oldMethod = 0;
     int32_t oldClass = 0;
     {

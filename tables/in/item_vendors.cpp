@@ -114,7 +114,7 @@ void _TTableInItemVendor::Validate(std::vector<std::string>* warningMessage) {
   else if (!VendorExists(db, vendor, false))
     fail(zvFormatString("Valinn birgir/lánardrottinn er ekki til.", {}, 3011157), o.Vendor);
   TzvTable& shared = db.SharedTable(IDTABLEINITEMVENDOR);
-  shared.SetIndexNumber(2);
+  shared.SetIndexNumber(_TTableInItemVendor::kByVendorItemCode);
   if (shared.Findkey({Variant(vendor), Variant(item)}) &&
       shared.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
     fail(zvFormatString("Vörunúmerið %s er nú þegar tengt við vörunúmerið %s hjá birgjanum %s",
@@ -142,7 +142,7 @@ void _TTableInItemVendor::InternalPost() {
     if (!o.MainSupplier->AsBoolean()) {
       _TTableInItemVendor others(&database);
       others.Open();
-      others.SetIndexNumber(1);
+      others.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
       others.SetRange({Variant(item)});
       for (others.First(); !others.Eof(); others.Next()) {
         if (inCharge.empty()) inCharge = others.Obj().Vendor->AsString();
@@ -156,7 +156,7 @@ void _TTableInItemVendor::InternalPost() {
     if (inCharge.empty()) {
       _TTableINItems items(&database);
       items.Open();
-      items.SetIndexNumber(1);
+      items.SetIndexNumber(_TTableINItems::kByItemCode);
       const std::string publisher = _BOff(o.Vendor->AsString());
       if (items.Findkey({Variant(item)}) && StringMin(items.Obj().Publisher->AsString(), publisher) != 0) {
         items.Edit();

@@ -41,6 +41,10 @@ extern const TzvTableClassInfo k_TTableInItemVendorClass;
 // most one main supplier. Each row shows the vendor's name and currency.
 class _TTableInItemVendor : public TzvRecordTable<InItemVendorObject> {
 public:
+  static constexpr int kByItemCodeVendor = 1;
+  static constexpr int kByVendorItemCode = 2;
+  static constexpr int kByVendorVendorItemCodeItemCode = 4;
+
   explicit _TTableInItemVendor(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   // The vendor's Name and CurrencyCode from the vendor register; '' when it has no such vendor.

@@ -18,6 +18,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/sales_person.h"
 #include "tables/in/in_items.h"
+#include "tables/in/item_groups.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/warehouses.h"
 #include "tables/system/event_log_services.h"
@@ -117,7 +118,7 @@ InItemObject& _TTableInItemWarehouse::GetItemsObject() {
   if (fLinked) return item;
   const std::string code = Obj().ItemCode->AsString();
   if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     fItems->Findkey({Variant(code)});
   }
   return item;
@@ -151,7 +152,7 @@ void _TTableInItemWarehouse::DoAfterOpen() {
     fSalesPersons->SetOpenMode(omREADONLY);
     fSalesPersons->Open();
   }
-  fSalesPersons->SetIndexNumber(1);
+  fSalesPersons->SetIndexNumber(_TTableGeSalesPerson::kByNumber);
   if (!fSalesPersons->Findkey({Variant(SalesPersonsNumber(db, ""))})) return;
   const std::string warehouse = fSalesPersons->Obj().Warehouse->AsString();
   if (warehouse.empty()) return;
@@ -192,7 +193,7 @@ void _TTableInItemWarehouse::DoOnLookupfields() {
     std::string name;
     if (InWarehouseVisible(GetDefaultDatabase(*this))) {
       _TTableInWarehouse& warehouses = ItemWarehouseNames(fWarehouses, Database());
-      warehouses.SetIndexNumber(1);
+      warehouses.SetIndexNumber(_TTableInWarehouse::kByCode);
       if (warehouses.Findkey({Variant(o.Warehouse->AsString())})) name = warehouses.Obj().Name->AsString();
     }
     f.SetAsString(name);
@@ -237,7 +238,7 @@ void _TTableInItemWarehouse::Validate(std::vector<std::string>* warningMessage) 
 std::string _TTableInItemWarehouse::Default(const std::string& itemCode) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string result = GetDefaultWareHouse(db);
-  SetIndexNumber(1);
+  SetIndexNumber(kByItemCodeWarehouseSubGroup1);
   SetRange({Variant(itemCode)});
   int rows = 0;
   std::string only;
@@ -277,14 +278,14 @@ void _TTableInItemWarehouse::WritePharmacyStockFile() {
   bool qualifies = false;
   for (const char* g : kPharmacyGroups) qualifies = qualifies || StringMin(group, g) == 0;
   TzvTable& groups = db.SharedTable(IDTABLEINGROUPS);
-  groups.SetIndexNumber(1);
+  groups.SetIndexNumber(_TTableInGroup::kByGroupId);
   const bool groupFound = !group.empty() && groups.Findkey({Variant(group)});
   if (!qualifies) qualifies = groupFound && GroupFlag(groups, "SendInGroupToMedicor");
   if (!qualifies) return;
   const bool withPrices = groupFound && GroupFlag(groups, "SendToMedicorWithPrices");
   double purchasePrice = 0, priceWithTax = 0;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (items.Findkey({Variant(o.ItemCode->AsString())})) {
     purchasePrice = items.FieldByNameZv("PurchasePrice")->AsFloat();
     priceWithTax = items.FieldByNameZv("UnitPrice1WithTax")->AsFloat();

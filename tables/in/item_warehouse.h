@@ -28,6 +28,9 @@ extern const TzvTableClassInfo k_TTableInItemWarehouseClass;
 // with a validation display). Used on the thread of its database, which must be the facade.
 class _TTableInItemWarehouse : public TzvRecordTable<InItemWarehouseObject> {
 public:
+  // ItemCode, Warehouse, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  static constexpr int kByItemCodeWarehouseSubGroup1 = 1;
+
   explicit _TTableInItemWarehouse(TzvDatabase* database = nullptr);
   // A table tied to the item card `items` (not owned), which stays on the item being edited.
   static std::unique_ptr<_TTableInItemWarehouse> CreateLinkedTable(_TTableINItems& items);

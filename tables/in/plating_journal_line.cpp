@@ -305,7 +305,7 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
   InTransObject& t = trans.Obj();
   const int32_t origin = OriginType();
   const int32_t lineId = o.LineId->AsInteger();
-  trans.SetIndexNumber(1);
+  trans.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
 
   if (deleting) {
     // Every row of the line goes, whatever its sequence number and whether or not its own row
@@ -357,7 +357,7 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
   t.NumberOfPackages->SetAsFloat(-o.QuantityOut->AsFloat());
   t.CostPrice->SetAsFloat(o.CostPriceOut->AsFloat());
   t.CostAmount->SetAsFloat(t.CostPrice->AsFloat() * t.Quantity->AsFloat());
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   if (fItems->Findkey({Variant(item)})) {
     t.UnitCode->SetAsString(fItems->FieldByNameZv("UnitCode")->AsString());
     t.INPUnitCode->SetAsString(o.UnitCodeOut->AsString());

@@ -15,6 +15,9 @@
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_fabricate.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "engine/table_utils.h"
@@ -84,7 +87,7 @@ void _TTableInBOMJournalHead::Validate(std::vector<std::string>* warningMessage)
 
 bool _TTableInBOMJournalHead::CanDelete(std::string& errorText) {
   errorText.clear();
-  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInBOMJournalLineClass, 0,
+  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber,
                             {Variant(Obj().RecordId->AsInteger())}))
     return true;
   errorText = zvFormatString("Dagbók er með línur og því má ekki fella hana!", {}, 3047577);
@@ -95,7 +98,9 @@ void _TTableInBOMJournalHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, 0, {Variant(headId)});
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTableInBOMJournalLineClass, _TTableInBOMJournalLine::kByHeadIdSequenceNumber,
+                              {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -184,7 +189,7 @@ bool _TTableInBOMJournalLine::FindBill(const std::string& number) {
   if (!fBills) throw Exception("_TTableInBOMJournalLine.GetInBOMHeadObj: the table is not open");
   if (number.empty()) return false;
   if (!fBills->IsEmpty() && !fBills->Eof() && fBills->FieldByNameZv("Number")->AsString() == number) return true;
-  fBills->SetIndexNumber(1);
+  fBills->SetIndexNumber(_TTableInBOMHead::kByNumber);
   return fBills->Findkey({Variant(number)});
 }
 
@@ -221,7 +226,7 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     double produced = 0;
     if (fabrication != 0) {
       if (!fTrans) CreateOpenTable(Database(), fTrans, IDTABLEINTRANSACTIONS);
-      fTrans->SetIndexNumber(1);
+      fTrans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
       if (fTrans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication), Variant(0)}))
         produced = fTrans->FieldByNameZv("Quantity")->AsFloat();
     }
@@ -235,9 +240,9 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     double packedLitres = 0;
     if (!fFinals) CreateOpenTable(Database(), fFinals, IDTABLEINBOMJOURNALLINEFINALPRODUCT);
     if (!fItems) CreateOpenTable(Database(), fItems, IDTABLEINITEMS);
-    fFinals->SetIndexNumber(0);
+    fFinals->SetIndexNumber(_TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber);
     fFinals->SetRange({Variant(o.LineId->AsInteger())});
-    fItems->SetIndexNumber(1);
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
     for (fFinals->First(); !fFinals->Eof(); fFinals->Next()) {
       const double produced = fFinals->FieldByNameZv("ProducedQuantity")->AsFloat();
       allComplete = allComplete && produced >= fFinals->FieldByNameZv("Quantity")->AsFloat();
@@ -399,7 +404,7 @@ std::string _TTableInBOMJournalLine::OptionValue(int i, bool comment, bool fromB
   if (!fromBOMHead)
     return GetGeMemo(db, IDTABLEINBOMJOURNALLINE, Obj().LineId->AsInteger(), OptionTextMemo_Miscid(i, comment), 0);
   TzvTable& bills = db.SharedTable(IDTABLEINBOMHEAD);
-  bills.SetIndexNumber(1);
+  bills.SetIndexNumber(_TTableInBOMHead::kByNumber);
   if (!bills.Findkey({Variant(Obj().BOMNumber->AsString())})) return {};
   const std::string name = "OptionText" + std::to_string(i) + (comment ? "Memo" : "");
   TzvField* f = bills.FieldByNameZv(name);
@@ -436,8 +441,8 @@ void _TTableInBOMJournalLine::DeleteUnpostedFabricationRows(int32_t fabrication)
   rows.Open();
   std::unique_ptr<TzvTable> trans;
   CreateOpenTable(Database(), trans, IDTABLEINTRANSACTIONS);
-  trans->SetIndexNumber(1);
-  rows.SetIndexNumber(1);
+  trans->SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
+  rows.SetIndexNumber(_TTableInBOMFabricateItems::kByFabricationNumberSequenceNumber);
   rows.SetRange({Variant(fabrication)});
   for (rows.First(); !rows.Eof();) {
     // A row whose stock has moved is the run's record: it stays.
@@ -457,7 +462,8 @@ void _TTableInBOMJournalLine::InternalDelete() {
   const int32_t fabrication = Obj().FabricationNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     if (fabrication != 0) DeleteUnpostedFabricationRows(fabrication);
-    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass, 0, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass,
+                            _TTableInBOMJournalLineFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
     DeleteGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
   });
@@ -507,7 +513,7 @@ void _TTableInBOMJournalLineFinalProduct::DoOnLookupfields() {
   };
   const std::string item = o.ItemCode->AsString();
   if (!fItems) throw Exception("_TTableInBOMJournalLineFinalProduct: items asked for before the table is open");
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   const bool found = !item.empty() && fItems->Findkey({Variant(item)});
   auto text = [&](const char* field) { return found ? fItems->FieldByNameZv(field)->AsString() : std::string(); };
   if (TzvField* f = active("ItemDescription")) f->SetAsString(text("Description"));
@@ -553,7 +559,7 @@ void _TTableInBOMJournalLineFinalProduct::LinkMaster(_TTableInBOMJournalLine* ta
 
 void _TTableInBOMJournalLineFinalProduct::AfterMasterScroll(TDataSet& dataSet) {
   if (fMaster != nullptr && Active()) {
-    SetIndexNumber(0);
+    SetIndexNumber(kByLineIdSequenceNumber);
     SetRange({Variant(fMaster->Obj().LineId->AsInteger())});
     First();
   }

@@ -96,6 +96,9 @@ protected:
 // nothing used either), its final products and its memos.
 class _TTableInBOMJournalLine : public TzvRecordTable<InBOMJournalLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByBOMNumber = 2;
+  static constexpr int kByLineId = 1;
+
   explicit _TTableInBOMJournalLine(TzvDatabase* database = nullptr);
 
   // The memo sub-key of option i's value (i + 2000) or comment (i + 1000).
@@ -141,6 +144,9 @@ private:
 // table back its own after-scroll handler.
 class _TTableInBOMJournalLineFinalProduct : public TzvRecordTable<INBomJournalLineFinalProductObject> {
 public:
+  static constexpr int kByLineIdSequenceNumber = 0;
+  static constexpr int kByItemCode = 2;
+
   explicit _TTableInBOMJournalLineFinalProduct(TzvDatabase* database = nullptr);
   ~_TTableInBOMJournalLineFinalProduct() override;
   void LinkMaster(_TTableInBOMJournalLine* tableHead);

@@ -14,6 +14,8 @@
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
 #include "tables/in/production_queries.h"
 
 namespace zv {
@@ -59,7 +61,7 @@ bool FindItem(TzvTable& owner, std::unique_ptr<TzvTable>& items, const std::stri
   if (!items) throw Exception(owner.TableName() + ": items asked for before the table is open");
   if (itemCode.empty()) return false;
   if (!items->Eof() && !items->IsEmpty() && StringMin(ProductionPlansF(*items, "ItemCode").AsString(), itemCode) == 0) return true;
-  items->SetIndexNumber(1);
+  items->SetIndexNumber(_TTableINItems::kByItemCode);
   return items->Findkey({Variant(itemCode)});
 }
 
@@ -148,7 +150,9 @@ void _TTableINProductionPlanHead::InternalDelete() {
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, IDTABLEINPRODUCTIONPLANHEAD, headId, Database());
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTableINProductionPlanLineClass, 0, {Variant(headId)});
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTableINProductionPlanLineClass,
+                              _TTableINProductionPlanLine::kByHeadIdSequenceNumber, {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -200,10 +204,10 @@ void _TTableINProductionPlanLine::DoOnLookupfields() {
   // The bill of the produced item, or failing that a bill numbered like the item.
   bool found = false;
   if (!item.empty()) {
-    fBOMHead->SetIndexNumber(2);
+    fBOMHead->SetIndexNumber(_TTableInBOMHead::kByItemCode);
     found = fBOMHead->Findkey({Variant(item)});
     if (!found) {
-      fBOMHead->SetIndexNumber(1);
+      fBOMHead->SetIndexNumber(_TTableInBOMHead::kByNumber);
       found = fBOMHead->Findkey({Variant(item)});
     }
   }
@@ -233,8 +237,10 @@ void _TTableINProductionPlanLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableINProductionPlanSalesLineClass, 0, {Variant(lineId)});
-    TableDeleteTransactions(db, &k_TTableINProductionPlanFinalProductClass, 0, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableINProductionPlanSalesLineClass,
+                            _TTableINProductionPlanSalesLine::kByLineIdSequenceNumber, {Variant(lineId)});
+    TableDeleteTransactions(db, &k_TTableINProductionPlanFinalProductClass,
+                            _TTableINProductionPlanFinalProduct::kByLineIdSequenceNumber, {Variant(lineId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -302,7 +308,7 @@ void _TTableINProductionPlanFinalProduct::LinkMaster(_TTableINProductionPlanLine
 
 void _TTableINProductionPlanFinalProduct::AfterMasterScroll(TDataSet& dataSet) {
   if (fMaster != nullptr && Active()) {
-    SetIndexNumber(0);
+    SetIndexNumber(kByLineIdSequenceNumber);
     SetRange({Variant(fMaster->Obj().LineId->AsInteger())});
     First();
   }

@@ -92,6 +92,8 @@ extern const TzvTableClassInfo k_TTableINProductionPlanFinalProductClass;
 // EzvDatabaseError 10033 (or collects, with a validation display).
 class _TTableINProductionPlanHead : public TzvRecordTable<INProductionPlanHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByProductionPlan = 1;
+
   explicit _TTableINProductionPlanHead(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -105,6 +107,8 @@ protected:
 // final products in one transaction.
 class _TTableINProductionPlanLine : public TzvRecordTable<INProductionPlanLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByItemCodeHeadId = 2;
+
   explicit _TTableINProductionPlanLine(TzvDatabase* database = nullptr);
   ~_TTableINProductionPlanLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -124,6 +128,8 @@ private:
 // The sales a plan line was built from: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode.
 class _TTableINProductionPlanSalesLine : public TzvRecordTable<INProductionPlanSalesLineObject> {
 public:
+  static constexpr int kByLineIdSequenceNumber = 0;
+
   explicit _TTableINProductionPlanSalesLine(TzvDatabase* database = nullptr);
   ~_TTableINProductionPlanSalesLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -142,6 +148,8 @@ private:
 // table's at a time.
 class _TTableINProductionPlanFinalProduct : public TzvRecordTable<INProductionPlanFinalProductObject> {
 public:
+  static constexpr int kByLineIdSequenceNumber = 0;
+
   explicit _TTableINProductionPlanFinalProduct(TzvDatabase* database = nullptr);
   ~_TTableINProductionPlanFinalProduct() override;
 

@@ -12,6 +12,12 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/bom_line.h"
+#include "tables/in/in_items.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/production_journals.h"
+#include "tables/in/production_plans.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -50,11 +56,11 @@ double InBomTotalInProduction(TzvDefaultDatabase& db, const std::string& itemCod
     if (!IsZero(v)) volume = v;
   }
   IndexGuard guard{products, 0};
-  products.SetIndexNumber(2);
+  products.SetIndexNumber(_TTableInBOMJournalLineFinalProduct::kByItemCode);
   products.SetRange({Variant(itemCode)});
   double total = 0;
   for (products.First(); !products.Eof(); products.Next()) {
-    lines.SetIndexNumber(1);
+    lines.SetIndexNumber(_TTableInBOMJournalLine::kByLineId);
     if (!lines.Findkey({Variant(F(products, "LineId").AsInteger())})) continue;
     if (F(lines, "BOMStatus").AsInteger() == kBOMStatusDone ||
         F(lines, "BOMProcessStatus").AsInteger() == kBOMProcessFinished)
@@ -70,15 +76,15 @@ void InBomProductionPlanInfo(TzvDefaultDatabase& db, int32_t headId, const std::
   quantitySold = 0;
   lastPlanQuantity = 0;
   TzvTable& heads = db.SharedTable(IDTABLEINPRODUCTIONPLANHEAD);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableINProductionPlanHead::kByRecordId);
   if (!heads.Findkey({Variant(headId)})) return;
   const std::string lastPlan = F(heads, "LastProductionPlan").AsString();
   quantityInStock = InVentOnHandForItem(db, itemCode, F(heads, "PeriodTo").AsDate(), "");
   if (ProductionQueriesBlankCode(lastPlan)) return;
-  heads.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableINProductionPlanHead::kByProductionPlan);
   if (!heads.Findkey({Variant(lastPlan)})) return;
   TzvTable& lines = db.SharedTable(IDTABLEINPRODUCTIONPLANLINE);
-  lines.SetIndexNumber(2);
+  lines.SetIndexNumber(_TTableINProductionPlanLine::kByItemCodeHeadId);
   if (lines.Findkey({Variant(itemCode), Variant(F(heads, "RecordId").AsInteger())}))
     lastPlanQuantity = F(lines, "PlanQuantity").AsFloat();
 }
@@ -88,7 +94,7 @@ double ProductionPlanNeed(TzvDefaultDatabase& db, const std::string& itemCode, d
   {
     TzvTable& stock = db.SharedTable(IDTABLEINITEMWAREHOUSE);
     IndexGuard guard{stock, 1};
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     stock.SetRange({Variant(itemCode)});
     for (stock.First(); !stock.Eof(); stock.Next())
       reserved += F(stock, "QuantityOnBackOrders").AsFloat() + F(stock, "QuantityInPoJournals").AsFloat() +
@@ -102,12 +108,12 @@ bool InBomJournalExists(TzvDefaultDatabase& db, const std::string& itemCode, int
   if (itemClass != kBillOfMaterials) return false;
   std::unique_ptr<TzvTable> bills;
   CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
-  bills->SetIndexNumber(2);
+  bills->SetIndexNumber(_TTableInBOMHead::kByItemCode);
   if (!bills->Findkey({Variant(itemCode)})) return false;
   const std::string number = F(*bills, "Number").AsString();
   std::unique_ptr<TzvTable> lines;
   CreateOpenTable(&db, lines, IDTABLEINBOMJOURNALLINE);
-  lines->SetIndexNumber(2);
+  lines->SetIndexNumber(_TTableInBOMJournalLine::kByBOMNumber);
   lines->FindNearest({Variant(number)}, true);
   return !lines->Eof() && F(*lines, "BOMNumber").AsString() == number;
 }
@@ -116,20 +122,20 @@ double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCod
   // Tables of its own: the item card asks while its caller may be walking the shared ones.
   std::unique_ptr<TzvTable> items, bills, lines;
   CreateOpenTable(&db, items, IDTABLEINITEMS);
-  items->SetIndexNumber(1);
+  items->SetIndexNumber(_TTableINItems::kByItemCode);
   if (itemCode.empty() || !items->Findkey({Variant(itemCode)})) return 0;
   if (F(*items, "ItemClass").AsInteger() == 0) {
     const TzvInventOnHand s = InVentOnHand(db, itemCode, warehouse);
     return s.InventOnHand - s.InBackorders + s.InPurchaseOrder;
   }
   CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
-  bills->SetIndexNumber(2);
+  bills->SetIndexNumber(_TTableInBOMHead::kByItemCode);
   if (!bills->Findkey({Variant(itemCode)})) return 0;
   const double amountProduced = F(*bills, "AmountProduced").AsFloat();
   constexpr double kNone = 2147483647;
   double minOnHand = kNone;
   CreateOpenTable(&db, lines, IDTABLEINBOMLINE);
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines->SetRange({Variant(F(*bills, "RecordId").AsInteger())});
   for (lines->First(); !lines->Eof() && minOnHand >= 0; lines->Next()) {
     const std::string component = F(*lines, "ItemCode").AsString();

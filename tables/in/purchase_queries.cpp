@@ -13,6 +13,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_vendors.h"
 
 namespace zv {
@@ -71,7 +72,7 @@ double GetPurchasePrice(TzvDefaultDatabase& db, const std::string& itemCode, con
 
 std::string GetLastVendorPurchasedBy(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
-  trans.SetIndexNumber(2);
+  trans.SetIndexNumber(_TTableINTrans::kByItemCodeJournalDate);
   RangeGuard guard{trans};
   trans.SetRange({Variant(itemCode)});
   trans.Last();
@@ -88,7 +89,7 @@ InItemVendorObject* GetLastVendorObj(TzvDefaultDatabase& db, const std::string& 
   const std::string vendor = GetLastVendorPurchasedBy(db, itemCode);
   if (vendor.empty()) return nullptr;
   TzvTable& rows = ItemVendors(db);
-  rows.SetIndexNumber(2);
+  rows.SetIndexNumber(_TTableInItemVendor::kByVendorItemCode);
   if (!rows.Findkey({Variant(vendor), Variant(itemCode)})) return nullptr;
   return &static_cast<_TTableInItemVendor&>(rows).Obj();
 }
@@ -110,7 +111,7 @@ std::string PrimarySupplier(TzvDefaultDatabase& db, const std::string& itemCode,
     if (!primary.empty() && VendorExists(db, primary, false)) return Rjust(primary, 12);
   }
   TzvTable& rows = ItemVendors(db);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   RangeGuard guard{rows};
   rows.SetRange({Variant(itemCode)});
   std::string latest;

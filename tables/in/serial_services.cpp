@@ -65,7 +65,7 @@ void InsertInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t li
   auto& trans = static_cast<_TTableInSerialTransAction&>(db.SharedTable(&k_TTableInSerialTransActionClass));
   for (int i = 0; i < serialNumbers.Count(); ++i) {
     const TSerialNumberItem& item = *serialNumbers.GetSerialNumberItem(i);
-    reg.SetIndexNumber(1);
+    reg.SetIndexNumber(_TTableInSerialNumber::kByItemCodeSerialNumber);
     reg.CancelRange();
     if (!reg.Findkey({Variant(item.ItemCode()), Variant(item.SerialNumber())})) {
       reg.Insert();
@@ -100,7 +100,7 @@ void LoadInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t link
                        TSerialNumberCollection& serialNumberCollection) {
   serialNumberCollection.Clear();
   auto& trans = static_cast<_TTableInSerialTransAction&>(db.SharedTable(&k_TTableInSerialTransActionClass));
-  trans.SetIndexNumber(5);
+  trans.SetIndexNumber(_TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId);
   trans.SetRange({Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
   InSerialTransactionObject& o = trans.Obj();
   for (trans.First(); !trans.Eof(); trans.Next())
@@ -161,7 +161,7 @@ std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkTy
   if (checkType == 1) {
     auto& reg = static_cast<_TTableInSerialNumber&>(db.SharedTable(&k_TTableInSerialNumberClass));
     InSerialNumberObject& o = reg.Obj();
-    reg.SetIndexNumber(1);
+    reg.SetIndexNumber(_TTableInSerialNumber::kByItemCodeSerialNumber);
     reg.CancelRange();
     uint32_t bound = reg.Findkey({Variant(itemCode), Variant(checkString)}) ? o.WarrantyEnd->AsDate() : 0;
     reg.SetRange({Variant(itemCode)});
@@ -177,7 +177,7 @@ std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkTy
     auto& stock = static_cast<_TTableInItemBatchWarehouse&>(db.SharedTable(&k_TTableInItemBatchWarehouseClass));
     TzvField* expiry = stock.FieldByNameZv("ExpiryDate");
     expiry->SetActive(true);
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
     stock.SetRange({Variant(itemCode), Variant(checkString)});
     stock.First();
     uint32_t bound = stock.Eof() ? 0 : expiry->AsDate();

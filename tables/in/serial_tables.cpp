@@ -10,7 +10,9 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/base/head_line_base.h"
 #include "tables/base/record_cascades.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_lookup_objects.h"
 
 namespace zv {
@@ -74,7 +76,7 @@ bool _TTableInSerialNumber::IsInVoiced(TzvTable*, int32_t invoiceNumber) { retur
 
 bool _TTableInSerialNumber::OnOpenInvoice(TzvTable& serialTrans, int32_t headId, int32_t seq,
                                           const std::string& itemCode, const std::string& serialNumber) {
-  serialTrans.SetIndexNumber(1);
+  serialTrans.SetIndexNumber(_TTableInSerialTransAction::kByItemCodeSerialNumberDate);
   serialTrans.SetRange({Variant(itemCode), Variant(serialNumber)});
   TzvField& table = *serialTrans.FieldByNameZv("LinkToTable");
   TzvField& record = *serialTrans.FieldByNameZv("LinkToRecordId");
@@ -96,7 +98,8 @@ bool _TTableInSerialNumber::CanDelete(std::string& errorText) {
     errorText = zvFormatString("Er tengt reikningi.", {}, 3039825);
     result = false;
   }
-  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInSerialTransActionClass, 1,
+  if (TableHasTransactions(GetDefaultDatabase(*this), &k_TTableInSerialTransActionClass,
+                           _TTableInSerialTransAction::kByItemCodeSerialNumberDate,
                            {Variant(o.ItemCode->AsString()), Variant(o.SerialNumber->AsString())})) {
     if (!errorText.empty()) errorText += '\n';
     errorText += zvFormatString("Er tengt hreyfingum.", {}, 3039826);
@@ -175,7 +178,7 @@ void _TTableInSerialTransAction::DoCreateFields() {
 
 bool _TTableInSerialTransAction::ReadPostedHead(int32_t headId) {
   if (!fPostedHeads || !fPostedHeads->Active()) CreateOpenTable(Database(), fPostedHeads, IDTABLESOPOSTEDHEAD);
-  fPostedHeads->SetIndexNumber(0);
+  fPostedHeads->SetIndexNumber(_BaseHeadTable::kByRecordId);
   if (!fPostedHeads->Findkey({Variant(headId)})) return false;
   if (fInvoiceNumber) fInvoiceNumber->SetAsInteger(fPostedHeads->FieldByNameZv("InvoiceNumber")->AsInteger());
   if (fInvoiceNumberType)
@@ -191,7 +194,7 @@ void _TTableInSerialTransAction::DoOnLookupfields() {
   if (IsActive(o.LinkToTable) || IsActive(fInvoiceNumber)) {
     if (linkToTable == IDTABLEINTRANSACTIONS) {
       if (!fStockTrans || !fStockTrans->Active()) CreateOpenTable(Database(), fStockTrans, IDTABLEINTRANSACTIONS);
-      fStockTrans->SetIndexNumber(0);
+      fStockTrans->SetIndexNumber(_TTableINTrans::kByRecordId);
       if (fStockTrans->Findkey({Variant(o.LinkToRecordId->AsInteger())}) &&
           fStockTrans->FieldByNameZv("Origin")->AsInteger() == kOriginPostedSalesLine) {
         fromSale = true;

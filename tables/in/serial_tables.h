@@ -23,6 +23,8 @@ extern const TzvTableClassInfo k_TTableInSerialTransActionClass;
 // number; Items gives the item's columns. Used on the thread of its database.
 class _TTableInSerialNumber : public TzvRecordTable<InSerialNumberObject> {
 public:
+  static constexpr int kByItemCodeSerialNumber = 1;
+
   explicit _TTableInSerialNumber(TzvDatabase* database = nullptr);
   ~_TTableInSerialNumber() override;
 
@@ -56,6 +58,9 @@ private:
 // and describe the table it links to; Items gives the item's columns.
 class _TTableInSerialTransAction : public TzvRecordTable<InSerialTransactionObject> {
 public:
+  static constexpr int kByItemCodeSerialNumberDate = 1;
+  static constexpr int kByLinkToTableLinkToRecordIdLinkToLineId = 5;
+
   explicit _TTableInSerialTransAction(TzvDatabase* database = nullptr);
   ~_TTableInSerialTransAction() override;
 

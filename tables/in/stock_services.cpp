@@ -22,6 +22,9 @@
 #include "dataset/variant.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_barcodes.h"
+#include "tables/in/bin_tables.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
@@ -74,9 +77,9 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
   std::unique_ptr<TzvTable> stockTrans, variationTrans;
   std::unique_ptr<TFieldsBaseObject> variationTransObj;
 
-  itemWarehouse->SetIndexNumber(1);
+  itemWarehouse->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   itemWarehouse->SetRange(ItemKey(itemCode, warehouse));
-  variationStock->SetIndexNumber(1);
+  variationStock->SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   for (itemWarehouse->First(); !itemWarehouse->Eof(); itemWarehouse->Next()) {
     variationStock->SetRange({Variant(row.RecordId->AsInteger())});
     for (variationStock->First(); !variationStock->Eof(); variationStock->Next()) {
@@ -89,8 +92,8 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
       CreateOpenTable(&db, stockTrans, IDTABLEINTRANSACTIONS);
       CreateOpenTable(&db, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
                       [] { return std::make_unique<INVariationTransObject>(); });
-      stockTrans->SetIndexNumber(4);
-      variationTrans->SetIndexNumber(1);
+      stockTrans->SetIndexNumber(_TTableINTrans::kByItemCodeWarehouseJournalDate);
+      variationTrans->SetIndexNumber(_TTableINVariationTrans::kByMasterTableIdMasterTableRecIdMasterTableLineId);
     }
     auto& trans = static_cast<INVariationTransObject&>(*variationTransObj);
     TzvField& transId = Field(*stockTrans, "RecordId");
@@ -115,7 +118,8 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
 
 void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
                          int32_t linkToLineId) {
-  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, 5,
+  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass,
+                          _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId,
                           {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
@@ -167,7 +171,7 @@ std::string LocalCurrencyCode(TzvDefaultDatabase& db) {
 std::string GetDefaultWareHouse(TzvDefaultDatabase& db) {
   std::string result;
   TzvTable& stations = db.SharedTable(IDTABLEINCOMPUTERSINWAREHOUSE);
-  stations.SetIndexNumber(1);
+  stations.SetIndexNumber(_TTableInComputersInWarehouse::kByComputerName);
   if (stations.Findkey({Variant(GetTerminalName())})) result = Field(stations, "Warehouse").AsString();
   if (!result.empty()) return result;
   return InWarehouseVisible(db) ? db.GetGeCtrlString(kMainWarehouse) : "BG1";
@@ -201,7 +205,7 @@ TzvInventOnHand InVentOnHand(TzvDefaultDatabase& db, const std::string& itemCode
   auto f = [&](const char* name) { return Field(rows, name).AsFloat(); };
   ForRange(rows, 1, ItemKey(itemCode, warehouse), {}, [&] {
     if (warehousesInUse) {
-      warehouses.SetIndexNumber(1);
+      warehouses.SetIndexNumber(_TTableInWarehouse::kByCode);
       if (!warehouses.Findkey({Variant(Field(rows, "Warehouse").AsString())})) return;
       if (Field(warehouses, "DisableInTotalSum").AsBoolean()) return;
     }
@@ -325,9 +329,9 @@ bool INVariationTextHasTransAction(TzvDefaultDatabase& db, const std::string& co
   std::unique_ptr<TzvTable> moves;
   std::unique_ptr<TFieldsBaseObject> obj;
   CreateOpenTable(&db, moves, IDTABLEINVARIATIONITEMTRANS, obj, [] { return std::make_unique<INVariationTransObject>(); });
-  moves->SetIndexNumber(4);
+  moves->SetIndexNumber(_TTableINVariationTrans::kBySubGroup1);
   if (moves->Findkey({Variant(code)})) return true;
-  moves->SetIndexNumber(5);
+  moves->SetIndexNumber(_TTableINVariationTrans::kBySubGroup2);
   return moves->Findkey({Variant(code)});
 }
 
@@ -345,7 +349,7 @@ bool INVariationCodeHasTransAction(TzvDefaultDatabase& db, const std::string& co
 
 std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   rows.FindNearest({Variant(itemCode)}, true);
   if (rows.Eof() || StringMin(Field(rows, "ItemCode").AsString(), itemCode) != 0) return {};
   const std::string result = Field(rows, "Warehouse").AsString();
@@ -376,7 +380,7 @@ std::string FindBatchNumber(TzvDefaultDatabase& db, const std::string& itemCode,
     if (expiry < saleDate || Field(batches, "Closed").AsBoolean()) return;
     if (!result.empty() && expiry >= oldest) return;
     const std::string batch = Field(batches, "BatchNumber").AsString();
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
     if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(wareHouse)})) return;
     const double q = Field(stock, "Quantity").AsFloat();
     if (q <= 0.0001) return;
@@ -392,7 +396,7 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
                                                      double quantity) {
   if (!InUseBatch(db) || db.GetGeCtrlNumber(kBatchOnlyInPurchasing) != 0) return nullptr;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(itemCode)}) || !Field(items, "UseBatchStock").AsBoolean()) return nullptr;
   auto list = std::make_unique<TBatchBreakDownList>();
   double left = quantity;
@@ -405,7 +409,7 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
     if (std::fabs(left) <= 1e-12) return;
     if (Field(batches, "ExpiryDate").AsDate() < saleDate || Field(batches, "Closed").AsBoolean()) return;
     const std::string batch = Field(batches, "BatchNumber").AsString();
-    stock.SetIndexNumber(1);
+    stock.SetIndexNumber(_TTableInItemBatchWarehouse::kByItemCodeBatchNumberWarehouse);
     if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(warehouse)})) return;
     const double inStock = Field(stock, "Quantity").AsFloat();
     if (!(inStock > 0.0001 || quantity < -0.0001)) return;
@@ -477,7 +481,7 @@ bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, 
   if (!t.Eof() && !t.Bof() && !t.NeedRefresh() && Field(t, "Code").AsString() == code &&
       Field(t, "ItemCode").AsString() == itemCode)
     return true;
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableINWHItemLocation::kByCodeItemCode);
   return t.Findkey({Variant(code), Variant(itemCode)});
 }
 
@@ -509,7 +513,7 @@ double FindInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, uin
 double InventOnHandForHandcomputers(TzvDefaultDatabase& db, const std::string& itemCode) {
   std::unique_ptr<TzvTable> warehouses;
   CreateOpenTable(&db, warehouses, IDTABLEINWAREHOUSE);
-  warehouses->SetIndexNumber(1);
+  warehouses->SetIndexNumber(_TTableInWarehouse::kByCode);
   double sum = 0;
   for (warehouses->First(); !warehouses->Eof(); warehouses->Next())
     if (!Field(*warehouses, "DisableInHandComputers").AsBoolean())
@@ -522,7 +526,7 @@ namespace {
 double WarehouseLimit(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
                       const char* field) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   double result = items.Findkey({Variant(itemCode)}) ? Field(items, field).AsFloat() : 0;
   if (wareHouse.empty() || !InWarehouseVisible(db)) return result;
   if (!InItemWarehouseExists(db, itemCode, wareHouse)) return result;

@@ -9,6 +9,8 @@
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/unit_tables.h"
 
 namespace zv {
 
@@ -22,13 +24,13 @@ double UnitQueriesFloat(TzvTable& t, std::string_view field) { return t.FieldByN
 
 bool FindLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
   TzvTable& links = Links(db);
-  links.SetIndexNumber(1);
+  links.SetIndexNumber(_TTableInItemUnitCodeLink::kByItemCodeUnitCode);
   return links.Findkey({Variant(itemCode), Variant(unitCode)});
 }
 
 bool FindBom(TzvDefaultDatabase& db, const std::string& bomNumber) {
   TzvTable& heads = BomHeads(db);
-  heads.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableInBOMHead::kByNumber);
   return heads.Findkey({Variant(bomNumber)});
 }
 
@@ -168,7 +170,7 @@ void CreateInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCod
 
 void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
   TzvTable& links = Links(db);
-  links.SetIndexNumber(1);
+  links.SetIndexNumber(_TTableInItemUnitCodeLink::kByItemCodeUnitCode);
   if (unitCode.empty())
     links.SetRange({Variant(itemCode)});
   else

@@ -99,7 +99,7 @@ void _TTableInItemUnitCodeLink::DoOnLookupfields() {
   }
   TzvField* onHandSource = fItems->FieldByNameZv("InventOnHand");
   if (onHandSource != nullptr) onHandSource->SetActive(true);
-  fItems->SetIndexNumber(1);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   InItemObject& item = fItems->Obj();
   TzvField* price = FieldByNameZv("UnitPrice");
   TzvField* priceWithTax = FieldByNameZv("UnitPriceWithTax");

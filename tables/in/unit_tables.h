@@ -58,6 +58,8 @@ protected:
 // read through a private item table of its own (on the table's database, opened on first refresh).
 class _TTableInItemUnitCodeLink : public TzvRecordTable<INItemUnitCodeObject> {
 public:
+  static constexpr int kByItemCodeUnitCode = 1;
+
   explicit _TTableInItemUnitCodeLink(TzvDatabase* database = nullptr);
   ~_TTableInItemUnitCodeLink() override;
 

@@ -10,6 +10,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
+#include "tables/in/in_items.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -145,7 +146,7 @@ void _TTableINVariationHead::InternalDelete() {
     // lines without a head.
     _TTableINVariationLine lines(Database());
     lines.Open();
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableINVariationLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(recordId)});
     for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
     TzvRecordTable::InternalDelete();
@@ -183,7 +184,7 @@ void _TTableINVariationLine::LinkMaster(_TTableINVariationHead* head) {
 void _TTableINVariationLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fMaster != nullptr) {
     const int32_t headId = fMaster->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(headId)}, {Variant(headId)});
     First();
   }
@@ -201,7 +202,7 @@ _TTableINVariationHead* _TTableINVariationLine::GetMasterTable() {
   if (!fHead->Active()) fHead->Open();
   const int32_t headId = Obj().HeadId->AsInteger();
   if (fHead->Obj().RecordId->AsInteger() == headId && !fHead->Eof()) return fHead.get();
-  fHead->SetIndexNumber(0);
+  fHead->SetIndexNumber(_TTableINVariationHead::kByRecordId);
   return fHead->Findkey({Variant(headId)}) ? fHead.get() : nullptr;
 }
 
@@ -231,7 +232,7 @@ _TTableINVariationGroup::_TTableINVariationGroup(TzvDatabase* database)
 
 bool _TTableINVariationGroup::CanDelete(std::string& errorText) {
   TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
-  items.SetIndexNumber(12);
+  items.SetIndexNumber(_TTableINItems::kByVariation);
   items.SetRange({Variant(Obj().Code->AsString())});
   items.First();
   const bool used = !items.Eof();

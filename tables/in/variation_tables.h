@@ -82,6 +82,8 @@ class _TTableINVariationLine;
 
 class _TTableINVariationHead : public TzvRecordTable<INVariationHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableINVariationHead(TzvDatabase* database = nullptr);
   // Unlinks the line table linked to it.
   ~_TTableINVariationHead() override;
@@ -102,6 +104,8 @@ private:
 // (HeadId, HeadCode), one row each. Validate wants an existing value, once per set.
 class _TTableINVariationLine : public TzvRecordTable<INVariationLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableINVariationLine(TzvDatabase* database = nullptr);
   ~_TTableINVariationLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;

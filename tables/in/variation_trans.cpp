@@ -13,6 +13,8 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/head_line_base.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 
 namespace zv {
@@ -106,9 +108,9 @@ bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads,
   if (!heads || !heads->Active()) CreateOpenTable(Database(), heads, headTable);
   if (!lines || !lines->Active()) CreateOpenTable(Database(), lines, lineTable);
   const int32_t headId = Obj().MasterTableRecId->AsInteger();
-  heads->SetIndexNumber(0);
+  heads->SetIndexNumber(_BaseHeadTable::kByRecordId);
   if (!heads->Findkey({Variant(headId)})) return false;
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
   lines->SetRange({Variant(headId)});
   const int32_t wanted = Obj().MasterTableLineId->AsInteger();
   for (lines->First(); !lines->Eof(); lines->Next())
@@ -120,7 +122,7 @@ bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads,
 void _TTableINVariationTrans::FillFromStockTransaction() {
   if (!fLookupStock || !fLookupStock->Active()) CreateOpenTable(Database(), fLookupStock, IDTABLEINTRANSACTIONS);
   TzvTable& t = *fLookupStock;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableINTrans::kByRecordId);
   if (!t.Findkey({Variant(Obj().MasterTableRecId->AsInteger())})) return;
   auto text = [&](const char* to, const char* from) { Lookup(to)->SetAsString(t.FieldByNameZv(from)->AsString()); };
   auto amount = [&](const char* to, const char* from) { Lookup(to)->SetAsFloat(t.FieldByNameZv(from)->AsFloat()); };
@@ -227,7 +229,7 @@ void _TTableINVariationTrans::DoOnLookupfields() {
   if (item.empty() || warehouse.empty()) return;
   const int32_t rowId = ItemWarehouseRowId(item, warehouse);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
-  vs.SetIndexNumber(1);
+  vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   if (vs.Findkey({Variant(rowId), Variant(o.SubGroup1->AsString()), Variant(o.SubGroup2->AsString()),
                   Variant(o.SubGroup3->AsString()), Variant(o.SubGroup4->AsString())}))
     Lookup("LookupInventOnHand")->SetAsFloat(vs.Obj().Quantity->AsFloat());
@@ -243,7 +245,7 @@ void _TTableINVariationTrans::OpenStockTables() {
 int32_t _TTableINVariationTrans::ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse) {
   OpenStockTables();
   _TTableInItemWarehouse& wh = *fItemWarehouse;
-  wh.SetIndexNumber(1);
+  wh.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   wh.SetRange({Variant(itemCode), Variant(warehouse)});
   wh.First();
   const bool found = !wh.Eof();
@@ -275,7 +277,7 @@ void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, 
   const int32_t rowId = ItemWarehouseRowId(e.ItemCode, e.Warehouse);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
   INVariationItemWareHouseObject& v = vs.Obj();
-  vs.SetIndexNumber(1);
+  vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);
   const std::vector<Variant> key{Variant(rowId), Variant(e.SubGroups[0]), Variant(e.SubGroups[1]),
                                  Variant(e.SubGroups[2]), Variant(e.SubGroups[3])};
   if (vs.Findkey(key)) {

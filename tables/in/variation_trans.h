@@ -20,6 +20,9 @@ extern const TzvTableClassInfo k_TTableINVariationItemWareHouseClass;
 // row per variation of an item-in-warehouse row.
 class _TTableINVariationItemWareHouse : public TzvRecordTable<INVariationItemWareHouseObject> {
 public:
+  // ItemWareHouseRecordId, SubGroup1, SubGroup2, SubGroup3, SubGroup4
+  static constexpr int kByItemWareHouseRecordIdSubGroup1SubGroup2 = 1;
+
   explicit _TTableINVariationItemWareHouse(TzvDatabase* database = nullptr);
 };
 
@@ -34,6 +37,10 @@ public:
 // document until those tables exist. One thread.
 class _TTableINVariationTrans : public TzvRecordTable<INVariationTransObject> {
 public:
+  static constexpr int kByMasterTableIdMasterTableRecIdMasterTableLineId = 1;
+  static constexpr int kBySubGroup1 = 4;
+  static constexpr int kBySubGroup2 = 5;
+
   explicit _TTableINVariationTrans(TzvDatabase* database = nullptr);
   ~_TTableINVariationTrans() override;
 

@@ -52,6 +52,8 @@ extern const TzvTableClassInfo k_TTableInWarehouseClass;
 // hidden. Validation raises EzvDatabaseError 10033 (or collects, with a validation display).
 class _TTableInWarehouse : public TzvRecordTable<InWarehouseObject> {
 public:
+  static constexpr int kByCode = 1;
+
   explicit _TTableInWarehouse(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -77,6 +79,8 @@ extern const TzvTableClassInfo k_TTableInComputersInWarehouseClass;
 // Validation collects every broken rule and raises them once.
 class _TTableInComputersInWarehouse : public TzvRecordTable<InComputersInWarehouseObject> {
 public:
+  static constexpr int kByComputerName = 1;
+
   explicit _TTableInComputersInWarehouse(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -59,7 +59,7 @@ bool Tiny(double x) { return std::fabs(x) <= 1e-12; }
 GeRoundingRuleObject* RuleExists(TzvDefaultDatabase& db, const std::string& code) {
   if (code.empty()) return nullptr;
   _TTableGeRoundingRule* t = GetGeRoundingRuleTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableGeRoundingRule::kByCode);
   if (!t->Findkey({Variant(code)})) return nullptr;
   return &t->Obj();
 }

@@ -111,7 +111,8 @@ void _TTableInMixAndMatchHead::InternalPost() {
 void _TTableInMixAndMatchHead::InternalDelete() {
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableInMixAndMatchLineClass, 0, {Variant(headId)});
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableInMixAndMatchLineClass,
+                            _TTableInMixAndMatchLine::kByHeadIdRecId, {Variant(headId)});
     TzvRecordTable::InternalDelete();
   });
 }
@@ -146,7 +147,7 @@ void _TTableInMixAndMatchLine::LinkMaster(_TTableInMixAndMatchHead* head) {
 void _TTableInMixAndMatchLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fHead != nullptr) {
     const int32_t headId = fHead->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdRecId);
     SetRange({Variant(headId)}, {Variant(headId)});
     First();
   }

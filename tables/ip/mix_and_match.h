@@ -82,6 +82,8 @@ private:
 // the lookup field Number, stored by ItemPriceType as ItemCode, ItemGroup or DiscountGroupId.
 class _TTableInMixAndMatchLine : public TzvRecordTable<InMixAndMatchLineObject> {
 public:
+  static constexpr int kByHeadIdRecId = 0;
+
   explicit _TTableInMixAndMatchLine(TzvDatabase* database = nullptr);
   ~_TTableInMixAndMatchLine() override;
   // Links this line table to a head table object, or unlinks it with none, giving the head back

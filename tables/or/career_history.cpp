@@ -176,7 +176,7 @@ void TORMemberCareerHistoryManager::LoadData(const std::string& member, bool del
     AddItem(std::move(item));
   }
   if (drop.empty()) return;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableORMemCareer::kByRecordId);
   RunInTransaction(t.Database(), [&] {
     for (int32_t id : drop)
       if (t.Findkey({Variant(id)})) t.Delete();
@@ -268,7 +268,7 @@ int32_t TORMemberCareerHistoryManager::EndFromPostedJournals(const std::string& 
   _TTableORPostedJournalHead& heads = *fORPostedJournalHeadTable;
   lines.SetIndexNumber(_TTableORJournalLine::kByMember);
   lines.SetRange({Variant(member)}, {Variant(member)});
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableORPostedJournalHead::kByRecordId);
   int32_t end = 0;
   for (lines.Last(); !lines.Bof() && !lines.IsEmpty(); lines.Prior()) {
     ORPostedJournalLineObject& line = lines.Obj();
@@ -340,7 +340,7 @@ int TORMemberCareerHistoryManager::SaveData() {
   int count = 0;
   std::vector<ORMemberCareerHistoryValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(_TTableORMemCareer::kByRecordId);
     for (size_t k = items.size(); k-- > 0;) {
       ORMemberCareerHistoryValueObject& item = items[k];
       const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);
@@ -389,7 +389,7 @@ void TORMemberCareerHistoryManager::FixWorkPlace(const std::string& member) {
   std::vector<ORMemberCareerHistoryValueObject> stored;
   for (t.First(); !t.Eof(); t.Next()) stored.push_back(ItemOf(t));
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableORMemCareer::kByRecordId);
   for (ORMemberCareerHistoryValueObject& item : stored) {
     ORMemberCareerHistoryValueObject fixed = item;
     _TTableORMemCareer& look = *fTableORMemCareerLookup;

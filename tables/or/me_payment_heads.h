@@ -140,6 +140,8 @@ extern const TzvTableClassInfo k_TTableMEPaymentsContainerClass;
 // numbers.
 class _TTableMEPaymentHead : public TzvRecordTable<MEPaymentHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableMEPaymentHead(TzvDatabase* database = nullptr);
   _TTableMEPaymentHead(TzvDatabase* database, const TzvTableLayout& layout);
 
@@ -150,6 +152,8 @@ protected:
 // "MEPLINE.DAT": index 0 (HeadId, SequenceNumber); MemberNumber right-justified.
 class _TTableMEPaymentLine : public TzvRecordTable<MEPaymentLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableMEPaymentLine(TzvDatabase* database = nullptr);
   _TTableMEPaymentLine(TzvDatabase* database, const TzvTableLayout& layout);
 

@@ -86,6 +86,8 @@ public:
 // Automatic codes of the funds: index 1 (AutomaticCodeType, AutomaticCode).
 class _TTableMEFundAutomaticCode : public TzvTable {
 public:
+  static constexpr int kByFundRecordId = 2;
+
   explicit _TTableMEFundAutomaticCode(TzvDatabase* database = nullptr);
 };
 
@@ -107,6 +109,8 @@ public:
 // Remittance returns received as XML: index 1 (Employer, Period).
 class _TTableIDBXMLHead : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableIDBXMLHead(TzvDatabase* database = nullptr);
 };
 

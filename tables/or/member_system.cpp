@@ -14,6 +14,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/control_tables.h"
+#include "tables/or/or_member_tables.h"
 #include "vocabulary/setting_keys.h"
 #include "tables/or/or_groups.h"
 
@@ -126,7 +127,7 @@ void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, Tzv
 std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::string& member) {
   TzvTable& educations = db.SharedTable(IDTABLEORMEMEDUCATION);
   TzvTableState state(educations);
-  state.Index(1).Range({Variant(member)}, {Variant(member)});
+  state.Index(_TTableORMemEducation::kByMemberDateFrom).Range({Variant(member)}, {Variant(member)});
   educations.First();
   if (educations.Eof()) return {};
   educations.Last();
@@ -147,7 +148,7 @@ std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::s
 std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, int width) {
   _TTableGeControlStrings rows(&db);
   rows.Open();
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableGeControlStrings::kByKey);
   if (!rows.Findkey({Variant(GetControlStringKey(constant))})) return "";
   std::string next;
   int32_t bookmark = 0;

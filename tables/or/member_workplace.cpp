@@ -149,13 +149,13 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
   TzvTable& careers = *fCareers;
   std::vector<Variant> careerKey;
   if (!workplace.empty()) {
-    careers.SetIndexNumber(8);
+    careers.SetIndexNumber(_TTableORMemCareer::kByWorkplace);
     careerKey = {Variant(workplace), Variant(company), Variant(member)};
   } else if (!company.empty()) {
-    careers.SetIndexNumber(2);
+    careers.SetIndexNumber(_TTableORMemCareer::kByCompany);
     careerKey = {Variant(company), Variant(member)};
   } else {
-    careers.SetIndexNumber(1);
+    careers.SetIndexNumber(_TTableORMemCareer::kByMember);
     careerKey = {Variant(member)};
   }
   // From the member's last career backwards: the first open one wins; a closed one only when
@@ -202,13 +202,13 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
       fWorkplaces->Open();
     }
     TzvTable& customers = *fCustomers;
-    customers.SetIndexNumber(1);
+    customers.SetIndexNumber(_TTableARCustomer::kByNumber);
     const bool companyFound = customers.Findkey({Variant(career.Company)});
     const std::string companyName = companyFound ? Stored(customers, "Name") : std::string();
     // A workplace or company not found gives empty address and group items, never the values
     // of whatever record the table stood on before.
     TzvTable& places = *fWorkplaces;
-    places.SetIndexNumber(2);
+    places.SetIndexNumber(_TTableARWorkPlace::kByNumber);
     const bool placeFound =
         places.Findkey({Variant(BOff(career.Workplace).empty() ? career.Company : career.Workplace)});
     auto place = [&](const char* field) { return placeFound ? Stored(places, field) : std::string(); };

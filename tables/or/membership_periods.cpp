@@ -202,7 +202,7 @@ int TORMembershipPeriodManager::SaveData() {
   int count = 0;
   std::vector<ORMembershipPeriodValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(_TTableORMemberShip::kByRecordId);
     for (size_t k = items.size(); k-- > 0;) {
       ORMembershipPeriodValueObject& item = items[k];
       const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);

@@ -106,7 +106,7 @@ void Link(Lines& lines, _TTableORApplicationHead*& current, TzvTable::TzvTableEv
   head->InternalAfterScroll = [&lines, head, &kept](TzvTable& t) {
     if (lines.Active()) {
       const int32_t id = head->Obj().RecordId->AsInteger();
-      lines.SetIndexNumber(0);
+      lines.SetIndexNumber(Lines::kByHeadIdSequenceNumber);
       lines.SetRange({Variant(id)}, {Variant(id)});
       lines.First();
     }
@@ -151,7 +151,7 @@ void _TTableORApplicationLine::LinkMaster(_TTableORApplicationHead* head) {
 void _TTableORApplicationLine::AfterMasterScroll() {
   if (fHead == nullptr || !Active()) return;
   const int32_t id = fHead->Obj().RecordId->AsInteger();
-  SetIndexNumber(0);
+  SetIndexNumber(kByHeadIdSequenceNumber);
   SetRange({Variant(id)}, {Variant(id)});
   First();
 }
@@ -201,7 +201,7 @@ void _TTableORApplicationLine::DoOnLookupfields() {
   if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, o.Member->AsString(), "");
   if (fHeadFields) {
     _TTableORApplicationHead& heads = CreateORApplicationHeadTable();
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
     if (heads.Findkey({Variant(o.HeadId->AsInteger())})) {
       for (const HeadColumn& c : kHeadColumns) {
         TzvField* shown = FieldByNameZv(HeadColumnName(c));
@@ -279,7 +279,7 @@ void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
   bool thisStored = false;
   _TTableORApplicationLine& others = CreateORApplicationLineLookupTable();
   TzvTableState state(others);
-  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+  state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
   for (others.First(); !others.Eof(); others.Next()) {
     ++count;
     if (lineId != 0 && others.Obj().LineId->AsInteger() == lineId) {

@@ -89,6 +89,7 @@ extern const TzvTableClassInfo k_TTableOrGrantDenialClass;
 // fill.
 class _TTableORApplicationLine : public TzvRecordTable<ORApplicationLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByLineId = 1;
   explicit _TTableORApplicationLine(TzvDatabase* database = nullptr);
   ~_TTableORApplicationLine() override;
@@ -143,6 +144,8 @@ private:
 // linked to a head takes its record and member; the group's name is the default description.
 class _TTableORApplicationSubGroupLine : public TzvRecordTable<ORApplicationSubGroupLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableORApplicationSubGroupLine(TzvDatabase* database = nullptr);
   ~_TTableORApplicationSubGroupLine() override;
   void LinkMaster(_TTableORApplicationHead* head);

@@ -184,7 +184,7 @@ int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRec
     _TTableORApplicationLine lines(&db), copies(&db);
     lines.Open();
     copies.Open();
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableORApplicationLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(applicationRecordId)}, {Variant(applicationRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next()) {
       copies.Insert();
@@ -229,7 +229,8 @@ double GetORGrantSuggestedAmount(TzvDefaultDatabase& db, const std::string& fund
 bool ORHasPayedGrantPayments(TzvDefaultDatabase& db, int32_t paymentRecordId) {
   TzvTable& lines = db.SharedTable(IDTABLEORGRANTPAYMENTLINE);
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(paymentRecordId)}, {Variant(paymentRecordId)});
+  state.Index(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber)
+      .Range({Variant(paymentRecordId)}, {Variant(paymentRecordId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     if (Flag(lines, "RecordPaid")) return true;
   return false;
@@ -276,7 +277,7 @@ void UpdateORGrantsPaymentsStarfsmenntSendingStatus(TzvDefaultDatabase& db, int3
   _TTableORGrantPostedPaymentLine lines(&db);
   lines.DoNotCalcFields = true;
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber);
   if (!lines.Findkey({Variant(headId), Variant(sequenceNumber)})) return;
   lines.Edit();
   lines.Obj().StarfsmenntSendingStatus->SetAsInteger(status);

@@ -229,7 +229,9 @@ void _TTableORApplicationHead::UpdateLines() {
     std::unique_ptr<_TTableORApplicationLine> own;
     _TTableORApplicationLine* lines = LinesOfHead(own);
     TzvTableState state(*lines);
-    state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
+    state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber)
+        .Range({Variant(recordId)}, {Variant(recordId)})
+        .Switch(lines->DoNotUpdateHead, true);
     for (lines->First(); !lines->Eof(); lines->Next()) {
       lines->Edit();
       lines->Obj().Member->SetAsString(member);
@@ -246,7 +248,8 @@ void _TTableORApplicationHead::UpdateLines() {
     subs = own.get();
   }
   TzvTableState state(*subs);
-  state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+  state.Index(_TTableORApplicationSubGroupLine::kByHeadIdSequenceNumber)
+      .Range({Variant(recordId)}, {Variant(recordId)});
   for (subs->First(); !subs->Eof(); subs->Next()) {
     subs->Edit();
     subs->Obj().Member->SetAsString(member);
@@ -300,7 +303,7 @@ void _TTableORApplicationHead::DoOnLookupfields() {
       }
       _TTableORApplicationLine& lines = *fLineLookup;
       TzvTableState state(lines);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+      state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         if (lines.Obj().TypeOfPayment->AsInteger() == _cbORAPLineCost) cost += lines.Obj().PaymentAmount->AsFloat();
         if (firstPaid == 0) firstPaid = lines.Obj().ActualPaymentDate->AsInteger();
@@ -415,7 +418,7 @@ void _TTableORApplicationHead::InternalPost() {
     // The web marker: the application's message waits to be fetched.
     _TTableGeMisc marker(Database());
     marker.Open();
-    marker.SetIndexNumber(1);
+    marker.SetIndexNumber(_TTableGeMisc::kByTableIdHeadRecordIdSequenceNumber);
     const int32_t today = static_cast<int32_t>(MachineDate());
     if (marker.Findkey({Variant(TableID()), Variant(recordId), Variant(kWebMarkerSequence)})) {
       marker.Edit();
@@ -449,7 +452,9 @@ void _TTableORApplicationHead::InternalDelete() {
       std::unique_ptr<_TTableORApplicationLine> own;
       _TTableORApplicationLine* lines = LinesOfHead(own);
       TzvTableState state(*lines);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
+      state.Index(_TTableORApplicationLine::kByHeadIdSequenceNumber)
+          .Range({Variant(recordId)}, {Variant(recordId)})
+          .Switch(lines->DoNotUpdateHead, true);
       for (lines->First(); !lines->Eof();) lines->Delete();
     }
     {
@@ -461,7 +466,8 @@ void _TTableORApplicationHead::InternalDelete() {
         subs = own.get();
       }
       TzvTableState state(*subs);
-      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+      state.Index(_TTableORApplicationSubGroupLine::kByHeadIdSequenceNumber)
+          .Range({Variant(recordId)}, {Variant(recordId)});
       for (subs->First(); !subs->Eof();) subs->Delete();
     }
     TzvRecordTable::InternalDelete();
@@ -500,7 +506,7 @@ bool ORApplicationHead_CanDelete(TzvDefaultDatabase& db, int32_t applicationHead
   // reads) point at them.
   _TTableORApplicationLine lines(&db);
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORApplicationLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(applicationHeadId)}, {Variant(applicationHeadId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     if (!ORApplicationLine_CanDelete(db, lines.Obj().LineId->AsInteger(), errorText)) return false;

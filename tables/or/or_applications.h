@@ -98,6 +98,7 @@ extern const TzvTableClassInfo k_TTableORApplicationHeadClass;
 // to the web (MemoForCommunication); each group is read only while one of its columns is active.
 class _TTableORApplicationHead : public TzvRecordTable<ORApplicationHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByNumber = 1, kByMemberDate = 2, kByFundGrant = 5, kByMemberFundGrant = 8,
                        kByStatusMemberFund = 11;
   explicit _TTableORApplicationHead(TzvDatabase* database = nullptr);

@@ -323,7 +323,8 @@ void _TTableORElectionHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t id = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableORElectionLineClass, 0, {Variant(id)}, this);
+    TableDeleteTransactions(db, &k_TTableORElectionLineClass, _TTableORElectionLine::kByHeadIdSequenceNumber,
+                            {Variant(id)}, this);
     DeleteGeMemo(db, TableID(), id, Database(), -1, -1);
     TzvRecordTable::InternalDelete();
   });
@@ -508,7 +509,7 @@ void _TTableORElectionVoter::InternalDelete() {
         fLinks = std::make_unique<_TTableORElectionVoterAnswerLink>(Database());
         fLinks->Open();
       }
-      fAnswers->SetIndexNumber(0);
+      fAnswers->SetIndexNumber(_TTableORElectionAnswer::kByRecordId);
       fLinks->SetIndexNumber(_TTableORElectionVoterAnswerLink::kByHash);
       fLinks->SetRange({Variant(hash), Variant(ballotId)}, {Variant(hash), Variant(ballotId)});
       for (fLinks->First(); !fLinks->Eof();) {

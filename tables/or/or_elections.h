@@ -204,6 +204,8 @@ protected:
 // Answers given: index 0 the record id, 1 (QuestionId, AnswerId). They name no voter.
 class _TTableORElectionAnswer : public TzvRecordTable<ORElectionAnswerObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableORElectionAnswer(TzvDatabase* database = nullptr);
 
 protected:

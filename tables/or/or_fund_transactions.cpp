@@ -60,12 +60,12 @@ void _TTableOrFundTrans::DoCreateCalcFields() {
                  0, 0);
 }
 
-template <class TTable>
+template <class TTable, int ByKey>
 std::string _TTableOrFundTrans::NameOf(NameSource& source, const std::vector<std::string>& key, const char* nameField) {
   if (!source.Table) {
     source.Table = std::make_unique<TTable>(Database());
     source.Table->Open();
-    source.Table->SetIndexNumber(1);
+    source.Table->SetIndexNumber(ByKey);
   } else if (source.Key.size() == key.size() &&
              std::equal(key.begin(), key.end(), source.Key.begin(), [](const std::string& a, const std::string& b) {
                return StringMin(_BOff_(a), _BOff_(b)) == 0;
@@ -88,17 +88,21 @@ void _TTableOrFundTrans::DoOnLookupfields() {
     if (TzvField* f = FieldByNameZv(field); f != nullptr && f->Active()) f->SetAsString(value());
   };
   const std::string fund = o.Fund->AsString(), grant = o.Grant->AsString(), customer = o.BatchCustomer->AsString();
-  fill(kFundName, [&] { return NameOf<_TTableDoFund>(fFunds, {fund}, "Name"); });
+  fill(kFundName, [&] { return NameOf<_TTableDoFund, _TTableDoFund::kByCode>(fFunds, {fund}, "Name"); });
   fill(kGrantName, [&] {
-    return BOff(grant).empty() ? std::string()
-                               : NameOf<_TTableORGrant>(fGrants, {fund, grant}, "Description");
+    return BOff(grant).empty()
+               ? std::string()
+               : NameOf<_TTableORGrant, _TTableORGrant::kByFundGrant>(fGrants, {fund, grant}, "Description");
   });
   fill(kBatchCustomerName, [&] {
-    return BOff(customer).empty() ? std::string() : NameOf<_TTableARCustomer>(fCustomers, {customer}, "Name");
+    return BOff(customer).empty()
+               ? std::string()
+               : NameOf<_TTableARCustomer, _TTableARCustomer::kByNumber>(fCustomers, {customer}, "Name");
   });
   fill(kBatchWorkplaceIdName, [&] {
     return BOff(customer).empty() ? std::string()
-                                  : NameOf<_TTableARWorkPlace>(fWorkplaces, {customer, o.BatchWorkplaceId->AsString()}, "Name");
+                                  : NameOf<_TTableARWorkPlace, _TTableARWorkPlace::kByCustomerNumber>(
+                                        fWorkplaces, {customer, o.BatchWorkplaceId->AsString()}, "Name");
   });
 }
 

@@ -93,7 +93,8 @@ private:
   };
   NameSource fFunds, fGrants, fCustomers, fWorkplaces;
   int fNameReads = 0;
-  template <class TTable>
+  // The name of the row of TTable whose key ByKey holds `key`.
+  template <class TTable, int ByKey>
   std::string NameOf(NameSource& source, const std::vector<std::string>& key, const char* nameField);
 };
 

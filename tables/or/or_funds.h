@@ -98,6 +98,7 @@ extern const TzvTableClassInfo k_TTableDoFundClass;
 // ShowCompliesFundRulesOnMember gives the fund a column on the member register.
 class _TTableDoFund : public TzvRecordTable<DoFundObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByCode = 1;
   explicit _TTableDoFund(TzvDatabase* database = nullptr);
 

@@ -18,6 +18,7 @@
 #include "tables/ge/crm_person.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "tables/or/or_head_from_line.h"
@@ -167,7 +168,7 @@ void _TTableORGrantPaymentHead::InternalDeleteLines() {
       }
     }
   } unlink{lines};
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(id)}, {Variant(id)});
   for (lines.First(); !lines.Eof();) lines.Delete();
 }
@@ -258,9 +259,9 @@ void _TTableORGrantPaymentLine::DoOnLookupfields() {
   }
   TzvTable& appLines = *fTableORApplicationLine;
   TzvTable& apps = *fTableORApplicationHead;
-  appLines.SetIndexNumber(1);
+  appLines.SetIndexNumber(_TTableORApplicationLine::kByLineId);
   if (!appLines.Findkey({Variant(o.ApplicationLineId->AsInteger())})) return;
-  apps.SetIndexNumber(0);
+  apps.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
   if (!apps.Findkey({Variant(appLines.FieldByNameZv("HeadId")->AsInteger())})) return;
   if (period != nullptr) {
     const int32_t linePeriod = appLines.FieldByNameZv("Taxperiod")->AsInteger();
@@ -298,7 +299,7 @@ void _TTableORGrantPaymentLine::LinkMaster(_TTableORGrantPaymentHead* heads) {
 void _TTableORGrantPaymentLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fTableORGrantPaymentHeadMaster != nullptr) {
     const int32_t id = fTableORGrantPaymentHeadMaster->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
@@ -403,7 +404,7 @@ _TTableORGrantPaymentHead& _TTableORGrantPaymentLine::BatchOfLine(std::unique_pt
   if (fTableORGrantPaymentHeadMaster != nullptr) return *fTableORGrantPaymentHeadMaster;
   own = std::make_unique<_TTableORGrantPaymentHead>(Database());
   own->Open();
-  own->SetIndexNumber(0);
+  own->SetIndexNumber(_TTableORGrantPaymentHead::kByRecordId);
   const int32_t id = fObj->HeadId->AsInteger();
   if (!own->Findkey({Variant(id)}))
     DbError("No recordid with no: %s for table \"%s\".", {std::to_string(id), own->DisplayName()}, dberr::FieldError);
@@ -414,7 +415,7 @@ _TTableORGrantPaymentHead& _TTableORGrantPaymentLine::BatchOfLine(std::unique_pt
 void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, double amount, int32_t delta) {
   _TTableORGrantPaymentHead batch(Database());
   batch.Open();
-  batch.SetIndexNumber(0);
+  batch.SetIndexNumber(_TTableORGrantPaymentHead::kByRecordId);
   if (!batch.Findkey({Variant(batchId)}))
     DbError("No recordid with no: %s for table \"%s\".", {std::to_string(batchId), batch.DisplayName()}, dberr::FieldError);
   _TTableORGrantPaymentHead* linked = std::exchange(fTableORGrantPaymentHeadMaster, &batch);

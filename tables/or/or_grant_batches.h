@@ -130,6 +130,8 @@ class _TTableORGrantPaymentLine;
 // (4) without paid lines may go. Shows FundDescription.
 class _TTableORGrantPaymentHead : public TzvRecordTable<ORGrantPaymentHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableORGrantPaymentHead(TzvDatabase* database = nullptr);
   ~_TTableORGrantPaymentHead() override;
   void LinkLineDetail(_TTableORGrantPaymentLine* lines) { fTableORGrantPaymentLine = lines; }
@@ -169,6 +171,7 @@ private:
 // application's voucher tag and confirmed amount, and Tax (tax and allowance).
 class _TTableORGrantPaymentLine : public TzvRecordTable<ORGrantPaymentLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByApplicationNumber = 2, kByApplicationLine = 5, kByMemberDate = 6;
   explicit _TTableORGrantPaymentLine(TzvDatabase* database = nullptr);
   ~_TTableORGrantPaymentLine() override;

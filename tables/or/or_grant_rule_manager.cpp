@@ -219,7 +219,7 @@ bool TORGrantRuleManager::GrantHasORJournalRule(const std::string& fund, const s
   _TTableORGrantRuleLine& lines = GetTableORGrantRuleLine();
   _TTableORGrantRuleHead& rules = GetTableORGrantRuleHead();
   RangeTo(lines, _TTableORGrantRuleLine::kByFundGrant, {Variant(fund), Variant(grant)});
-  rules.SetIndexNumber(0);
+  rules.SetIndexNumber(_TTableORGrantRuleHead::kByRecordId);
   for (lines.First(); !lines.Eof(); lines.Next())
     if (rules.Findkey({Variant(lines.Obj().HeadId->AsInteger())}) &&
         rules.Obj().AmountBase->AsInteger() == kGrantAmountBaseRemittances)
@@ -342,7 +342,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
   _TTableORGrantRuleHead& rules = GetTableORGrantRuleHead();
   const uint32_t today = MachineDate();
   for (size_t i = 0; i < ruleIds.size(); ++i) {
-    rules.SetIndexNumber(0);
+    rules.SetIndexNumber(_TTableORGrantRuleHead::kByRecordId);
     if (!rules.Findkey({Variant(ruleIds[i])}))
       throw Exception(Format("Grant rule with RecordID %s not found", {std::to_string(ruleIds[i])}));
     ORGrantRuleHeadObject& rule = rules.Obj();
@@ -477,7 +477,7 @@ int32_t TORGrantRuleManager::GetDateWhenRuleExpires(const std::string& fund, con
   _TTableORGrantRuleLine& lines = GetTableORGrantRuleLine();
   _TTableORGrantRuleHead& rules = GetTableORGrantRuleHeadLookup();
   RangeTo(lines, _TTableORGrantRuleLine::kByFundGrant, {Variant(fund), Variant(grant)});
-  rules.SetIndexNumber(0);
+  rules.SetIndexNumber(_TTableORGrantRuleHead::kByRecordId);
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (!rules.Findkey({Variant(lines.Obj().HeadId->AsInteger())})) continue;
     ORGrantRuleHeadObject& rule = rules.Obj();

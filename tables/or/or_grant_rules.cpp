@@ -38,9 +38,9 @@ constexpr TzvKeyDecl kRightKeys[] = {
 
 constexpr int32_t kIntervalMonth = 1, kIntervalYear = 2;
 
-// Empties the table's rows on index 0 ranged to the rule.
-void DeleteRuleRows(TzvTable& rows, int32_t rule) {
-  rows.SetIndexNumber(0);
+// Empties the table's rows on its key by rule (HeadId, SequenceNumber) ranged to the rule.
+void DeleteRuleRows(TzvTable& rows, int byRule, int32_t rule) {
+  rows.SetIndexNumber(byRule);
   rows.SetRange({Variant(rule)}, {Variant(rule)});
   for (rows.First(); !rows.Eof();) rows.Delete();
 }
@@ -115,15 +115,15 @@ void _TTableORGrantRuleHead::InternalDelete() {
   const int32_t rule = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     if (fTableORGrantRuleLine != nullptr) {
-      DeleteRuleRows(*fTableORGrantRuleLine, rule);
+      DeleteRuleRows(*fTableORGrantRuleLine, _TTableORGrantRuleLine::kByHeadIdSequenceNumber, rule);
     } else {
       _TTableORGrantRuleLine lines(Database());
       lines.Open();
-      DeleteRuleRows(lines, rule);
+      DeleteRuleRows(lines, _TTableORGrantRuleLine::kByHeadIdSequenceNumber, rule);
     }
     _TTableORGrantRuleAccumulatedRight rights(Database());
     rights.Open();
-    DeleteRuleRows(rights, rule);
+    DeleteRuleRows(rights, _TTableORGrantRuleAccumulatedRight::kByHeadIdSequenceNumber, rule);
     TzvRecordTable::InternalDelete();
   });
 }
@@ -186,7 +186,7 @@ void _TTableORGrantRuleLine::LinkMaster(_TTableORGrantRuleHead* heads) {
 void _TTableORGrantRuleLine::AfterMasterScroll(TDataSet& dataSet) {
   if (fHeadTableMaster != nullptr) {
     const int32_t id = fHeadTableMaster->Obj().RecordId->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
@@ -221,7 +221,7 @@ _TTableORGrantRuleHead& _TTableORGrantRuleAccumulatedRight::HeadTable() {
 
 bool _TTableORGrantRuleAccumulatedRight::GetHead() {
   _TTableORGrantRuleHead& head = HeadTable();
-  head.SetIndexNumber(0);
+  head.SetIndexNumber(_TTableORGrantRuleHead::kByRecordId);
   return head.Findkey({Variant(fObj->HeadId->AsInteger())});
 }
 

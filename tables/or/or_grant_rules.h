@@ -85,6 +85,8 @@ class _TTableORGrantRuleLine;
 // transaction.
 class _TTableORGrantRuleHead : public TzvRecordTable<ORGrantRuleHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableORGrantRuleHead(TzvDatabase* database = nullptr);
   void LinkLineDetail(_TTableORGrantRuleLine* lines) { fTableORGrantRuleLine = lines; }
   _TTableORGrantRuleLine* LineDetail() const { return fTableORGrantRuleLine; }
@@ -102,6 +104,7 @@ private:
 // (FundCode, Grant, HeadId) finds the rules of a grant. Shows GrantDescription and FundDescription.
 class _TTableORGrantRuleLine : public TzvRecordTable<ORGrantRuleLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByFundGrant = 2;
   explicit _TTableORGrantRuleLine(TzvDatabase* database = nullptr);
   ~_TTableORGrantRuleLine() override;
@@ -125,6 +128,8 @@ private:
 // line takes LinkToHeadId as its rule and looks the rule up.
 class _TTableORGrantRuleAccumulatedRight : public TzvRecordTable<ORGrantRuleAccumulatedRightObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTableORGrantRuleAccumulatedRight(TzvDatabase* database = nullptr);
   ~_TTableORGrantRuleAccumulatedRight() override;
   int32_t LinkToHeadId = 0;

@@ -222,7 +222,7 @@ void ORAddMembersToGroupFromCompany(TzvDefaultDatabase& db, const std::string& c
     _TTableARCustomer customers(source);
     customers.Open();
     TzvTableState guard(customers);
-    guard.Index(1);
+    guard.Index(_TTableARCustomer::kByNumber);
     customers.SetAllFields(false);
     guard.OnExit([&customers] { customers.SetAllFields(true); });
     ARCustomerObject& c = customers.Obj();
@@ -299,7 +299,7 @@ void OrMemberMoveToGroupLink(TzvDefaultDatabase& db, int32_t groupType, int32_t 
   links.Open();
   TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
   for (int32_t id : recordIds) {
-    customers.SetIndexNumber(0);
+    customers.SetIndexNumber(_TTableARCustomer::kByRecordId);
     if (!customers.Findkey({Variant(id)})) continue;
     const std::string number = _BOff_(customers.FieldByNameZv("Number")->AsString());
     if (ORGrouplinkExists(db, targetHeadId, targetLineId, number)) continue;

@@ -370,7 +370,7 @@ _TTableORGroupline::TCountObj _TTableORGroupline::CountLinks(int32_t lineId) {
     members = std::make_unique<TzvTable>(Database());
     members->UseLayout(kARCustomerLayout);
     members->Open();
-    members->SetIndexNumber(1);
+    members->SetIndexNumber(_TTableARCustomer::kByNumber);
   }
   for (links.First(); !links.Eof(); links.Next()) {
     ++count.Count;

@@ -167,7 +167,8 @@ bool TOrJournalUtils::CheckJournalLines(int32_t candidateHeadId, _TTableORJourna
   _TTableORJournalLine& currentLines = *fTableORJournalLine;
   const int32_t currentId = current.Obj().RecordId->AsInteger();
   TzvTableState candidateState(candidateLines), currentState(currentLines);
-  candidateState.Index(0).Range({Variant(candidateHeadId)}, {Variant(candidateHeadId)});
+  candidateState.Index(_TTableORJournalLine::kByHeadIdSequenceNumber)
+      .Range({Variant(candidateHeadId)}, {Variant(candidateHeadId)});
   currentState.Index(_TTableORJournalLine::kByHeadMember);
   for (candidateLines.First(); !candidateLines.Eof(); candidateLines.Next()) {
     if (!currentLines.Findkey({Variant(currentId), Variant(candidateLines.Obj().Supporter->AsString())}))
@@ -200,7 +201,7 @@ bool TOrJournalUtils::ORJournalExists(std::string& errorText, const std::string&
   Database();
   const int32_t periodStart = GetORJournalDateFrom(period);
   if (checkJournalLines) {
-    fTableORJournalHead->SetIndexNumber(0);
+    fTableORJournalHead->SetIndexNumber(_TTableORJournalHead::kByRecordId);
     fTableORJournalHead->Findkey({Variant(currentRecordId)});
   }
   // The BatchId of the first head of the employer, union and period start (any workplace) with
@@ -288,7 +289,7 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
   _TTableORPostedJournalLine& headLines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(headLines);
   headState.Index(kHeadsByPeriodStart).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
-  lineState.Index(0);
+  lineState.Index(_TTableORPostedJournalLine::kByHeadIdSequenceNumber);
   if (OnSetTickCount) OnSetTickCount(heads.RecordCount());
   for (heads.First(); !heads.Eof(); heads.Next()) {
     const auto& h = heads.Obj();
@@ -389,9 +390,9 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   // The member-payment heads keep no key on their year: every head is read once and its fixed
   // year tested.
   TzvTableState headState(heads), lineState(payLines), extraState(extras), codeState(codes);
-  headState.Index(0);
+  headState.Index(_TTableMEPaymentHead::kByRecordId);
   extraState.Index(kExtraLinesByLine);
-  codeState.Index(2);
+  codeState.Index(_TTableMEFundAutomaticCode::kByFundRecordId);
   if (OnSetTickCount) OnSetTickCount(heads.RecordCount());
   for (heads.First(); !heads.Eof(); heads.Next()) {
     const int year = field(heads, "FixedYear").AsInteger();
@@ -411,7 +412,7 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
     const int32_t headId = field(heads, "RecordId").AsInteger();
     const int32_t unionNumber =
         groups.Findkey({Variant(receiver)}) ? groups.FieldByNameZv("GroupNumberId")->AsInteger() : 0;
-    lineState.Index(0);
+    lineState.Index(_TTableMEPaymentLine::kByHeadIdSequenceNumber);
     payLines.SetRange({Variant(headId)}, {Variant(headId)});
     for (payLines.First(); !payLines.Eof(); payLines.Next()) {
       const std::string member = members.Of(field(payLines, "MemberNumber").AsString());

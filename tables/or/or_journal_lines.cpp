@@ -166,7 +166,7 @@ void _TTableORJournalLine::LinkMaster(_TTableORJournalHead* head) {
 void _TTableORJournalLine::AfterMasterScroll(TzvTable& head) {
   if (fHead != nullptr && Active()) {
     const int32_t id = fHead->FieldByNameZv("RecordId")->AsInteger();
-    SetIndexNumber(0);
+    SetIndexNumber(kByHeadIdSequenceNumber);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
@@ -300,7 +300,7 @@ _TTableORJournalHead& _TTableORJournalLine::GetMasterTable() {
   }
   const int32_t headId = fObj->HeadId->AsInteger();
   if (fMyHead->Eof() || fMyHead->FieldByNameZv("RecordId")->AsInteger() != headId) {
-    fMyHead->SetIndexNumber(0);
+    fMyHead->SetIndexNumber(_TTableORPostedJournalHead::kByRecordId);
     fMyHead->Findkey({Variant(headId)});
   }
   return *fMyHead;
@@ -504,7 +504,7 @@ _TTableARCustomer& _TTableORJournalLine::Members() {
   if (!fMembers) {
     fMembers = std::make_unique<_TTableARCustomer>(Database());
     fMembers->Open();
-    fMembers->SetIndexNumber(1);
+    fMembers->SetIndexNumber(_TTableARCustomer::kByNumber);
   }
   return *fMembers;
 }

@@ -73,7 +73,7 @@ public:
   // The first fund of the support-fund kind in record-id order, "" when none.
   std::string FirstSupportFund() {
     TzvTableState state(fFunds);
-    state.Index(0);
+    state.Index(_TTableDoFund::kByRecordId);
     for (fFunds.First(); !fFunds.Eof(); fFunds.Next())
       if (fFunds.Obj().XMLFundID->AsInteger() == kSALSupportFund) return fFunds.Obj().FundCode->AsString();
     return "";
@@ -273,7 +273,7 @@ std::unique_ptr<TFundInfoList> TOrJournalUtils::GetORPostedPaymentHistory(const 
   _TTableORPostedJournalHead& heads = *fTableORPostedJournalHeadLookup;
   _TTableORPostedJournalLine& lines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(lines);
-  headState.Index(0);
+  headState.Index(_TTableORPostedJournalHead::kByRecordId);
   // From the member's first line: a line whose period starts before the window may still overlap
   // it (a quarter's remittance asked for by month); the overlap test below keeps what belongs.
   lineState.Index(_TTableORJournalLine::kByMember)
@@ -396,7 +396,7 @@ bool TOrJournalUtils::HasCustomerPaidForMember(const std::string& customerNumber
   _TTableORPostedJournalHead& heads = *fTableORPostedJournalHeadLookup;
   _TTableORPostedJournalLine& lines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(lines);
-  headState.Index(0);
+  headState.Index(_TTableORPostedJournalHead::kByRecordId);
   lineState.Index(_TTableORJournalLine::kByMember)
       .Range({Variant(memberNumber), Variant(dateFrom)}, {Variant(memberNumber), Variant(dateTo)});
   for (lines.First(); !lines.Eof(); lines.Next()) {

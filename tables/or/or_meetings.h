@@ -23,6 +23,7 @@ class _TTableORMeetingLine;
 // BeenHandled is a meeting over whose Tala5 is set.
 class _TTableORMeetingHead : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int32_t kMeetingCounter = 83;
   explicit _TTableORMeetingHead(TzvDatabase* database = nullptr);
   ~_TTableORMeetingHead() override;
@@ -48,6 +49,8 @@ private:
 // 8), and, switched off until asked, the other open meetings it is on (ApplicationOpenInMeeting).
 class _TTableORMeetingLine : public TzvTable {
 public:
+  static constexpr int kByApplicationNumber = 4;
+
   explicit _TTableORMeetingLine(TzvDatabase* database = nullptr);
   ~_TTableORMeetingLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;

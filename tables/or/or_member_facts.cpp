@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/or/or_meetings.h"
 
 namespace zv {
 
@@ -63,7 +64,7 @@ std::unique_ptr<ARWorkPlaceValueObject> ORMemberWorkPlaceAtSpecificDate(TzvDefau
 
 std::string GetLastORMeetingModerator(TzvDefaultDatabase& db) {
   TzvTable& meetings = db.SharedTable(IDTABLEORMEETINGHEAD);
-  meetings.SetIndexNumber(0);
+  meetings.SetIndexNumber(_TTableORMeetingHead::kByRecordId);
   meetings.Last();
   if (meetings.IsEmpty()) return {};
   return meetings.FieldByNameZv("Moderator")->AsString();

@@ -188,7 +188,7 @@ void _TTableORMemberFeeTrans::AfterMasterScroll(TDataSet& dataSet) {
   if (!DoNotScroll && fHeadTableMaster != nullptr && !fOwnedHead) {
     const int32_t id = fHeadTableMaster->Obj().RecordId->AsInteger();
     if (id != 0) {
-      SetIndexNumber(0);
+      SetIndexNumber(kByHeadIdSequenceNumber);
       SetRange({Variant(id)}, {Variant(id)});
       First();
     }
@@ -205,7 +205,7 @@ _TTableORMemberFeeTransHead& _TTableORMemberFeeTrans::GetHeadTable() {
   _TTableORMemberFeeTransHead& batch = *fHeadTableMaster;
   const int32_t head = fObj->HeadId->AsInteger();
   if (batch.Eof() || batch.Obj().RecordId->AsInteger() != head) {
-    batch.SetIndexNumber(0);
+    batch.SetIndexNumber(_TTableORMemberFeeTransHead::kByRecordId);
     batch.Findkey({Variant(head)});
   }
   return batch;
@@ -222,7 +222,7 @@ _TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::LookupBatch() {
       fLookupHead = std::make_unique<_TTableORMemberFeeTransHead>(Database());
       fLookupHead->Open();
     }
-    fLookupHead->SetIndexNumber(0);
+    fLookupHead->SetIndexNumber(_TTableORMemberFeeTransHead::kByRecordId);
     return fLookupHead->Findkey({Variant(head)}) ? fLookupHead.get() : nullptr;
   }
   _TTableORMemberFeeTransHead& batch = GetHeadTable();
@@ -253,7 +253,7 @@ void _TTableORMemberFeeTrans::InternalPost() {
       for (auto [id, count, amount] : {std::tuple{oldHead.ToInt32(), -1, -was}, std::tuple{fObj->HeadId->AsInteger(), 1, fObj->Amount->AsFloat()}}) {
         _TTableORMemberFeeTransHead batch(Database());
         batch.Open();
-        batch.SetIndexNumber(0);
+        batch.SetIndexNumber(_TTableORMemberFeeTransHead::kByRecordId);
         if (batch.Findkey({Variant(id)})) MoveBatch(*this, batch, count, amount);
       }
       TzvRecordTable::InternalPost();
@@ -312,7 +312,7 @@ void _TTableORMemberFeeTransHead::InternalDeleteLines() {
   lines.Open();
   lines.DoNotScroll = true;
   lines.LinkMaster(this);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableORMemberFeeTrans::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(id)}, {Variant(id)});
   for (lines.First(); !lines.Eof();) lines.Delete();
 }
@@ -349,7 +349,9 @@ TDateTime ORMemberfeeLastPaymentDate(TzvDefaultDatabase& db, const std::string& 
     TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
     const int32_t paidId = paid.FieldByNameZv("RecordId")->AsInteger();
     const TDateTime date = paid.FieldByNameZv("PaymentDate")->AsDateTime();
-    if (!TableHasTransactions(db, &k_TTableARTransClass, 1, {Variant(kPaidClaimOrigin), Variant(paidId)})) return date;
+    if (!TableHasTransactions(db, &k_TTableARTransClass, _TTableARTrans::kByOriginHeadIdSequenceNumber,
+                              {Variant(kPaidClaimOrigin), Variant(paidId)}))
+      return date;
   }
   return 0;
 }

@@ -100,6 +100,7 @@ inline constexpr int32_t kORFeeBatchSettled = 4;
 // has not gone to the bank (status 0 or 1). Card numbers show masked, export their last four.
 class _TTableORMemberFeeTrans : public TzvRecordTable<ORMemberFeeTransObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByMember = 4, kByBatchKey = 14, kByClaim = 15, kByMemberItem = 21;
   explicit _TTableORMemberFeeTrans(TzvDatabase* database = nullptr);
   ~_TTableORMemberFeeTrans() override;
@@ -136,6 +137,8 @@ private:
 // (unless DoNotDeleteLines), in one transaction.
 class _TTableORMemberFeeTransHead : public TzvRecordTable<ORMemberFeeTransHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableORMemberFeeTransHead(TzvDatabase* database = nullptr);
   void LinkLineDetail(_TTableORMemberFeeTrans* lines) { fTableORMemberFeeTrans = lines; }
   _TTableORMemberFeeTrans* LineDetail() const { return fTableORMemberFeeTrans; }

@@ -25,6 +25,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
+#include "tables/ge/person_link.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_subscriptions.h"
@@ -254,7 +255,7 @@ void _TTableORMemberFee::DoOnLookupfields() {
 void _TTableORMemberFee::RefreshLinkFields() {
   if (!fTableARCustomer) CreateOpenTable(Database(), &k_TTableARCustomerClass, fTableARCustomer);
   TzvTable& customers = *fTableARCustomer;
-  customers.SetIndexNumber(1);
+  customers.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!customers.Findkey({Variant(fObj->Member->AsString())})) return;
   for (const char* name : kLinkedCustomerFields)
     if (TzvField* f = FieldByNameZv(LinkFieldName(name)))
@@ -270,7 +271,7 @@ bool _TTableORMemberFee::LinkFieldsModified() {
 void _TTableORMemberFee::PostLinkFields() {
   if (!fTableARCustomer) CreateOpenTable(Database(), &k_TTableARCustomerClass, fTableARCustomer);
   auto& customers = static_cast<_TTableARCustomer&>(*fTableARCustomer);
-  customers.SetIndexNumber(1);
+  customers.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (customers.Findkey({Variant(fObj->Member->AsString())})) {
     struct Updating {
       _TTableARCustomer& Customers;
@@ -447,7 +448,7 @@ void _TTableORMemberFee::InternalDelete() {
       throw Exception(charged);
     if (!fTableGePersonLink) CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEGEPERSONLINK), fTableGePersonLink);
     TzvTable& links = *fTableGePersonLink;
-    links.SetIndexNumber(15);
+    links.SetIndexNumber(_TTableGePersonLink::kByORMemFeeRecordId);
     links.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (links.First(); !links.Eof();) links.Delete();
     links.CancelRange();

@@ -84,6 +84,7 @@ inline constexpr int32_t kORSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONB
 // transactions under its batch key cannot be deleted; a deleted row takes its subscriber links.
 class _TTableORMemberFee : public TzvRecordTable<ORMemberFeeObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByMember = 1, kByHead = 8, kByFeeType = 10, kByPayer = 13, kByBatchKey = 14;
   // PayerType and RateIntervalType values.
   static constexpr int32_t kPayerCustomer = 1, kPayerRelative = 8, kPayerMember = 11;

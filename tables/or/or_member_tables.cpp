@@ -158,7 +158,7 @@ void _TTableORMemCareer::DoOnLookupfields() {
     if (!_BOff(o.WorkplaceDivision->AsString()).empty()) {
       TzvTable& divisions = GetDefaultDatabase(*this).SharedTable(&k_TTableARWorkPlaceDivisionClass);
       TzvTableState state(divisions);
-      state.Index(1);
+      state.Index(_TTableARWorkPlaceDivision::kByCustomerWorkplaceNumber);
       if (divisions.Findkey({Variant(o.Company->AsString()), Variant(o.Workplace->AsString()),
                              Variant(o.WorkplaceDivision->AsString())}))
         name->SetAsString(divisions.FieldByNameZv("Name")->AsString());
@@ -212,7 +212,7 @@ void _TTableORMemberShip::DoOnLookupfields() {
     f->SetAsBoolean(false);
     TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
     TzvTableState state(groups);
-    state.Index(1);
+    state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
     if (!_BOff_(type).empty() && groups.Findkey({Variant(type)}))
       f->SetAsBoolean(groups.FieldByNameZv("IsJobTitleApplication")->AsBoolean());
   }
@@ -308,7 +308,7 @@ void FillLastJournalDate(TzvTable& table, const std::string& member) {
 void DeleteORFreeValues(TzvDatabase* database, int32_t tableId, int32_t recordId) {
   _TTableGeMisc misc(database);
   misc.Open();
-  misc.SetIndexNumber(1);
+  misc.SetIndexNumber(_TTableGeMisc::kByTableIdHeadRecordIdSequenceNumber);
   misc.SetRange({Variant(tableId), Variant(recordId)}, {Variant(tableId), Variant(recordId)});
   for (misc.First(); !misc.Eof();) misc.Delete();
 }
@@ -567,7 +567,7 @@ int32_t StoredStatus(TzvTable& table, int32_t recordId) {
   if (table.State() != dsEdit) return 0;
   _TTableORMemberShip stored(table.Database());
   stored.Open();
-  stored.SetIndexNumber(0);
+  stored.SetIndexNumber(_TTableORMemberShip::kByRecordId);
   return stored.Findkey({Variant(recordId)}) ? stored.Obj().MembershipStatus->AsInteger() : 0;
 }
 
@@ -640,11 +640,11 @@ void _TTableORMemberShip::InternalDelete() {
     if (application != 0) {
       _TTableORMeetingLine lines(Database());
       lines.Open();
-      lines.SetIndexNumber(4);
+      lines.SetIndexNumber(_TTableORMeetingLine::kByApplicationNumber);
       lines.SetRange({Variant(application)}, {Variant(application)});
       _TTableORMeetingHead heads(Database());
       heads.Open();
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_TTableORMeetingHead::kByRecordId);
       for (lines.First(); !lines.Eof();) {
         const bool over = heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
                           heads.FieldByNameZv("Obsolete")->AsBoolean();

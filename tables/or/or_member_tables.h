@@ -125,6 +125,7 @@ class TCRMPerson;
 class TMemberWorkplace;
 class _TTableORMemCareer : public TzvRecordTable<ORMemberCareerHistoryObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByMember = 1, kByCompany = 2, kByMemberEnd = 3, kByWorkplace = 8,
                        kByWorkplaceEnd = 9;
 
@@ -179,6 +180,7 @@ bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 // not before it, one period of the member per start, and a membership number no other member holds.
 class _TTableORMemberShip : public TzvRecordTable<ORMembershipPeriodObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByMember = 1, kByNumber = 6;
   // MembershipType: an information period, which the period keeping leaves alone.
   static constexpr int32_t kInformation = 3;
@@ -206,6 +208,8 @@ protected:
 // and the row in one transaction.
 class _TTableORMemEducation : public TzvRecordTable<ORMemberEducationHistoryObject> {
 public:
+  static constexpr int kByMemberDateFrom = 1;
+
   explicit _TTableORMemEducation(TzvDatabase* database = nullptr);
   ~_TTableORMemEducation() override;
   TCRMPerson& CRMPerson() { return *fCRMPerson; }

@@ -13,6 +13,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/member_lookups.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
 #include "tables/ge/memo_services.h"
@@ -170,10 +171,10 @@ void ClearInitialPointsFromMemberInGroup(TzvDefaultDatabase& db, const ORMemberP
   if (rule == nullptr) return;
   TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
   TzvTableState state(links);
-  state.Index(0).Range({Variant(rule->fSubGroupID)}, {Variant(rule->fSubGroupID)});
+  state.Index(kORLinkByLine).Range({Variant(rule->fSubGroupID)}, {Variant(rule->fSubGroupID)});
   std::unique_ptr<TzvTable> customers =
       OpenHigherTable(&db, IDTABLEARCUSTOMERS, "Taking a point rule's initial points back");
-  customers->SetIndexNumber(1);
+  customers->SetIndexNumber(_TTableARCustomer::kByNumber);
   for (links.First(); !links.Eof(); links.Next()) {
     if (!customers->Findkey({Variant(links.FieldByNameZv("Member")->AsString())})) continue;
     customers->Edit();

@@ -157,6 +157,8 @@ public:
 // row, so they start switched off.
 class _TTableORMemberApplicationGroup : public TzvTable {
 public:
+  static constexpr int kByApplicationType = 1;
+
   explicit _TTableORMemberApplicationGroup(TzvDatabase* database = nullptr);
   void SetTextsActive(bool active);
   // A code, new and unique; a customer group and an existing union unless it is a job-title

@@ -24,6 +24,7 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
 #include "tables/so/so_shared_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -344,7 +345,7 @@ bool OrSubscriptionExists(TzvDefaultDatabase& db, const std::string& typeId, con
   links.SetIndexNumber(kLinksByHead);
   _TTableORMemberFee fees(&db);
   fees.Open();
-  fees.SetIndexNumber(0);
+  fees.SetIndexNumber(_TTableORMemberFee::kByRecordId);
   for (persons.First(); !persons.Eof(); persons.Next()) {
     const Variant type(persons.FieldByNameZv("PersonType")->AsInteger());
     const Variant number(persons.FieldByNameZv("Number")->AsString());
@@ -375,7 +376,7 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
       }
     lines.CancelRange();
     if (headId != 0) {
-      heads.SetIndexNumber(0);
+      heads.SetIndexNumber(_TTableSoHead::kByRecordId);
       if (heads.Findkey({Variant(headId)})) return &heads;
     }
   }

@@ -182,7 +182,7 @@ void _TTableORJournalHead::LoadFunds(TzvDatabase* database) {
     ClearFunds();
     _TTableDoFund funds(db);
     funds.Open();
-    funds.SetIndexNumber(1);
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
     std::vector<std::pair<std::string, std::string>> all;
     for (funds.First(); !funds.Eof(); funds.Next())
       all.emplace_back(funds.Obj().FundCode->AsString(), funds.Obj().Name->AsString());
@@ -293,7 +293,7 @@ namespace {
 bool SeekXmlHead(TzvDefaultDatabase& db, int32_t originRecordId, TzvTable*& head) {
   head = &db.SharedTable(&k_TTableIDBXMLHeadClass);
   if (head->Active() && !head->Eof() && head->FieldByNameZv("RecordId")->AsInteger() == originRecordId) return true;
-  head->SetIndexNumber(0);
+  head->SetIndexNumber(_TTableIDBXMLHead::kByRecordId);
   return head->Findkey({Variant(originRecordId)});
 }
 
@@ -331,7 +331,7 @@ void _TTableORJournalHead::InternalDeleteLines() {
     lines = own.get();
   }
   TzvTableState state(*lines);
-  state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+  state.Index(_TTableORJournalLine::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
   for (lines->First(); !lines->Eof();) lines->Delete();
 }
 
@@ -347,13 +347,13 @@ void _TTableORJournalHead::InternalDelete() {
       // The customer-ledger rows go through their table, so that balances and settlements follow.
       _TTableARTrans ledger(Database());
       ledger.Open();
-      ledger.SetIndexNumber(1);
+      ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
       ledger.SetRange({Variant(kJournalOrigin), Variant(batchId)}, {Variant(kJournalOrigin), Variant(batchId)});
       for (ledger.First(); !ledger.Eof();) ledger.Delete();
       // The GL journal made of it (code "SGR", described by the journal number).
       _TTableGLPostedJournalHead gl(Database());
       gl.Open();
-      gl.SetIndexNumber(1);
+      gl.SetIndexNumber(_TTableGLJournalHead::kByCodeRecordId);
       gl.SetRange({Variant(std::string(kGLJournalCode))}, {Variant(std::string(kGLJournalCode))});
       const std::string description = zvFormatString("Skilagrein %s", {std::to_string(batchId)}, 3021762);
       for (gl.First(); !gl.Eof(); gl.Next()) {
@@ -480,11 +480,11 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
       settleStatus = kSettled;
       return false;
     }
-    ledger.SetIndexNumber(1);
+    ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
     found = ledger.Findkey({Variant(kJournalOrigin), Variant(claim), Variant(0)}) &&
             StringMin(_BOff(ledger.Obj().Customer->AsString()), _BOff(o.Customer->AsString())) == 0;
     if (!found) {
-      ledger.SetIndexNumber(4);
+      ledger.SetIndexNumber(_TTableARTrans::kByJournalDateCustomerOrigin);
       const Variant date(o.JournalDate->AsInteger()), customer(o.Customer->AsString()), origin(kJournalOrigin);
       ledger.SetRange({date, customer, origin}, {date, customer, origin});
       for (ledger.First(); !ledger.Eof() && !found; ledger.Next())
@@ -493,7 +493,7 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
       if (found) ledger.Prior();
     }
   } else {
-    ledger.SetIndexNumber(1);
+    ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
     found = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)});
     if (!found) settleStatus = kSettled;
   }
@@ -511,7 +511,7 @@ int32_t _TTableORPostedJournalHead::FindLastPaymentDateFromSettleId(int32_t tran
                                                                     double amount) {
   _TTableARSettled settled(Database());
   settled.Open();
-  settled.SetIndexNumber(1);
+  settled.SetIndexNumber(_TTableARSettled::kBySettlementId);
   settled.SetRange({Variant(settledId)}, {Variant(settledId)});
   int32_t latestJournalDate = 0, result = 0;
   for (settled.First(); !settled.Eof(); settled.Next()) {
@@ -545,7 +545,7 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
     if (!found) {
       _TTableARTrans ledger(Database());
       ledger.Open();
-      ledger.SetIndexNumber(1);
+      ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
       fLedgerVoucher = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)})
                            ? ledger.Obj().Voucher->AsString()
                            : "";
@@ -592,7 +592,7 @@ int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
       if (!payments.Findkey({Variant(number)})) return 0;
       _TTableBATransSetup transfers(Database());
       transfers.Open();
-      transfers.SetIndexNumber(1);
+      transfers.SetIndexNumber(_TTableBATransSetup::kByPaymentHeadRecordIdRecordPaid);
       if (!transfers.Findkey({Variant(payments.FieldByNameZv("RecordId")->AsInteger())})) return 0;
       return transfers.Obj().ActualPaymentDate->AsInteger();
     } catch (const std::exception&) {
@@ -615,14 +615,14 @@ int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
   if (links.Eof() || links.Obj().JournalBatchID->AsInteger() != batchId) return 0;
   const int32_t bankTrans = links.Obj().BankTransRecordId->AsInteger();
   _TTableGePaymentBatchLineLink& lineLinks = *fPaymentLineLinks;
-  lineLinks.SetIndexNumber(1);
+  lineLinks.SetIndexNumber(_TTableGePaymentBatchLineLink::kByBatchTypeSourceID);
   _TTableGePaymentBatchLine& lines = *fPaymentLines;
   bool found = false;
   if (lineLinks.Findkey({Variant(0), Variant(bankTrans)})) {
-    lines.SetIndexNumber(1);
+    lines.SetIndexNumber(_TTableGePaymentBatchLine::kByLineId);
     found = lines.Findkey({Variant(lineLinks.Obj().PaymentBatchLineID->AsInteger())});
   } else {
-    lines.SetIndexNumber(5);
+    lines.SetIndexNumber(_TTableGePaymentBatchLine::kByLinkIDHeadId);
     lines.FindNearest({Variant(bankTrans)}, true);
     found = !lines.Eof() && lines.Obj().LinkID->AsInteger() == bankTrans;
   }

@@ -145,6 +145,7 @@ extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 // company with setting 24756), a new open journal names the company's own union.
 class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
   static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
@@ -218,6 +219,7 @@ std::string ORNextJournalReference(TzvDefaultDatabase& db);
 // career and membership the line reports (also in a sub-company's main company).
 class _TTableORJournalLine : public TzvRecordTable<ORJournalLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByHeadMember = 2, kByMember = 7;
   explicit _TTableORJournalLine(TzvDatabase* database = nullptr);
   _TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout);

@@ -39,7 +39,7 @@ struct RangeGuard {
 
 bool GetStadgreisluForsendurOK(TzvDefaultDatabase& db, const std::string& year) {
   _TTableStadgreidsluforsendur& t = *GetStadgreidsluforsendurTable(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableStadgreidsluforsendur::kByAr);
   return t.Findkey({Variant(year)});
 }
 

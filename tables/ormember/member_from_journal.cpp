@@ -5,6 +5,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
@@ -45,7 +46,7 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
   RunInTransaction(&db, [&] {
     _TTableORMember members(&db);
     members.Open();
-    members.SetIndexNumber(1);
+    members.SetIndexNumber(_TTableARCustomer::kByNumber);
     if (members.Findkey({Variant(number)})) {
       const int32_t kind = members.Obj().RecType->AsInteger();
       if (kind == kCustomerAndMember || kind == kMember) return;

@@ -18,13 +18,16 @@
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/communication_log.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/member_lock.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 #include "tables/ormember/member_from_journal.h"
@@ -125,7 +128,7 @@ void _TTableORMember::DoCreateCalcFields() {
     _TTableDoFund funds(Database());
     funds.DoNotCalcFields = true;
     funds.Open();
-    funds.SetIndexNumber(1);
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
     int taken = 0;
     for (funds.First(); !funds.Eof() && taken < kMaxFundColumns; funds.Next()) {
       if (!funds.Obj().ShowCompliesFundRulesOnMember->AsBoolean()) continue;
@@ -215,7 +218,7 @@ void _TTableORMember::DoOnLookupfields() {
       periods.DoNotCalcFields = true;
       periods.Open();
       TzvTableState state(periods);
-      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      state.Index(_TTableORMemberShip::kByMember).Range({Variant(number)}, {Variant(number)});
       PeriodWalk walk{0, 0, until};
       uint32_t first = 0;
       std::string lastNumber;
@@ -250,7 +253,7 @@ void _TTableORMember::DoOnLookupfields() {
       careers.DoNotCalcFields = true;
       careers.Open();
       TzvTableState state(careers);
-      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      state.Index(_TTableORMemCareer::kByMember).Range({Variant(number)}, {Variant(number)});
       PeriodWalk walk{0, 0, until};
       double percent = 0;
       for (careers.First(); !careers.Eof(); careers.Next()) {
@@ -284,7 +287,7 @@ void _TTableORMember::DoOnLookupfields() {
       // The member type is a byte, which no range can hold: the nearest entry tells.
       TzvTable& log = db.SharedTable(IDTABLEGECOMMUNICATION);
       TzvTableState state(log);
-      state.Index(1);
+      state.Index(_TTableGECommunication::kByMemberTypeMemberSequenceNumber);
       log.FindNearest({Variant(kCommunicationMemberType), Variant(number)}, true);
       item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == kCommunicationMemberType &&
                             StringMin(_BOff_(log.FieldByNameZv("Member")->AsString()), _BOff_(number)) == 0;
@@ -310,7 +313,7 @@ void _TTableORMember::DoOnLookupfields() {
       _TTableORMemberFee fees(Database());
       fees.DoNotCalcFields = true;
       fees.Open();
-      fees.SetIndexNumber(1);
+      fees.SetIndexNumber(_TTableORMemberFee::kByMember);
       // The member's first fee, whatever its start date.
       fees.FindNearest({Variant(number)}, true);
       item->OrMemberFee = !fees.Eof() && StringMin(_BOff_(fees.Obj().Member->AsString()), _BOff_(number)) == 0;
@@ -379,7 +382,7 @@ void _TTableORMember::CloseFees(const std::string& number) {
   fees.DoNotCalcFields = true;
   fees.Open();
   TzvTableState state(fees);
-  state.Index(1).Range({Variant(number)}, {Variant(number)});
+  state.Index(_TTableORMemberFee::kByMember).Range({Variant(number)}, {Variant(number)});
   const uint32_t today = MachineDate();
   for (fees.First(); !fees.Eof(); fees.Next()) {
     fees.Edit();
@@ -397,7 +400,7 @@ void _TTableORMember::DeletePayerTransactions(const std::string& number) {
     // those he pays for in turn, so two members paying for each other end the round.
     fTableORMemberExtra = std::make_unique<_TTableORMember>(Database());
     fTableORMemberExtra->Open();
-    fTableORMemberExtra->SetIndexNumber(1);
+    fTableORMemberExtra->SetIndexNumber(_TTableARCustomer::kByNumber);
   }
   _TTableORMember& other = *fTableORMemberExtra;
   // A member is listed once per fee: the second time he is already blocked.
@@ -419,7 +422,7 @@ void _TTableORMember::MirrorToMainCompany(TzvDefaultDatabase& mainDb) {
     try {
       _TTableARCustomer copy(main);
       copy.Open();
-      copy.SetIndexNumber(1);
+      copy.SetIndexNumber(_TTableARCustomer::kByNumber);
       int32_t kind = o.RecType->AsInteger();
       int32_t ownId = 0;
       const bool found = copy.Findkey({Variant(number)});
@@ -529,7 +532,7 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
   // The payer is typed as the user typed it, the member right-justified: both are compared bare.
   const std::string payer = BOff(member);
   TzvTableState state(fees);
-  state.Index(13).Range({Variant(payer)}, {Variant(payer)});
+  state.Index(_TTableORMemberFee::kByPayer).Range({Variant(payer)}, {Variant(payer)});
   for (fees.First(); !fees.Eof(); fees.Next()) {
     ORMemberFeeObject& f = fees.Obj();
     const std::string paidFor = BOff(f.Member->AsString());
@@ -549,7 +552,7 @@ void UnblockMemberFromJournal(TzvDefaultDatabase& db, const std::string& number)
   _TTableORMember members(&db);
   members.BlockChangeDesc = zvFormatString("Uppfærsla skilagreina", {}, 3027040);
   members.Open();
-  members.SetIndexNumber(1);
+  members.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!members.Findkey({Variant(number)}) || !members.Obj().Blocked->AsBoolean()) return;
   members.Edit();
   members.Obj().Blocked->SetAsBoolean(false);

@@ -122,6 +122,8 @@ protected:
 // transaction's record id.
 class _TTablePjGJournalLine : public TzvRecordTable<PJGJournalLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByRecordIdGlPostingType = 1;
+
   explicit _TTablePjGJournalLine(TzvDatabase* database = nullptr);
 
 protected:

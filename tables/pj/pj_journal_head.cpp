@@ -51,11 +51,11 @@ constexpr size_t kSummedCount = std::size(kSummed);
 // (the shared head table then stands on nothing of it).
 bool SumJournalLines(TzvDefaultDatabase& db, int32_t journalId, double (&sums)[kSummedCount]) {
   TzvTable& heads = db.SharedTable(&k_TTablePjJournalHeadClass);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTablePjJournalHead::kByRecordId);
   if (!heads.Findkey({Variant(journalId)})) return false;
   TzvTable& lines = db.SharedTable(&k_TTablePjJournalLineClass);
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(journalId)}, {Variant(journalId)});
+  state.Index(_TTablePjJournalLine::kByHeadIdSequenceNumber).Range({Variant(journalId)}, {Variant(journalId)});
   TzvField* fields[kSummedCount];
   for (size_t i = 0; i < kSummedCount; ++i) {
     sums[i] = 0;
@@ -223,7 +223,7 @@ void _TTablePjJournalHead::InternalDelete() {
   RunInTransaction(Database(), [&] {
     if (!DetailActive()) {
       TzvTableClass lineClass = IsPostedTable ? &k_TTablePjPostedJournalLineClass : &k_TTablePjJournalLineClass;
-      TableDeleteTransactions(db, lineClass, 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, lineClass, _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)}, this);
     }
     _BaseHeadTable::InternalDelete();
   });

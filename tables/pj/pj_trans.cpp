@@ -150,7 +150,7 @@ void _TTablePJTrans::InternalOpen() {
   CreateOpenTable(Database(), &k_TTablePjJournalLineClass, fTablePjJournalLine);
   for (auto* lines : {fTablePjPostedJournalLine.get(), fTablePjJournalLine.get()}) {
     static_cast<_BaseLineTable*>(lines)->IsStandalone = true;
-    lines->SetIndexNumber(0);
+    lines->SetIndexNumber(_TTablePjJournalLine::kByHeadIdSequenceNumber);
   }
   CreateOpenTable(Database(), &k_TTableINItemsClass, fTableINItems);
   fTableINItems->SetIndexNumber(kByCode);
@@ -160,7 +160,7 @@ void _TTablePJTrans::InternalOpen() {
     CreateOpenTable(Database(), &k_TTablePjGJournalHeadClass, fTablePjGJournalHead);
     CreateOpenTable(Database(), &k_TTablePjGJournalLineClass, fTablePjGJournalLine);
     static_cast<_BaseLineTable*>(fTablePjGJournalLine.get())->IsStandalone = true;
-    fTablePjGJournalLine->SetIndexNumber(1);
+    fTablePjGJournalLine->SetIndexNumber(_TTablePjGJournalLine::kByRecordIdGlPostingType);
   }
 }
 
@@ -383,7 +383,7 @@ void _TTablePJTrans::DoOnLookupfields() {
         if (!fTablePjGJournalLine->Findkey({Variant(o.RecordId->AsInteger()), Variant(type)})) continue;
         booked = true;
         std::string voucher = "ERROR";
-        fTablePjGJournalHead->SetIndexNumber(0);
+        fTablePjGJournalHead->SetIndexNumber(_TTablePjGJournalHead::kByRecordId);
         if (fTablePjGJournalHead->Findkey({Variant(fTablePjGJournalLine->FieldByNameZv("HeadId")->AsInteger())}))
           voucher = fTablePjGJournalHead->FieldByNameZv("Voucher")->AsString();
         put(vouchers[type], Variant(voucher));

@@ -77,7 +77,8 @@ _TTableCUSERRLine::_TTableCUSERRLine(TzvDatabase* database) : TzvRecordTable(dat
 void _TTableCustarHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    DeleteLinesOfUnlinkedHead(*this, &k_TTableCustarLineClass, 0, {Variant(recordId)});
+    DeleteLinesOfUnlinkedHead(*this, &k_TTableCustarLineClass, _TTableCustarLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)});
     _BaseHeadTable::InternalDelete();
   });
 }
@@ -85,7 +86,8 @@ void _TTableCustarHead::InternalDelete() {
 void _TTableCUSERRHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    DeleteLinesOfUnlinkedHead(*this, &k_TTableCUSERRLineClass, 0, {Variant(recordId)});
+    DeleteLinesOfUnlinkedHead(*this, &k_TTableCUSERRLineClass, _TTableCUSERRLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)});
     _BaseHeadTable::InternalDelete();
   });
 }

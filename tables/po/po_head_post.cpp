@@ -181,7 +181,7 @@ void _TTablePOHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, TableID(), recordId, Database());
-    DeleteLinesOfUnlinkedHead(*this, IsPostedTable ? &k_TTablePOPLineClass : &k_TTablePOLineClass, 0,
+    DeleteLinesOfUnlinkedHead(*this, IsPostedTable ? &k_TTablePOPLineClass : &k_TTablePOLineClass, _TTablePOLine::kByHeadSequence,
                               {Variant(recordId)});
     if (fTableSOMisc && fTableSOMisc->Active()) DeleteTableSOMisc(*fTableSOMisc, TableID(), recordId);
     _BaseHeadTable::InternalDelete();

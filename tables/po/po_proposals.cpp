@@ -83,7 +83,8 @@ _TTablePoPropositionHead::_TTablePoPropositionHead(TzvDatabase* database)
 void _TTablePoPropositionHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    DeleteLinesOfUnlinkedHead(*this, &k_TTablePoPropositionLineClass, 0, {Variant(recordId)});
+    DeleteLinesOfUnlinkedHead(*this, &k_TTablePoPropositionLineClass, _TTablePoPropositionLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)});
     _BaseHeadTable::InternalDelete();
   });
 }

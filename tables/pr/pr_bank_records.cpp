@@ -86,7 +86,7 @@ void _TTablePrBankTransactionsRecords::InternalDelete() {
   _TTablePrBankTransDetails& details = GetTablePrBankTransDetails();
   RunInTransaction(Database(), [&] {
     TzvTableState state(details);
-    state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+    state.Index(_TTablePrBankTransDetails::kByHeadIdSequenceNumber).Range({Variant(recordId)}, {Variant(recordId)});
     for (details.First(); !details.IsEmpty() && !details.Eof();) details.Delete();
     TzvRecordTable::InternalDelete();
   });

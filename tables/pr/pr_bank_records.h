@@ -92,6 +92,8 @@ extern const TzvTableClassInfo k_TTablePrBankTransDetailsClass;
 // A bank payment's breakdown by payment code: lines of the record (HeadId its RecordId).
 class _TTablePrBankTransDetails : public TzvRecordTable<PrBankTransDetailsObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrBankTransDetails(TzvDatabase* database = nullptr);
 };
 
@@ -123,6 +125,8 @@ constexpr int kPrDeductionByEmployeePayRun = 9;
 // a date not past, an amount above 0 and a whole bank account with its owner.
 class _TTablePrDeduction : public TzvRecordTable<PRDeductionObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTablePrDeduction(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

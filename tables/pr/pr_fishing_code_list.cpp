@@ -487,7 +487,7 @@ void TFishingTripController::LoadPaymentCodeList(const std::string& employee, co
   {
     TzvTable& payLines = db.SharedTable(&k_TTablePrPayTableLineClass);
     TzvTableState state(payLines);
-    state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+    state.Index(_TTablePrPayTableLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
     for (payLines.First(); !payLines.Eof(); payLines.Next()) {
       const std::string code = BOff(payLines.FieldByNameZv("GeneralPaymentCode")->AsString());
       if (!SettledCode(code))

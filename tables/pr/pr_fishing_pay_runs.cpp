@@ -252,7 +252,7 @@ bool TFishingTripController::FindPaymentInfoPaymentCode(int32_t paymentInfoHeadI
                                                         double unitRate) {
   OpenSettlementTables();
   if (fHeads->Obj().RecordId->AsInteger() != paymentInfoHeadId) {
-    fHeads->SetIndexNumber(0);
+    fHeads->SetIndexNumber(_TTablePrPaymentInfoHead::kByRecordId);
     if (!fHeads->Findkey({Variant(paymentInfoHeadId)})) return false;
   }
   PrPaymentInfoLineObject& l = fLines->Obj();
@@ -361,7 +361,7 @@ void TFishingTripController::AddDeductions(const std::string& year, int32_t payR
       if (IsZeroEx(d.Amount->AsFloat(), kPRFishingZeroPower) || code.empty()) continue;
       uint32_t date = d.Date->AsDate();
       if (const int32_t prepay = d.FishingPrepayID->AsInteger(); prepay != 0) {
-        fPrepay->SetIndexNumber(0);
+        fPrepay->SetIndexNumber(_TTablePrFishingTrPp::kByRecordId);
         if (!fPrepay->Findkey({Variant(prepay)}))
           throw Exception(zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s",
                                          {std::to_string(prepay)}, 3036406));
@@ -435,7 +435,7 @@ int32_t TFishingTripController::AddFishingTripsCostOfRun(const std::string& payR
                    {Variant(employeeNumber), Variant(payRunYear), Variant(payRunNumber)});
       for (fHeads->First(); !fHeads->Eof(); fHeads->Next()) heads.push_back(fHeads->Obj().RecordId->AsInteger());
     }
-    fHeads->SetIndexNumber(0);
+    fHeads->SetIndexNumber(_TTablePrPaymentInfoHead::kByRecordId);
     for (int32_t id : heads) {
       if (!fHeads->Findkey({Variant(id)})) continue;
       ++count;
@@ -572,7 +572,7 @@ int32_t TFishingTripController::CreatePrepayPayRun(int32_t prepayId, const std::
                                                    uint32_t periodFrom, uint32_t periodTo, uint32_t payDay) {
   StartOperation();
   _TTablePrFishingTrPp& periods = *fPrepay;
-  periods.SetIndexNumber(0);
+  periods.SetIndexNumber(_TTablePrFishingTrPp::kByRecordId);
   if (!periods.Findkey({Variant(prepayId)}))
     throw Exception(
         zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s", {std::to_string(prepayId)}, 3036406));

@@ -195,12 +195,14 @@ void ValidateEmployeeFund(TzvTable& link, const TzvFundKind& kind) {
   link.ThrowValidateMessageIfNeeded(messages, failed);
 }
 
-// A head goes with its lines (index 0 by its record id), each after its own CanDelete.
-void DeleteHeadWithLines(TzvTable& head, TzvTableClass lineClass, const std::function<void()>& deleteHead) {
+// A head goes with its lines (found on their key `byHead` by its record id), each after its own
+// CanDelete.
+void DeleteHeadWithLines(TzvTable& head, TzvTableClass lineClass, int byHead,
+                         const std::function<void()>& deleteHead) {
   TzvDefaultDatabase& db = GetDefaultDatabase(head);
   const Variant headId(head.FieldByNameZv("RecordId")->AsInteger());
   RunInTransaction(head.Database(), [&] {
-    TableDeleteTransactions(db, lineClass, 0, {headId});
+    TableDeleteTransactions(db, lineClass, byHead, {headId});
     deleteHead();
   });
 }
@@ -277,7 +279,8 @@ bool _TTablePrPensionFundHead::CanDelete(std::string& errorText) {
 void _TTablePrPensionFundHead::InternalDelete() {
   std::string refusal;
   if (!CanDelete(refusal)) throw Exception(refusal);
-  DeleteHeadWithLines(*this, &k_TTablePrPensionFundLineClass, [&] { TzvRecordTable::InternalDelete(); });
+  DeleteHeadWithLines(*this, &k_TTablePrPensionFundLineClass, _TTablePrPensionFundLine::kByHeadIdSequenceNumber,
+                      [&] { TzvRecordTable::InternalDelete(); });
 }
 
 void _TTablePrPensionFundHead::InternalPost() {
@@ -303,7 +306,8 @@ bool _TTablePrLabourUnionHead::CanDelete(std::string& errorText) {
 void _TTablePrLabourUnionHead::InternalDelete() {
   std::string refusal;
   if (!CanDelete(refusal)) throw Exception(refusal);
-  DeleteHeadWithLines(*this, &k_TTablePrLabourUnionLineClass, [&] { TzvRecordTable::InternalDelete(); });
+  DeleteHeadWithLines(*this, &k_TTablePrLabourUnionLineClass, _TTablePrLabourUnionLine::kByHeadIdSequenceNumber,
+                      [&] { TzvRecordTable::InternalDelete(); });
 }
 
 void _TTablePrLabourUnionHead::InternalPost() {
@@ -398,7 +402,7 @@ std::string PrFindEmployeePenLabCodeWithSettings(TzvDefaultDatabase& db, const s
       std::vector<std::string> codes;
       {
         TzvTableState state(lines);
-        state.Index(0).Range({headId}, {headId});
+        state.Index(_TTablePrPensionFundLine::kByHeadIdSequenceNumber).Range({headId}, {headId});
         for (lines.First(); !lines.Eof(); lines.Next()) codes.push_back(lines.FieldByNameZv("PaymentCode")->AsString());
       }
       for (const std::string& code : codes)
@@ -411,7 +415,8 @@ std::string PrFindEmployeePenLabCodeWithSettings(TzvDefaultDatabase& db, const s
 bool PrLabourUnionHeadContainsOnlySpecialReceiverLines(TzvDefaultDatabase& db, int32_t unionRecordId) {
   TzvTable& lines = db.SharedTable(IDTABLEPRLABOURUNIONLINE);
   TzvTableState state(lines);
-  state.Index(0).Range({Variant(unionRecordId)}, {Variant(unionRecordId)});
+  state.Index(_TTablePrLabourUnionLine::kByHeadIdSequenceNumber)
+      .Range({Variant(unionRecordId)}, {Variant(unionRecordId)});
   lines.First();
   if (lines.Eof()) return false;
   for (; !lines.Eof(); lines.Next())

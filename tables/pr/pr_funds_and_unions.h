@@ -119,11 +119,15 @@ protected:
 // A head's lines by (HeadId, SequenceNumber), index 0.
 class _TTablePrPensionFundLine : public TzvRecordTable<PrPensionFundLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrPensionFundLine(TzvDatabase* database = nullptr);
 };
 
 class _TTablePrLabourUnionLine : public TzvRecordTable<PrLabourUnionLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrLabourUnionLine(TzvDatabase* database = nullptr);
 };
 

@@ -47,11 +47,11 @@ constexpr TzvKeyDecl kOtherKeys[] = {
 
 constexpr int32_t kCarriedToPaySlip = 1;
 
-// Whether another row than the table's current one has the key on index 1.
-bool OtherRowWithKey(TzvTable& table, const TzvTableLayout& layout, const std::vector<Variant>& key) {
+// Whether another row than the table's current one has the key on its index `keyNumber`.
+bool OtherRowWithKey(TzvTable& table, const TzvTableLayout& layout, int keyNumber, const std::vector<Variant>& key) {
   TzvTable other(table.Database());
   other.UseLayout(layout);
-  other.SetIndexNumber(1);
+  other.SetIndexNumber(keyNumber);
   other.Open();
   other.SetRange(key, key);
   const int32_t self = table.FieldByNameZv("RecordId")->AsInteger();
@@ -109,7 +109,8 @@ void _TTablePrOpeningSaldoHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTablePrOpeningSaldoLineClass, 0, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTablePrOpeningSaldoLineClass, _TTablePrOpeningSaldoLine::kByHeadIdSequenceNumber,
+                            {Variant(recordId)});
     TzvTable::InternalDelete();
   });
 }
@@ -141,7 +142,7 @@ void _TTablePrOpeningSaldoTrgjald::Validate(std::vector<std::string>* warningMes
   const std::string year = o.Year->AsString();
   if (PrBlank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011448));
   if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011449));
-  if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, {Variant(year)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, kPrOpeningTrgjaldByYear, {Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir tiltekið launaár", {}, 3045757));
   rules.Raise();
 }
@@ -189,7 +190,7 @@ void _TTablePrOpeningSaldoLeave::Validate(std::vector<std::string>* warningMessa
   };
   for (const auto& p : pairs)
     if (IsGreater(p.Used->AsFloat(), p.Calculated->AsFloat())) rules.Fail(p.Used, zvFormatString(p.Text, {}, p.Number));
-  if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, {Variant(employee)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, kPrOpeningByEmployee, {Variant(employee)}))
     rules.Fail(o.Employee, zvFormatString("Þegar er til færsla fyrir tiltekinn launþega", {}, 3045758));
   rules.Raise();
 }
@@ -254,7 +255,7 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
        "Lífeyrissjóður er ekki til í lífeyrissjóðaskrá.", 3011445);
   code(NotZero(o.LabourUnion->AsFloat()) || !PrBlank(o.LabourUnionCode), o.LabourUnionCode, StettarfelogExists,
        "Slá verður inn númer stéttarfélags", 3011446, "Stéttarfélag er ekki til í stéttarfélagaskrá.", 3011447);
-  if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, {Variant(employee), Variant(year)}))
+  if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, kPrOpeningByEmployee, {Variant(employee), Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir þennan launþega á tilteknu launaári", {}, 3045759));
   rules.Raise();
 }

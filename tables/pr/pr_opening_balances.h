@@ -131,6 +131,8 @@ protected:
 
 class _TTablePrOpeningSaldoLine : public TzvRecordTable<PrOpeningSaldoLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrOpeningSaldoLine(TzvDatabase* database = nullptr);
 };
 

@@ -54,7 +54,7 @@ void ClearLink(TzvDefaultDatabase& db, TzvTableClass tableClass, int index, cons
 void PrMarkDeduction(TzvDefaultDatabase& db, int32_t deductionRecordId, const std::string& payRunYear,
                      int32_t payRunNumber) {
   TzvTable& deductions = db.SharedTable(&k_TTablePrDeductionClass);
-  deductions.SetIndexNumber(0);
+  deductions.SetIndexNumber(_TTablePrDeduction::kByRecordId);
   if (!deductions.Findkey({Variant(deductionRecordId)}))
     throw Exception(
         zvFormatString("Finn ekki frádráttarlínu með auðkennið %s", {std::to_string(deductionRecordId)}, 3029947));
@@ -98,7 +98,7 @@ bool PrDeletePayRun(TzvDefaultDatabase& db, const std::string& payRunYear, int32
 std::unique_ptr<PrPayRunValueObject> PrGetLastPayRun(TzvDefaultDatabase& db) {
   _TTablePrPayRun runs(&db);
   runs.Open();
-  runs.SetIndexNumber(0);
+  runs.SetIndexNumber(_TTablePrPayRun::kByRecordId);
   runs.Last();
   if (runs.IsEmpty()) return nullptr;
   auto run = std::make_unique<PrPayRunValueObject>();

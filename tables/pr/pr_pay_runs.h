@@ -80,6 +80,8 @@ extern const TzvTableClassInfo k_TTablePrPayRunClass;
 
 class _TTablePrPayRun : public TzvRecordTable<PrPayRunObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTablePrPayRun(TzvDatabase* database = nullptr);
 };
 

@@ -54,6 +54,8 @@ ZV_LAYOUT_OBJECT(PrPaySlipLineObject, kPrPaySlipLineLayout, ZV_PRPAYSLIPLINE_FIE
 
 class _TTablePrPaySlipLine : public TzvRecordTable<PrPaySlipLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   explicit _TTablePrPaySlipLine(TzvDatabase* database = nullptr);
 
 protected:

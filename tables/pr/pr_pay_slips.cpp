@@ -11,6 +11,7 @@
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
+#include "tables/pr/pr_pay_slip_lines.h"
 
 namespace zv {
 
@@ -113,7 +114,7 @@ void _TTablePrPaySlipHead::InternalDelete() {
   const int32_t recordId = fObj->RecordId->AsInteger();
   TzvTableClass lineClass = IsPosted(*this) ? &k_TTablePrPostedPaySlipLineClass : &k_TTablePrPaySlipLineClass;
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, lineClass, 0, {Variant(recordId)});
+    TableDeleteTransactions(db, lineClass, _TTablePrPaySlipLine::kByHeadIdSequenceNumber, {Variant(recordId)});
     TzvTable::InternalDelete();
   });
 }
@@ -158,7 +159,9 @@ void _TTablePrPaymentInfoHead::InternalDelete() {
     // posted without his pay.
     TableDeleteTransactions(db, &k_TTablePrPaySlipHeadClass, kPrPaySlipByPayRunEmployee,
                             {year, payRun, Variant(employee)});
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTablePrPaymentInfoLineClass, 0, {Variant(recordId)}, this);
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTablePrPaymentInfoLineClass, _TTablePrPaymentInfoLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)}, this);
     _BaseHeadTable::InternalDelete();
   });
 }
@@ -216,7 +219,7 @@ PrPaySlipLineObject* GetPrPaySlipLineObject(TzvDefaultDatabase& db, int32_t head
                                             bool isPosted) {
   auto find = [&](TzvTableClass lineClass) -> PrPaySlipLineObject* {
     auto& lines = dynamic_cast<_TTablePrPaySlipLine&>(db.SharedTable(lineClass));
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTablePrPaySlipLine::kByHeadIdSequenceNumber);
     if (!lines.Findkey({Variant(headId), Variant(sequenceNumber)})) return nullptr;
     return &lines.Obj();
   };

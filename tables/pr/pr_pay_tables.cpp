@@ -91,7 +91,9 @@ void _TTablePrPayTableHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    if (!DetailActive()) TableDeleteTransactions(db, &k_TTablePrPayTableLineClass, 0, {Variant(recordId)}, this);
+    if (!DetailActive())
+      TableDeleteTransactions(db, &k_TTablePrPayTableLineClass, _TTablePrPayTableLine::kByHeadIdSequenceNumber,
+                              {Variant(recordId)}, this);
     _BaseHeadTable::InternalDelete();
   });
 }

@@ -72,6 +72,8 @@ extern const TzvTableClassInfo k_TTablePrFishingTrPpClass;
 // nothing.
 class _TTablePrFishingTrPp : public TzvRecordTable<PRFishingTrPpObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTablePrFishingTrPp(TzvDatabase* database = nullptr);
   ~_TTablePrFishingTrPp() override;
   void Validate(std::vector<std::string>* warningMessage) override;

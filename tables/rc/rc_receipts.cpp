@@ -318,7 +318,7 @@ void _TTableGeReceiveHead::InternalArchiveBeforeDelete() {
   const int32_t archiveId = archive.Obj().RecordId->AsInteger();
   const int32_t id = o.RecordId->AsInteger();
   _TTableGeReceiveLine& lines = *fRCLine;
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeReceiveLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(id)}, {Variant(id)});
   for (lines.First(); !lines.Eof(); lines.Next()) {
     fRCLineArchive->PostCopyOf(lines, archiveId);
@@ -329,7 +329,7 @@ void _TTableGeReceiveHead::InternalArchiveBeforeDelete() {
 void _TTableGeReceiveHead::InternalDeleteLines() {
   if (!fLineTable) return;
   const int32_t id = Obj().RecordId->AsInteger();
-  fLineTable->SetIndexNumber(0);
+  fLineTable->SetIndexNumber(_TTableGeReceiveLine::kByHeadIdSequenceNumber);
   fLineTable->SetRange({Variant(id)}, {Variant(id)});
   for (fLineTable->First(); !fLineTable->Eof();) fLineTable->Delete();
   fLineTable->CancelRange();

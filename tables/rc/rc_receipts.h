@@ -420,6 +420,8 @@ extern const TzvTableClassInfo k_TTableGeReceiveLineClass;
 // Receipt lines ("GERELINE.DAT"): sequence numbers stamped on index 0 (HeadId, SequenceNumber).
 class _TTableGeReceiveLine : public TzvRecordTable<GEReceiveLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+
   // With archive, the table works on the archive of deleted receipts' lines.
   explicit _TTableGeReceiveLine(TzvDatabase* database = nullptr, bool archive = false);
   // Posts a copy of the line under another head: a record of its own with the line's maker and

@@ -75,7 +75,7 @@ void ForEachLine(TzvDatabase* db, int32_t headId, F&& each) {
   TzvTable lines(db);
   lines.UseLayout(kGeReDMLineLayout);
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     each(lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat());
@@ -292,8 +292,8 @@ void _TTableGeReDMHead::InternalPost() {
 
 void _TTableGeReDMHead::InternalDeleteLines() {
   if (DetailActive()) return;
-  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass, 0,
-                          {Variant(Obj().RecordId->AsInteger())}, this);
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass,
+                          _TTableGeReDMLine::kByHeadIdSequenceNumber, {Variant(Obj().RecordId->AsInteger())}, this);
 }
 
 void _TTableGeReDMHead::InternalDelete() {
@@ -327,7 +327,7 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
     head.Post();
     newId = h.RecordId->AsInteger();
     copy.ActiveMaster(&head);
-    source.SetIndexNumber(0);
+    source.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
     source.SetRange({Variant(sourceId)}, {Variant(sourceId)});
     for (source.First(); !source.Eof(); source.Next()) {
       copy.Insert();
@@ -347,7 +347,7 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
 void _TTableGeReDMHead::ValidateLinesBeforeDisplay() {
   _TTableGeReDMLine lines(Database());
   lines.Open();
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
   const int32_t id = Obj().RecordId->AsInteger();
   lines.SetRange({Variant(id)}, {Variant(id)});
   for (lines.First(); !lines.Eof(); lines.Next()) {

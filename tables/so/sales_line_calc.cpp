@@ -448,7 +448,7 @@ void TzvSalesLineCalculation::ResetItemPrices() {
   CalcUnitCodePrices(true);
   if (!Foreign()) return;
   TzvTable& prices = fDb.SharedTable(&k_TTableInCurrencyPriceClass);
-  prices.SetIndexNumber(1);
+  prices.SetIndexNumber(_TTableInCurrencyPrice::kByInItemRecordIdCurrencyCode);
   if (!prices.Findkey({Variant(it.RecordId->AsInteger()), Variant(Str(o.CurrencyCode))})) return;
   const char* field = group == 1 ? "Price2" : group == 2 ? "Price3" : "Price1";
   const double price = prices.FieldByNameZv(field)->AsFloat();
@@ -624,7 +624,7 @@ void CalculateSalesLine(TzvDefaultDatabase& db, const std::vector<uint8_t>& head
     if (!sender) throw Exception("CalculateSalesLine: no line field starts at offset " + std::to_string(senderOfs));
   }
   TzvTable& items = db.SharedTable(&k_TTableINItemsClass);
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   // The calculation reads the item after lookups that move the item tables (the cost and the
   // hotel-stay fee read other items), so it works on a copy of the card. A line whose item does
   // not exist must not take another item's data from wherever the table stood: an empty card.

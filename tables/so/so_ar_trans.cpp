@@ -183,7 +183,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   _TTableARTrans& t = CreateArTransTable();
   ARTransObject& e = t.Obj();
   const std::string invoice = std::to_string(invoiceNumber);
-  t.SetIndexNumber(13);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   t.FindNearest({Variant(customer), Variant(invoice)}, true);
   if (t.Eof() || _StringMin_(e.Customer->AsString(), customer) != 0 ||
       _StringMin_(e.InvoiceNumber->AsString(), invoice) != 0)
@@ -196,7 +196,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
   const int32_t recordId = e.RecordId->AsInteger();
   _TTableARSettled& rows = CreateArSettledTable();
   std::vector<int32_t> links;
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableARSettled::kBySettlementId);
   {
     TzvTableState restore(rows);
     restore.Range({Variant(settledId)}, {Variant(settledId)});
@@ -204,7 +204,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
       if (rows.OriginId()->AsInteger() == recordId) links.push_back(rows.LinkToRecordId()->AsInteger());
   }
   uint32_t latest = 0;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableARTrans::kByRecordId);
   for (int32_t link : links)
     if (t.Findkey({Variant(link)}) && e.JournalDate->AsDate() > latest) latest = e.JournalDate->AsDate();
   return latest != 0 ? NumberOfDays(base, latest) : days;
@@ -233,7 +233,7 @@ void _TTableARTrans::DoOnLookupfields() {
   if (TzvField* f = active("SettleDate"); f && o.SettledType->AsInteger() == 2) {
     const int32_t settledId = o.SettledId->AsInteger();
     _TTableARSettled& rows = CreateArSettledTable();
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableARSettled::kBySettlementId);
     rows.FindNearest({Variant(settledId)}, true);
     uint32_t latest = 0;
     for (; !rows.Eof() && rows.SettlementId()->AsInteger() == settledId; rows.Next())
@@ -265,17 +265,17 @@ void _TTableARTrans::LookupSalesDocument() {
   bool found = false;
   const int32_t origin = o.Origin->AsInteger();
   if (origin == 3 || origin == 11) {
-    heads.SetIndexNumber(1);
+    heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
     found = heads.Findkey({Variant(0), Variant(customer), Variant(SOARTransIntOf(o.InvoiceNumber->AsString()))});
   } else if (origin == 0) {
     int32_t reference = 0;
     if (TryStrToInt(_BOff_(o.Reference->AsString()), reference)) {
       const int32_t kindOfReference = db.GetGeCtrlNumber(kSettingBssReferenceType);
       if (kindOfReference == 1) {
-        heads.SetIndexNumber(1);
+        heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
         found = heads.Findkey({Variant(0), Variant(customer), Variant(reference)});
       } else if (kindOfReference == 2) {
-        heads.SetIndexNumber(9);
+        heads.SetIndexNumber(_TTableSoHead::kBySalesTypeReferenceInvoiceDate);
         const std::string ref = o.Reference->AsString();
         heads.SetRange({Variant(0), Variant(ref)},
                        {Variant(0), Variant(ref), Variant(static_cast<int32_t>(o.JournalDate->AsDate()))});
@@ -321,7 +321,7 @@ void _TTableARTrans::LookupSalesDocument() {
       fPostedLine = std::move(line);
     }
     TzvTable& lines = *fPostedLine;
-    lines.SetIndexNumber(0);
+    lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
     lines.FindNearest({Variant(headId)}, true);
     if (!lines.Eof() && lines.FieldByNameZv("HeadId")->AsInteger() == headId)
       f.SetAsString(lines.FieldByNameZv("ItemDescription")->AsString());

@@ -116,13 +116,13 @@ void CopySoHeadLines(const SoLinesCopy& c, SOHeadObject& s, SOHeadObject& h, int
   TzvDefaultDatabase& db = c.Db;
   _TTableSoLine& lines = c.Lines;
   TzvTableState state(c.SourceLines);
-  state.Index(0).Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
+  state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(s.RecordId->AsInteger())}, {Variant(s.RecordId->AsInteger())});
   std::string previousFeeItem;
   int32_t previousSequence = 0;
   _TTableINItems items(&db);
   items.SetOpenMode(omREADONLY);
   items.Open();
-  items.SetIndexNumber(1);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   for (c.SourceLines.First(); !c.SourceLines.Eof(); c.SourceLines.Next()) {
     SOLineObject& from = c.SourceLines.Obj();
     lines.Insert();
@@ -342,9 +342,9 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   const Variant orderId = order.Obj().RecordId->AsVariant();
   RunInTransaction(&db, [&] {
     TzvTableState state(invoiceLines);
-    state.Index(0).Range({Variant(invoiceId)}, {Variant(invoiceId)});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceId)}, {Variant(invoiceId)});
     TzvTableState orderState(orderLines);
-    orderState.Index(0).Range({orderId}, {orderId});
+    orderState.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({orderId}, {orderId});
     for (invoiceLines.First(); !invoiceLines.Eof(); invoiceLines.Next()) {
       const SOLineObject& in = invoiceLines.Obj();
       // What the invoice line still delivers: each order line met takes its share, so one invoice
@@ -391,7 +391,7 @@ void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint3
   lines.fCreateExtraLine = false;
   lines.Open();
   heads.ActiveDetail(&lines);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   lines.SetRange({Variant(head)});
   int32_t sequence = soLineObj.SequenceNumber->AsInteger() + 1;
   while (lines.Findkey({Variant(head), Variant(sequence)})) ++sequence;
@@ -447,7 +447,7 @@ void SetSOLineQuantityDelivered(TzvDefaultDatabase& db, int32_t soHeadRecordId, 
                                                   : std::make_unique<_TTableSoLine>(&db);
   lines->IsStandalone = true;
   lines->Open();
-  lines->SetIndexNumber(0);
+  lines->SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   if (soLineSequenceNumber == -1)
     lines->SetRange({Variant(soHeadRecordId)});
   else

@@ -201,6 +201,9 @@ extern const TzvTableClassInfo k_TTableSoHeadClass;
 // locked to a salesperson sees only that salesperson's heads. Used on the thread of its database.
 class _TTableSoHead : public _BaseHeadTable {
 public:
+  static constexpr int kBySalesTypeCustomerInvoiceNumber = 1;
+  static constexpr int kBySalesTypeReferenceInvoiceDate = 9;
+
   // The sales type a table object works on; kNoWorkingSalesType when it works on every type.
   static constexpr uint8_t kNoWorkingSalesType = 255;
   static constexpr int kBySalesTypeInvoiceNumber = 2;

@@ -352,7 +352,7 @@ void _TTableSoHead::LookupLineFields() {
   bool has1 = false, has2 = false, firstRead = false;
   {
     TzvTableState state(lines);
-    state.Index(0).Range({o.RecordId->AsVariant()}, {o.RecordId->AsVariant()});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({o.RecordId->AsVariant()}, {o.RecordId->AsVariant()});
     const std::string group = o.RecurringOrderGroup->AsString();
     for (lines.First(); !lines.Eof(); lines.Next()) {
       SOLineObject& l = lines.Obj();
@@ -599,8 +599,8 @@ void _TTableSoHead::DeleteGiro() {
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().GiroDate->AsInteger() != o.InvoiceDate->AsInteger())
     return;
-  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARGiroLineClass, 0, {heads.Obj().RecordId->AsVariant()},
-                          &heads);
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARGiroLineClass,
+                          _TTableARGiroLine::kByHeadIdSequenceNumber, {heads.Obj().RecordId->AsVariant()}, &heads);
   heads.Delete();
 }
 
@@ -614,8 +614,8 @@ void _TTableSoHead::DeleteBankService() {
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().ClaimDate->AsInteger() != o.InvoiceDate->AsInteger())
     return;
-  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARBankServiceLineClass, 0,
-                          {heads.Obj().RecordId->AsVariant()});
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARBankServiceLineClass,
+                          _TTableARBankServiceLine::kByHeadIdSequenceNumber, {heads.Obj().RecordId->AsVariant()});
   heads.Delete();
 }
 
@@ -669,7 +669,8 @@ void _TTableSoHead::InternalDelete() {
     }
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
     if (!GetDetailActive())
-      TableDeleteTransactions(db, DetailTableClass(), 0, {Variant(recordId)}, this);
+      TableDeleteTransactions(db, DetailTableClass(), _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)},
+                              this);
     if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == kOriginBookings)
       gSOReleaseBookingSaleLines(db, recordId);
     if (fMiscTable && fMiscTable->Active()) DeleteTableSOMisc(*fMiscTable, TableID(), recordId);

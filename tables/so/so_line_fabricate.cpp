@@ -154,7 +154,8 @@ void _TTableSoLine::MakeProduction() {
   double total = 0;
   {
     TzvTableState lineState(*fBomLineTable);
-    lineState.Index(0).Range({bill.RecordId->AsVariant()}, {bill.RecordId->AsVariant()});
+    lineState.Index(_TTableInBOMLine::kByHeadIdSequenceNumber)
+        .Range({bill.RecordId->AsVariant()}, {bill.RecordId->AsVariant()});
     int32_t n = 0;
     for (fBomLineTable->First(); !fBomLineTable->Eof(); fBomLineTable->Next()) {
       InBOMLineObject& component = fBomLineTable->Obj();

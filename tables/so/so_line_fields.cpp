@@ -337,7 +337,7 @@ double _TTableSoLine::BomComponentsOnHand(const std::string& itemCode, const std
     return InVentOnHandTotal(db, itemCode, warehouse);
   const Variant bom = fBomHeadTable->Obj().RecordId->AsVariant();
   TzvTableState lineState(*fBomLineTable);
-  lineState.Index(0).Range({bom}, {bom});
+  lineState.Index(_TTableInBOMLine::kByHeadIdSequenceNumber).Range({bom}, {bom});
   double sum = 0;
   for (fBomLineTable->First(); !fBomLineTable->Eof(); fBomLineTable->Next())
     sum += InVentOnHandTotal(db, fBomLineTable->Obj().ItemCode->AsString(), warehouse);

@@ -409,7 +409,7 @@ void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t 
     }
   });
   if (head != nullptr) extra.ActiveMaster(head);
-  extra.SetIndexNumber(0);
+  extra.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   extra.fCreateExtraLine = false;
   extra.SetRange({Variant(headId), Variant(fromSeq)}, {Variant(headId), Variant(toSeq)});
   for (extra.First(); !extra.Eof();) {
@@ -438,7 +438,7 @@ void _TTableSoLine::WriteFeeLine(const std::string& feeItemCode, double fee, dou
     }
   });
   if (head != nullptr) extra.ActiveMaster(head);
-  extra.SetIndexNumber(0);
+  extra.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
   const int32_t headId = o.HeadId->AsInteger();
   const int32_t next = o.SequenceNumber->AsInteger() + 1;
   if (extra.Findkey({Variant(headId), Variant(next)})) {

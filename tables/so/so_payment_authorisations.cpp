@@ -101,7 +101,7 @@ void UnlinkSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t parentType, in
   TzvTableState state(t);
   state.Index(_TTableSOPaymentAuthorisations::kByParent)
       .Range({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
-  other.SetIndexNumber(0);
+  other.SetIndexNumber(_TTableSOPaymentAuthorisations::kByRecordId);
   // The walk stays in the first object; each row is changed through the second, so the rows stay
   // as terminal records that belong to nothing.
   for (t.First(); !t.Eof(); t.Next()) {

@@ -116,6 +116,7 @@ protected:
 // invoice's number and customer while one of those fields is active.
 class _TTableSOPaymentAuthorisations : public TzvRecordTable<SOPaymentAuthorisationsObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByParent = 3;
   explicit _TTableSOPaymentAuthorisations(TzvDatabase* database = nullptr);
 

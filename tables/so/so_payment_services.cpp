@@ -17,6 +17,8 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_queries.h"
@@ -67,7 +69,7 @@ void ForEachPayment(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool posted
 TzvTable& FindHeadOrRaise(TzvDefaultDatabase& db, int32_t recordId, bool posted, int32_t postedText,
                           int32_t openText) {
   TzvTable& head = Heads(db, posted);
-  head.SetIndexNumber(0);
+  head.SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!head.Findkey({Variant(recordId)}))
     throw Exception(posted ? zvFormatString("Finn ekki uppfærðan sölureikning með auðkennið %s",
                                             {std::to_string(recordId)}, postedText)
@@ -111,7 +113,7 @@ bool DoSOInvoiceLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool
   double sum = 0;
   {
     TzvTableState state(lines);
-    state.Index(0).Range({Variant(invoiceRecordId)}, {Variant(invoiceRecordId)});
+    state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceRecordId)}, {Variant(invoiceRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next()) sum += FloatOf(lines, "NetCurAmount") + FloatOf(lines, "CurTaxAmount");
   }
   difference = total - sum;
@@ -215,7 +217,7 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
       else
         insertNew();
     } else {
-      t.SetIndexNumber(0);
+      t.SetIndexNumber(_TTableSOPaymentAuthorisations::kByRecordId);
       if (t.Findkey({Variant(recordId)})) {
         // The parent keys belong to one row: another row holding them goes.
         TzvTable& other = *GetSOPaymentAuthorisationsTable2(db);
@@ -296,7 +298,7 @@ bool GetLastSOPaymentAuthorisationInfo(TzvDefaultDatabase& db, int32_t authParen
 
 void DeleteSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSOPaymentAuthorisations::kByRecordId);
   if (t.Findkey({Variant(recordId)})) t.Delete();
 }
 

@@ -174,7 +174,7 @@ void _TTableSORUPayment::InternalOpen() {
     head->UseLayout(IsPostedTable() ? kSOPostedHeadLayout : kSOHeadLayout);
     head->SetOpenMode(omREADONLY);
     head->Open();
-    head->SetIndexNumber(0);
+    head->SetIndexNumber(_TTableSoHead::kByRecordId);
     fHeadTable = std::move(head);
   }
 }

@@ -13,8 +13,12 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
 #include "engine/record_object.h"
+#include "tables/ij/in_journal_head.h"
+#include "tables/ij/in_journal_line.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_journal.h"
+#include "tables/so/so_line.h"
 #include "tables/so/so_totals.h"
 
 namespace zv {
@@ -155,8 +159,8 @@ bool HasOpenInJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   TzvTable& lines = db.SharedTable(IDTABLEINJOURNALLINE);
   TzvTable& heads = db.SharedTable(IDTABLEINJOURNALHEAD);
   TzvTableState state(lines);
-  state.Index(0);
-  heads.SetIndexNumber(0);
+  state.Index(_TTableInJournalLine::kByHeadIdSequenceNumber);
+  heads.SetIndexNumber(_TTableInJournalHead::kByRecordId);
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (beforeDate != 0 && lines.FieldByNameZv("JournalDate")->AsDate() >= beforeDate) continue;
     if (heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
@@ -169,7 +173,7 @@ bool HasOpenInJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
 bool HasUnpostedInJournal(TzvDefaultDatabase& db, int32_t inventoryCode) {
   TzvTable& heads = db.SharedTable(IDTABLEINJOURNALHEAD);
   TzvTableState state(heads);
-  state.Index(0);
+  state.Index(_TTableInJournalHead::kByRecordId);
   for (heads.First(); !heads.Eof(); heads.Next())
     if (heads.FieldByNameZv("InventoryCode")->AsInteger() == inventoryCode) return true;
   return false;
@@ -179,7 +183,7 @@ bool HasUnpostedInJournal(TzvDefaultDatabase& db, int32_t inventoryCode) {
 bool HasOpenSoJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   TzvTable& t = db.SharedTable(IDTABLESOJOURNALHEAD);
   TzvTableState state(t);
-  state.Index(0);
+  state.Index(_TTableSOJournalHead::kByRecordId);
   for (t.First(); !t.Eof(); t.Next()) {
     if (beforeDate == 0) return true;
     if (t.FieldByNameZv("PeriodFrom")->AsDate() < beforeDate || t.FieldByNameZv("PeriodTo")->AsDate() < beforeDate)
@@ -190,7 +194,7 @@ bool HasOpenSoJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
 
 int32_t SOGetInvoiceNumber(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& t = db.SharedTable(IDTABLESOPOSTEDHEAD);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSoHead::kByRecordId);
   return t.Findkey({Variant(recordId)}) ? t.FieldByNameZv("InvoiceNumber")->AsInteger() : 0;
 }
 
@@ -208,7 +212,7 @@ template <class F>
 void ForEachPostedLine(TzvDefaultDatabase& db, int32_t headId, F&& body) {
   TzvTable& t = db.SharedTable(IDTABLESOPOSTEDLINE);
   TzvTableState state(t);
-  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+  state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
   for (t.First(); !t.Eof(); t.Next())
     if (!body(t.FieldByNameZv("NetAmountWithTax")->AsFloat())) break;
 }
@@ -233,7 +237,7 @@ std::string SOInvoiceAttachment(TzvDefaultDatabase& db, int32_t invoiceRecordId,
   if (attachment == nullptr) return {};
   TzvTableState state(t);
   state.FieldActive(*attachment, true);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableSoHead::kByRecordId);
   return t.Findkey({Variant(invoiceRecordId)}) ? attachment->AsString() : std::string();
 }
 

@@ -189,8 +189,8 @@ void _TTableSOVehicleInspectionHead::Validate(std::vector<std::string>* warningM
 void _TTableSOVehicleInspectionHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableSOVehicleInspectionLineClass, 0,
-                            {Variant(recordId)});
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableSOVehicleInspectionLineClass,
+                            _TTableSOVehicleInspectionLine::kByHeadIdSequenceNumber, {Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

@@ -34,6 +34,9 @@ public:
 // and is raised again (company_group_delete.cpp).
 class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByCompanyGroupId = 1;
+
   explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
   // A group needs its id; a main company must exist.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -46,6 +49,8 @@ protected:
 // a group; index 1 is (HeadId, ItemType, ItemId).
 class _TTableCompanyGroupLine : public TzvRecordTable<CompanyGroupLineObject> {
 public:
+  static constexpr int kByHeadIdItemTypeItemId = 1;
+
   explicit _TTableCompanyGroupLine(TzvDatabase* database = nullptr);
   // A line names an existing company not yet stored in the group.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -59,6 +64,9 @@ protected:
 // ItemId), index 2 ItemId.
 class _TTableCompanyGroupLink : public TzvRecordTable<CompanyGroupLinkObject> {
 public:
+  static constexpr int kByCompanyGroupIdItemId = 1;
+  static constexpr int kByItemId = 2;
+
   explicit _TTableCompanyGroupLink(TzvDatabase* database = nullptr);
   // A link names an existing user not yet stored for the group.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -78,6 +86,9 @@ public:
 // LaborUnionNumber.
 class _TTableMembershipCompany : public TzvRecordTable<MembershipCompanyObject> {
 public:
+  static constexpr int kByNumber = 1;
+  static constexpr int kByMainCompanyId = 3;
+
   explicit _TTableMembershipCompany(TzvDatabase* database = nullptr);
   // A member company needs a new number, an existing main company and a labour union number of
   // its own.

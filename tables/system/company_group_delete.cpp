@@ -14,8 +14,10 @@ void _TTableCompanyGroupHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   const std::string groupId = Obj().CompanyGroupId->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableCompanyGroupLineClass, 1, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableCompanyGroupLinkClass, 1, {Variant(groupId)});
+    TableDeleteTransactions(db, &k_TTableCompanyGroupLineClass, _TTableCompanyGroupLine::kByHeadIdItemTypeItemId,
+                            {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableCompanyGroupLinkClass, _TTableCompanyGroupLink::kByCompanyGroupIdItemId,
+                            {Variant(groupId)});
     TzvRecordTable::InternalDelete();
   });
 }

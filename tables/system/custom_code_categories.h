@@ -27,6 +27,8 @@ extern const TzvTableClassInfo k_TTableCustomCodeCategoriesClass;
 // "CUSTCCAT.DAT", table id 12133, country dependent. Index 1 is Key.
 class _TTableCustomCodeCategories : public TzvRecordTable<CustomCodeCategoriesObject> {
 public:
+  static constexpr int kByKey = 1;
+
   explicit _TTableCustomCodeCategories(TzvDatabase* database = nullptr);
 };
 

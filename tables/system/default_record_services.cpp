@@ -12,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/small_bases.h"
 #include "tables/system/default_records.h"
 
 namespace zv {
@@ -79,7 +80,7 @@ std::vector<Variant> ExactKey(int32_t recordType, const std::string& userId, int
 
 bool FindExact(_TTableBaseDefRec& rows, int32_t recordType, const std::string& userId,
                int32_t itemId, int32_t sequenceNumber, int32_t defHeadId) {
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableBaseDefRec::kByRecordTypeUserIdItemId);
   return rows.Findkey(ExactKey(recordType, userId, itemId, sequenceNumber, defHeadId));
 }
 
@@ -131,7 +132,7 @@ bool InsertUpdateDefaultRec(TzvDefaultDatabase& db, int32_t recordType, int32_t 
       RangeScope range(rows);
       TzvTableState undo;
       undo.OnExit([&] { CancelPending(rows); });
-      rows.SetIndexNumber(1);
+      rows.SetIndexNumber(_TTableBaseDefRec::kByRecordTypeUserIdItemId);
       rows.SetRange({recordType, userId, itemId, SequenceNumberMap(sequenceNumber, false)},
                     {recordType, userId, itemId, SequenceNumberMap(sequenceNumber, true)});
       rows.First();
@@ -195,7 +196,7 @@ bool GetDefaultRec(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId, i
   if (recordType != kDefaultRecTableDefaults && recordSize > kDefaultRecPieceSize) {
     std::memset(out, 0, static_cast<size_t>(recordSize));
     RangeScope range(rows);
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableBaseDefRec::kByRecordTypeUserIdItemId);
     rows.SetRange({recordType, userId, itemId, SequenceNumberMap(sequenceNumber, false)},
                   {recordType, userId, itemId, SequenceNumberMap(sequenceNumber, true)});
     int32_t filled = 0;
@@ -248,7 +249,7 @@ bool DeleteDefaultRec(TzvDefaultDatabase& db, int32_t recordType, int32_t itemId
                       const std::string& userId, int32_t sequenceNumber, int32_t defHeadId) {
   _TTableBaseDefRec& rows = Rows(db);
   RangeScope range(rows);
-  rows.SetIndexNumber(1);
+  rows.SetIndexNumber(_TTableBaseDefRec::kByRecordTypeUserIdItemId);
   const std::vector<Variant> key = ExactKey(recordType, userId, itemId, sequenceNumber, defHeadId);
   rows.SetRange(key, key);
   for (rows.First(); !rows.Eof();) rows.Delete();
@@ -305,7 +306,7 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
   undo.OnExit([&] { CancelPending(heads); });
   {
     RangeScope range(heads);
-    heads.SetIndexNumber(4);
+    heads.SetIndexNumber(_TTableBaseDefRecHead::kByItemIdRecordTypeDescription);
     heads.SetRange({itemId, recordType}, {itemId, recordType});
     for (heads.First(); !heads.Eof(); heads.Next()) {
       const std::string owner = heads.Obj().UserId->AsString();
@@ -330,7 +331,7 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
   _TTableBaseDefRec& rows = Rows(db, false);
   const auto* bytes = static_cast<const uint8_t*>(rec);
   if (recordSize <= kDefaultRecPieceSize) {
-    rows.SetIndexNumber(2);
+    rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
     TzvTableState giveBack;
     giveBack.OnExit([&] { CancelPending(rows); });
     if (rows.Findkey({headId, sequenceNumber})) {
@@ -350,7 +351,7 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
     RangeScope range(rows);
     TzvTableState putBack;
     putBack.OnExit([&] { CancelPending(rows); });
-    rows.SetIndexNumber(2);
+    rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
     rows.SetRange({headId, SequenceNumberMap(sequenceNumber, false)},
                   {headId, SequenceNumberMap(sequenceNumber, true)});
     for (rows.First(); !rows.Eof();) rows.Delete();
@@ -365,7 +366,7 @@ bool GetDefaultRecFromHead(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, in
                            bool zvDef) {
   _TTableBaseDefRec& rows = Rows(db, zvDef);
   RangeScope range(rows);
-  rows.SetIndexNumber(2);
+  rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
   rows.SetRange({headId}, {headId});
   rows.First();
   if (rows.Eof()) return false;
@@ -383,14 +384,14 @@ bool GetDefaultRecFromHead(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, in
 
 std::string GetDefaultRecHeadDescription(TzvDefaultDatabase& db, int32_t recordId, bool zvDef) {
   _TTableBaseDefRecHead& heads = Heads(db, zvDef);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableBaseDefRecHead::kByRecordId);
   return heads.Findkey({recordId}) ? heads.Obj().Description->AsString() : std::string();
 }
 
 int32_t GetDefaultRecSize(TzvDefaultDatabase& db, int32_t recordId, bool zvDef) {
   _TTableBaseDefRec& rows = Rows(db, zvDef);
   RangeScope range(rows);
-  rows.SetIndexNumber(2);
+  rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
   rows.SetRange({recordId}, {recordId});
   rows.First();
   return rows.Eof() ? 0 : rows.Obj().RecordSize->AsInteger();
@@ -398,13 +399,13 @@ int32_t GetDefaultRecSize(TzvDefaultDatabase& db, int32_t recordId, bool zvDef) 
 
 bool DeleteDefaultRecHead(TzvDefaultDatabase& db, int32_t recordId, bool zvDef) {
   _TTableBaseDefRecHead& heads = Heads(db, zvDef);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableBaseDefRecHead::kByRecordId);
   try {
     if (!heads.Findkey({recordId})) return false;
     _TTableBaseDefRec& rows = Rows(db, zvDef);
     RunInTransaction(&db, [&] {
       RangeScope range(rows);
-      rows.SetIndexNumber(2);
+      rows.SetIndexNumber(_TTableBaseDefRec::kByDefHeadIDSequenceNumber);
       rows.SetRange({recordId}, {recordId});
       for (rows.First(); !rows.Eof();) rows.Delete();
     });

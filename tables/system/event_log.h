@@ -104,6 +104,8 @@ TzvNationUpdateFields NationUpdateFields(const std::string& text,
 // the calculated fields kt, Name, Dead, ZIPFrom and ZIPTo on national-register rows (module 5).
 class _TTableGeEventLog : public TzvRecordTable<GeEventLogObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableGeEventLog(TzvDatabase* database = nullptr);
 
 protected:
@@ -113,12 +115,17 @@ protected:
 // "GEMD5HAS.DAT": digests of processed texts. Index 3 is (MD5Type, MD5String).
 class _TTableGeMD5Hash : public TzvRecordTable<GeMD5HashObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByMD5TypeMD5String = 3;
+
   explicit _TTableGeMD5Hash(TzvDatabase* database = nullptr);
 };
 
 // "GEVERSIO.DAT": the data versions applied. Index 3 is (VersionNumber, VersionDate).
 class _TTableGeVersions : public TzvRecordTable<GeVersionsObject> {
 public:
+  static constexpr int kByVersionNumberVersionDate = 3;
+
   explicit _TTableGeVersions(TzvDatabase* database = nullptr);
 };
 
@@ -126,6 +133,8 @@ public:
 // is (TableName, Company).
 class _TTableGeRecordsChangeInfo : public TzvRecordTable<GeRecordsChangeInfoObject> {
 public:
+  static constexpr int kByTableNameCompany = 1;
+
   explicit _TTableGeRecordsChangeInfo(TzvDatabase* database = nullptr);
 };
 

@@ -49,7 +49,7 @@ std::string Entry(int32_t processId) { return "[" + std::to_string(processId) + 
 
 TzvLastLogMessage GetLastLogMessage(TzvDefaultDatabase& db) {
   _TTableGeEventLog& t = EventLog(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeEventLog::kByRecordId);
   t.CancelRange();
   t.Last();
   if (t.IsEmpty()) return {};
@@ -105,14 +105,14 @@ void Log(TzvDefaultDatabase& db, const std::string& message, int32_t messageType
 double GetTableLastModified(TzvDefaultDatabase& db, const std::string& tableName,
                             const std::string& company) {
   auto& t = Shared<_TTableGeRecordsChangeInfo>(db, k_TTableGeRecordsChangeInfoClass);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeRecordsChangeInfo::kByTableNameCompany);
   return t.Findkey({tableName, company}) ? t.Obj().LastRecordModified->AsDateTime() : 0;
 }
 
 void UpdateTableLastModified(TzvDefaultDatabase& db, const std::string& tableName,
                              const std::string& company, double lastModified) {
   auto& t = Shared<_TTableGeRecordsChangeInfo>(db, k_TTableGeRecordsChangeInfoClass);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeRecordsChangeInfo::kByTableNameCompany);
   Writing(t, [&] {
     if (t.Findkey({tableName, company})) {
       t.Edit();
@@ -128,7 +128,7 @@ void UpdateTableLastModified(TzvDefaultDatabase& db, const std::string& tableNam
 
 bool VersionExists(TzvDefaultDatabase& db, const std::string& versionNumber, double versionDate) {
   auto& t = Shared<_TTableGeVersions>(db, k_TTableGeVersionsClass);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableGeVersions::kByVersionNumberVersionDate);
   return t.Findkey({versionNumber, Variant::OfDate(versionDate)});
 }
 
@@ -148,7 +148,7 @@ namespace {
 _TTableGeMD5Hash& FindMD5(TzvDefaultDatabase& db, const std::string& text, int32_t md5Type,
                           bool& found) {
   auto& t = Shared<_TTableGeMD5Hash>(db, k_TTableGeMD5HashClass);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableGeMD5Hash::kByMD5TypeMD5String);
   found = t.Findkey({md5Type, MD5Hash(text)});
   return t;
 }
@@ -182,7 +182,7 @@ int32_t InsertMD5Hash(TzvDefaultDatabase& db, const std::string& text, int32_t m
 
 void DeleteMD5Hash(TzvDefaultDatabase& db, int32_t recordId) {
   auto& t = Shared<_TTableGeMD5Hash>(db, k_TTableGeMD5HashClass);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeMD5Hash::kByRecordId);
   if (t.Findkey({recordId})) t.Delete();
 }
 

@@ -430,7 +430,7 @@ void _TTableBATransSetup::InternalPost() {
     TzvRecordTable::InternalPost();
     if (!edited) return;
     TzvTable& lines = GetTableBATransSetupLookup();
-    lines.SetIndexNumber(1);
+    lines.SetIndexNumber(_TTableBATransSetup::kByPaymentHeadRecordIdRecordPaid);
     lines.SetRange({Variant(headId)}, {Variant(headId)});
     int unpaid = 0;
     for (lines.First(); !lines.Eof(); lines.Next())

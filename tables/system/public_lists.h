@@ -98,6 +98,8 @@ extern const TzvTableClassInfo k_TTableBATransSetupClass;
 // The copy of the national register. Index 1 is PersIdNumber, index 7 SpousePersIdNumber.
 class _TTableNation : public TzvRecordTable<NationObject> {
 public:
+  static constexpr int kByPersIdNumber = 1;
+
   explicit _TTableNation(TzvDatabase* database = nullptr);
   // On index 1 or 7 a first key value longer than 10 characters is no national id: answers false
   // at once, without a search. Otherwise the engine's search.
@@ -147,6 +149,8 @@ public:
 // allowances may be zero, never negative. The field reported is that of the last broken rule.
 class _TTableStadgreidsluforsendur : public TzvRecordTable<StadgreidsluforsendurObject> {
 public:
+  static constexpr int kByAr = 1;
+
   explicit _TTableStadgreidsluforsendur(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -157,6 +161,8 @@ protected:
 // Holidays: a legal date and a name. Index 1 is HoliDay.
 class _TTableHoliDays : public TzvRecordTable<HoliDaysObject> {
 public:
+  static constexpr int kByHoliDay = 1;
+
   explicit _TTableHoliDays(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 };
@@ -179,6 +185,8 @@ public:
 // close the head leaves the line as it was. Inserting a line never touches the head.
 class _TTableBATransSetup : public TzvRecordTable<BATransSetupObject> {
 public:
+  static constexpr int kByPaymentHeadRecordIdRecordPaid = 1;
+
   explicit _TTableBATransSetup(TzvDatabase* database = nullptr);
   ~_TTableBATransSetup() override;
   // A second object of this class on the same database, made and opened on first use; it is

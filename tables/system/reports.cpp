@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/small_bases.h"
 
 namespace zv {
 
@@ -70,7 +71,7 @@ void _TTableReports::DoOnLookupfields() {
   if (hasReport == nullptr || !hasReport->Active()) return;
   CreateExtraFiles();
   const int32_t number = Obj().Number->AsInteger();
-  fBlobTable->SetIndexNumber(2);
+  fBlobTable->SetIndexNumber(_TTableBaseReportsBlob::kByReportNumberRecCounter);
   fBlobTable->FindNearest({number}, true);
   hasReport->SetAsBoolean(!fBlobTable->Eof() && !fBlobTable->IsEmpty() &&
                           fBlobTable->Obj().ReportNumber->AsInteger() == number);
@@ -80,7 +81,7 @@ void _TTableReports::InternalDelete() {
   CreateExtraFiles();
   const int32_t number = Obj().Number->AsInteger();
   RunInTransaction(Database(), [&] {
-    fBlobTable->SetIndexNumber(2);
+    fBlobTable->SetIndexNumber(_TTableBaseReportsBlob::kByReportNumberRecCounter);
     TzvTableState undo;
     undo.OnExit([&] { fBlobTable->CancelRange(); });
     fBlobTable->SetRange({number}, {number});

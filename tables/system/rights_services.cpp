@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/name_compare.h"
 #include "tables/base/base_transaction.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
 
 namespace zv {
@@ -56,10 +57,10 @@ void PreLoadRightList(TzvDefaultDatabase& db) {
   TzvTable& lines = db.SharedTable(IDTABLEUSERGROUPLINES);
   TzvTable& heads = db.SharedTable(IDTABLEUSERGROUPHEADS);
   TzvTable& rights = db.SharedTable(IDTABLEUSERRIGHTS);
-  lines.SetIndexNumber(2);
+  lines.SetIndexNumber(_TTableUserGroupLine::kByUserId);
   lines.SetRange({db.UserId()}, {db.UserId()});
-  heads.SetIndexNumber(0);
-  rights.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableUserGroupHead::kByRecordId);
+  rights.SetIndexNumber(_TTableUserRights::kByRightsIdRightLevelRightTypeTableIdFieldOffset);
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (!heads.Findkey({FieldOf(lines, "HeadId").AsInteger()})) continue;
     if (FieldOf(heads, "HasAdminRights").AsBoolean()) continue;
@@ -81,7 +82,7 @@ void PreLoadRightList(TzvDefaultDatabase& db) {
 
 void SetFieldsRights(TzvDefaultDatabase& db, TzvTable& table, const std::string& groups) {
   TzvTable& rights = db.SharedTable(IDTABLEUSERRIGHTS);
-  rights.SetIndexNumber(1);
+  rights.SetIndexNumber(_TTableUserRights::kByRightsIdRightLevelRightTypeTableIdFieldOffset);
   for (const std::string& group : SplitGroups(groups)) {
     rights.SetRange({group, 0, 0, table.TableID()}, {group, 0, 0, table.TableID()});
     for (rights.First(); !rights.Eof(); rights.Next()) {
@@ -115,7 +116,7 @@ int32_t UserRightsByType(TzvDefaultDatabase& db, TzvTable& table, int32_t action
   auto entry = db.fUserRightsCompaynlist->find(table.TableID());
   if (entry == db.fUserRightsCompaynlist->end()) return 0;
   TzvTable& rights = db.SharedTable(IDTABLEUSERRIGHTS);
-  rights.SetIndexNumber(2);
+  rights.SetIndexNumber(_TTableUserRights::kByRightsIdRightLevelRightTypeTableIdActionId);
   int32_t result = 0;
   for (const std::string& group : SplitGroups(entry->second)) {
     const std::vector<Variant> key{group, 0, rightType, table.TableID(), actionId};

@@ -51,7 +51,7 @@ std::string _TTableSystemPrinters::PrintersIniFile() const {
 
 bool FindSystemPrinterRow(TzvTable& printers, const std::string& key, const std::string& terminal,
                           const std::string& company) {
-  printers.SetIndexNumber(1);
+  printers.SetIndexNumber(_TTableSystemPrinters::kByKeyTheTerminalNameCompanyId);
   return printers.Findkey({Variant(key), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)}) ||
          printers.Findkey(
              {Variant(key), Variant(terminal), Variant(std::string()), Variant(std::string()), Variant(0)});
@@ -114,7 +114,7 @@ bool _TTableSystemPrinters::SaveZvSystemPrinter(const std::string& TheKey, const
   try {
     const std::string terminal = TerminalName();
     const std::string company = Database()->Company();
-    SetIndexNumber(1);
+    SetIndexNumber(kByKeyTheTerminalNameCompanyId);
     if (Findkey({Variant(TheKey), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)})) {
       Edit();
     } else {

@@ -64,6 +64,8 @@ bool FindSystemPrinterRow(TzvTable& printers, const std::string& key, const std:
 // database; the printers file is process-wide and unlocked.
 class _TTableSystemPrinters : public TzvRecordTable<SystemPrintersObject> {
 public:
+  static constexpr int kByKeyTheTerminalNameCompanyId = 1;  // Key, TheTerminalName, CompanyId, UserId, FormGroupId
+
   explicit _TTableSystemPrinters(TzvDatabase* database = nullptr);
 
   // Fills the selection with the choice for the printout on this terminal: from the printers

@@ -31,7 +31,7 @@ constexpr TzvKeyDecl kUserGroupsLineKeys[] = {
 // The stored member of the group with that user (index 1): its sequence number, or -1.
 int32_t StoredMember(TzvDefaultDatabase& db, int32_t headId, const std::string& userId) {
   TzvTable& t = db.SharedTable(IDTABLEUSERGROUPLINES);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserGroupLine::kByHeadIdUserId);
   return t.Findkey({headId, userId}) ? t.FieldByNameZv("SequenceNumber")->AsInteger() : -1;
 }
 
@@ -89,8 +89,10 @@ void _TTableUserGroupHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   const std::string groupId = Obj().UserGroupId->AsString();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTableUserGroupLineClass, 1, {Variant(recordId)});
-    TableDeleteTransactions(db, &k_TTableUserRightsClass, 1, {Variant(groupId)});
+    TableDeleteTransactions(db, &k_TTableUserGroupLineClass, _TTableUserGroupLine::kByHeadIdUserId,
+                            {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableUserRightsClass,
+                            _TTableUserRights::kByRightsIdRightLevelRightTypeTableIdFieldOffset, {Variant(groupId)});
     TzvRecordTable::InternalDelete();
   });
 }

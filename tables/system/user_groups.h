@@ -58,6 +58,9 @@ extern const TzvTableClassInfo k_TTableUserGroupLineClass;
 // must be the facade.
 class _TTableUserGroupHead : public TzvRecordTable<UserGroupHeadObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByUserGroupId = 1;
+
   explicit _TTableUserGroupHead(TzvDatabase* database = nullptr);
   // A group needs its id; a company it is limited to must exist.
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -72,6 +75,10 @@ protected:
 // calculated Name shows the member's name.
 class _TTableUserGroupLine : public TzvRecordTable<UserGroupLineObject> {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByHeadIdUserId = 1;
+  static constexpr int kByUserId = 2;
+
   explicit _TTableUserGroupLine(TzvDatabase* database = nullptr);
   // A member must be an existing user, once in the group.
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -54,6 +54,8 @@ public:
 
 class _TTableUserCompany : public _TBaseTableUserCompany {
 public:
+  static constexpr int kByUserIdCompany = 1;
+
   using _TBaseTableUserCompany::_TBaseTableUserCompany;
 };
 
@@ -61,6 +63,9 @@ public:
 // from the system's random source.
 class _TTableUserApiKeys : public TzvRecordTable<UserApiKeysKeysObject> {
 public:
+  static constexpr int kByUserId = 1;
+  static constexpr int kByApiKey = 3;
+
   explicit _TTableUserApiKeys(TzvDatabase* database = nullptr);
 
 protected:

@@ -51,6 +51,9 @@ extern const TzvTableClassInfo k_TTableUserRightsTypeClass;
 // 2 hidden, 3 mandatory.
 class _TTableUserRights : public TzvRecordTable<UserRightsObject> {
 public:
+  static constexpr int kByRightsIdRightLevelRightTypeTableIdFieldOffset = 1;
+  static constexpr int kByRightsIdRightLevelRightTypeTableIdActionId = 2;
+
   explicit _TTableUserRights(TzvDatabase* database = nullptr);
 };
 

@@ -10,8 +10,10 @@
 #include "facade/settings_rows.h"
 #include "foundation/date_time.h"
 #include "foundation/machine_identity.h"
+#include "tables/system/company.h"
 #include "tables/system/system_shared_tables.h"
 #include "tables/system/menus.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/user_links.h"
 #include "lookups/system_lookups.h"
 #include "tables/system/users.h"
@@ -43,7 +45,7 @@ std::string TrimBlanks(std::string_view text) {
 bool UserLoggedInExists(TzvDefaultDatabase& db, int32_t recordType, const std::string& userId,
                         const std::string& system) {
   _TTableLoggedIn* t = getLoggedInTable(db);
-  t->SetIndexNumber(2);
+  t->SetIndexNumber(_TTableLoggedIn::kByRecordTypeUserIdSystem);
   return t->Findkey({recordType, userId, system});
 }
 
@@ -98,7 +100,7 @@ TzvTable& Users(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEUSERS); }
 
 bool UserIsLoggedIn(TzvDefaultDatabase& db, const std::string& userId) {
   _TTableLoggedIn* t = getLoggedInTable(db);
-  t->SetIndexNumber(1);
+  t->SetIndexNumber(_TTableLoggedIn::kByUserId);
   return t->Findkey({userId});
 }
 
@@ -108,7 +110,7 @@ bool RemoveUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::s
   _TTableLoggedIn* t = getLoggedInTable(db);
   t->UnLock(db.UserLoggedInBookmark());
   db.SetUserLoggedInBookmark(0);
-  t->SetIndexNumber(2);
+  t->SetIndexNumber(_TTableLoggedIn::kByRecordTypeUserIdSystem);
   if (!t->Findkey({recordType, userId, system})) return false;
   t->Delete();
   return true;
@@ -116,7 +118,7 @@ bool RemoveUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::s
 
 std::string GetUserIdFromUserRecId(TzvDefaultDatabase& db, int32_t userRecId) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableUsers::kByRecordId);
   return t.Findkey({userRecId}) ? FieldOf(t, "UserId").AsString() : std::string();
 }
 
@@ -133,7 +135,7 @@ bool isAdmin(TzvDefaultDatabase& db, const std::string& userId) {
 
 bool UserIsClosed(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfNot) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUsers::kByUserId);
   if (!t.Findkey({userId})) {
     if (raiseIfNot) throw Exception(notexistsText(zvFormatString("Notandi", {}, 3030137), userId));
     return false;
@@ -169,7 +171,7 @@ bool UserIsINItemQualityControlUser(TzvDefaultDatabase& db, bool showMessage) {
 
 void setUserMouseSelectCell(TzvDefaultDatabase& db, bool value) {
   TzvTable& t = Users(db);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUsers::kByUserId);
   if (!t.Findkey({db.UserId()})) return;
   t.Edit();
   FieldOf(t, "MouseSelectCell").SetAsBoolean(value);
@@ -179,7 +181,7 @@ void setUserMouseSelectCell(TzvDefaultDatabase& db, bool value) {
 void RemoveUserFromUserCompanyTable(TzvDefaultDatabase& db, const std::string& userId) {
   if (!UserExists(db, userId, false)) return;
   TzvTable& t = db.SharedTable(IDTABLEUSERCOMPANY);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserCompany::kByUserIdCompany);
   t.SetRange({userId}, {userId});
   t.First();
   while (!t.Eof()) t.Delete();
@@ -187,13 +189,13 @@ void RemoveUserFromUserCompanyTable(TzvDefaultDatabase& db, const std::string& u
 
 bool UserHasAPIKey(TzvDefaultDatabase& db, const std::string& userId) {
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableUserApiKeys::kByUserId);
   return t.Findkey({userId});
 }
 
 bool UserAPIKeyExists(TzvDefaultDatabase& db, const std::string& apiKey) {
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
-  t.SetIndexNumber(3);
+  t.SetIndexNumber(_TTableUserApiKeys::kByApiKey);
   return t.Findkey({apiKey});
 }
 
@@ -206,7 +208,7 @@ bool UserHasNotification(TzvDefaultDatabase&, const std::string&) { return false
 
 std::unique_ptr<std::vector<std::string>> GetUserListByGroupId(TzvDefaultDatabase& db, int32_t groupRecId) {
   TzvTable& t = db.SharedTable(IDTABLEUSERGROUPLINES);
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableUserGroupLine::kByHeadIdSequenceNumber);
   t.SetRange({groupRecId}, {groupRecId});
   t.First();
   if (t.Eof()) return nullptr;
@@ -217,11 +219,11 @@ std::unique_ptr<std::vector<std::string>> GetUserListByGroupId(TzvDefaultDatabas
 
 bool UserInUserGroup(TzvDefaultDatabase& db, const std::string& userId, const std::string& userGroupId) {
   TzvTable& heads = db.SharedTable(IDTABLEUSERGROUPHEADS);
-  heads.SetIndexNumber(1);
+  heads.SetIndexNumber(_TTableUserGroupHead::kByUserGroupId);
   if (!heads.Findkey({userGroupId})) return false;
   const int32_t headId = FieldOf(heads, "RecordId").AsInteger();
   TzvTable& lines = db.SharedTable(IDTABLEUSERGROUPLINES);
-  lines.SetIndexNumber(0);
+  lines.SetIndexNumber(_TTableUserGroupLine::kByHeadIdSequenceNumber);
   lines.SetRange({headId}, {headId});
   for (lines.First(); !lines.Eof(); lines.Next())
     if (StringMin(FieldOf(lines, "UserId").AsString(), userId) == 0) return true;
@@ -244,15 +246,15 @@ bool UserCanUseCompany(TzvDefaultDatabase& db, const std::string& company, const
 
 bool UserAndCompanyLinkExists(TzvDefaultDatabase& db, const std::string& userId, const std::string& companyId) {
   TzvTable& heads = db.SharedTable(IDTABLECOMPANYGROUPHEADS);
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableCompanyGroupHead::kByRecordId);
   heads.CancelRange();
   heads.First();
   if (heads.Eof()) return true;
   TzvTable& lines = db.SharedTable(IDTABLECOMPANYGROUPLINES);
   TzvTable& links = db.SharedTable(IDTABLECOMPANYGROUPLINKS);
-  lines.SetIndexNumber(1);
-  heads.SetIndexNumber(1);
-  links.SetIndexNumber(2);
+  lines.SetIndexNumber(_TTableCompanyGroupLine::kByHeadIdItemTypeItemId);
+  heads.SetIndexNumber(_TTableCompanyGroupHead::kByCompanyGroupId);
+  links.SetIndexNumber(_TTableCompanyGroupLink::kByItemId);
   links.SetRange({userId}, {userId});
   bool found = false;
   {

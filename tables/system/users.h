@@ -130,6 +130,10 @@ public:
 // its database, which must be the facade.
 class _TTableUsers : public _TBaseTableUsers {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByUserId = 1;
+  static constexpr int kByEmployee = 3;
+
   explicit _TTableUsers(TzvDatabase* database = nullptr);
   // Set before opening by a host that shows a simplified user screen: level 1 hides the
   // dimension, level 2 the dimension and the employee.
@@ -156,6 +160,9 @@ protected:
 // is UserId, index 2 (RecordType, UserId, System).
 class _TTableLoggedIn : public TzvRecordTable<LoggedInObject> {
 public:
+  static constexpr int kByUserId = 1;
+  static constexpr int kByRecordTypeUserIdSystem = 2;
+
   explicit _TTableLoggedIn(TzvDatabase* database = nullptr);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
+#include "tables/base/small_bases.h"
 #include "tables/system/default_record_services.h"
 #include "tables/system/default_records.h"
 
@@ -87,7 +88,7 @@ void DeleteViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userI
   try {
     auto& rows = static_cast<_TTableBaseDefRec&>(
         db.SharedTable(db.zvDefault ? &k_TTableDefaultRecClass : &k_TTableGEDefaultRecClass));
-    rows.SetIndexNumber(1);
+    rows.SetIndexNumber(_TTableBaseDefRec::kByRecordTypeUserIdItemId);
     if (!userId.empty()) {
       if (rows.Findkey({aType, LayoutUser(db, userId, false), id, sequenceNumber, defHeadId}))
         rows.Delete();

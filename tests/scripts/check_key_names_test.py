@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""scripts/check-key-names run on small planted trees: each case writes a tree, runs the check and
+expects its exit code and the file:line of every literal key number it must print."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-key-names")
+
+HEADER = ("extern const TzvTableLayout kGLAccountLayout;\n"
+          "class _TTableGLAccount {\npublic:\n  static constexpr int kByNumber = 1;\n"
+          "  void Seek() { SetIndexNumber(1); }\n};\n")
+CLEAN = {
+    "tables/gl/gl_account.h": HEADER,
+    "tables/gl/gl_account.cpp": "void F(T& t) {\n  t.SetIndexNumber(_TTableGLAccount::kByNumber);\n}\n",
+    "booking/hotel.cpp": "// Index 2 once was SetIndexNumber(2).\nvoid G(T& t) { t.SetIndexNumber(kByBooking); }\n",
+    # Outside tables/ and bookings the rule does not reach.
+    "engine/table.cpp": "void H(T& t) { t.SetIndexNumber(0); }\n",
+}
+
+
+def tree(changes):
+    return {**CLEAN, **changes}
+
+
+CASES = [
+    # (name, files, exit code, substrings of the output)
+    ("clean tree passes", CLEAN, 0, []),
+    ("a literal key number in a table's rules",
+     tree({"tables/gl/gl_account.cpp": "void F(T& t) {\n  t.SetIndexNumber( 1 );\n}\n"}), 1,
+     ["tables/gl/gl_account.cpp:2: key 1 picked by its number"]),
+    ("a literal key number in the bookings, through a pointer",
+     tree({"booking/hotel.cpp": "void G(T* t) {\n\n  t->SetIndexNumber(12);\n}\n"}), 1,
+     ["booking/hotel.cpp:3: key 12 picked by its number"]),
+    ("a header that declares no layout is no table's header",
+     tree({"tables/gl/gl_helpers.h": "inline void S(T& t) { t.SetIndexNumber(3); }\n"}), 1,
+     ["tables/gl/gl_helpers.h:1: key 3 picked by its number"]),
+    ("an exception lets its file's key stand, not another key nor another file's",
+     tree({"tables/ar/ar_reach.cpp": "void R(T& a, T& b) {\n  a.SetIndexNumber(2);\n  b.SetIndexNumber(4);\n}\n",
+           "tables/ar/ar_other.cpp": "void O(T& a) { a.SetIndexNumber(2); }\n",
+           "scripts/key-name-exceptions.txt": "# reaches\ntables/ar/ar_reach.cpp: key 2  # sales heads\n"}), 1,
+     ["tables/ar/ar_reach.cpp:3: key 4 picked by its number", "tables/ar/ar_other.cpp:1: key 2 picked by its number"]),
+    ("an exception that matches no literal fails",
+     tree({"scripts/key-name-exceptions.txt": "\ntables/gl/gl_account.cpp: key 1  # gone\n"}), 1,
+     ['scripts/key-name-exceptions.txt:2: exception "tables/gl/gl_account.cpp: key 1" matches no literal']),
+    ("an exceptions line out of form stops the check", tree({"scripts/key-name-exceptions.txt": "tables/x.cpp 1\n"}),
+     2, ["key-name-exceptions.txt:1: not"]),
+]
+
+
+def run_case(name, files, want_code, want_lines):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        run = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+    out = run.stdout + run.stderr
+    failures = []
+    if run.returncode != want_code:
+        failures.append(f"exit code {run.returncode}, expected {want_code}")
+    for line in want_lines:
+        if line not in out:
+            failures.append(f"missing: {line}")
+    if len(out.splitlines()) != len(want_lines):
+        failures.append(f"{len(out.splitlines())} lines printed, expected {len(want_lines)}")
+    if failures:
+        print(f"FAIL {name}:\n  " + "\n  ".join(failures) + "\n  output:\n" + out)
+    return not failures
+
+
+def main():
+    failed = [c[0] for c in CASES if not run_case(*c)]
+    print(f"{len(CASES) - len(failed)} of {len(CASES)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
