@@ -511,52 +511,60 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
       WriteRequest(t, r, true);
       PostRequest(t, r);
       result = I(t, "RecordId");
-      if (r.OldRecordId > 0 && r.OldRecordId != r.RecordId) {
-        std::vector<int32_t> children;
-        {
-          TzvTable& l = Lookup();
-          TzvTableState state(l);
-          state.Index(rb::kByBookingAndMaster)
-              .Range({Variant(r.BookingNumber), Variant(r.OldRecordId)}, {Variant(r.BookingNumber), Variant(r.OldRecordId)});
-          for (l.First(); !l.Eof(); l.Next()) children.push_back(I(l, "RecordId"));
-        }
-        auto& shared = static_cast<_TTableEMResourceBooking&>(fDb.SharedTable(IDTABLEEMRESOURCEBOOKING));
-        for (int32_t id : children) {
-          if (!shared.GotoRecord(id)) continue;
-          shared.Edit();
-          SetI(shared, "ResourceLinkMasterRecId", result);
-          SetD(shared, "DateFrom", r.FromTime);
-          SetD(shared, "DateTo", r.ToTime);
-          shared.Post();
-        }
-      }
+      MoveLinkedRowsToNewMaster(r, result);
     }
-    if (r.MasterRecId != -1) {
-      TzvTable& m = Lookup2();
-      TzvTableState state(m);
-      state.Index(rb::kById);
-      if (!m.Findkey({Variant(r.MasterRecId)})) Fail("Hópforðabókun %s finnst ekki", {N(r.MasterRecId)}, 3025041);
-      if (r.RecordId == -1 || oldMaster != r.MasterRecId) {
-        const int32_t count = I(m, "ResourceLinkCount") + 1;
-        const int32_t most = I(m, "MaxResourceLinkCount");
-        if (most != -1 && most < count) {
-          std::string text = zvFormatString("Það er ekki hægt að úthluta fleiri en %s", {N(most)}, 3025040);
-          if (!r.ResourceTypeId.empty()) {
-            text += " " + zvFormatString("fyrir flokkinn %s", {r.ResourceTypeId}, 3032222);
-            if (!r.ResourceId.empty()) text += " " + zvFormatString("og fyrir forðann %s", {r.ResourceId}, 3032223);
-          } else if (!r.ResourceId.empty()) {
-            text += " " + zvFormatString("fyrir forðann %s", {r.ResourceId}, 3032224);
-          }
-          throw EResourceBookingServiceException(text);
-        }
-        m.Edit();
-        SetI(m, "ResourceLinkCount", count);
-        AsRowOfItsBooking(m, [&] { m.Post(); });
-      }
-    }
+    CountInMaster(r, oldMaster);
     FitMainBookingDates(r.BookingNumber, owner);
   });
   return result;
+}
+
+// The rows linked to the row a booking replaced follow the new row: its id as their master, its span.
+void TEMResourceBookingServiceTableImp::MoveLinkedRowsToNewMaster(const TEMBookResourceRequest& r, int32_t newId) {
+  if (r.OldRecordId <= 0 || r.OldRecordId == r.RecordId) return;
+  std::vector<int32_t> children;
+  {
+    TzvTable& l = Lookup();
+    TzvTableState state(l);
+    state.Index(rb::kByBookingAndMaster)
+        .Range({Variant(r.BookingNumber), Variant(r.OldRecordId)}, {Variant(r.BookingNumber), Variant(r.OldRecordId)});
+    for (l.First(); !l.Eof(); l.Next()) children.push_back(I(l, "RecordId"));
+  }
+  auto& shared = static_cast<_TTableEMResourceBooking&>(fDb.SharedTable(IDTABLEEMRESOURCEBOOKING));
+  for (int32_t id : children) {
+    if (!shared.GotoRecord(id)) continue;
+    shared.Edit();
+    SetI(shared, "ResourceLinkMasterRecId", newId);
+    SetD(shared, "DateFrom", r.FromTime);
+    SetD(shared, "DateTo", r.ToTime);
+    shared.Post();
+  }
+}
+
+// A row linked to a master row counts in the master's link count, which its maximum bounds.
+void TEMResourceBookingServiceTableImp::CountInMaster(const TEMBookResourceRequest& r, int32_t oldMaster) {
+  if (r.MasterRecId == -1) return;
+  TzvTable& m = Lookup2();
+  TzvTableState state(m);
+  state.Index(rb::kById);
+  if (!m.Findkey({Variant(r.MasterRecId)})) Fail("Hópforðabókun %s finnst ekki", {N(r.MasterRecId)}, 3025041);
+  if (r.RecordId == -1 || oldMaster != r.MasterRecId) {
+    const int32_t count = I(m, "ResourceLinkCount") + 1;
+    const int32_t most = I(m, "MaxResourceLinkCount");
+    if (most != -1 && most < count) {
+      std::string text = zvFormatString("Það er ekki hægt að úthluta fleiri en %s", {N(most)}, 3025040);
+      if (!r.ResourceTypeId.empty()) {
+        text += " " + zvFormatString("fyrir flokkinn %s", {r.ResourceTypeId}, 3032222);
+        if (!r.ResourceId.empty()) text += " " + zvFormatString("og fyrir forðann %s", {r.ResourceId}, 3032223);
+      } else if (!r.ResourceId.empty()) {
+        text += " " + zvFormatString("fyrir forðann %s", {r.ResourceId}, 3032224);
+      }
+      throw EResourceBookingServiceException(text);
+    }
+    m.Edit();
+    SetI(m, "ResourceLinkCount", count);
+    AsRowOfItsBooking(m, [&] { m.Post(); });
+  }
 }
 
 int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, int32_t oldReserved) {

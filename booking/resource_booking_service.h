@@ -102,6 +102,8 @@ private:
   struct TArgs;
   int32_t InternalBookResource(const TArgs& a);
   int32_t BookUsingReservation(const TArgs& a, int32_t oldReserved);
+  void MoveLinkedRowsToNewMaster(const TEMBookResourceRequest& r, int32_t newId);
+  void CountInMaster(const TEMBookResourceRequest& r, int32_t oldMaster);
   bool GetResourceGroupRec(const std::string& groupId, int32_t ownerRecordId, TGroupRec& rec);
   // Every row of the owner and key (group or resource code) overlapping [fromTime, toTime), each
   // once, by three range scans; the visitor answers false to stop.
