@@ -703,9 +703,10 @@ int main(int argc, char** argv) {
   }
 
   // -Benchmark on the N table against the scan; the 2N table once for the memory at 2N. Read as
-  // the plain file (-basetable), through the table's class (no field asked for, so none worked
-  // out) and through the class with -allfields, which works out its looked-up fields (account,
-  // dimension and reference names) for every record.
+  // the plain file (-basetable), through the table's class and through the class with -allfields
+  // (every field of the definition active). A class works out a record's looked-up fields
+  // (account, dimension and reference names) when one of its calculated fields is read; the
+  // action reads none, so neither read looks anything up in other files.
   {
     Medians ours1, ofClass, allFields, scans;
     long peak1 = 0, classPeak = 0;
@@ -733,7 +734,7 @@ int main(int argc, char** argv) {
                  Fixed(c.Cpu, 2), static_cast<int>(classPeak)}));
     const Timing a = allFields.Median();
     Line(Format("-Benchmark GLTRANS %d rows by its class, -allfields  ours %s s  direct %s s  ratio %s  "
-                "(every looked-up field worked out);  CPU ours %s s",
+                "(every field active);  CPU ours %s s",
                 {static_cast<int>(scanned), Fixed(a.Wall, 2), Fixed(d.Wall, 2), Fixed(a.Wall / d.Wall, 2),
                  Fixed(a.Cpu, 2)}));
   }

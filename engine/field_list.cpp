@@ -1,6 +1,7 @@
 #include "engine/field_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/db_error.h"
@@ -11,7 +12,7 @@
 
 namespace zv {
 
-TzvFieldList::TzvFieldList(TzvFieldHost* owner) : owner_(owner) {}
+TzvFieldList::TzvFieldList(TzvFieldHost* owner) : owner_(owner) { ActiveChanged(); }
 
 TzvFieldList::~TzvFieldList() { Clear(); }
 
@@ -76,7 +77,13 @@ void TzvFieldList::ClearFields() {
   for (TzvField* f : fields_) f->Clear();
 }
 
+void TzvFieldList::ActiveChanged() {
+  static std::atomic<uint64_t> versions{0};
+  activeVersion_ = ++versions;
+}
+
 void TzvFieldList::ClearList() {
+  ActiveChanged();
   fields_.clear();
   active_.clear();
   activeFieldsDataSize_ = 0;
@@ -93,6 +100,7 @@ void TzvFieldList::Clear() {
 void TzvFieldList::AddToActiveList(TzvField* field) {
   if (!useActiveFieldList_ || !field->Active() || field->Calculated()) return;
   activeFieldsDataSize_ += field->DataSize();
+  ActiveChanged();
   auto it = active_.end();
   while (it != active_.begin() && (*(it - 1))->FieldNo() >= field->FieldNo()) --it;
   active_.insert(it, field);
@@ -103,6 +111,7 @@ void TzvFieldList::DeleteFromActiveList(TzvField* field) {
   for (auto it = active_.end(); it != active_.begin();) {
     --it;
     if (*it == field) {
+      ActiveChanged();
       active_.erase(it);
       activeFieldsDataSize_ -= field->DataSize();
       return;
@@ -116,6 +125,7 @@ void TzvFieldList::OnActiveChange(TzvField* field) {
   auto it = std::find(active_.rbegin(), active_.rend(), field);
   if (it != active_.rend()) {
     if (!field->Active()) {
+      ActiveChanged();
       active_.erase(std::next(it).base());
       activeFieldsDataSize_ -= field->DataSize();
     }

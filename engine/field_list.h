@@ -30,6 +30,9 @@ public:
   int ActiveCount() const { return static_cast<int>(active_.size()); }
   bool AllFieldsActive() const { return active_.size() == fields_.size(); }
   int ActiveFieldsDataSize() const { return activeFieldsDataSize_; }
+  // Changes whenever the list of active fields changes, and differs between lists: what a table
+  // works out once from its active fields stays good while the version does.
+  uint64_t ActiveVersion() const { return activeVersion_; }
   int FillerSize() const { return fillerSize_; }
   void SetFillerSize(int size) { fillerSize_ = size; }
   bool IsObjLink() const { return isObjLink_; }
@@ -72,6 +75,8 @@ private:
   bool isObjLink_ = false;
   TDataSet* dataset_ = nullptr;
   int activeFieldsDataSize_ = 0;
+  uint64_t activeVersion_ = 0;
+  void ActiveChanged();
   bool useActiveFieldList_ = false;
   int fillerSize_ = 0;
 };

@@ -434,6 +434,11 @@ protected:
   // With the database's record check on: raises RaiseDamagedRecord for the first field of the
   // record image (as MakeRecBuffer lays it out) whose stored value cannot be read.
   void CheckRecordValues(const uint8_t* recordBuffer, int32_t position);
+  // The active time-stamp fields CheckRecordValues looks at, found once for the active fields as
+  // they stand (the field list's version) and the record size, not for every record read.
+  std::vector<const TzvField*> fStampChecks;
+  uint64_t fStampChecksVersion = 0;
+  int fStampChecksRecordSize = -1;
   int32_t _myInternalBookmark();
   void _myInternalFirst(bool single);
   void _myInternalLast(bool single);
@@ -551,6 +556,10 @@ private:
   int fCalcFieldsOfs = 0;
   int fRecInfoOfs = 0;
   int fBookmarkOfs = 0;
+  // The byte after the bookmark: 1 while the buffer's lookup fields wait to be worked out. A
+  // record read while browsing works them out when a calculated field of it is first read, not
+  // at the read: a walk that reads none of them looks nothing up in other files.
+  int fLookupsPendingOfs = 0;
   int fDatasetRecordBufferSize = 0;
   uint8_t fDirectionOfBuffer = 0;
   bool fRecordInReadBuffer = false;
@@ -795,6 +804,12 @@ private:
   // read-only field given another value while editing.
   bool CheckFieldDataWrite(TField& field, const void* buffer);
   void CalculateLookups(uint8_t* buffer);
+  // Works out the lookup fields a browsing read left waiting in `buffer`.
+  void CalculatePendingLookups(uint8_t* buffer);
+  // Set while a browsing read works out its record's calculated fields (its lookups then wait),
+  // and while waiting lookups are worked out (only they are).
+  bool fDeferLookups = false;
+  bool fLookupsOnly = false;
   // Binds the record-header fields by name; called when the table sets its property fields.
   void SetHeaderFields();
   // Stamps a record being written (called by the write after its unchanged-record test).

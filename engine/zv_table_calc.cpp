@@ -129,11 +129,17 @@ void TzvTable::ClearCalcFields(TRecordBuffer buffer) {
     if (it != fCalcOffsets.end()) size = it->second;
   }
   std::memset(buffer + fCalcFieldsOfs, 0, static_cast<size_t>(size));
+  // Cleared whole, the buffer has no lookups waiting any more.
+  if (size == CalcFieldsSize() && fDatasetRecordBufferSize > fLookupsPendingOfs) buffer[fLookupsPendingOfs] = 0;
 }
 
 void TzvTable::DoCalculateFields() { GetCalcFields(TDataSet::ActiveBuffer()); }
 
 void TzvTable::CalculateFields(TRecordBuffer buffer) {
+  if (fLookupsOnly) {
+    CalculateLookups(buffer);
+    return;
+  }
   if (fInDoFieldChange || (fOpeningStatus & 2)) return;
   ClearCalcFields(buffer);
   if (DoNotCalcFields || fCheckingBufferOnFilterValid) return;
@@ -229,8 +235,31 @@ void TzvTable::CalculateBalance(uint8_t* buffer) {
   }
 }
 
+void TzvTable::CalculatePendingLookups(uint8_t* buffer) {
+  buffer[fLookupsPendingOfs] = 0;
+  // Worked out as for the read that left them waiting: whole, whatever field change is under way.
+  struct Only {
+    bool& flag;
+    TzvField*& eventField;
+    TzvField* saved;
+    ~Only() {
+      flag = false;
+      eventField = saved;
+    }
+  } only{fLookupsOnly, fCalcEventField, fCalcEventField};
+  fLookupsOnly = true;
+  fCalcEventField = nullptr;
+  // In the calculating state with `buffer` as the calculation buffer, as at the read.
+  GetCalcFields(buffer);
+}
+
 void TzvTable::CalculateLookups(uint8_t* buffer) {
   if (fInDoOnNewRecord || fLookupList.empty()) return;
+  if (fDeferLookups && fCalcEventField == nullptr) {
+    buffer[fLookupsPendingOfs] = 1;
+    return;
+  }
+  buffer[fLookupsPendingOfs] = 0;
   if (fCalcEventField != nullptr) {
     if (!fCalcEventField->LookupChangeField) return;
     auto it = fCalcOffsets.find(fLookupList.back());

@@ -262,6 +262,13 @@ TGetResult TzvTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
     int32_t pos = _myInternalBookmark();
     std::memcpy(buffer + fBookmarkOfs, &pos, 4);
     CheckRecordValues(buffer, pos);
+    // Read while browsing, the record's lookup fields wait until one of its calculated fields is
+    // read (GetFieldData); an edit or insert works them out at once, as every other path does.
+    struct Deferred {
+      bool& flag;
+      ~Deferred() { flag = false; }
+    } deferred{fDeferLookups};
+    fDeferLookups = State() == dsBrowse;
     GetCalcFields(buffer);
   } else if (result == grError && doCheck) {
     DbError("Getrecord error in table \"%s\"", {DirTableName()}, dberr::GetRec);
@@ -300,9 +307,17 @@ void TzvTable::RaiseDamagedRecord(int32_t position, const std::string& fieldName
 // pass over a damaged record as a good one.
 void TzvTable::CheckRecordValues(const uint8_t* recordBuffer, int32_t position) {
   if (fDatabase == nullptr || !fDatabase->CheckRecordValues()) return;
-  for (int i = 0; i < fInternalFieldList.ActiveCount(); ++i) {
-    const TzvField* f = fInternalFieldList.ActiveFields(i);
-    if (f->Group() != TzvDataGroup::TS || f->DataSize() < 8 || f->RecOffset() + 8 > fRecRecordSize) continue;
+  if (fStampChecksVersion != fInternalFieldList.ActiveVersion() || fStampChecksRecordSize != fRecRecordSize) {
+    fStampChecks.clear();
+    for (int i = 0; i < fInternalFieldList.ActiveCount(); ++i) {
+      const TzvField* f = fInternalFieldList.ActiveFields(i);
+      if (f->Group() == TzvDataGroup::TS && f->DataSize() >= 8 && f->RecOffset() + 8 <= fRecRecordSize)
+        fStampChecks.push_back(f);
+    }
+    fStampChecksVersion = fInternalFieldList.ActiveVersion();
+    fStampChecksRecordSize = fRecRecordSize;
+  }
+  for (const TzvField* f : fStampChecks) {
     TzvTimeStamp stamp;
     std::memcpy(&stamp.Time, recordBuffer + f->RecOffset(), 4);
     std::memcpy(&stamp.Date, recordBuffer + f->RecOffset() + 4, 4);

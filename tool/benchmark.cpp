@@ -33,8 +33,9 @@ void RunTableBenchmark(TzvDefaultDatabase& database, const std::string& name, bo
     }
     table->Open();
     tableName = table->TableName();
-    // Through the class its own calculated and looked-up fields take part, as a reader of the
-    // table pays for them; with every field asked for, every field of the definition is made active.
+    // Through the class its own calculated fields take part, as a reader of the table pays for
+    // them (its looked-up fields are worked out when a reader reads one, which this walk does
+    // not); with every field asked for, every field of the definition is made active.
     if (allFields) table->ActivateAllFields();
     table->First();
     out(Format("Table %s: Start %s reading records",

@@ -322,6 +322,67 @@ TEST_F(CalcTest, OnlyTheCalculatedFieldsSwitchedOnAreWorkedOut) {
   EXPECT_EQ(F("Bookmark").GetAsInteger(), t_->ActiveRecordPosition());
 }
 
+// A walk works out a record's lookup fields when one of its calculated fields is read, not at
+// every move: a walk that reads none looks nothing up. What a reader sees is what the move would
+// have worked out: the record's own values, kept through an edit's ordinary field changes, and a
+// value set into a lookup field stays.
+TEST_F(CalcTest, LookupsOfAWalkAreWorkedOutWhenRead) {
+  t_->AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
+  int lookups = 0;
+  t_->OnLookupFields = [&](TzvTable& t) {
+    ++lookups;
+    t.FieldByNameZv("Upper")->SetAsString(t.FieldByNameZv("Name")->GetAsString() + "!");
+  };
+  t_->Open();
+  for (const char* name : {"a", "b", "c", "d"}) Add(name, 0, 0);
+  lookups = 0;
+  for (t_->First(); !t_->Eof(); t_->Next()) EXPECT_FALSE(F("Name").GetAsString().empty());
+  EXPECT_EQ(lookups, 0) << "a walk that reads no calculated field";
+
+  struct Step {
+    const char* move;
+    const char* name;
+  };
+  const Step steps[] = {{"first", "a"}, {"next", "b"}, {"next", "c"}, {"prior", "b"}, {"last", "d"}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.move);
+    const std::string move = st.move;
+    if (move == "first") t_->First();
+    if (move == "next") t_->Next();
+    if (move == "prior") t_->Prior();
+    if (move == "last") t_->Last();
+    lookups = 0;
+    EXPECT_EQ(F("Upper").GetAsString(), std::string(st.name) + "!");
+    EXPECT_EQ(F("Upper").GetAsString(), std::string(st.name) + "!");
+    EXPECT_EQ(lookups, 1);
+  }
+
+  // An edit of a record whose lookups were not read yet: an ordinary field change keeps what the
+  // record showed when it was read.
+  t_->First();
+  t_->Edit();
+  F("Name").SetAsString("x");
+  EXPECT_EQ(F("Upper").GetAsString(), "a!");
+  t_->Cancel();
+
+  // A value set into a lookup field while browsing stays.
+  t_->Next();
+  F("Upper").SetAsString("set");
+  EXPECT_EQ(F("Upper").GetAsString(), "set");
+
+  // Another table takes the values over as read.
+  TzvTable other(&db_);
+  other.SetTableName("ZVENTRY.DAT");
+  other.SetDirectory(dir_.string());
+  other.AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
+  other.Open();
+  other.First();
+  other.FieldByNameZv("Upper")->RecordModifiedOnChange = true;
+  t_->Last();
+  other.AssignCalcValues(*t_);
+  EXPECT_EQ(other.FieldByNameZv("Upper")->GetAsString(), "d!");
+}
+
 // Reads a field as it was before the pending edit, the way change logs do.
 class OldValueTable : public TzvTable {
 public:
