@@ -556,10 +556,6 @@ private:
   int fCalcFieldsOfs = 0;
   int fRecInfoOfs = 0;
   int fBookmarkOfs = 0;
-  // The byte after the bookmark: 1 while the buffer's lookup fields wait to be worked out. A
-  // record read while browsing works them out when a calculated field of it is first read, not
-  // at the read: a walk that reads none of them looks nothing up in other files.
-  int fLookupsPendingOfs = 0;
   int fDatasetRecordBufferSize = 0;
   uint8_t fDirectionOfBuffer = 0;
   bool fRecordInReadBuffer = false;
@@ -806,6 +802,16 @@ private:
   void CalculateLookups(uint8_t* buffer);
   // Works out the lookup fields a browsing read left waiting in `buffer`.
   void CalculatePendingLookups(uint8_t* buffer);
+  // The high bit of a buffer's bookmark-flag byte: set while the buffer's lookup fields wait to be
+  // worked out. A record read while browsing works them out when a calculated field of it is
+  // first read or set, not at the read: a walk that reads none of them looks nothing up in other
+  // files. Kept in the buffer, so a copy of the buffer keeps it too.
+  static constexpr uint8_t kLookupsPending = 0x80;
+  bool LookupsPending(const uint8_t* buffer) const { return (buffer[fRecInfoOfs] & kLookupsPending) != 0; }
+  void SetLookupsPending(uint8_t* buffer, bool pending) {
+    buffer[fRecInfoOfs] = static_cast<uint8_t>(pending ? buffer[fRecInfoOfs] | kLookupsPending
+                                                       : buffer[fRecInfoOfs] & ~kLookupsPending);
+  }
   // Set while a browsing read works out its record's calculated fields (its lookups then wait),
   // and while waiting lookups are worked out (only they are).
   bool fDeferLookups = false;

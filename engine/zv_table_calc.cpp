@@ -130,7 +130,7 @@ void TzvTable::ClearCalcFields(TRecordBuffer buffer) {
   }
   std::memset(buffer + fCalcFieldsOfs, 0, static_cast<size_t>(size));
   // Cleared whole, the buffer has no lookups waiting any more.
-  if (size == CalcFieldsSize() && fDatasetRecordBufferSize > fLookupsPendingOfs) buffer[fLookupsPendingOfs] = 0;
+  if (size == CalcFieldsSize()) SetLookupsPending(buffer, false);
 }
 
 void TzvTable::DoCalculateFields() { GetCalcFields(TDataSet::ActiveBuffer()); }
@@ -236,7 +236,7 @@ void TzvTable::CalculateBalance(uint8_t* buffer) {
 }
 
 void TzvTable::CalculatePendingLookups(uint8_t* buffer) {
-  buffer[fLookupsPendingOfs] = 0;
+  SetLookupsPending(buffer, false);
   // Worked out as for the read that left them waiting: whole, whatever field change is under way.
   struct Only {
     bool& flag;
@@ -256,10 +256,10 @@ void TzvTable::CalculatePendingLookups(uint8_t* buffer) {
 void TzvTable::CalculateLookups(uint8_t* buffer) {
   if (fInDoOnNewRecord || fLookupList.empty()) return;
   if (fDeferLookups && fCalcEventField == nullptr) {
-    buffer[fLookupsPendingOfs] = 1;
+    SetLookupsPending(buffer, true);
     return;
   }
-  buffer[fLookupsPendingOfs] = 0;
+  SetLookupsPending(buffer, false);
   if (fCalcEventField != nullptr) {
     if (!fCalcEventField->LookupChangeField) return;
     auto it = fCalcOffsets.find(fLookupList.back());

@@ -345,10 +345,12 @@ int32_t TzvTable::_myInternalBookmark() {
 // ---- bookmarks
 
 TBookmarkFlag TzvTable::GetBookmarkFlag(TRecordBuffer buffer) {
-  return static_cast<TBookmarkFlag>(buffer[fRecInfoOfs]);
+  return static_cast<TBookmarkFlag>(buffer[fRecInfoOfs] & ~kLookupsPending);
 }
 
-void TzvTable::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) { buffer[fRecInfoOfs] = flag; }
+void TzvTable::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) {
+  buffer[fRecInfoOfs] = static_cast<uint8_t>(flag | (buffer[fRecInfoOfs] & kLookupsPending));
+}
 
 void TzvTable::GetBookmarkData(TRecordBuffer buffer, uint8_t* data) {
   std::memcpy(data, buffer + fBookmarkOfs, 4);

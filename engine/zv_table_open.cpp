@@ -485,8 +485,7 @@ void TzvTable::InitBufferPointers() {
   fCalcFieldsOfs = fRecRecordSize;
   fRecInfoOfs = fCalcFieldsOfs + CalcFieldsSize();
   fBookmarkOfs = fRecInfoOfs + 3;
-  fLookupsPendingOfs = fBookmarkOfs + 4;
-  fDatasetRecordBufferSize = fLookupsPendingOfs + 1;
+  fDatasetRecordBufferSize = fBookmarkOfs + 4;
   DoCreateFields();
   if (fObjRecSize != 0 && fObjRecSize > fRecFixedSize && !SkipObjCheck)
     DbError("Size mismatch: Obj-size %d Table-size %d in table \"%s\"",
@@ -603,7 +602,7 @@ bool TzvTable::GetFieldData(TField& field, void* buffer) {
   auto& f = static_cast<TzvField&>(field);
   auto calc = fCalcOffsets.find(&field);
   if (calc != fCalcOffsets.end()) {
-    if (rec[fLookupsPendingOfs] != 0) CalculatePendingLookups(rec);
+    if (LookupsPending(rec)) CalculatePendingLookups(rec);
     const uint8_t* p = rec + fCalcFieldsOfs + calc->second;
     if (p[0] == 1) return false;  // 1 marks no value: a zero-filled area reads as zeros
     std::memcpy(buffer, p + 1, static_cast<size_t>(f.DataSize()));
@@ -647,7 +646,7 @@ void TzvTable::SetFieldData(TField& field, const void* buffer) {
   auto calc = fCalcOffsets.find(&field);
   if (calc != fCalcOffsets.end()) {
     // A value set over lookups still waiting must not be worked over when they are.
-    if (rec[fLookupsPendingOfs] != 0) CalculatePendingLookups(rec);
+    if (LookupsPending(rec)) CalculatePendingLookups(rec);
     uint8_t* p = rec + fCalcFieldsOfs + calc->second;
     p[0] = buffer ? 0 : 1;
     if (buffer)
