@@ -686,6 +686,10 @@ public:
   bool UseBalanceFields = false;
   bool YearMonthFields = false;
   bool DoNotCalcFields = false;
+  // Set by a class whose lookups set nothing but its lookup fields (no tags, no other tables'
+  // state a reader relies on): a browsing read then leaves them to be worked out when a
+  // calculated field of the record is read. Off by default: other classes work them out at the read.
+  bool LookupsWhenRead = false;
   // Adds a lookup field definition (the table must be closed; the framework's active-dataset error
   // otherwise); a definition of exactly that name answers its index and nothing is added.
   int AddLookupField(const std::string& name, const std::string& displayLabel, TFieldType dataType,

@@ -268,7 +268,7 @@ TGetResult TzvTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
       bool& flag;
       ~Deferred() { flag = false; }
     } deferred{fDeferLookups};
-    fDeferLookups = State() == dsBrowse;
+    fDeferLookups = LookupsWhenRead && State() == dsBrowse;
     GetCalcFields(buffer);
   } else if (result == grError && doCheck) {
     DbError("Getrecord error in table \"%s\"", {DirTableName()}, dberr::GetRec);

@@ -125,7 +125,11 @@ constinit const TzvTableLayout kGLTransLayout{
 
 ZV_TABLE_CLASS(_TTableGlTGrans, kTzvTableClass);
 
-_TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database, kGLTransLayout) {}
+_TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database, kGLTransLayout) {
+  // Its lookups fill its looked-up fields and nothing else: a walk that reads none of them (the
+  // benchmark, an export of the stored fields) looks nothing up.
+  LookupsWhenRead = true;
+}
 
 _TTableGlTGrans::~_TTableGlTGrans() = default;
 

@@ -322,11 +322,13 @@ TEST_F(CalcTest, OnlyTheCalculatedFieldsSwitchedOnAreWorkedOut) {
   EXPECT_EQ(F("Bookmark").GetAsInteger(), t_->ActiveRecordPosition());
 }
 
-// A walk works out a record's lookup fields when one of its calculated fields is read, not at
-// every move: a walk that reads none looks nothing up. What a reader sees is what the move would
-// have worked out: the record's own values, kept through an edit's ordinary field changes, and a
-// value set into a lookup field stays.
+// A table whose class says so (LookupsWhenRead) works out a walked record's lookup fields when
+// one of its calculated fields is read, not at every move: a walk that reads none looks nothing
+// up. What a reader sees is what the move would have worked out: the record's own values, kept
+// through an edit's ordinary field changes, and a value set into a lookup field stays. (Without
+// the flag every move works them out: OnlyTheCalculatedFieldsSwitchedOnAreWorkedOut.)
 TEST_F(CalcTest, LookupsOfAWalkAreWorkedOutWhenRead) {
+  t_->LookupsWhenRead = true;
   t_->AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
   int lookups = 0;
   t_->OnLookupFields = [&](TzvTable& t) {
