@@ -219,8 +219,8 @@ TEST_F(LedgerDemo, TheExportReadsNoOtherFileForFieldsItLeavesOut) {
 }
 
 // The class read of "-Benchmark" reads no field, so it works out none of the looked-up ones and
-// asks the record manager about as often as the plain file's read; with "-allfields" every
-// looked-up field is worked out, reading the accounts, dimensions and references for each row.
+// asks the record manager about as often as the plain file's read, with or without "-allfields";
+// a reader that reads a looked-up field of each row has the row's lookups worked out then.
 TEST_F(LedgerDemo, TheBenchmarksClassReadLooksUpTheClassFieldsAndThePlainReadNone) {
   int rows = 0;
   {
@@ -229,28 +229,45 @@ TEST_F(LedgerDemo, TheBenchmarksClassReadLooksUpTheClassFieldsAndThePlainReadNon
     for (t.First(); !t.Eof(); t.Next()) ++rows;
   }
   ASSERT_GT(rows, 10);
+  struct Counting {
+    Counting() {
+      gRecordManagerCalls = 0;
+      recman::SetCallProbe(&CountCall);
+    }
+    ~Counting() { recman::SetCallProbe(nullptr); }
+    int Calls() const { return gRecordManagerCalls.load(); }
+  };
   auto calls = [&](const std::vector<std::string>& args) {
     std::vector<std::string> lines;
     TToolWriter out = [&](const std::string& l) { lines.push_back(l); };
-    gRecordManagerCalls = 0;
-    recman::SetCallProbe(&CountCall);
-    struct ProbeOff {
-      ~ProbeOff() { recman::SetCallProbe(nullptr); }
-    } off;
-    RunBenchmark(TParamManager(args), *db_, out);
-    recman::SetCallProbe(nullptr);
+    int n = 0;
+    {
+      Counting counting;
+      RunBenchmark(TParamManager(args), *db_, out);
+      n = counting.Calls();
+    }
     EXPECT_EQ(lines.size(), 3u);
     if (lines.size() > 1) EXPECT_EQ(lines[1], "Table GLTRANS.DAT: Start " + std::to_string(rows) + " reading records");
-    return gRecordManagerCalls.load();
+    return n;
   };
   const int plain = calls({"-Benchmark", "-Table", "GLTRANS", "-basetable"});
   const int ofClass = calls({"-Benchmark", "-Table", "GLTRANS"});
   const int allFields = calls({"-Benchmark", "-Table", "GLTRANS", "-allfields"});
   EXPECT_LE(plain, 2 * rows + 40);
-  // Through the class each row's account, three dimensions and reference are looked up (repeats
-  // answered alike), with or without every field asked for.
-  EXPECT_GE(ofClass, plain + 3 * rows);
-  EXPECT_GE(allFields, plain + 3 * rows);
+  // Opening the class and its shared tables costs a few calls; no row looks anything up.
+  EXPECT_LE(ofClass, plain + 200);
+  EXPECT_LE(allFields, plain + 200);
+  // Read, the account's name and the dimensions' and reference's names are looked up for each row
+  // (repeats answered alike).
+  int read = 0;
+  {
+    _TTableGlTGrans t(db_.get());
+    t.Open();
+    Counting counting;
+    for (t.First(); !t.Eof(); t.Next()) (void)t.FieldByNameZv("AccountName")->AsString();
+    read = counting.Calls();
+  }
+  EXPECT_GE(read, plain + 3 * rows);
 }
 
 }  // namespace
