@@ -522,6 +522,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   // The same document sent twice is one invoice: open or booked, it is not written again.
   if (APInvoiceExists(fDb, invoiceNumber, vendor, 0, BDocsDateToPacked(document.GetIssueDate()), false))
     Refuse(_BOff_(document.GetID()), MapIdToValidationText(136));
+  HoldMessageOfDocument(fDb, ledgerRecId);
   _TTableAPInvoiceHead head(&fDb);
   head.Open();
   head.Insert();

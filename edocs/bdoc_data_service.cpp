@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "edocs/user_notifier.h"
+#include "engine/record_manager_call.h"
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
@@ -28,6 +30,9 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/ge/memo_services.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_values.h"
@@ -703,6 +708,16 @@ void TBDOCzvDataService::GetAttachmentsEmbedded(const IzvBDocsInvoice& theBDocIn
   for (int i = 0; i < theBDocInvoice.GetAdditionalDocRefCount(); ++i)
     if (theBDocInvoice.GetAdditionalDocRef(i).GetHasEmbeddedDocument())
       UpdateMessageLedgerAttachmentFlag(theMessageLedgerRecId, true);
+}
+
+void HoldMessageOfDocument(TzvDefaultDatabase& db, int32_t ledgerRecId) {
+  if (ledgerRecId <= 0) return;
+  TzvTable& messages = db.SharedTable(IDTABLEGEUBLHEAD);
+  TzvTableState state(messages);
+  state.Index(_TTableGeUBLHead::kByRecordId);
+  messages.CancelRange();
+  if (!FindkeyLockedUntilTransactionEnds(messages, {Variant(ledgerRecId)}))
+    RaiseDeletedByAnotherUser(EzvDatabaseError("the received message is gone", rmstatus::InvalidRecordAddress));
 }
 
 std::string BDocMessageDocument(TzvDefaultDatabase& db, int32_t ledgerRecId) {

@@ -227,4 +227,10 @@ private:
 // posted, whose origin is the message; empty when none is. Fills the message ledger's delete guard.
 std::string BDocMessageDocument(TzvDefaultDatabase& db, int32_t ledgerRecId);
 
+// Holds the received message `ledgerRecId` (none when 0 or less) to the end of the open transaction
+// that makes a document of it: the message's delete takes the same lock before it looks for such a
+// document, so either it finds the document committed or the import finds the message gone, which
+// is refused in words.
+void HoldMessageOfDocument(TzvDefaultDatabase& db, int32_t ledgerRecId);
+
 }  // namespace zv

@@ -150,6 +150,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   fDb.StartTransaction();
   TzvTableState undo;
   undo.OnExit([&] { fDb.Rollback(); });
+  HoldMessageOfDocument(fDb, theMessageLedgerRecId);
   _TTableSoHead head(&fDb);
   head.SetWorkingSalesType(kSalesTypeBackOrder);
   head.Open();

@@ -109,6 +109,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   db.StartTransaction();
   TzvTableState undo;
   undo.OnExit([&] { db.Rollback(); });
+  HoldMessageOfDocument(db, ledgerRecId);
   heads.Insert();
   POrderJournalHeadObject& h = heads.Obj();
   h.DebCred->SetAsInteger(K::DebCred);

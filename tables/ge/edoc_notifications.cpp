@@ -1,5 +1,7 @@
 #include "tables/ge/edoc_notifications.h"
 
+#include "engine/record_manager_call.h"
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -13,6 +15,8 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "vocabulary/combo_values.h"
 
@@ -165,10 +169,20 @@ bool _TTableGeUBLHead::CanDelete(std::string& errorText) {
 void _TTableGeUBLHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
-  // The guard is the delete's own: whoever deletes the message, the document keeps its origin.
-  if (const std::string refusal = GeUBLDeleteRefusal(db, recordId, Obj().MessageId->AsString()); !refusal.empty())
-    throw Exception(refusal);
+  const std::string messageId = Obj().MessageId->AsString();
   RunInTransaction(Database(), [&] {
+    // The guard is the delete's own, under the message's lock to the end of the transaction: an
+    // import making a document of the message holds the same lock, so its document is committed
+    // and found here, or the import finds the message gone. Whoever deletes, the document keeps
+    // its origin.
+    {
+      TzvTableState state(*this);
+      state.Index(kByRecordId);
+      if (!FindkeyLockedUntilTransactionEnds(*this, {Variant(recordId)}))
+        RaiseDeletedByAnotherUser(EzvDatabaseError("the received message is gone", rmstatus::InvalidRecordAddress));
+    }
+    if (const std::string refusal = GeUBLDeleteRefusal(db, recordId, messageId); !refusal.empty())
+      throw Exception(refusal);
     TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, _TTableGeUBLLines::kByHeadIdSequenceNumber,
                             {Variant(recordId)});
     TzvRecordTable::InternalDelete();

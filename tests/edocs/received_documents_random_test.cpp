@@ -221,10 +221,9 @@ TEST_F(ReceivedDocumentsRandom, MessagesTextsJournalHeadsAndBreakdownsHold) {
 
 // Two stations receiving, importing and deleting at once, each on a connection of its own: a
 // message is imported once, whoever imports it (the vendor's import lock), and the invariants hold
-// once both have ended. Fails in about one run of eight: an import racing the delete of its
-// message leaves an invoice naming a message that is gone (see edocs/README.md); disabled until
-// the import holds the message's lock.
-TEST_F(ReceivedDocumentsRandom, DISABLED_TwoStationsAtOnce) {
+// once both have ended. Seed 1 (one run in eight): an import racing the delete of its message
+// left an invoice naming a message that was gone; the import now holds the message to its commit.
+TEST_F(ReceivedDocumentsRandom, TwoStationsAtOnce) {
   auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 31, RandomSteps(15),

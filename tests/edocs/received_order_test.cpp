@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_item_receiver.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/in/in_items.h"
 #include "tables/in/unit_tables.h"
 #include "tables/in/warehouses.h"
@@ -101,16 +102,28 @@ protected:
     for (t.First(); !t.Eof(); t.Next()) ++n;
     return n;
   }
-  // The import's error, empty when it stored the order.
-  std::string Import(const std::string& xml) {
+  // A received message in the ledger: the document an import makes of it names it as its origin.
+  int32_t Message() {
+    _TTableGeUBLHead messages(db_.get());
+    messages.Open();
+    messages.Insert();
+    messages.Obj().MessageId->SetAsString("msg-" + std::to_string(++messageCount_));
+    messages.Post();
+    return messages.Obj().RecordId->AsInteger();
+  }
+  int messageCount_ = 0;
+  // The import's error, empty when it stored the order (of the message `message`, else of a new one).
+  std::string Import(const std::string& xml, int32_t message = 0) {
     try {
-      service_->InsertBDocOrder(TBDocsService().ConvertOrderToRmIObj(xml), 42);
+      lastMessage_ = message != 0 ? message : Message();
+      service_->InsertBDocOrder(TBDocsService().ConvertOrderToRmIObj(xml), lastMessage_);
       return {};
     } catch (const std::exception& e) {
       return e.what();
     }
   }
   std::unique_ptr<TBDOCzvDataService> service_;
+  int32_t lastMessage_ = 0;
 };
 
 TEST_F(ReceivedOrder, TheModelHoldsWhatTheOrderSays) {
@@ -179,7 +192,7 @@ TEST_F(ReceivedOrder, ACustomersOrderBecomesABackOrderWithItsLines) {
   SOHeadObject& h = head.Obj();
   EXPECT_EQ(h.SalesType->AsInteger(), 1);
   EXPECT_EQ(h.Origin->AsInteger(), 15);
-  EXPECT_EQ(h.OriginRecordId->AsInteger(), 42);
+  EXPECT_EQ(h.OriginRecordId->AsInteger(), lastMessage_);
   EXPECT_TRUE(h.UBLCreated->AsBoolean());
   EXPECT_EQ(_BOff_(h.Customer->AsString()), "6901012980");  // kept right-justified
   EXPECT_EQ(h.CustomerOrderNo->AsString(), "P-77");
@@ -236,6 +249,22 @@ TEST_F(ReceivedOrder, ABadOrderLeavesNothing) {
   // An order without lines makes the head alone.
   EXPECT_EQ(Import(Order("6901012980", "")), "");
   EXPECT_EQ(Count(_TTableSoHead(db_.get())), heads + 1);
+}
+
+// The message an order is made of is held while the order is written: a message another user has
+// deleted makes no order that names it (its delete refuses while one does).
+TEST_F(ReceivedOrder, AnOrderOfAMessageThatIsGoneIsRefusedAndLeavesNothing) {
+  const int32_t message = Message();
+  {
+    _TTableGeUBLHead messages(db_.get());
+    messages.Open();
+    ASSERT_TRUE(messages.Findkey({Variant(message)}));
+    messages.Delete();
+  }
+  const int heads = Count(_TTableSoHead(db_.get()));
+  EXPECT_EQ(Import(Order("6901012980", OrderLine("1", "A1", "EA", 3, "569")), message),
+            "Skjalinu hefur verið eytt af öðrum notanda.");
+  EXPECT_EQ(Count(_TTableSoHead(db_.get())), heads);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/in/item_vendors.h"
 #include "tests/tables/po/po_receipt_fixture.h"
 
@@ -70,6 +71,17 @@ protected:
     });
     service_ = std::make_unique<TBDOCzvDataService>(*db_);
   }
+  // A received message in the ledger: the document an import makes of it names it as its origin.
+  int32_t Message() {
+    _TTableGeUBLHead messages(db_.get());
+    messages.Open();
+    messages.Insert();
+    messages.Obj().MessageId->SetAsString("msg-" + std::to_string(++messageCount_));
+    messages.Post();
+    return messages.Obj().RecordId->AsInteger();
+  }
+  int messageCount_ = 0;
+
   void TearDown() override {
     service_.reset();
     PoReceiptTest::TearDown();
@@ -93,8 +105,9 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
       // No quantity: nothing to derive from; the price is the net price.
       {"P-1", 0, 50, 0, 5, 0, 0},
   };
+  const int32_t message = Message();
   service_->InsertBDocPOJInvoice(
-      reader_.ConvertInvoiceToRmObj(Document(false, "51-01", "INV-2026-000123", "PO-77", lines)), 42);
+      reader_.ConvertInvoiceToRmObj(Document(false, "51-01", "INV-2026-000123", "PO-77", lines)), message);
   heads_->Last();
   POrderJournalHeadObject& h = heads_->Obj();
   EXPECT_EQ(_BOff_(h.Vendor->AsString()), "5101");
@@ -102,7 +115,7 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
   EXPECT_EQ(h.InvoiceNumber->AsString(), "-2026-000123");  // the last 12 characters
   EXPECT_EQ(h.DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
   EXPECT_EQ(h.POJournalOrigin->AsInteger(), _TTablePOrderJournalHead::kOriginEDocument);
-  EXPECT_EQ(h.OriginRecordId->AsInteger(), 42);
+  EXPECT_EQ(h.OriginRecordId->AsInteger(), message);
   EXPECT_EQ(h.PurchaseOrderNumber->AsInteger(), 0);
   EXPECT_NE(heads_->FieldByNameZv("Notes")->AsString().find("Order reference number: PO-77"), std::string::npos);
   EXPECT_DOUBLE_EQ(h.InvoiceAmountInput->AsFloat(), 1000);
@@ -129,7 +142,7 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
 
 TEST_F(ReceivedReceipt, ACreditNoteTurnsTheReceiptAndANumberedReferenceIsTheOrder) {
   service_->InsertBDocPOJCreditNote(
-      reader_.ConvertCreditNoteToRmObj(Document(true, "5101", "KR-9", "77", {{"P-1", 2, 40, 0, 0, 0, 80}})), 43);
+      reader_.ConvertCreditNoteToRmObj(Document(true, "5101", "KR-9", "77", {{"P-1", 2, 40, 0, 0, 0, 80}})), Message());
   heads_->Last();
   EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _TTablePOrderJournalHead::kCreditNote);
   EXPECT_EQ(heads_->Obj().PurchaseOrderNumber->AsInteger(), 77);
@@ -145,7 +158,7 @@ TEST_F(ReceivedReceipt, AnUnknownVendorOrAFailingLineLeavesNothing) {
   const int before = Receipts();
   try {
     service_->InsertBDocPOJInvoice(
-        reader_.ConvertInvoiceToRmObj(Document(false, "9999", "INV-1", "1", {{"P-1", 1, 10, 0, 0, 0, 10}})), 44);
+        reader_.ConvertInvoiceToRmObj(Document(false, "9999", "INV-1", "1", {{"P-1", 1, 10, 0, 0, 0, 10}})), Message());
     FAIL() << "a receipt of an unknown vendor";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Lánardrottinn númer \"9999\" er ekki til.");
@@ -154,7 +167,7 @@ TEST_F(ReceivedReceipt, AnUnknownVendorOrAFailingLineLeavesNothing) {
   EXPECT_THROW(service_->InsertBDocPOJInvoice(
                    reader_.ConvertInvoiceToRmObj(Document(false, "5101", "INV-2", "1",
                                                           {{"P-1", 1, 10, 0, 0, 0, 10}, {"X-0", 1, 10, 0, 0, 0, 10}})),
-                   45),
+                   Message()),
                Exception);
   EXPECT_EQ(Receipts(), before);
 }
