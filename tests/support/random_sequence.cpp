@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include <gtest/gtest.h>
+
 namespace zv::testing {
 
 std::string TRandomFailure::Report() const {
@@ -39,6 +41,17 @@ TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRa
     }
   }
   return failure;
+}
+
+TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
+                              const std::vector<TRandomOperation>& operations,
+                              const std::function<std::string()>& invariants,
+                              const std::function<bool(const std::exception&)>& refusals) {
+  for (uint32_t seed : seeds) {
+    TRandomFailure failure = RunRandomSequence(seed, steps, operations, invariants, refusals);
+    if (failure.Failed() || ::testing::Test::HasFatalFailure()) return failure;
+  }
+  return {};
 }
 
 int RandomSteps(int steps) {

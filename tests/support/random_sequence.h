@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ struct TRandomFailure {
 TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRandomOperation>& operations,
                                  const std::function<std::string()>& invariants,
                                  const std::function<bool(const std::exception&)>& refusals = nullptr);
+
+// Runs the sequence once a seed, in the order given, stopping at the first seed that fails (or
+// after a fatal assertion inside an operation): answers that failure, empty when every seed held.
+TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
+                              const std::vector<TRandomOperation>& operations,
+                              const std::function<std::string()>& invariants,
+                              const std::function<bool(const std::exception&)>& refusals = nullptr);
 
 // The steps of a longer run: the environment variable ZV_RANDOM_STEPS when set, else `steps`.
 int RandomSteps(int steps);

@@ -268,12 +268,9 @@ TEST_F(BookingRandom, NoRoomHeldTwiceNoRowWithoutItsBookingAndCountersFollowTheR
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, Operations(), [this] { return BookingInvariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, Operations(), [this] { return BookingInvariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 

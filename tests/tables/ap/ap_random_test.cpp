@@ -438,12 +438,9 @@ TEST_F(ApRandom, InvoiceTotalsCountersAndVatLinesFollowTheLines) {
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, InvoiceOperations(desk), [this] { return InvoiceInvariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, InvoiceOperations(desk), [this] { return InvoiceInvariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 
@@ -456,12 +453,9 @@ TEST_F(ApRandom, PaymentBatchTotalsAndCountersFollowTheirLines) {
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, PaymentOperations(desk), [this] { return PaymentInvariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, PaymentOperations(desk), [this] { return PaymentInvariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps / 2) << "most steps must be taken, not refused";
 }
 
@@ -469,12 +463,9 @@ TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {
   const int steps = RandomSteps(50);
   _TTableAPTrans t(db_.get());
   t.Open();
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, VendorLedgerOperations(t), [this] { return VendorLedgerInvariants(); }, Refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, VendorLedgerOperations(t), [this] { return VendorLedgerInvariants(); }, Refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 // Fails in about one run of fifteen: a vendor balance row keeps an amount its entries do not hold

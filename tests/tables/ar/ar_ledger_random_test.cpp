@@ -181,12 +181,9 @@ TEST_F(ArLedgerRandom, TheBalanceFileEqualsTheEntriesItSums) {
   const int steps = RandomSteps(50);
   _TTableARTrans t(db_.get());
   t.Open();
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, LedgerOperations(*db_, t), [this] { return LedgerInvariants(); }, Refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, LedgerOperations(*db_, t), [this] { return LedgerInvariants(); }, Refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) {

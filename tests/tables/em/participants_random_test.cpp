@@ -195,12 +195,9 @@ bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e
 
 TEST_F(ParticipantsRandom, CountsFollowTheRowsAndNoEventTakesMoreThanItsMaximum) {
   const int steps = RandomSteps(80);
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, Operations(*db_, "A"), [this] { return Invariants(); }, Refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, Operations(*db_, "A"), [this] { return Invariants(); }, Refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 // Seed 1 of the random test: a participant moved to another event by its number left his count

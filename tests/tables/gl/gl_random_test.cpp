@@ -348,12 +348,9 @@ TEST_F(GlRandom, JournalTotalsCountersVatAndOffsetLinesFollowTheLines) {
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, JournalOperations(desk), [this] { return JournalInvariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, JournalOperations(desk), [this] { return JournalInvariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 
@@ -361,12 +358,9 @@ TEST_F(GlRandom, TheBalanceFileEqualsTheRowsItSums) {
   const int steps = RandomSteps(50);
   _TTableGlTGrans t(db_.get());
   t.Open();
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, LedgerOperations(t), [this] { return BalanceInvariants(); }, Refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, LedgerOperations(t), [this] { return BalanceInvariants(); }, Refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 TEST_F(GlRandom, TwoStationsOnTheSameJournalsAndAccountsKeepTotalsAndBalances) {

@@ -266,11 +266,9 @@ TEST_F(ApplicationRandom, TotalsLinesNumbersAndPaymentsHold) {
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    const TRandomFailure failure = RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed() || HasFatalFailure()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u, 3u}, steps, Operations(), [this] { return Invariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 

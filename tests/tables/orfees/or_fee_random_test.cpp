@@ -270,12 +270,9 @@ protected:
 TEST_F(ORFeeRandom, BatchCountersFollowTheirLinesAndNoLineLosesItsBatchOrFee) {
   const int steps = RandomSteps(100);
   TFeeDesk desk(db_.get());
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, FeeOperations(desk), [this] { return FeeInvariants(); }, Refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, FeeOperations(desk), [this] { return FeeInvariants(); }, Refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 // Seed 1: walking the batches past the last one brought up its lines, whose shown fields moved

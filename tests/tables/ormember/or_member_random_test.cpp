@@ -172,11 +172,9 @@ TEST_F(ORMemberRandom, AMemberWithActivitiesStaysWhoeverDeletesHim) {
 TEST_F(ORMemberRandom, NothingIsLeftOfAMemberWhoIsGoneAndAGuardedMemberStays) {
   const int steps = RandomSteps(60);
   auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure = RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); }, refused);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, Operations(), [this] { return Invariants(); }, refused);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 // Two stations at once, each on a connection of its own: one gives a member a career or a

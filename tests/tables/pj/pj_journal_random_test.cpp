@@ -183,11 +183,8 @@ protected:
 
 TEST_F(PjJournalRandom, TotalsCountersAndStockFollowTheLines) {
   const int steps = RandomSteps(80);
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure = RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); });
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed() || HasFatalFailure()) break;
-  }
+  const TRandomFailure failure = RunRandomSeeds({1u, 2u}, steps, Operations(), [this] { return Invariants(); });
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 }  // namespace

@@ -250,12 +250,9 @@ protected:
 TEST_F(SoRandom, TotalsAndCountersFollowTheLines) {
   const int steps = RandomSteps(60);
   auto refusals = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
-  for (uint32_t seed : {1u, 2u}) {
-    const TRandomFailure failure =
-        RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); }, refusals);
-    EXPECT_FALSE(failure.Failed()) << failure.Report();
-    if (failure.Failed() || HasFatalFailure()) break;
-  }
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, Operations(), [this] { return Invariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
 }  // namespace
