@@ -165,6 +165,8 @@ void _TTableEMInvoices::InternalDelete() {
 
 _TTableEMInvoiceLines::_TTableEMInvoiceLines(TzvDatabase* database) : _BaseLineTable(database) {
   UseLayout(kEMInvoiceLinesLayout);
+  // Each line takes its own number within its head, as the key (HeadId, SequenceNumber) needs.
+  SetSeqNumberIndexNumer(kByHeadIdSequenceNumber);
 }
 
 void _TTableEMInvoiceLines::DoCreateFields() {

@@ -40,7 +40,7 @@ private:
   std::unique_ptr<_TTableARCustomer> fCustomers;
 };
 
-// Register invoice lines: index 0 (HeadId, SequenceNumber).
+// Register invoice lines: index 0 (HeadId, SequenceNumber), where a new line takes its number.
 class _TTableEMInvoiceLines : public _BaseLineTable {
 public:
   explicit _TTableEMInvoiceLines(TzvDatabase* database = nullptr);

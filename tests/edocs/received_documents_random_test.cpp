@@ -1,10 +1,14 @@
 // Received e-documents under random use on the demo company: messages received into the ledger
 // (of every length, so their text takes one piece or several), invoices and credit notes imported
-// from them (some refused: a number the vendor's journal holds already, a tax rate that does not
-// fit), imported invoices deleted, messages deleted, each step followed by the invariants: a
-// message's text is read back as it came, and no piece is left of a message that is gone; every journal head of a message names a message that is there;
-// a head's amount equals its lines, a vendor's invoice number is in the journal once, and every
-// breakdown row finds its invoice.
+// from them into the vendor's journal (some refused: a number the journal holds already, a tax rate
+// that does not fit) or as goods receipts, orders imported as sales orders (some refused: an item
+// the company does not sell), imported documents deleted, messages deleted, each step followed by
+// the invariants: a message's text is read back as it came, and no piece is left of a message that
+// is gone; every journal head, goods receipt and sales order made of a message names a message
+// that is there; a journal head's amount equals its lines, a vendor's invoice number is in the
+// journal once, and every breakdown row finds its invoice; a receipt's and an order's line counter
+// equals its lines, a receipt's amount equals its lines, and no line is left of either once it is
+// gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +30,10 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ge/edoc_notifications.h"
+#include "tables/po/po_journal_head.h"
+#include "tables/po/po_journal_line.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
@@ -71,6 +79,32 @@ protected:
     _TTableGeUBLHead t(db_.get());
     return Ids(t);
   }
+  // The sales orders made of received orders.
+  std::vector<int32_t> Orders() {
+    _TTableSoHead heads(db_.get());
+    heads.Open();
+    std::vector<int32_t> ids;
+    for (heads.First(); !heads.Eof(); heads.Next())
+      if (heads.Obj().Origin->AsInteger() == kOriginReceivedOrder) ids.push_back(heads.Obj().RecordId->AsInteger());
+    return ids;
+  }
+  static constexpr int32_t kOriginReceivedOrder = 15;
+
+  // An order as a customer might send it: the demo order under a number of a few, of one to three
+  // lines, now and then of an item the company does not sell.
+  static std::string OrderDocument(std::mt19937& random) {
+    std::string xml = ReplaceString(DemoUblOrder(), "P-5512", "P-55" + std::to_string(10 + random() % 6));
+    const size_t from = xml.find("<cac:OrderLine>"), to = xml.find("</cac:OrderLine>") + 16;
+    const std::string line = xml.substr(from, to - from);
+    std::string lines;
+    for (int i = 1, n = 1 + static_cast<int>(random() % 3); i <= n; ++i) {
+      std::string l = ReplaceString(line, "<cbc:ID>1</cbc:ID>", "<cbc:ID>" + std::to_string(i) + "</cbc:ID>");
+      l = ReplaceString(l, ">10</cbc:Quantity>", ">" + std::to_string(1 + random() % 20) + "</cbc:Quantity>");
+      if (random() % 6 == 0) l = ReplaceString(l, "PAP-A4", "EKKI-TIL");
+      lines += l;
+    }
+    return xml.substr(0, from) + lines + xml.substr(to);
+  }
 
   // A document as a vendor might send it: the demo invoice or credit note under a number of a few,
   // a note of any length, now and then a tax rate that does not fit its code.
@@ -91,8 +125,9 @@ protected:
          [this](std::mt19937& random) {
            TUBLMessageLedgerModel m;
            bool credit = false;
-           m.FXmlStr = Document(random, credit);
-           m.SetMessageAction(credit ? "CorrectWithCredit" : "SubmitInvoice");
+           const bool order = random() % 3 == 0;
+           m.FXmlStr = order ? OrderDocument(random) : Document(random, credit);
+           m.SetMessageAction(order ? "SubmitOrder" : credit ? "CorrectWithCredit" : "SubmitInvoice");
            m.FMessageId = tag_ + "-" + std::to_string(++received_);
            m.FSourcePartyInfo = std::string("KT:") + kDemoEdocSupplierId;
            const int32_t id = service_->AddToMessageLedger(m);
@@ -107,12 +142,36 @@ protected:
            const int32_t* id = Pick(random, messages);
            if (id == nullptr) return;
            const std::string xml = service_->GetMessageLedgerDocFromRecId(*id);
-           if (xml.find("<CreditNote") != std::string::npos)
+           // An invoice or credit note goes to the vendor's journal or, as a delivery, to goods receipts.
+           const bool receipt = random() % 2 == 0;
+           if (xml.find("<Order") != std::string::npos)
+             service_->InsertBDocOrder(reader_.ConvertOrderToRmIObj(xml), *id);
+           else if (xml.find("<CreditNote") != std::string::npos && receipt)
+             service_->InsertBDocPOJCreditNote(reader_.ConvertCreditNoteToRmObj(xml), *id);
+           else if (xml.find("<CreditNote") != std::string::npos)
              service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(xml), *id);
+           else if (receipt)
+             service_->InsertBDocPOJInvoice(reader_.ConvertInvoiceToRmObj(xml), *id);
            else
              service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), *id);
          },
-         3},
+         4},
+        {"delete an order",
+         [this](std::mt19937& random) {
+           const auto orders = Orders();
+           const int32_t* id = Pick(random, orders);
+           if (id == nullptr) return;
+           _TTableSoHead heads(db_.get());
+           heads.Open();
+           if (heads.Findkey({Variant(*id)})) heads.Delete();
+         }},
+        {"delete a receipt",
+         [this](std::mt19937& random) {
+           _TTablePOrderJournalHead heads(db_.get());
+           const auto ids = Ids(heads);
+           const int32_t* id = Pick(random, ids);
+           if (id != nullptr && heads.Findkey({Variant(*id)})) heads.Delete();
+         }},
         {"delete an invoice",
          [this](std::mt19937& random) {
            _TTableAPInvoiceHead heads(db_.get());
@@ -171,6 +230,69 @@ protected:
     for (breakdown.First(); !breakdown.Eof(); breakdown.Next())
       if (invoices.count(breakdown.FieldByNameZv("InvoiceNumber")->AsString()) == 0)
         return "a breakdown row of invoice " + breakdown.FieldByNameZv("InvoiceNumber")->AsString() + ", which is gone";
+    if (std::string broken = ReceiptInvariants(known); !broken.empty()) return broken;
+    return OrderInvariants(known);
+  }
+
+  // Goods receipts: one made of a message names a message that is there; every receipt counts
+  // its lines and sums their amounts; no line is left of a receipt that is gone.
+  std::string ReceiptInvariants(const std::set<int32_t>& messages) {
+    std::map<int32_t, std::pair<int, double>> sums;  // lines and their amount by receipt
+    {
+      _TTablePOrderJournalLine lines(db_.get());
+      lines.Open();
+      for (lines.First(); !lines.Eof(); lines.Next()) {
+        auto& [count, amount] = sums[lines.Obj().HeadId->AsInteger()];
+        ++count;
+        amount += lines.Obj().TotalPurchasePrice->AsFloat();
+      }
+    }
+    _TTablePOrderJournalHead heads(db_.get());
+    heads.Open();
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      const POrderJournalHeadObject& h = heads.Obj();
+      const int32_t id = h.RecordId->AsInteger();
+      const std::string head = "receipt " + h.InvoiceNumber->AsString() + " (" + std::to_string(id) + ")";
+      if (h.POJournalOrigin->AsInteger() == _TTablePOrderJournalHead::kOriginEDocument &&
+          messages.count(h.OriginRecordId->AsInteger()) == 0)
+        return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
+      const auto [count, amount] = sums[id];
+      sums.erase(id);
+      if (h.LineCounter->AsInteger() != count)
+        return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(count);
+      if (std::fabs(h.LineAmount->AsFloat() - amount) > 1e-6)
+        return head + " is of " + h.LineAmount->AsString() + ", its lines " + std::to_string(amount);
+    }
+    for (const auto& [id, s] : sums)
+      if (s.first > 0) return std::to_string(s.first) + " lines of receipt " + std::to_string(id) + ", which is gone";
+    return "";
+  }
+
+  // Sales orders: one made of a received order names a message that is there and counts its
+  // lines; no line is left of an order that is gone.
+  std::string OrderInvariants(const std::set<int32_t>& messages) {
+    std::map<int32_t, int> counts;
+    {
+      _TTableSoLine lines(db_.get());
+      lines.Open();
+      for (lines.First(); !lines.Eof(); lines.Next()) ++counts[lines.Obj().HeadId->AsInteger()];
+    }
+    _TTableSoHead heads(db_.get());
+    heads.Open();
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      const SOHeadObject& h = heads.Obj();
+      const int32_t id = h.RecordId->AsInteger();
+      const int count = counts[id];
+      counts.erase(id);
+      if (h.Origin->AsInteger() != kOriginReceivedOrder) continue;
+      const std::string head = "order " + h.CustomerOrderNo->AsString() + " (" + std::to_string(id) + ")";
+      if (messages.count(h.OriginRecordId->AsInteger()) == 0)
+        return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
+      if (h.LineCounter->AsInteger() != count)
+        return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(count);
+    }
+    for (const auto& [id, n] : counts)
+      if (n > 0) return std::to_string(n) + " lines of sales document " + std::to_string(id) + ", which is gone";
     return "";
   }
 

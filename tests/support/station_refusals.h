@@ -32,4 +32,13 @@ inline bool RefusedWithoutCollision(const std::exception& e) {
   return files <= 1;
 }
 
+// What a step run by one user alone may end in as the module's refusal: a message of the module's
+// own or its validation's, never another error of the database (with nobody else at work, a
+// duplicate key or a lock is a fault).
+inline bool RefusedInWords(const std::exception& e) {
+  if (dynamic_cast<const Exception*>(&e) == nullptr) return false;
+  const auto* db = dynamic_cast<const EzvDatabaseError*>(&e);
+  return db == nullptr || db->ErrorNumber == dberr::FieldValueInvalid;
+}
+
 }  // namespace zv::testing

@@ -92,6 +92,32 @@ TEST_F(RegisterInvoices, LinePricesBothWays) {
   }
 }
 
+// Seed 1 of the random test: a head's second line was refused as a duplicate key, every line
+// taking sequence number 0. Each line now takes its number within its head.
+TEST_F(RegisterInvoices, AHeadTakesManyLinesEachOfItsOwnNumber) {
+  Item("BAR", 1000);
+  const int32_t head = Head("", 1);
+  _TTableEMInvoices h(db_.get());
+  h.Open();
+  _TTableEMInvoiceLines l(db_.get());
+  l.Open();
+  h.ActiveDetail(&l);
+  ASSERT_TRUE(h.Findkey({Variant(head)}));
+  for (int i = 0; i < 3; ++i) {
+    l.Insert();
+    l.FieldByNameZv("ItemCode")->SetAsString("BAR");
+    l.FieldByNameZv("Quantity")->SetAsFloat(1 + i);
+    l.Post();
+  }
+  std::vector<int32_t> numbers;
+  for (l.First(); !l.Eof(); l.Next()) numbers.push_back(l.FieldByNameZv("SequenceNumber")->AsInteger());
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_LT(numbers[0], numbers[1]);
+  EXPECT_LT(numbers[1], numbers[2]);
+  EXPECT_EQ(h.FieldByNameZv("LineCounter")->AsInteger(), 3);
+  h.ActiveDetail(nullptr);
+}
+
 TEST_F(RegisterInvoices, ADeletedHeadGivesItsUnpostedSaleLinesBack) {
   const int32_t booking = Book(kEMKindEvent, "V1", Day(2026, 6, 1), Day(2026, 6, 2));
   const int32_t head = Head("", 1, "V1");
