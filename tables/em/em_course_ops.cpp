@@ -18,6 +18,7 @@
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/sample_collection.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
@@ -253,23 +254,34 @@ int32_t CreateEMBookingSaleLinesForCourse(TzvDefaultDatabase& db, const std::str
     int32_t Participant;
     std::string Payer;
   };
-  std::vector<TCharge> charges;
-  {
-    TzvTable& p = *db.ReturnTable(&k_TTableEMParticipantsClass);
-    TzvTableState state(p);
-    state.Index(kEMParticipantsByBooking).Range({Variant(id)}, {Variant(id)});
-    for (p.First(); !p.Eof(); p.Next()) {
-      const int32_t status = p.FieldByNameZv("BookingStatus")->AsInteger();
-      if (status == kEMParticipantWaiting || status == kEMParticipantCancelled) continue;
-      // Run again after a late enrolment it charges only those not charged yet.
-      if (EMBookingSaleLineExists(db, id, p.FieldByNameZv("RecordId")->AsInteger())) continue;
-      std::string payer = p.FieldByNameZv("PayerNumber")->AsString();
-      if (EMCourseOpsTrimmed(payer).empty()) payer = p.FieldByNameZv("Participants")->AsString();
-      if (!EMCourseOpsTrimmed(payer).empty()) charges.push_back({p.FieldByNameZv("RecordId")->AsInteger(), payer});
-    }
-  }
   int32_t count = 0;
   RunInTransaction(&db, [&] {
+    // The participants are read under the lock their enrolment and removal take (the booking's
+    // count row), held to the commit: a participant removed meanwhile is gone before he is read,
+    // and one removed later finds his line and takes it with him. The booking's own lock first,
+    // as every new sale line and the booking's delete take it.
+    LockEMBookingUntilTransactionEnds(db, id);
+    {
+      TzvTable& counts = *db.ReturnTable(&k_TTableEMBookingControlClass);
+      TzvTableState state(counts);
+      state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
+      FindkeyLockedUntilTransactionEnds(counts, {Variant(id)});
+    }
+    std::vector<TCharge> charges;
+    {
+      TzvTable& p = *db.ReturnTable(&k_TTableEMParticipantsClass);
+      TzvTableState state(p);
+      state.Index(kEMParticipantsByBooking).Range({Variant(id)}, {Variant(id)});
+      for (p.First(); !p.Eof(); p.Next()) {
+        const int32_t status = p.FieldByNameZv("BookingStatus")->AsInteger();
+        if (status == kEMParticipantWaiting || status == kEMParticipantCancelled) continue;
+        // Run again after a late enrolment it charges only those not charged yet.
+        if (EMBookingSaleLineExists(db, id, p.FieldByNameZv("RecordId")->AsInteger())) continue;
+        std::string payer = p.FieldByNameZv("PayerNumber")->AsString();
+        if (EMCourseOpsTrimmed(payer).empty()) payer = p.FieldByNameZv("Participants")->AsString();
+        if (!EMCourseOpsTrimmed(payer).empty()) charges.push_back({p.FieldByNameZv("RecordId")->AsInteger(), payer});
+      }
+    }
     _TTableEMBookingSaleLines lines(&db);
     lines.Open();
     for (const TCharge& charge : charges) {

@@ -253,8 +253,9 @@ protected:
       const POrderJournalHeadObject& h = heads.Obj();
       const int32_t id = h.RecordId->AsInteger();
       const std::string head = "receipt " + h.InvoiceNumber->AsString() + " (" + std::to_string(id) + ")";
+      // A document read from elsewhere than the ledger names no message (0).
       if (h.POJournalOrigin->AsInteger() == _TTablePOrderJournalHead::kOriginEDocument &&
-          messages.count(h.OriginRecordId->AsInteger()) == 0)
+          h.OriginRecordId->AsInteger() != 0 && messages.count(h.OriginRecordId->AsInteger()) == 0)
         return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
       const auto [count, amount] = sums[id];
       sums.erase(id);
@@ -286,7 +287,7 @@ protected:
       counts.erase(id);
       if (h.Origin->AsInteger() != kOriginReceivedOrder) continue;
       const std::string head = "order " + h.CustomerOrderNo->AsString() + " (" + std::to_string(id) + ")";
-      if (messages.count(h.OriginRecordId->AsInteger()) == 0)
+      if (h.OriginRecordId->AsInteger() != 0 && messages.count(h.OriginRecordId->AsInteger()) == 0)
         return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
       if (h.LineCounter->AsInteger() != count)
         return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(count);

@@ -382,5 +382,23 @@ TEST_F(CoursesRandom, TwoStationsAtOnce) {
   EXPECT_EQ(Invariants(), "");
 }
 
+// Seed 21 of the two stations (250 steps): a seminar charged while another desk removed a
+// participant got a line of a participant who was gone, the charge reading the participants before
+// its transaction and without their lock. The charge now reads them under the booking's count row,
+// the lock their enrolment and removal take, to its commit.
+TEST_F(CoursesRandom, ACourseLineIsNeverMadeForAParticipantRemovedMeanwhile) {
+  Teaching("K1", "FEE", 0);
+  CreateEMBookingForCourse(*db_, "K1", 0, PackDate(2026, 9, 7), PackDate(2026, 9, 13), false);
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 21, RandomSteps(60),
+      [this](int station) {
+        auto db = std::shared_ptr<TzvDefaultDatabase>(Connect(station == 0 ? "anna" : "bjorn").release());
+        return TStationOperations{SeminarOperations(*db, false), db};
+      },
+      RefusedWithoutCollision);
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(Invariants(), "");
+}
+
 }  // namespace
 }  // namespace zv::testing
