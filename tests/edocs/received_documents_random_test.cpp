@@ -60,6 +60,7 @@ protected:
     reader_.Database = db_.get();
   }
   void TearDown() override {
+    for (auto* kept : {&soHeads_, &soLines_, &pojHeads_, &pojLines_}) kept->reset();
     service_.reset();
     InstallationTest::TearDown();
   }
@@ -239,16 +240,14 @@ protected:
   std::string ReceiptInvariants(const std::set<int32_t>& messages) {
     std::map<int32_t, std::pair<int, double>> sums;  // lines and their amount by receipt
     {
-      _TTablePOrderJournalLine lines(db_.get());
-      lines.Open();
+      _TTablePOrderJournalLine& lines = Reader<_TTablePOrderJournalLine>(pojLines_);
       for (lines.First(); !lines.Eof(); lines.Next()) {
         auto& [count, amount] = sums[lines.Obj().HeadId->AsInteger()];
         ++count;
         amount += lines.Obj().TotalPurchasePrice->AsFloat();
       }
     }
-    _TTablePOrderJournalHead heads(db_.get());
-    heads.Open();
+    _TTablePOrderJournalHead& heads = Reader<_TTablePOrderJournalHead>(pojHeads_);
     for (heads.First(); !heads.Eof(); heads.Next()) {
       const POrderJournalHeadObject& h = heads.Obj();
       const int32_t id = h.RecordId->AsInteger();
@@ -270,30 +269,33 @@ protected:
   }
 
   // Sales orders: one made of a received order names a message that is there and counts its
-  // lines; no line is left of an order that is gone.
+  // lines; no line is left of an order that is gone (of those made here).
   std::string OrderInvariants(const std::set<int32_t>& messages) {
-    std::map<int32_t, int> counts;
-    {
-      _TTableSoLine lines(db_.get());
-      lines.Open();
-      for (lines.First(); !lines.Eof(); lines.Next()) ++counts[lines.Obj().HeadId->AsInteger()];
-    }
-    _TTableSoHead heads(db_.get());
-    heads.Open();
+    _TTableSoLine& lines = Reader<_TTableSoLine>(soLines_);
+    auto linesOf = [&lines](int32_t id) {
+      lines.SetRange({Variant(id)}, {Variant(id)});
+      int n = 0;
+      for (lines.First(); !lines.Eof(); lines.Next()) ++n;
+      return n;
+    };
+    std::set<int32_t> present;
+    _TTableSoHead& heads = Reader<_TTableSoHead>(soHeads_);
     for (heads.First(); !heads.Eof(); heads.Next()) {
       const SOHeadObject& h = heads.Obj();
-      const int32_t id = h.RecordId->AsInteger();
-      const int count = counts[id];
-      counts.erase(id);
       if (h.Origin->AsInteger() != kOriginReceivedOrder) continue;
+      const int32_t id = h.RecordId->AsInteger();
+      present.insert(id);
+      orders_.insert(id);
       const std::string head = "order " + h.CustomerOrderNo->AsString() + " (" + std::to_string(id) + ")";
       if (h.OriginRecordId->AsInteger() != 0 && messages.count(h.OriginRecordId->AsInteger()) == 0)
         return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
-      if (h.LineCounter->AsInteger() != count)
-        return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(count);
+      if (const int n = linesOf(id); h.LineCounter->AsInteger() != n)
+        return head + " counts " + h.LineCounter->AsString() + " lines of " + std::to_string(n);
     }
-    for (const auto& [id, n] : counts)
-      if (n > 0) return std::to_string(n) + " lines of sales document " + std::to_string(id) + ", which is gone";
+    for (const int32_t id : orders_)
+      if (present.count(id) == 0)
+        if (const int n = linesOf(id); n > 0)
+          return std::to_string(n) + " lines of order " + std::to_string(id) + ", which is gone";
     return "";
   }
 
@@ -301,6 +303,17 @@ protected:
   TBDocsService reader_;
   std::map<int32_t, std::string> texts_;  // the messages received here, as they read back
   int received_ = 0;
+  std::set<int32_t> orders_;  // every sales order made of a received order, gone or not
+  // The invariants' readers, opened once on the fixture's connection (they are costly to open).
+  std::unique_ptr<TzvTable> soHeads_, soLines_, pojHeads_, pojLines_;
+  template <class T>
+  T& Reader(std::unique_ptr<TzvTable>& kept) {
+    if (!kept) {
+      kept = std::make_unique<T>(db_.get());
+      kept->Open();
+    }
+    return static_cast<T&>(*kept);
+  }
   std::string tag_ = "R";  // the station's mark on the messages it receives
 };
 
