@@ -753,6 +753,8 @@ void _TTableEMBooking::InternalDelete() {
     // The booking's own lock first: a line being posted under it ends before the delete takes the
     // booking's lines, and one that comes later finds the booking gone.
     LockEMBookingUntilTransactionEnds(db, recordId);
+    // A seminar's students are its record of who takes the course: they go one by one first.
+    if (std::string refusal; !EMBooking_CanDeleteSeminar(db, recordId, refusal)) throw Exception(refusal);
     try {
       Log(db, "Deleting EMBooking no. " + number, 0, 0);
     } catch (...) {

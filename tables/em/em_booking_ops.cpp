@@ -89,6 +89,11 @@ bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::s
         return false;
       }
   }
+  return EMBooking_CanDeleteSeminar(db, bookingRecordId, errorText);
+}
+
+bool EMBooking_CanDeleteSeminar(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {
+  errorText.clear();
   if (GetEMBookingType(db, bookingRecordId) == kEMKindSeminar && EMParticipantCount(db, bookingRecordId) > 0) {
     errorText = zvFormatString("Námskeiðið inniheldur nemendur", {}, 3039480);
     return false;

@@ -30,6 +30,9 @@ void LockEMBookingUntilTransactionEnds(TzvDefaultDatabase& db, int32_t bookingRe
 // Whether the booking may be deleted: no sale line of it on an invoice ("Búið er að stofna reikninga
 // á bókun %s."), not a seminar with students ("Námskeiðið inniheldur nemendur"). The error text is cleared first and set on a refusal.
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText);
+// The seminar part of that guard: a seminar with students may not be deleted. The booking's own
+// delete refuses the same way, for callers that never ask.
+bool EMBooking_CanDeleteSeminar(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText);
 
 // Each removes one kind of the booking's links on yourDatabase (the database's own tables when it
 // is db) in a transaction of yourDatabase; an error rolls back and is raised again.

@@ -103,11 +103,21 @@ void EMBookChangeParticipants(TzvDefaultDatabase& db, int32_t bookingRecordId, T
   state.Index(kEMBookingRoomsControlByBooking);
   if (!t->Findkey({Variant(bookingRecordId)})) {
     if (delta <= 0) return;
-    t->Insert();
-    t->FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecordId);
-    t->FieldByNameZv("Count")->SetAsInteger(delta);
-    t->Post();
-    return;
+    // The booking's first participant makes the row. Two desks making it at once would collide
+    // when the second commits: the booking's lock puts them one after the other, and the second
+    // adds to the row the first made.
+    bool made = false;
+    if (EMBookingExists(yourDatabase, bookingRecordId, false)) {
+      LockEMBookingUntilTransactionEnds(yourDatabase, bookingRecordId);
+      made = t->Findkey({Variant(bookingRecordId)});
+    }
+    if (!made) {
+      t->Insert();
+      t->FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecordId);
+      t->FieldByNameZv("Count")->SetAsInteger(delta);
+      t->Post();
+      return;
+    }
   }
   const int32_t bookmark = t->Lock(lmS_WAIT_LOCK).RecPtr;
   TzvTableState lock;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,14 @@ protected:
                           t.Obj().BookingNumber->AsString(), t.FieldByNameZv("Courses")->AsString(),
                           t.Obj().DateFrom->AsFloat(), t.Obj().DateTo->AsFloat()});
     return seminars;
+  }
+  // Deletes the row the table stands on; a delete that goes through where the table's guard
+  // refused (rows depend on the record) is a fault, raised as no refusal of the module's.
+  static void DeleteAsGuarded(TzvTable& t) {
+    std::string why;
+    const bool allowed = t.CanDelete(why);
+    t.Delete();
+    if (!allowed) throw std::logic_error("deleted though its guard refused: " + why);
   }
   // A span of one or two weeks from one of three Mondays of 2026 (packed dates).
   static std::pair<uint32_t, uint32_t> Span(std::mt19937& random) {
@@ -241,7 +250,7 @@ protected:
                      _TTableEMBooking t(&db);
                      t.BookingType = kEMKindSeminar;
                      t.Open();
-                     if (t.Findkey({Variant(s->Id)})) t.Delete();
+                     if (t.Findkey({Variant(s->Id)})) DeleteAsGuarded(t);
                    }});
     return ops;
   }
@@ -361,6 +370,34 @@ TEST_F(CoursesRandom, CoursesStudentsAndSeminarsHold) {
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
+// Seed 1 (200 steps): a seminar with students was deleted, students and all, by the booking's own
+// delete although its guard refuses it. The delete refuses the same way; once the students are
+// taken off one by one, the seminar may go.
+TEST_F(CoursesRandom, ASeminarWithStudentsStays) {
+  Teaching("K1", "FEE", 0);
+  const int32_t id = CreateEMBookingForCourse(*db_, "K1", 0, PackDate(2026, 9, 7), PackDate(2026, 9, 13), false);
+  EnrollInCourse(*db_, id, kEMPersonCustomer, "101", kEMPayerParticipant, "", "", 0, kEMParticipantRegistered);
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindSeminar;
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  std::string why;
+  EXPECT_FALSE(t.CanDelete(why));
+  try {
+    t.Delete();
+    ADD_FAILURE() << "a seminar with students deleted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Námskeiðið inniheldur nemendur");
+  }
+  EXPECT_TRUE(IsParticipantInCourse(*db_, id, kEMPersonCustomer, "101"));
+  EXPECT_EQ(Invariants(), "");
+  ASSERT_TRUE(RemoveParticipantFromCourse(*db_, id, kEMPersonCustomer, "101"));
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  EXPECT_TRUE(t.CanDelete(why)) << why;
+  t.Delete();
+  EXPECT_FALSE(EMBookingExists(*db_, id, false));
+}
+
 // Two desks putting the same members on the same courses, and enrolling and removing them on one
 // seminar, at once.
 TEST_F(CoursesRandom, TwoStationsAtOnce) {
@@ -394,6 +431,27 @@ TEST_F(CoursesRandom, ACourseLineIsNeverMadeForAParticipantRemovedMeanwhile) {
       [this](int station) {
         auto db = std::shared_ptr<TzvDefaultDatabase>(Connect(station == 0 ? "anna" : "bjorn").release());
         return TStationOperations{SeminarOperations(*db, false), db};
+      },
+      RefusedWithoutCollision);
+  for (const std::string& r : reports) EXPECT_EQ(r, "");
+  EXPECT_EQ(Invariants(), "");
+}
+
+// Seed 21 of the two stations (one run in a few): two desks enrolling the first students of a
+// seminar at once both made its count row, and the second was refused as a duplicate key. The
+// second now adds to the row the first made, once the first desk's enrolment has ended.
+TEST_F(CoursesRandom, TwoFirstStudentsOfASeminarAtOnce) {
+  Teaching("K1", "FEE", 0);
+  for (int week = 0; week < 6; ++week)
+    CreateEMBookingForCourse(*db_, "K1", 0, PackDate(2026, 9, 7 + 7 * week % 21), PackDate(2026, 9, 13 + 7 * week % 21),
+                             false);
+  const std::vector<std::string> reports = RunRandomStations(
+      dir_, 21, RandomSteps(20),
+      [this](int station) {
+        auto db = std::shared_ptr<TzvDefaultDatabase>(Connect(station == 0 ? "anna" : "bjorn").release());
+        std::vector<TRandomOperation> ops = SeminarOperations(*db, false);
+        ops.resize(1);  // enrolling alone
+        return TStationOperations{std::move(ops), db};
       },
       RefusedWithoutCollision);
   for (const std::string& r : reports) EXPECT_EQ(r, "");
