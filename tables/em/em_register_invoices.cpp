@@ -175,6 +175,25 @@ void _TTableEMInvoiceLines::DoCreateFields() {
     for (const char* hidden : {"ItemPriceForeignWithTax", "ItemPriceForeign"}) FieldByNameZv(hidden)->SetVisible(false);
 }
 
+double _TTableEMInvoiceLines::VatRate() {
+  return GetInItemSaleTaxpercent(GetDefaultDatabase(*this), FieldByNameZv("ItemCode")->AsString()) / 100;
+}
+
+void _TTableEMInvoiceLines::ForeignFromLocal(double rate, double vat) {
+  const double foreign = FieldByNameZv("ItemPrice")->AsFloat() / rate;
+  FieldByNameZv("ItemPriceForeign")->SetAsFloat(foreign);
+  FieldByNameZv("ItemPriceForeignWithTax")->SetAsFloat(vat * foreign + foreign);
+}
+
+void _TTableEMInvoiceLines::RefreshLineFields(_BaseHeadTable& head) {
+  _BaseLineTable::RefreshLineFields(head);
+  // A head moved to another currency or rate: the local prices stand, those in its currency
+  // follow its rate (0 counts as 1, as the head's post stores it).
+  double rate = head.FieldByNameZv("Exchange")->AsFloat();
+  if (rate == 0) rate = 1;
+  ForeignFromLocal(rate, VatRate());
+}
+
 void _TTableEMInvoiceLines::DoFieldChange(TzvField& field) {
   _BaseLineTable::DoFieldChange(field);
   const std::string& name = field.FieldName();
@@ -193,13 +212,12 @@ void _TTableEMInvoiceLines::DoFieldChange(TzvField& field) {
     if (heads.Findkey({Variant(FieldByNameZv("HeadId")->AsInteger())})) rate = heads.FieldByNameZv("Exchange")->AsFloat();
   }
   if (rate == 0) rate = 1;
-  const double r = GetInItemSaleTaxpercent(db, FieldByNameZv("ItemCode")->AsString()) / 100;
+  const double r = VatRate();
   auto set = [&](const char* n, double v) { FieldByNameZv(n)->SetAsFloat(v); };
   auto at = [&](const char* n) { return FieldByNameZv(n)->AsFloat(); };
   if (name == "ItemPriceWithTax") {
     set("ItemPrice", at("ItemPriceWithTax") / (1 + r));
-    set("ItemPriceForeign", at("ItemPrice") / rate);
-    set("ItemPriceForeignWithTax", r * at("ItemPriceForeign") + at("ItemPriceForeign"));
+    ForeignFromLocal(rate, r);
   } else {
     set("ItemPriceForeign", at("ItemPriceForeignWithTax") / (1 + r));
     set("ItemPrice", at("ItemPriceForeign") * rate);

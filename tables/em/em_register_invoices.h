@@ -1,7 +1,7 @@
 // Register (point-of-sale) invoices of bookings: a head and its lines on the document bases. The
 // head keeps its customer's currency and rate; its delete takes its lines and gives its unposted
 // sale lines back to no invoice, all or none. A line's prices with and without VAT follow each
-// other in local and in the head's currency.
+// other in local and in the head's currency, and follow the head to another currency or rate.
 #pragma once
 
 #include <memory>
@@ -45,11 +45,20 @@ class _TTableEMInvoiceLines : public _BaseLineTable {
 public:
   explicit _TTableEMInvoiceLines(TzvDatabase* database = nullptr);
 
+  // A head moved to another currency or rate carries its lines along: their local prices stand
+  // and those in the head's currency follow its rate.
+  void RefreshLineFields(_BaseHeadTable& head) override;
+
 protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
 
 private:
+  // The item's sales VAT as a fraction.
+  double VatRate();
+  // The prices in the head's currency from the local price without VAT at the rate.
+  void ForeignFromLocal(double rate, double vat);
+
   bool fConverting = false;  // the conversion's own writes start no conversion
 };
 

@@ -1,5 +1,5 @@
-// Register invoices of bookings under random use: heads made in the local currency or in euros,
-// lines added, repriced (with VAT, or with VAT in the head's currency) and deleted, the booking's
+// Register invoices of bookings under random use: heads made in the local currency or in euros
+// and moved between them (or to another rate), lines added, repriced (with VAT, or with VAT in the head's currency) and deleted, the booking's
 // uninvoiced sale lines rung up on a head, heads posted and deleted, each step followed by the
 // invariants: a head's line counter equals its lines and its next line number is past every line's,
 // no line is left of a head that is gone, a line's four prices agree at the head's rate, and every
@@ -144,6 +144,14 @@ protected:
                      if (const int32_t* id = Pick(random, heads))
                        UpdateEMBookingSaleLinesInvoiceLink(db, 0, kEMSaleLineNotInvoiced, *id,
                                                            kEMSaleLineUnpostedPosInvoice, false);
+                   }});
+    ops.push_back({"change a head's currency", [&db](std::mt19937& random) {
+                     TEntry e(db);
+                     if (!e.OnHead(random, db)) return;
+                     e.Head.Edit();
+                     e.Head.FieldByNameZv("CurrencyCode")->SetAsString(random() % 2 == 0 ? "EUR" : "");
+                     e.Head.FieldByNameZv("Exchange")->SetAsFloat(static_cast<double>(random() % 3) * 75);
+                     e.Head.Post();
                    }});
     ops.push_back({"post a head", [&db](std::mt19937& random) {
                      TEntry e(db);

@@ -118,6 +118,44 @@ TEST_F(RegisterInvoices, AHeadTakesManyLinesEachOfItsOwnNumber) {
   h.ActiveDetail(nullptr);
 }
 
+// Seed 1 of the random test (150 steps): a head moved from euros at 150 to the local currency kept
+// its lines' prices in euros as they were. The local prices stand; those in the head's currency
+// follow its rate when the head is posted.
+TEST_F(RegisterInvoices, AHeadMovedToAnotherRateTakesItsLinesAlong) {
+  Vat24();
+  Item("ROOM", 12400, 0, 0, "", "S24");
+  const int32_t head = Head("EUR", 2);
+  _TTableEMInvoices h(db_.get());
+  h.Open();
+  _TTableEMInvoiceLines l(db_.get());
+  l.Open();
+  h.ActiveDetail(&l);
+  ASSERT_TRUE(h.Findkey({Variant(head)}));
+  l.Insert();
+  l.FieldByNameZv("ItemCode")->SetAsString("ROOM");
+  l.FieldByNameZv("ItemPriceWithTax")->SetAsFloat(124);
+  l.Post();
+  struct TCase {
+    const char* Currency;
+    double Rate, Foreign, ForeignWithTax;
+  } cases[] = {{"EUR", 4, 25, 31}, {"", 0, 100, 124}};
+  for (const TCase& c : cases) {
+    h.Edit();
+    h.FieldByNameZv("CurrencyCode")->SetAsString(c.Currency);
+    h.FieldByNameZv("Exchange")->SetAsFloat(c.Rate);
+    h.Post();
+    _TTableEMInvoiceLines stored(db_.get());
+    stored.Open();
+    stored.First();
+    ASSERT_FALSE(stored.Eof());
+    EXPECT_NEAR(stored.FieldByNameZv("ItemPrice")->AsFloat(), 100, 1e-9) << c.Rate;
+    EXPECT_NEAR(stored.FieldByNameZv("ItemPriceWithTax")->AsFloat(), 124, 1e-9) << c.Rate;
+    EXPECT_NEAR(stored.FieldByNameZv("ItemPriceForeign")->AsFloat(), c.Foreign, 1e-9) << c.Rate;
+    EXPECT_NEAR(stored.FieldByNameZv("ItemPriceForeignWithTax")->AsFloat(), c.ForeignWithTax, 1e-9) << c.Rate;
+  }
+  h.ActiveDetail(nullptr);
+}
+
 TEST_F(RegisterInvoices, ADeletedHeadGivesItsUnpostedSaleLinesBack) {
   const int32_t booking = Book(kEMKindEvent, "V1", Day(2026, 6, 1), Day(2026, 6, 2));
   const int32_t head = Head("", 1, "V1");
