@@ -1561,6 +1561,20 @@ int16_t RecordFile::SyncCommitted() {
     return 0;
   return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK ? 0 : kStatusIoError;
 }
+int16_t RecordFile::SyncStored() {
+  if (!RecordManagerSyncs()) return 0;
+  for (const std::string& path : {path_, path_ + "-wal"}) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT && path != path_) continue;  // no log: every commit is in the database
+      return kStatusIoError;
+    }
+    const bool ok = SyncToDisk(fd, SyncKind::kData);
+    ::close(fd);
+    if (!ok) return kStatusIoError;
+  }
+  return 0;
+}
 bool RecordFile::WriteOpen() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
 
 void RecordFile::FollowSyncSetting() {

@@ -252,6 +252,11 @@ class RecordFile {
   // for each before it clears their transaction log: until then the log must be able to finish
   // the commit after a machine crash. 0 or 14.
   int16_t SyncCommitted();
+  // Makes every commit the file holds durable, whoever made it: the database and its write-ahead
+  // log are synced through files of their own (a commit of a writer that died is in neither this
+  // connection's log handle nor on disk yet). A replay calls it for each file of a log before it
+  // deletes the log. 0 (also when syncs are off or the file has no log) or 14.
+  int16_t SyncStored();
   // True while a storage transaction is open on the file (begun and not yet ended).
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);

@@ -94,7 +94,9 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
     if (st) return st;
   }
   RecordFile& f = file ? *file : *own;
-  if (f.IsApplied(id)) return 0;
+  // The log is deleted once every file answers 0, so each file's part must be on disk by then,
+  // also where a writer that died committed it (its commits were not synced).
+  if (f.IsApplied(id)) return f.SyncStored();
   if (int16_t st = f.BeginWrite()) return st;
   const WriteSource each = [&logged](const WriteVisit& visit) -> int16_t {
     for (const LoggedWrite& w : logged.writes)
@@ -109,7 +111,8 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
     f.RollbackWrite();
     return st;
   }
-  return f.CommitWrite();
+  if (int16_t st = f.CommitWrite()) return st;
+  return f.SyncStored();
 }
 
 std::atomic<CommitProbe> gCommitProbe{nullptr};
@@ -298,6 +301,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
     }
   }
   if (!id.empty()) {
+    if (CommitProbe probe = gCommitProbe.load()) probe(files.size(), files.size());
     // The files commit without a sync; the log, synced, is what finishes the commit after a
     // machine crash, so it is cleared only once every file has the commit on disk. Should a sync
     // fail, the log stays for the next start, which finds every file marked and lets it go.
