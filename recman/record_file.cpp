@@ -544,6 +544,7 @@ RecordFile::~RecordFile() {
   deleteEntry_.reset();
   updateRecord_.reset();
   deleteRecord_.reset();
+  removeRecord_.reset();
   readRecord_.reset();
   entryHolder_.reset();
   primaryHolder_.reset();
@@ -802,6 +803,8 @@ void RecordFile::PrepareStatements() {
   // Sought by its entry alone: by the position's index the row would be sought twice.
   rewriteRecord_ = p("UPDATE records SET data = ?3 WHERE entry = ?1 AND +position = ?2 AND data = ?4");
   deleteRecord_ = p("DELETE FROM records WHERE entry = ?1");
+  // Sought by its entry alone, as the rewrite is.
+  removeRecord_ = p("DELETE FROM records WHERE entry = ?1 AND +position = ?2 AND data = ?3");
   readRecord_ = p("SELECT data, entry FROM records WHERE position = ?1");
   entryHolder_ = p("SELECT r.position FROM key_entries e JOIN records r ON r.entry = e.record WHERE e.entry = ?1");
   primaryHolder_ = p("SELECT position FROM records WHERE entry = ?1");
@@ -1421,7 +1424,7 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
   return RemoveStored(position, stored, primary);
 }
 
-int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
+int16_t RecordFile::RemoveEntries(uint32_t position, const std::string& stored) {
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
@@ -1430,12 +1433,41 @@ int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, c
     sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
+  return 0;
+}
+
+int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
+  if (int16_t st = RemoveEntries(position, stored)) return st;
   {
     sqlite3_stmt* s = deleteRecord_->get();
     ResetGuard g{s};
     sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
+  return AdjustMeta(-1, 0);
+}
+
+int16_t RecordFile::RemoveUnchanged(uint32_t position, const std::string& expected) {
+  std::string primary;
+  PrimaryEntryOf(reinterpret_cast<const uint8_t*>(expected.data()), position, primary);
+  {
+    sqlite3_stmt* s = removeRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, position);
+    sqlite3_bind_blob(s, 3, expected.data(), static_cast<int>(expected.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  if (sqlite3_changes(db_) == 0) {
+    // No row matched: the record is stored otherwise than it was read, or no more (or, in a
+    // damaged file, under another entry than its bytes give: removed as stored then).
+    std::string stored, storedPrimary;
+    if (int16_t st = ReadStored(position, stored, storedPrimary)) return st;
+    if (stored != expected) return kStatusConflict;
+    return RemoveStored(position, stored, storedPrimary);
+  }
+  // The row held `expected`: its entries on the other keys are the ones `expected` gives.
+  if (int16_t st = RemoveEntries(position, expected)) return st;
   return AdjustMeta(-1, 0);
 }
 
@@ -1692,10 +1724,7 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
     Rollback();
     return st;
   };
-  std::string stored, primary;
-  if (int16_t st = ReadStored(position, stored, primary)) return fail(st);
-  if (stored != expected) return fail(kStatusConflict);
-  if (int16_t st = RemoveStored(position, stored, primary)) return fail(st);
+  if (int16_t st = RemoveUnchanged(position, expected)) return fail(st);
   return Commit();
 }
 

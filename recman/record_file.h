@@ -294,6 +294,10 @@ class RecordFile {
   // RemoveAt with the record and its primary entry read already (by ReadStored, in this storage
   // transaction).
   int16_t RemoveStored(uint32_t position, const std::string& stored, const std::string& primary);
+  // Deletes the record at `position` when it is stored as `expected`, compared by the statement
+  // that deletes it (no read first): 0, 80 when it is stored otherwise, 43 when it is gone, or a
+  // storage status.
+  int16_t RemoveUnchanged(uint32_t position, const std::string& expected);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
   int16_t MarkApplied(const std::string& id);
@@ -442,9 +446,11 @@ class RecordFile {
   int64_t metaDelta_ = 0;
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
-      insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, readRecord_, entryHolder_,
+      insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, removeRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
       markApplied_;
+  // Takes out the entries on the keys after key 0 that the record `stored` at `position` has.
+  int16_t RemoveEntries(uint32_t position, const std::string& stored);
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
 

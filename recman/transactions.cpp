@@ -50,6 +50,11 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
       const int16_t st = f.RewriteInPlace(w.position, *w.expected, *w.image);
       return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
     }
+    // A delete of a record read compares it as it deletes it.
+    if (w.expected && !w.image && !w.created) {
+      const int16_t st = f.RemoveUnchanged(w.position, *w.expected);
+      return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
+    }
     // One read gives the stored record both for the comparison and for its detach.
     const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.ReadStored(w.position, d.stored, d.primary);
     if (read != 0 && read != kStatusInvalidRecordAddress) return read;

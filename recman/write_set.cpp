@@ -686,6 +686,9 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   };
   // A set of inserts alone has no stored record to compare, take out or rewrite.
   const bool rewrites = reads_ != 0;
+  // Rows come, go or move only with an insert, a delete or a changed key 0 (each notes every
+  // key changed): without one every record written stays in its row, which the rewrite writes.
+  const bool rowsMove = KeyChanged(0);
   if (rewrites) {
     Statement s(d.host, InWriteSetSchema(kSetConflictSql, d.schema).c_str());
     if (!s) return StorageStatus(sqlite3_errcode(d.host));
@@ -703,13 +706,14 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     for (int k = 1; k < keys; ++k)
       if (KeyChanged(k))
         if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
-    if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
+    if (rowsMove)
+      if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
   }
-  if (!file_->Spec().keys.empty())
+  if (rowsMove && !file_->Spec().keys.empty())
     if (int16_t st = run(kSetPutKeyedRowsSql, -1, kStatusDuplicateKey)) return st;
   // A record outside key 0 is stored under its position, which no other record has: a clash
   // there is damage.
-  if (!file_->EveryRecordOnKey0())
+  if (rowsMove && !file_->EveryRecordOnKey0())
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
   // A key no write changed keeps every stored entry as it is: each record the set rewrites has
   // the entry it was read with (End found it stored so), and nothing was inserted or deleted.
