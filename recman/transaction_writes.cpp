@@ -275,6 +275,7 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   // Every other key's entry leads to the record's key-0 entry: a changed key 0 changes them all.
   if (!changed.empty() && changed.front() == 0) w.set.EveryKeyChanged();
   for (int k : changed) w.set.EntriesChanged(k);
+  if (!changed.empty()) w.set.RecordEntriesChanged(h.position);
   return PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored, mine ? &current : nullptr,
                   record, &entries);
 }

@@ -17,12 +17,14 @@ namespace recman {
 namespace {
 
 // One record of a commit or of a logged one being replayed: its final image (none: erased),
-// whether the transaction made it, and the stored image it found (none: no comparison).
+// whether the transaction made it, the stored image it found (none: no comparison), and whether
+// the final image is known to keep every key entry of that one.
 struct FinalWrite {
   uint32_t position;
   const std::string* image;
   bool created;
   const std::string* expected;
+  bool sameEntries = false;
 };
 
 // The writes of one file's commit, visited in the same order each time they are asked for.
@@ -46,7 +48,7 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
     then.push_back(kDone);
     // A rewrite that keeps every key entry takes nothing out and puts nothing in: one statement
     // compares the stored record with the image first read and writes the new one (most rewrites).
-    if (w.expected && w.image && !w.created && f.SameEntries(w.position, *w.expected, *w.image)) {
+    if (w.expected && w.image && !w.created && (w.sameEntries || f.SameEntries(w.position, *w.expected, *w.image))) {
       const int16_t st = f.RewriteInPlace(w.position, *w.expected, *w.image);
       return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
     }
@@ -246,7 +248,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
         return rollback(st);
     const WriteSource each = [w](const WriteVisit& visit) {
       return w->set.ForEach(
-          [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });
+          [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read, x.sameEntries}); });
     };
     int16_t st = 0;
     if (w->set.Spilled()) {

@@ -342,6 +342,7 @@ int16_t WriteSet::Spill() {
   records_.clear();
   createdList_ = {};
   read_.clear();
+  rekeyed_ = {};
   entries_ = {};
   bytes_ = 0;
   return 0;
@@ -449,6 +450,12 @@ int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
     return Grew(image.size());
   }
   return Failed(NoteSpilledRead(position, image, false));
+}
+
+void WriteSet::RecordEntriesChanged(uint32_t position) {
+  // A set in its private database is written by set statements, which compare every entry.
+  if (db_) return;
+  if (rekeyed_.insert(position).second) Grew(sizeof(uint32_t));
 }
 
 void WriteSet::EntriesChanged(int key) {
@@ -614,7 +621,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
       auto read = read_.find(position);
       const Write w{position, image ? &*image : nullptr,
                   std::binary_search(createdList_.begin(), createdList_.end(), position),
-                    read == read_.end() ? nullptr : &read->second};
+                    read == read_.end() ? nullptr : &read->second, rekeyed_.count(position) == 0};
       if (int16_t st = visit(w)) return st;
     }
     return 0;
@@ -629,7 +636,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
     if (hasImage) AssignColumn(s, 1, image);
     if (hasRead) AssignColumn(s, 3, read);
     const Write w{static_cast<uint32_t>(sqlite3_column_int64(s, 0)), hasImage ? &image : nullptr,
-                  sqlite3_column_int(s, 2) != 0, hasRead ? &read : nullptr};
+                  sqlite3_column_int(s, 2) != 0, hasRead ? &read : nullptr, false};
     if (int16_t st = visit(w)) return st;
   }
   return rc == SQLITE_DONE ? int16_t(0) : Failed(StorageStatus(rc));
