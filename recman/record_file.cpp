@@ -1319,21 +1319,36 @@ int16_t RecordFile::RewriteInPlace(uint32_t position, const std::string& expecte
   if (int16_t st = CheckLength(record.size())) return st;
   std::string primary;
   PrimaryEntryOf(reinterpret_cast<const uint8_t*>(expected.data()), position, primary);
-  sqlite3_stmt* s = rewriteRecord_->get();
-  ResetGuard g{s};
-  sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
-  sqlite3_bind_int64(s, 2, position);
-  sqlite3_bind_blob(s, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(s, 4, expected.data(), static_cast<int>(expected.size()), SQLITE_STATIC);
-  if (int rc = Run(s)) return StorageStatus(rc);
+  bool written = false;
+  if (int16_t st = RewriteRow(primary, position, expected, record, written)) return st;
   // No row matched: the record is stored otherwise than it was read, or no more.
-  if (sqlite3_changes(db_) == 0) {
+  if (!written) {
     std::string stored, storedPrimary;
     const int16_t st = ReadStored(position, stored, storedPrimary);
     return st == 0 ? int16_t(kStatusConflict) : st;
   }
   if (int16_t st = RaiseAutoIncrement(reinterpret_cast<const uint8_t*>(record.data()))) return st;
   return AdjustMeta(0, 0);
+}
+
+int16_t RecordFile::RewriteRow(std::string_view primary, uint32_t position, std::string_view expected,
+                               std::string_view record, bool& written) {
+  sqlite3_stmt* s = rewriteRecord_->get();
+  ResetGuard g{s};
+  // An empty blob is bound as one: a null pointer would bind NULL, which no row holds.
+  auto bind = [s](int i, std::string_view b) {
+    if (b.empty())
+      sqlite3_bind_zeroblob(s, i, 0);
+    else
+      sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+  };
+  bind(1, primary);
+  sqlite3_bind_int64(s, 2, position);
+  bind(3, record);
+  bind(4, expected);
+  if (int rc = Run(s)) return StorageStatus(rc);
+  written = sqlite3_changes(db_) > 0;
+  return 0;
 }
 
 void RecordFile::PlanDetach(uint32_t position, const std::string& record, Detached& d) const {

@@ -279,6 +279,11 @@ class RecordFile {
   // `expected` (a record SameEntries holds for): 0, 80 when the stored record is not `expected`,
   // 43 when it is gone, or a storage status.
   int16_t RewriteInPlace(uint32_t position, const std::string& expected, const std::string& record);
+  // The statement of RewriteInPlace alone: writes `record` into the row stored under `primary` at
+  // `position` when that row holds `expected`, and tells whether it did (`written`). No count,
+  // mark or auto-increment value moves. 0 or a storage status.
+  int16_t RewriteRow(std::string_view primary, uint32_t position, std::string_view expected, std::string_view record,
+                     bool& written);
   // What the detach works out without writing: from d.stored and d.primary (the record as stored and
   // its primary entry), the record's new primary entry and the keys `record` rewrites.
   void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;

@@ -52,11 +52,13 @@ const char* const kSetConflictSql =
     "LEFT JOIN main.records r ON r.entry = d.primary_entry "
     "WHERE (n.primary_entry IS NOT d.primary_entry OR n.image IS d.image) "
     "AND (r.position IS NOT d.position OR r.data IS NOT d.image) LIMIT 1";
-// The rows the rewrite must write, each over its image read: fewer written means one of them is
-// no longer as read.
-const char* const kSetRewriteCountSql =
-    "SELECT count(*) FROM set.reads d JOIN set.records r ON r.position = d.position "
-    "WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
+// The rows that stay in their place with a new image, each to be written over its image read
+// (by the file's own rewrite statement, a record at a time: SQLite runs an UPDATE ... FROM of the
+// set by sorting the join's rows into a temporary b-tree and seeking each row again); one not
+// written is no longer as read.
+const char* const kSetRewritesSql =
+    "SELECT d.primary_entry, d.position, d.image, r.image FROM set.reads d JOIN set.records r "
+    "ON r.position = d.position WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
 // The entries of one key, ?1 its number byte and ?2 the next one's: kept in the set's entries, or
 // (a key with duplicates, which no write checks) worked out from the images by recman_set_entry.
 const char* const kSetTakeEntriesSql =
@@ -83,12 +85,6 @@ const char* const kSetPutUnkeyedRowsSql =
     "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
     "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
     "WHERE r.image IS NOT NULL AND r.primary_entry >= x'FF' AND d.primary_entry IS NOT r.primary_entry";
-const char* const kSetRewriteRowsSql =
-    "UPDATE main.records SET data = r.image FROM set.reads d CROSS JOIN set.records r ON r.position = d.position "
-    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image "
-    // Compared, not sought by (a term SQLite could seek by would turn the walk round: every
-    // stored row, then the set).
-    "AND +main.records.position = +d.position AND +main.records.data = +d.image";
 const char* const kSetPutEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT n.entry, r.primary_entry "
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
@@ -704,12 +700,22 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     if (rc != SQLITE_DONE) return StorageStatus(rc);
     // The rows that stay are rewritten first: nothing below reads their data, and a record found
     // changed here still answers 80 before anything else could answer.
-    Statement count(d.host, InWriteSetSchema(kSetRewriteCountSql, d.schema).c_str());
-    if (!count) return StorageStatus(sqlite3_errcode(d.host));
-    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW) return StorageStatus(rc);
-    const int64_t rewrites = sqlite3_column_int64(count.get(), 0);
-    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
-    if (sqlite3_changes64(d.host) != rewrites) return kStatusConflict;
+    Statement rows(d.host, InWriteSetSchema(kSetRewritesSql, d.schema).c_str());
+    if (!rows) return StorageStatus(sqlite3_errcode(d.host));
+    auto blob = [&rows](int i) {
+      const void* p = sqlite3_column_blob(rows.get(), i);
+      const int n = sqlite3_column_bytes(rows.get(), i);
+      return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), static_cast<size_t>(n));
+    };
+    int step;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      bool written = false;
+      if (int16_t st = file_->RewriteRow(blob(0), static_cast<uint32_t>(sqlite3_column_int64(rows.get(), 1)), blob(2),
+                                         blob(3), written))
+        return st;
+      if (!written) return kStatusConflict;
+    }
+    if (step != SQLITE_DONE) return StorageStatus(step);
     for (int k = 1; k < keys; ++k)
       if (KeyChanged(k))
         if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
