@@ -544,6 +544,7 @@ RecordFile::~RecordFile() {
   deleteEntry_.reset();
   updateRecord_.reset();
   deleteRecord_.reset();
+  removeRecord_.reset();
   readRecord_.reset();
   entryHolder_.reset();
   primaryHolder_.reset();
@@ -802,6 +803,8 @@ void RecordFile::PrepareStatements() {
   // Sought by its entry alone: by the position's index the row would be sought twice.
   rewriteRecord_ = p("UPDATE records SET data = ?3 WHERE entry = ?1 AND +position = ?2 AND data = ?4");
   deleteRecord_ = p("DELETE FROM records WHERE entry = ?1");
+  // Sought by its entry alone, as the rewrite is.
+  removeRecord_ = p("DELETE FROM records WHERE entry = ?1 AND +position = ?2 AND data = ?3");
   readRecord_ = p("SELECT data, entry FROM records WHERE position = ?1");
   entryHolder_ = p("SELECT r.position FROM key_entries e JOIN records r ON r.entry = e.record WHERE e.entry = ?1");
   primaryHolder_ = p("SELECT position FROM records WHERE entry = ?1");
@@ -1316,21 +1319,36 @@ int16_t RecordFile::RewriteInPlace(uint32_t position, const std::string& expecte
   if (int16_t st = CheckLength(record.size())) return st;
   std::string primary;
   PrimaryEntryOf(reinterpret_cast<const uint8_t*>(expected.data()), position, primary);
-  sqlite3_stmt* s = rewriteRecord_->get();
-  ResetGuard g{s};
-  sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
-  sqlite3_bind_int64(s, 2, position);
-  sqlite3_bind_blob(s, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(s, 4, expected.data(), static_cast<int>(expected.size()), SQLITE_STATIC);
-  if (int rc = Run(s)) return StorageStatus(rc);
+  bool written = false;
+  if (int16_t st = RewriteRow(primary, position, expected, record, written)) return st;
   // No row matched: the record is stored otherwise than it was read, or no more.
-  if (sqlite3_changes(db_) == 0) {
+  if (!written) {
     std::string stored, storedPrimary;
     const int16_t st = ReadStored(position, stored, storedPrimary);
     return st == 0 ? int16_t(kStatusConflict) : st;
   }
   if (int16_t st = RaiseAutoIncrement(reinterpret_cast<const uint8_t*>(record.data()))) return st;
   return AdjustMeta(0, 0);
+}
+
+int16_t RecordFile::RewriteRow(std::string_view primary, uint32_t position, std::string_view expected,
+                               std::string_view record, bool& written) {
+  sqlite3_stmt* s = rewriteRecord_->get();
+  ResetGuard g{s};
+  // An empty blob is bound as one: a null pointer would bind NULL, which no row holds.
+  auto bind = [s](int i, std::string_view b) {
+    if (b.empty())
+      sqlite3_bind_zeroblob(s, i, 0);
+    else
+      sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+  };
+  bind(1, primary);
+  sqlite3_bind_int64(s, 2, position);
+  bind(3, record);
+  bind(4, expected);
+  if (int rc = Run(s)) return StorageStatus(rc);
+  written = sqlite3_changes(db_) > 0;
+  return 0;
 }
 
 void RecordFile::PlanDetach(uint32_t position, const std::string& record, Detached& d) const {
@@ -1421,7 +1439,7 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
   return RemoveStored(position, stored, primary);
 }
 
-int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
+int16_t RecordFile::RemoveEntries(uint32_t position, const std::string& stored) {
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
@@ -1430,12 +1448,41 @@ int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, c
     sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
+  return 0;
+}
+
+int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, const std::string& primary) {
+  if (int16_t st = RemoveEntries(position, stored)) return st;
   {
     sqlite3_stmt* s = deleteRecord_->get();
     ResetGuard g{s};
     sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
+  return AdjustMeta(-1, 0);
+}
+
+int16_t RecordFile::RemoveUnchanged(uint32_t position, const std::string& expected) {
+  std::string primary;
+  PrimaryEntryOf(reinterpret_cast<const uint8_t*>(expected.data()), position, primary);
+  {
+    sqlite3_stmt* s = removeRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, position);
+    sqlite3_bind_blob(s, 3, expected.data(), static_cast<int>(expected.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  if (sqlite3_changes(db_) == 0) {
+    // No row matched: the record is stored otherwise than it was read, or no more (or, in a
+    // damaged file, under another entry than its bytes give: removed as stored then).
+    std::string stored, storedPrimary;
+    if (int16_t st = ReadStored(position, stored, storedPrimary)) return st;
+    if (stored != expected) return kStatusConflict;
+    return RemoveStored(position, stored, storedPrimary);
+  }
+  // The row held `expected`: its entries on the other keys are the ones `expected` gives.
+  if (int16_t st = RemoveEntries(position, expected)) return st;
   return AdjustMeta(-1, 0);
 }
 
@@ -1561,6 +1608,20 @@ int16_t RecordFile::SyncCommitted() {
     return 0;
   return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK ? 0 : kStatusIoError;
 }
+int16_t RecordFile::SyncStored() {
+  if (!RecordManagerSyncs()) return 0;
+  for (const std::string& path : {path_, path_ + "-wal"}) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT && path != path_) continue;  // no log: every commit is in the database
+      return kStatusIoError;
+    }
+    const bool ok = SyncToDisk(fd, SyncKind::kData);
+    ::close(fd);
+    if (!ok) return kStatusIoError;
+  }
+  return 0;
+}
 bool RecordFile::WriteOpen() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
 
 void RecordFile::FollowSyncSetting() {
@@ -1678,10 +1739,7 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
     Rollback();
     return st;
   };
-  std::string stored, primary;
-  if (int16_t st = ReadStored(position, stored, primary)) return fail(st);
-  if (stored != expected) return fail(kStatusConflict);
-  if (int16_t st = RemoveStored(position, stored, primary)) return fail(st);
+  if (int16_t st = RemoveUnchanged(position, expected)) return fail(st);
   return Commit();
 }
 

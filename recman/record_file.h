@@ -252,6 +252,11 @@ class RecordFile {
   // for each before it clears their transaction log: until then the log must be able to finish
   // the commit after a machine crash. 0 or 14.
   int16_t SyncCommitted();
+  // Makes every commit the file holds durable, whoever made it: the database and its write-ahead
+  // log are synced through files of their own (a commit of a writer that died is in neither this
+  // connection's log handle nor on disk yet). A replay calls it for each file of a log before it
+  // deletes the log. 0 (also when syncs are off or the file has no log) or 14.
+  int16_t SyncStored();
   // True while a storage transaction is open on the file (begun and not yet ended).
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
@@ -274,6 +279,11 @@ class RecordFile {
   // `expected` (a record SameEntries holds for): 0, 80 when the stored record is not `expected`,
   // 43 when it is gone, or a storage status.
   int16_t RewriteInPlace(uint32_t position, const std::string& expected, const std::string& record);
+  // The statement of RewriteInPlace alone: writes `record` into the row stored under `primary` at
+  // `position` when that row holds `expected`, and tells whether it did (`written`). No count,
+  // mark or auto-increment value moves. 0 or a storage status.
+  int16_t RewriteRow(std::string_view primary, uint32_t position, std::string_view expected, std::string_view record,
+                     bool& written);
   // What the detach works out without writing: from d.stored and d.primary (the record as stored and
   // its primary entry), the record's new primary entry and the keys `record` rewrites.
   void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;
@@ -289,6 +299,10 @@ class RecordFile {
   // RemoveAt with the record and its primary entry read already (by ReadStored, in this storage
   // transaction).
   int16_t RemoveStored(uint32_t position, const std::string& stored, const std::string& primary);
+  // Deletes the record at `position` when it is stored as `expected`, compared by the statement
+  // that deletes it (no read first): 0, 80 when it is stored otherwise, 43 when it is gone, or a
+  // storage status.
+  int16_t RemoveUnchanged(uint32_t position, const std::string& expected);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
   int16_t MarkApplied(const std::string& id);
@@ -437,9 +451,11 @@ class RecordFile {
   int64_t metaDelta_ = 0;
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
-      insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, readRecord_, entryHolder_,
+      insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, removeRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
       markApplied_;
+  // Takes out the entries on the keys after key 0 that the record `stored` at `position` has.
+  int16_t RemoveEntries(uint32_t position, const std::string& stored);
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
 

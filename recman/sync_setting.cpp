@@ -9,6 +9,7 @@ namespace recman {
 namespace {
 
 std::atomic<bool> gSyncs{true};
+std::atomic<SyncProbe> gSyncProbe{nullptr};
 
 }  // namespace
 
@@ -18,8 +19,11 @@ bool RecordManagerSyncs() { return gSyncs.load(); }
 
 bool SyncToDisk(int fd, SyncKind kind) {
   if (!RecordManagerSyncs()) return true;
+  if (SyncProbe probe = gSyncProbe.load()) probe(fd);
   return (kind == SyncKind::kData ? ::fdatasync(fd) : ::fsync(fd)) == 0;
 }
+
+void SetSyncProbe(SyncProbe probe) { gSyncProbe.store(probe); }
 
 const char* SyncPragma(bool full) {
   if (!RecordManagerSyncs()) return "PRAGMA synchronous=OFF";

@@ -23,6 +23,12 @@ enum class SyncKind { kData, kEverything };
 // or skipped, false when the system refused.
 bool SyncToDisk(int fd, SyncKind kind);
 
+// A test's hook into every sync SyncToDisk makes: runs just before the system is asked, with the
+// file's descriptor, so that a test can tell which files were synced and what stood on disk then.
+// None is set by default and the programs never set one.
+using SyncProbe = void (*)(int fd);
+void SetSyncProbe(SyncProbe probe);
+
 // The statement that sets a record file's SQLite connection to sync as the setting says: at the
 // given level (full: every commit; otherwise at checkpoints), or never while syncs are off.
 const char* SyncPragma(bool full);

@@ -2,6 +2,7 @@
 #include "recman/transaction_writes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -248,23 +249,35 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
   const auto* image = reinterpret_cast<const uint8_t*>(h.image.data());
-  // Each key's entry of the image read and of the new record, worked out once. Checked against
-  // the image read: the record is the same or the write answers 80 below.
-  std::vector<std::string> entries(spec.keys.size()), old(spec.keys.size());
+  // Each key's entry of the new record, worked out once, and whether the image read had the same
+  // (checked against the image read: the record is the same or the write answers 80 below). A
+  // key whose bytes the update leaves as they were keeps its entry and its null state; only the
+  // others' entries of the image read are worked out.
+  std::vector<std::string> entries(spec.keys.size());
+  std::vector<bool> kept(spec.keys.size());
   // Keys whose entry the update changes (a null key's entry comes or goes with its value).
   std::vector<int> changed;
   const auto* newImage = reinterpret_cast<const uint8_t*>(record.data());
+  auto sameBytes = [&](const KeyDef& key) {
+    for (const Segment& g : key.segments) {
+      const size_t end = static_cast<size_t>(g.position) - 1 + g.length;
+      if (g.position == 0 || end > h.image.size() || end > record.size() ||
+          std::memcmp(image + g.position - 1, newImage + g.position - 1, g.length) != 0)
+        return false;
+    }
+    return true;
+  };
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     entries[k] = h.file->EntryOf(static_cast<int>(k), newImage, h.position);
-    old[k] = h.file->EntryOf(static_cast<int>(k), image, h.position);
-    if (!spec.keys[k].Modifiable() && entries[k] != old[k]) return kStatusModifiableKeyError;
-    if (entries[k] != old[k] || spec.keys[k].Indexes(image) != spec.keys[k].Indexes(newImage))
+    kept[k] = sameBytes(spec.keys[k]) || h.file->EntryOf(static_cast<int>(k), image, h.position) == entries[k];
+    if (!spec.keys[k].Modifiable() && !kept[k]) return kStatusModifiableKeyError;
+    if (!kept[k] || spec.keys[k].Indexes(image) != spec.keys[k].Indexes(newImage))
       changed.push_back(static_cast<int>(k));
   }
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     // A unique value the record keeps is its own in the client's view (the image read, which
     // LockUnchanged holds it to below): no other record can hold it.
-    if (!spec.keys[k].Duplicates() && spec.keys[k].Indexes(image) && entries[k] == old[k]) continue;
+    if (!spec.keys[k].Duplicates() && spec.keys[k].Indexes(image) && kept[k]) continue;
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], h.position, record, h.duplicate))
       return st;
   }
@@ -275,6 +288,7 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   // Every other key's entry leads to the record's key-0 entry: a changed key 0 changes them all.
   if (!changed.empty() && changed.front() == 0) w.set.EveryKeyChanged();
   for (int k : changed) w.set.EntriesChanged(k);
+  if (!changed.empty()) w.set.RecordEntriesChanged(h.position);
   return PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored, mine ? &current : nullptr,
                   record, &entries);
 }

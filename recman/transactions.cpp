@@ -17,12 +17,14 @@ namespace recman {
 namespace {
 
 // One record of a commit or of a logged one being replayed: its final image (none: erased),
-// whether the transaction made it, and the stored image it found (none: no comparison).
+// whether the transaction made it, the stored image it found (none: no comparison), and whether
+// the final image is known to keep every key entry of that one.
 struct FinalWrite {
   uint32_t position;
   const std::string* image;
   bool created;
   const std::string* expected;
+  bool sameEntries = false;
 };
 
 // The writes of one file's commit, visited in the same order each time they are asked for.
@@ -46,8 +48,13 @@ int16_t ApplyWrites(RecordFile& f, const WriteSource& each) {
     then.push_back(kDone);
     // A rewrite that keeps every key entry takes nothing out and puts nothing in: one statement
     // compares the stored record with the image first read and writes the new one (most rewrites).
-    if (w.expected && w.image && !w.created && f.SameEntries(w.position, *w.expected, *w.image)) {
+    if (w.expected && w.image && !w.created && (w.sameEntries || f.SameEntries(w.position, *w.expected, *w.image))) {
       const int16_t st = f.RewriteInPlace(w.position, *w.expected, *w.image);
+      return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
+    }
+    // A delete of a record read compares it as it deletes it.
+    if (w.expected && !w.image && !w.created) {
+      const int16_t st = f.RemoveUnchanged(w.position, *w.expected);
       return st == kStatusInvalidRecordAddress ? int16_t(kStatusConflict) : st;
     }
     // One read gives the stored record both for the comparison and for its detach.
@@ -94,7 +101,9 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
     if (st) return st;
   }
   RecordFile& f = file ? *file : *own;
-  if (f.IsApplied(id)) return 0;
+  // The log is deleted once every file answers 0, so each file's part must be on disk by then,
+  // also where a writer that died committed it (its commits were not synced).
+  if (f.IsApplied(id)) return f.SyncStored();
   if (int16_t st = f.BeginWrite()) return st;
   const WriteSource each = [&logged](const WriteVisit& visit) -> int16_t {
     for (const LoggedWrite& w : logged.writes)
@@ -109,7 +118,8 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
     f.RollbackWrite();
     return st;
   }
-  return f.CommitWrite();
+  if (int16_t st = f.CommitWrite()) return st;
+  return f.SyncStored();
 }
 
 std::atomic<CommitProbe> gCommitProbe{nullptr};
@@ -238,7 +248,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
         return rollback(st);
     const WriteSource each = [w](const WriteVisit& visit) {
       return w->set.ForEach(
-          [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });
+          [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read, x.sameEntries}); });
     };
     int16_t st = 0;
     if (w->set.Spilled()) {
@@ -298,6 +308,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
     }
   }
   if (!id.empty()) {
+    if (CommitProbe probe = gCommitProbe.load()) probe(files.size(), files.size());
     // The files commit without a sync; the log, synced, is what finishes the commit after a
     // machine crash, so it is cleared only once every file has the commit on disk. Should a sync
     // fail, the log stays for the next start, which finds every file marked and lets it go.

@@ -43,8 +43,9 @@ CommitGate* GateOf(Manager& m, const std::string& folder);
 void PassGate(Manager& m, CommitGate& gate);
 
 // A test's hook into the commit of a write set over several files: runs after each file's
-// storage commit but the last, with the number of files committed and of files in all, so that a
-// test can stop or kill the writer between two of them. None is set by default and the programs
+// storage commit, with the number of files committed and of files in all, so that a test can stop
+// or kill the writer between two of them, or after the last (its files not yet synced, its log
+// not yet cleared). None is set by default and the programs
 // never set one.
 using CommitProbe = void (*)(size_t committed, size_t files);
 void SetCommitProbe(CommitProbe probe);

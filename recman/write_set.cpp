@@ -52,11 +52,13 @@ const char* const kSetConflictSql =
     "LEFT JOIN main.records r ON r.entry = d.primary_entry "
     "WHERE (n.primary_entry IS NOT d.primary_entry OR n.image IS d.image) "
     "AND (r.position IS NOT d.position OR r.data IS NOT d.image) LIMIT 1";
-// The rows the rewrite must write, each over its image read: fewer written means one of them is
-// no longer as read.
-const char* const kSetRewriteCountSql =
-    "SELECT count(*) FROM set.reads d JOIN set.records r ON r.position = d.position "
-    "WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
+// The rows that stay in their place with a new image, each to be written over its image read
+// (by the file's own rewrite statement, a record at a time: SQLite runs an UPDATE ... FROM of the
+// set by sorting the join's rows into a temporary b-tree and seeking each row again); one not
+// written is no longer as read.
+const char* const kSetRewritesSql =
+    "SELECT d.primary_entry, d.position, d.image, r.image FROM set.reads d JOIN set.records r "
+    "ON r.position = d.position WHERE d.primary_entry = r.primary_entry AND r.image IS NOT d.image";
 // The entries of one key, ?1 its number byte and ?2 the next one's: kept in the set's entries, or
 // (a key with duplicates, which no write checks) worked out from the images by recman_set_entry.
 const char* const kSetTakeEntriesSql =
@@ -83,12 +85,6 @@ const char* const kSetPutUnkeyedRowsSql =
     "INSERT INTO main.records(entry, position, data) SELECT r.primary_entry, r.position, r.image "
     "FROM set.records r LEFT JOIN set.reads d ON d.position = r.position "
     "WHERE r.image IS NOT NULL AND r.primary_entry >= x'FF' AND d.primary_entry IS NOT r.primary_entry";
-const char* const kSetRewriteRowsSql =
-    "UPDATE main.records SET data = r.image FROM set.reads d CROSS JOIN set.records r ON r.position = d.position "
-    "WHERE main.records.entry = r.primary_entry AND d.primary_entry = r.primary_entry AND r.image IS NOT d.image "
-    // Compared, not sought by (a term SQLite could seek by would turn the walk round: every
-    // stored row, then the set).
-    "AND +main.records.position = +d.position AND +main.records.data = +d.image";
 const char* const kSetPutEntriesSql =
     "INSERT INTO main.key_entries(entry, record) SELECT n.entry, r.primary_entry "
     "FROM set.entries n JOIN set.records r ON r.position = n.position WHERE n.entry >= ?1 AND n.entry < ?2 "
@@ -342,6 +338,7 @@ int16_t WriteSet::Spill() {
   records_.clear();
   createdList_ = {};
   read_.clear();
+  rekeyed_ = {};
   entries_ = {};
   bytes_ = 0;
   return 0;
@@ -449,6 +446,12 @@ int16_t WriteSet::NoteRead(uint32_t position, const std::string& image) {
     return Grew(image.size());
   }
   return Failed(NoteSpilledRead(position, image, false));
+}
+
+void WriteSet::RecordEntriesChanged(uint32_t position) {
+  // A set in its private database is written by set statements, which compare every entry.
+  if (db_) return;
+  if (rekeyed_.insert(position).second) Grew(sizeof(uint32_t));
 }
 
 void WriteSet::EntriesChanged(int key) {
@@ -614,7 +617,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
       auto read = read_.find(position);
       const Write w{position, image ? &*image : nullptr,
                   std::binary_search(createdList_.begin(), createdList_.end(), position),
-                    read == read_.end() ? nullptr : &read->second};
+                    read == read_.end() ? nullptr : &read->second, rekeyed_.count(position) == 0};
       if (int16_t st = visit(w)) return st;
     }
     return 0;
@@ -629,7 +632,7 @@ int16_t WriteSet::ForEach(const std::function<int16_t(const Write&)>& visit) {
     if (hasImage) AssignColumn(s, 1, image);
     if (hasRead) AssignColumn(s, 3, read);
     const Write w{static_cast<uint32_t>(sqlite3_column_int64(s, 0)), hasImage ? &image : nullptr,
-                  sqlite3_column_int(s, 2) != 0, hasRead ? &read : nullptr};
+                  sqlite3_column_int(s, 2) != 0, hasRead ? &read : nullptr, false};
     if (int16_t st = visit(w)) return st;
   }
   return rc == SQLITE_DONE ? int16_t(0) : Failed(StorageStatus(rc));
@@ -686,6 +689,9 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   };
   // A set of inserts alone has no stored record to compare, take out or rewrite.
   const bool rewrites = reads_ != 0;
+  // Rows come, go or move only with an insert, a delete or a changed key 0 (each notes every
+  // key changed): without one every record written stays in its row, which the rewrite writes.
+  const bool rowsMove = KeyChanged(0);
   if (rewrites) {
     Statement s(d.host, InWriteSetSchema(kSetConflictSql, d.schema).c_str());
     if (!s) return StorageStatus(sqlite3_errcode(d.host));
@@ -694,22 +700,33 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
     if (rc != SQLITE_DONE) return StorageStatus(rc);
     // The rows that stay are rewritten first: nothing below reads their data, and a record found
     // changed here still answers 80 before anything else could answer.
-    Statement count(d.host, InWriteSetSchema(kSetRewriteCountSql, d.schema).c_str());
-    if (!count) return StorageStatus(sqlite3_errcode(d.host));
-    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW) return StorageStatus(rc);
-    const int64_t rewrites = sqlite3_column_int64(count.get(), 0);
-    if (int16_t st = run(kSetRewriteRowsSql, -1, kStatusIoError)) return st;
-    if (sqlite3_changes64(d.host) != rewrites) return kStatusConflict;
+    Statement rows(d.host, InWriteSetSchema(kSetRewritesSql, d.schema).c_str());
+    if (!rows) return StorageStatus(sqlite3_errcode(d.host));
+    auto blob = [&rows](int i) {
+      const void* p = sqlite3_column_blob(rows.get(), i);
+      const int n = sqlite3_column_bytes(rows.get(), i);
+      return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), static_cast<size_t>(n));
+    };
+    int step;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      bool written = false;
+      if (int16_t st = file_->RewriteRow(blob(0), static_cast<uint32_t>(sqlite3_column_int64(rows.get(), 1)), blob(2),
+                                         blob(3), written))
+        return st;
+      if (!written) return kStatusConflict;
+    }
+    if (step != SQLITE_DONE) return StorageStatus(step);
     for (int k = 1; k < keys; ++k)
       if (KeyChanged(k))
         if (int16_t st = run(Worked(k) ? kSetTakeWorkedEntriesSql : kSetTakeEntriesSql, k, kStatusIoError)) return st;
-    if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
+    if (rowsMove)
+      if (int16_t st = run(kSetTakeRowsSql, -1, kStatusIoError)) return st;
   }
-  if (!file_->Spec().keys.empty())
+  if (rowsMove && !file_->Spec().keys.empty())
     if (int16_t st = run(kSetPutKeyedRowsSql, -1, kStatusDuplicateKey)) return st;
   // A record outside key 0 is stored under its position, which no other record has: a clash
   // there is damage.
-  if (!file_->EveryRecordOnKey0())
+  if (rowsMove && !file_->EveryRecordOnKey0())
     if (int16_t st = run(kSetPutUnkeyedRowsSql, -1, kStatusIoError)) return st;
   // A key no write changed keeps every stored entry as it is: each record the set rewrites has
   // the entry it was read with (End found it stored so), and nothing was inserted or deleted.

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ class WriteSet {
   // its private database writes no entry of a key no write changed.
   void EntriesChanged(int key);
   void EveryKeyChanged() { everyKeyChanged_ = true; }
+  // Notes that a write of the record at `position` changed one of its key entries (End then
+  // compares its final entries with those of the image read; the others it need not).
+  void RecordEntriesChanged(uint32_t position);
   bool KeyChanged(int key) const {
     return everyKeyChanged_ || (static_cast<size_t>(key) < keyChanged_.size() && keyChanged_[static_cast<size_t>(key)]);
   }
@@ -83,11 +87,14 @@ class WriteSet {
   // Every record written, in position order, until `visit` answers non-zero (which is answered).
   // The pointers are valid during the visit only; image is null for a delete, read when no stored
   // image was noted.
+  // `sameEntries`: the final image is known to have every key entry the image read had (no write
+  // of the record changed one); false tells nothing.
   struct Write {
     uint32_t position;
     const std::string* image;
     bool created;
     const std::string* read;
+    bool sameEntries;
   };
   int16_t ForEach(const std::function<int16_t(const Write&)>& visit);
 
@@ -147,6 +154,7 @@ class WriteSet {
   std::map<uint32_t, std::optional<std::string>> records_;
   std::vector<uint32_t> createdList_;  // ascending
   std::map<uint32_t, std::string> read_;
+  std::set<uint32_t> rekeyed_;  // the positions RecordEntriesChanged named
   std::vector<std::map<std::string, uint32_t>> entries_;
   // In the private database.
   struct Private;

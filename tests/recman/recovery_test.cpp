@@ -1,7 +1,8 @@
 // Crash safety of commits that span several files: a child commits transactions over three files
 // and is killed (SIGKILL) at random moments; after each kill a fresh process replays the
 // transaction log and every transaction is wholly there or wholly absent in all three files, and
-// each file passes SQLite's integrity check.
+// each file passes SQLite's integrity check. A replayed commit is on disk in every file before its
+// log goes.
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -12,6 +13,9 @@
 #include <set>
 #include <thread>
 
+#include "child_process.h"
+#include "recman/sync_setting.h"
+#include "recman/transactions.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -103,6 +107,85 @@ bool IntegrityOk(const std::string& path) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   return ok;
+}
+
+// What a replay synced: each synced file's path, and whether a transaction log still stood in the
+// folder at that moment.
+std::string gSyncFolder;
+std::vector<std::pair<std::string, bool>> gSynced;
+
+bool LogInFolder(const std::string& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("recman-", 0) == 0 && n.find(".txlog") != std::string::npos) return true;
+  }
+  return false;
+}
+
+void NoteSync(int fd) {
+  char path[4096] = {};
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  gSynced.emplace_back(n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(), LogInFolder(gSyncFolder));
+}
+
+size_t gStopAfter = 0;
+void StopAfterFiles(size_t committed, size_t) {
+  if (committed == gStopAfter) raise(SIGSTOP);
+}
+
+// A writer killed after some of its files' commits (the first, or every one before they were
+// synced) leaves a log; the replay that finishes the commit brings every file's commit to disk,
+// the ones the dead writer made too, before the log is deleted. Without the syncs a power cut
+// after the delete could lose a file's part of a commit whose log is gone.
+TEST_F(RecmanTest, RecmanAReplayedCommitIsOnDiskInEveryFileBeforeItsLogGoes) {
+  const char* const names[] = {"A.DAT", "B.DAT"};
+  for (const char* f : names) ASSERT_EQ(Create(f, CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  for (const size_t stopAfter : {size_t(1), size_t(2)}) {
+    SCOPED_TRACE("killed after file " + std::to_string(stopAfter));
+    const int32_t id = static_cast<int32_t>(stopAfter);
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      const Client c = MakeClient('S', 'W');
+      Block blocks[2] = {};
+      for (int f = 0; f < 2; ++f)
+        if (Open(blocks[f], names[f], 0, "", &c) != 0) _exit(3);
+      if (Tx(kOpBeginTransaction, c) != 0) _exit(4);
+      for (Block& b : blocks) {
+        std::string r = Rec16(id, "synced");
+        if (Insert(b, r, 0, &c) != 0) _exit(5);
+      }
+      gStopAfter = stopAfter;
+      SetCommitProbe(StopAfterFiles);
+      Tx(kOpEndTransaction, c);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    kill(writer, SIGKILL);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(LogInFolder(dir_.string()));
+
+    gSyncFolder = dir_.string();
+    gSynced.clear();
+    SetSyncProbe(NoteSync);
+    Block blocks[2] = {};
+    for (int f = 0; f < 2; ++f) ASSERT_EQ(Open(blocks[f], names[f]), 0);  // the first open replays
+    SetSyncProbe(nullptr);
+    EXPECT_FALSE(LogInFolder(dir_.string()));
+    for (int f = 0; f < 2; ++f) {
+      std::string r;
+      std::memcpy(key_.data(), &id, 4);
+      EXPECT_EQ(Get(kOpGetEqual, blocks[f], r, 0), 0) << names[f];
+      ASSERT_EQ(Close(blocks[f]), 0);
+    }
+    for (const char* f : names)
+      for (const std::string& path : {PathOf(f), PathOf(f) + "-wal"}) {
+        const auto synced = std::find(gSynced.begin(), gSynced.end(), std::make_pair(path, true));
+        EXPECT_NE(synced, gSynced.end()) << path << " not synced while the log stood";
+      }
+  }
 }
 
 TEST_F(RecmanTest, RecmanCommitsOverThreeFilesSurviveKillsAtRandomPoints) {

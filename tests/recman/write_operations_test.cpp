@@ -1,5 +1,7 @@
 // Insert, Update and Delete as a caller meets their statuses: a call that answers an error
 // leaves the file and the currency as they were.
+#include <algorithm>
+
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -89,6 +91,70 @@ TEST_F(RecmanWrites, RecmanWritesThatAnswerAnErrorChangeNothing) {
       EXPECT_EQ(Call(kOpUpdate, block_, again.data(), length, key_.data(), 0), 0);
       EXPECT_EQ(Ids(), (std::vector<int32_t>{10, 26, 30}));
     }
+  }
+}
+
+// A delete compares the record with the image its handle read as it deletes it: another client's
+// change in between answers 80 and keeps that client's record and its entries, a record another
+// client deleted is not deleted again, and a delete that goes through takes the entries of every
+// key with the record. Outside a transaction and at End of one.
+TEST_F(RecmanWrites, RecmanADeleteTakesOnlyTheRecordItsHandleRead) {
+  enum Meddle { kNothing, kChanged, kDeleted };
+  struct Case {
+    const char* what;
+    bool inTransaction;
+    Meddle meddle;
+    std::vector<int16_t> statuses;  // the first status that is not 0 (0 when none) may be one of these
+    std::vector<int32_t> ids;
+  };
+  const Case cases[] = {
+      {"alone", false, kNothing, {0}, {10, 30}},
+      {"changed by another", false, kChanged, {kStatusConflict}, {10, 20, 30}},
+      {"deleted by another", false, kDeleted, {kStatusInvalidRecordAddress}, {10, 30}},
+      {"alone, in a transaction", true, kNothing, {0}, {10, 30}},
+      {"changed by another, in a transaction", true, kChanged, {kStatusConflict}, {10, 20, 30}},
+      {"deleted by another, in a transaction", true, kDeleted, {kStatusInvalidRecordAddress, kStatusConflict}, {10, 30}},
+  };
+  const Client other = MakeClient('O', 'T');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::string r;
+    key_.fill(0);
+    const int32_t id = 20;
+    std::memcpy(key_.data(), &id, 4);
+    ASSERT_EQ(Get(kOpGetEqual, block_, r, 0), 0);
+    if (c.meddle != kNothing) {
+      Block b{};
+      ASSERT_EQ(Open(b, "W.DAT", 0, "", &other), 0);
+      std::string theirs;
+      ASSERT_EQ(Get(kOpGetEqual, b, theirs, 0, &other), 0);
+      theirs = Rec16(20, "theirs");
+      uint32_t len = 16;
+      ASSERT_EQ(Call(c.meddle == kChanged ? kOpUpdate : kOpDelete, b, theirs.data(), len, key_.data(), 0, &other), 0);
+      ASSERT_EQ(Close(b, &other), 0);
+    }
+    int16_t st = c.inTransaction ? Tx(kOpBeginTransaction, client_) : 0;
+    ASSERT_EQ(st, 0);
+    uint32_t len = 0;
+    st = Call(kOpDelete, block_, nullptr, len, key_.data(), 0);
+    if (c.inTransaction) {
+      const int16_t end = st == 0 ? Tx(kOpEndTransaction, client_) : Tx(kOpAbortTransaction, client_);
+      if (st == 0) st = end;
+    }
+    EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), st), c.statuses.end()) << st;
+    EXPECT_EQ(Ids(), c.ids);
+    // Key 1 holds an entry exactly for the record that stayed.
+    Block b{};
+    ASSERT_EQ(Open(b, "W.DAT"), 0);
+    for (const char* name : {"n20", "theirs"}) {
+      key_.fill(0);
+      std::memcpy(key_.data(), name, std::strlen(name));
+      const bool kept = c.meddle == kChanged && std::string(name) == "theirs";
+      EXPECT_EQ(Get(kOpGetEqual, b, r, 1), kept ? 0 : kStatusKeyNotFound) << name;
+    }
+    Close(b);
   }
 }
 
