@@ -17,6 +17,7 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/two_stations.h"
 #include "tests/tables/rc/rc_report_invariants.h"
 
 namespace zv::testing {
@@ -226,6 +227,58 @@ TEST_F(RcRandom, DISABLED_TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines
       },
       Refused);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
+  EXPECT_EQ(TReportInvariants(*db_)(), "");
+}
+
+// One station moves a report between periods and marks and restores it while the other edits its
+// lines' quantities and barcodes: the move walks the lines while the line edits move the sums of
+// the period they read, so each must wait for the other. Neither is refused (a line edit leaves
+// the report's record as it was, so the move's own edit stands).
+TEST_F(RcRandom, AReportMovedWhileAnotherStationEditsItsLinesKeepsEverySum) {
+  int32_t reportId = 0;
+  std::vector<int32_t> lines;
+  {
+    TReportDesk desk(db_.get());
+    desk.Heads.Insert();
+    desk.Heads.Obj().CustomerNumber->SetAsString("100");
+    desk.Heads.Obj().Period->SetAsString("2024-01");
+    desk.Heads.Post();
+    reportId = desk.Heads.Obj().RecordId->AsInteger();
+    for (const char* barcode : {"A", "B", "A"}) {
+      desk.Lines.Insert();
+      desk.Lines.Obj().Barcode->SetAsString(barcode);
+      desk.Lines.Obj().Quantity->SetAsFloat(1);
+      desk.Lines.Post();
+      lines.push_back(desk.Lines.Obj().SequenceNumber->AsInteger());
+    }
+  }
+  constexpr int kEach = 12;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTableGeReDMHead heads(db.get());
+    heads.Open();
+    _TTableGeReDMLine alone(db.get());
+    alone.Open();
+    together();
+    for (int i = 0; i < kEach; ++i) {
+      if (station == 0) {
+        if (!heads.Findkey({Variant(reportId)})) return 3;
+        heads.Edit();
+        heads.Obj().Period->SetAsString(kPeriods[(i + 1) % 3]);
+        heads.Obj().Deleted->SetAsBoolean(i % 2 == 0);
+        heads.Post();
+        continue;
+      }
+      if (!alone.Findkey({Variant(reportId), Variant(lines[static_cast<size_t>(i) % lines.size()])})) return 4;
+      alone.Edit();
+      alone.Obj().Barcode->SetAsString(kBarcodes[i % 3]);
+      alone.Obj().Quantity->SetAsFloat(i + 2);
+      alone.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
   EXPECT_EQ(TReportInvariants(*db_)(), "");
 }
 
