@@ -149,6 +149,20 @@ private:
   std::map<std::tuple<std::string, std::string, int32_t>, TChange> fChanges;
 };
 
+// A line's barcode and quantity as stored, read on a table of its own (under its report's lock,
+// so nobody changes it meanwhile); nothing when it is gone. A line's delete takes it out of the
+// sums from here, not from the record its table read earlier: a delete takes the line as it
+// stands when the delete begins (the table reads it again then), whatever another user made of
+// it since it was shown.
+std::optional<std::pair<std::string, double>> StoredLine(TzvDatabase* db, int32_t headId, int32_t sequence) {
+  TzvTable lines(db);
+  lines.UseLayout(kGeReDMLineLayout);
+  lines.Open();
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
+  if (!lines.Findkey({Variant(headId), Variant(sequence)})) return std::nullopt;
+  return std::pair{lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat()};
+}
+
 constexpr const char* kBarcodeDescription = "BarcodeDescription";
 
 // The active lookup field of that name, else none.
@@ -338,12 +352,14 @@ void _TTableGeReDMHead::InternalPost() {
   RunInTransaction(Database(), [&] {
     GeReDMHeadObject& o = Obj();
     if (State() == dsEdit) {
-      // The report as stored, under its lock: its lines cannot change while they are walked, and
-      // what they are moved from is where they count now (an edit begun on an older read fails on
-      // the changed record when written).
+      // Under the report's lock its lines cannot change while they are walked. They move from
+      // where the report was when read for this edit: the record is written only when the edit
+      // changed it, and then only if nobody changed it since the read (else the post fails on the
+      // changed record and its moves are undone).
       const int32_t id = o.RecordId->AsInteger();
-      TReDMReportPlace was;
-      if (!LockReport(fLockedReport, Database(), id, was)) RaiseReportGone(id);
+      TReDMReportPlace locked;
+      if (!LockReport(fLockedReport, Database(), id, locked)) RaiseReportGone(id);
+      const TReDMReportPlace was{StoredValue(*this, o.Period).ToString(), StoredValue(*this, o.Deleted).ToBool()};
       const TReDMReportPlace now{o.Period->AsString(), o.Deleted->AsBoolean()};
       if (was.Deleted != now.Deleted || was.Period != now.Period) {
         TSumChanges changes;
@@ -511,6 +527,9 @@ void _TTableGeReDMLine::InternalPost() {
       places[id] = *place;
     }
     TSumChanges changes;
+    // An edit takes out the line as it read it: the record is written only when the edit changed
+    // it, and then only if nobody changed it since the read (else the post fails and its moves
+    // are undone).
     if (State() == dsEdit)
       changes.AddLine(places[oldHeadId], StoredValue(*this, o.Barcode).ToString(),
                       -StoredValue(*this, o.Quantity).ToDouble());
@@ -525,10 +544,13 @@ void _TTableGeReDMLine::InternalDelete() {
     GeReDMLineObject& o = Obj();
     GetMasterTable();
     // A line whose report is gone counts nowhere: there is nothing to take it out of.
-    if (const std::optional<TReDMReportPlace> place = PlaceOfReport(o.HeadId->AsInteger())) {
-      TSumChanges changes;
-      changes.AddLine(*place, o.Barcode->AsString(), -o.Quantity->AsFloat());
-      changes.WriteTo(SumTable());
+    const int32_t headId = o.HeadId->AsInteger();
+    if (const std::optional<TReDMReportPlace> place = PlaceOfReport(headId)) {
+      if (const auto stored = StoredLine(Database(), headId, o.SequenceNumber->AsInteger())) {
+        TSumChanges changes;
+        changes.AddLine(*place, stored->first, -stored->second);
+        changes.WriteTo(SumTable());
+      }
     }
     _BaseLineTable::InternalDelete();
   });
