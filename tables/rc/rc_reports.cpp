@@ -135,6 +135,14 @@ public:
     }
     c.Quantity += quantity;
   }
+  // Locks every row there is among them, in key order, until the transaction ends, and changes
+  // nothing: for work that then adds to them a line at a time (a report's delete, a copy), which
+  // would otherwise take them in the order of its lines.
+  void LockRows(_TTableGeReDMSum& sums) const {
+    sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+    for (const auto& [key, c] : fChanges)
+      (void)FindkeyLockedUntilTransactionEnds(sums, {Variant(c.Barcode), Variant(c.Period), Variant(std::get<2>(key))});
+  }
   // A row whose changes cancel out is left alone.
   void WriteTo(_TTableGeReDMSum& sums) const {
     for (const auto& [key, c] : fChanges)
@@ -389,6 +397,13 @@ void _TTableGeReDMHead::InternalDelete() {
     const int32_t id = Obj().RecordId->AsInteger();
     TReDMReportPlace stored;
     if (!LockReport(fLockedReport, Database(), id, stored)) RaiseReportGone(id);
+    TSumChanges taken;
+    ForEachLine(Database(), id, [&](const std::string& barcode, double quantity) {
+      taken.AddLine(stored, barcode, -quantity);
+    });
+    _TTableGeReDMSum sums(Database());
+    sums.Open();
+    taken.LockRows(sums);
     InternalDeleteLines();
     _BaseHeadTable::InternalDelete();
   });
@@ -411,6 +426,13 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
     // The source's lines are copied as they stand under its lock, taken before any sum is.
     TReDMReportPlace stored;
     if (!LockReport(fLockedReport, Database(), sourceId, stored)) RaiseReportGone(sourceId);
+    TSumChanges added;
+    ForEachLine(Database(), sourceId, [&](const std::string& barcode, double quantity) {
+      added.AddLine({o.Period->AsString(), false}, barcode, quantity * sign);
+    });
+    _TTableGeReDMSum sums(Database());
+    sums.Open();
+    added.LockRows(sums);
     GeReDMHeadObject& h = head.Obj();
     head.Insert();
     for (auto [to, from] : {std::pair{h.CustomerNumber, o.CustomerNumber}, {h.Period, o.Period}, {h.Email, o.Email},

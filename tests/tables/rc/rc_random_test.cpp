@@ -202,7 +202,8 @@ TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
 // only for the record it writes itself (another station changed or deleted it), never for a sum
 // or a report it moves. Two users making the first posting into one new sum row both insert it and
 // the second commit fails on its key (not held yet, see the README): the sums are there from the
-// start.
+// start. A report's delete and a copy take the sum rows of all its lines, in key order, before
+// the first line's.
 TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
   {
     TReportDesk desk(db_.get());
@@ -218,26 +219,36 @@ TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
       for (const char* period : kPeriods)
         for (const int32_t type : {kReDMDeletedTotal, kReDMLineTotal}) sums.AddQuantity(barcode, period, type, 0);
   }
-  const std::vector<std::string> reports = RunRandomStations(
-      dir_, 8, RandomSteps(60),
-      [this](int station) {
-        struct TStation {
-          std::unique_ptr<TzvDefaultDatabase> Db;
-          std::unique_ptr<TReportDesk> Desk;
-        };
-        auto own = std::make_shared<TStation>();
-        own->Db = Connect(station == 0 ? "anna" : "bjorn");
-        own->Desk = std::make_unique<TReportDesk>(own->Db.get());
-        std::vector<TRandomOperation> ops;
-        // The reports stay, so that both stations work on the same ones.
-        for (TRandomOperation& op : ReportOperations(*own->Desk))
-          if (op.Name != "delete report" && op.Name != "new report" && op.Name != "copy report")
-            ops.push_back(std::move(op));
-        return TStationOperations{std::move(ops), own};
-      },
-      RefusedWithoutCollision);
-  for (const std::string& report : reports) EXPECT_EQ(report, "");
-  EXPECT_EQ(TReportInvariants(*db_)(), "");
+  // First on the same reports (none made, copied or deleted), then with every operation.
+  struct Round {
+    uint32_t Seed;
+    bool EveryOperation;
+  };
+  for (const Round round : {Round{8, false}, Round{20, true}}) {
+    SCOPED_TRACE(round.Seed);
+    const std::filesystem::path meet = dir_ / ("round" + std::to_string(round.Seed));
+    std::filesystem::create_directories(meet);
+    const std::vector<std::string> reports = RunRandomStations(
+        meet, round.Seed, RandomSteps(60),
+        [this, round](int station) {
+          struct TStation {
+            std::unique_ptr<TzvDefaultDatabase> Db;
+            std::unique_ptr<TReportDesk> Desk;
+          };
+          auto own = std::make_shared<TStation>();
+          own->Db = Connect(station == 0 ? "anna" : "bjorn");
+          own->Desk = std::make_unique<TReportDesk>(own->Db.get());
+          std::vector<TRandomOperation> ops;
+          for (TRandomOperation& op : ReportOperations(*own->Desk))
+            if (round.EveryOperation ||
+                (op.Name != "delete report" && op.Name != "new report" && op.Name != "copy report"))
+              ops.push_back(std::move(op));
+          return TStationOperations{std::move(ops), own};
+        },
+        RefusedWithoutCollision);
+    for (const std::string& report : reports) EXPECT_EQ(report, "");
+    EXPECT_EQ(TReportInvariants(*db_)(), "");
+  }
 }
 
 // One station moves a report between periods and marks and restores it while the other edits its
@@ -326,8 +337,11 @@ TEST_F(RcRandom, ALineAnotherStationChangedOrDeletedMeanwhileKeepsEverySum) {
       desk.Lines.First();
       first = desk.Lines.Obj().SequenceNumber->AsInteger();
     }
-    const std::filesystem::path changed = dir_ / ("changed" + std::to_string(reportId));
-    const auto [mine, other] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    // The stations of each case meet in a folder of their own.
+    const std::filesystem::path meet = dir_ / ("case" + std::to_string(reportId));
+    std::filesystem::create_directories(meet);
+    const std::filesystem::path changed = meet / "changed";
+    const auto [mine, other] = testing_company::RunTwoStations(meet, [&](int station, const auto& together) {
       auto db = Connect(station == 0 ? "anna" : "bjorn");
       TReportDesk desk(db.get());
       if (!desk.Heads.Findkey({Variant(reportId)})) return 3;
