@@ -384,6 +384,11 @@ protected:
   void InternalRefresh() override;
   void InternalGotoBookmark(const uint8_t* bookmark) override;
   void InternalSetToRecord(TRecordBuffer buffer) override;
+  // Positions the record manager on the record of `buffer` for a write, delete or lock of it.
+  // Raises EzvInvalidBookmarkError with the record manager's 43 when another user deleted it:
+  // InternalSetToRecord lets that pass (a refresh skips the row), which would leave the handle on
+  // the record read last, where the write would land.
+  void SetToStoredRecord(TRecordBuffer buffer);
   TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
   void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
   void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) override;

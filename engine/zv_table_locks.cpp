@@ -20,7 +20,7 @@ TzvTableBookmark TzvTable::Lock(TzvLockModes value) {
   TzvTableBookmark none{};
   if (value == lmNONE) return none;
   _myCheckBrowseMode();
-  InternalSetToRecord(TDataSet::ActiveBuffer());
+  SetToStoredRecord(TDataSet::ActiveBuffer());
   fLockBookmark.RecPtr = 0;
   int32_t pos = 0;
   uint16_t length = 4;

@@ -390,6 +390,8 @@ void TzvTable::InternalSetToRecord(TRecordBuffer buffer) {
   }
 }
 
+void TzvTable::SetToStoredRecord(TRecordBuffer buffer) { InternalGotoBookmark(buffer + fBookmarkOfs); }
+
 void TzvTable::GotoBookmark(const TBookmark& bookmark) {
   TzvTableState state;
   state.Switch(fMaxReadRecordCount, 1);

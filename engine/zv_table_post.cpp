@@ -234,7 +234,7 @@ void TzvTable::InternalDelete() {
 
 void TzvTable::DoBeforeDelete() {
   TDataSet::DoBeforeDelete();
-  InternalSetToRecord(TDataSet::ActiveBuffer());
+  SetToStoredRecord(TDataSet::ActiveBuffer());
   fInDeleteProcess = true;
 }
 
@@ -248,7 +248,7 @@ void TzvTable::DoAfterDelete() {
 
 void TzvTable::InternalEdit() {
   fOldValueState = dsEdit;
-  InternalSetToRecord(TDataSet::ActiveBuffer());
+  SetToStoredRecord(TDataSet::ActiveBuffer());
   MakeRecBuffer(TDataSet::ActiveBuffer());
 }
 

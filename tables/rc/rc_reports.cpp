@@ -1,5 +1,12 @@
 #include "tables/rc/rc_reports.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -7,9 +14,12 @@
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/paths.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "tables/rc/rc_barcodes.h"
 
@@ -79,6 +89,86 @@ void ForEachLine(TzvDatabase* db, int32_t headId, F&& each) {
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   for (lines.First(); !lines.Eof(); lines.Next())
     each(lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat());
+}
+
+// Takes the report's row lock until the transaction ends, waiting while another user changes the
+// report or its lines, and reads it as stored into `place` (`reports` is a head table of the
+// caller's, opened on first use). False when there is no such report. Every change of a report's
+// running sums takes it first, so a line counts in the period its report has, and a report moved
+// to another period walks lines that nobody changes meanwhile. A wait that runs out raises the
+// refusal in words.
+bool LockReport(std::unique_ptr<_TTableGeReDMHead>& reports, TzvDatabase* db, int32_t id, TReDMReportPlace& place) {
+  if (!reports) {
+    reports = std::make_unique<_TTableGeReDMHead>(db);
+    reports->DoNotCalcFields = true;
+  }
+  if (!reports->Active()) reports->Open();
+  reports->SetIndexNumber(_TTableGeReDMHead::kByRecordId);
+  if (!FindkeyLockedUntilTransactionEnds(*reports, {Variant(id)})) return false;
+  place.Period = reports->Obj().Period->AsString();
+  place.Deleted = reports->Obj().Deleted->AsBoolean();
+  return true;
+}
+
+[[noreturn]] void RaiseReportGone(int32_t id) {
+  RaiseDeletedByAnotherUser(
+      EzvDatabaseError("report " + std::to_string(id) + " is gone", rmstatus::InvalidRecordAddress));
+}
+
+// Quantities to add to the running sums, gathered per sum row and written in the rows' key order:
+// two users whose changes meet on some of the same rows lock them in the same order, so neither
+// holds a row the other waits for while it waits for one the other holds. Rows are told apart
+// as their key tells them (barcode and period without regard to case).
+class TSumChanges {
+public:
+  // A line's quantity where its report counts it: the line total of its period, and the deleted
+  // total too while the report is marked deleted.
+  void AddLine(const TReDMReportPlace& report, const std::string& barcode, double quantity) {
+    Add(barcode, report.Period, kReDMLineTotal, quantity);
+    if (report.Deleted) Add(barcode, report.Period, kReDMDeletedTotal, quantity);
+  }
+  void Add(const std::string& barcode, const std::string& period, int32_t totalType, double quantity) {
+    TChange& c = fChanges[{UppercaseString(barcode), UppercaseString(period), totalType}];
+    if (c.Barcode.empty() && c.Period.empty()) {
+      c.Barcode = barcode;
+      c.Period = period;
+    }
+    c.Quantity += quantity;
+  }
+  // Locks every row there is among them, in key order, until the transaction ends, and changes
+  // nothing: for work that then adds to them a line at a time (a report's delete, a copy), which
+  // would otherwise take them in the order of its lines.
+  void LockRows(_TTableGeReDMSum& sums) const {
+    sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+    for (const auto& [key, c] : fChanges)
+      (void)FindkeyLockedUntilTransactionEnds(sums, {Variant(c.Barcode), Variant(c.Period), Variant(std::get<2>(key))});
+  }
+  // A row whose changes cancel out is left alone.
+  void WriteTo(_TTableGeReDMSum& sums) const {
+    for (const auto& [key, c] : fChanges)
+      if (c.Quantity != 0) sums.AddQuantity(c.Barcode, c.Period, std::get<2>(key), c.Quantity);
+  }
+
+private:
+  struct TChange {
+    std::string Barcode, Period;
+    double Quantity = 0;
+  };
+  std::map<std::tuple<std::string, std::string, int32_t>, TChange> fChanges;
+};
+
+// A line's barcode and quantity as stored, read on a table of its own (under its report's lock,
+// so nobody changes it meanwhile); nothing when it is gone. A line's delete takes it out of the
+// sums from here, not from the record its table read earlier: a delete takes the line as it
+// stands when the delete begins (the table reads it again then), whatever another user made of
+// it since it was shown.
+std::optional<std::pair<std::string, double>> StoredLine(TzvDatabase* db, int32_t headId, int32_t sequence) {
+  TzvTable lines(db);
+  lines.UseLayout(kGeReDMLineLayout);
+  lines.Open();
+  lines.SetIndexNumber(_TTableGeReDMLine::kByHeadIdSequenceNumber);
+  if (!lines.Findkey({Variant(headId), Variant(sequence)})) return std::nullopt;
+  return std::pair{lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat()};
 }
 
 constexpr const char* kBarcodeDescription = "BarcodeDescription";
@@ -223,7 +313,8 @@ void _TTableGeReDMSum::AddQuantity(const std::string& barcode, const std::string
     TzvTableState state(*this);
     state.Index(kReDMSumByBarcodePeriodType);
     GeReDMSumObject& o = Obj();
-    if (Findkey({Variant(barcode), Variant(period), Variant(totalType)})) {
+    // Locked until the transaction ends: two users adding to one sum both count.
+    if (FindkeyLockedUntilTransactionEnds(*this, {Variant(barcode), Variant(period), Variant(totalType)})) {
       Edit();
       o.Quantity->SetAsFloat(o.Quantity->AsFloat() + quantity);
     } else {
@@ -269,21 +360,24 @@ void _TTableGeReDMHead::InternalPost() {
   RunInTransaction(Database(), [&] {
     GeReDMHeadObject& o = Obj();
     if (State() == dsEdit) {
-      const bool wasDeleted = StoredValue(*this, o.Deleted).ToBool(), deleted = o.Deleted->AsBoolean();
-      const std::string oldPeriod = StoredValue(*this, o.Period).ToString(), period = o.Period->AsString();
-      if (wasDeleted != deleted || oldPeriod != period) {
+      // Under the report's lock its lines cannot change while they are walked. They move from
+      // where the report was when read for this edit: the record is written only when the edit
+      // changed it, and then only if nobody changed it since the read (else the post fails on the
+      // changed record and its moves are undone).
+      const int32_t id = o.RecordId->AsInteger();
+      TReDMReportPlace locked;
+      if (!LockReport(fLockedReport, Database(), id, locked)) RaiseReportGone(id);
+      const TReDMReportPlace was{StoredValue(*this, o.Period).ToString(), StoredValue(*this, o.Deleted).ToBool()};
+      const TReDMReportPlace now{o.Period->AsString(), o.Deleted->AsBoolean()};
+      if (was.Deleted != now.Deleted || was.Period != now.Period) {
+        TSumChanges changes;
+        ForEachLine(Database(), id, [&](const std::string& barcode, double quantity) {
+          changes.AddLine(was, barcode, -quantity);
+          changes.AddLine(now, barcode, quantity);
+        });
         _TTableGeReDMSum sums(Database());
         sums.Open();
-        ForEachLine(Database(), o.RecordId->AsInteger(), [&](const std::string& barcode, double quantity) {
-          // The deleted total holds a deleted report's quantities in the report's period: out of
-          // the old state, into the new one. The line totals follow the period alone.
-          if (wasDeleted) sums.AddQuantity(barcode, oldPeriod, kReDMDeletedTotal, -quantity);
-          if (deleted) sums.AddQuantity(barcode, period, kReDMDeletedTotal, quantity);
-          if (oldPeriod != period) {
-            sums.AddQuantity(barcode, oldPeriod, kReDMLineTotal, -quantity);
-            sums.AddQuantity(barcode, period, kReDMLineTotal, quantity);
-          }
-        });
+        changes.WriteTo(sums);
       }
     }
     _BaseHeadTable::InternalPost();
@@ -298,6 +392,18 @@ void _TTableGeReDMHead::InternalDeleteLines() {
 
 void _TTableGeReDMHead::InternalDelete() {
   RunInTransaction(Database(), [&] {
+    // Held first, as a line's change holds it: no line is added to or moved in the report while
+    // its lines are taken out of the sums.
+    const int32_t id = Obj().RecordId->AsInteger();
+    TReDMReportPlace stored;
+    if (!LockReport(fLockedReport, Database(), id, stored)) RaiseReportGone(id);
+    TSumChanges taken;
+    ForEachLine(Database(), id, [&](const std::string& barcode, double quantity) {
+      taken.AddLine(stored, barcode, -quantity);
+    });
+    _TTableGeReDMSum sums(Database());
+    sums.Open();
+    taken.LockRows(sums);
     InternalDeleteLines();
     _BaseHeadTable::InternalDelete();
   });
@@ -317,6 +423,16 @@ int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
   copy.Open();
   int32_t newId = 0;
   RunInTransaction(Database(), [&] {
+    // The source's lines are copied as they stand under its lock, taken before any sum is.
+    TReDMReportPlace stored;
+    if (!LockReport(fLockedReport, Database(), sourceId, stored)) RaiseReportGone(sourceId);
+    TSumChanges added;
+    ForEachLine(Database(), sourceId, [&](const std::string& barcode, double quantity) {
+      added.AddLine({o.Period->AsString(), false}, barcode, quantity * sign);
+    });
+    _TTableGeReDMSum sums(Database());
+    sums.Open();
+    added.LockRows(sums);
     GeReDMHeadObject& h = head.Obj();
     head.Insert();
     for (auto [to, from] : {std::pair{h.CustomerNumber, o.CustomerNumber}, {h.Period, o.Period}, {h.Email, o.Email},
@@ -387,30 +503,60 @@ _TTableGeReDMHead* _TTableGeReDMLine::GetMasterTable() {
   return dynamic_cast<_TTableGeReDMHead*>(GetMaster(&k_TTableGeReDMHeadClass));
 }
 
-void _TTableGeReDMLine::InternalLinesToSumUpdate(const std::string& barcode, const std::string& period,
-                                                 int32_t totalType, double quantity) {
+_TTableGeReDMSum& _TTableGeReDMLine::SumTable() {
   if (!fSumTable) {
     fSumTable = std::make_unique<_TTableGeReDMSum>(Database());
     fSumTable->Open();
   }
-  fSumTable->AddQuantity(barcode, period, totalType, quantity);
+  return *fSumTable;
+}
+
+std::optional<TReDMReportPlace> _TTableGeReDMLine::PlaceOfReport(int32_t headId) {
+  TReDMReportPlace place;
+  const bool stored = LockReport(fLockedReport, Database(), headId, place);
+  // A report in edit that the line posts with it (see _BaseLineTable::RefreshHead) is written
+  // first, its stored lines moved to where it now counts: the line counts there too.
+  _BaseHeadTable* master = MasterTable();
+  if (master != nullptr && master->State() == dsEdit && !SkipRefreshHead && !master->UpdatingDetail() &&
+      !master->InPostProcess() && !master->InDeleteProcess() && master->RecordIdField() != nullptr &&
+      master->RecordIdField()->AsInteger() == headId) {
+    if (auto* report = dynamic_cast<_TTableGeReDMHead*>(master))
+      return TReDMReportPlace{report->Obj().Period->AsString(), report->Obj().Deleted->AsBoolean()};
+  }
+  if (!stored) return std::nullopt;
+  return place;
+}
+
+void _TTableGeReDMLine::InternalLinesToSumUpdate(const std::string& barcode, const std::string& period,
+                                                 int32_t totalType, double quantity) {
+  SumTable().AddQuantity(barcode, period, totalType, quantity);
 }
 
 // A line of a report marked deleted counts in the deleted total too: its change moves both, or
-// restoring the report would take out of the deleted total what was never put in.
+// restoring the report would take out of the deleted total what was never put in. The reports
+// it counts in are held first (both, by id, for a line moved to another report), then the sums.
 void _TTableGeReDMLine::InternalPost() {
   RunInTransaction(Database(), [&] {
     GeReDMLineObject& o = Obj();
-    const GeReDMHeadObject& head = GetMasterTable()->Obj();
-    const std::string period = head.Period->AsString();
-    const bool deleted = head.Deleted->AsBoolean();
-    auto add = [&](const std::string& barcode, double quantity) {
-      InternalLinesToSumUpdate(barcode, period, kReDMLineTotal, quantity);
-      if (deleted) InternalLinesToSumUpdate(barcode, period, kReDMDeletedTotal, quantity);
-    };
+    GetMasterTable();
+    const int32_t headId = o.HeadId->AsInteger();
+    const int32_t oldHeadId = State() == dsEdit ? StoredValue(*this, o.HeadId).ToInt32() : headId;
+    std::map<int32_t, TReDMReportPlace> places;
+    for (const int32_t id : {std::min(headId, oldHeadId), std::max(headId, oldHeadId)}) {
+      if (places.contains(id)) continue;
+      const std::optional<TReDMReportPlace> place = PlaceOfReport(id);
+      if (!place) RaiseReportGone(id);
+      places[id] = *place;
+    }
+    TSumChanges changes;
+    // An edit takes out the line as it read it: the record is written only when the edit changed
+    // it, and then only if nobody changed it since the read (else the post fails and its moves
+    // are undone).
     if (State() == dsEdit)
-      add(StoredValue(*this, o.Barcode).ToString(), -StoredValue(*this, o.Quantity).ToDouble());
-    add(o.Barcode->AsString(), o.Quantity->AsFloat());
+      changes.AddLine(places[oldHeadId], StoredValue(*this, o.Barcode).ToString(),
+                      -StoredValue(*this, o.Quantity).ToDouble());
+    changes.AddLine(places[headId], o.Barcode->AsString(), o.Quantity->AsFloat());
+    changes.WriteTo(SumTable());
     _BaseLineTable::InternalPost();
   });
 }
@@ -418,11 +564,16 @@ void _TTableGeReDMLine::InternalPost() {
 void _TTableGeReDMLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     GeReDMLineObject& o = Obj();
-    const GeReDMHeadObject& head = GetMasterTable()->Obj();
-    const std::string period = head.Period->AsString();
-    InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMLineTotal, -o.Quantity->AsFloat());
-    if (head.Deleted->AsBoolean())
-      InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMDeletedTotal, -o.Quantity->AsFloat());
+    GetMasterTable();
+    // A line whose report is gone counts nowhere: there is nothing to take it out of.
+    const int32_t headId = o.HeadId->AsInteger();
+    if (const std::optional<TReDMReportPlace> place = PlaceOfReport(headId)) {
+      if (const auto stored = StoredLine(Database(), headId, o.SequenceNumber->AsInteger())) {
+        TSumChanges changes;
+        changes.AddLine(*place, stored->first, -stored->second);
+        changes.WriteTo(SumTable());
+      }
+    }
     _BaseLineTable::InternalDelete();
   });
 }

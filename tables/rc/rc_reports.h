@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,12 @@ constexpr int32_t kReDMLineTotal = 2;
 constexpr int32_t kReDMCopyReport = 0;
 constexpr int32_t kReDMReversalReport = 3;
 
+// Where a report's lines count in the running sums: its period, and whether it is marked deleted.
+struct TReDMReportPlace {
+  std::string Period;
+  bool Deleted = false;
+};
+
 // A reporting party. A new Number brings the customer's e-mail and mobile; it must be a debtor,
 // and an e-mail given must be well formed.
 class _TTableGeReDMCustomers : public TzvRecordTable<GeReDMCustomersObject> {
@@ -161,7 +168,8 @@ public:
   explicit _TTableGeReDMSum(TzvDatabase* database = nullptr);
   ~_TTableGeReDMSum() override;
   // Adds the quantity to the row of the key (made when missing), in a transaction of its own
-  // nested in the caller's.
+  // nested in the caller's. The row is read under its lock, held until the transaction ends
+  // (waiting while another user holds it), so that two users adding to one sum both count.
   void AddQuantity(const std::string& barcode, const std::string& period, int32_t totalType, double quantity);
 
 protected:
@@ -177,7 +185,10 @@ class _TTableGeReDMLine;
 // A report. Posting an edited report moves its lines' sums: a change of Deleted adds the
 // quantities to the deleted total of the period when set and takes them out when cleared; a
 // change of Period moves the line totals (and the deleted total of a deleted report) to the new
-// period. Deleting it deletes its lines, each taking its quantity out of the sums.
+// period. Deleting it deletes its lines, each taking its quantity out of the sums. The post, the
+// delete and a copy hold the report's row lock until their transaction ends (taken before any
+// sum's), as every line's change does: the lines moved are those stored, and nobody changes them
+// meanwhile. A report another user deleted raises the refusal in words.
 class _TTableGeReDMHead : public TzvRecordTable<GeReDMHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableGeReDMHead(TzvDatabase* database = nullptr);
@@ -199,13 +210,20 @@ protected:
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // The report's own row, locked through it (opened on first use).
+  std::unique_ptr<_TTableGeReDMHead> fLockedReport;
 };
 
 // A report line: a barcode and a quantity. Its quantity counts in the line total of its barcode
 // and its report's period, and while the report is marked deleted in the deleted total too;
 // validation flags a barcode that is not registered or belongs to another party (the line may
 // still be posted) and refuses an empty one. BarcodeDescription
-// shows the barcode's description, or "-- Ekki á skrá --" for one not registered.
+// shows the barcode's description, or "-- Ekki á skrá --" for one not registered. A post or delete
+// first holds the reports it counts in (both, in the order of their ids, for a line moved to
+// another report) under their row locks until the transaction ends and reads them as stored, then
+// adds to the sums in their key order; a report another user deleted refuses the post.
 class _TTableGeReDMLine : public TzvRecordTable<GeReDMLineObject, _BaseLineTable> {
 public:
   explicit _TTableGeReDMLine(TzvDatabase* database = nullptr);
@@ -213,6 +231,7 @@ public:
 
   // The report of the line (a head of its own, positioned on HeadId, when none is linked).
   _TTableGeReDMHead* GetMasterTable();
+  // Adds the quantity to one sum row (under the row's lock).
   void InternalLinesToSumUpdate(const std::string& barcode, const std::string& period, int32_t totalType,
                                 double quantity);
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -225,8 +244,15 @@ protected:
   void InternalDelete() override;
 
 private:
+  _TTableGeReDMSum& SumTable();
+  // Where the report counts the line once this transaction ends, read under the report's lock:
+  // as stored, or, for a linked report in edit that the line's post writes first, as edited.
+  // Nothing when the report is not there.
+  std::optional<TReDMReportPlace> PlaceOfReport(int32_t headId);
+
   std::unique_ptr<_TTableGeReDMSum> fSumTable;
   std::unique_ptr<_TTableGeReBarcodes> fTableGeReBarcodes;
+  std::unique_ptr<_TTableGeReDMHead> fLockedReport;
 };
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/db_error.h"
 #include "engine/record_object.h"
@@ -206,6 +207,56 @@ TEST_F(TableEdgeTest, ConflictRetryKeepsTheUsersChanges) {
     }
   }
   changer.Close();
+  other.Close();
+}
+
+// A table that read ahead stands in the record manager past its current record. When another
+// user deletes that record, an edit, delete or lock of it is refused with the record manager's 43
+// (deleted by another user) and touches none of the records read with it.
+TEST_F(TableEdgeTest, ARecordAnotherUserDeletedIsRefusedAndNoOtherRecordIsWritten) {
+  TzvTable& t = OpenTable();
+  for (int id = 1; id <= 3; ++id) AddLine(t, id, 10, std::string(1, static_cast<char>('a' + id - 1)), id);
+  TzvDatabase other;
+  other.SetDirectory(dir_.string());
+  other.SetTableDefPath(dir_.string());
+  other.Open();
+  TzvTable deleter(&other);
+  deleter.SetTableName("ZVLINES.DAT");
+  deleter.SetDirectory(dir_.string());
+  deleter.Open();
+  const std::function<void()> steps[] = {
+      [&] {
+        t.Edit();
+        F(t, "Name").SetAsString("over");
+        t.Post();
+      },
+      [&] { t.Delete(); },
+      [&] { t.Lock(lmS_NOWAIT_LOCK); },
+  };
+  t.SetIndexNumber(1);
+  t.SetRange(V{10, "a"}, V{10, "z"});
+  for (const auto& step : steps) {
+    t.First();
+    ASSERT_EQ(F(t, "RecordId").AsInteger(), 1);
+    ASSERT_TRUE(deleter.Findkey(V{1}));
+    deleter.Delete();
+    try {
+      db_.StartTransaction();
+      step();
+      db_.Commit();
+      ADD_FAILURE() << "a deleted record was written";
+    } catch (const EzvDatabaseError& e) {
+      db_.Rollback();
+      EXPECT_EQ(e.ErrorNumber, rmstatus::InvalidRecordAddress);
+    }
+    if (t.State() == dsEdit) t.Cancel();
+    std::vector<std::pair<int, std::string>> rows;
+    for (deleter.First(); !deleter.Eof(); deleter.Next())
+      rows.emplace_back(F(deleter, "RecordId").AsInteger(), F(deleter, "Name").AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{2, "b"}, {3, "c"}}));
+    AddLine(deleter, 1, 10, "a", 1);
+  }
+  deleter.Close();
   other.Close();
 }
 

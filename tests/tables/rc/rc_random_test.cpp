@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -17,6 +19,8 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
+#include "tests/support/two_stations.h"
 #include "tests/tables/rc/rc_report_invariants.h"
 
 namespace zv::testing {
@@ -191,13 +195,16 @@ TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
   }
 }
 
-// Not yet held, so not run: two stations working on the same reports leave sums off their lines
-// (seed 8 at 60 steps: "the sum of A in 2024-03 type 2 holds -15, its lines 0"; seeds 4, 9 to 12
-// alike). A line's post reads its report's period and deleted flag from the report it read
-// before, not under the report's lock, and a report moved to another period walks its lines
-// without holding off another station's line; the sums of two reports' lines of one barcode and
-// period are added to without a lock. Run it with --gtest_also_run_disabled_tests.
-TEST_F(RcRandom, DISABLED_TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
+// Two stations working on the same reports (seed 8 at 60 steps, and seeds 4, 9 to 12, left sums
+// off their lines): a line's post read its report's period and deleted flag from the report read
+// before, a report moved to another period walked its lines while another station changed them,
+// and two reports' lines of one barcode and period added to its sum at once. A step may be refused
+// only for the record it writes itself (another station changed or deleted it), never for a sum
+// or a report it moves. Two users making the first posting into one new sum row both insert it and
+// the second commit fails on its key (not held yet, see the README): the sums are there from the
+// start. A report's delete and a copy take the sum rows of all its lines, in key order, before
+// the first line's.
+TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
   {
     TReportDesk desk(db_.get());
     for (const char* period : {"2024-01", "2024-02"}) {
@@ -206,27 +213,178 @@ TEST_F(RcRandom, DISABLED_TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines
       desk.Heads.Obj().Period->SetAsString(period);
       desk.Heads.Post();
     }
+    _TTableGeReDMSum sums(db_.get());
+    sums.Open();
+    for (const char* barcode : kBarcodes)
+      for (const char* period : kPeriods)
+        for (const int32_t type : {kReDMDeletedTotal, kReDMLineTotal}) sums.AddQuantity(barcode, period, type, 0);
   }
-  const std::vector<std::string> reports = RunRandomStations(
-      dir_, 8, RandomSteps(60),
-      [this](int station) {
-        struct TStation {
-          std::unique_ptr<TzvDefaultDatabase> Db;
-          std::unique_ptr<TReportDesk> Desk;
-        };
-        auto own = std::make_shared<TStation>();
-        own->Db = Connect(station == 0 ? "anna" : "bjorn");
-        own->Desk = std::make_unique<TReportDesk>(own->Db.get());
-        std::vector<TRandomOperation> ops;
-        // The reports stay, so that both stations work on the same ones.
-        for (TRandomOperation& op : ReportOperations(*own->Desk))
-          if (op.Name != "delete report" && op.Name != "new report" && op.Name != "copy report")
-            ops.push_back(std::move(op));
-        return TStationOperations{std::move(ops), own};
-      },
-      Refused);
-  for (const std::string& report : reports) EXPECT_EQ(report, "");
+  // First on the same reports (none made, copied or deleted), then with every operation.
+  struct Round {
+    uint32_t Seed;
+    bool EveryOperation;
+  };
+  for (const Round round : {Round{8, false}, Round{20, true}}) {
+    SCOPED_TRACE(round.Seed);
+    const std::filesystem::path meet = dir_ / ("round" + std::to_string(round.Seed));
+    std::filesystem::create_directories(meet);
+    const std::vector<std::string> reports = RunRandomStations(
+        meet, round.Seed, RandomSteps(60),
+        [this, round](int station) {
+          struct TStation {
+            std::unique_ptr<TzvDefaultDatabase> Db;
+            std::unique_ptr<TReportDesk> Desk;
+          };
+          auto own = std::make_shared<TStation>();
+          own->Db = Connect(station == 0 ? "anna" : "bjorn");
+          own->Desk = std::make_unique<TReportDesk>(own->Db.get());
+          std::vector<TRandomOperation> ops;
+          for (TRandomOperation& op : ReportOperations(*own->Desk))
+            if (round.EveryOperation ||
+                (op.Name != "delete report" && op.Name != "new report" && op.Name != "copy report"))
+              ops.push_back(std::move(op));
+          return TStationOperations{std::move(ops), own};
+        },
+        RefusedWithoutCollision);
+    for (const std::string& report : reports) EXPECT_EQ(report, "");
+    EXPECT_EQ(TReportInvariants(*db_)(), "");
+  }
+}
+
+// One station moves a report between periods and marks and restores it while the other edits its
+// lines' quantities and barcodes: the move walks the lines while the line edits move the sums of
+// the period they read, so each must wait for the other. Neither is refused (a line edit leaves
+// the report's record as it was, so the move's own edit stands).
+TEST_F(RcRandom, AReportMovedWhileAnotherStationEditsItsLinesKeepsEverySum) {
+  int32_t reportId = 0;
+  std::vector<int32_t> lines;
+  {
+    TReportDesk desk(db_.get());
+    desk.Heads.Insert();
+    desk.Heads.Obj().CustomerNumber->SetAsString("100");
+    desk.Heads.Obj().Period->SetAsString("2024-01");
+    desk.Heads.Post();
+    reportId = desk.Heads.Obj().RecordId->AsInteger();
+    for (const char* barcode : {"A", "B", "A"}) {
+      desk.Lines.Insert();
+      desk.Lines.Obj().Barcode->SetAsString(barcode);
+      desk.Lines.Obj().Quantity->SetAsFloat(1);
+      desk.Lines.Post();
+      lines.push_back(desk.Lines.Obj().SequenceNumber->AsInteger());
+    }
+  }
+  constexpr int kEach = 12;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    _TTableGeReDMHead heads(db.get());
+    heads.Open();
+    _TTableGeReDMLine alone(db.get());
+    alone.Open();
+    together();
+    for (int i = 0; i < kEach; ++i) {
+      if (station == 0) {
+        if (!heads.Findkey({Variant(reportId)})) return 3;
+        heads.Edit();
+        heads.Obj().Period->SetAsString(kPeriods[(i + 1) % 3]);
+        heads.Obj().Deleted->SetAsBoolean(i % 2 == 0);
+        heads.Post();
+        continue;
+      }
+      if (!alone.Findkey({Variant(reportId), Variant(lines[static_cast<size_t>(i) % lines.size()])})) return 4;
+      alone.Edit();
+      alone.Obj().Barcode->SetAsString(kBarcodes[i % 3]);
+      alone.Obj().Quantity->SetAsFloat(i + 2);
+      alone.Post();
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
   EXPECT_EQ(TReportInvariants(*db_)(), "");
+}
+
+// A line another station changed or deleted after this one read it. A delete takes the line out
+// of the sums as it stands when the delete begins; an edit of a line that is gone is refused with
+// the record manager's 43 and writes no other line (the line table read ahead past it).
+TEST_F(RcRandom, ALineAnotherStationChangedOrDeletedMeanwhileKeepsEverySum) {
+  struct Case {
+    const char* Name;
+    bool OtherDeletes;     // else it changes the line's barcode and quantity
+    bool ThisDeletes;      // else it validates the report's lines again
+    int ThisEnds;          // 0: its step stands; 7: refused with 43
+  };
+  const Case cases[] = {
+      {"deleted after the other changed it", false, true, 0},
+      {"validated after the other deleted it", true, false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int32_t reportId = 0;
+    int32_t first = 0;
+    {
+      TReportDesk desk(db_.get());
+      desk.Heads.Insert();
+      desk.Heads.Obj().CustomerNumber->SetAsString("100");
+      desk.Heads.Obj().Period->SetAsString("2024-01");
+      desk.Heads.Post();
+      reportId = desk.Heads.Obj().RecordId->AsInteger();
+      for (int quantity : {5, 7}) {
+        desk.Lines.Insert();
+        desk.Lines.Obj().Barcode->SetAsString("A");
+        desk.Lines.Obj().Quantity->SetAsFloat(quantity);
+        desk.Lines.Post();
+      }
+      desk.Lines.First();
+      first = desk.Lines.Obj().SequenceNumber->AsInteger();
+    }
+    // The stations of each case meet in a folder of their own.
+    const std::filesystem::path meet = dir_ / ("case" + std::to_string(reportId));
+    std::filesystem::create_directories(meet);
+    const std::filesystem::path changed = meet / "changed";
+    const auto [mine, other] = testing_company::RunTwoStations(meet, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      TReportDesk desk(db.get());
+      if (!desk.Heads.Findkey({Variant(reportId)})) return 3;
+      desk.Heads.SetDetailRange(true);
+      if (station == 1) {
+        together();
+        if (!desk.Lines.Findkey({Variant(reportId), Variant(first)})) return 4;
+        if (c.OtherDeletes) {
+          desk.Lines.Delete();
+        } else {
+          desk.Lines.Edit();
+          desk.Lines.Obj().Barcode->SetAsString("B");
+          desk.Lines.Obj().Quantity->SetAsFloat(9);
+          desk.Lines.Post();
+        }
+        testing_company::Touch(changed);
+        return 0;
+      }
+      // Read, and shown, before the other station's change.
+      _TTableGeReDMLine lines(db.get());
+      lines.Open();
+      lines.SetRange({Variant(reportId)}, {Variant(reportId)});
+      lines.First();
+      if (!desk.Lines.Findkey({Variant(reportId), Variant(first)})) return 4;
+      together();
+      if (!testing_company::WaitForFile(changed, std::chrono::seconds(60))) return 5;
+      try {
+        if (c.ThisDeletes) {
+          desk.Lines.Delete();
+        } else {
+          lines.Edit();
+          lines.Validate(nullptr);
+          lines.Post();
+        }
+      } catch (const EzvDatabaseError& e) {
+        return e.ErrorNumber == rmstatus::InvalidRecordAddress ? 7 : 6;
+      }
+      return 0;
+    });
+    EXPECT_EQ(mine, c.ThisEnds);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(TReportInvariants(*db_)(), "");
+  }
 }
 
 }  // namespace

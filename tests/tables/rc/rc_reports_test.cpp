@@ -213,6 +213,26 @@ TEST_F(RcTest, ReportLinesKeepTheSumsOfTheirBarcodeAndPeriod) {
   EXPECT_TRUE(left.Eof());
 }
 
+// A line given another report's id counts in that report's period from then on, and in its
+// deleted total while that report is marked deleted.
+TEST_F(RcTest, ALineMovedToAnotherReportTakesItsQuantityAlong) {
+  const int32_t from = Report("2024-01", {{"A", 4}});
+  const int32_t to = Report("2024-02", {});
+  EditReport(to, [](GeReDMHeadObject& h) { h.Deleted->SetAsBoolean(true); });
+  _TTableGeReDMLine line(db_.get());
+  line.Open();
+  line.SetRange({Variant(from)}, {Variant(from)});
+  line.First();
+  ASSERT_FALSE(line.Eof());
+  line.Edit();
+  line.Obj().HeadId->SetAsInteger(to);
+  line.Obj().Quantity->SetAsFloat(6);
+  line.Post();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 6);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMDeletedTotal), 6);
+}
+
 // The deleted total holds what deleted reports hold: clearing the flag takes it out again, and a
 // deleted report moved to another period takes both totals along.
 TEST_F(RcTest, TheDeletedTotalFollowsTheFlagAndThePeriod) {
