@@ -16,6 +16,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activity_link.h"
 #include "tables/or/or_member_tables.h"
@@ -121,12 +122,12 @@ protected:
     return m.Findkey({Variant(member)});
   }
 
-  // How many rows of the kind name the member.
+  // How many rows of the kind name the member (activities keep the number justified).
   int RowsOf(TRow row, const std::string& member) {
     auto count = [&](TzvTable& t, const char* field) {
       t.Open();
       int n = 0;
-      for (t.First(); !t.Eof(); t.Next()) n += t.FieldByNameZv(field)->AsString() == member ? 1 : 0;
+      for (t.First(); !t.Eof(); t.Next()) n += _BOff_(t.FieldByNameZv(field)->AsString()) == member ? 1 : 0;
       return n;
     };
     switch (row) {
