@@ -266,5 +266,40 @@ TEST_F(ORMemberDeleteStations, ADeleteWhileARowIsBeingWrittenFindsTheRow) {
   }
 }
 
+// The deleting user's process has a lookup left standing on the careers (as a validation's
+// check leaves its shared table) from before the other user's career was committed: the delete,
+// under the member's lock, still finds that career and takes it with him.
+TEST_F(ORMemberDeleteStations, ALookupLeftStandingHidesNoCareerFromTheDelete) {
+  const TRowCase& c = kRows[0];
+  {
+    _TTableORMemCareer t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(kRows[1].Member);
+    t.Obj().DateFrom->SetAsDate(PackDate(2020, 1, 1));
+    t.Post();
+  }
+  RunStations(
+      [&](TzvDefaultDatabase& db, const TRowCase& row) {
+        if (&row != &c) return;
+        _TTableORMemCareer standing(&db);
+        standing.Open();
+        standing.SetIndexNumber(_TTableORMemCareer::kByMember);
+        standing.First();
+        testing_company::Touch(Mark(c, "looked"));
+        testing_company::WaitForFile(Mark(c, "written"), kLimit);
+        Outcome(Mark(c, "delete"), DeleteMember(db, c.Member) ? "deleted" : "kept");
+      },
+      [&](TzvDefaultDatabase& db, const TRowCase& row) {
+        if (&row != &c) return;
+        testing_company::WaitForFile(Mark(c, "looked"), kLimit);
+        Outcome(Mark(c, "write"), TryWrite(db, c, true, [] {}));
+        testing_company::Touch(Mark(c, "written"));
+      });
+  EXPECT_EQ(Read(Mark(c, "write")), "written");
+  EXPECT_EQ(Read(Mark(c, "delete")), "deleted");
+  EXPECT_EQ(RowsOf(c.Row, c.Member), 0);
+}
+
 }  // namespace
 }  // namespace zv::testing
