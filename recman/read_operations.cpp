@@ -6,6 +6,7 @@
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
 #include "recman/record_locks.h"
+#include "recman/session_registry.h"
 #include "recman/transaction_writes.h"
 
 namespace recman {
@@ -241,9 +242,12 @@ int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias) {
   if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
   if (bias) {
     if (int16_t st = TakeExplicitLock(m, h, c, position, bias)) return st;
-    // The record may have changed while this client waited: read past every snapshot the file's
-    // connection kept from before (the holder's commit is what the lock waited for).
-    h->file->StopCursors();
+    // The record may have changed while this client waited: read past every snapshot kept from
+    // before (the holder's commit is what the lock waited for). The work the lock guards may have
+    // written other files of the folder than this one (a member's careers under his record's
+    // lock), and a holder may have committed just before this client came, so every file of the
+    // folder is read anew, whether this client waited or not.
+    StopFolderCursors(m, FolderOf(h->file->Path()));
     if (int16_t st = CurrentImage(*h, WritesOf(*h), position, record)) return st;
     if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
   }

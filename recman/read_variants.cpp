@@ -7,6 +7,7 @@
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
 #include "recman/record_locks.h"
+#include "recman/session_registry.h"
 #include "recman/transaction_writes.h"
 
 namespace recman {
@@ -70,8 +71,9 @@ int16_t RunRead(Manager& m, Handle* h, const Call& c, uint16_t lockBias, ReadHan
     if (st != kStatusFileNotOpen) Restore(*h, std::move(before));
     return st;
   }
-  // Nor may any other snapshot of the file's connection kept from before the wait.
-  h->file->StopCursors();
+  // Nor may any other snapshot kept from before the wait, of this file or of the others of its
+  // folder, which the work the lock guards may have written (see DoGetDirect).
+  StopFolderCursors(m, FolderOf(h->file->Path()));
   std::string now;
   if (int16_t st = CurrentImage(*h, WritesOf(*h), position, now)) {
     // Deleted while this client waited: no lock on a record that is gone.

@@ -175,6 +175,12 @@ int64_t NowMs() {
       .count();
 }
 
+void StopFolderCursors(Manager& m, const std::string& folder) {
+  for (auto& [path, weak] : m.files)
+    if (FolderOf(path) == folder)
+      if (std::shared_ptr<RecordFile> file = weak.lock()) file->StopCursors();
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -106,6 +106,10 @@ std::shared_ptr<RecordFile> TakeIdle(Manager& m, const std::string& path);
 // Closes the idle file of the canonical path, if there is one.
 void CloseIdle(Manager& m, const std::string& path);
 
+// Ends the live walks and kept snapshots of every file of `folder` this process has open: what
+// they show was read before a commit that a read now must see.
+void StopFolderCursors(Manager& m, const std::string& folder);
+
 // Ends a client's session: its transaction is aborted, its locks freed, its handles closed.
 void CloseSession(Manager& m, const ClientKey& client);
 

@@ -364,9 +364,7 @@ void PassGate(Manager& m, CommitGate& g) {
   }
   // A commit was applied since this process last passed: a live walk may hold a read snapshot
   // from before it, while the other files are read as they are after it.
-  for (auto& [path, weak] : m.files)
-    if (FolderOf(path) == g.Folder())
-      if (std::shared_ptr<RecordFile> file = weak.lock()) file->StopCursors();
+  StopFolderCursors(m, g.Folder());
   g.SetSeen(number);
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
+#include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "tables/base/other_user_refusals.h"
 
 namespace zv {
@@ -56,6 +58,23 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   // Read again under the lock: what another user committed while this one waited.
   if (!table.Findkey(key)) gone();
   return true;
+}
+
+void TNamedRecordHold::LockUntilTransactionEnds(TzvTable& records, int index, const std::string& key,
+                                                const std::string& refusal) {
+  const bool validated = !fValidated.empty() && fValidated == key;
+  fValidated.clear();
+  bool held = false;
+  try {
+    TzvTableState state(records);
+    state.Index(index);
+    held = FindkeyLockedUntilTransactionEnds(records, {Variant(key)});
+  } catch (const EzvDatabaseError& e) {
+    // Deleted by the user whose lock this one waited for.
+    if (DeletedByAnotherUser(e)) throw Exception(refusal);
+    throw;
+  }
+  if (!held && validated) throw Exception(refusal);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dataset/variant.h"
@@ -26,5 +27,26 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
 // row. A row another user deleted meanwhile, or a wait that runs out, raises the refusal in words
 // (other_user_refusals.h).
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key);
+
+// The record a row names in another register (a member, a customer), held while the row is
+// written: the record's delete takes the same lock before it looks at the rows naming the record,
+// so it either finds the row committed or is over before the row is written. A number the
+// register does not hold locks nothing and the row is written as before (callers write rows for
+// such numbers), unless the row's validation found the record: then another user deleted it in
+// between, and the row is refused as its validation refuses a record that is not there.
+class TNamedRecordHold {
+public:
+  // Called by the row's validation: the key it found in the register, or empty when none.
+  void Validated(std::string key) { fValidated = std::move(key); }
+  // In the row's write transaction, before the row is written: positions `records` (of a facade
+  // database) on `key` by its index `index` and locks the record until the transaction ends,
+  // waiting while another user holds it. Raises Exception(`refusal`) when the record went while
+  // this one waited, or when the validation before this write found it and it is gone now. The
+  // validation's key is used once.
+  void LockUntilTransactionEnds(TzvTable& records, int index, const std::string& key, const std::string& refusal);
+
+private:
+  std::string fValidated;
+};
 
 }  // namespace zv

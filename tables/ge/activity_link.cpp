@@ -84,6 +84,9 @@ constexpr TLinkTarget kTargets[8] = {
     {IDTABLECRMCAMPAIGNS, "Herferð %s er ekki til.", 3021248},
 };
 
+// The registers' key: index 1.
+constexpr int kCustomersByNumber = 1;
+
 // Whether the linked record exists; a register this installation has no class for holds none.
 // Leaves the register's shared table on the record found.
 bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& linkNumber) {
@@ -253,7 +256,9 @@ void _TTableGeActivityLink::Validate(std::vector<std::string>* warningMessage) {
   const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
   const std::string number = o.LinkNumber->AsString();
   std::string messages;
-  if (type >= 1 && type <= 8 && !LinkTargetExists(db, type, number)) {
+  const bool there = LinkTargetExists(db, type, number);
+  fCustomerHold.Validated(type == kActLinkCustomer && there ? _BOff_(number) : std::string());
+  if (type >= 1 && type <= 8 && !there) {
     const TLinkTarget& t = kTargets[type - 1];
     const bool keyed = std::string_view(t.Missing).find("%s") != std::string_view::npos;
     ThrowOrAddValidateMessage(keyed ? zvFormatString(t.Missing, {number}, t.MissingText)
@@ -345,8 +350,15 @@ void _TTableGeActivityLink::InternalPost() {
   const int32_t activity = o.ActivityID->AsInteger();
   const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
   const std::string number = o.LinkNumber->AsString();
+  const bool linking = State() == dsInsert || type != oldType || number != oldNumber;
   // The count moves with the row: both are written in one transaction.
   RunInTransaction(Database(), [&] {
+    if (linking && type == kActLinkCustomer) {
+      const TLinkTarget& customer = kTargets[kActLinkCustomer - 1];
+      fCustomerHold.LockUntilTransactionEnds(GetDefaultDatabase(*this).SharedTable(customer.TableId),
+                                             kCustomersByNumber, _BOff_(number),
+                                             zvFormatString(customer.Missing, {_BOff_(number)}, customer.MissingText));
+    }
     bool added = false, removed = false;
     if (activity != oldActivity || type != oldType) {
       if (IsEmployeeType(oldType) && !IsEmployeeType(type)) {

@@ -10,6 +10,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -82,6 +83,9 @@ protected:
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
+  // A row linked to a customer (a member is one) anew is written under his record's lock when the
+  // customer file holds him (see TNamedRecordHold): his delete, which refuses while activities
+  // name him, then finds the row, or the row is refused when he went meanwhile.
   void InternalPost() override;
   void InternalDelete() override;
 
@@ -98,6 +102,7 @@ private:
   _TTableGeActivity* fLinkTableTableGeActivityMaster = nullptr;
   std::function<void(TzvTable&)> fMasterAfterScroll;
   bool fJustifying = false;
+  TNamedRecordHold fCustomerHold;
 };
 
 }  // namespace zv

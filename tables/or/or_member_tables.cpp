@@ -427,15 +427,35 @@ void _TTableORMemCareer::DoOnNewRecord() {
   fObj->WorkPercentage->SetAsFloat(100);
 }
 
+namespace {
+
+// Members are customer records, found by their number on the customers' index 1.
+constexpr int kMembersByNumber = 1;
+
+// The member's record locked until the write's transaction ends, when the register holds him.
+void HoldMember(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member, const std::string& refusal) {
+  hold.LockUntilTransactionEnds(db.SharedTable(IDTABLEARCUSTOMERS), kMembersByNumber, member, refusal);
+}
+
+std::string CareerMemberMissing(const ORMemberCareerHistoryObject& o) {
+  return zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022754);
+}
+
+std::string PeriodMemberMissing(const ORMembershipPeriodObject& o) {
+  return o.Member->DisplayLabel() + " " + zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022762);
+}
+
+}  // namespace
+
 void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   ORMemberCareerHistoryObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
-  if (!ORMemberExists(db, o.Member->AsString(), false)) {
-    ThrowOrAddValidateMessage(
-        zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022754),
-        o.Member, messages);
+  const bool memberThere = ORMemberExists(db, o.Member->AsString(), false);
+  fMemberHold.Validated(memberThere ? o.Member->AsString() : std::string());
+  if (!memberThere) {
+    ThrowOrAddValidateMessage(CareerMemberMissing(o), o.Member, messages);
     ThrowValidateMessageIfNeeded(messages, o.Member);
     return;
   }
@@ -474,6 +494,7 @@ void _TTableORMemCareer::InternalPost() {
   const std::string wasMember = StoredText(*this, o.Member), wasCompany = StoredText(*this, o.Company),
                     wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
+    HoldMember(fMemberHold, db, member, CareerMemberMissing(o));
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
       _TTableARWorkPlace places(Database());
@@ -528,10 +549,10 @@ void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string member = o.Member->AsString();
   std::string messages;
-  if (!ORMemberExists(db, member, false)) {
-    ThrowOrAddValidateMessage(o.Member->DisplayLabel() + " " +
-                                  zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022762),
-                              o.Member, messages);
+  const bool memberThere = ORMemberExists(db, member, false);
+  fMemberHold.Validated(memberThere ? member : std::string());
+  if (!memberThere) {
+    ThrowOrAddValidateMessage(PeriodMemberMissing(o), o.Member, messages);
     ThrowValidateMessageIfNeeded(messages, o.Member);
     return;
   }
@@ -593,7 +614,10 @@ void _TTableORMemberShip::InternalPost() {
   const int32_t status = o.MembershipStatus->AsInteger();
   const int32_t application = o.ApplicationNumber->AsInteger();
   const std::string applicationType = o.ApplicationType->AsString();
-  TzvRecordTable::InternalPost();
+  RunInTransaction(Database(), [&] {
+    HoldMember(fMemberHold, db, member, PeriodMemberMissing(o));
+    TzvRecordTable::InternalPost();
+  });
   if (status == oldStatus) return;
   if (status == _cbMemberShipDenied && ORMemberApplicationGroupExists(db, applicationType) &&
       db.SharedTable(IDTABLEORMEMBERAPPLICATIONGROUP).FieldByNameZv("AddNewMemberShip")->AsBoolean()) {

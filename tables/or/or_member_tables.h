@@ -15,6 +15,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/record_table.h"
@@ -140,7 +141,9 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoOnNewRecord() override;
-  // Makes the workplace-making employer's missing workplace with the career, in one transaction.
+  // Makes the workplace-making employer's missing workplace with the career, in one transaction,
+  // under the member's lock when the register holds him (see TNamedRecordHold): a member another
+  // user deletes meanwhile takes the career with him, or the career is refused.
   // Both forget the member's cached columns and his workplace columns of this employer and
   // workplace.
   void InternalPost() override;
@@ -149,6 +152,7 @@ protected:
 private:
   std::unique_ptr<TCRMPerson> fCRMPerson;
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
+  TNamedRecordHold fMemberHold;
 };
 
 class TzvDefaultDatabase;
@@ -194,11 +198,15 @@ protected:
   // application group's TitleApplication and ApplicationTypeDescription.
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // The period is written under the member's lock when the register holds him, as a career is.
   // A changed application status goes to the action log; turning to rejected adds an information
   // period of today when the application group asks for one. Both forget the member's cached
   // columns, the post also when it fails.
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  TNamedRecordHold fMemberHold;
 };
 
 // A member's education: index 1 (Member, DateFrom). Shows the names of its course, graduation and

@@ -195,5 +195,68 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
   }
 }
 
+// A walk left standing on one file while another process commits a record to it, then a record
+// of another file of the folder locked (the lock guards work on both files, as a member's record
+// guards his careers): the reads after the lock find the record committed before it, on a handle
+// of their own, and the standing walk goes on from where it stood.
+TEST_F(RecmanLiveWalk, RecmanALockShowsWhatAnotherProcessCommittedToTheFolderBeforeIt) {
+  struct Case {
+    bool direct;  // locked by position (Get Direct), else by key (Get Equal)
+    uint16_t lock;
+  };
+  const Case cases[] = {{false, kMultipleWaitLock}, {false, kSingleWaitLock}, {true, kMultipleWaitLock},
+                        {true, kSingleWaitLock}};
+  int n = 0;
+  for (const auto& [direct, lock] : cases) {
+    const std::string where = std::string(direct ? "Get Direct" : "Get Equal") + ", lock bias " + std::to_string(lock);
+    const std::string rowsName = "R" + std::to_string(n) + ".DAT", guardName = "G" + std::to_string(n) + ".DAT";
+    ++n;
+    Block guard{}, rows{};
+    MakeFile(guardName, guard);
+    MakeFile(rowsName, rows);
+    std::string r;
+    // The guarded record's position, for the lock by position.
+    key_.fill(0);
+    const int32_t guarded = 1;
+    std::memcpy(key_.data(), &guarded, 4);
+    ASSERT_EQ(Get(kOpGetEqual, guard, r, 0), 0) << where;
+    const uint32_t position = Position(guard);
+    ASSERT_EQ(Get(kOpGetFirst, rows, r, 0), 0) << where;
+    const pid_t child = fork();
+    if (child == 0) {
+      const Client cc = MakeClient('C', 'L');
+      Block o{};
+      std::string added = Record(100, 100);
+      int code = Open(o, rowsName, 0, "", &cc) != 0 ? 1 : Insert(o, added, 0, &cc) != 0 ? 2 : 0;
+      if (code == 0 && Close(o, &cc) != 0) code = 3;
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+    if (direct) {
+      uint8_t data[kLength + 4] = {};
+      std::memcpy(data, &position, 4);
+      uint32_t len = sizeof data;
+      ASSERT_EQ(Call(static_cast<uint16_t>(kOpGetDirect + lock), guard, data, len, key_.data(), 0), 0) << where;
+    } else {
+      key_.fill(0);
+      std::memcpy(key_.data(), &guarded, 4);
+      ASSERT_EQ(Get(static_cast<uint16_t>(kOpGetEqual + lock), guard, r, 0), 0) << where;
+    }
+    Block other{};
+    ASSERT_EQ(Open(other, rowsName), 0) << where;
+    key_.fill(0);
+    const int32_t added = 100;
+    std::memcpy(key_.data(), &added, 4);
+    EXPECT_EQ(Get(kOpGetEqual, other, r, 0), 0) << where;
+    EXPECT_EQ(Get(kOpGetNext, rows, r, 0), 0) << where;
+    EXPECT_EQ(IdOf(r), 2) << where;
+    Close(other);
+    Close(rows);
+    Close(guard);
+  }
+}
+
 }  // namespace
 }  // namespace recman::test
