@@ -5,9 +5,12 @@
 // the reports' invariants.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/db_error.h"
@@ -150,6 +153,18 @@ std::vector<TRandomOperation> ReportOperations(TReportDesk& desk) {
          desk.Lines.Delete();
        },
        2},
+      {"move line",
+       // To another report, through the screen showing the report it is on.
+       [&desk](std::mt19937& random) {
+         if (!OnReportLine(desk, random)) return;
+         const auto ids = ReportIds(*desk.Db);
+         const int32_t* to = PickOne(random, ids);
+         if (to == nullptr || *to == desk.Heads.Obj().RecordId->AsInteger()) return;
+         desk.Lines.Edit();
+         desk.Lines.Obj().HeadId->SetAsInteger(*to);
+         if (random() % 2 == 0) TypeLine(desk.Lines.Obj(), random);
+         desk.Lines.Post();
+       }},
       {"copy report",
        [&desk](std::mt19937& random) {
          if (!OnReport(desk, random)) return;
@@ -247,6 +262,83 @@ TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
         },
         RefusedWithoutCollision);
     for (const std::string& report : reports) EXPECT_EQ(report, "");
+    EXPECT_EQ(TReportInvariants(*db_)(), "");
+  }
+}
+
+// Two users making one new sum row at once (a barcode and period nobody posted before): the first
+// makes it inside its transaction, the second waits until that is committed and adds to the row
+// (before, both made it and the later commit failed on its key). The first user posts a line, or
+// moves a report with a line into the period; the second posts a line into another report of it.
+TEST_F(RcRandom, TheFirstPostingIntoANewSumByTwoUsersAtOnceCountsBoth) {
+  using namespace testing_company;
+  struct Case {
+    const char* Period;
+    bool FirstMovesAReport;  // else it posts a line into a report of the period
+  };
+  for (const Case c : {Case{"2025-01", false}, Case{"2025-02", true}}) {
+    SCOPED_TRACE(c.Period);
+    int32_t firstReport = 0;
+    int32_t secondReport = 0;
+    {
+      TReportDesk desk(db_.get());
+      for (int32_t* id : {&firstReport, &secondReport}) {
+        desk.Heads.Insert();
+        desk.Heads.Obj().CustomerNumber->SetAsString("100");
+        desk.Heads.Obj().Period->SetAsString(id == &firstReport && c.FirstMovesAReport ? "2024-01" : c.Period);
+        desk.Heads.Post();
+        *id = desk.Heads.Obj().RecordId->AsInteger();
+      }
+      if (c.FirstMovesAReport) {
+        ASSERT_TRUE(desk.Heads.Findkey({Variant(firstReport)}));
+        desk.Heads.SetDetailRange(true);
+        desk.Lines.Insert();
+        desk.Lines.Obj().Barcode->SetAsString("A");
+        desk.Lines.Obj().Quantity->SetAsFloat(5);
+        desk.Lines.Post();
+      }
+    }
+    const std::filesystem::path made = dir_ / (std::string(c.Period) + ".made");
+    auto addLine = [](TzvDefaultDatabase& db, int32_t report, double quantity) {
+      TReportDesk desk(&db);
+      if (!desk.Heads.Findkey({Variant(report)})) return false;
+      desk.Heads.SetDetailRange(true);
+      desk.Lines.Insert();
+      desk.Lines.Obj().Barcode->SetAsString("A");
+      desk.Lines.Obj().Quantity->SetAsFloat(quantity);
+      desk.Lines.Post();
+      return true;
+    };
+    const pid_t first = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+      db->StartTransaction();
+      if (c.FirstMovesAReport) {
+        _TTableGeReDMHead heads(db.get());
+        heads.Open();
+        if (!heads.Findkey({Variant(firstReport)})) return 3;
+        heads.Edit();
+        heads.Obj().Period->SetAsString(c.Period);
+        heads.Post();
+      } else if (!addLine(*db, firstReport, 5)) {
+        return 3;
+      }
+      Touch(made);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      db->Commit();
+      return 0;
+    });
+    const pid_t second = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+      if (!WaitForFile(made, std::chrono::seconds(60))) return 4;
+      return addLine(*db, secondReport, 7) ? 0 : 3;
+    });
+    EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+    _TTableGeReDMSum sums(db_.get());
+    sums.Open();
+    sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+    ASSERT_TRUE(sums.Findkey({Variant(std::string("A")), Variant(std::string(c.Period)), Variant(kReDMLineTotal)}));
+    EXPECT_DOUBLE_EQ(sums.Obj().Quantity->AsFloat(), 12);
     EXPECT_EQ(TReportInvariants(*db_)(), "");
   }
 }

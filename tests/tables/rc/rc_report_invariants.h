@@ -1,5 +1,6 @@
 // What the deposit management reports must hold after any step: a report counts its lines, every
-// line finds its report, and every running sum equals the lines it sums (the line total every line
+// line of a report has a line number of its own below the report's next one, every line finds its
+// report, and every running sum equals the lines it sums (the line total every line
 // of its barcode in reports of its period, the deleted total those of the period's reports marked
 // deleted); a sum no line feeds holds 0.
 #pragma once
@@ -48,10 +49,17 @@ inline std::string TReportInvariants::operator()() {
     ids.insert(id);
     const std::string period = h.Period->AsString();
     int count = 0;
+    std::set<uint32_t> numbers;
     lines.SetIndexNumber(0);
     lines.SetRange({Variant(id)}, {Variant(id)});
     for (lines.First(); !lines.Eof(); lines.Next()) {
       ++count;
+      const uint32_t number = lines.LineFixedSeqNumber();
+      if (!numbers.insert(number).second || number >= heads.LineNextSeqNumber()) {
+        lines.CancelRange();
+        return "report " + std::to_string(id) + " (next line number " + std::to_string(heads.LineNextSeqNumber()) +
+               ") has line number " + std::to_string(number) + " twice or beyond";
+      }
       const std::string barcode = lines.Obj().Barcode->AsString();
       want[{barcode, period, kReDMLineTotal}] += lines.Obj().Quantity->AsFloat();
       if (h.Deleted->AsBoolean()) want[{barcode, period, kReDMDeletedTotal}] += lines.Obj().Quantity->AsFloat();

@@ -16,6 +16,7 @@
 #include "tables/rc/rc_barcodes.h"
 #include "tables/rc/rc_reports.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/rc/rc_report_invariants.h"
 #include "tests/tables/so/raw_rows.h"
 
 namespace zv {
@@ -231,6 +232,58 @@ TEST_F(RcTest, ALineMovedToAnotherReportTakesItsQuantityAlong) {
   EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 0);
   EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 6);
   EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMDeletedTotal), 6);
+}
+
+// A line given another report leaves its report's count and joins the other's under the number
+// that report gives its next line, after its last line: it kept its place number before, which a
+// line of the other report may hold (the post failed on the key), and both counts stood still.
+TEST_F(RcTest, ALineMovedToAnotherReportIsCountedThereUnderANumberOfItsOwn) {
+  struct Case {
+    const char* Name;
+    bool Linked;  // moved through the screen showing its report, else through a line table alone
+  };
+  for (const Case c : {Case{"through the screen", true}, Case{"through a line table alone", false}}) {
+    SCOPED_TRACE(c.Name);
+    const int32_t from = Report("2024-01", {{"A", 4}, {"B", 1}});
+    const int32_t to = Report("2024-02", {{"C", 2}});
+    _TTableGeReDMHead heads(db_.get());
+    heads.Open();
+    ASSERT_TRUE(heads.Findkey({Variant(to)}));
+    const uint32_t next = heads.LineNextSeqNumber();
+    _TTableGeReDMLine lines(db_.get());
+    lines.Open();
+    lines.SetRange({Variant(to)}, {Variant(to)});
+    lines.First();
+    const int32_t otherPlace = lines.Obj().SequenceNumber->AsInteger();
+    lines.CancelRange();
+    _TTableGeReDMLine moving(db_.get());
+    moving.Open();
+    if (c.Linked) {
+      ASSERT_TRUE(heads.Findkey({Variant(from)}));
+      heads.ActiveDetail(&moving);
+      heads.SetDetailRange(true);
+    } else {
+      moving.SetRange({Variant(from)}, {Variant(from)});
+      moving.First();
+    }
+    ASSERT_EQ(moving.Obj().Barcode->AsString(), "A");
+    moving.Edit();
+    moving.Obj().HeadId->SetAsInteger(to);
+    EXPECT_EQ(Raised([&] { moving.Post(); }), "");
+    heads.ActiveDetail(nullptr);
+    lines.SetRange({Variant(to)}, {Variant(to)});
+    lines.Last();
+    EXPECT_EQ(lines.Obj().Barcode->AsString(), "A");
+    EXPECT_GT(lines.Obj().SequenceNumber->AsInteger(), otherPlace);
+    EXPECT_EQ(lines.LineFixedSeqNumber(), next);
+    ASSERT_TRUE(heads.Findkey({Variant(to)}));
+    EXPECT_EQ(heads.LineNextSeqNumber(), next + 1);
+    EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 2);
+    ASSERT_TRUE(heads.Findkey({Variant(from)}));
+    EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 4);
+    EXPECT_EQ(testing::TReportInvariants(*db_)(), "");
+  }
 }
 
 // The deleted total holds what deleted reports hold: clearing the flag takes it out again, and a
