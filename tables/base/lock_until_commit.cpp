@@ -2,6 +2,7 @@
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
+#include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
@@ -12,6 +13,9 @@
 namespace zv {
 
 namespace {
+
+// Index 1 of the company's own record is its CompanyId.
+constexpr int kCompanyRecordByCompanyId = 1;
 
 void UnLockNow(TzvTable& table, int32_t bookmark) noexcept {
   try {
@@ -58,6 +62,15 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   // Read again under the lock: what another user committed while this one waited.
   if (!table.Findkey(key)) gone();
   return true;
+}
+
+void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(table);
+  if (db.UsesTransactionLock() || db.Company().empty()) return;
+  TzvTable& companies = db.SharedTable(IDTABLEGECOMPANY);
+  TzvTableState state(companies);
+  state.Index(kCompanyRecordByCompanyId);
+  (void)FindkeyLockedUntilTransactionEnds(companies, {Variant(db.Company())});
 }
 
 void TNamedRecordHold::LockUntilTransactionEnds(TzvTable& records, int index, const std::string& key,

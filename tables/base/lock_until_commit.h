@@ -28,6 +28,15 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
 // (other_user_refusals.h).
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key);
 
+// For a row that two users may both make at once (a running figure's first posting) when no parent
+// row of its own is sure to be there to hold instead: holds the company's own record (the one
+// row every company has in its folder) until the transaction ends, waiting while another user
+// holds it. Taken after the document rows the caller holds and before any figure row, and the
+// row is then looked for again: of two users making it, the second waits for the first's commit
+// and finds the row made. Coarse, so taken only while the row is not there. A database whose
+// transactions take the company-wide lock is alone in the company already and holds nothing.
+void HoldCompanyRecordUntilTransactionEnds(TzvTable& table);
+
 // The record a row names in another register (a member, a customer), held while the row is
 // written: the record's delete takes the same lock before it looks at the rows naming the record,
 // so it either finds the row committed or is over before the row is written. A number the

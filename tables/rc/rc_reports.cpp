@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
@@ -139,17 +140,34 @@ public:
   // nothing: for work that then adds to them a line at a time (a report's delete, a copy), which
   // would otherwise take them in the order of its lines.
   void LockRows(_TTableGeReDMSum& sums) const {
+    HoldWhileARowIsMissing(sums, false);
     sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
     for (const auto& [key, c] : fChanges)
       (void)FindkeyLockedUntilTransactionEnds(sums, {Variant(c.Barcode), Variant(c.Period), Variant(std::get<2>(key))});
   }
   // A row whose changes cancel out is left alone.
   void WriteTo(_TTableGeReDMSum& sums) const {
+    HoldWhileARowIsMissing(sums, true);
     for (const auto& [key, c] : fChanges)
       if (c.Quantity != 0) sums.AddQuantity(c.Barcode, c.Period, std::get<2>(key), c.Quantity);
   }
 
 private:
+  // A row not there yet is made under the company's record (see _TTableGeReDMSum::AddQuantity),
+  // taken here before the first row: taken between rows, it would be waited for while holding a
+  // row that its holder may be waiting for.
+  void HoldWhileARowIsMissing(_TTableGeReDMSum& sums, bool onlyChanged) const {
+    TzvTableState state(sums);
+    state.Index(kReDMSumByBarcodePeriodType);
+    for (const auto& [key, c] : fChanges) {
+      if (onlyChanged && c.Quantity == 0) continue;
+      if (!sums.Findkey({Variant(c.Barcode), Variant(c.Period), Variant(std::get<2>(key))})) {
+        HoldCompanyRecordUntilTransactionEnds(sums);
+        return;
+      }
+    }
+  }
+
   struct TChange {
     std::string Barcode, Period;
     double Quantity = 0;
@@ -313,8 +331,17 @@ void _TTableGeReDMSum::AddQuantity(const std::string& barcode, const std::string
     TzvTableState state(*this);
     state.Index(kReDMSumByBarcodePeriodType);
     GeReDMSumObject& o = Obj();
-    // Locked until the transaction ends: two users adding to one sum both count.
-    if (FindkeyLockedUntilTransactionEnds(*this, {Variant(barcode), Variant(period), Variant(totalType)})) {
+    const std::vector<Variant> key{Variant(barcode), Variant(period), Variant(totalType)};
+    // Locked until the transaction ends: two users adding to one sum both count. A row not there
+    // yet is made while this user holds the company's record until the transaction ends: neither
+    // its period nor its barcode is sure to have a row to hold instead. Another user making it
+    // too waits, and then finds it made and adds to it.
+    bool there = FindkeyLockedUntilTransactionEnds(*this, key);
+    if (!there) {
+      HoldCompanyRecordUntilTransactionEnds(*this);
+      there = FindkeyLockedUntilTransactionEnds(*this, key);
+    }
+    if (there) {
       Edit();
       o.Quantity->SetAsFloat(o.Quantity->AsFloat() + quantity);
     } else {
