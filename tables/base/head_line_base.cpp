@@ -346,15 +346,18 @@ void _BaseLineTable::UpdateFiller(_BaseHeadTable& head) {
     flag.OnExit([&] { SetInFieldChange(saved); });
     fHeadId->SetAsInteger(head.RecordIdField()->AsInteger());
   }
-  if (fFixedFiller && fFixedFiller->DataSize() == static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) {
-    std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
-    TzvHeadLineFixedFillerRec filler;
-    std::memcpy(&filler, bytes.data(), sizeof filler);
-    filler.LineFixedSeqNumber = head.LineNextSeqNumber();
-    std::memcpy(bytes.data(), &filler, sizeof filler);
-    fFixedFiller->WriteBytes(bytes.data());
-  }
+  SetLineFixedSeqNumber(head.LineNextSeqNumber());
   TakeLineNumbers(head);
+}
+
+void _BaseLineTable::SetLineFixedSeqNumber(uint32_t number) {
+  if (!fFixedFiller || fFixedFiller->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return;
+  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+  TzvHeadLineFixedFillerRec filler;
+  std::memcpy(&filler, bytes.data(), sizeof filler);
+  filler.LineFixedSeqNumber = number;
+  std::memcpy(bytes.data(), &filler, sizeof filler);
+  fFixedFiller->WriteBytes(bytes.data());
 }
 
 void _BaseLineTable::DoOnNewRecord() {

@@ -135,6 +135,9 @@ protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
   void InternalPost() override;
+  // Gives the line the fixed number (a line given another head takes the number that head gives
+  // its next line); nothing without a line filler.
+  void SetLineFixedSeqNumber(uint32_t number);
   // Line classes whose head keeps a number of their own for each new line copy it here (the line
   // is in insert state); called whenever the line takes its fixed number.
   virtual void TakeLineNumbers(_BaseHeadTable& head) { (void)head; }

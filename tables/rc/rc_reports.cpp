@@ -436,6 +436,26 @@ void _TTableGeReDMHead::InternalDelete() {
   });
 }
 
+void _TTableGeReDMHead::CountMovedLine(int32_t from, int32_t to) {
+  if (from == to) return;
+  GeReDMHeadObject& o = Obj();
+  const int32_t id = o.RecordId->AsInteger();
+  if (id == from) {
+    o.LineCounter->SetAsInteger(o.LineCounter->AsInteger() - 1);
+  } else if (id == to) {
+    o.LineCounter->SetAsInteger(o.LineCounter->AsInteger() + 1);
+    SetLineNextSeqNumber(LineNextSeqNumber() + 1);
+  }
+}
+
+void _TTableGeReDMHead::RefresHeadFields(_BaseLineTable& line, bool deleting) {
+  _BaseHeadTable::RefresHeadFields(line, deleting);
+  auto* reportLine = dynamic_cast<_TTableGeReDMLine*>(&line);
+  if (deleting || reportLine == nullptr || line.State() != dsEdit) return;
+  TzvField* headId = reportLine->Obj().HeadId;
+  CountMovedLine(StoredValue(line, headId).ToInt32(), headId->AsInteger());
+}
+
 int32_t _TTableGeReDMHead::CopyReport() { return CopyFromTo(kReDMCopyReport, 1); }
 int32_t _TTableGeReDMHead::ReverseReport() { return CopyFromTo(kReDMReversalReport, -1); }
 
@@ -584,8 +604,31 @@ void _TTableGeReDMLine::InternalPost() {
                       -StoredValue(*this, o.Quantity).ToDouble());
     changes.AddLine(places[headId], o.Barcode->AsString(), o.Quantity->AsFloat());
     changes.WriteTo(SumTable());
+    if (oldHeadId != headId) MoveToReport(oldHeadId, headId);
     _BaseLineTable::InternalPost();
   });
+}
+
+void _TTableGeReDMLine::MoveToReport(int32_t from, int32_t to) {
+  // Both reports are held (PlaceOfReport): nobody adds a line to `to` or numbers one meanwhile.
+  StampSeqNumberAtEnd();
+  _TTableGeReDMHead reports(Database());
+  reports.DoNotCalcFields = true;
+  reports.Open();
+  reports.SetIndexNumber(_TTableGeReDMHead::kByRecordId);
+  if (!reports.Findkey({Variant(to)})) RaiseReportGone(to);
+  SetLineFixedSeqNumber(reports.LineNextSeqNumber());
+  // The report posted with the line counts it itself, from what it holds then.
+  _BaseHeadTable* master = SkipRefreshHead ? nullptr : MasterTable();
+  const int32_t postedWithLine =
+      master != nullptr && master->RecordIdField() != nullptr ? master->RecordIdField()->AsInteger() : 0;
+  for (const int32_t id : {std::min(from, to), std::max(from, to)}) {
+    if (id == postedWithLine) continue;
+    if (!reports.Findkey({Variant(id)})) RaiseReportGone(id);
+    reports.Edit();
+    reports.CountMovedLine(from, to);
+    reports.Post();
+  }
 }
 
 void _TTableGeReDMLine::InternalDelete() {

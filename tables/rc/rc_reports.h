@@ -203,6 +203,11 @@ public:
   void ValidateLinesBeforeDisplay();
   // Deletes the report's lines, when no line table is linked as detail.
   void InternalDeleteLines();
+  // A line moved from report `from` to report `to`: the report in edit, when it is one of them,
+  // counts it out (from) or in (to, with its next line number taken by the line).
+  void CountMovedLine(int32_t from, int32_t to);
+  // A line this report is posted with that moved from or to it is counted out or in.
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
 
 protected:
   void DoCreateFields() override;
@@ -223,7 +228,9 @@ private:
 // shows the barcode's description, or "-- Ekki á skrá --" for one not registered. A post or delete
 // first holds the reports it counts in (both, in the order of their ids, for a line moved to
 // another report) under their row locks until the transaction ends and reads them as stored, then
-// adds to the sums in their key order; a report another user deleted refuses the post.
+// adds to the sums in their key order; a report another user deleted refuses the post. A line
+// given another report leaves its report's line count and joins the other's, under the place and
+// the line number that report gives a new line (its own may be taken there).
 class _TTableGeReDMLine : public TzvRecordTable<GeReDMLineObject, _BaseLineTable> {
 public:
   explicit _TTableGeReDMLine(TzvDatabase* database = nullptr);
@@ -249,6 +256,10 @@ private:
   // as stored, or, for a linked report in edit that the line's post writes first, as edited.
   // Nothing when the report is not there.
   std::optional<TReDMReportPlace> PlaceOfReport(int32_t headId);
+  // A line given another report: under both reports' locks, it takes the place after that
+  // report's last line and the number that report gives its next line, and each report not
+  // posted with the line (see RefresHeadFields) is counted out or in here.
+  void MoveToReport(int32_t from, int32_t to);
 
   std::unique_ptr<_TTableGeReDMSum> fSumTable;
   std::unique_ptr<_TTableGeReBarcodes> fTableGeReBarcodes;

@@ -241,11 +241,12 @@ TEST_F(RcTest, ALineMovedToAnotherReportIsCountedThereUnderANumberOfItsOwn) {
   struct Case {
     const char* Name;
     bool Linked;  // moved through the screen showing its report, else through a line table alone
+    const char* Period;  // of the report it is moved to
   };
-  for (const Case c : {Case{"through the screen", true}, Case{"through a line table alone", false}}) {
+  for (const Case c : {Case{"through the screen", true, "2024-02"}, Case{"through a line table alone", false, "2024-03"}}) {
     SCOPED_TRACE(c.Name);
     const int32_t from = Report("2024-01", {{"A", 4}, {"B", 1}});
-    const int32_t to = Report("2024-02", {{"C", 2}});
+    const int32_t to = Report(c.Period, {{"C", 2}});
     _TTableGeReDMHead heads(db_.get());
     heads.Open();
     ASSERT_TRUE(heads.Findkey({Variant(to)}));
@@ -281,7 +282,7 @@ TEST_F(RcTest, ALineMovedToAnotherReportIsCountedThereUnderANumberOfItsOwn) {
     EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 2);
     ASSERT_TRUE(heads.Findkey({Variant(from)}));
     EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 1);
-    EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 4);
+    EXPECT_DOUBLE_EQ(Sum("A", c.Period, kReDMLineTotal), 4);
     EXPECT_EQ(testing::TReportInvariants(*db_)(), "");
   }
 }
