@@ -1,8 +1,8 @@
 // Deposit management reports under random use: reports made, marked deleted and restored, moved
 // to another period, copied, reversed, validated again and deleted (through the screen with its
 // lines, or by a head table of its own); lines added, edited (barcode, quantity) through the
-// report or through a line table that found its report itself, and deleted, each step followed by
-// the reports' invariants.
+// report or through a line table that found its report itself, moved to another report and
+// deleted, each step followed by the reports' invariants.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -215,10 +215,9 @@ TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
 // before, a report moved to another period walked its lines while another station changed them,
 // and two reports' lines of one barcode and period added to its sum at once. A step may be refused
 // only for the record it writes itself (another station changed or deleted it), never for a sum
-// or a report it moves. Two users making the first posting into one new sum row both insert it and
-// the second commit fails on its key (not held yet, see the README): the sums are there from the
-// start. A report's delete and a copy take the sum rows of all its lines, in key order, before
-// the first line's.
+// or a report it moves. A report's delete and a copy take the sum rows of all its lines, in key
+// order, before the first line's. The stations make every sum row themselves (two users making
+// one new row at once failed the second's commit on its key), and move lines between reports.
 TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
   {
     TReportDesk desk(db_.get());
@@ -228,11 +227,6 @@ TEST_F(RcRandom, TwoStationsOnTheSameReportsKeepEverySumEqualToTheLines) {
       desk.Heads.Obj().Period->SetAsString(period);
       desk.Heads.Post();
     }
-    _TTableGeReDMSum sums(db_.get());
-    sums.Open();
-    for (const char* barcode : kBarcodes)
-      for (const char* period : kPeriods)
-        for (const int32_t type : {kReDMDeletedTotal, kReDMLineTotal}) sums.AddQuantity(barcode, period, type, 0);
   }
   // First on the same reports (none made, copied or deleted), then with every operation.
   struct Round {
