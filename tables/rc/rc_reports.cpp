@@ -611,7 +611,18 @@ void _TTableGeReDMLine::InternalPost() {
 
 void _TTableGeReDMLine::MoveToReport(int32_t from, int32_t to) {
   // Both reports are held (PlaceOfReport): nobody adds a line to `to` or numbers one meanwhile.
-  StampSeqNumberAtEnd();
+  // The place after its last line is drawn as for a line appended to it, on a table of its own:
+  // drawn on this one, its reads would stand for the read of the line being written, and a line
+  // another user changed since it was read would be written over that change.
+  TzvTable places(Database());
+  places.UseLayout(kGeReDMLineLayout);
+  places.SetSeqNumberIndexNumer(kByHeadIdSequenceNumber);
+  places.Open();
+  places.Insert();
+  places.FieldByNameZv("HeadId")->SetAsInteger(to);
+  places.StampSeqNumberAtEnd();
+  Obj().SequenceNumber->SetAsInteger(places.FieldByNameZv("SequenceNumber")->AsInteger());
+  places.Cancel();
   _TTableGeReDMHead reports(Database());
   reports.DoNotCalcFields = true;
   reports.Open();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -285,6 +286,33 @@ TEST_F(RcTest, ALineMovedToAnotherReportIsCountedThereUnderANumberOfItsOwn) {
     EXPECT_DOUBLE_EQ(Sum("A", c.Period, kReDMLineTotal), 4);
     EXPECT_EQ(testing::TReportInvariants(*db_)(), "");
   }
+}
+
+// A line another user changed after this one took it up for its move is not moved over the change:
+// the move is refused and the sums keep what the lines hold (the line's new place was drawn on the
+// line's own table, whose read then stood for the line's, and the move wrote over the change).
+TEST_F(RcTest, ALineAnotherUserChangedMeanwhileIsNotMovedOverTheChange) {
+  const int32_t from = Report("2024-01", {{"A", 4}, {"B", 1}});
+  const int32_t to = Report("2024-02", {{"C", 2}});
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+  _TTableGeReDMLine mine(db_.get());
+  mine.Open();
+  mine.SetRange({Variant(from)}, {Variant(from)});
+  mine.First();
+  mine.Edit();
+  {
+    _TTableGeReDMLine theirs(other.get());
+    theirs.Open();
+    theirs.SetRange({Variant(from)}, {Variant(from)});
+    theirs.First();
+    theirs.Edit();
+    theirs.Obj().Quantity->SetAsFloat(9);
+    theirs.Post();
+  }
+  mine.Obj().HeadId->SetAsInteger(to);
+  EXPECT_NE(Raised([&] { mine.Post(); }), "");
+  mine.Cancel();
+  EXPECT_EQ(testing::TReportInvariants(*db_)(), "");
 }
 
 // The deleted total holds what deleted reports hold: clearing the flag takes it out again, and a
