@@ -523,6 +523,31 @@ TEST_F(ApRandom, DISABLED_TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndB
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 
+// Seed 31, one run in fifteen: a user deleting an entry that another user had just made an
+// invoice took the amount out of the journal bucket the entry was in when the first user read it,
+// while the entry deleted was an invoice: the invoice bucket kept an amount of no entry.
+TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
+  _TTableAPTrans mine(db_.get());
+  mine.Open();
+  mine.Insert();
+  mine.Obj().Vendor->SetAsString("10");
+  mine.Obj().JournalDate->SetAsDate(PackDate(2024, 8, 1));
+  mine.Obj().CurAmount->SetAsFloat(3000);
+  mine.Obj().APRecordType->SetAsInteger(0);
+  mine.Post();
+  const int32_t id = mine.Obj().RecordId->AsInteger();
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+  _TTableAPTrans theirs(other.get());
+  theirs.Open();
+  ASSERT_TRUE(mine.Findkey({Variant(id)}));
+  ASSERT_TRUE(theirs.Findkey({Variant(id)}));
+  theirs.Edit();
+  theirs.Obj().APRecordType->SetAsInteger(2);
+  theirs.Post();
+  mine.Delete();
+  EXPECT_EQ(VendorLedgerInvariants(), "");
+}
+
 TEST_F(ApRandom, AVendorWithEntriesIsNotDeletedFromUnderThem) {
   _TTableAPTrans t(db_.get());
   t.Open();
