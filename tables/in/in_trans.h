@@ -176,8 +176,12 @@ private:
   static StockMove MoveOf(InTransObject& o);
   // What the stored row moves, for an edit or delete: read under the row's lock, held until the
   // transaction ends, so that a change another user committed meanwhile is what this one reverses
-  // (not what this table read before it). The row's values read before, when it is gone.
+  // (not what this table read before it). The row's values read before, when it is gone. An edit
+  // of a row another user changed since this table read it is refused in words (status 80).
   StockMove StoredMoveUnderLock();
+  // Whether the record being edited, as this table read it, is the record `stored` stands on:
+  // every data field's stored bytes alike.
+  bool EditReadAs(TzvTable& stored);
   // The stock moves of a post: the whole row when inserted; for an edit the differences from the
   // stored row `old`, or the stored row out and the new one in.
   void PostStock(const StockMove* old);

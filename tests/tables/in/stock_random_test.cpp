@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/record_manager_call.h"
 #include "foundation/exception.h"
 #include "stock_world.h"
 #include "tests/support/random_sequence.h"
@@ -234,6 +235,36 @@ TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
   ASSERT_TRUE(items.Findkey({Variant("V2")}));
   items.Delete();
   EXPECT_FALSE(items.Findkey({Variant("V2")}));
+}
+
+// Seed 112, in about one run of four: a user's edit that leaves the row as that user read it,
+// posted after another user changed the row, moved the stock from the other user's row to its own
+// and wrote nothing (a record posted unchanged is not written, so no write found the read stale):
+// the figures kept the edit that the row did not.
+TEST_F(StockRandom, AnEditOfARowAnotherUserChangedSinceItWasReadIsRefused) {
+  Post({.Item = "L1", .Quantity = 9, .Batch = "A", .Weight = 1, .CostPrice = 2});
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+  _TTableINTrans mine(db_.get()), theirs(other.get());
+  for (_TTableINTrans* t : {&mine, &theirs}) {
+    t->Open();
+    t->SetIndexNumber(1);
+    ASSERT_TRUE(t->Findkey({Variant(5), Variant(1), Variant(1)}));
+  }
+  mine.Edit();
+  theirs.Edit();
+  Fill(theirs, {.Item = "L1", .Quantity = -1, .Batch = "B", .Weight = 1, .CostPrice = 2});
+  theirs.Post();
+  mine.Obj().CostPrice->SetAsFloat(2);  // as read: the record stays as it was
+  int32_t status = 0;
+  try {
+    mine.Post();
+  } catch (const EzvDatabaseError& e) {
+    status = e.ErrorNumber;
+  }
+  EXPECT_EQ(status, rmstatus::Conflict);
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+  EXPECT_EQ(Stock("L1", "BG1"), -1);
+  EXPECT_EQ(BatchStock("L1", "B", "BG1"), -1);
 }
 
 // Seed 112 (before, seeds 100 to 125 at 60 steps failed one in eight): two stations editing one
