@@ -17,6 +17,7 @@
 #include "stock_world.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 #include "tests/tables/in/stock_invariants.h"
 
 namespace zv::testing {
@@ -287,7 +288,7 @@ TEST_F(StockRandom, DISABLED_TwoStationsWritingTheSameItemsKeepEveryFigure) {
         own->Desk->NextSeq = 1 + 100000 * station;
         return TStationOperations{StockOperations(*own->Desk, false), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(TStockInvariants(*db_)(), "");
 }
