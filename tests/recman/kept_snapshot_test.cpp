@@ -120,5 +120,35 @@ TEST_F(RecmanKeptSnapshot, RecmanLookupsSeeAnotherProcesssCommitAtTheirNextCall)
   EXPECT_EQ(name, "mine");
 }
 
+// Not yet held (see the README): a lookup does not see another process's commit while a walk of the
+// same file is live in this process on another handle, since the walk's snapshot serves every
+// read of the file's connection (a read with a lock stops the file's walks first, a plain one does
+// not). A commit over several files is seen: passing the folder's commit gate stops the walks.
+TEST_F(RecmanKeptSnapshot, DISABLED_RecmanALookupSeesAnotherProcesssCommitWhileAWalkOfItsFileIsLive) {
+  Block walker{};
+  ASSERT_EQ(Open(walker, "LOOKUP.DAT"), 0);
+  std::string r;
+  key_.fill(0);
+  ASSERT_EQ(Get(kOpGetFirst, walker, r, 0), 0);
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const Client c = MakeClient('C', 'W');
+    Block b{};
+    std::string four = Rec16(4, "added");
+    int code = Open(b, "LOOKUP.DAT", 0, "", &c) != 0 ? 1 : Insert(b, four, 0, &c) != 0 ? 2 : 0;
+    if (code == 0 && Close(b, &c) != 0) code = 3;
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::string name;
+  EXPECT_EQ(Lookup(4, name), 0);
+  EXPECT_EQ(name, "added");
+  Close(walker);
+}
+
 }  // namespace
 }  // namespace recman::test
