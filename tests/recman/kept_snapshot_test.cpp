@@ -120,11 +120,10 @@ TEST_F(RecmanKeptSnapshot, RecmanLookupsSeeAnotherProcesssCommitAtTheirNextCall)
   EXPECT_EQ(name, "mine");
 }
 
-// Not yet held (see the README): a lookup does not see another process's commit while a walk of the
-// same file is live in this process on another handle, since the walk's snapshot serves every
-// read of the file's connection (a read with a lock stops the file's walks first, a plain one does
-// not). A commit over several files is seen: passing the folder's commit gate stops the walks.
-TEST_F(RecmanKeptSnapshot, DISABLED_RecmanALookupSeesAnotherProcesssCommitWhileAWalkOfItsFileIsLive) {
+// A walk of the file live on another handle reads in the snapshot it began in; the lookup's call
+// ends it once the file's log shows another process's commit, and reads the newest data, and the
+// walk goes on from its row in that data.
+TEST_F(RecmanKeptSnapshot, RecmanALookupSeesAnotherProcesssCommitWhileAWalkOfItsFileIsLive) {
   Block walker{};
   ASSERT_EQ(Open(walker, "LOOKUP.DAT"), 0);
   std::string r;
@@ -147,6 +146,11 @@ TEST_F(RecmanKeptSnapshot, DISABLED_RecmanALookupSeesAnotherProcesssCommitWhileA
   std::string name;
   EXPECT_EQ(Lookup(4, name), 0);
   EXPECT_EQ(name, "added");
+  // The walk, stood on 3, goes on in the newest data: 4 comes next, then 5.
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  EXPECT_EQ(NameOf(r), "added");
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  EXPECT_EQ(NameOf(r), "first");
   Close(walker);
 }
 
