@@ -235,6 +235,10 @@ void TzvTable::InternalDelete() {
 void TzvTable::DoBeforeDelete() {
   TDataSet::DoBeforeDelete();
   SetToStoredRecord(TDataSet::ActiveBuffer());
+  // The record manager deletes the record as just read; the table's own delete reads the same, as
+  // an edit begins from it: a change another user made since this table last read the record
+  // would otherwise be deleted with amounts and keys that no longer stand in it.
+  if (fBufCount > 0 && fRecordInReadBuffer) MakeRecBuffer(TDataSet::ActiveBuffer());
   fInDeleteProcess = true;
 }
 

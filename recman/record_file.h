@@ -366,9 +366,9 @@ class RecordFile {
   // commit (of any process) changed the file since: a lookup or walk started again then reads in
   // it instead of beginning a new read transaction, which costs SQLite locks and a size check of
   // the file each time. KeepSnapshot is called before a read begins its own read transaction;
-  // EndStaleSnapshot at the start of every call on the file ends the kept snapshot once the file's
-  // log shows a commit made since it began, so every call still reads the newest data. Writes,
-  // StopCursors and GoIdle end it too.
+  // EndStaleSnapshot at the start of every call on the file ends the kept snapshot, with the walks
+  // and the hold that read in it (StopCursors), once the file's log shows a commit made since it
+  // began, so every call still reads the newest data. Writes, StopCursors and GoIdle end it too.
   void KeepSnapshot();
   void EndStaleSnapshot();
   void EndKeptSnapshot();

@@ -49,6 +49,8 @@ bool SharedLogHeader(sqlite3* db, sqlite3_file*& file, std::array<unsigned char,
 void RecordFile::HoldSnapshot() {
   // Inside a storage write the connection reads its own newest data anyway.
   if (held_ || WriteOpen()) return;
+  // Begun as a kept snapshot, the hold is told stale at a later call as every walk is.
+  KeepSnapshot();
   if (!hold_) hold_ = std::make_unique<Statement>(db_, "SELECT 1 FROM file_spec WHERE id = 1");
   if (!*hold_) {
     hold_.reset();
@@ -102,7 +104,9 @@ void RecordFile::EndStaleSnapshot() {
   if (!kept_) return;
   std::array<unsigned char, 48> now;
   if (SharedLogHeader(db_, logIndexFile_, now) && now == keptHeader_) return;
-  EndKeptSnapshot();
+  // Every walk and hold begun while the snapshot was kept reads in it too: they end with it, and
+  // a walk goes on from its row in the newest data at its next step.
+  StopCursors();
 }
 
 void RecordFile::EndKeptSnapshot() {

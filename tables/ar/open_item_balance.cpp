@@ -1,5 +1,6 @@
 #include "tables/ar/open_item_balance.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/db_error.h"
@@ -13,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/open_item_ledger.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/account_periods.h"
 
 namespace zv {
@@ -62,21 +64,15 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
                                             int32_t recordType, const std::string& dim, int month, double amount,
                                             int32_t debCred, int32_t kind) {
   if (IsZero(amount) || !KeepsLevel(recordType)) return;
+  // A row left in edit or insert by a move that failed (its transaction rolled back) is given up
+  // first: posted later, it would write what was rolled back.
+  if (State() == dsEdit || State() == dsInsert) Cancel();
   SetIndexNumber(kByPeriodPartyRecordTypeDim);
-  int32_t bookmark = 0;
-  TzvTableState unlock;
-  unlock.OnExit([this, &bookmark] {
-    try {
-      if (bookmark != 0) UnLock(bookmark);
-    } catch (...) {
-      // The lock goes with the handle at the latest.
-    }
-  });
-  if (Findkey({Variant(accountPeriod), Variant(party), Variant(recordType), Variant(dim)})) {
-    // Another user may be booking for the same party and month: the row is taken up under a
-    // waiting lock, so that the sums moved are those stored, and stays this transaction's (its
-    // write holds it) until the transaction ends.
-    bookmark = IsLocked() ? 0 : Lock(lmS_WAIT_LOCK).RecPtr;
+  // Another user may be booking for the same party and month: the row is read under its lock, held
+  // until the transaction ends, so that the sums moved are those stored. A row not there yet is
+  // made by this user alone when the caller holds the party's rows (HoldRows).
+  if (FindkeyLockedUntilTransactionEnds(*this, {Variant(accountPeriod), Variant(party), Variant(recordType),
+                                                Variant(dim)})) {
     Edit();
   } else {
     Insert();
@@ -100,6 +96,32 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
     Post();
   }
   undo.KeepChanges();
+}
+
+void TzvOpenItemBalanceTable::HoldRows(std::vector<std::pair<std::string, std::string>> periodParties) {
+  std::sort(periodParties.begin(), periodParties.end());
+  periodParties.erase(std::unique(periodParties.begin(), periodParties.end()), periodParties.end());
+  if (periodParties.empty()) return;
+  SetIndexNumber(kByPeriodPartyRecordTypeDim);
+  auto totalKey = [](const std::pair<std::string, std::string>& p) {
+    return std::vector<Variant>{Variant(p.first), Variant(p.second), Variant(0), Variant(std::string())};
+  };
+  bool allThere = true;
+  for (const auto& p : periodParties) allThere = allThere && Findkey(totalKey(p));
+  // The periods come before every party's row, in every user's order: whoever holds a period may
+  // go on to any party's row of it, and nobody waits for a period while holding a party's row.
+  if (!allThere) {
+    _TTableGeAccountPeriod periods(Database());
+    periods.Open();
+    periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
+    std::string last;
+    for (const auto& p : periodParties) {
+      if (p.first == last) continue;
+      last = p.first;
+      FindkeyLockedUntilTransactionEnds(periods, {Variant(p.first)});
+    }
+  }
+  for (const auto& p : periodParties) FindkeyLockedUntilTransactionEnds(*this, totalKey(p));
 }
 
 bool TzvOpenItemBalanceTable::AmountsAllZero() {

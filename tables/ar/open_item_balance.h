@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/zv_table.h"
 
@@ -52,6 +54,15 @@ public:
   // holds the transaction.
   void UpdateBalance(const std::string& accountPeriod, const std::string& party, int32_t recordType,
                      const std::string& dim, int month, double amount, int32_t debCred, int32_t kind);
+
+  // Holds until the transaction ends the rows a post adds to for each (account period, party) of
+  // `periodParties`: the party's total row of the period (level 0), in the order of their keys,
+  // and, when one of them is not there yet, first the rows of those account periods. The rows of a
+  // party in a period are then made and added to by one user at a time: a user who finds none
+  // makes them while holding the period, and another user who wanted to make them too adds to them
+  // once they are committed (before, the second commit failed on their key); two users moving
+  // amounts between the same parties in opposite directions wait for each other in turn.
+  void HoldRows(std::vector<std::pair<std::string, std::string>> periodParties);
 
   // Fills the month map from the rows of (party, level, dim): each row's months go under the
   // calendar year and month they fall in within its period (a period from July to June puts July

@@ -1,6 +1,10 @@
 #include "tables/ar/open_item_ledger.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -242,17 +246,21 @@ void TzvOpenItemLedgerTable::MoveBalance(bool editState, bool isDelete) {
         balance.UpdateBalance(period, v.Party, level, v.Dims[level - 1], month, amount, v.DebCred, v.Kind);
   };
   const BucketValues now = read();
+  std::optional<BucketValues> old;
   if (editState) {
-    BucketValues old;
-    {
-      TzvTableState state;
-      const TDataSetState saved = SetTempState(dsOldValue);
-      state.OnExit([this, saved] { RestoreState(saved); });
-      old = read();
-    }
-    if (SameBuckets(old, now)) return;
-    move(old, -old.Amount);
+    TzvTableState state;
+    const TDataSetState saved = SetTempState(dsOldValue);
+    state.OnExit([this, saved] { RestoreState(saved); });
+    old = read();
   }
+  if (old && SameBuckets(*old, now)) return;
+  // Every party's rows this post adds to are held first, in one order for every user.
+  std::vector<std::pair<std::string, std::string>> held;
+  for (const BucketValues* v : std::initializer_list<const BucketValues*>{&now, old ? &*old : nullptr})
+    if (v != nullptr && !IsZero(v->Amount) && v->JournalDate != 0)
+      held.emplace_back(std::to_string(ArAccountPeriodIdForDate(db, v->JournalDate, false)), v->Party);
+  BalanceCompanion().HoldRows(std::move(held));
+  if (old) move(*old, -old->Amount);
   move(now, isDelete ? -now.Amount : now.Amount);
 }
 

@@ -28,6 +28,10 @@ void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause) {
   RaiseInWords(cause, zvFormatString("Skjalinu hefur verið eytt af öðrum notanda.", {}, 0));
 }
 
+void RaiseChangedByAnotherUser(const EzvDatabaseError& cause) {
+  RaiseInWords(cause, zvFormatString("Skjalinu hefur verið breytt af öðrum notanda.", {}, 0));
+}
+
 void RaisePostedByAnotherUser(const EzvDatabaseError& cause) {
   RaiseInWords(cause, zvFormatString("Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.", {}, 0));
 }

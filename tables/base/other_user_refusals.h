@@ -15,6 +15,10 @@ bool HeldByAnotherUser(const EzvDatabaseError& cause);
 // deleted by another user.
 [[noreturn]] void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause);
 
+// Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document
+// was changed by another user since it was read.
+[[noreturn]] void RaiseChangedByAnotherUser(const EzvDatabaseError& cause);
+
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that another user is
 // posting the document.
 [[noreturn]] void RaisePostedByAnotherUser(const EzvDatabaseError& cause);

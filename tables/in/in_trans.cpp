@@ -243,6 +243,7 @@ void _TTableINTrans::InternalPost() {
   RunInTransaction(Database(), [&] {
     std::optional<StockMove> stored;
     if (State() == dsEdit) stored = StoredMoveUnderLock();
+    HoldItems({o.ItemCode->AsString(), stored ? stored->ItemCode : std::string()});
     PostStock(stored ? &*stored : nullptr);
     UpdateINTotals(false, CurrentMove(), stored ? &*stored : nullptr);
     if (o.Origin->AsInteger() == kOriginOpenSalesInvoice)
@@ -257,6 +258,7 @@ void _TTableINTrans::InternalDelete() {
   InTransObject& o = Obj();
   RunInTransaction(Database(), [&] {
     const StockMove row = StoredMoveUnderLock();
+    HoldItems({row.ItemCode});
     MoveStock(row, -row.Quantity, -WeightOf(row), false);
     DeleteGeMemo(GetDefaultDatabase(*this), IDTABLEINTRANSACTIONS, o.RecordId->AsInteger(), Database());
     UpdateINTotals(true, row, nullptr);

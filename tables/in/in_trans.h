@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -176,8 +177,19 @@ private:
   static StockMove MoveOf(InTransObject& o);
   // What the stored row moves, for an edit or delete: read under the row's lock, held until the
   // transaction ends, so that a change another user committed meanwhile is what this one reverses
-  // (not what this table read before it). The row's values read before, when it is gone.
+  // (not what this table read before it). The row's values read before, when it is gone. An edit
+  // of a row another user changed since this table read it is refused in words (status 80).
   StockMove StoredMoveUnderLock();
+  // Holds the items' rows (each once, in the order of their codes) until the transaction ends:
+  // every stock move of an item is made under its item, so that the figure rows of an item are
+  // made and added to by one user at a time (a row made by two users at once failed the second
+  // commit on its key), and two users moving stock between the same items in opposite directions
+  // wait for each other in turn instead of each holding the row the other waits for. An item that
+  // is not there is passed by (its moves raise their own error).
+  void HoldItems(std::vector<std::string> itemCodes);
+  // Whether the record being edited, as this table read it, is the record `stored` stands on:
+  // every data field's stored bytes alike.
+  bool EditReadAs(TzvTable& stored);
   // The stock moves of a post: the whole row when inserted; for an edit the differences from the
   // stored row `old`, or the stored row out and the new one in.
   void PostStock(const StockMove* old);

@@ -1,17 +1,23 @@
 // The stock bookkeeping of the stock transactions: what a post or delete of a row moves in the
 // item-in-warehouse rows, the batch stock and the period totals, and the expected-quantity
 // operations that writers call without a row.
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
@@ -76,7 +82,31 @@ _TTableINTrans::StockMove _TTableINTrans::StoredMoveUnderLock() {
   }
   // Gone: the write that follows fails, and the transaction with it.
   if (!FindkeyLockedUntilTransactionEnds(*fStored, {id})) return read;
+  // The record manager refuses the write of an edit begun from a row changed since only when the
+  // edit changes the record: one posted as read is not written at all, yet its stock would move
+  // from the other user's row to this one's.
+  if (State() == dsEdit && !EditReadAs(*fStored))
+    RaiseChangedByAnotherUser(EzvDatabaseError("the row was changed since it was read", rmstatus::Conflict));
   return MoveOf(fStored->Obj());
+}
+
+bool _TTableINTrans::EditReadAs(TzvTable& stored) {
+  TDataSetState saved = SetTempState(dsOldValue);
+  TzvTableState restore;
+  restore.OnExit([&] { RestoreState(saved); });
+  TzvFieldList& mine = zvFieldList();
+  TzvFieldList& theirs = stored.zvFieldList();
+  std::vector<uint8_t> a, b;
+  for (int i = 0; i < mine.Count() && i < theirs.Count(); ++i) {
+    TzvField& field = *mine.Fields(i);
+    if (!FieldInRecord(field)) continue;
+    a.assign(static_cast<size_t>(field.DataSize()), 0);
+    b.assign(a.size(), 0);
+    const bool readHas = GetFieldData(field, a.data());
+    const bool storedHas = stored.GetFieldData(*theirs.Fields(i), b.data());
+    if (readHas != storedHas || a != b) return false;
+  }
+  return true;
 }
 
 _TTableINTrans::StockMove _TTableINTrans::MoveOf(InTransObject& o) {
@@ -116,6 +146,16 @@ void _TTableINTrans::PostStock(const StockMove* stored) {
   }
   MoveStock(old, -old.Quantity, -WeightOf(old), old.BatchNumber.empty());
   MoveStock(now, now.Quantity, WeightOf(now), false);
+}
+
+void _TTableINTrans::HoldItems(std::vector<std::string> itemCodes) {
+  std::sort(itemCodes.begin(), itemCodes.end());
+  itemCodes.erase(std::unique(itemCodes.begin(), itemCodes.end()), itemCodes.end());
+  for (const std::string& code : itemCodes) {
+    if (code.empty()) continue;
+    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
+    FindkeyLockedUntilTransactionEnds(*fItems, {Variant(code)});
+  }
 }
 
 InItemObject* _TTableINTrans::ItemOf(const std::string& itemCode) {

@@ -210,6 +210,50 @@ TEST_F(TableEdgeTest, ConflictRetryKeepsTheUsersChanges) {
   other.Close();
 }
 
+// A table whose own delete reads the record it deletes, as a line's delete takes its amount off its
+// head's total.
+class TAmountAtDelete : public TzvTable {
+public:
+  using TzvTable::TzvTable;
+  double Seen = 0;
+
+protected:
+  void InternalDelete() override {
+    Seen = FieldByNameZv("Amount")->AsFloat();
+    TzvTable::InternalDelete();
+  }
+};
+
+// A delete works on the record as it is stored, as an edit does: another client's change since
+// this table read the record is what its own delete reads (it read what this table had last seen,
+// while the record manager deleted the record as stored: a head's total or a balance taken down
+// by the old amount kept the new one).
+TEST_F(TableEdgeTest, ADeleteReadsTheRecordAsStoredNotAsLastSeen) {
+  AddLine(OpenTable(), 1, 10, "x", 1);
+  TAmountAtDelete t(&db_);
+  t.SetTableName("ZVLINES.DAT");
+  t.SetDirectory(dir_.string());
+  t.Open();
+  TzvDatabase other;
+  other.SetDirectory(dir_.string());
+  other.SetTableDefPath(dir_.string());
+  other.Open();
+  TzvTable changer(&other);
+  changer.SetTableName("ZVLINES.DAT");
+  changer.SetDirectory(dir_.string());
+  changer.Open();
+  ASSERT_TRUE(t.Findkey(V{1}));
+  ASSERT_TRUE(changer.Findkey(V{1}));
+  changer.Edit();
+  F(changer, "Amount").SetAsFloat(5);
+  changer.Post();
+  t.Delete();
+  EXPECT_EQ(t.Seen, 5);
+  EXPECT_FALSE(changer.Findkey(V{1}));
+  changer.Close();
+  other.Close();
+}
+
 // A table that read ahead stands in the record manager past its current record. When another
 // user deletes that record, an edit, delete or lock of it is refused with the record manager's 43
 // (deleted by another user) and touches none of the records read with it.

@@ -120,5 +120,39 @@ TEST_F(RecmanKeptSnapshot, RecmanLookupsSeeAnotherProcesssCommitAtTheirNextCall)
   EXPECT_EQ(name, "mine");
 }
 
+// A walk of the file live on another handle reads in the snapshot it began in; the lookup's call
+// ends it once the file's log shows another process's commit, and reads the newest data, and the
+// walk goes on from its row in that data.
+TEST_F(RecmanKeptSnapshot, RecmanALookupSeesAnotherProcesssCommitWhileAWalkOfItsFileIsLive) {
+  Block walker{};
+  ASSERT_EQ(Open(walker, "LOOKUP.DAT"), 0);
+  std::string r;
+  key_.fill(0);
+  ASSERT_EQ(Get(kOpGetFirst, walker, r, 0), 0);
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const Client c = MakeClient('C', 'W');
+    Block b{};
+    std::string four = Rec16(4, "added");
+    int code = Open(b, "LOOKUP.DAT", 0, "", &c) != 0 ? 1 : Insert(b, four, 0, &c) != 0 ? 2 : 0;
+    if (code == 0 && Close(b, &c) != 0) code = 3;
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::string name;
+  EXPECT_EQ(Lookup(4, name), 0);
+  EXPECT_EQ(name, "added");
+  // The walk, stood on 3, goes on in the newest data: 4 comes next, then 5.
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  EXPECT_EQ(NameOf(r), "added");
+  ASSERT_EQ(Get(kOpGetNext, walker, r, 0), 0);
+  EXPECT_EQ(NameOf(r), "first");
+  Close(walker);
+}
+
 }  // namespace
 }  // namespace recman::test

@@ -10,12 +10,15 @@
 // the same counters and balances. A vendor with entries is not deleted from under them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -250,7 +253,7 @@ bool OnEntry(_TTableAPTrans& t, std::mt19937& random) {
   return id != nullptr && t.Findkey({Variant(*id)});
 }
 
-// With onePeriod the dates stay in 2024, whose balance rows the two-station runs make first.
+// With onePeriod the dates stay in 2024, the account period the fixture has.
 std::vector<TRandomOperation> VendorLedgerOperations(_TTableAPTrans& t, bool onePeriod = false) {
   auto date = [onePeriod](std::mt19937& random) {
     return onePeriod ? PackDate(2024, 1 + random() % 12, 1 + random() % 28) : RandomDate(random);
@@ -468,25 +471,10 @@ TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
-// Fails in about one run of fifteen: a vendor balance row keeps an amount its entries do not hold
-// (see tables/ap/README.md); disabled until that is found and held.
-TEST_F(ApRandom, DISABLED_TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) {
-  // Two users booking the first entry of one balance row at once both insert the row, and the
-  // second commit fails on its key (not mended: see the README): the stations book into rows
-  // that are there, an entry of 2024 for each vendor and dimension.
-  {
-    _TTableAPTrans t(db_.get());
-    t.Open();
-    for (const char* vendor : kRandomVendors)
-      for (const char* dim : kRandomDims) {
-        t.Insert();
-        t.Obj().Vendor->SetAsString(vendor);
-        t.Obj().JournalDate->SetAsDate(PackDate(2024, 1, 1));
-        t.Obj().CurAmount->SetAsFloat(-10);
-        t.Obj().Dim1->SetAsString(dim);
-        t.Post();
-      }
-  }
+// Seed 31 (one run in fifteen): a vendor balance row kept an amount of no entry (see
+// AnEntryAnotherUserChangedIsDeletedAsItIsNow). The stations make the balance rows of the period
+// themselves: two users booking the first entry of one row at once both count.
+TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) {
   {
     TInvoiceDesk desk(db_.get());
     for (int i = 0; i < 2; ++i) {
@@ -520,6 +508,70 @@ TEST_F(ApRandom, DISABLED_TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndB
       RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(InvoiceInvariants(), "");
+  EXPECT_EQ(VendorLedgerInvariants(), "");
+}
+
+// Seed 31, one run in fifteen: a user deleting an entry that another user had just made an
+// invoice took the amount out of the journal bucket the entry was in when the first user read it,
+// while the entry deleted was an invoice: the invoice bucket kept an amount of no entry.
+TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
+  _TTableAPTrans mine(db_.get());
+  mine.Open();
+  mine.Insert();
+  mine.Obj().Vendor->SetAsString("10");
+  mine.Obj().JournalDate->SetAsDate(PackDate(2024, 8, 1));
+  mine.Obj().CurAmount->SetAsFloat(3000);
+  mine.Obj().APRecordType->SetAsInteger(0);
+  mine.Post();
+  const int32_t id = mine.Obj().RecordId->AsInteger();
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+  _TTableAPTrans theirs(other.get());
+  theirs.Open();
+  ASSERT_TRUE(mine.Findkey({Variant(id)}));
+  ASSERT_TRUE(theirs.Findkey({Variant(id)}));
+  theirs.Edit();
+  theirs.Obj().APRecordType->SetAsInteger(2);
+  theirs.Post();
+  mine.Delete();
+  EXPECT_EQ(VendorLedgerInvariants(), "");
+}
+
+// Two users booking the first entry of one balance row at once: the first makes the row inside its
+// transaction, the second waits until that is committed and adds to the row (before, both made it
+// and the later commit failed with 5 on the row's key).
+TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
+  using namespace testing_company;
+  const std::filesystem::path made = dir_ / "first.made";
+  auto book = [](TzvDefaultDatabase& db) {
+    _TTableAPTrans t(&db);
+    t.Open();
+    t.Insert();
+    t.Obj().Vendor->SetAsString("10");
+    t.Obj().JournalDate->SetAsDate(PackDate(2024, 8, 1));
+    t.Obj().CurAmount->SetAsFloat(1000);
+    t.Obj().Dim1->SetAsString("01");
+    t.Post();
+  };
+  const pid_t first = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+    db->StartTransaction();
+    book(*db);
+    Touch(made);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db->Commit();
+    return 0;
+  });
+  const pid_t second = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+    if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+    book(*db);
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  _TTableAPTrans ledger(db_.get());
+  ledger.Open();
+  EXPECT_EQ(RecordIds(ledger).size(), 2u);
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 

@@ -60,7 +60,7 @@ bool OnEntry(_TTableARTrans& t, std::mt19937& random) {
   return id != nullptr && t.Findkey({Variant(*id)});
 }
 
-// With onePeriod the dates stay in 2024, whose balance rows the two-station runs make first.
+// With onePeriod the dates stay in 2024, the account period the fixture has.
 std::vector<TRandomOperation> LedgerOperations(TzvDefaultDatabase& db, _TTableARTrans& t, bool onePeriod = false) {
   auto date = [onePeriod](std::mt19937& random) {
     return onePeriod ? PackDate(2024, 1 + random() % 12, 1 + random() % 28) : RandomDate(random);
@@ -149,24 +149,6 @@ protected:
 
   static bool Refused(const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; }
 
-  // Two users booking the first entry of one balance row at once both insert the row, and the
-  // second commit fails on its key (not mended: see the README). The two-station runs book into
-  // rows that are there: an entry of 2024 for each customer and dimension.
-  void SeedBalanceRows() {
-    _TTableARTrans t(db_.get());
-    t.Open();
-    for (const char* customer : kRandomCustomers)
-      for (const char* dim : kRandomDims) {
-        t.Insert();
-        t.Obj().Customer->SetAsString(customer);
-        t.Obj().JournalDate->SetAsDate(PackDate(2024, 1, 1));
-        t.Obj().CurAmount->SetAsFloat(10);
-        t.Obj().Dim1->SetAsString(dim);
-        t.Obj().Dim2->SetAsString(dim);
-        t.Post();
-      }
-  }
-
   void TearDown() override {
     readBalance_.reset();
     readLedger_.reset();
@@ -186,8 +168,9 @@ TEST_F(ArLedgerRandom, TheBalanceFileEqualsTheEntriesItSums) {
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
+// The stations make the balance rows themselves: two users booking the first entry of one row at
+// once both count.
 TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) {
-  SeedBalanceRows();
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 21, RandomSteps(25),
       [this](int station) {
@@ -213,7 +196,6 @@ TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) 
 // Seed 21 of the two-station run: two users booking for one customer and month met on its
 // balance row, and the second booking failed with the record manager's CONFLICT.
 TEST_F(ArLedgerRandom, TwoStationsBookingForOneCustomerAndMonthBothLandInItsBalanceRows) {
-  SeedBalanceRows();
   constexpr int kEach = 4;
   const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
     auto db = Connect(station == 0 ? "anna" : "bjorn");
@@ -236,7 +218,7 @@ TEST_F(ArLedgerRandom, TwoStationsBookingForOneCustomerAndMonthBothLandInItsBala
   EXPECT_EQ(LedgerInvariants(), "");
   _TTableARTrans t(db_.get());
   t.Open();
-  EXPECT_EQ(t.RecordCount(), 2 * kEach + 9);
+  EXPECT_EQ(t.RecordCount(), 2 * kEach);
 }
 
 TEST_F(ArLedgerRandom, ACustomerWithEntriesIsNotDeletedFromUnderThem) {

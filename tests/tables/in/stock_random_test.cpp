@@ -7,15 +7,20 @@
 // leave the same figures.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/record_manager_call.h"
 #include "foundation/exception.h"
 #include "stock_world.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 #include "tests/tables/in/stock_invariants.h"
 
 namespace zv::testing {
@@ -236,13 +241,80 @@ TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
   EXPECT_FALSE(items.Findkey({Variant("V2")}));
 }
 
+// Seed 112, in about one run of four: a user's edit that leaves the row as that user read it,
+// posted after another user changed the row, moved the stock from the other user's row to its own
+// and wrote nothing (a record posted unchanged is not written, so no write found the read stale):
+// the figures kept the edit that the row did not.
+TEST_F(StockRandom, AnEditOfARowAnotherUserChangedSinceItWasReadIsRefused) {
+  Post({.Item = "L1", .Quantity = 9, .Batch = "A", .Weight = 1, .CostPrice = 2});
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+  _TTableINTrans mine(db_.get()), theirs(other.get());
+  for (_TTableINTrans* t : {&mine, &theirs}) {
+    t->Open();
+    t->SetIndexNumber(1);
+    ASSERT_TRUE(t->Findkey({Variant(5), Variant(1), Variant(1)}));
+  }
+  mine.Edit();
+  theirs.Edit();
+  Fill(theirs, {.Item = "L1", .Quantity = -1, .Batch = "B", .Weight = 1, .CostPrice = 2});
+  theirs.Post();
+  mine.Obj().CostPrice->SetAsFloat(2);  // as read: the record stays as it was
+  int32_t status = 0;
+  try {
+    mine.Post();
+  } catch (const EzvDatabaseError& e) {
+    status = e.ErrorNumber;
+  }
+  EXPECT_EQ(status, rmstatus::Conflict);
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+  EXPECT_EQ(Stock("L1", "BG1"), -1);
+  EXPECT_EQ(BatchStock("L1", "B", "BG1"), -1);
+}
+
+// Two users moving an item in a month nobody had moved it in before: the first makes the period
+// total inside its transaction, the second waits until that is committed and adds to it (before,
+// both made it and the later commit failed with 5). A service item: no item-in-warehouse row
+// stands between them.
+TEST_F(StockRandom, TheFirstMoveOfAPeriodByTwoUsersAtOnceCountsBoth) {
+  using namespace testing_company;
+  const std::filesystem::path made = dir_ / "first.made";
+  auto move = [](TzvDefaultDatabase& db, int32_t seq) {
+    _TTableINTrans t(&db);
+    t.Open();
+    t.Insert();
+    Fill(t, {.Seq = seq, .Item = "S1", .Quantity = 3, .CostPrice = 2});
+    t.Post();
+  };
+  const pid_t first = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+    db->StartTransaction();
+    move(*db, 1);
+    Touch(made);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db->Commit();
+    return 0;
+  });
+  const pid_t second = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+    if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+    move(*db, 2);
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+  EXPECT_EQ(Total(202403, "S1", "BG1"), 6);
+}
+
 // Seed 112 (before, seeds 100 to 125 at 60 steps failed one in eight): two stations editing one
 // row, or moving one item's stock, at once left figures off their rows; an edit now reverses the
 // stored row and every figure is added to under its row's lock. Seed 223 (alike): a figure's row
-// left in edit by a move whose transaction was refused was written by the next move. Still fails
-// in about one run of four, as the two processes interleave (a figure off its rows by one move):
-// disabled until that is held; see the module's README.
-TEST_F(StockRandom, DISABLED_TwoStationsWritingTheSameItemsKeepEveryFigure) {
+// left in edit by a move whose transaction was refused was written by the next move. Seed 112 again
+// (one run in four): an edit posted as read after the other station changed the row (see
+// AnEditOfARowAnotherUserChangedSinceItWasReadIsRefused); and two moves between the same items in
+// opposite directions waited on each other for good. No figure row is made first: the stations
+// make them.
+TEST_F(StockRandom, TwoStationsWritingTheSameItemsKeepEveryFigure) {
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 112, RandomSteps(60),
       [this](int station) {
@@ -256,7 +328,7 @@ TEST_F(StockRandom, DISABLED_TwoStationsWritingTheSameItemsKeepEveryFigure) {
         own->Desk->NextSeq = 1 + 100000 * station;
         return TStationOperations{StockOperations(*own->Desk, false), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(TStockInvariants(*db_)(), "");
 }
