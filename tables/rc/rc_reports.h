@@ -169,7 +169,9 @@ public:
   ~_TTableGeReDMSum() override;
   // Adds the quantity to the row of the key (made when missing), in a transaction of its own
   // nested in the caller's. The row is read under its lock, held until the transaction ends
-  // (waiting while another user holds it), so that two users adding to one sum both count.
+  // (waiting while another user holds it), so that two users adding to one sum both count; a row
+  // not there yet is made while the company's record is held until the transaction ends, so that
+  // of two users making it the second waits and adds to it.
   void AddQuantity(const std::string& barcode, const std::string& period, int32_t totalType, double quantity);
 
 protected:
