@@ -555,7 +555,7 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
     membersAreGroup = IsORSubGroupForMemberGroups(db, lineId);
   bool checked = false;
   const bool there = ORRecordExistsInRegister(db, fGroupType, member, membersAreGroup, checked);
-  fCustomerHold.Validated(there && NamesCustomerFile(fGroupType) ? member : std::string());
+  fCustomerHold.Validated(there && NamesCustomerFile(fGroupType) ? _BOff_(member) : std::string());
   if (!there && checked) fail("\"%s\" \"%s\" er ekki til.", 3022750);
   if (messages.empty()) {
     if (ORGrouplinkExists(db, headId, lineId, member)) {
@@ -611,6 +611,9 @@ void _TTableORGrouplink::InternalDelete() {
 
 void _TTableORGrouplink::InternalPost() {
   ORGroupLinkObject& o = Obj();
+  // Links keep the record's key without its blanks, however it was given (a register may keep it
+  // justified): the record's delete and the link lookups find its links by that form.
+  if (const std::string key = _BOff_(o.Member->AsString()); key != o.Member->AsString()) o.Member->SetAsString(key);
   bool linking = State() == dsInsert;
   if (State() == dsEdit) {
     const std::vector<Variant> old = OldFieldValues();
@@ -633,7 +636,7 @@ void _TTableORGrouplink::InternalPost() {
       if (groupType == ORGroupType::kNone) groupType = fGroupType;
       if (NamesCustomerFile(groupType))
         HoldMemberUntilTransactionEnds(
-            fCustomerHold, db, o.Member->AsString(),
+            fCustomerHold, db, _BOff_(o.Member->AsString()),
             zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022750));
     }
     TzvRecordTable::InternalPost();
