@@ -20,6 +20,7 @@
 #include "tables/ar/ar_terms.h"
 #include "tables/ge/activity_link.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/ormember/or_member.h"
@@ -318,6 +319,39 @@ TEST_F(ORMemberRandom, AGroupLinkGoesWithItsMemberWhateverFormItsNumberWasGivenI
   m.SetIndexNumber(1);
   ASSERT_TRUE(m.Findkey({Variant(number)}));
   m.Delete();
+  EXPECT_EQ(Invariants(), "");
+}
+
+// A fee with charge lines stays, as its own delete refuses: the member's delete, which takes his
+// fees with him, refuses as a whole and leaves him and his rows as they were.
+TEST_F(ORMemberRandom, AMemberWhoseFeeIsChargedStays) {
+  {
+    _TTableORMember m(db_.get());
+    m.Open();
+    m.Insert();
+    m.Obj().Number->SetAsString("120");
+    m.Obj().Name->SetAsString("Félagi 120");
+    m.Post();
+  }
+  _TTableORMemberFee fee(db_.get());
+  fee.Open();
+  fee.Insert();
+  fee.Obj().Member->SetAsString("120");
+  fee.ValidatePost();
+  _TTableORMemberFeeTrans lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.Obj().HeadId->SetAsInteger(1);
+  lines.Obj().BatchKey->SetAsInteger(fee.Obj().BatchKey->AsInteger());
+  lines.Post();
+  _TTableORMember m(db_.get());
+  m.Open();
+  m.SetIndexNumber(1);
+  ASSERT_TRUE(m.Findkey({Variant(std::string("120"))}));
+  EXPECT_THROW(m.Delete(), Exception);
+  EXPECT_EQ(Members().size(), 1u);
+  _TTableORMemberFee fees(db_.get());
+  EXPECT_EQ(Named(fees, "Member").size(), 1u);
   EXPECT_EQ(Invariants(), "");
 }
 
