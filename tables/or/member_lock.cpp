@@ -26,4 +26,9 @@ TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
 // under it is not committed before then.
 TORMemberLock::~TORMemberLock() { UnLockWhenTransactionEnds(fMembers, fBookmark); }
 
+void HoldMemberUntilTransactionEnds(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member,
+                                    const std::string& refusal) {
+  hold.LockUntilTransactionEnds(db.SharedTable(IDTABLEARCUSTOMERS), kMembersByNumber, member, refusal);
+}
+
 }  // namespace zv

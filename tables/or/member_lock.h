@@ -7,6 +7,7 @@
 
 namespace zv {
 
+class TNamedRecordHold;
 class TzvDefaultDatabase;
 class TzvTable;
 
@@ -26,5 +27,13 @@ private:
   TzvTable& fMembers;
   int32_t fBookmark = 0;
 };
+
+// A row naming the member (a career, membership period, education, group link or fee) written in
+// the caller's transaction: the member's record locked until that transaction ends when the
+// register holds him, so that his delete, which takes the same lock before it looks at his rows,
+// finds the row or is over first. Raises Exception(`refusal`) when he went meanwhile (see
+// TNamedRecordHold).
+void HoldMemberUntilTransactionEnds(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member,
+                                    const std::string& refusal);
 
 }  // namespace zv

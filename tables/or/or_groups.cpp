@@ -21,6 +21,7 @@
 #include "tables/in/in_items.h"
 #include "tables/in/item_lookup_objects.h"
 #include "tables/in/item_groups.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_point_rules.h"
 
@@ -481,6 +482,12 @@ void _TTableORGrouplink::DoCreateCalcFields() {
 }
 
 namespace {
+// Whether the links of the group type name records of the customer file (customers and members),
+// which the member's delete takes with him.
+bool NamesCustomerFile(int32_t groupType) {
+  return groupType == ORGroupType::kCustomers || groupType == ORGroupType::kMembers;
+}
+
 // Shows or hides the register columns whose names end in the suffix.
 void ShowColumns(TzvTable& table, std::string_view suffix, bool visible) {
   for (int i = 0; i < table.FieldCount(); ++i) {
@@ -547,8 +554,9 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
   if (fGroupType == ORGroupType::kItems)
     membersAreGroup = IsORSubGroupForMemberGroups(db, lineId);
   bool checked = false;
-  if (!ORRecordExistsInRegister(db, fGroupType, member, membersAreGroup, checked) && checked)
-    fail("\"%s\" \"%s\" er ekki til.", 3022750);
+  const bool there = ORRecordExistsInRegister(db, fGroupType, member, membersAreGroup, checked);
+  fCustomerHold.Validated(there && NamesCustomerFile(fGroupType) ? _BOff_(member) : std::string());
+  if (!there && checked) fail("\"%s\" \"%s\" er ekki til.", 3022750);
   if (messages.empty()) {
     if (ORGrouplinkExists(db, headId, lineId, member)) {
       // Another link is another record, whatever its number: links of two subgroups share numbers.
@@ -602,14 +610,37 @@ void _TTableORGrouplink::InternalDelete() {
 }
 
 void _TTableORGrouplink::InternalPost() {
+  ORGroupLinkObject& o = Obj();
+  // Links keep the record's key without its blanks, however it was given (a register may keep it
+  // justified): the record's delete and the link lookups find its links by that form.
+  if (const std::string key = _BOff_(o.Member->AsString()); key != o.Member->AsString()) o.Member->SetAsString(key);
+  bool linking = State() == dsInsert;
   if (State() == dsEdit) {
-    // A link edited into another subgroup takes that subgroup's next number.
     const std::vector<Variant> old = OldFieldValues();
-    const int n = FieldNumber(*Obj().LineId);
-    if (n >= 0 && n < static_cast<int>(old.size()) && old[static_cast<size_t>(n)].ToInt32() != Obj().LineId->AsInteger())
-      StampSeqNumberAtEnd();
+    auto stored = [&](TzvField* f) -> const Variant* {
+      const int n = FieldNumber(*f);
+      return n >= 0 && n < static_cast<int>(old.size()) ? &old[static_cast<size_t>(n)] : nullptr;
+    };
+    const Variant* line = stored(o.LineId);
+    // A link edited into another subgroup takes that subgroup's next number.
+    if (line != nullptr && line->ToInt32() != o.LineId->AsInteger()) StampSeqNumberAtEnd();
+    const Variant* member = stored(o.Member);
+    const Variant* head = stored(o.HeadId);
+    linking = (member != nullptr && member->ToString() != o.Member->AsString()) ||
+              (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
-  RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
+  RunInTransaction(Database(), [&] {
+    if (linking) {
+      TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+      int32_t groupType = ORGetGroupType(db, o.HeadId->AsInteger());
+      if (groupType == ORGroupType::kNone) groupType = fGroupType;
+      if (NamesCustomerFile(groupType))
+        HoldMemberUntilTransactionEnds(
+            fCustomerHold, db, _BOff_(o.Member->AsString()),
+            zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022750));
+    }
+    TzvRecordTable::InternalPost();
+  });
 }
 
 void _TTableORGrouplink::DoOnLookupfields() {

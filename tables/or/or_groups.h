@@ -14,6 +14,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -219,6 +220,10 @@ public:
 protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
+  // A link of a customer or member anew (inserted, or edited to another record or head group) is
+  // written under his record's lock when the customer file holds him (see TNamedRecordHold): his
+  // delete, which takes his links with him, then finds the link, or the link is refused when he
+  // went meanwhile.
   void InternalPost() override;
   void DoCreateCalcFields() override;
   void DoCreateFields() override;
@@ -239,6 +244,7 @@ private:
   std::unique_ptr<TItemsLookupClass> fItems;
   std::unique_ptr<TItemsGroupLookupClass> fItemsGroup;
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
+  TNamedRecordHold fCustomerHold;
 };
 
 }  // namespace zv

@@ -27,6 +27,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/ge/person_link.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_subscriptions.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -315,6 +316,11 @@ std::string ORMemberFeeChargedText(TzvDefaultDatabase& db, int32_t batchKey) {
   return zvFormatString("Viðkomandi hefur greiðsluhreyfingar.", {}, 3025268);
 }
 
+// The validation's message of a register's number that is not there.
+std::string NotThere(TzvField* field) {
+  return zvFormatString("\"%s\" \"%s\" er ekki til.", {field->DisplayLabel(), field->GetDisplayText()}, 3022750);
+}
+
 }  // namespace
 
 bool _TTableORMemberFee::CanDelete(std::string& errorText) {
@@ -333,12 +339,11 @@ void _TTableORMemberFee::Validate(std::vector<std::string>* warningMessage) {
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, field, messages);
   };
-  auto notExists = [&](TzvField* f) {
-    fail(zvFormatString("\"%s\" \"%s\" er ekki til.", {f->DisplayLabel(), f->GetDisplayText()}, 3022750), f);
-  };
+  auto notExists = [&](TzvField* f) { fail(NotThere(f), f); };
   const std::string member = o.Member->AsString();
   const bool memberExists = fRunnedFromORFeeHeadNumber.empty() ? ORMemberExists(db, member, false)
                                                                : ARCustomerExists(db, member, false);
+  fMemberHold.Validated(memberExists ? member : std::string());
   if (!memberExists) {
     notExists(o.Member);
     ThrowValidateMessageIfNeeded(messages, first);
@@ -424,10 +429,17 @@ void _TTableORMemberFee::InternalPost() {
     else
       o.MemberName->SetAsString(ARCustomerName(db, member));
   }
+  bool linking = State() == dsInsert;
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*o.Member);
+    linking = n >= 0 && n < static_cast<int>(old.size()) && old[static_cast<size_t>(n)].ToString() != o.Member->AsString();
+  }
   TzvField* memo = FieldByNameZv("Memo");
   const bool memoModified = memo != nullptr && memo->Active() && memo->Modified();
   const std::string memoText = memoModified ? memo->AsString() : "";
   RunInTransaction(Database(), [&] {
+    if (linking) HoldMemberUntilTransactionEnds(fMemberHold, db, o.Member->AsString(), NotThere(o.Member));
     if (fArLinkFieldsActive && LinkFieldsModified()) PostLinkFields();
     TzvRecordTable::InternalPost();
     if (memoModified) {

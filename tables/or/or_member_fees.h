@@ -13,6 +13,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -126,6 +127,9 @@ protected:
   void DoAfterInsert() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
+  // A fee of a member anew (inserted, or edited to another member) is written under the member's
+  // lock when the customer file holds him (see TNamedRecordHold): his delete, which takes his fees
+  // with him, then finds the fee, or the fee is refused when he went meanwhile.
   void InternalPost() override;
   void InternalDelete() override;
 
@@ -136,6 +140,7 @@ private:
   std::unique_ptr<TzvTable> fTableARCustomer;
   std::string fRunnedFromORFeeHeadNumber;
   bool fArLinkFieldsActive = false;
+  TNamedRecordHold fMemberHold;
 };
 
 }  // namespace zv

@@ -22,6 +22,7 @@
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
 #include "tables/or/journal_services.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
@@ -367,14 +368,22 @@ void _TTableORMemEducation::DoOnLookupfields() {
   FillLastJournalDate(*this, o.Member->AsString());
 }
 
+namespace {
+
+std::string EducationMemberMissing(const ORMemberEducationHistoryObject& o) {
+  return o.Member->DisplayLabel() + " " + zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022766);
+}
+
+}  // namespace
+
 void _TTableORMemEducation::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   ORMemberEducationHistoryObject& o = *fObj;
   std::string messages;
-  if (!ORMemberExists(GetDefaultDatabase(*this), o.Member->AsString(), false)) {
-    ThrowOrAddValidateMessage(o.Member->DisplayLabel() + " " +
-                                  zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022766),
-                              o.Member, messages);
+  const bool memberThere = ORMemberExists(GetDefaultDatabase(*this), o.Member->AsString(), false);
+  fMemberHold.Validated(memberThere ? o.Member->AsString() : std::string());
+  if (!memberThere) {
+    ThrowOrAddValidateMessage(EducationMemberMissing(o), o.Member, messages);
     ThrowValidateMessageIfNeeded(messages, o.Member);
     return;
   }
@@ -428,14 +437,6 @@ void _TTableORMemCareer::DoOnNewRecord() {
 }
 
 namespace {
-
-// Members are customer records, found by their number on the customers' index 1.
-constexpr int kMembersByNumber = 1;
-
-// The member's record locked until the write's transaction ends, when the register holds him.
-void HoldMember(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member, const std::string& refusal) {
-  hold.LockUntilTransactionEnds(db.SharedTable(IDTABLEARCUSTOMERS), kMembersByNumber, member, refusal);
-}
 
 std::string CareerMemberMissing(const ORMemberCareerHistoryObject& o) {
   return zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022754);
@@ -494,7 +495,7 @@ void _TTableORMemCareer::InternalPost() {
   const std::string wasMember = StoredText(*this, o.Member), wasCompany = StoredText(*this, o.Company),
                     wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
-    HoldMember(fMemberHold, db, member, CareerMemberMissing(o));
+    HoldMemberUntilTransactionEnds(fMemberHold, db, member, CareerMemberMissing(o));
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
       _TTableARWorkPlace places(Database());
@@ -615,7 +616,7 @@ void _TTableORMemberShip::InternalPost() {
   const int32_t application = o.ApplicationNumber->AsInteger();
   const std::string applicationType = o.ApplicationType->AsString();
   RunInTransaction(Database(), [&] {
-    HoldMember(fMemberHold, db, member, PeriodMemberMissing(o));
+    HoldMemberUntilTransactionEnds(fMemberHold, db, member, PeriodMemberMissing(o));
     TzvRecordTable::InternalPost();
   });
   if (status == oldStatus) return;
@@ -685,7 +686,11 @@ void _TTableORMemberShip::InternalDelete() {
 
 void _TTableORMemEducation::InternalPost() {
   const std::string wasMember = StoredText(*this, fObj->Member);
-  TzvRecordTable::InternalPost();
+  RunInTransaction(Database(), [&] {
+    HoldMemberUntilTransactionEnds(fMemberHold, GetDefaultDatabase(*this), fObj->Member->AsString(),
+                                   EducationMemberMissing(*fObj));
+    TzvRecordTable::InternalPost();
+  });
   ForgetMember(*this, fObj->Member);
   GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(wasMember);
 }

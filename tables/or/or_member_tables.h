@@ -228,12 +228,14 @@ protected:
   void DoCreateCalcFields() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
-  // Both forget the member's cached columns.
+  // The education is written under the member's lock when the register holds him, as a career
+  // is. Both forget the member's cached columns.
   void InternalPost() override;
   void InternalDelete() override;
 
 private:
   std::unique_ptr<TCRMPerson> fCRMPerson;
+  TNamedRecordHold fMemberHold;
 };
 
 // Deletes the free values (misc rows) of a record of the table, on the database, inside the

@@ -1,5 +1,6 @@
-// Two users at once, one deleting a member, the other giving him a career, a membership period or
-// an activity: whoever comes first, no row is left naming a member who is gone. The member's
+// Two users at once, one deleting a member, the other giving him a career, a membership period, an
+// activity, an education, a group link or a fee: whoever comes first, no row is left naming a
+// member who is gone. The member's
 // delete and the row's write meet at the member's lock; the stations meet by files so that each
 // order is met on purpose.
 #include <gtest/gtest.h>
@@ -18,7 +19,11 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/base/base_transaction.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_terms.h"
 #include "tables/ge/activity_link.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -27,7 +32,7 @@
 namespace zv::testing {
 namespace {
 
-enum class TRow { kCareer, kPeriod, kActivity };
+enum class TRow { kCareer, kPeriod, kActivity, kEducation, kGroupLink, kFee };
 
 struct TRowCase {
   TRow Row;
@@ -39,7 +44,14 @@ constexpr TRowCase kRows[] = {
     {TRow::kCareer, "301", "career"},
     {TRow::kPeriod, "302", "membership period"},
     {TRow::kActivity, "303", "activity"},
+    {TRow::kEducation, "304", "education"},
+    {TRow::kGroupLink, "305", "group link"},
+    {TRow::kFee, "306", "member fee"},
 };
+
+// The member group and subgroup the group links are written in.
+constexpr const char* kGroup = "FELAGAR";
+constexpr const char* kSubGroup = "A";
 
 // How long a station keeps its transaction open after telling the other it is inside: ample time
 // for the other's write or delete to reach the lock it waits at.
@@ -58,6 +70,24 @@ protected:
       m.Obj().Name->SetAsString(std::string("Félagi ") + c.Member);
       m.Post();
     }
+    _TTableORGrouphead heads(db_.get());
+    heads.Open();
+    heads.Insert();
+    heads.Obj().GroupType->SetAsInteger(ORGroupType::kMembers);
+    heads.Obj().Group->SetAsString(kGroup);
+    heads.Post();
+    _TTableORGroupline lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(heads.Obj().RecordId->AsInteger());
+    lines.Obj().SubGroup->SetAsString(kSubGroup);
+    lines.Post();
+    // Fees are paid by the installation's claim mode.
+    _TTableARPaymentModes modes(db_.get());
+    modes.Open();
+    modes.Insert();
+    modes.Obj().Code->SetAsString("IB");
+    modes.Post();
   }
 
   // Writes a row of the kind for the member: its fields set, validated when asked, `beforePost`
@@ -95,6 +125,36 @@ protected:
         t.FieldByNameZv("ActivityID")->SetAsInteger(1);
         t.FieldByNameZv("ActivityLinkType")->SetAsInteger(1);
         t.FieldByNameZv("LinkNumber")->SetAsString(member);
+        post(t);
+        break;
+      }
+      case TRow::kEducation: {
+        _TTableORMemEducation t(&db);
+        t.Open();
+        t.Insert();
+        t.Obj().Member->SetAsString(member);
+        t.Obj().DateFrom->SetAsDate(PackDate(2021, 1, 1));
+        post(t);
+        break;
+      }
+      case TRow::kGroupLink: {
+        const int32_t head = ORGetGroup(db, ORGroupType::kMembers, kGroup);
+        const int32_t line = ORGetSubGroup(db, head, kSubGroup);
+        _TTableORGrouplink t(&db);
+        t.Open();
+        t.Insert();
+        t.Obj().HeadId->SetAsInteger(head);
+        t.Obj().LineId->SetAsInteger(line);
+        t.Obj().Member->SetAsString(member);
+        post(t);
+        break;
+      }
+      case TRow::kFee: {
+        _TTableORMemberFee t(&db);
+        t.Open();
+        t.Insert();
+        t.Obj().Member->SetAsString(member);
+        t.Obj().DateFrom->SetAsDate(PackDate(2021, 1, 1));
         post(t);
         break;
       }
@@ -142,6 +202,18 @@ protected:
       case TRow::kActivity: {
         _TTableGeActivityLink t(db_.get());
         return count(t, "LinkNumber");
+      }
+      case TRow::kEducation: {
+        _TTableORMemEducation t(db_.get());
+        return count(t, "Member");
+      }
+      case TRow::kGroupLink: {
+        _TTableORGrouplink t(db_.get());
+        return count(t, "Member");
+      }
+      case TRow::kFee: {
+        _TTableORMemberFee t(db_.get());
+        return count(t, "Member");
       }
     }
     return 0;
@@ -239,8 +311,8 @@ TEST_F(ORMemberDeleteStations, ARowValidatedBeforeTheMemberWasDeletedIsRefused) 
 }
 
 // The row is written first, in a transaction still open when the other user deletes the member:
-// the delete waits for it, then takes the career or period with the member, and keeps a member
-// whom an activity names. A plain post (no validation), as callers write rows.
+// the delete waits for it, then takes the career, period, education, group link or fee with the
+// member, and keeps a member whom an activity names. A plain post (no validation), as callers write rows.
 TEST_F(ORMemberDeleteStations, ADeleteWhileARowIsBeingWrittenFindsTheRow) {
   RunStations(
       [&](TzvDefaultDatabase& db, const TRowCase& c) {

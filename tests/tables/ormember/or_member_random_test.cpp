@@ -1,8 +1,8 @@
-// The member register under random use: members made and deleted, careers and membership periods
-// added and deleted, activities and remittance-free ledger rows naming a member, each step followed
-// by the invariants: no career, membership period or activity is left of a member who is gone, and
-// a member the register's delete guard keeps (transactions, activities) is never deleted by the
-// register's own delete.
+// The member register under random use: members made and deleted, careers, membership periods,
+// educations, group links and fees added and deleted, activities naming a member, each step
+// followed by the invariants: no career, membership period, activity, education, group link or fee
+// is left of a member who is gone, and a member the register's delete guard keeps (transactions,
+// activities) is never deleted by the register's own delete.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,7 +15,13 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_terms.h"
 #include "tables/ge/activity_link.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -25,8 +31,37 @@
 namespace zv::testing {
 namespace {
 
+// The member group whose subgroups the group links are written in.
+constexpr const char* kLinkGroup = "FELAGAR";
+constexpr const char* kLinkSubGroups[] = {"A", "B"};
+
 class ORMemberRandom : public test::InstallationTest {
 protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    _TTableORGrouphead heads(db_.get());
+    heads.Open();
+    heads.Insert();
+    heads.Obj().GroupType->SetAsInteger(ORGroupType::kMembers);
+    heads.Obj().Group->SetAsString(kLinkGroup);
+    heads.Obj().AllowMultiSelection->SetAsBoolean(true);
+    heads.Post();
+    _TTableORGroupline lines(db_.get());
+    lines.Open();
+    for (const char* code : kLinkSubGroups) {
+      lines.Insert();
+      lines.Obj().HeadId->SetAsInteger(heads.Obj().RecordId->AsInteger());
+      lines.Obj().SubGroup->SetAsString(code);
+      lines.Post();
+    }
+    // Fees are paid by the installation's claim mode.
+    _TTableARPaymentModes modes(db_.get());
+    modes.Open();
+    modes.Insert();
+    modes.Obj().Code->SetAsString("IB");
+    modes.Post();
+  }
+
   template <class T>
   static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
     if (from.empty()) return nullptr;
@@ -105,6 +140,74 @@ protected:
            const auto rows = Named(t, "Member");
            if (const auto* row = Pick(random, rows); row != nullptr && t.Findkey({Variant(row->first)})) t.Delete();
          }},
+        {"an education",
+         [this](std::mt19937& random) {
+           const auto members = Members();
+           const std::string* member = Pick(random, members);
+           if (member == nullptr) return;
+           _TTableORMemEducation t(db_.get());
+           t.Open();
+           t.Insert();
+           t.Obj().Member->SetAsString(*member);
+           t.Obj().DateFrom->SetAsDate(PackDate(2000 + static_cast<int>(random() % 20), 1 + random() % 12, 1));
+           t.ValidatePost();
+         }},
+        {"a group link",
+         [this](std::mt19937& random) {
+           const auto members = Members();
+           const std::string* member = Pick(random, members);
+           if (member == nullptr) return;
+           const int32_t head = ORGetGroup(*db_, ORGroupType::kMembers, kLinkGroup);
+           const int32_t line = ORGetSubGroup(*db_, head, kLinkSubGroups[random() % 2]);
+           _TTableORGrouplink t(db_.get());
+           t.Open();
+           t.Insert();
+           t.Obj().HeadId->SetAsInteger(head);
+           t.Obj().LineId->SetAsInteger(line);
+           t.Obj().Member->SetAsString(*member);
+           t.ValidatePost();
+         }},
+        {"a fee",
+         [this](std::mt19937& random) {
+           const auto members = Members();
+           const std::string* member = Pick(random, members);
+           if (member == nullptr) return;
+           _TTableORMemberFee t(db_.get());
+           t.Open();
+           t.Insert();
+           t.Obj().Member->SetAsString(*member);
+           t.Obj().DateFrom->SetAsDate(PackDate(2020 + static_cast<int>(random() % 5), 1, 1));
+           t.Obj().Amount->SetAsFloat(static_cast<double>(1000 * (1 + random() % 9)));
+           t.ValidatePost();
+         }},
+        {"delete an education, group link or fee",
+         [this](std::mt19937& random) {
+           // Each found by its RecordId index.
+           auto remove = [&](TzvTable& t, int byRecordId) {
+             const auto rows = Named(t, "Member");
+             if (const auto* row = Pick(random, rows); row != nullptr) {
+               t.SetIndexNumber(byRecordId);
+               if (t.Findkey({Variant(row->first)})) t.Delete();
+             }
+           };
+           switch (random() % 3) {
+             case 0: {
+               _TTableORMemEducation t(db_.get());
+               remove(t, 0);
+               break;
+             }
+             case 1: {
+               _TTableORGrouplink t(db_.get());
+               remove(t, kORLinkById);
+               break;
+             }
+             default: {
+               _TTableORMemberFee t(db_.get());
+               remove(t, _TTableORMemberFee::kByRecordId);
+               break;
+             }
+           }
+         }},
         {"an activity",
          [this](std::mt19937& random) {
            const auto members = Members();
@@ -127,22 +230,40 @@ protected:
 
   std::string Invariants() {
     const auto members = Members();
-    const std::set<std::string> known(members.begin(), members.end());
+    // Numbers compared without their blanks: some rows keep them justified.
+    std::set<std::string> known;
+    for (const std::string& number : members) known.insert(_BOff_(number));
     {
       _TTableORMemCareer t(db_.get());
       for (const auto& [id, member] : Named(t, "Member"))
-        if (known.count(member) == 0) return "career " + std::to_string(id) + " of member " + member + ", who is gone";
+        if (known.count(_BOff_(member)) == 0) return "career " + std::to_string(id) + " of member " + member + ", who is gone";
     }
     {
       _TTableORMemberShip t(db_.get());
       for (const auto& [id, member] : Named(t, "Member"))
-        if (known.count(member) == 0)
+        if (known.count(_BOff_(member)) == 0)
           return "membership period " + std::to_string(id) + " of member " + member + ", who is gone";
     }
     {
       _TTableGeActivityLink t(db_.get());
       for (const auto& [id, member] : Named(t, "LinkNumber"))
-        if (known.count(member) == 0) return "activity " + std::to_string(id) + " of member " + member + ", who is gone";
+        if (known.count(_BOff_(member)) == 0) return "activity " + std::to_string(id) + " of member " + member + ", who is gone";
+    }
+    {
+      _TTableORMemEducation t(db_.get());
+      for (const auto& [id, member] : Named(t, "Member"))
+        if (known.count(_BOff_(member)) == 0) return "education " + std::to_string(id) + " of member " + member + ", who is gone";
+    }
+    {
+      _TTableORGrouplink t(db_.get());
+      for (const auto& [id, member] : Named(t, "Member"))
+        if (known.count(_BOff_(member)) == 0)
+          return "group link " + std::to_string(id) + " of member " + member + ", who is gone";
+    }
+    {
+      _TTableORMemberFee t(db_.get());
+      for (const auto& [id, member] : Named(t, "Member"))
+        if (known.count(_BOff_(member)) == 0) return "fee " + std::to_string(id) + " of member " + member + ", who is gone";
     }
     return "";
   }
@@ -169,6 +290,71 @@ TEST_F(ORMemberRandom, AMemberWithActivitiesStaysWhoeverDeletesHim) {
   EXPECT_EQ(Invariants(), "");
 }
 
+// Seed 2: a group link written with the member's number as the register keeps it (justified) was
+// left behind by his delete, which looks for his links by the number without its blanks. A link
+// keeps the number without them, however it was given.
+TEST_F(ORMemberRandom, AGroupLinkGoesWithItsMemberWhateverFormItsNumberWasGivenIn) {
+  {
+    _TTableORMember m(db_.get());
+    m.Open();
+    m.Insert();
+    m.Obj().Number->SetAsString("110");
+    m.Obj().Name->SetAsString("Félagi 110");
+    m.Post();
+  }
+  const std::string number = Members().at(0);
+  const int32_t head = ORGetGroup(*db_, ORGroupType::kMembers, kLinkGroup);
+  for (const std::string& given : {number, std::string("110")}) {
+    _TTableORGrouplink t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(head);
+    t.Obj().LineId->SetAsInteger(ORGetSubGroup(*db_, head, given == number ? "A" : "B"));
+    t.Obj().Member->SetAsString(given);
+    t.ValidatePost();
+    EXPECT_EQ(t.Obj().Member->AsString(), "110");
+  }
+  _TTableORMember m(db_.get());
+  m.Open();
+  m.SetIndexNumber(1);
+  ASSERT_TRUE(m.Findkey({Variant(number)}));
+  m.Delete();
+  EXPECT_EQ(Invariants(), "");
+}
+
+// A fee with charge lines stays, as its own delete refuses: the member's delete, which takes his
+// fees with him, refuses as a whole and leaves him and his rows as they were.
+TEST_F(ORMemberRandom, AMemberWhoseFeeIsChargedStays) {
+  {
+    _TTableORMember m(db_.get());
+    m.Open();
+    m.Insert();
+    m.Obj().Number->SetAsString("120");
+    m.Obj().Name->SetAsString("Félagi 120");
+    m.Post();
+  }
+  _TTableORMemberFee fee(db_.get());
+  fee.Open();
+  fee.Insert();
+  fee.Obj().Member->SetAsString("120");
+  fee.ValidatePost();
+  _TTableORMemberFeeTrans lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.Obj().HeadId->SetAsInteger(1);
+  lines.Obj().BatchKey->SetAsInteger(fee.Obj().BatchKey->AsInteger());
+  lines.Post();
+  _TTableORMember m(db_.get());
+  m.Open();
+  m.SetIndexNumber(1);
+  ASSERT_TRUE(m.Findkey({Variant(std::string("120"))}));
+  EXPECT_THROW(m.Delete(), Exception);
+  EXPECT_EQ(Members().size(), 1u);
+  _TTableORMemberFee fees(db_.get());
+  EXPECT_EQ(Named(fees, "Member").size(), 1u);
+  EXPECT_EQ(Invariants(), "");
+}
+
 TEST_F(ORMemberRandom, NothingIsLeftOfAMemberWhoIsGoneAndAGuardedMemberStays) {
   const int steps = RandomSteps(60);
   auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
@@ -178,7 +364,7 @@ TEST_F(ORMemberRandom, NothingIsLeftOfAMemberWhoIsGoneAndAGuardedMemberStays) {
 }
 
 // Two stations at once, each on a connection of its own: one gives a member a career, a
-// membership period or an activity while the other deletes him, and nothing is left of a member
+// membership period, an activity, an education, a group link or a fee while the other deletes him, and nothing is left of a member
 // who is gone. The rows are validated and posted, as a user at a screen writes them: a row whose
 // member another user deleted after it was drawn is refused, where a plain post of a number the
 // register does not hold is written as before (and would name a member who is gone).
