@@ -475,6 +475,9 @@ private:
   friend class TzvTableAccess;
   void InitTable();
   void _myInternalOpen();
+  // Opens the table's file into `handle` in `mode` (the name found as _myInternalOpen finds it);
+  // answers the record manager's status and, in `native`, the name it was opened by.
+  int16_t OpenFileInto(void* handle, TzvOpenModes mode, std::string& native);
   void _myInternalStatus();
   void _myInternalClose();
   void InitBufferPointers();
@@ -638,7 +641,9 @@ public:
   virtual void StampSeqNumber(uint8_t* buffer, bool append);
   // For a record being edited that moves to another header (a line given another head): gives its
   // sequence field the number after the last record of its new header, as an appended insert
-  // gets, since its number there may be taken. Nothing without a sequence index.
+  // gets, since its number there may be taken. Nothing without a sequence index. The new header's
+  // records are read on a handle of their own: the table's handle keeps the record as it was read,
+  // so that the update is still refused (80) when another user changed the record since.
   void StampSeqNumberAtEnd();
   // Hands out the head's next running line number (0 without a record id and a 14-byte filler);
   // in browse state the head is edited and posted.
@@ -841,6 +846,9 @@ private:
   TzvTableBookmark fLockBookmark{};
   double fPickedSeqValue = 0;      // the number StampSeqNumber chose for the pending insert, 0 none
   double fSeqValueBeforePick = 0;  // fCurrSeqValue before that choice
+  // The handle StampSeqNumber reads the neighbours on: the table's own, or (while
+  // StampSeqNumberAtEnd runs) one of its own, so that the edited record's read stays the handle's.
+  void* fSeqReadHandle = nullptr;
   bool fValidating = false;
   bool fHasConvertVariant = false;
   int32_t fMandatoryFieldsCount = 0;

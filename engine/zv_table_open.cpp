@@ -287,26 +287,8 @@ void TzvTable::_myInternalOpen() {
   std::memset(fKeyBuffer, 0, sizeof fKeyBuffer);
   std::memset(&fStatData, 0, sizeof fStatData);
   fFileName = GetDirectory() + fTableName;
-  // Folders are written with backslashes throughout the system, and installations made on other
-  // systems name folders and files in any letter case; the file system wants its own separators
-  // and the names as they are on disk. The name as composed is nearly always the name on disk, so
-  // it is looked up without regard to case only when no file has it.
-  std::string owner = PervasiveOwner();
-  auto open = [&](const std::string& path) {
-    KeyBufferType name{};
-    std::memcpy(name, path.data(), std::min(path.size(), sizeof name - 1));
-    uint16_t length = static_cast<uint16_t>(owner.size());
-    return CallPervasive(rmop::Open, fHandle, owner.data(), length, name, OpenModeKeyNumber(fOpenMode));
-  };
-  std::string native = Utf8ToWin1252(ToNativePath(fFileName));
-  int16_t status = open(native);
-  if (status == rmstatus::FileNotFound) {
-    std::string resolved = Utf8ToWin1252(ResolvePathNoCase(fFileName).string());
-    if (resolved != native) {
-      native = std::move(resolved);
-      status = open(native);
-    }
-  }
+  std::string native;
+  int16_t status = OpenFileInto(fHandle, fOpenMode, native);
   if (status == rmstatus::NotARecordFile && OlderRecordFileFormat(native))
     DbError("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
             "version does not read; the installation is made anew",
@@ -316,6 +298,30 @@ void TzvTable::_myInternalOpen() {
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
   fCursorOpen = true;  // the file is open from here on: a failure later closes it again
   _myInternalStatus();
+}
+
+int16_t TzvTable::OpenFileInto(void* handle, TzvOpenModes mode, std::string& native) {
+  // Folders are written with backslashes throughout the system, and installations made on other
+  // systems name folders and files in any letter case; the file system wants its own separators
+  // and the names as they are on disk. The name as composed is nearly always the name on disk, so
+  // it is looked up without regard to case only when no file has it.
+  std::string owner = PervasiveOwner();
+  auto open = [&](const std::string& path) {
+    KeyBufferType name{};
+    std::memcpy(name, path.data(), std::min(path.size(), sizeof name - 1));
+    uint16_t length = static_cast<uint16_t>(owner.size());
+    return CallPervasive(rmop::Open, handle, owner.data(), length, name, OpenModeKeyNumber(mode));
+  };
+  native = Utf8ToWin1252(ToNativePath(fFileName));
+  int16_t status = open(native);
+  if (status == rmstatus::FileNotFound) {
+    std::string resolved = Utf8ToWin1252(ResolvePathNoCase(fFileName).string());
+    if (resolved != native) {
+      native = std::move(resolved);
+      status = open(native);
+    }
+  }
+  return status;
 }
 
 void TzvTable::_myInternalStatus() {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/date_time.h"
@@ -192,10 +194,11 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   double upper = step;
   bool small = false;
 
+  void* const handle = fSeqReadHandle != nullptr ? fSeqReadHandle : fHandle;
   int32_t savedPos = 0;
   uint16_t length = 4;
   KeyBufferType keyBuffer{};
-  bool havePos = CallPervasive(rmop::GetPosition, fHandle, &savedPos, length, keyBuffer, key) == 0;
+  bool havePos = CallPervasive(rmop::GetPosition, handle, &savedPos, length, keyBuffer, key) == 0;
 
   std::vector<uint8_t> scratch(static_cast<size_t>(std::max(fReadRecordBufferSize, fRecRecordSize + 8)), 0);
   auto scratchLength = [&] { return static_cast<uint16_t>(std::min<size_t>(scratch.size(), 65535)); };
@@ -209,7 +212,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
     if (havePos) {
       std::memcpy(scratch.data(), &savedPos, 4);
       length = scratchLength();
-      if (CallPervasive(rmop::GetDirect, fHandle, scratch.data(), length, keyBuffer, key) == 0)
+      if (CallPervasive(rmop::GetDirect, handle, scratch.data(), length, keyBuffer, key) == 0)
         before = SameSeqHeader(key, scratch.data(), buffer);
     }
     if (!before) append = true;
@@ -217,7 +220,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   if (append) {
     CreateSeqKey(key, buffer, integer ? 2147483647.0 : 1.7e308, keyBuffer);
     length = scratchLength();
-    if (CallPervasive(rmop::GetLessOrEqual, fHandle, scratch.data(), length, keyBuffer, key) == 0 &&
+    if (CallPervasive(rmop::GetLessOrEqual, handle, scratch.data(), length, keyBuffer, key) == 0 &&
         SameSeqHeader(key, scratch.data(), buffer)) {
       lower = SeqValueOf(scratch.data());
       upper = lower + (small ? step / 10 : step);
@@ -225,7 +228,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   } else {
     CreateSeqKey(key, buffer, fCurrSeqValue, keyBuffer);
     length = scratchLength();
-    if (CallPervasive(rmop::GetLess, fHandle, scratch.data(), length, keyBuffer, key) == 0 &&
+    if (CallPervasive(rmop::GetLess, handle, scratch.data(), length, keyBuffer, key) == 0 &&
         SameSeqHeader(key, scratch.data(), buffer))
       lower = SeqValueOf(scratch.data());
     upper = integer ? std::trunc(fCurrSeqValue) : fCurrSeqValue;
@@ -239,7 +242,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
       if (havePos) {
         std::memcpy(scratch.data(), &savedPos, 4);
         length = scratchLength();
-        CallPervasive(rmop::GetDirect, fHandle, scratch.data(), length, keyBuffer, key);
+        CallPervasive(rmop::GetDirect, handle, scratch.data(), length, keyBuffer, key);
       }
       DbError("No room for newline in table \"%s\". Try to insert it elsewhere.", {fTableName},
               dberr::InsertLine);
@@ -259,7 +262,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   if (!append) {
     CreateSeqKey(key, buffer, fCurrSeqValue, keyBuffer);
     length = scratchLength();
-    if (CallPervasive(rmop::GetGreater, fHandle, scratch.data(), length, keyBuffer, key) == 0 &&
+    if (CallPervasive(rmop::GetGreater, handle, scratch.data(), length, keyBuffer, key) == 0 &&
         SameSeqHeader(key, scratch.data(), buffer)) {
       fCurrSeqValue = SeqValueOf(scratch.data());
       followed = true;
@@ -270,7 +273,7 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
   if (havePos) {
     std::memcpy(scratch.data(), &savedPos, 4);
     length = scratchLength();
-    CallPervasive(rmop::GetDirect, fHandle, scratch.data(), length, keyBuffer, key);
+    CallPervasive(rmop::GetDirect, handle, scratch.data(), length, keyBuffer, key);
   }
 }
 
@@ -279,6 +282,23 @@ void TzvTable::StampSeqNumberAtEnd() {
   TzvFieldList& idx = fIndexList.Index(fSeqNumberIndexNumer);
   if (idx.Count() < 2) return;
   TzvField* s = idx.Fields(idx.Count() - 1);
+  // Every read on a handle stands for the read of the record the update is checked against: read
+  // on the table's own handle, the last line under the new header would leave the moved record
+  // read afresh, and a change another user stored since it was read would be written over.
+  PositionBlock own{};
+  std::string native;
+  const int16_t status = OpenFileInto(own, omREADONLY, native);
+  if (status != 0)
+    DbError("[%s] Open error %d in table \"%s\", \"%s\"", {fDatabase->GetCompany(), status, DirTableName(), fFileName},
+            status);
+  TzvTableState state;
+  state.OnExit([&] {
+    fSeqReadHandle = nullptr;
+    KeyBufferType key{};
+    uint16_t length = 0;
+    CallPervasive(rmop::Close, own, nullptr, length, key, 0);
+  });
+  fSeqReadHandle = own;
   uint8_t* buffer = TDataSet::ActiveBuffer();
   std::memset(buffer + s->RecOffset(), 0, static_cast<size_t>(s->DataSize()));
   StampSeqNumber(buffer, true);

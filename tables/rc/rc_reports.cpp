@@ -611,18 +611,9 @@ void _TTableGeReDMLine::InternalPost() {
 
 void _TTableGeReDMLine::MoveToReport(int32_t from, int32_t to) {
   // Both reports are held (PlaceOfReport): nobody adds a line to `to` or numbers one meanwhile.
-  // The place after its last line is drawn as for a line appended to it, on a table of its own:
-  // drawn on this one, its reads would stand for the read of the line being written, and a line
-  // another user changed since it was read would be written over that change.
-  TzvTable places(Database());
-  places.UseLayout(kGeReDMLineLayout);
-  places.SetSeqNumberIndexNumer(kByHeadIdSequenceNumber);
-  places.Open();
-  places.Insert();
-  places.FieldByNameZv("HeadId")->SetAsInteger(to);
-  places.StampSeqNumberAtEnd();
-  Obj().SequenceNumber->SetAsInteger(places.FieldByNameZv("SequenceNumber")->AsInteger());
-  places.Cancel();
+  // The place after its last line is drawn on a handle of its own, so a line another user changed
+  // since it was read is still refused by its update.
+  StampSeqNumberAtEnd();
   _TTableGeReDMHead reports(Database());
   reports.DoNotCalcFields = true;
   reports.Open();

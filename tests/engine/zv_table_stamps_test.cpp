@@ -250,6 +250,64 @@ TEST_F(StampsTest, ALineWithASequenceNumberKeepsIt) {
   EXPECT_EQ(Seqs(t, 1), (std::vector<double>{12.5, 112.5}));
 }
 
+// A line moved to another head takes the number after that head's last line; the reads that find
+// it leave the line's own read standing, so a change another client stored since is not written
+// over: the move answers the record manager's 80 and the stored line keeps the other's change.
+TEST_F(StampsTest, ALineMovedToTheEndOfAnotherHeadIsRefusedWhenAnotherClientChangedIt) {
+  Connect(db2_, "ANNA");
+  struct Case {
+    const TzvTableLayout* layout;
+    bool changedMeanwhile;
+    double seqThere;  // its number under head 2 once moved
+  };
+  for (const Case& c : {Case{&kIntLines, false, 40000}, Case{&kFloatLines, false, 200},
+                        Case{&kIntLines, true, 0}, Case{&kFloatLines, true, 0}}) {
+    SCOPED_TRACE(std::string(c.layout->PhysicalName) + (c.changedMeanwhile ? " changed" : " unchanged"));
+    tables_.clear();
+    TzvTable& mine = Lines(*c.layout);
+    for (mine.First(); !mine.Eof(); mine.First()) mine.Delete();
+    AppendLine(mine, 1, "moved");
+    AppendLine(mine, 1, "stays");
+    AppendLine(mine, 2, "there");
+    mine.SetRange({Variant(1)}, {Variant(1)});
+    mine.First();
+    ASSERT_EQ(F(mine, "Name").AsString(), "moved");
+    mine.Edit();
+    if (c.changedMeanwhile) {
+      TzvTable& theirs = Open(*c.layout, db2_);
+      theirs.SetIndexNumber(1);
+      theirs.SetRange({Variant(1)}, {Variant(1)});
+      theirs.First();
+      theirs.Edit();
+      F(theirs, "Name").SetAsString("theirs");
+      theirs.Post();
+    }
+    F(mine, "HeadId").SetAsInteger(2);
+    mine.StampSeqNumberAtEnd();
+    int status = 0;
+    try {
+      mine.Post();
+    } catch (EzvDatabaseError& e) {
+      status = e.ErrorNumber;
+      mine.Cancel();
+    }
+    mine.CancelRange();
+    if (c.changedMeanwhile) {
+      EXPECT_EQ(status, 80);
+      std::vector<std::string> underOne;
+      for (mine.SetRange({Variant(1)}, {Variant(1)}), mine.First(); !mine.Eof(); mine.Next())
+        underOne.push_back(F(mine, "Name").AsString());
+      mine.CancelRange();
+      EXPECT_EQ(underOne, (std::vector<std::string>{"theirs", "stays"}));
+      EXPECT_EQ(Seqs(mine, 2).size(), 1u);
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(Seqs(mine, 2).back(), c.seqThere);
+      EXPECT_EQ(Seqs(mine, 1).size(), 1u);
+    }
+  }
+}
+
 // A table whose write meets a line another client stored under the number it just chose.
 class RacingLines : public TzvTable {
 public:

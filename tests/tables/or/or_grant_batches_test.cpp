@@ -2,6 +2,7 @@
 // and the batch's change go together or not at all, and what may be deleted.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,52 @@ TEST_F(ORGrantBatches, ALineMovedToAnotherBatchTakesItsCountersAndAmountWithIt) 
   EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), 1);
   EXPECT_EQ(head.Obj().PaidCount->AsInteger(), 0);
   EXPECT_DOUBLE_EQ(head.Obj().TotalAmount->AsFloat(), 1000);
+}
+
+// A line another user changed after this one took it up is not moved over the change: the move is
+// refused as the record manager refuses a stale edit (80), and both batches keep what their lines
+// hold.
+TEST_F(ORGrantBatches, ALineAnotherUserChangedMeanwhileIsNotMovedOverTheChange) {
+  const int32_t to = MakeBatch(1);
+  const int32_t from = MakeBatch(2);
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+  _TTableORGrantPaymentLine mine(db_.get());
+  mine.Open();
+  mine.SetIndexNumber(0);
+  mine.SetRange({Variant(from)}, {Variant(from)});
+  mine.First();
+  mine.Edit();
+  {
+    _TTableORGrantPaymentLine theirs(other.get());
+    theirs.Open();
+    theirs.SetIndexNumber(0);
+    theirs.SetRange({Variant(from)}, {Variant(from)});
+    theirs.First();
+    theirs.Edit();
+    theirs.Obj().PaymentAmount->SetAsFloat(4000);
+    theirs.Post();
+  }
+  mine.Obj().HeadId->SetAsInteger(to);
+  int status = 0;
+  try {
+    mine.Post();
+  } catch (const EzvDatabaseError& e) {
+    status = e.ErrorNumber;
+  }
+  EXPECT_EQ(status, 80);
+  mine.Cancel();
+  _TTableORGrantPaymentHead head(db_.get());
+  head.Open();
+  struct Case {
+    int32_t Batch, Payments;
+    double Total;
+  } cases[] = {{from, 2, 5000}, {to, 1, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Batch);
+    ASSERT_TRUE(head.Findkey({Variant(c.Batch)}));
+    EXPECT_EQ(head.Obj().PaymentCount->AsInteger(), c.Payments);
+    EXPECT_DOUBLE_EQ(head.Obj().TotalAmount->AsFloat(), c.Total);
+  }
 }
 
 TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) {

@@ -3,9 +3,11 @@
 // member's last payment.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
@@ -126,6 +128,53 @@ TEST_F(ORFeeBatches, ALineMovedToAnotherBatchTakesItsCountAndAmountWithIt) {
   own.Delete();
   EXPECT_EQ(Counters(to), "0/0.000000");
   EXPECT_EQ(Counters(from), "1/2500.000000");
+}
+
+// A line another user changed after this one took it up is not moved over the change: the move is
+// refused as the record manager refuses a stale edit (80), and both batches keep what their lines
+// hold.
+TEST_F(ORFeeBatches, ALineAnotherUserChangedMeanwhileIsNotMovedOverTheChange) {
+  const int32_t from = AddBatch(), to = AddBatch();
+  {
+    _TTableORMemberFeeTransHead batches(db_.get());
+    batches.Open();
+    _TTableORMemberFeeTrans lines(db_.get());
+    lines.Open();
+    lines.LinkMaster(&batches);
+    ASSERT_TRUE(batches.Findkey({Variant(from)}));
+    AddLine(lines, from, 1000);
+    AddLine(lines, from, 2500);
+  }
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+  _TTableORMemberFeeTrans mine(db_.get());
+  mine.Open();
+  mine.SetIndexNumber(0);
+  mine.SetRange({Variant(from)}, {Variant(from)});
+  mine.First();
+  mine.GetHeadTable();
+  mine.Edit();
+  {
+    _TTableORMemberFeeTrans theirs(other.get());
+    theirs.Open();
+    theirs.SetIndexNumber(0);
+    theirs.SetRange({Variant(from)}, {Variant(from)});
+    theirs.First();
+    theirs.GetHeadTable();
+    theirs.Edit();
+    theirs.Obj().Amount->SetAsFloat(4000);
+    theirs.Post();
+  }
+  mine.Obj().HeadId->SetAsInteger(to);
+  int status = 0;
+  try {
+    mine.Post();
+  } catch (const EzvDatabaseError& e) {
+    status = e.ErrorNumber;
+  }
+  EXPECT_EQ(status, 80);
+  mine.Cancel();
+  EXPECT_EQ(Counters(from), "2/6500.000000");
+  EXPECT_EQ(Counters(to), "0/0.000000");
 }
 
 TEST_F(ORFeeBatches, DeletingALineRemovesItsClaimUntilTheClaimHasGoneToTheBank) {
