@@ -283,7 +283,7 @@ void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
   _TTableGLAccBalance& balance = CreateGLAccBalanceTable();
   // Every account's rows this post adds to are held first, in one order for every user.
   std::vector<std::pair<std::string, std::string>> held;
-  for (const BucketValues* v : {oldMoves ? &old : nullptr, nowMoves ? &now : nullptr})
+  for (const BucketValues* v : std::initializer_list<const BucketValues*>{oldMoves ? &old : nullptr, nowMoves ? &now : nullptr})
     if (v != nullptr) held.emplace_back(BalancePeriod(db, *v), v->Account);
   balance.HoldRows(std::move(held));
   if (oldMoves) MoveBuckets(db, balance, old, -1);

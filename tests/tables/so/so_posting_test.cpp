@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/table_ids.h"
@@ -260,17 +261,21 @@ TEST_F(SoPostingTest, APostedInvoiceLineMovesItsSalesTotalsWithItsItem) {
 TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
   using namespace testing_company;
   db_->SetGeCtrlNumber(25868, 1);
-  auto sell = [](TzvDefaultDatabase& db, double quantity) {
+  // Each user sells on an invoice of his own, made first.
+  int32_t heads[2] = {};
+  for (int32_t& id : heads) {
+    OpenDocument(0, 0, true);
+    id = HeadId();
+  }
+  auto sell = [](TzvDefaultDatabase& db, int32_t headId, double quantity) {
     _TTableSoPostedHead head(&db);
     _TTableSoPostedLine lines(&db);
     head.SetWorkingSalesType(0);
     head.Open();
     lines.Open();
     head.ActiveDetail(&lines);
-    head.Insert();
-    head.Obj().Customer->SetAsString("100");
-    head.Obj().InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
-    head.Post();
+    head.SetIndexNumber(0);
+    if (!head.Findkey({Variant(headId)})) throw std::runtime_error("no invoice");
     lines.Insert();
     lines.Obj().ItemCode->SetAsString("A1");
     lines.Obj().Quantity->SetAsFloat(quantity);
@@ -285,7 +290,7 @@ TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
     const pid_t first = RunChild([&] {
       const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
       db->StartTransaction();
-      sell(*db, 1);
+      sell(*db, heads[0], 1);
       Touch(made);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       db->Commit();
@@ -294,7 +299,7 @@ TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
     const pid_t second = RunChild([&] {
       const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
       if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
-      sell(*db, 2);
+      sell(*db, heads[1], 2);
       return 0;
     });
     EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0) << round;
