@@ -538,40 +538,44 @@ TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
 
 // Two users booking the first entry of one balance row at once: the first makes the row inside its
 // transaction, the second waits until that is committed and adds to the row (before, both made it
-// and the later commit failed with 5 on the row's key).
+// and the later commit failed with 5 on the row's key). Also for an entry dated in no account
+// period (2025), whose rows of period "0" are guarded by the first period's row.
 TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
   using namespace testing_company;
-  const std::filesystem::path made = dir_ / "first.made";
-  auto book = [](TzvDefaultDatabase& db) {
-    _TTableAPTrans t(&db);
-    t.Open();
-    t.Insert();
-    t.Obj().Vendor->SetAsString("10");
-    t.Obj().JournalDate->SetAsDate(PackDate(2024, 8, 1));
-    t.Obj().CurAmount->SetAsFloat(1000);
-    t.Obj().Dim1->SetAsString("01");
-    t.Post();
-  };
-  const pid_t first = RunChild([&] {
-    const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
-    db->StartTransaction();
-    book(*db);
-    Touch(made);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db->Commit();
-    return 0;
-  });
-  const pid_t second = RunChild([&] {
-    const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
-    if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
-    book(*db);
-    return 0;
-  });
-  EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
-  EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  for (const int year : {2024, 2025}) {
+    SCOPED_TRACE(year);
+    const std::filesystem::path made = dir_ / ("first" + std::to_string(year) + ".made");
+    auto book = [year](TzvDefaultDatabase& db) {
+      _TTableAPTrans t(&db);
+      t.Open();
+      t.Insert();
+      t.Obj().Vendor->SetAsString("10");
+      t.Obj().JournalDate->SetAsDate(PackDate(year, 8, 1));
+      t.Obj().CurAmount->SetAsFloat(1000);
+      t.Obj().Dim1->SetAsString("01");
+      t.Post();
+    };
+    const pid_t first = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+      db->StartTransaction();
+      book(*db);
+      Touch(made);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      db->Commit();
+      return 0;
+    });
+    const pid_t second = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+      if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+      book(*db);
+      return 0;
+    });
+    EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  }
   _TTableAPTrans ledger(db_.get());
   ledger.Open();
-  EXPECT_EQ(RecordIds(ledger).size(), 2u);
+  EXPECT_EQ(RecordIds(ledger).size(), 4u);
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 
