@@ -253,11 +253,8 @@ bool OnEntry(_TTableAPTrans& t, std::mt19937& random) {
   return id != nullptr && t.Findkey({Variant(*id)});
 }
 
-// With onePeriod the dates stay in 2024, the account period the fixture has.
-std::vector<TRandomOperation> VendorLedgerOperations(_TTableAPTrans& t, bool onePeriod = false) {
-  auto date = [onePeriod](std::mt19937& random) {
-    return onePeriod ? PackDate(2024, 1 + random() % 12, 1 + random() % 28) : RandomDate(random);
-  };
+std::vector<TRandomOperation> VendorLedgerOperations(_TTableAPTrans& t) {
+  auto date = RandomDate;
   return {
       {"book entry",
        [&t, date](std::mt19937& random) {
@@ -472,8 +469,8 @@ TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {
 }
 
 // Seed 31 (one run in fifteen): a vendor balance row kept an amount of no entry (see
-// AnEntryAnotherUserChangedIsDeletedAsItIsNow). The stations make the balance rows of the period
-// themselves: two users booking the first entry of one row at once both count.
+// AnEntryAnotherUserChangedIsDeletedAsItIsNow). The stations make the balance rows themselves, in the
+// period and in no period (2025): two users booking the first entry of one row at once both count.
 TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) {
   {
     TInvoiceDesk desk(db_.get());
@@ -502,7 +499,7 @@ TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) 
         // Lines only: the invoices stay, so that both stations work on the same ones.
         for (TRandomOperation& op : InvoiceOperations(*own->Desk))
           if (op.Name == "add line" || op.Name == "edit line" || op.Name == "delete line") ops.push_back(std::move(op));
-        for (TRandomOperation& op : VendorLedgerOperations(*own->Ledger, true)) ops.push_back(std::move(op));
+        for (TRandomOperation& op : VendorLedgerOperations(*own->Ledger)) ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
       RefusedWithoutCollision);
