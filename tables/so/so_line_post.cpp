@@ -302,9 +302,8 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
     std::vector<std::string> items;
     if (countsNow) items.push_back(o.ItemCode->AsString());
     if (countedBefore) items.push_back(old(o.ItemCode).ToString());
-    _TTableINItems held(Database());
-    held.Open();
-    HoldItemRows(held, std::move(items));
+    OpenCompanion(fHeldItemsTable, [&] { return std::make_unique<_TTableINItems>(Database()); });
+    HoldItemRows(*fHeldItemsTable, std::move(items));
   }
   if (deleting) {
     post(current, -1);
