@@ -111,15 +111,9 @@ void TzvOpenItemBalanceTable::HoldRows(std::vector<std::pair<std::string, std::s
   // The periods come before every party's row, in every user's order: whoever holds a period may
   // go on to any party's row of it, and nobody waits for a period while holding a party's row.
   if (!allThere) {
-    _TTableGeAccountPeriod periods(Database());
-    periods.Open();
-    periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
-    std::string last;
-    for (const auto& p : periodParties) {
-      if (p.first == last) continue;
-      last = p.first;
-      FindkeyLockedUntilTransactionEnds(periods, {Variant(p.first)});
-    }
+    std::vector<std::string> periods;
+    for (const auto& p : periodParties) periods.push_back(p.first);
+    HoldAccountPeriodRows(Database(), std::move(periods));
   }
   for (const auto& p : periodParties) FindkeyLockedUntilTransactionEnds(*this, totalKey(p));
 }

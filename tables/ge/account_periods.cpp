@@ -1,5 +1,7 @@
 #include "tables/ge/account_periods.h"
 
+#include <algorithm>
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
@@ -11,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 
 namespace zv {
@@ -178,6 +181,22 @@ bool _TTableGeAccountPeriod::CanDelete(std::string& errorText) {
   errorText = zvFormatString("Ekki má fella bókhaldstímabilið %s því það hefur hreyfingar",
                              {periodId}, 3040013);
   return false;
+}
+
+void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> periodIds) {
+  if (periodIds.empty()) return;
+  _TTableGeAccountPeriod periods(database);
+  periods.Open();
+  if (std::find(periodIds.begin(), periodIds.end(), "0") != periodIds.end()) {
+    std::erase(periodIds, "0");
+    periods.SetIndexNumber(_TTableGeAccountPeriod::kByFromDate);
+    periods.First();
+    if (!periods.Eof()) periodIds.push_back(periods.Obj().PeriodId->AsString());
+  }
+  std::sort(periodIds.begin(), periodIds.end());
+  periodIds.erase(std::unique(periodIds.begin(), periodIds.end()), periodIds.end());
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
+  for (const std::string& id : periodIds) FindkeyLockedUntilTransactionEnds(periods, {Variant(id)});
 }
 
 }  // namespace zv

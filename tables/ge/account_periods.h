@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -54,6 +56,15 @@ extern const TzvTableClassInfo k_TTableGeAccountPeriodClass;
 // 2028). 0 stays 0.
 uint32_t MovePeriodDateByYears(uint32_t date, int years, bool keepMonthEnd);
 
+// Holds until the transaction ends the rows of the account periods `periodIds` (each once, in the
+// order of their ids), waiting while another user holds one: the guard of the balance rows of a
+// period that are not there yet, which a user makes only while holding the period, so that two
+// users do not both make one. Period "0" (amounts dated in no period) is held by the row of the
+// first period (in date order), which every user making such a row holds alike; with no period at
+// all there is none to hold. A period that is not there is passed by. `database` is a facade
+// database.
+void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> periodIds);
+
 // "GEPERIOD.DAT", table id 10248; index 1 is PeriodId, 2 FromDate (the period order the ledger
 // reads first and last on), 3 ToDate.
 class _TBaseTableGeAccountPeriod : public TzvRecordTable<GeAccountPeriodObject> {
@@ -65,6 +76,7 @@ public:
 class _TTableGeAccountPeriod : public _TBaseTableGeAccountPeriod {
 public:
   static constexpr int kByPeriodId = 1;
+  static constexpr int kByFromDate = 2;
 
   using _TBaseTableGeAccountPeriod::_TBaseTableGeAccountPeriod;
   // A new period must be new and fit beside the others; a period has both dates and lasts one

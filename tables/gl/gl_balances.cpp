@@ -1,5 +1,6 @@
 #include "tables/gl/gl_balances.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/db_error.h"
@@ -12,6 +13,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/ge/account_periods.h"
 
 namespace zv {
 
@@ -65,22 +68,15 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
                                         int32_t recordType, const std::string& dim, int month,
                                         double amount, int32_t debCred, int32_t lineCode) {
   if (IsZero(amount)) return;
+  // A row left in edit or insert by a post that failed (its transaction rolled back) is given up
+  // first: posted later, it would write what was rolled back.
+  if (State() == dsEdit || State() == dsInsert) Cancel();
   GLAccBalanceObject& o = Obj();
   SetIndexNumber(kByAccountPeriodAccountNumberRecordType);
-  int32_t bookmark = 0;
-  TzvTableState unlock;
-  unlock.OnExit([this, &bookmark] {
-    try {
-      if (bookmark != 0) UnLock(bookmark);
-    } catch (...) {
-      // The lock goes with the handle at the latest.
-    }
-  });
-  if (Findkey({Variant(period), Variant(account), Variant(recordType), Variant(dim)})) {
-    // Another user may be posting to the same account and month: the row is taken up under a
-    // waiting lock, so that the sums moved are those stored, and stays this transaction's (its
-    // write holds it) until the transaction ends.
-    bookmark = IsLocked() ? 0 : Lock(lmS_WAIT_LOCK).RecPtr;
+  // Another user may be posting to the same account and month: the row is read under its lock,
+  // held until the transaction ends, so that the sums moved are those stored. A row not there yet
+  // is made by this user alone when the caller holds the account's rows (HoldRows).
+  if (FindkeyLockedUntilTransactionEnds(*this, {Variant(period), Variant(account), Variant(recordType), Variant(dim)})) {
     Edit();
   } else {
     Insert();
@@ -105,6 +101,27 @@ void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::st
   }
   Post();
   undo.KeepChanges();
+}
+
+void _TTableGLAccBalance::HoldRows(std::vector<std::pair<std::string, std::string>> periodAccounts) {
+  std::sort(periodAccounts.begin(), periodAccounts.end());
+  periodAccounts.erase(std::unique(periodAccounts.begin(), periodAccounts.end()), periodAccounts.end());
+  if (periodAccounts.empty()) return;
+  if (State() == dsEdit || State() == dsInsert) Cancel();
+  SetIndexNumber(kByAccountPeriodAccountNumberRecordType);
+  auto totalKey = [](const std::pair<std::string, std::string>& p) {
+    return std::vector<Variant>{Variant(p.first), Variant(p.second), Variant(0), Variant(std::string())};
+  };
+  bool allThere = true;
+  for (const auto& p : periodAccounts) allThere = allThere && Findkey(totalKey(p));
+  // The periods come before every account's row, in every user's order: whoever holds a period may
+  // go on to any account's row of it, and nobody waits for a period while holding an account's row.
+  if (!allThere) {
+    std::vector<std::string> periods;
+    for (const auto& p : periodAccounts) periods.push_back(p.first);
+    HoldAccountPeriodRows(Database(), std::move(periods));
+  }
+  for (const auto& p : periodAccounts) FindkeyLockedUntilTransactionEnds(*this, totalKey(p));
 }
 
 _TTableGLDimAccount::_TTableGLDimAccount(TzvDatabase* database)

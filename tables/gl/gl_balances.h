@@ -2,6 +2,10 @@
 // ledger transaction table (gl_trans) inside the transaction that writes the ledger row.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -67,6 +71,15 @@ public:
   void UpdateBalance(const std::string& period, const std::string& account, int32_t recordType,
                      const std::string& dim, int month, double amount, int32_t debCred,
                      int32_t lineCode);
+  // Holds until the transaction ends the rows a post adds to for each (account period, account) of
+  // `periodAccounts`: the account's total row of the period (record type 0), in the order of their
+  // keys, and, when one of them is not there yet, first the rows of those account periods
+  // (HoldAccountPeriodRows). Every post adds to its account's total row, so the rows of an account
+  // in a period are then made and added to by one user at a time: a user who finds none makes them
+  // while holding the period, and another user who wanted to make them too adds to them once they
+  // are committed (before, the second commit failed on their key); two users moving amounts
+  // between the same accounts in opposite directions wait for each other in turn.
+  void HoldRows(std::vector<std::pair<std::string, std::string>> periodAccounts);
   // The debit (credit) bucket field of index 0 to 12; another index raises the engine's range
   // error.
   TzvField* GetDebet(int index);

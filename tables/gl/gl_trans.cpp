@@ -1,5 +1,9 @@
 #include "tables/gl/gl_trans.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
@@ -101,13 +105,17 @@ BucketValues ReadBucketValues(GLTransObject& o) {
           o.Code->AsInteger()};
 }
 
+// The period of the balance rows the row's amount is in: the one that holds its date as it stands
+// now; a date in no period keeps its amounts in period "0".
+std::string BalancePeriod(TzvDefaultDatabase& db, const BucketValues& v) {
+  return std::to_string(AccountPeriodIdForDate(db, v.JournalDate, false));
+}
+
 // Moves sign x the amount into the row of record type 0 and into the row of each dimension set.
 void MoveBuckets(TzvDefaultDatabase& db, _TTableGLAccBalance& balance, const BucketValues& v,
                  double sign) {
   if (IsZero(v.Amount)) return;
-  // The period that holds the date as it stands now; a date in no period keeps its amounts in
-  // period "0".
-  const std::string period = std::to_string(AccountPeriodIdForDate(db, v.JournalDate, false));
+  const std::string period = BalancePeriod(db, v);
   const int month = DateMonth(v.JournalDate);
   const double amount = sign * v.Amount;
   balance.UpdateBalance(period, v.Account, 0, "", month, amount, v.DebCred, v.Code);
@@ -254,9 +262,10 @@ void _TTableGlTGrans::InternalOpen() {
 void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const BucketValues now = ReadBucketValues(*fObj);
+  BucketValues old;
+  bool oldMoves = false;
   if (State() == dsEdit) {
     TDataSetState saved = SetTempState(dsOldValue);
-    BucketValues old;
     {
       TzvTableState restore;
       restore.OnExit([&] { RestoreState(saved); });
@@ -265,11 +274,20 @@ void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
     // DebCred and Code choose the bucket as much as the amount does: a row whose bucket changed
     // must leave the old one, or a later delete takes its amount out of a bucket it never reached.
     if (old == now) return;
-    if (!IsZero(old.Amount)) MoveBuckets(db, CreateGLAccBalanceTable(), old, -1);
+    oldMoves = !IsZero(old.Amount);
   }
+  const bool nowMoves = !IsZero(now.Amount);
   // The balance table is opened only when an amount moves, so that rows without amounts post on
   // an installation that has no balance file yet.
-  if (!IsZero(now.Amount)) MoveBuckets(db, CreateGLAccBalanceTable(), now, reverse ? -1 : 1);
+  if (!oldMoves && !nowMoves) return;
+  _TTableGLAccBalance& balance = CreateGLAccBalanceTable();
+  // Every account's rows this post adds to are held first, in one order for every user.
+  std::vector<std::pair<std::string, std::string>> held;
+  for (const BucketValues* v : std::initializer_list<const BucketValues*>{oldMoves ? &old : nullptr, nowMoves ? &now : nullptr})
+    if (v != nullptr) held.emplace_back(BalancePeriod(db, *v), v->Account);
+  balance.HoldRows(std::move(held));
+  if (oldMoves) MoveBuckets(db, balance, old, -1);
+  if (nowMoves) MoveBuckets(db, balance, now, reverse ? -1 : 1);
 }
 
 void _TTableGlTGrans::InternalPost() {

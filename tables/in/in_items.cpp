@@ -1,5 +1,6 @@
 #include "tables/in/in_items.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
@@ -305,6 +307,16 @@ void _TTableINItems::HideClosedPrices() {
   for (const auto& [closed, fields] : levels)
     if (person.FieldByNameZv(closed)->AsBoolean())
       for (TzvField* f : fields) HideField(f);
+}
+
+void HoldItemRows(_TTableINItems& items, std::vector<std::string> itemCodes) {
+  std::sort(itemCodes.begin(), itemCodes.end());
+  itemCodes.erase(std::unique(itemCodes.begin(), itemCodes.end()), itemCodes.end());
+  for (const std::string& code : itemCodes) {
+    if (code.empty()) continue;
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
+    FindkeyLockedUntilTransactionEnds(items, {Variant(code)});
+  }
 }
 
 }  // namespace zv

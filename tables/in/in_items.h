@@ -160,4 +160,13 @@ private:
   bool fChangingUnitPriceHotelStayFee = false;
 };
 
+// Holds the rows of the items `itemCodes` of `items` (each once, in the order of their codes) until
+// the transaction ends, waiting while another user holds one, and leaves `items` on the last one,
+// read afresh. Every write of an item's figure rows (stock, sales totals) is made under its item,
+// so that those rows are made and added to by one user at a time (a row made by two users at once
+// failed the second commit on its key), and two users moving figures between the same items in
+// opposite directions wait for each other in turn instead of each holding a row the other waits
+// for. An empty code, or an item that is not there, is passed by.
+void HoldItemRows(_TTableINItems& items, std::vector<std::string> itemCodes);
+
 }  // namespace zv

@@ -180,12 +180,9 @@ private:
   // (not what this table read before it). The row's values read before, when it is gone. An edit
   // of a row another user changed since this table read it is refused in words (status 80).
   StockMove StoredMoveUnderLock();
-  // Holds the items' rows (each once, in the order of their codes) until the transaction ends:
-  // every stock move of an item is made under its item, so that the figure rows of an item are
-  // made and added to by one user at a time (a row made by two users at once failed the second
-  // commit on its key), and two users moving stock between the same items in opposite directions
-  // wait for each other in turn instead of each holding the row the other waits for. An item that
-  // is not there is passed by (its moves raise their own error).
+  // Holds the items' rows until the transaction ends (HoldItemRows on this table's items): every
+  // stock move of an item is made under its item. An item that is not there is passed by (its
+  // moves raise their own error).
   void HoldItems(std::vector<std::string> itemCodes);
   // Whether the record being edited, as this table read it, is the record `stored` stands on:
   // every data field's stored bytes alike.

@@ -1,11 +1,11 @@
 // The stock bookkeeping of the stock transactions: what a post or delete of a row moves in the
 // item-in-warehouse rows, the batch stock and the period totals, and the expected-quantity
 // operations that writers call without a row.
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
@@ -148,15 +148,7 @@ void _TTableINTrans::PostStock(const StockMove* stored) {
   MoveStock(now, now.Quantity, WeightOf(now), false);
 }
 
-void _TTableINTrans::HoldItems(std::vector<std::string> itemCodes) {
-  std::sort(itemCodes.begin(), itemCodes.end());
-  itemCodes.erase(std::unique(itemCodes.begin(), itemCodes.end()), itemCodes.end());
-  for (const std::string& code : itemCodes) {
-    if (code.empty()) continue;
-    fItems->SetIndexNumber(_TTableINItems::kByItemCode);
-    FindkeyLockedUntilTransactionEnds(*fItems, {Variant(code)});
-  }
-}
+void _TTableINTrans::HoldItems(std::vector<std::string> itemCodes) { HoldItemRows(*fItems, std::move(itemCodes)); }
 
 InItemObject* _TTableINTrans::ItemOf(const std::string& itemCode) {
   InItemObject& item = fItems->Obj();

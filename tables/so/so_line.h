@@ -336,6 +336,9 @@ protected:
   std::unique_ptr<_TTableInBOMLine> fBomLineTable;
   std::unique_ptr<_TTableINTrans> fInTransTable;
   std::unique_ptr<_TTableSOTotals> fTotalsTable;
+  // The items whose totals a post adds to, held through it (HoldItemRows); apart from fItemTable,
+  // which stays on the line's item.
+  std::unique_ptr<_TTableINItems> fHeldItemsTable;
   std::unique_ptr<_TTableSoLine> fTableSoLineExtra;
   std::unique_ptr<_TTableInBOMFabricateItems> fFabricateTable;
 

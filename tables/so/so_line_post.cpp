@@ -3,6 +3,9 @@
 // extended values, the item's location, the line's memo, the production of an item produced at
 // sale (so_line_fabricate.cpp) and the fee line. A failure anywhere rolls all of it back.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -292,6 +295,16 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   };
   auto current = [](TzvField* f) { return f->AsVariant(); };
   auto old = [this](TzvField* f) { return OldOf(*this, f); };
+  // The items whose totals this post adds to are held first, in one order for every user: two
+  // users selling an item at once add to its rows in turn, and the first sale of a row by two users
+  // at once is made by one and added to by the other.
+  {
+    std::vector<std::string> items;
+    if (countsNow) items.push_back(o.ItemCode->AsString());
+    if (countedBefore) items.push_back(old(o.ItemCode).ToString());
+    OpenCompanion(fHeldItemsTable, [&] { return std::make_unique<_TTableINItems>(Database()); });
+    HoldItemRows(*fHeldItemsTable, std::move(items));
+  }
   if (deleting) {
     post(current, -1);
     return;

@@ -1,10 +1,13 @@
 #include "tables/so/so_totals.h"
 
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -112,10 +115,16 @@ void _TTableSOTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
                                     double netAmountWithTax, double discount, double quantity, double costPrice,
                                     double unitPrice, double discountPercent, bool deleting) {
   const int32_t period = AJustPeriod(date, 0);
+  // A row left in edit or insert by a post that failed (its transaction rolled back) is given up
+  // first: posted later, it would write what was rolled back.
+  if (State() == dsEdit || State() == dsInsert) Cancel();
   TzvTableState state(*this);
   state.Index(kByPeriodCombination);
   SOTotalsObject& o = Obj();
-  if (Findkey({Variant(period), Variant(itemCode), Variant(customer), Variant(salesPerson), Variant(warehouse)})) {
+  const std::vector<Variant> key{Variant(period), Variant(itemCode), Variant(customer), Variant(salesPerson),
+                                 Variant(warehouse)};
+  // Another user may be selling the same item to the same customer in the month.
+  if (LockRows ? FindkeyLockedUntilTransactionEnds(*this, key) : Findkey(key)) {
     Edit();
   } else {
     if (deleting) return;

@@ -57,9 +57,15 @@ public:
   static int32_t DecPeriod(int32_t period, int32_t count);
 
   // Adds one sale to its row of the month (index 1), made on the first sale of the combination;
-  // the caller gives the sign of the amounts. A delete (deleting) of a combination without a row
+  // the caller gives the sign of the amounts. The row is read under its lock, held until the
+  // transaction ends (unless LockRows is off), so that the sums moved are those stored; a row not
+  // there yet is made by this user alone when the caller holds the item's row (HoldItemRows), as
+  // the sales lines do. A delete (deleting) of a combination without a row
   // writes nothing. The last-sale fields move only to a later date. Runs in the caller's
   // transaction; record-manager errors reach the caller; the index is given back.
+  // Off for a file nobody else writes (the rebuild's work file): rows are read without locks.
+  bool LockRows = true;
+
   void UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse,
                      const std::string& customer, const std::string& salesPerson, double netAmount,
                      double netAmountWithTax, double discount, double quantity, double costPrice, double unitPrice,

@@ -100,6 +100,7 @@ void CreateSoTotals(TzvDefaultDatabase& db) {
     });
     _TTableSOTotals totals(&db);
     totals.SetTableName(stem + ".TMP");
+    totals.LockRows = false;
     Step("að opna vinnuskrána", [&] { totals.Open(); });
     Step("að leggja saman bókaðar sölulínur", [&] {
       TzvTable lines(&db);

@@ -253,11 +253,8 @@ bool OnEntry(_TTableAPTrans& t, std::mt19937& random) {
   return id != nullptr && t.Findkey({Variant(*id)});
 }
 
-// With onePeriod the dates stay in 2024, the account period the fixture has.
-std::vector<TRandomOperation> VendorLedgerOperations(_TTableAPTrans& t, bool onePeriod = false) {
-  auto date = [onePeriod](std::mt19937& random) {
-    return onePeriod ? PackDate(2024, 1 + random() % 12, 1 + random() % 28) : RandomDate(random);
-  };
+std::vector<TRandomOperation> VendorLedgerOperations(_TTableAPTrans& t) {
+  auto date = RandomDate;
   return {
       {"book entry",
        [&t, date](std::mt19937& random) {
@@ -472,8 +469,8 @@ TEST_F(ApRandom, TheVendorBalancesEqualTheEntriesTheySum) {
 }
 
 // Seed 31 (one run in fifteen): a vendor balance row kept an amount of no entry (see
-// AnEntryAnotherUserChangedIsDeletedAsItIsNow). The stations make the balance rows of the period
-// themselves: two users booking the first entry of one row at once both count.
+// AnEntryAnotherUserChangedIsDeletedAsItIsNow). The stations make the balance rows themselves, in the
+// period and in no period (2025): two users booking the first entry of one row at once both count.
 TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) {
   {
     TInvoiceDesk desk(db_.get());
@@ -502,7 +499,7 @@ TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) 
         // Lines only: the invoices stay, so that both stations work on the same ones.
         for (TRandomOperation& op : InvoiceOperations(*own->Desk))
           if (op.Name == "add line" || op.Name == "edit line" || op.Name == "delete line") ops.push_back(std::move(op));
-        for (TRandomOperation& op : VendorLedgerOperations(*own->Ledger, true)) ops.push_back(std::move(op));
+        for (TRandomOperation& op : VendorLedgerOperations(*own->Ledger)) ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
       RefusedWithoutCollision);
@@ -538,40 +535,44 @@ TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
 
 // Two users booking the first entry of one balance row at once: the first makes the row inside its
 // transaction, the second waits until that is committed and adds to the row (before, both made it
-// and the later commit failed with 5 on the row's key).
+// and the later commit failed with 5 on the row's key). Also for an entry dated in no account
+// period (2025), whose rows of period "0" are guarded by the first period's row.
 TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
   using namespace testing_company;
-  const std::filesystem::path made = dir_ / "first.made";
-  auto book = [](TzvDefaultDatabase& db) {
-    _TTableAPTrans t(&db);
-    t.Open();
-    t.Insert();
-    t.Obj().Vendor->SetAsString("10");
-    t.Obj().JournalDate->SetAsDate(PackDate(2024, 8, 1));
-    t.Obj().CurAmount->SetAsFloat(1000);
-    t.Obj().Dim1->SetAsString("01");
-    t.Post();
-  };
-  const pid_t first = RunChild([&] {
-    const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
-    db->StartTransaction();
-    book(*db);
-    Touch(made);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    db->Commit();
-    return 0;
-  });
-  const pid_t second = RunChild([&] {
-    const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
-    if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
-    book(*db);
-    return 0;
-  });
-  EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
-  EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  for (const int year : {2024, 2025}) {
+    SCOPED_TRACE(year);
+    const std::filesystem::path made = dir_ / ("first" + std::to_string(year) + ".made");
+    auto book = [year](TzvDefaultDatabase& db) {
+      _TTableAPTrans t(&db);
+      t.Open();
+      t.Insert();
+      t.Obj().Vendor->SetAsString("10");
+      t.Obj().JournalDate->SetAsDate(PackDate(year, 8, 1));
+      t.Obj().CurAmount->SetAsFloat(1000);
+      t.Obj().Dim1->SetAsString("01");
+      t.Post();
+    };
+    const pid_t first = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+      db->StartTransaction();
+      book(*db);
+      Touch(made);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      db->Commit();
+      return 0;
+    });
+    const pid_t second = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+      if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+      book(*db);
+      return 0;
+    });
+    EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  }
   _TTableAPTrans ledger(db_.get());
   ledger.Open();
-  EXPECT_EQ(RecordIds(ledger).size(), 2u);
+  EXPECT_EQ(RecordIds(ledger).size(), 4u);
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 

@@ -60,11 +60,8 @@ bool OnEntry(_TTableARTrans& t, std::mt19937& random) {
   return id != nullptr && t.Findkey({Variant(*id)});
 }
 
-// With onePeriod the dates stay in 2024, the account period the fixture has.
-std::vector<TRandomOperation> LedgerOperations(TzvDefaultDatabase& db, _TTableARTrans& t, bool onePeriod = false) {
-  auto date = [onePeriod](std::mt19937& random) {
-    return onePeriod ? PackDate(2024, 1 + random() % 12, 1 + random() % 28) : RandomDate(random);
-  };
+std::vector<TRandomOperation> LedgerOperations(TzvDefaultDatabase& db, _TTableARTrans& t) {
+  auto date = RandomDate;
   return {
       {"book entry",
        [&t, date](std::mt19937& random) {
@@ -168,8 +165,8 @@ TEST_F(ArLedgerRandom, TheBalanceFileEqualsTheEntriesItSums) {
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
-// The stations make the balance rows themselves: two users booking the first entry of one row at
-// once both count.
+// The stations make the balance rows themselves, in the period and in no period (2025): two users
+// booking the first entry of one row at once both count.
 TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) {
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 21, RandomSteps(25),
@@ -184,7 +181,7 @@ TEST_F(ArLedgerRandom, TwoStationsBookingForTheSameCustomersKeepTheBalanceFile) 
         own->Ledger->Open();
         std::vector<TRandomOperation> ops;
         // No rebuild: it closes the other station's view of nothing, but empties the file under it.
-        for (TRandomOperation& op : LedgerOperations(*own->Db, *own->Ledger, true))
+        for (TRandomOperation& op : LedgerOperations(*own->Db, *own->Ledger))
           if (op.Name != "rebuild balances") ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },

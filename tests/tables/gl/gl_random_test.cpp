@@ -8,12 +8,15 @@
 // journals and rows onto the same accounts at once leave the same totals and balances.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -163,11 +166,8 @@ void SetAmount(GLTransObject& o, double amount) {
   o.DebCred->SetAsInteger(amount < 0 ? 1 : 0);
 }
 
-// With onePeriod the dates stay in 2024, whose balance rows the two-station runs make first.
-std::vector<TRandomOperation> LedgerOperations(_TTableGlTGrans& t, bool onePeriod = false) {
-  auto date = [onePeriod](std::mt19937& random) {
-    return onePeriod ? D(1 + random() % 28, 1 + random() % 12, 2024) : RandomDate(random);
-  };
+std::vector<TRandomOperation> LedgerOperations(_TTableGlTGrans& t) {
+  auto date = RandomDate;
   return {
       {"post row",
        [&t, date](std::mt19937& random) {
@@ -364,16 +364,7 @@ TEST_F(GlRandom, TheBalanceFileEqualsTheRowsItSums) {
 }
 
 TEST_F(GlRandom, TwoStationsOnTheSameJournalsAndAccountsKeepTotalsAndBalances) {
-  // Two users posting the first row of one balance row at once both insert the row, and the
-  // second commit fails on its key (not mended: see the README): the stations post into rows
-  // that are there, a row of 2024 for each account and dimension.
-  for (const char* account : kRandomAccounts)
-    for (const char* dim : kRandomDims)
-      Post(10, D(1, 1, 2024), [&](GLTransObject& o) {
-        o.Account->SetAsString(account);
-        o.Dim1->SetAsString(dim);
-        o.Dim2->SetAsString(dim);
-      });
+  // No balance row is made first: the stations make them, in 2024, 2025 and in no period.
   const std::vector<std::string> reports = RunRandomStations(
       dir_, 41, RandomSteps(25),
       [this](int station) {
@@ -391,12 +382,56 @@ TEST_F(GlRandom, TwoStationsOnTheSameJournalsAndAccountsKeepTotalsAndBalances) {
         // Lines only: the fixture's journal stays, so that both stations work on it.
         for (TRandomOperation& op : JournalOperations(*own->Desk))
           if (op.Name == "add line" || op.Name == "edit line" || op.Name == "delete line") ops.push_back(std::move(op));
-        for (TRandomOperation& op : LedgerOperations(*own->Ledger, true)) ops.push_back(std::move(op));
+        for (TRandomOperation& op : LedgerOperations(*own->Ledger)) ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
       RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(JournalInvariants(), "");
+  EXPECT_EQ(BalanceInvariants(), "");
+}
+
+// Two users posting the first amount of one balance row at once (its account in a month of a
+// period, or of a date in no period, nobody had posted to): the first makes the rows inside its
+// transaction, the second waits until that is committed and adds to them (before, both made them
+// and the later commit failed on their key).
+TEST_F(GlRandom, TheFirstAmountOfABalanceRowPostedByTwoUsersAtOnceCountsBoth) {
+  using namespace testing_company;
+  const uint32_t dates[] = {D(5, 8, 2024), D(5, 8, 2026)};
+  for (const uint32_t date : dates) {
+    SCOPED_TRACE(DateYear(date));
+    const std::filesystem::path made = dir_ / ("first" + std::to_string(DateYear(date)) + ".made");
+    auto post = [date](TzvDefaultDatabase& db, double amount) {
+      _TTableGlTGrans t(&db);
+      t.Open();
+      t.Insert();
+      t.Obj().Account->SetAsString("7000");
+      t.Obj().JournalDate->SetAsDate(date);
+      t.Obj().Dim1->SetAsString("01");
+      SetAmount(t.Obj(), amount);
+      t.Post();
+    };
+    const pid_t first = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+      db->StartTransaction();
+      post(*db, 100);
+      Touch(made);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      db->Commit();
+      return 0;
+    });
+    const pid_t second = RunChild([&] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+      if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+      post(*db, -300);
+      return 0;
+    });
+    EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
+    EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
+  }
+  _TTableGlTGrans rows(db_.get());
+  rows.Open();
+  EXPECT_EQ(RecordIds(rows).size(), 4u);
   EXPECT_EQ(BalanceInvariants(), "");
 }
 
