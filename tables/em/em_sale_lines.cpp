@@ -345,6 +345,8 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
       set("ItemPriceWithTax", 0);
     }
     if (IsZero(FieldByNameZv("Quantity")->AsFloat())) set("Quantity", 1);
+    // The line's discount is its percent of the new item's price, not the old item's amount.
+    DiscountFromPercent();
     const std::string name2 = IsForeignCurrency(db, bookingCurrency) ? ItemCodeName2(db, code) : std::string();
     FieldByNameZv("ItemDescription")->SetAsString(EMSaleLinesTrimmed(name2).empty() ? ItemCodeName(db, code) : name2);
   } else if (name == "ItemPriceWithTax") {
@@ -370,6 +372,7 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
     DiscountFromPercent();
   } else if (name == "Exchange") {
     if (FindItem()) SetPricesFromItem(bookingRate, priceGroup);
+    DiscountFromPercent();
   }
 }
 
