@@ -281,12 +281,13 @@ protected:
       const std::string line = "sale line " + l.FieldByNameZv("RecordId")->AsString();
       if (bookings.count(booking) == 0) return line + " names booking " + std::to_string(booking) + ", which is gone";
       amounts[booking] += net->AsFloat();
+      const bool foreign = l.FieldByNameZv("CurrencyCode")->AsString() == "EUR";
+      // A line in the local currency has no rate to agree at (a rate typed on it prices nothing).
       const double rate = at("Exchange") == 0 ? 1 : at("Exchange");
-      if (std::fabs(at("ItemPriceForeignWithTax") * rate - at("ItemPriceWithTax")) > 0.01 + 1e-6 * at("ItemPriceWithTax"))
+      if (foreign && std::fabs(at("ItemPriceForeignWithTax") * rate - at("ItemPriceWithTax")) > 0.01 + 1e-6 * at("ItemPriceWithTax"))
         return line + ": its price " + std::to_string(at("ItemPriceWithTax")) + " is not its price in " +
                l.FieldByNameZv("CurrencyCode")->AsString() + " " + std::to_string(at("ItemPriceForeignWithTax")) +
                " at its rate " + std::to_string(rate);
-      const bool foreign = l.FieldByNameZv("CurrencyCode")->AsString() == "EUR";
       const double price = at(foreign ? "ItemPriceForeignWithTax" : "ItemPriceWithTax");
       const double whole = price * at("Quantity");
       // The percent is kept to two decimals when the amount is typed; the amount to the currency's.
@@ -333,6 +334,36 @@ TEST_F(SaleLinesRandom, ANewItemTakesTheDiscountPercentOfItsPrice) {
   d.Lines.Post();
   EXPECT_DOUBLE_EQ(d.Lines.FieldByNameZv("ItemDiscountWithTax")->AsFloat(), 5000);
   EXPECT_NEAR(d.Lines.FieldByNameZv("ItemDiscount")->AsFloat(), 5000 / 1.24, 1e-6);
+  EXPECT_EQ(Invariants(), "");
+}
+
+// Seed 1 again: a rate typed on a line in the booking's currency priced it at the booking's rate,
+// and a line put in that currency on a booking whose rate had moved took today's rate while priced
+// at the booking's: either way its price was not its price in the currency at its rate.
+TEST_F(SaleLinesRandom, ALineInTheBookingsCurrencyIsPricedAtItsOwnRate) {
+  const int32_t euro = Bookings(*db_).back().Id;
+  {
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(euro)}));
+    t.Edit();
+    t.Obj().Exchange->SetAsFloat(140);
+    t.Post();
+  }
+  TLineDesk d(*db_);
+  d.Lines.Insert();
+  d.Lines.FieldByNameZv("BookingRecordId")->SetAsInteger(euro);
+  d.Lines.FieldByNameZv("CurrencyCode")->SetAsString("EUR");
+  d.Lines.FieldByNameZv("ItemCode")->SetAsString("ROOM");
+  d.Lines.Post();
+  auto at = [&](const char* name) { return d.Lines.FieldByNameZv(name)->AsFloat(); };
+  EXPECT_DOUBLE_EQ(at("Exchange"), 140);
+  EXPECT_NEAR(at("ItemPriceForeignWithTax") * 140, 12400, 1e-6);
+  d.Lines.Edit();
+  d.Lines.FieldByNameZv("Exchange")->SetAsFloat(160);
+  d.Lines.Post();
+  EXPECT_NEAR(at("ItemPriceForeignWithTax") * 160, at("ItemPriceWithTax"), 1e-6);
+  EXPECT_NEAR(at("ItemPriceForeign") * 160, at("ItemPrice"), 1e-6);
   EXPECT_EQ(Invariants(), "");
 }
 
