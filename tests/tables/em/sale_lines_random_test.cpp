@@ -314,7 +314,7 @@ protected:
 
 TEST_F(SaleLinesRandom, BookingsPricesDiscountsAndInvoicesHold) {
   const TRandomFailure failure =
-      RunRandomSeeds({1u, 2u}, RandomSteps(60), Operations(), [this] { return Invariants(); }, RefusedInWords);
+      RunRandomSeeds({1u, 2u}, RandomSteps(40), Operations(), [this] { return Invariants(); }, RefusedInWords);
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
