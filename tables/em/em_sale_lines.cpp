@@ -245,8 +245,9 @@ bool _TTableEMBookingSaleLines::FindItem() {
   return !EMSaleLinesTrimmed(code).empty() && items.Findkey({Variant(code)});
 }
 
-// Prices of the item the shared item table stands on; the price number is the group plus one.
-void _TTableEMBookingSaleLines::SetPricesFromItem(double bookingRate, int32_t priceGroup) {
+// Prices of the item the shared item table stands on, converted at the line's rate; the price
+// number is the group plus one.
+void _TTableEMBookingSaleLines::SetPricesFromItem(double lineRate, int32_t priceGroup) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableINItems& items = Items(db);
   const std::string currency = FieldByNameZv("CurrencyCode")->AsString();
@@ -258,8 +259,8 @@ void _TTableEMBookingSaleLines::SetPricesFromItem(double bookingRate, int32_t pr
     const double pt = items.GetCurrencyUnitPriceWithTax(currency, price);
     set("ItemPriceForeign", p);
     set("ItemPriceForeignWithTax", pt);
-    set("ItemPrice", p * bookingRate);
-    set("ItemPriceWithTax", pt * bookingRate);
+    set("ItemPrice", p * lineRate);
+    set("ItemPriceWithTax", pt * lineRate);
     return;
   }
   const double p = items.GetUnitPrice(price).AsFloat();
@@ -267,8 +268,8 @@ void _TTableEMBookingSaleLines::SetPricesFromItem(double bookingRate, int32_t pr
   set("ItemPrice", p);
   set("ItemPriceWithTax", pt);
   if (foreign) {
-    set("ItemPriceForeign", p / bookingRate);
-    set("ItemPriceForeignWithTax", pt / bookingRate);
+    set("ItemPriceForeign", p / lineRate);
+    set("ItemPriceForeignWithTax", pt / lineRate);
   } else {
     set("ItemPriceForeign", items.FieldByNameZv("UnitPrice1")->AsFloat());
     set("ItemPriceForeignWithTax", items.FieldByNameZv("UnitPrice1WithTax")->AsFloat());
@@ -322,6 +323,11 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   double bookingRate = 1;
   GetBookingCurrencyExchange(bookingCurrency, bookingRate);
   const double lineRate = NonZeroRate(FieldByNameZv("Exchange")->AsFloat());
+  // An item's prices convert at the line's own rate; a line without one at the booking's.
+  auto itemRate = [&] {
+    const double rate = FieldByNameZv("Exchange")->AsFloat();
+    return IsZero(rate) ? bookingRate : rate;
+  };
   int32_t priceGroup = 0;
   const std::string customer = FieldByNameZv("Customer")->AsString();
   if (!EMSaleLinesTrimmed(customer).empty() && CustomerExists(db, customer, false))
@@ -339,12 +345,14 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   if (name == "ItemCode") {
     const std::string code = field.AsString();
     if (FindItem()) {
-      SetPricesFromItem(bookingRate, priceGroup);
+      SetPricesFromItem(itemRate(), priceGroup);
     } else {
       set("ItemPrice", 0);
       set("ItemPriceWithTax", 0);
     }
     if (IsZero(FieldByNameZv("Quantity")->AsFloat())) set("Quantity", 1);
+    // The line's discount is its percent of the new item's price, not the old item's amount.
+    DiscountFromPercent();
     const std::string name2 = IsForeignCurrency(db, bookingCurrency) ? ItemCodeName2(db, code) : std::string();
     FieldByNameZv("ItemDescription")->SetAsString(EMSaleLinesTrimmed(name2).empty() ? ItemCodeName(db, code) : name2);
   } else if (name == "ItemPriceWithTax") {
@@ -362,14 +370,19 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   } else if (name == "CurrencyCode") {
     const std::string code = ISLUppercaseString(field.AsString());
     if (code != field.AsString()) field.SetAsString(code);
+    // A line in the booking's currency takes the booking's rate, whether the booking is linked or
+    // named by the line alone: its prices are converted at it.
     if (fLink.Master() != nullptr && fLink.Master()->Active() && StringMin(fLink.Master()->Obj().CurrencyCode->AsString(), code) == 0)
       set("Exchange", fLink.Master()->Obj().Exchange->AsFloat());
+    else if (IsForeignCurrency(db, code) && StringMin(bookingCurrency, code) == 0)
+      set("Exchange", bookingRate);
     else
       set("Exchange", CurrencyRateSell(db, code, MachineDate()));
-    if (FindItem()) SetPricesFromItem(bookingRate, priceGroup);
+    if (FindItem()) SetPricesFromItem(itemRate(), priceGroup);
     DiscountFromPercent();
   } else if (name == "Exchange") {
-    if (FindItem()) SetPricesFromItem(bookingRate, priceGroup);
+    if (FindItem()) SetPricesFromItem(itemRate(), priceGroup);
+    DiscountFromPercent();
   }
 }
 

@@ -89,7 +89,7 @@ private:
   void MasterScroll();
   // The item of ItemCode on the shared item table; false when there is none.
   bool FindItem();
-  void SetPricesFromItem(double bookingRate, int32_t priceGroup);
+  void SetPricesFromItem(double lineRate, int32_t priceGroup);
   void DiscountFromPercent();
   void DiscountFromAmount();
 };
