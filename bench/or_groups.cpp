@@ -2,8 +2,9 @@
 // a subgroup from the company's member list (ORAddMembersToGroupFromCompany: one existence test,
 // one link test and one insert per member) and the subgroup counted with its break-down into
 // active, inactive and deceased (one customer lookup per link). Each line gives the record
-// manager's calls and the time of both at N and at 2N: both grow linearly, so the calls per
-// member stay flat.
+// manager's calls and the time of both at N and at 2N, and the add's time per member: the calls per
+// member stay flat (the add at 2N also takes the N members out of the first subgroup, a group of
+// single registration: 51.5 calls a member against 39).
 // Usage: bench_or_groups [N] [folder]   (N defaults to 5,000)
 #include <unistd.h>
 
@@ -72,9 +73,10 @@ void Run(zv::TzvDefaultDatabase& db, int members, const std::string& subGroup) {
   lines.Findkey({zv::Variant(line)});
   const int32_t count = lines.FieldByNameZv("Count")->AsInteger();
   const double countSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%7d members: add %9llu calls (%.1f per member) %6.2f s; count %d: %9llu calls (%.1f per link) %6.2f s\n",
+  std::printf("%7d members: add %9llu calls (%.1f per member) %6.2f s (%.3f ms per member); count %d: %9llu calls "
+              "(%.1f per link) %6.2f s\n",
               members, static_cast<unsigned long long>(addCalls), static_cast<double>(addCalls) / members, addSeconds,
-              count, static_cast<unsigned long long>(gCalls), static_cast<double>(gCalls) / count, countSeconds);
+              1000.0 * addSeconds / members, count, static_cast<unsigned long long>(gCalls), static_cast<double>(gCalls) / count, countSeconds);
 }
 
 }  // namespace

@@ -910,6 +910,12 @@ int16_t RecordFile::LoadSpec() {
   return 0;
 }
 
+unsigned RecordFile::DataVersion() const {
+  unsigned v = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+  return v;
+}
+
 int16_t RecordFile::Refresh() {
   // A live walk holds a read snapshot: nothing committed elsewhere can show before it ends.
   if (liveCursors_ > 0) return 0;

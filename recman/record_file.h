@@ -206,6 +206,9 @@ class RecordFile {
   bool Private() const { return private_; }
   sqlite3* Db() const { return db_; }
   uint64_t Generation() const { return generation_; }
+  // SQLite's data version of the file on its connection: it moves with every commit to the file, of
+  // this process or another, that the connection's reads can see.
+  unsigned DataVersion() const;
   const std::string& OwnerName() const { return ownerName_; }
   int OwnerMode() const { return ownerMode_; }
 

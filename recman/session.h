@@ -95,9 +95,22 @@ using ClientKey = std::array<uint8_t, 16>;
 // the transaction rewrites had when the transaction first wrote it is kept too: End compares the
 // file against it under the storage write lock, so that a commit of another client in between
 // answers a conflict instead of being overwritten.
+// Where merged seeks that met a run of stored rows the transaction wrote (rewrote or deleted) came
+// out, per key and direction: the entry of the run's first row, to the entry of the stored row
+// after the run (none: the end of the key). A seek that meets the run again goes past it with one
+// seek instead of a step per row it wrote, which a transaction deleting many rows of one range
+// would pay on every seek into that range. Such a jump holds while the stored rows are those it
+// was found on (the file's data version) and the set only grows, so that every row of the run is
+// still the transaction's own.
+struct WrittenRuns {
+  unsigned dataVersion = 0;
+  std::map<std::pair<int, bool>, std::map<std::string, std::optional<std::string>, std::less<>>> jumps;
+};
+
 struct FileWrites {
   std::shared_ptr<RecordFile> file;
   WriteSet set;
+  WrittenRuns runs;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
   // (key, segment) -> auto-increment values reserved and not yet given: [first, second)
   std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> autoIncrementReserved;

@@ -81,6 +81,45 @@ FileWrites& EnsureWrites(Handle& h) {
 
 namespace {
 
+// Moves the stored walk, standing on a row the transaction wrote, past that row and every
+// following one the transaction wrote too, jumping over runs met before (WrittenRuns). Answers the
+// walk's status, row when 0.
+int16_t SkipWrittenRows(Handle& h, FileWrites& w, int key, bool forward, KeyRow& row) {
+  // A jump only saves work past a few rows; shorter runs are stepped over.
+  constexpr size_t kRunWorthKeeping = 4;
+  WrittenRuns& runs = w.runs;
+  const unsigned version = h.file->DataVersion();
+  if (version != runs.dataVersion) {
+    runs.jumps.clear();
+    runs.dataVersion = version;
+  }
+  auto& jumps = runs.jumps[{key, forward}];
+  std::vector<std::string> starts;  // the run's first row and every row a jump went from
+  size_t passed = 0;
+  int16_t st = 0;
+  do {
+    std::string entry = h.file->EntryOf(key, row.data, row.position);
+    const auto it = jumps.find(entry);
+    if (passed == 0 || it != jumps.end()) starts.push_back(std::move(entry));
+    if (it == jumps.end()) {
+      st = h.cursor->Step(row);
+      ++passed;
+    } else if (!it->second) {
+      st = kStatusEndOfFile;
+    } else {
+      const std::string to = *it->second;
+      st = h.cursor->Start(key, forward ? Seek::kGreaterOrEqual : Seek::kLessOrEqual, to, row);
+      passed += kRunWorthKeeping;
+    }
+  } while (st == 0 && w.set.Has(row.position));
+  if ((st == 0 || st == kStatusEndOfFile) && passed >= kRunWorthKeeping) {
+    std::optional<std::string> end;
+    if (st == 0) end = h.file->EntryOf(key, row.data, row.position);
+    for (std::string& s : starts) jumps[std::move(s)] = end;
+  }
+  return st;
+}
+
 // Chooses between the stored walk's row (answer `st` of the walk, row when 0) and the
 // transaction's first own entry in the seek's direction, and notes in the handle where the merged
 // walk stands.
@@ -88,7 +127,7 @@ int16_t Merge(Handle& h, FileWrites& w, int key, Seek seek, std::string_view fro
               Found& out) {
   const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
   // Stored rows the transaction wrote are its own now (or gone).
-  while (st == 0 && w.set.Has(row.position)) st = h.cursor->Step(row);
+  if (st == 0 && w.set.Has(row.position)) st = SkipWrittenRows(h, w, key, forward, row);
   MergedWalk& mw = h.merged;
   mw.key = -1;
   if (st != 0 && st != kStatusEndOfFile) return st;

@@ -4,6 +4,7 @@
 // other handles come between.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "recman_fixture.h"
 
@@ -192,6 +193,63 @@ TEST_F(RecmanMergedWalk, RecmanTurnsInsertsAndAnotherHandleBetweenStepsKeepTheWa
   ASSERT_EQ(Get(kOpGetNext, a_, r, 0), 0);
   EXPECT_EQ(IdOf(r), ids[12]);
   ASSERT_EQ(Close(b), 0);
+}
+
+TEST_F(RecmanMergedWalk, RecmanSeeksIntoRunsOfWrittenRowsMatchTheViewAsTheRunsChange) {
+  // Seeks of every kind from every point, each asked twice (the second meets runs of the
+  // transaction's stored rows met before), while the runs grow and another client commits into
+  // one of them.
+  auto checkSeeks = [&](const std::string& when) {
+    const std::vector<int32_t> ids = Ids();
+    for (int pass = 0; pass < 2; ++pass)
+      for (int32_t x = 0; x <= 215; ++x) {
+        auto upFrom = std::lower_bound(ids.begin(), ids.end(), x);
+        auto past = std::upper_bound(ids.begin(), ids.end(), x);
+        const std::optional<int32_t> expected[] = {
+            upFrom == ids.end() ? std::nullopt : std::optional<int32_t>(*upFrom),
+            past == ids.end() ? std::nullopt : std::optional<int32_t>(*past),
+            past == ids.begin() ? std::nullopt : std::optional<int32_t>(*std::prev(past)),
+            upFrom == ids.begin() ? std::nullopt : std::optional<int32_t>(*std::prev(upFrom))};
+        const uint16_t ops[] = {kOpGetGreaterOrEqual, kOpGetGreater, kOpGetLessOrEqual, kOpGetLess};
+        for (int i = 0; i < 4; ++i) {
+          key_.fill(0);
+          std::memcpy(key_.data(), &x, 4);
+          std::string r;
+          const int16_t st = Get(ops[i], a_, r, 0);
+          if (expected[i]) {
+            ASSERT_EQ(st, 0) << when << " op " << ops[i] << " from " << x;
+            EXPECT_EQ(IdOf(r), *expected[i]) << when << " op " << ops[i] << " from " << x;
+          } else {
+            EXPECT_EQ(st, kStatusEndOfFile) << when << " op " << ops[i] << " from " << x;
+          }
+        }
+      }
+    const std::vector<int32_t> backward(ids.rbegin(), ids.rend());
+    EXPECT_EQ(Walk(a_, kOpGetFirst, kOpGetNext, 0), ids) << when;
+    EXPECT_EQ(Walk(a_, kOpGetLast, kOpGetPrevious, 0), backward) << when;
+    std::vector<int32_t> names = Walk(a_, kOpGetFirst, kOpGetNext, 1);
+    std::vector<int32_t> back = Walk(a_, kOpGetLast, kOpGetPrevious, 1);
+    EXPECT_EQ(std::vector<int32_t>(back.rbegin(), back.rend()), names) << when;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, ids) << when;
+  };
+  for (int32_t id : {80, 90, 100, 110, 130, 140}) Remove(id);
+  checkSeeks("a run deleted");
+  // Another client commits a record inside the run: the next seeks meet it.
+  const Client other = MakeClient('O', 'T');
+  Block b{};
+  ASSERT_EQ(Open(b, "M.DAT", 0, "", &other), 0);
+  std::string rec = Rec16(95, "other");
+  ASSERT_EQ(Insert(b, rec, 0, &other), 0);
+  model_[95] = "other";
+  checkSeeks("another client's record in the run");
+  // The run grows on both sides and past the record committed in it.
+  for (int32_t id : {60, 95, 150, 160}) Remove(id);
+  Rewrite(170, 170, "r170");
+  checkSeeks("the run grown");
+  ASSERT_EQ(Close(b, &other), 0);
+  ASSERT_EQ(Tx(kOpEndTransaction), 0);
+  EXPECT_EQ(Walk(a_, kOpGetFirst, kOpGetNext, 0), Ids());
 }
 
 }  // namespace
