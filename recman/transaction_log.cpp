@@ -43,6 +43,11 @@ uint64_t Fnv(const std::string& s, size_t n) {
 
 void Put32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
 
+std::atomic<LogMadeProbe> gLogMadeProbe{nullptr};
+
+// How many log files one commit makes at most when replayers of other processes keep taking them.
+constexpr int kLogMakeAttempts = 8;
+
 bool TryLockWhole(int fd) {
   struct flock fl {};
   fl.l_type = F_WRLCK;
@@ -196,6 +201,8 @@ int64_t LogIdClockNanoseconds() {
 
 }  // namespace
 
+void SetLogMadeProbe(LogMadeProbe probe) { gLogMadeProbe.store(probe); }
+
 std::string TransactionLog::NewId() {
   static std::atomic<uint64_t> counter{0};
   return LogIdTimePrefix(LogIdClockNanoseconds()) + "-" + std::to_string(LogOwnPid()) + "-" + std::to_string(++counter);
@@ -250,11 +257,26 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   }
 
   const std::string final = folder + "/" + id + kSuffix;
-  const std::string temp = final + ".tmp";
-  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return kStatusIoError;
-  if (!TryLockWhole(fd) || !WriteAll(fd, s) || !SyncToDisk(fd, SyncKind::kData) ||
-      ::rename(temp.c_str(), final.c_str()) != 0 || !SyncDirectory(folder)) {
+  // The file is seen under its passing name before it is locked: another process replaying the
+  // folder that moment finds it unlocked, takes it for one a writer left that died before
+  // publishing it, and deletes it. Once locked and still linked it is this writer's; otherwise a
+  // new one is made under another name.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    if (attempt == kLogMakeAttempts) return kStatusIoError;
+    temp = final + (attempt > 0 ? "." + std::to_string(attempt) : std::string()) + ".tmp";
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return kStatusIoError;
+    if (LogMadeProbe probe = gLogMadeProbe.load()) probe(temp);
+    struct stat made {};
+    if (!TryLockWhole(fd) || ::fstat(fd, &made) != 0 || made.st_nlink == 0) {
+      ::close(fd);  // the replayer holding it deletes it
+      fd = -1;
+    }
+  }
+  if (!WriteAll(fd, s) || !SyncToDisk(fd, SyncKind::kData) || ::rename(temp.c_str(), final.c_str()) != 0 ||
+      !SyncDirectory(folder)) {
     ::unlink(temp.c_str());
     ::close(fd);
     return kStatusIoError;

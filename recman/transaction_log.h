@@ -48,6 +48,12 @@ class TransactionLog {
   std::string folder_;  // set when the log is this process's reusable file of that folder
 };
 
+// A test's hook into the making of a log file: runs with its path as soon as the file is made,
+// before this process locks it, so that a test can put another process's replay in between.
+// None is set by default and the programs never set one.
+using LogMadeProbe = void (*)(const std::string& path);
+void SetLogMadeProbe(LogMadeProbe probe);
+
 // Replays every complete log in `folder` whose writer is gone: apply is called for each file of
 // the log with the transaction's id and answers 0 when the file has it (applied now or before);
 // a log all of whose files answered 0 is deleted. Logs of live writers are left alone. Answers

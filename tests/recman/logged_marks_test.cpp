@@ -4,6 +4,10 @@
 // page of the write-ahead log for each further mark.
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "recman/record_file.h"
@@ -74,6 +78,41 @@ TEST_F(RecmanTest, RecmanLoggedCommitMarksAreFoundByIdKeptAWeekAndCostAPageEach)
       {"recman-4242-17000000001234-8", false},
   };
   for (const auto& c : cases) EXPECT_EQ(f->IsApplied(c.id), c.applied) << c.id;
+}
+
+// A process's first log of a folder is made under a passing name before it is locked: another
+// process replaying the folder at that moment took it for one a writer left that died before
+// publishing it, and deleted it, and the commit failed with 2. The replay is put in between here.
+int gReplays = 0;
+
+TEST_F(RecmanTest, RecmanAFirstLogIsNeverTakenForADeadWritersByAReplayerAtTheSameMoment) {
+  gReplays = 0;
+  SetLogMadeProbe([](const std::string& path) {
+    if (gReplays++ > 0) return;
+    // What another process's replay does with a passing log it can lock (its writer died before
+    // publishing it), on a description of its own: the new file is not locked yet.
+    const pid_t replayer = fork();
+    if (replayer == 0) {
+      const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const bool taken = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0 && ::unlink(path.c_str()) == 0;
+      _exit(taken ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(replayer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the replay did not take the file";
+  });
+  std::vector<LoggedFile> files(2);
+  files[0].path = PathOf("A.DAT");
+  files[1].path = PathOf("B.DAT");
+  TransactionLog log;
+  const int16_t st = log.Write(dir_.string(), TransactionLog::NewId(), files);
+  SetLogMadeProbe(nullptr);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(gReplays, 2);  // the first file went to the replayer, the second is the log
+  log.Remove();
 }
 
 }  // namespace

@@ -257,11 +257,10 @@ TEST_F(SoPostingTest, APostedInvoiceLineMovesItsSalesTotalsWithItsItem) {
 // Two users selling an item to one customer in a month nobody had sold it in before: the first
 // makes the totals row inside its transaction, the second waits until that is committed and adds
 // to it (before, both made it and the later commit failed on its key; and two sales of a row that
-// was there read it without a lock, so that one of them was lost). Passes but for about one run in
-// fifteen, when one user's commit fails with status 2 (IO error); it does so as well when the two
-// users sell different items, so that no row here is shared: disabled until that is held, see the
-// module's README.
-TEST_F(SoPostingTest, DISABLED_TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
+// was there read it without a lock, so that one of them was lost). It also failed about one run in
+// fifteen with status 2: a process's first log of a commit over several files was deleted by the
+// other's replay of the folder before it was locked.
+TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
   using namespace testing_company;
   db_->SetGeCtrlNumber(25868, 1);
   // Each user sells on an invoice of his own, made first.
