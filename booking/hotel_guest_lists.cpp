@@ -97,18 +97,24 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuestsWithIncluded
     }
     // A room booked with a set-up that is gone includes nothing.
     if (!setup || !setup->ContainsOption(priceOption)) continue;
-    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
-        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
-        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
-        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
-        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
-        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
+    result->AddGuest(new THotelGuest(GuestValuesOf(row, booking, hotelId)));
   }
   return result;
 }
 
 
 // ---- reading
+
+THotelGuestValues THotelServiceImpl::GuestValuesOf(const TGuestRow& row, const TBookingHead& booking, int32_t hotelId) {
+  return THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country, .Number = row.Number,
+                           .RoomId = row.Room, .BookingNumber = booking.Number,
+                           .BookingDescription = booking.Description,
+                           .TravelAgentBookingId = booking.TravelAgentBookingId, .NumberType = row.NumberType,
+                           .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
+                           .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true,
+                           .ArrivalDate = booking.DateFrom, .CheckoutDate = booking.DateTo, .HotelId = hotelId,
+                           .BookingRecId = row.BookingRecId, .Db = &fDb};
+}
 
 THotelServiceImpl::TGuestRow THotelServiceImpl::ReadGuestRow(TzvTable& t) {
   return {I(t, "RecordId"),         I(t, "EventBookingRecordId"), I(t, "ParticipantsType"),
@@ -160,12 +166,14 @@ void THotelServiceImpl::AddGuestsToList(const TBookingHead& booking, int32_t hot
     if (guestType == TGuestsType::Departing && !(end >= compareDateFrom && end <= compareDateTo)) continue;
     if ((skipCheckedIn && checkedIn) || (skipCheckedOut && hasCheckedOut)) continue;
     if (!roomId.empty() && row.Room != roomId) continue;
-    list.AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
-        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
-        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
-        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
-        .RecordId = row.RecordId, .CheckedIn = checkedIn, .HasCheckedIn = hasCheckedIn, .HasCheckedOut = hasCheckedOut,
-        .ArrivalDate = start, .CheckoutDate = end, .HotelId = hotelId, .BookingRecId = booking.RecordId, .Db = &fDb}));
+    THotelGuestValues guest = GuestValuesOf(row, booking, hotelId);
+    guest.CheckedIn = checkedIn;
+    guest.HasCheckedIn = hasCheckedIn;
+    guest.HasCheckedOut = hasCheckedOut;
+    guest.ArrivalDate = start;
+    guest.CheckoutDate = end;
+    guest.BookingRecId = booking.RecordId;
+    list.AddGuest(new THotelGuest(guest));
   }
 }
 
@@ -225,12 +233,7 @@ std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::
     if (!ReadBookingHead(row.BookingRecId, booking) || booking.BookingType != kEMKindHotel ||
         StringMin(booking.HotelNumber, hotelNumber) != 0)
       continue;
-    result->AddGuest(new THotelGuest(THotelGuestValues{.FullName = row.Name, .CountryCode = row.Country,
-        .Number = row.Number, .RoomId = row.Room, .BookingNumber = booking.Number,
-        .BookingDescription = booking.Description, .TravelAgentBookingId = booking.TravelAgentBookingId,
-        .NumberType = row.NumberType, .VisitReason = static_cast<TEMParticipantVisitReason>(row.VisitReason),
-        .RecordId = row.RecordId, .CheckedIn = true, .HasCheckedIn = true, .ArrivalDate = booking.DateFrom,
-        .CheckoutDate = booking.DateTo, .HotelId = hotelId, .BookingRecId = row.BookingRecId, .Db = &fDb}));
+    result->AddGuest(new THotelGuest(GuestValuesOf(row, booking, hotelId)));
   }
   return result;
 }

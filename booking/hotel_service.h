@@ -26,6 +26,7 @@ struct THotelBookingListItem;
 class TExtraCostList;
 class Variant;
 struct TExtraCost;
+struct THotelGuestValues;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -483,6 +484,8 @@ private:
     std::string Name, Country, Number, Room;
   };
   static TGuestRow ReadGuestRow(TzvTable& guests);
+  // A guest of `row` of `booking`, checked in, for the booking's dates; callers change what differs.
+  THotelGuestValues GuestValuesOf(const TGuestRow& row, const TBookingHead& booking, int32_t hotelId);
   std::vector<TGuestRow> BookingGuestRows(int32_t bookingRecId);
   // Whether the room has a stay of the booking in the period (closed: checked out too).
   bool StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room, double periodStart,
