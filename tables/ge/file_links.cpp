@@ -79,12 +79,13 @@ std::string ListEntry(const std::string& name, bool onlyEntry) {
 void HoldLinkedRecord(TzvDefaultDatabase& db, TzvTable& links, int32_t tableId,
                       int32_t tableRecordId) {
   if (TzvTableClass owner = GetzvTableClassFromId(tableId); owner != nullptr) {
-    TzvTable& records = db.SharedTable(owner);
-    TzvTableState state(records);
-    const int byRecordId = records.IndexForFields("RecordId", true);
+    // A table object of our own: the caller may stand on the record in the shared one.
+    std::unique_ptr<TzvTable> records = db.Factory(owner);
+    records->DoNotCalcFields = true;
+    const int byRecordId = records->IndexForFields("RecordId", true);
     if (byRecordId >= 0) {
-      state.Index(byRecordId);
-      if (FindkeyLockedUntilTransactionEnds(records, {Variant(tableRecordId)})) return;
+      records->SetIndexNumber(byRecordId);
+      if (FindkeyLockedUntilTransactionEnds(*records, {Variant(tableRecordId)})) return;
     }
   }
   HoldCompanyRecordUntilTransactionEnds(links);
