@@ -206,7 +206,7 @@ bool TOrJournalUtils::CheckJournalLines(int32_t candidateHeadId, _TTableORJourna
     if (!_BOff_(code).empty()) columns.emplace_back(FundIndex(code, current), slot);
   }
   const auto same = [&](const TORJournalLineAmounts& mine, const TORJournalLineAmounts& other) {
-    if (mine.Member != other.Member || !IsZero(mine.Total - other.Total)) return false;
+    if (!ORJournalExportSameText(mine.Member, other.Member) || !IsZero(mine.Total - other.Total)) return false;
     for (auto [ourSlot, theirSlot] : columns)
       if (!IsZero(mine.Amount(ourSlot) - other.Amount(theirSlot))) return false;
     return true;
