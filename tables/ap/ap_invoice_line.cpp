@@ -346,6 +346,17 @@ void _TTableAPInvoiceLine::InternalPost() {
   const bool headRewrites = MasterTable() != nullptr && MasterTable()->UpdatingDetail();
   TzvTableState giveBack;
   giveBack.OnExit([this] { SkipTaxcodeAssignment = false; });
+  // A line whose VAT was computed holds its net, the VAT line the rest of the amount as entered
+  // (InputAmount, which the VAT is computed from). Posted without VAT now, it books that whole
+  // amount again: else its VAT line goes and the VAT vanishes from the invoice's total.
+  const bool heldNet = o.Code_->AsInteger() == kCodeBaseTax || (State() == dsEdit && OldCode() == kCodeBaseTax);
+  const auto postWithoutVat = [&] {
+    if (heldNet) {
+      o.CurAmount->SetAsFloat(o.InputAmount->AsFloat());
+      o.Code_->SetAsInteger(kCodeOrdinary);
+    }
+    PostIt();
+  };
   RunInTransaction(Database(), [&] {
     if (o.TaxCode->AsString().empty() && !SkipTaxcodeAssignment)
       o.TaxCode->SetAsString(GetTaxCode(db, o.Account->AsString()));
@@ -377,13 +388,13 @@ void _TTableAPInvoiceLine::InternalPost() {
     line.CodeWithoutAccount = true;
     if (!CreateTax(db, line, tax)) {
       DeleteTaxLine(false);
-      PostIt();
+      postWithoutVat();
       return;
     }
     o.TaxGroup->SetAsInteger(line.TaxGroup);
     o.TaxPercent->SetAsFloat(line.TaxPercent);
     if (IsZero(line.TaxPercent)) {
-      PostIt();
+      postWithoutVat();
       return;
     }
     o.Code_->SetAsInteger(line.Code);

@@ -351,7 +351,7 @@ void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TableHasTransactions(db, HigherTableClass(IDTABLEDOTRANSACTIONS, "Donation transactions of a supporter"), 2,
                            {Variant(was)}))
-    DbError("%s", {zvFormatString("The supporter has transactions and cannot be deleted!", {}, 3015742)},
+    DbError("%s", {zvFormatString("The supporter has transactions and his number cannot be changed!", {}, 0)},
             dberr::FieldError, fObj->IdNumber);
   // His declarations, mandates, cards and pledges go with him.
   for (int which = 0; which < 4; ++which) {

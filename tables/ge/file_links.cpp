@@ -2,9 +2,12 @@
 // text, their lists, and the CRM activity links of a linked record.
 #include "tables/ge/file_links.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
@@ -13,6 +16,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_system.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
@@ -68,6 +72,42 @@ std::string ListEntry(const std::string& name, bool onlyEntry) {
   return out + "\"";
 }
 
+// Holds the record the links belong to until the transaction ends, so that two users linking
+// files to it at once draw their FileIds one after the other. The record is found by its RecordId
+// in its own table; a table id no class is registered for, or a record its table does not hold
+// (links are kept for numbers of records not written yet), holds the company's record instead.
+void HoldLinkedRecord(TzvDefaultDatabase& db, TzvTable& links, int32_t tableId,
+                      int32_t tableRecordId) {
+  if (TzvTableClass owner = GetzvTableClassFromId(tableId); owner != nullptr) {
+    // A table object of our own: the caller may stand on the record in the shared one.
+    std::unique_ptr<TzvTable> records = db.Factory(owner);
+    records->DoNotCalcFields = true;
+    const int byRecordId = records->IndexForFields("RecordId", true);
+    if (byRecordId >= 0) {
+      records->SetIndexNumber(byRecordId);
+      if (FindkeyLockedUntilTransactionEnds(*records, {Variant(tableRecordId)})) return;
+    }
+  }
+  HoldCompanyRecordUntilTransactionEnds(links);
+}
+
+// The FileId a new link takes among the links of `owner` (a leading part of the link key): the
+// highest there + 1, or 1. Not the last one in key order: under a wider owner the last link is
+// the one of the highest MiscId, and a lower MiscId may already hold higher FileIds, so a second
+// new link would take the first one's FileId and one delete by key would remove both. Calls
+// `each` on every link of the range on the way.
+template <class F>
+int32_t NextFileId(_TTableGeFileLink& links, const std::vector<Variant>& owner, F&& each) {
+  links.SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
+  links.SetRange(owner, owner);
+  int32_t highest = 0;
+  ForEachInRange(links, [&] {
+    highest = std::max(highest, links.Obj().FileId->AsInteger());
+    each();
+  });
+  return highest + 1;
+}
+
 }  // namespace
 
 // ---- the list classes
@@ -112,14 +152,10 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
 
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
-    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
-    links->SetRange({Variant(tabelID), Variant(tableRecordID)},
-                    {Variant(tabelID), Variant(tableRecordID)});
-    int32_t lastFileId = 0;
+    HoldLinkedRecord(db, *links, tabelID, tableRecordID);
     int32_t existing = -1;
-    ForEachInRange(*links, [&] {
+    const int32_t fileId = NextFileId(*links, {Variant(tabelID), Variant(tableRecordID)}, [&] {
       GeFileLinkObject& o = links->Obj();
-      lastFileId = o.FileId->AsInteger();
       if (existing < 0 && o.Filename->AsString() == fileName &&
           o.PathIndex->AsInteger() == pathRecord)
         existing = o.RecordId->AsInteger();
@@ -129,7 +165,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     GeFileLinkObject& o = links->Obj();
     o.TableId->SetAsInteger(tabelID);
     o.TableRecordId->SetAsInteger(tableRecordID);
-    o.FileId->SetAsInteger(lastFileId + 1);
+    o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(pathRecord);
     o.Filename->SetAsString(fileName);
     o.FileLinkType->SetAsInteger(0);
@@ -144,22 +180,14 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
   if (theUrl.empty()) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
-    links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
-    links->SetRange({Variant(tabelID), Variant(tableRecordID)},
-                    {Variant(tabelID), Variant(tableRecordID)});
-    int32_t lastFileId = 0;
-    {
-      TzvTableState restore;
-      restore.OnExit([&] { links->CancelRange(); });
-      links->Last();
-      if (!links->IsEmpty()) lastFileId = links->Obj().FileId->AsInteger();
-    }
+    HoldLinkedRecord(db, *links, tabelID, tableRecordID);
+    const int32_t fileId = NextFileId(*links, {Variant(tabelID), Variant(tableRecordID)}, [] {});
     links->Insert();
     GeFileLinkObject& o = links->Obj();
     o.TableId->SetAsInteger(tabelID);
     o.TableRecordId->SetAsInteger(tableRecordID);
     o.MiscId->SetAsInteger(miscID);
-    o.FileId->SetAsInteger(lastFileId + 1);
+    o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(0);
     o.Filename->SetAsString(urlName);
     o.FileLinkType->SetAsInteger(3);
@@ -281,13 +309,9 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
     int32_t nextFileId = 1;
     if (fileList->Count() > 0) {
       const TGeFileLinkItem& first = fileList->Items(0);
-      const std::vector<Variant> owner{Variant(first.TableId), Variant(first.TableRecordId),
-                                       Variant(first.MiscId)};
-      links->SetIndexNumber(_TTableGeFileLink::kByTableIdTableRecordIdMiscId);
-      TzvTableState restore(*links);
-      restore.Range(owner, owner);
-      links->Last();
-      if (!links->IsEmpty()) nextFileId = links->Obj().FileId->AsInteger() + 1;
+      HoldLinkedRecord(db, *links, first.TableId, first.TableRecordId);
+      nextFileId = NextFileId(*links, {Variant(first.TableId), Variant(first.TableRecordId),
+                                       Variant(first.MiscId)}, [] {});
     }
     for (int i = 0; i < fileList->Count(); ++i) {
       TGeFileLinkItem& item = fileList->Items(i);

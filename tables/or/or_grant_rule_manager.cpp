@@ -55,6 +55,28 @@ uint32_t FixedDayIn(int year, int32_t day, int32_t month) {
   return PackDate(year, month, day);
 }
 
+// The window of a fixed-day rule: from the day after a fixed day through the period's end. A
+// period of whole years is counted in years, not days: it ends on the first fixed day on or
+// after `ref` and begins that many years earlier, so the window holds `ref` whatever leap days
+// lie in it. Counted as 365 days from the first fixed day after `ref` less the period, the
+// window of a leap year misses its last day, and on that day lies wholly after `ref`. A shorter
+// period keeps the day count.
+void FixedDayWindow(uint32_t ref, int32_t day, int32_t month, int32_t periodInDays, uint32_t& start,
+                    uint32_t& end) {
+  constexpr int32_t kYearDays = 365;
+  if (periodInDays > 0 && periodInDays % kYearDays == 0) {
+    end = FixedDayIn(DateYear(ref), day, month);
+    if (end < ref) end = FixedDayIn(DateYear(ref) + 1, day, month);
+    start = IncDay(FixedDayIn(DateYear(end) - periodInDays / kYearDays, day, month), 1);
+    return;
+  }
+  uint32_t anniversary = IncDay(DecDay(ref, periodInDays), 1);
+  for (int n = 0; !IsFixedDay(anniversary, day, month) && n < kLongestAnniversarySearch; ++n)
+    anniversary = IncDay(anniversary, 1);
+  start = IncDay(anniversary, 1);
+  end = IncDay(anniversary, periodInDays);
+}
+
 void OpenTyped(TzvDefaultDatabase& db, auto& table) {
   using T = typename std::remove_reference_t<decltype(table)>::element_type;
   if (!table) table = std::make_unique<T>(&db);
@@ -360,11 +382,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
       const int32_t day = rule.DayFrom->AsInteger(), month = rule.MonthFrom->AsInteger();
       if (month < 1 || month > 12 || day < 1 || !IsLegalDate(FixedDayIn(DateYear(ref), day, month)))
         throw Exception(Format("Grant rule with RecordID %s has an invalid date information", {std::to_string(fRuleId)}));
-      uint32_t anniversary = IncDay(DecDay(ref, fPeriodInDays), 1);
-      for (int n = 0; !IsFixedDay(anniversary, day, month) && n < kLongestAnniversarySearch; ++n)
-        anniversary = IncDay(anniversary, 1);
-      start = IncDay(anniversary, 1);
-      end = IncDay(anniversary, fPeriodInDays);
+      FixedDayWindow(ref, day, month, fPeriodInDays, start, end);
     } else {
       throw Exception(Format("No grant rule found for type %s", {std::to_string(type)}));
     }

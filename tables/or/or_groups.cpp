@@ -609,6 +609,17 @@ void _TTableORGrouplink::InternalDelete() {
   });
 }
 
+void _TTableORGrouplink::RefuseSubGroupOfAnotherHead() {
+  const ORGroupLinkObject& o = Obj();
+  const int32_t headId = o.HeadId->AsInteger();
+  _TTableORGroupline& lines = PrivateTable(fLines, Database());
+  lines.SetIndexNumber(kORLineById);
+  if (!lines.Findkey({Variant(o.LineId->AsInteger())}) || lines.Obj().HeadId->AsInteger() == headId) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  throw Exception(zvFormatString("Undirhópur \"%s\" tilheyrir ekki yfirhóp \"%s\".",
+                                 {_BOff_(lines.Obj().SubGroup->AsString()), _BOff_(ORGetGroup(db, headId))}, 0));
+}
+
 void _TTableORGrouplink::InternalPost() {
   ORGroupLinkObject& o = Obj();
   // Links keep the record's key without its blanks, however it was given (a register may keep it
@@ -630,6 +641,7 @@ void _TTableORGrouplink::InternalPost() {
               (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
   RunInTransaction(Database(), [&] {
+    RefuseSubGroupOfAnotherHead();
     if (linking) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       int32_t groupType = ORGetGroupType(db, o.HeadId->AsInteger());

@@ -232,6 +232,9 @@ protected:
 
 private:
   void StampLinkedRecord(int32_t groupType);
+  // A link counts its record under its subgroup's own head group: one naming another head would
+  // count him, and his points, under both. Refused in words when the subgroup is another head's.
+  void RefuseSubGroupOfAnotherHead();
   // The register columns the table was opened with: items, persons, or none.
   enum class TRegisterColumns { kNone, kItems, kPersons };
 

@@ -1,7 +1,9 @@
 // The duplicate check of remittance journals and the fixed-width remittance lines.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/bounds_list.h"
 #include "engine/field_data_type.h"
@@ -150,6 +152,29 @@ double LineTotal(_TTableORJournalLine& lines) {
   return total;
 }
 
+// A journal line as the duplicate check compares it: its member, its fund columns and total.
+struct TORJournalLineAmounts {
+  std::string Member;
+  std::array<double, kFundSlots> Funds{};
+  double Total = 0;
+  // The amount of a fund column 1..10; a fund the head does not have (column 0 or below) holds 0.
+  double Amount(int slot) const { return slot > 0 ? Funds[static_cast<size_t>(slot - 1)] : 0; }
+};
+
+// The lines of a journal head, in their order.
+std::vector<TORJournalLineAmounts> JournalLineAmounts(_TTableORJournalLine& lines, int32_t headId) {
+  TzvTableState state(lines);
+  state.Index(_TTableORJournalLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
+  std::vector<TORJournalLineAmounts> result;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    TORJournalLineAmounts& line = result.emplace_back();
+    line.Member = lines.Obj().Supporter->AsString();
+    for (int n = 1; n <= kFundSlots; ++n) line.Funds[static_cast<size_t>(n - 1)] = lines.GetFunds(n).AsFloat();
+    line.Total = LineTotal(lines);
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string ORSALAmountField(double amount) {
@@ -165,30 +190,33 @@ bool TOrJournalUtils::CheckJournalLines(int32_t candidateHeadId, _TTableORJourna
                                         _TTableORJournalLine& candidateLines) {
   _TTableORJournalHead& current = *fTableORJournalHead;
   _TTableORJournalLine& currentLines = *fTableORJournalLine;
-  const int32_t currentId = current.Obj().RecordId->AsInteger();
-  TzvTableState candidateState(candidateLines), currentState(currentLines);
-  candidateState.Index(_TTableORJournalLine::kByHeadIdSequenceNumber)
-      .Range({Variant(candidateHeadId)}, {Variant(candidateHeadId)});
-  currentState.Index(_TTableORJournalLine::kByHeadMember);
-  for (candidateLines.First(); !candidateLines.Eof(); candidateLines.Next()) {
-    if (!currentLines.Findkey({Variant(currentId), Variant(candidateLines.Obj().Supporter->AsString())}))
-      return false;
-    if (!IsZero(LineTotal(currentLines) - LineTotal(candidateLines))) return false;
-    // Every fund of either head: the other head's column of the fund (none: zero) holds the same.
-    for (int slot = 1; slot <= kFundSlots; ++slot) {
-      const std::string code = current.GetFundId(slot).AsString();
-      if (_BOff_(code).empty()) continue;
-      const int other = FundIndex(code, candidateHead);
-      const double amount = other > 0 ? candidateLines.GetFunds(other).AsFloat() : 0;
-      if (!IsZero(amount - currentLines.GetFunds(slot).AsFloat())) return false;
-    }
-    for (int slot = 1; slot <= kFundSlots; ++slot) {
-      const std::string code = candidateHead.GetFundId(slot).AsString();
-      if (_BOff_(code).empty()) continue;
-      const int other = FundIndex(code, current);
-      const double amount = other > 0 ? currentLines.GetFunds(other).AsFloat() : 0;
-      if (!IsZero(amount - candidateLines.GetFunds(slot).AsFloat())) return false;
-    }
+  const std::vector<TORJournalLineAmounts> theirs = JournalLineAmounts(candidateLines, candidateHeadId);
+  // A candidate without lines yet is taken for the same journal by its total alone.
+  if (theirs.empty()) return true;
+  std::vector<TORJournalLineAmounts> ours = JournalLineAmounts(currentLines, current.Obj().RecordId->AsInteger());
+  if (ours.size() != theirs.size()) return false;
+  // Every fund of either head: the other head's column of the fund (none: zero) holds the same.
+  std::vector<std::pair<int, int>> columns;
+  for (int slot = 1; slot <= kFundSlots; ++slot) {
+    const std::string code = current.GetFundId(slot).AsString();
+    if (!_BOff_(code).empty()) columns.emplace_back(slot, FundIndex(code, candidateHead));
+  }
+  for (int slot = 1; slot <= kFundSlots; ++slot) {
+    const std::string code = candidateHead.GetFundId(slot).AsString();
+    if (!_BOff_(code).empty()) columns.emplace_back(FundIndex(code, current), slot);
+  }
+  const auto same = [&](const TORJournalLineAmounts& mine, const TORJournalLineAmounts& other) {
+    if (!ORJournalExportSameText(mine.Member, other.Member) || !IsZero(mine.Total - other.Total)) return false;
+    for (auto [ourSlot, theirSlot] : columns)
+      if (!IsZero(mine.Amount(ourSlot) - other.Amount(theirSlot))) return false;
+    return true;
+  };
+  // The journals as a whole: each line of the candidate pairs with a line of this journal not
+  // paired yet, so a member's lines are compared as a set, in whatever order they stand.
+  for (const TORJournalLineAmounts& other : theirs) {
+    auto match = std::find_if(ours.begin(), ours.end(), [&](const auto& mine) { return same(mine, other); });
+    if (match == ours.end()) return false;
+    ours.erase(match);
   }
   return true;
 }
@@ -372,7 +400,6 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   const bool journalWindow = request.JournalDateFrom != 0 && request.JournalDateTo != 0;
   TMemberNumbers members(db);
   double firstSum = 0, secondSum = 0;
-  int32_t jobRatio = 0;
   TzvTable& heads = request.SourcePostedJournals ? static_cast<TzvTable&>(GetTableMePostedPaymentsHeadLookup())
                                                  : GetTableMePaymentsHeadLookup();
   TzvTable& payLines = request.SourcePostedJournals ? static_cast<TzvTable&>(GetTableMePostedPaymentsLineLookup())
@@ -418,6 +445,10 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
       const std::string member = members.Of(field(payLines, "MemberNumber").AsString());
       const int32_t lineSeq = field(payLines, "LineFixedSeqNumber").AsInteger();
       extras.SetRange({Variant(headId), Variant(lineSeq)}, {Variant(headId), Variant(lineSeq)});
+      // The member's own job ratio, from his own line wherever it stands among its amounts, and
+      // 0 when it has none: never one carried over from another member's line.
+      int32_t jobRatio = 0;
+      std::vector<TSALDetail> details;
       for (extras.First(); !extras.Eof(); extras.Next()) {
         const double raw = field(extras, "Amount").AsFloat();
         if (IsZero(raw)) continue;
@@ -447,6 +478,9 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
         }
         d.DateFrom = field(heads, "DateFrom").AsInteger();
         d.DateTo = d.Period;
+        details.push_back(d);
+      }
+      for (TSALDetail& d : details) {
         d.JobRatio = jobRatio;
         result.Lines.push_back(DetailLine(d));
       }

@@ -21,6 +21,7 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 
 namespace zv {
@@ -87,10 +88,32 @@ void _TTablePrPayTableHead::DoOnNewRecord() {
   fObj->FromDate->SetAsDate(FirstDayOfMonth(MachineDate()));
 }
 
+bool _TTablePrPayTableHead::CanDelete(std::string& errorText) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = fObj->Number->AsString();
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  // Another version of the number keeps serving the employees on it.
+  _TTablePrPayTableHead versions(Database());
+  versions.DoNotCalcFields = true;
+  versions.Open();
+  versions.SetIndexNumber(kByNumberFromDate);
+  versions.SetRange({Variant(number)}, {Variant(number)});
+  for (versions.First(); !versions.Eof(); versions.Next())
+    if (versions.Obj().RecordId->AsInteger() != recordId) return TzvRecordTable::CanDelete(errorText);
+  // Employees are not keyed by pay table: a walk, as rare as a pay table's delete.
+  if (TableHasFieldText(db, &k_TTableGeEmplClass, "SalaryCode", number)) {
+    errorText = zvFormatString("Launatafla %s er skráð á launþega og má því ekki eyða henni.", {_BOff_(number)}, 0);
+    return false;
+  }
+  return TzvRecordTable::CanDelete(errorText);
+}
+
 void _TTablePrPayTableHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
+    std::string refusal;
+    if (!CanDelete(refusal)) throw Exception(refusal);
     if (!DetailActive())
       TableDeleteTransactions(db, &k_TTablePrPayTableLineClass, _TTablePrPayTableLine::kByHeadIdSequenceNumber,
                               {Variant(recordId)}, this);

@@ -74,10 +74,14 @@ extern const TzvTableClassInfo k_TTablePrPayTableLineClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 
 // A pay-table version. A new one holds from the first of the current month; a delete takes its
-// lines in one transaction.
+// lines in one transaction. The last version of a number an employee's SalaryCode names is not
+// deleted: his pay is worked out by it.
 class _TTablePrPayTableHead : public TzvRecordTable<PrPayTableHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByNumberFromDate = 1;
   explicit _TTablePrPayTableHead(TzvDatabase* database = nullptr);
+  // Refuses, in words, the last version of a number an employee is on.
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoOnNewRecord() override;

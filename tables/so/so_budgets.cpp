@@ -61,6 +61,12 @@ _TTableSOBudgetLine::_TTableSOBudgetLine(TzvDatabase* database) : TzvRecordTable
 
 const TBudgetLineRules& _TTableSOBudgetLine::Rules() const { return kSOLineRules; }
 
+void _TTableSOBudgetLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  // Customer numbers are numbers kept as text: right-justified they sort as numbers.
+  Obj().Customer->StringRJust = true;
+}
+
 int _TTableSOBudgetLine::AmountDecimals() { return CompanyDecimals(GetDefaultDatabase(*this)); }
 
 }  // namespace zv

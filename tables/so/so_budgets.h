@@ -87,10 +87,13 @@ protected:
 class _TTableSOBudgetLine : public TzvRecordTable<SOBudgetLineObject, TzvBudgetLineTable> {
 public:
   static constexpr int kByBreakOn = 1;
+  static constexpr int kByCustomer = 4;
   explicit _TTableSOBudgetLine(TzvDatabase* database = nullptr);
 
 protected:
   const TBudgetLineRules& Rules() const override;
+  // The customer is kept right-justified, as the customer file keeps him.
+  void DoCreateFields() override;
   // The company's decimals.
   int AmountDecimals() override;
 };

@@ -2,6 +2,11 @@
 // text pieces, the lists, the attachment names and the CRM activity links of a record.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/activity_link.h"
@@ -9,6 +14,7 @@
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/facade/facade_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv {
 namespace {
@@ -149,6 +155,67 @@ TEST_F(FileLinks, SaveFileLinkWritesNewAndChangedItems) {
   ASSERT_EQ(loaded.Count(), 1);
   EXPECT_EQ(loaded.Items(0).FileNameShort, "c.doc");
   SaveFileLink(*db_, nullptr);
+}
+
+TEST_F(FileLinks, NewLinksTakeTheHighestFileIdOfTheRecord) {
+  const std::string folder = dir_.string();
+  using Create = std::function<int32_t(const std::string&)>;
+  const std::vector<std::pair<const char*, Create>> creators{
+      {"file", [&](const std::string& name) { return CreateGeFileLink(*db_, name, folder, kTable, 30); }},
+      {"web", [&](const std::string& name) { return CreateGeFileLinkUrl(*db_, name, "http://d.is", kTable, 30, 0); }}};
+  for (const auto& [kind, create] : creators) {
+    // The record's first link lies under a higher MiscId than the new ones.
+    CreateGeFileLinkUrl(*db_, "fyrst", "http://a.is", kTable, 30, 5);
+    create("a.pdf");
+    create("b.pdf");
+    TGeFileLinkList list;
+    LoadFileLink(*db_, kTable, 30, 0, &list);
+    ASSERT_EQ(list.Count(), 2) << kind;
+    EXPECT_EQ(list.Items(0).FileId, 2) << kind;
+    EXPECT_EQ(list.Items(1).FileId, 3) << kind;
+    DeleteFileLink(*db_, list.Items(0));
+    LoadFileLink(*db_, kTable, 30, 0, &list);
+    ASSERT_EQ(list.Count(), 1) << kind;
+    EXPECT_EQ(list.Items(0).FileNameShort, "b.pdf") << kind;
+    DeleteGeFileLink(*db_, kTable, 30);
+  }
+}
+
+TEST_F(FileLinks, TwoUsersLinkingToOneRecordAtOnceGetTheirOwnFileIds) {
+  const std::string folder = dir_.string();
+  // One owner a table holds (the folder row, found by its RecordId) and one no table holds.
+  const int32_t folderLink = CreateGeFileLink(*db_, "mappa.txt", folder, kTable, 40);
+  _TTableGeFileLink* links = GetGeFileLinkTable(*db_);
+  links->SetIndexNumber(0);
+  ASSERT_TRUE(links->Findkey({Variant(folderLink)}));
+  const int32_t folderRow = links->Obj().PathIndex->AsInteger();
+  struct Case {
+    int32_t tableId, recordId;
+  };
+  constexpr int kLinks = 6;
+  for (const Case& c : {Case{IDTABLEGEFILEPATHS, folderRow}, Case{kTable, 41}}) {
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+      auto db = Connect(desk == 0 ? "anna" : "bjorn");
+      together();
+      for (int i = 0; i < kLinks; ++i) {
+        const std::string name = std::to_string(desk) + "-" + std::to_string(i);
+        if (i % 2 == 0)
+          CreateGeFileLink(*db, name, folder, c.tableId, c.recordId);
+        else
+          CreateGeFileLinkUrl(*db, name, "http://d.is", c.tableId, c.recordId, 0);
+      }
+      return 0;
+    });
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    TGeFileLinkList list;
+    LoadFileLink(*db_, c.tableId, c.recordId, 0, &list);
+    std::set<int32_t> ids;
+    for (int i = 0; i < list.Count(); ++i) ids.insert(list.Items(i).FileId);
+    EXPECT_EQ(list.Count(), 2 * kLinks) << c.tableId;
+    EXPECT_EQ(ids.size(), static_cast<size_t>(2 * kLinks)) << c.tableId;
+    for (const char* f : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / f);
+  }
 }
 
 TEST_F(FileLinks, AttachmentNamesQuoteWhatNeedsIt) {

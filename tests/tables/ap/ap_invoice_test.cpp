@@ -151,13 +151,53 @@ TEST_F(APInvoice, VatLineFollowsItsLineAndTheHeadKeepsTheTotals) {
   lines_->Post();
   EXPECT_EQ(Lines(head), (Rows{{seq, 0, 1, 20000}, {seq + 1, 1, 2, 4800}}));
   EXPECT_DOUBLE_EQ(heads_->Obj().LedgerTotal->AsFloat(), 24800);
-  // Moved to an account without VAT, the line loses its VAT line.
+  // Moved to an account without VAT, the line loses its VAT line and books the whole amount.
   lines_->Edit();
   lines_->Obj().Account->SetAsString(kPlainAccount);
   lines_->Obj().TaxCode->SetAsString("");
   lines_->Post();
-  EXPECT_EQ(Lines(head), (Rows{{seq, 0, 0, 20000}}));
-  EXPECT_DOUBLE_EQ(heads_->Obj().LedgerTotal->AsFloat(), 20000);
+  EXPECT_EQ(Lines(head), (Rows{{seq, 0, 0, 24800}}));
+  EXPECT_DOUBLE_EQ(heads_->Obj().LedgerTotal->AsFloat(), 24800);
+}
+
+TEST_F(APInvoice, ALineThatLosesItsVatBooksItsWholeAmount) {
+  struct Case {
+    const char* Name;
+    std::function<void(APInvoiceLineObject&)> Change;
+    Rows Want;  // sequence numbers from the line's: 0 the line, 1 its VAT line
+    double Total;
+  } cases[] = {
+      {"moved to an account without VAT", [](APInvoiceLineObject& o) { o.Account->SetAsString(kPlainAccount); },
+       {{0, 0, 0, 12400}}, 12400},
+      {"moved and its code cleared",
+       [](APInvoiceLineObject& o) {
+         o.Account->SetAsString(kPlainAccount);
+         o.TaxCode->SetAsString("");
+       },
+       {{0, 0, 0, 12400}}, 12400},
+      {"moved with a new amount", [](APInvoiceLineObject& o) {
+         o.Account->SetAsString(kPlainAccount);
+         o.CurAmount->SetAsFloat(5000);
+       },
+       {{0, 0, 0, 5000}}, 5000},
+      {"its code cleared on an account with VAT", [](APInvoiceLineObject& o) { o.TaxCode->SetAsString(""); },
+       {{0, 0, 1, 10000}, {1, 1, 2, 2400}}, 12400},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string invoice = "V-" + std::to_string(++n);
+    const int32_t head = AddHead([&](APInvoiceHeadObject& h) { h.InvoiceNumber->SetAsString(invoice); });
+    AddLine(kVatAccount, 12400);
+    const int seq = lines_->Obj().SequenceNumber->AsInteger();
+    lines_->Edit();
+    c.Change(lines_->Obj());
+    lines_->Post();
+    Rows want;
+    for (auto [offset, type, code, amount] : c.Want) want.emplace_back(seq + offset, type, code, amount);
+    EXPECT_EQ(Lines(head), want) << c.Name;
+    EXPECT_DOUBLE_EQ(heads_->Obj().LedgerTotal->AsFloat(), c.Total) << c.Name;
+    EXPECT_DOUBLE_EQ(lines_->Obj().Amount->AsFloat(), std::get<3>(want[0])) << c.Name;
+  }
 }
 
 TEST_F(APInvoice, AnOrdinaryLineInTheVatLinesPlaceIsNeverOverwritten) {

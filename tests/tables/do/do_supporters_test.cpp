@@ -285,7 +285,11 @@ TEST_F(DoSupporters, ANewNumberTakesHisDependantsOrWaitsForHisGifts) {
     s.Edit();
     s.Obj().IdNumber->SetAsString(c.To);
     if (c.Refused) {
-      EXPECT_NE(Raised([&] { s.Post(); }), "");
+      // The refusal speaks of his number, not of a delete.
+      const std::string raised = Raised([&] { s.Post(); });
+      EXPECT_NE(raised.find("The supporter has transactions and his number cannot be changed!"), std::string::npos)
+          << raised;
+      EXPECT_EQ(raised.find("deleted"), std::string::npos) << raised;
       s.Cancel();
     } else {
       s.Post();

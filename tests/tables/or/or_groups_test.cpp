@@ -170,6 +170,41 @@ TEST_F(ORGroups, LinkRulesKeepOneRegistrationWhereTheHeadAsks) {
   t.Cancel();
 }
 
+// A link naming a head group that is not its subgroup's counted the member, and his points, under
+// both head groups.
+TEST_F(ORGroups, ALinkToASubgroupOfAnotherHeadIsRefused) {
+  AddMember("10");
+  const int32_t first = Head("FYRRI"), second = Head("SEINNI");
+  const int32_t f1 = Line(first, "F1"), s1 = Line(second, "S1");
+  struct Case {
+    int32_t Head, Line;
+    const char* Refusal;
+  } cases[] = {
+      {first, s1, "Undirhópur \"S1\" tilheyrir ekki yfirhóp \"FYRRI\"."},
+      {second, f1, "Undirhópur \"F1\" tilheyrir ekki yfirhóp \"SEINNI\"."},
+      {first, f1, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got = TryLink(c.Head, c.Line, "10");
+    if (*c.Refusal == 0)
+      EXPECT_EQ(got, "");
+    else
+      EXPECT_NE(got.find(c.Refusal), std::string::npos) << got;
+  }
+  EXPECT_EQ(Where(first, "10"), std::vector<std::string>{"F1"});
+  EXPECT_TRUE(Where(second, "10").empty());
+  // Nor is a stored link edited to name the other head.
+  _TTableORGrouplink t(db_.get());
+  t.Open();
+  t.SetIndexNumber(kORLinkByHeadMember);
+  ASSERT_TRUE(t.Findkey({Variant(first), Variant("10")}));
+  t.Edit();
+  t.Obj().HeadId->SetAsInteger(second);
+  EXPECT_THROW(t.Post(), Exception);
+  t.Cancel();
+  EXPECT_EQ(Where(first, "10"), std::vector<std::string>{"F1"});
+}
+
 TEST_F(ORGroups, ALinkEditedIntoAnotherSubgroupAndASubgroupMovedToAnotherHead) {
   AddMember("10");
   AddMember("11");
@@ -280,7 +315,7 @@ TEST_F(ORGroups, RecordLinksGoByGroupTypeAndWithTheirHeadGone) {
   const int32_t customers = Add<_TTableORGrouphead>({{"GroupType", "1"}, {"Group", "VIDSK"}});
   Link(members, Line(members, "F"), "10");
   Link(customers, Line(customers, "V"), "10");
-  Link(4242, 1, "10");  // its head group is gone
+  Link(4242, 4243, "10");  // its head group is gone, and its subgroup with it
   DeleteORGroupLink(*db_, 11, "        10", nullptr);
   EXPECT_TRUE(Where(members, "10").empty());
   EXPECT_TRUE(Where(4242, "10").empty());

@@ -2,11 +2,13 @@
 // duplicate check and the fixed-width remittance lines.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "foundation/date_time.h"
+#include "foundation/text_helpers.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
 #include "tables/or/member_logs.h"
@@ -269,6 +271,38 @@ TEST_F(ORJournalUtils, ADuplicateHasTheEmployerUnionPeriodAndTotalAndWhenAskedTh
   EXPECT_THROW(utils_->ORJournalExists(error, "E1", true, false, dId, 300, "VR", "2024-1", ""), Exception);
 }
 
+TEST_F(ORJournalUtils, TheLineCheckComparesTheJournalsWholeAndAMembersLinesAsASet) {
+  using Open = _TTableORJournalHead;
+  using OpenLines = _TTableORJournalLine;
+  using Lines = std::vector<Line>;
+  struct Case {
+    const char* Name;
+    Lines Candidate, Current;
+    bool Duplicate;
+  } cases[] = {
+      {"a member's two lines in another order", {{"M1", {100}}, {"M1", {50}}}, {{"M1", {50}}, {"M1", {100}}}, true},
+      {"a member's lines of the candidate all matched by one line",
+       {{"M1", {100}}, {"M1", {100}}}, {{"M1", {100}}, {"M1", {50}}, {"M2", {50}}}, false},
+      {"the same the other way round",
+       {{"M1", {100}}, {"M1", {50}}, {"M2", {50}}}, {{"M1", {100}}, {"M1", {100}}}, false},
+      {"one line more of a member", {{"M1", {100}}}, {{"M1", {100}}, {"M1", {0}}}, false},
+      {"members and lines in another order", {{"M2", {50}}, {"M1", {100}}, {"M1", {50}}},
+       {{"M1", {50}}, {"M2", {50}}, {"M1", {100}}}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string employer = "D" + std::to_string(++n);
+    PostJournal<Open, OpenLines>({employer, "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, c.Candidate});
+    const int32_t current = PostJournal<Open, OpenLines>({employer, "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, c.Current});
+    double total = 0;
+    for (const Line& l : c.Current) total += l.Amounts[0];
+    std::string error;
+    EXPECT_EQ(utils_->ORJournalExists(error, employer, true, true, current, total, "VR", "202401", ""), c.Duplicate)
+        << c.Name;
+    EXPECT_EQ(error, c.Duplicate ? "Til er óuppfærð skilagrein sem er nákvæmlega eins og þessi." : "") << c.Name;
+  }
+}
+
 TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   ScopedClock clock(EncodeDate(2024, 6, 15));
   const std::string employer = "5501692829";
@@ -420,6 +454,64 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfMemberPaymentJournals) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Finn ekki lykil fyrir rafræna móttöku fyrir sjóð með RecordID 9");
   }
+}
+
+TEST_F(ORJournalUtils, EachMembersRemittanceLinesCarryHisOwnJobRatio) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  _TTableMEFundAutomaticCode codes(db_.get());
+  codes.Open();
+  for (auto [fund, code] : {std::pair{1, "Felagsgjald"}, std::pair{3, "Starfshlutfall"}}) {
+    codes.Insert();
+    codes.FieldByNameZv("FundRecordId")->SetAsInteger(fund);
+    codes.FieldByNameZv("AutomaticCode")->SetAsString(code);
+    codes.Post();
+  }
+  _TTableMEPostedPaymentHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.FieldByNameZv("ReceiverId")->SetAsString("VR");
+  heads.FieldByNameZv("Customer")->SetAsString("E1");
+  heads.FieldByNameZv("FixedYear")->SetAsInteger(2024);
+  heads.FieldByNameZv("FixedMonth")->SetAsInteger(3);
+  heads.FieldByNameZv("DateFrom")->SetAsInteger(D(2024, 3, 1));
+  heads.FieldByNameZv("DateTo")->SetAsInteger(D(2024, 3, 31));
+  heads.Post();
+  const int32_t id = heads.FieldByNameZv("RecordId")->AsInteger();
+  _TTableMEPostedPaymentLine lines(db_.get());
+  lines.Open();
+  _TTableMEPostedPaymentExtraLine extras(db_.get());
+  extras.Open();
+  // M1 has a job ratio of 80, M2 none, M3 50 written after his amount.
+  struct Member {
+    const char* Number;
+    std::vector<std::pair<int, double>> Extras;  // fund record id, amount
+  } members[] = {{"M1", {{3, 80}, {1, 100}}}, {"M2", {{1, 200}}}, {"M3", {{1, 300}, {3, 50}}}};
+  int32_t seq = 0;
+  for (const Member& m : members) {
+    lines.Insert();
+    lines.FieldByNameZv("HeadId")->SetAsInteger(id);
+    lines.FieldByNameZv("SequenceNumber")->SetAsInteger(++seq);
+    lines.FieldByNameZv("LineFixedSeqNumber")->SetAsInteger(seq);
+    lines.FieldByNameZv("MemberNumber")->SetAsString(m.Number);
+    lines.Post();
+    for (auto [fund, amount] : m.Extras) {
+      extras.Insert();
+      extras.FieldByNameZv("JournalHeadId")->SetAsInteger(id);
+      extras.FieldByNameZv("JournalFixedLineId")->SetAsInteger(seq);
+      extras.FieldByNameZv("FundRecordId")->SetAsInteger(fund);
+      extras.FieldByNameZv("Amount")->SetAsFloat(amount);
+      extras.Post();
+    }
+  }
+  TORExportRequest r;
+  r.SourceORJournals = false;
+  r.DateFrom = D(2024, 1, 1);
+  r.DateTo = D(2024, 12, 31);
+  r.MembershipCompanies = "VR";
+  std::map<std::string, std::string> ratios;
+  for (const std::string& line : utils_->ExportJournals(r).Lines)
+    if (line.rfind("E1", 0) == 0) ratios[_BOff_(line.substr(22, 10))] = line.substr(82, 3);
+  EXPECT_EQ(ratios, (std::map<std::string, std::string>{{"M1", "080"}, {"M2", "000"}, {"M3", "050"}}));
 }
 
 }  // namespace

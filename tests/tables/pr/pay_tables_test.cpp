@@ -158,6 +158,31 @@ TEST_F(PayTables, HeadsAndLines) {
   EXPECT_EQ(Count(kPrPayTableLineLayout), 1);
 }
 
+// The last version of a pay table an employee is on stays; an older version, or a table nobody is
+// on, goes.
+TEST_F(PayTables, TheLastVersionOfAPayTableAnEmployeeIsOnIsNotDeleted) {
+  SetUpTable1();
+  struct Case {
+    const char* Number;
+    uint32_t FromDate;
+    const char* Refusal;  // "" deleted
+  } cases[] = {
+      {"1", PackDate(2026, 1, 1), ""},
+      {"1", PackDate(2026, 7, 1), "Launatafla 1 er skráð á launþega og má því ekki eyða henni."},
+      {"2", PackDate(2026, 1, 1), ""},
+  };
+  _TTablePrPayTableHead head(db_.get());
+  head.Open();
+  head.SetIndexNumber(_TTablePrPayTableHead::kByNumberFromDate);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(head.Findkey({Variant(c.Number), Variant(static_cast<int32_t>(c.FromDate))})) << c.Number;
+    EXPECT_EQ(Raised([&] { head.Delete(); }), c.Refusal) << c.Number;
+    EXPECT_EQ(head.Findkey({Variant(c.Number), Variant(static_cast<int32_t>(c.FromDate))}), *c.Refusal != 0) << c.Number;
+  }
+  EXPECT_EQ(Count(kPrPayTableLineLayout), 1);
+  EXPECT_TRUE(PrPayTableLineExists(*db_, "1", "100", false));
+}
+
 // A payment-info line's code brings the code's description and the newest version's rate.
 TEST_F(PayTables, PaymentInfoLineTakesTheCodesRate) {
   SetUpTable1();

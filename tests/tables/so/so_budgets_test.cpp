@@ -186,6 +186,43 @@ TEST_F(SoBudgetsTest, PostChecksTheSalesKeysAndClearsThoseTheBudgetDoesNotBreakO
   EXPECT_EQ(l.BreakOnValue(_cbSOBudgetBOPhase), "");
 }
 
+TEST_F(SoBudgetsTest, ACustomerIsKeptRightJustifiedAndSortsAsANumber) {
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  for (const char* number : {"10", "9"}) {
+    customers.Insert();
+    customers.Obj().Number->SetAsString(number);
+    customers.Obj().Name->SetAsString(std::string("Nr. ") + number);
+    customers.Post();
+  }
+  _TTableSOBudgetHead h(db_.get());
+  h.Open();
+  h.Insert();
+  h.Obj().BudgetCode->SetAsString("C");
+  h.Obj().BudgetYear->SetAsInteger(2026);
+  h.Obj().BreakOn1->SetAsInteger(_cbSOBudgetBOCustomer);
+  h.Post();
+  const int32_t head = h.Obj().RecordId->AsInteger();
+  _TTableSOBudgetLine l(db_.get());
+  l.SetBreakOnType(1, _cbSOBudgetBOCustomer);
+  l.Open();
+  for (const char* number : {"10", "9"}) {
+    l.Insert();
+    l.Obj().HeadId->SetAsInteger(head);
+    l.Obj().Customer->SetAsString(number);
+    l.Post();
+  }
+  for (int index : {_TTableSOBudgetLine::kByCustomer, _TTableSOBudgetLine::kByBreakOn}) {
+    l.SetIndexNumber(index);
+    std::vector<std::string> order;
+    for (l.First(); !l.Eof(); l.Next()) order.push_back(l.Obj().Customer->AsString());
+    EXPECT_EQ(order, (std::vector<std::string>{"           9", "          10"})) << index;
+  }
+  l.SetIndexNumber(_TTableSOBudgetLine::kByCustomer);
+  EXPECT_TRUE(l.Findkey({Variant("9"), Variant(head)}));
+  EXPECT_EQ(l.FieldByNameZv("CustomerName")->AsString(), "Nr. 9");
+}
+
 TEST_F(SoBudgetsTest, DeletingAHeadTakesItsLinesAndStoredSettings) {
   const int32_t keep = AddHead("K");
   const int32_t gone = AddHead("G");
