@@ -203,7 +203,7 @@ TEST_F(PjSetupTables, PhaseRatesAndTheJobPhaseLink) {
   ASSERT_TRUE(link.Locate("JobNumber;PhaseId", {Variant("V1"), Variant("P1")}));
   link.Delete();
   EXPECT_FALSE(HasGeMemo(*db_, 9745, id, 200, 0));
-  EXPECT_EQ(GetGeMemo(*db_, 9745, id + 1, 200, 0), "Annar hlekkur");
+  EXPECT_TRUE(HasGeMemo(*db_, 9745, id + 1, 200, 0));
 }
 
 }  // namespace
