@@ -49,7 +49,8 @@ TEST(SampleCollection, EveryAdditionReadsTheKindFromItsLowByte) {
     Add Call;
   } additions[] = {
       {"two arguments", [](TSampleCollection& c, int32_t kind) -> TSampleItem& { return c.AddSampleItem("1", kind); }},
-      {"turnover", [](TSampleCollection& c, int32_t kind) -> TSampleItem& { return c.AddSampleItem("1", kind, 100.0, 1.0); }},
+      {"turnover",
+       [](TSampleCollection& c, int32_t kind) -> TSampleItem& { return c.AddSampleItem("1", kind, 100.0, 1.0); }},
       {"grant",
        [](TSampleCollection& c, int32_t kind) -> TSampleItem& {
          return c.AddSampleItem("1", kind, "SJ", "G1", 9, 20250301, 1000, 0, 0, 0, 1000, 0, 0, 0, 0, "");
