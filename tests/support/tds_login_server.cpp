@@ -130,8 +130,9 @@ void Answer(Peer& peer, int answered, std::atomic<int>& loggedIn, std::atomic<in
     } else if (type == kLogin7) {
       SendMessage(peer.Fd, LoginAnswer());
       ++loggedIn;
-    } else if ((type == kSqlBatch && SetsUpTheSession(BatchText(payload))) || peer.Answered < answered) {
-      if (!(type == kSqlBatch && SetsUpTheSession(BatchText(payload)))) ++peer.Answered;
+    } else if (const bool setUp = type == kSqlBatch && SetsUpTheSession(BatchText(payload));
+               setUp || peer.Answered < answered) {
+      if (!setUp) ++peer.Answered;
       std::vector<uint8_t> done;
       PutDone(done);
       SendMessage(peer.Fd, done);
