@@ -16,6 +16,23 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
 
+// The document as text. Every reader of XML turns a carriage return it meets, alone or before a line
+// feed, into a line feed, so a text's carriage return goes out as a character reference; the writer
+// leaves it raw, and where it writes no line breaks of its own a raw one can only be a text's.
+std::string SavedText(const pugi::xml_document& doc, unsigned flags) {
+  StringWriter w;
+  doc.save(w, "", flags, pugi::encoding_utf8);
+  std::string text;
+  text.reserve(w.Text.size());
+  for (char c : w.Text) {
+    if (c == '\r')
+      text += "&#13;";
+    else
+      text += c;
+  }
+  return text;
+}
+
 std::string_view LocalName(const char* name) {
   std::string_view n(name);
   size_t colon = n.find(':');
@@ -295,9 +312,7 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
     if (!args[0].Object)
       throw Exception("The argument " + operation.Params[0].Name + " of " + operation.Name + " is missing");
     WriteObject(body, "", literal->ElementName(), literal->Namespace, *args[0].Object, *literal);
-    StringWriter w;
-    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return w.Text;
+    return SavedText(doc, pugi::format_raw);
   }
   pugi::xml_node request = body.append_child(operation.Name.c_str());
   request.append_attribute("xmlns") = service.Namespace.c_str();
@@ -318,9 +333,7 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
       AppendElement(request, scope, p.Name, p.Namespace).text().set(args[i].Text.c_str());
     }
   }
-  StringWriter w;
-  doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
-  return w.Text;
+  return SavedText(doc, pugi::format_raw);
 }
 
 TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view response) {
@@ -361,9 +374,7 @@ std::string SoapObjectToXML(const TRemotable& object, const TSoapTypeInfo& type,
   pugi::xml_node element = doc.append_child(std::string(elementName).c_str());
   element.append_attribute("xmlns") = type.Namespace.c_str();
   WriteMembers(element, type.Namespace, object, type);
-  StringWriter w;
-  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return w.Text;
+  return SavedText(doc, pugi::format_raw | pugi::format_no_declaration);
 }
 
 std::unique_ptr<TRemotable> SoapObjectFromXML(std::string_view xml, const TSoapTypeInfo& type) {

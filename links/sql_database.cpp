@@ -4,7 +4,11 @@
 #include <sqlext.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
+#include <thread>
 #include <utility>
 
 #include "foundation/ascii_text.h"
@@ -70,63 +74,113 @@ int FieldTypeOf(SQLSMALLINT sqlType) {
 
 }  // namespace
 
-// One ODBC environment and connection, freed on every way out.
+namespace {
+
+// How much longer than its time-out a caller waits for a call: the driver's own time-out, with its
+// diagnostics, comes first wherever the driver keeps it (a live server answers a cancel at once).
+constexpr std::chrono::milliseconds kCallGrace{500};
+
+// The ODBC handles of one connection. The caller's connection object and the thread that runs a call
+// on it share them, so that a call its caller stopped waiting for (a server that fell silent) still
+// has its handles until the driver gives it up; the last owner frees them.
+struct TOdbcHandles {
+  SQLHENV Env = nullptr;
+  SQLHDBC Dbc = nullptr;
+  bool Connected = false;
+
+  TOdbcHandles() = default;
+  TOdbcHandles(const TOdbcHandles&) = delete;
+  TOdbcHandles& operator=(const TOdbcHandles&) = delete;
+  ~TOdbcHandles() {
+    if (Dbc) {
+      if (Connected) SQLDisconnect(Dbc);
+      SQLFreeHandle(SQL_HANDLE_DBC, Dbc);
+    }
+    if (Env) SQLFreeHandle(SQL_HANDLE_ENV, Env);
+  }
+};
+
+}  // namespace
+
+// One ODBC connection. Every call that can wait for the server runs on a thread of its own while the
+// caller waits at most the call's time-out: the driver bounds a statement only at twice its time-out
+// on a server that falls silent (it cancels, then waits as long again for the server to confirm),
+// and a transaction's begin and end not at all unless told. A call the caller stopped waiting for
+// leaves the connection given up: every later call raises at once, and the handles go when the
+// driver ends the call.
 class TSqlConnection {
 public:
-  explicit TSqlConnection(const TBaseSQLADODatabase& database) : queryTimeout_(database.fQueryTimeout) {
+  explicit TSqlConnection(const TBaseSQLADODatabase& database)
+      : handles_(std::make_shared<TOdbcHandles>()),
+        queryTimeout_(database.fQueryTimeout > 0 ? database.fQueryTimeout : 1) {
     const std::string connectionString = database.ConnectionString();
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) throw Exception("ODBC: no environment");
-    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
-      Free();
-      throw Exception("ODBC: no connection handle");
-    }
-    const auto loginTimeout = static_cast<SQLULEN>(database.fLoginTimeout > 0 ? database.fLoginTimeout : 1);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
-    SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)connectionString.c_str(), SQL_NTS, nullptr, 0, nullptr,
-                                    SQL_DRIVER_NOPROMPT);
-    if (!Ok(rc)) {
-      std::string why = Diagnostics(SQL_HANDLE_DBC, dbc_);
-      Free();
-      throw Exception("Cannot connect to the outside database: " + why);
-    }
-    connected_ = true;
+    const int loginTimeout = database.fLoginTimeout > 0 ? database.fLoginTimeout : 1;
+    Call<bool>(loginTimeout, "Cannot connect to the outside database: it did not answer within",
+               [handles = handles_, connectionString, loginTimeout] {
+                 Login(*handles, connectionString, static_cast<SQLULEN>(loginTimeout));
+                 return true;
+               });
   }
-  ~TSqlConnection() { Free(); }
   TSqlConnection(const TSqlConnection&) = delete;
   TSqlConnection& operator=(const TSqlConnection&) = delete;
 
-  SQLHDBC Handle() const { return dbc_; }
   int QueryTimeout() const { return queryTimeout_; }
+  bool GivenUp() const { return givenUp_; }
+
+  // Runs work(dbc) on the call's thread within the query time-out; answers or raises what it does.
+  template <class R>
+  R Run(std::function<R(SQLHDBC)> work) {
+    return Call<R>(queryTimeout_, "The outside database did not answer within",
+                   [handles = handles_, work = std::move(work)] { return work(handles->Dbc); });
+  }
 
   void SetAutoCommit(bool on) {
-    SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                                     reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-    if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc_));
+    Run<bool>([on](SQLHDBC dbc) {
+      SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                       reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+      if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+      return true;
+    });
   }
   void EndTransaction(bool commit) {
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc_));
+    Run<bool>([commit](SQLHDBC dbc) {
+      SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+      if (!Ok(rc)) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+      return true;
+    });
   }
 
 private:
-  void Free() {
-    if (dbc_) {
-      if (connected_) SQLDisconnect(dbc_);
-      SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-      dbc_ = nullptr;
-    }
-    if (env_) {
-      SQLFreeHandle(SQL_HANDLE_ENV, env_);
-      env_ = nullptr;
-    }
+  static void Login(TOdbcHandles& h, const std::string& connectionString, SQLULEN loginTimeout) {
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.Env))) throw Exception("ODBC: no environment");
+    SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc))) throw Exception("ODBC: no connection handle");
+    SQLSetConnectAttr(h.Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
+    SQLSetConnectAttr(h.Dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(loginTimeout), 0);
+    SQLRETURN rc = SQLDriverConnect(h.Dbc, nullptr, (SQLCHAR*)connectionString.c_str(), SQL_NTS, nullptr, 0, nullptr,
+                                    SQL_DRIVER_NOPROMPT);
+    if (!Ok(rc)) throw Exception("Cannot connect to the outside database: " + Diagnostics(SQL_HANDLE_DBC, h.Dbc));
+    h.Connected = true;
   }
 
-  SQLHENV env_ = nullptr;
-  SQLHDBC dbc_ = nullptr;
-  bool connected_ = false;
+  // Runs work on a thread of its own and waits for it at most `seconds` (and the grace); the thread
+  // owns what work captured, so a call that outlives the wait touches nothing of the caller's.
+  template <class R>
+  R Call(int seconds, const char* silence, std::function<R()> work) {
+    if (givenUp_) throw Exception("The connection to the outside database was given up after a time-out");
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    std::future<R> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(seconds) + kCallGrace) != std::future_status::ready) {
+      givenUp_ = true;
+      throw Exception(std::string(silence) + " " + std::to_string(seconds) + " seconds");
+    }
+    return result.get();
+  }
+
+  std::shared_ptr<TOdbcHandles> handles_;
   int queryTimeout_;
+  bool givenUp_ = false;
 };
 
 namespace {
@@ -134,12 +188,12 @@ namespace {
 // One statement handle; the bound values' buffers live as long as it does.
 class TSqlStatementHandle {
 public:
-  explicit TSqlStatementHandle(TSqlConnection& connection) {
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt_)))
-      throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, connection.Handle()));
-    // A driver that cannot bound its statements says so here and runs them unbounded: that is
-    // still better than refusing every statement.
-    const auto seconds = static_cast<SQLULEN>(connection.QueryTimeout() > 0 ? connection.QueryTimeout() : 1);
+  TSqlStatementHandle(SQLHDBC dbc, int queryTimeout) {
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_))) throw Exception("ODBC: " + Diagnostics(SQL_HANDLE_DBC, dbc));
+    // The driver's own bound (the caller's wait is bounded apart): it ends the call, so that its
+    // thread and handles go. A driver that cannot bound its statements says so here and runs them
+    // unbounded, still better than refusing every statement.
+    const auto seconds = static_cast<SQLULEN>(queryTimeout > 0 ? queryTimeout : 1);
     SQLSetStmtAttr(stmt_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
   }
   ~TSqlStatementHandle() { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
@@ -274,6 +328,16 @@ private:
   std::vector<SQLLEN> indicators_;
 };
 
+// Runs a statement that returns no rows on the connection; answers the rows it touched.
+int ExecuteOn(TSqlConnection& connection, const TSqlStatement& statement) {
+  const int timeout = connection.QueryTimeout();
+  return connection.Run<int>([statement, timeout](SQLHDBC dbc) {
+    TSqlStatementHandle handle(dbc, timeout);
+    handle.Run(statement);
+    return handle.RowCount();
+  });
+}
+
 std::vector<std::string> FirstTextColumn(TSqlStatementHandle& statement, SQLUSMALLINT column) {
   std::vector<std::string> names;
   std::unique_ptr<TSqlResult> rows = statement.ReadAll();
@@ -383,32 +447,39 @@ bool TBaseSQLADODatabase::ExecuteCommand(const TSqlStatement& statement) {
 
 bool TBaseSQLADODatabase::ExecuteCommand(const TSqlStatement& statement, int& recordsAffected) {
   TSqlConnection connection(*this);
-  TSqlStatementHandle handle(connection);
-  handle.Run(statement);
-  recordsAffected = handle.RowCount();
+  recordsAffected = ExecuteOn(connection, statement);
   return true;
 }
 
 std::unique_ptr<TSqlResult> TBaseSQLADODatabase::GetDataSetByQuery(const TSqlStatement& query) {
   TSqlConnection connection(*this);
-  TSqlStatementHandle handle(connection);
-  handle.Run(query);
-  return handle.ReadAll();
+  const int timeout = connection.QueryTimeout();
+  return connection.Run<std::unique_ptr<TSqlResult>>([query, timeout](SQLHDBC dbc) {
+    TSqlStatementHandle handle(dbc, timeout);
+    handle.Run(query);
+    return handle.ReadAll();
+  });
 }
 
 std::vector<std::string> TBaseSQLADODatabase::GetDatabaseTables(bool includeSystemTables) {
   TSqlConnection connection(*this);
-  TSqlStatementHandle handle(connection);
-  const char* types = includeSystemTables ? "TABLE,SYSTEM TABLE" : "TABLE";
-  handle.Check(SQLTables(handle.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, (SQLCHAR*)types, SQL_NTS));
-  return FirstTextColumn(handle, 3);
+  const int timeout = connection.QueryTimeout();
+  return connection.Run<std::vector<std::string>>([includeSystemTables, timeout](SQLHDBC dbc) {
+    TSqlStatementHandle handle(dbc, timeout);
+    const char* types = includeSystemTables ? "TABLE,SYSTEM TABLE" : "TABLE";
+    handle.Check(SQLTables(handle.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, (SQLCHAR*)types, SQL_NTS));
+    return FirstTextColumn(handle, 3);
+  });
 }
 
 std::vector<std::string> TBaseSQLADODatabase::GetDatabaseTableFields(const std::string& tableName) {
   TSqlConnection connection(*this);
-  TSqlStatementHandle handle(connection);
-  handle.Check(SQLColumns(handle.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)tableName.c_str(), SQL_NTS, nullptr, 0));
-  return FirstTextColumn(handle, 4);
+  const int timeout = connection.QueryTimeout();
+  return connection.Run<std::vector<std::string>>([tableName, timeout](SQLHDBC dbc) {
+    TSqlStatementHandle handle(dbc, timeout);
+    handle.Check(SQLColumns(handle.Handle(), nullptr, 0, nullptr, 0, (SQLCHAR*)tableName.c_str(), SQL_NTS, nullptr, 0));
+    return FirstTextColumn(handle, 4);
+  });
 }
 
 std::vector<std::string> TBaseSQLADODatabase::GetDatabaseColumns(const TSqlStatement& query) {
@@ -428,6 +499,9 @@ std::string TMSSQLADODatabase::ConnectionString() const {
     if (fTdsVersion.empty() || fTdsVersion.find_first_not_of("0123456789.") != std::string::npos)
       throw Exception("The outside database's TDS version is not a version number");
     attributes.emplace_back("TDS_Version", fTdsVersion);
+    // The driver's bound on what it asks outside a statement (a transaction's begin, commit and
+    // rollback), which it otherwise waits on for ever.
+    attributes.emplace_back("Timeout", std::to_string(fQueryTimeout > 0 ? fQueryTimeout : 1));
   }
   return BuildConnectionString(attributes);
 }
@@ -462,7 +536,7 @@ TSqlTransaction::TSqlTransaction(const TBaseSQLADODatabase& database)
 }
 
 TSqlTransaction::~TSqlTransaction() {
-  if (open_) {
+  if (open_ && !connection_->GivenUp()) {
     try {
       connection_->EndTransaction(false);
     } catch (...) {
@@ -471,11 +545,7 @@ TSqlTransaction::~TSqlTransaction() {
   }
 }
 
-int TSqlTransaction::Execute(const TSqlStatement& statement) {
-  TSqlStatementHandle handle(*connection_);
-  handle.Run(statement);
-  return handle.RowCount();
-}
+int TSqlTransaction::Execute(const TSqlStatement& statement) { return ExecuteOn(*connection_, statement); }
 
 void TSqlTransaction::Commit() {
   open_ = false;

@@ -22,7 +22,8 @@ inline constexpr int kSqlFieldDateTime = 11;
 
 // Seconds a login may take before the call fails.
 inline constexpr int kSqlLoginTimeoutSeconds = 5;
-// Seconds a statement may wait for the server's answer before it fails.
+// Seconds a statement, and a transaction's begin, commit or rollback, may wait for the server's
+// answer before it fails.
 inline constexpr int kSqlQueryTimeoutSeconds = 60;
 // The protocol version named to the SQL Server driver: left to itself the driver probes for it,
 // and a server that accepts the connection and never answers then holds the login past every
@@ -114,7 +115,8 @@ public:
   std::string fDatabaseName;
   std::string fUserId;
   std::string fPassword;
-  // Seconds for the login and for each statement (the driver's login and query time-outs).
+  // Seconds for the login and for each call after it (a statement, a transaction's begin, commit or
+  // rollback): the call raises when the server has not answered by then, whatever the driver does.
   int fLoginTimeout = kSqlLoginTimeoutSeconds;
   int fQueryTimeout = kSqlQueryTimeoutSeconds;
 
@@ -130,7 +132,7 @@ protected:
 class TMSSQLADODatabase : public TBaseSQLADODatabase {
 public:
   TMSSQLADODatabase() { fDriver = "FreeTDS"; }
-  // Server, database and login; on the FreeTDS driver also the protocol version.
+  // Server, database and login; on the FreeTDS driver also the protocol version and the query time-out.
   std::string ConnectionString() const override;
   // The protocol version the FreeTDS driver speaks ("7.4"; digits and points only, else refused).
   std::string fTdsVersion = kSqlTdsVersion;
@@ -140,7 +142,9 @@ public:
 };
 
 // Statements run on one connection with autocommit off, committed or rolled back as a whole; a
-// transaction neither committed nor rolled back is rolled back when it ends.
+// transaction neither committed nor rolled back is rolled back when it ends. Its begin, each
+// statement, its commit and its rollback wait at most the query time-out; after a call that timed
+// out the connection is given up (every later call raises, and the server rolls back what it held).
 class TSqlTransaction {
 public:
   explicit TSqlTransaction(const TBaseSQLADODatabase& database);

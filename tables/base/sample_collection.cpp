@@ -4,10 +4,19 @@
 
 namespace zv {
 
+namespace {
+
+// The kind is one byte (the link types run from -1 to a few dozen): of a wider integer only its low
+// byte counts, read as signed, in every addition and search alike.
+int32_t KindOf(int32_t numberType) { return static_cast<int8_t>(numberType & 0xFF); }
+
+}  // namespace
+
 TSampleItem* TSampleCollection::GetSampleItem(const std::string& number, int32_t numberType, const std::string& fund,
                                               const std::string& grant, int32_t applicationNumber,
                                               uint32_t actualPaymentDate, const std::string& customer,
                                               const std::string& name) {
+  numberType = KindOf(numberType);
   for (TSampleItem& item : Items) {
     if (item.NumberType == numberType && item.ApplicationNumber == applicationNumber &&
         item.ActualPaymentDate == actualPaymentDate && StringMin(item.Number, number) == 0 &&
@@ -30,7 +39,7 @@ TSampleItem& TSampleCollection::FindOrAdd(const std::string& number, int32_t num
   added = true;
   TSampleItem& item = Items.emplace_back();
   item.Number = number;
-  item.NumberType = numberType;
+  item.NumberType = KindOf(numberType);
   return item;
 }
 
@@ -42,8 +51,7 @@ TSampleItem& TSampleCollection::AddSampleItem(const std::string& number, TComboB
 }
 
 TSampleItem& TSampleCollection::AddSampleItem(const std::string& number, int32_t numberType) {
-  // The kind is one byte: only the low byte of the integer counts.
-  return AddSampleItem(number, static_cast<TComboBox_CRMLinkType>(static_cast<int8_t>(numberType & 0xFF)));
+  return AddSampleItem(number, static_cast<TComboBox_CRMLinkType>(KindOf(numberType)));
 }
 
 TSampleItem& TSampleCollection::AddSampleItem(const std::string& number, const std::string& email,

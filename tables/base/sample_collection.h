@@ -37,7 +37,7 @@ struct TSampleCollection {
 
   // The first entry whose Number, Fund, Grant, Customer and Name equal the given texts (Icelandic
   // order, no regard to case) and whose type, application number and payment date are equal;
-  // nullptr when none does.
+  // nullptr when none does. The type is read by its low byte, as the additions store it.
   TSampleItem* GetSampleItem(const std::string& number, int32_t numberType, const std::string& fund,
                              const std::string& grant, int32_t applicationNumber, uint32_t actualPaymentDate,
                              const std::string& customer, const std::string& name);
@@ -49,7 +49,8 @@ struct TSampleCollection {
   // Appends an empty entry and answers it.
   TSampleItem& AddSampleItem();
   // Each addition below answers the entry it finds (searching with the key parts it passes and
-  // empty texts and zeros for the others) or the new entry it appends.
+  // empty texts and zeros for the others) or the new entry it appends. The kind is one byte: of an
+  // integer kind, here and in the search, only the low byte counts (257 is 1, 255 is -1).
   TSampleItem& AddSampleItem(const std::string& number, TComboBox_CRMLinkType numberType);
   // The same with the type's low byte.
   TSampleItem& AddSampleItem(const std::string& number, int32_t numberType);

@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/stock_lookups.h"
+#include "platform/file_system.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/sales_person.h"
@@ -303,8 +304,10 @@ void _TTableInItemWarehouse::WritePharmacyStockFile() {
     return;
   }
   namespace fs = std::filesystem;
+  // The company's folder as it lies on disk, whatever its spelling there: found as its record files
+  // are found, not made a second time beside them in another case.
   const fs::path folder =
-      FileInFolder(db.Directory(), "Company/" + company + "/Messages/Medicor/Out/" + warehouse);
+      ResolvePathNoCase(FileInFolder(db.Directory(), "Company/" + company + "/Messages/Medicor/Out/" + warehouse));
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw Exception("Tókst ekki að stofna möppu " + folder.string());

@@ -157,9 +157,10 @@ private:
 
 class TzvDefaultDatabase;
 
-// The order of two date values as the career, membership and member-movement tables have their end
-// dates sorted (their DateTo's OnSort): -1, 0 or 1; an empty (0 or null) date after all others, so
-// open periods come last.
+// The order of two end dates (-1, 0 or 1), an empty (0 or null) date after all others: the comparator
+// the career, membership and member-movement tables hand, as their DateTo's OnSort, to a view that
+// sorts their rows by end date, so that open periods show last there. The data layer itself never
+// sorts by it: its rows come in key order.
 int SortEmptyDate(const Variant& a, const Variant& b);
 
 // The employer (display text, no leading blanks) of the member's open career; without one, of

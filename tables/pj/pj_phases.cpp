@@ -200,6 +200,15 @@ void _TTablePjJobPhaseLink::InternalPost() {
   });
 }
 
+// The description lives and goes with its link: left behind, it is a row that nothing reaches.
+void _TTablePjJobPhaseLink::InternalDelete() {
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(GetDefaultDatabase(*this), IDTABLEPJJOBPHASELINKS, recordId, Database(), kExtraDescMiscId);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
 // A blank job number gives both job messages.
 void _TTablePjJobPhaseLink::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);

@@ -111,7 +111,7 @@ protected:
 };
 
 // A phase a job uses. Index 1 is PhaseId, 2 (JobNumber, PhaseId). Beside the record, ExtraDesc:
-// the link's long description, kept as its memo and written with it.
+// the link's long description, kept as its memo, written and deleted with it.
 class _TTablePjJobPhaseLink : public TzvRecordTable<PJJobPhaseLinkObject> {
 public:
   explicit _TTablePjJobPhaseLink(TzvDatabase* database = nullptr);
@@ -123,6 +123,7 @@ protected:
   void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // A task a job allows. Index 1 is TaskId, 2 (JobNumber, TaskId).

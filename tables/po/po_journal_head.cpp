@@ -333,6 +333,12 @@ void _TTablePOrderJournalHead::DoOnNewRecord() {
   set(o.PriceCalcInputWithTax, Variant(db.GetGeCtrlNumber(kPOJournalHeadPriceCalcShowWithVat) != 0));
   if (!InWarehouseVisible(db)) set(o.Warehouse, Variant(GetDefaultWareHouse(db)));
   set(o.Negativ, Variant(true));
+  fInvoiceDateBeforeChange = o.InvoiceDate->AsInteger();
+}
+
+void _TTablePOrderJournalHead::DoAfterEdit() {
+  fInvoiceDateBeforeChange = Obj().InvoiceDate->AsInteger();
+  _BaseHeadTable::DoAfterEdit();
 }
 
 void _TTablePOrderJournalHead::ReceiptText() {
@@ -431,10 +437,12 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
     o.DueDate->SetAsInteger(static_cast<int32_t>(
         APVendorDueDate(db, o.Vendor->AsString(), static_cast<uint32_t>(o.InvoiceDate->AsInteger()))));
     CurrencyRule();
-    const Variant previous = OldValueOf(*this, *o.InvoiceDate);
+    // The date before this change, not the one stored: a date typed twice in one edit (a slip put
+    // right) must carry the received date that followed the first along to the second.
+    const int32_t previous = fInvoiceDateBeforeChange;
+    fInvoiceDateBeforeChange = o.InvoiceDate->AsInteger();
     const int32_t received = o.ReceivedDate->AsInteger();
-    if (received == 0 || (!previous.IsNull() && received == previous.ToInt32()))
-      o.ReceivedDate->SetAsInteger(o.InvoiceDate->AsInteger());
+    if (received == 0 || received == previous) o.ReceivedDate->SetAsInteger(o.InvoiceDate->AsInteger());
   } else if (f == o.CurrencyCode) {
     CurrencyRule();
   } else if (f == o.Exchange) {

@@ -164,6 +164,7 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoOnNewRecord() override;
+  void DoAfterEdit() override;
   void DoFieldChange(TzvField& field) override;
   void InternalOpen() override;
   void InternalPost() override;
@@ -184,6 +185,9 @@ private:
 
   int32_t fCalcState = 0;
   bool fInLinePass = false;
+  // The invoice date as it stood before its latest change in this edit or insert (the record's own
+  // when none yet): the received date follows the invoice date while it equals this one.
+  int32_t fInvoiceDateBeforeChange = 0;
 
   std::unique_ptr<POrderJournalHeadObject> fObj;
   std::unique_ptr<_TTableAPVendor> fApVendorTable;

@@ -56,7 +56,8 @@ TzvCatchValues TFishingTripController::GetCatchValue(int32_t fishingTripId, cons
   state.Index(kPrDetailByMaster).Range({Variant(fishingTripId)}, {Variant(fishingTripId)});
   PRCatchDivisionObject& d = fDivisions->Obj();
   for (fDivisions->First(); !fDivisions->Eof(); fDivisions->Next()) {
-    if (!customer.empty() && StringMin(d.Customer->AsString(), customer) != 0) continue;
+    // The row's customer is stored right-justified: the field justifies the one asked for alike.
+    if (!customer.empty() && d.Customer->Compare(Variant(customer)) != 0) continue;
     const double divisionPercent = d.DivisionPercent->AsFloat();
     const double sickPercent = IsZeroEx(d.DivisionSickPercent->AsFloat(), kPRFishingZeroPower) ? divisionPercent : d.DivisionSickPercent->AsFloat();
     const double base = d.TotalValue->AsFloat() * d.DivisionValuePercent->AsFloat() / 100;

@@ -368,6 +368,23 @@ TEST_F(TableTest, KeyAlignment) {
   }
 }
 
+// A range whose start and end differ before the last segment is not a stretch of the index: each
+// segment lies between its own start and end value, as the conditions of the extended get hold them.
+// (10, "f") and (11, "b") lie between (10, "c") and (11, "e") in key order but outside that box.
+TEST_F(TableTest, ARangeOfSeveralSegmentsHoldsEachSegmentBetweenItsOwnBounds) {
+  TzvTable& t = OpenTable();
+  int id = 0;
+  for (const auto& [head, name] : std::vector<std::pair<int, const char*>>{
+           {10, "a"}, {10, "d"}, {10, "f"}, {11, "b"}, {11, "d"}, {11, "g"}, {12, "d"}})
+    AddLine(t, ++id, head, name, 0);
+  t.SetIndexNumber(1);
+  t.SetRange(V{10, "c"}, V{11, "e"});
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 5}));
+  t.Last();
+  EXPECT_EQ(IdsToStart(t), (std::vector<int>{5, 2}));
+}
+
 TEST_F(TableTest, SaveAndRestoreRangeKeepsTheCount) {
   TzvTable& t = OpenTable();
   int id = 0;

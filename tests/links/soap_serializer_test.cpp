@@ -97,6 +97,26 @@ TEST(SoapScalars, EveryKindRoundTrips) {
   EXPECT_TRUE(static_cast<const Scalars&>(*again).Colour.Specified());
 }
 
+// A reader of XML turns every line end it meets into a line feed: a carriage return in a text
+// survives only as a character reference, in an element, an attribute and a member carried as text.
+TEST(SoapScalars, CarriageReturnsInTextsRoundTrip) {
+  const TSoapTypeInfo& type = ScalarsType();
+  for (const char* text : {"a\rb", "a\r\nb", "\r", "a\nb\r\n", "\r\r\n\n"}) {
+    Scalars s;
+    s.Unit = text;
+    s.Value = text;
+    s.Parts.Items.push_back(std::make_unique<Scalars>());
+    s.Parts.Items[0]->Value = text;
+    const std::string xml = SoapObjectToXML(s, type, "Scalars");
+    auto back = SoapObjectFromXML(xml, type);
+    const auto& r = static_cast<const Scalars&>(*back);
+    EXPECT_EQ(r.Unit, text) << xml;
+    EXPECT_EQ(r.Value, text) << xml;
+    ASSERT_EQ(r.Parts.Count(), 1u);
+    EXPECT_EQ(r.Parts.Items[0]->Value, text) << xml;
+  }
+}
+
 TEST(SoapScalars, WireTextsBothWaysAndRefusals) {
   struct Good {
     const char* Text;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "foundation/exception.h"
 #include "tests/support/odbc_drivers.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/tds_login_server.h"
 
 namespace zv {
 namespace {
@@ -86,9 +88,9 @@ TEST(SqlDatabases, ConnectionStringsKeepEachValueInsideItsAttribute) {
       {"SQLite3", "x;DATABASE=other.db;", "", nullptr},
       {"SQLite3", "srv", "{pw}", nullptr},
       // FreeTDS reads braces, but ends a braced value at its first closing brace.
-      {"FreeTDS", "x;DATABASE=y", "", "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=db;TDS_Version=7.4"},
-      {"FreeTDS", "host", "sec;ret", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD={sec;ret};TDS_Version=7.4"},
-      {"FreeTDS", "host", "a}b=c", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD=a}b=c;TDS_Version=7.4"},
+      {"FreeTDS", "x;DATABASE=y", "", "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=db;TDS_Version=7.4;Timeout=60"},
+      {"FreeTDS", "host", "sec;ret", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD={sec;ret};TDS_Version=7.4;Timeout=60"},
+      {"FreeTDS", "host", "a}b=c", "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=me;PWD=a}b=c;TDS_Version=7.4;Timeout=60"},
       {"FreeTDS", "host", "p};PORT=1", nullptr},
       {"FreeTDS", " host}", "", nullptr},
       // The driver's name is braced and may not leave its braces.
@@ -265,6 +267,68 @@ TEST(SqlDatabases, ASilentServerAnswersWithAnErrorWithinTheTimeOut) {
   server.SetLogin("sa", "Top};PORT=1");
   EXPECT_THROW(server.CheckConnection(true), Exception);
   EXPECT_EQ(silent.Accepted(), 2);  // refused before any connection was tried
+}
+
+// A server that logs the client in and then falls silent: every call after the login, a transaction's
+// begin and commit included, ends with an error within its time-out (not twice it, as the driver's
+// own cancel-and-wait gives a statement), and a transaction whose call timed out is given up. Each
+// case runs on a thread of its own, so that a call that hangs fails the test instead of hanging it.
+TEST(SqlDatabases, AServerSilentAfterTheLoginEndsEveryCallWithinItsTimeOut) {
+  test::UseTestOdbcDrivers();
+  constexpr int kTimeout = 2;
+  struct Case {
+    const char* Name;
+    int Answered;  // requests the server answers after the login before it falls silent
+    std::function<void(TMSSQLADODatabase&)> Call;
+  };
+  const Case cases[] = {
+      {"statement", 0, [](TMSSQLADODatabase& db) { db.ExecuteCommand("UPDATE ORDERS SET STATUS=1"); }},
+      {"query", 0, [](TMSSQLADODatabase& db) { db.GetDataSetByQuery({"SELECT 1", {}}); }},
+      {"begin", 0, [](TMSSQLADODatabase& db) { TSqlTransaction transaction(db); }},
+      {"commit", 1, [](TMSSQLADODatabase& db) {
+         TSqlTransaction transaction(db);
+         transaction.Commit();
+       }},
+      {"statement in a transaction", 1, [](TMSSQLADODatabase& db) {
+         TSqlTransaction transaction(db);
+         try {
+           transaction.Execute({"UPDATE ORDERS SET STATUS=?", {int64_t{1}}});
+         } catch (const Exception&) {
+           // Given up: the commit raises at once instead of waiting again.
+           const auto start = std::chrono::steady_clock::now();
+           EXPECT_THROW(transaction.Commit(), Exception);
+           EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+           throw;
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TdsLoginThenSilentServer fake(std::chrono::seconds(30), c.Answered);
+    TMSSQLADODatabase server;
+    server.fServerName = "127.0.0.1," + std::to_string(fake.Port());
+    server.fDatabaseName = "orders";
+    server.fLoginTimeout = kTimeout;
+    server.fQueryTimeout = kTimeout;
+    server.SetLogin("sa", "TopSecret42");
+    const auto start = std::chrono::steady_clock::now();
+    const int code = test::RunWithin(
+        [server, call = c.Call]() mutable {
+          try {
+            call(server);
+            return 3;
+          } catch (const Exception& error) {
+            return std::string(error.what()).find("TopSecret42") == std::string::npos ? 0 : 4;
+          }
+        },
+        std::chrono::seconds(20));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fake.LoggedIn(), 1);
+    EXPECT_EQ(fake.Unanswered(), 1);
+    EXPECT_GE(elapsed, std::chrono::seconds(kTimeout) - std::chrono::milliseconds(100));
+    EXPECT_LT(elapsed, std::chrono::seconds(2 * kTimeout));
+  }
 }
 
 }  // namespace

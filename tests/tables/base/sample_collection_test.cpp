@@ -40,6 +40,35 @@ TEST(SampleCollection, AdditionsFindOnlyEntriesWithTheSameKeyParts) {
   EXPECT_EQ(c.GetSampleItem("ABC", _cbCRMLTVendors, "", "", 0, 0, "", ""), nullptr);
 }
 
+// The kind is one byte whichever addition is called: an integer past a byte is read by its low byte,
+// stored so and found so, never a second entry of a kind that does not exist.
+TEST(SampleCollection, EveryAdditionReadsTheKindFromItsLowByte) {
+  using Add = TSampleItem& (*)(TSampleCollection&, int32_t);
+  const struct {
+    const char* Name;
+    Add Call;
+  } additions[] = {
+      {"two arguments", [](TSampleCollection& c, int32_t kind) -> TSampleItem& { return c.AddSampleItem("1", kind); }},
+      {"turnover",
+       [](TSampleCollection& c, int32_t kind) -> TSampleItem& { return c.AddSampleItem("1", kind, 100.0, 1.0); }},
+      {"grant",
+       [](TSampleCollection& c, int32_t kind) -> TSampleItem& {
+         return c.AddSampleItem("1", kind, "SJ", "G1", 9, 20250301, 1000, 0, 0, 0, 1000, 0, 0, 0, 0, "");
+       }},
+  };
+  for (const auto& addition : additions) {
+    TSampleCollection c;
+    TSampleItem& first = addition.Call(c, _cbCRMLTCustomers);
+    EXPECT_EQ(&addition.Call(c, 257), &first) << addition.Name;
+    EXPECT_EQ(c.Count(), 1u) << addition.Name;
+    EXPECT_EQ(addition.Call(c, 275).NumberType, _cbCRMLTMemberGrants) << addition.Name;
+    EXPECT_EQ(addition.Call(c, 0xFF).NumberType, _cbCRMLGEPersonAll) << addition.Name;
+  }
+  TSampleCollection c;
+  TSampleItem& first = c.AddSampleItem("1", _cbCRMLTCustomers);
+  EXPECT_EQ(c.GetSampleItem("1", 257, "", "", 0, 0, "", ""), &first);
+}
+
 TEST(SampleCollection, FoundEntriesSumTheirAmountsAndKeepTheirDates) {
   TSampleCollection c;
   c.AddSampleItem("500", 1, 100.0, 10.0);

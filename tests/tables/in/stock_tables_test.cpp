@@ -12,6 +12,7 @@
 #include "engine/table_open.h"
 #include "foundation/variations.h"
 #include "tables/in/variation_layouts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
 #include "foundation/paths.h"
@@ -215,7 +216,13 @@ TEST_F(StockWorld, PharmacyStockFileLinesAndNames) {
   namespace fs = std::filesystem;
   // The data folder as settings give it ends in a backslash: the files lie inside it all the same.
   const fs::path data = FileInFolder(db_->Directory(), "");
-  const fs::path root = data / "Company" / db_->Company() / "Messages" / "Medicor" / "Out";
+  // They lie in the company's one folder, where its record files are, in the spelling it has on disk.
+  ASSERT_TRUE(fs::exists(data / "COMPANY" / db_->Company() / "INITEMS.DAT"));
+  const fs::path root = data / "COMPANY" / db_->Company() / "Messages" / "Medicor" / "Out";
+  int companyFolders = 0;
+  for (const auto& e : fs::directory_iterator(data))
+    if (AsciiLower(e.path().filename().string()) == "company") ++companyFolders;
+  EXPECT_EQ(companyFolders, 1);
   std::ifstream in(root / "BG1" / "LYF1.zv");
   std::string line;
   std::getline(in, line);

@@ -196,6 +196,14 @@ TEST_F(PjSetupTables, PhaseRatesAndTheJobPhaseLink) {
   link.Obj().PhaseId->SetAsString("P1");
   EXPECT_EQ(link.Obj().Description->AsString(), "Eigin lýsing");
   link.Cancel();
+
+  // The link's delete takes its description along, and only its own.
+  const int32_t id = link.Obj().RecordId->AsInteger();
+  InsertUpdateGeMemo(*db_, 9745, id + 1, 200, 0, "Annar hlekkur", 0, nullptr);
+  ASSERT_TRUE(link.Locate("JobNumber;PhaseId", {Variant("V1"), Variant("P1")}));
+  link.Delete();
+  EXPECT_FALSE(HasGeMemo(*db_, 9745, id, 200, 0));
+  EXPECT_TRUE(HasGeMemo(*db_, 9745, id + 1, 200, 0));
 }
 
 }  // namespace

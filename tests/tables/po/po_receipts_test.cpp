@@ -68,6 +68,31 @@ TEST_F(PoReceiptTest, ANewReceiptTakesTheNextNumberAndTheVendorsValues) {
   posted.Cancel();
 }
 
+// A date typed twice in one edit (a slip put right): the received date follows the last date typed,
+// on a new receipt and on a stored one, and a received date typed apart still stays.
+TEST_F(PoReceiptTest, TheReceivedDateFollowsTheLastInvoiceDateTyped) {
+  const auto day = [](int d) { return static_cast<int32_t>(PackDate(2026, 3, d)); };
+  NewReceipt("R-7");  // stored with no received date
+  for (bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "new");
+    if (stored)
+      heads_->Edit();
+    else
+      heads_->Insert();
+    POrderJournalHeadObject& h = heads_->Obj();
+    h.InvoiceDate->SetAsInteger(day(2));
+    EXPECT_EQ(h.ReceivedDate->AsInteger(), day(2));
+    h.InvoiceDate->SetAsInteger(day(12));
+    EXPECT_EQ(h.ReceivedDate->AsInteger(), day(12));
+    h.InvoiceDate->SetAsInteger(day(13));
+    EXPECT_EQ(h.ReceivedDate->AsInteger(), day(13));
+    h.ReceivedDate->SetAsInteger(day(20));
+    h.InvoiceDate->SetAsInteger(day(14));
+    EXPECT_EQ(h.ReceivedDate->AsInteger(), day(20));
+    heads_->Cancel();
+  }
+}
+
 TEST_F(PoReceiptTest, TheCostPriceRateFollowsTheCostsAndTheLines) {
   NewReceipt("R-1");
   POrderJournalHeadObject& h = heads_->Obj();

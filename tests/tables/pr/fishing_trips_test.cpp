@@ -100,11 +100,13 @@ protected:
     c.Post();
   }
 
-  int32_t AddDivision(int32_t tripId, double value, double valuePercent, double percent, double sickPercent = 0) {
+  int32_t AddDivision(int32_t tripId, double value, double valuePercent, double percent, double sickPercent = 0,
+                      const char* customer = "") {
     _TTablePrCatchDivision d(db_.get());
     d.Open();
     d.Insert();
     d.Obj().FishingTripID->SetAsInteger(tripId);
+    d.Obj().Customer->SetAsString(customer);
     d.Obj().TotalValue->SetAsFloat(value);
     d.Obj().DivisionValuePercent->SetAsFloat(valuePercent);
     d.Obj().DivisionPercent->SetAsFloat(percent);
@@ -361,6 +363,28 @@ TEST_F(FishingTrips, DaysAndSharesOfTheCatch) {
     ADD_FAILURE() << "no error for a missing trip";
   } catch (const std::exception& e) {
     EXPECT_TRUE(Contains(e.what(), "Veiðiferð með auðkennið 9999 er ekki til")) << e.what();
+  }
+}
+
+// The catch of one buyer: the customer is stored right-justified and found however it is given.
+TEST_F(FishingTrips, TheCatchValueOfOneBuyer) {
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  const int32_t trip = AddTrip(t, 0);
+  AddDivision(trip, 1000, 70, 30, 0, "1001");
+  AddDivision(trip, 500, 100, 30, 0, "Fisk9");
+  AddDivision(trip, 200, 100, 30, 0, "1001");
+  TFishingTripController controller(db_.get());
+  const struct {
+    const char* Customer;
+    double Total;
+    double Division;
+  } cases[] = {{"", 1700, 1400}, {"1001", 1200, 900}, {"   1001", 1200, 900}, {"fisk9", 500, 500},
+               {"100", 0, 0},    {"10011", 0, 0}};
+  for (const auto& c : cases) {
+    const TzvCatchValues values = controller.GetCatchValue(trip, c.Customer);
+    EXPECT_DOUBLE_EQ(values.TotalCatchValue, c.Total) << "'" << c.Customer << "'";
+    EXPECT_DOUBLE_EQ(values.DivisionValue, c.Division) << "'" << c.Customer << "'";
   }
 }
 
