@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -21,6 +22,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
 #include "tables/base/lock_until_commit.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
@@ -120,21 +122,28 @@ void _TTableDoCreditCard::DoCreateFields() {
 
 namespace {
 
-// Locks the supporter of the number until the transaction ends (nothing when there is none).
-void LockSupporter(TzvDatabase* database, const std::string& number) {
-  if (BOff(number).empty()) return;
+// Locks the supporter of the number until the transaction ends; false when there is none.
+bool LockSupporter(TzvDatabase* database, const std::string& number) {
+  if (BOff(number).empty()) return false;
   _TTableDoSupporter supporters(database);
   supporters.DoNotCalcFields = true;
   supporters.Open();
   supporters.SetIndexNumber(kDoSupporterByNumber);
-  FindkeyLockedUntilTransactionEnds(supporters, {Variant(number)});
+  return FindkeyLockedUntilTransactionEnds(supporters, {Variant(number)});
 }
 
-// A dependant's post under its supporter's lock.
+// A dependant's post under its supporter's lock. A number no supporter holds is refused in the
+// register's words: a supporter another user deleted or renumbered before this post took his lock
+// leaves no row naming him (one made meanwhile is held as any other).
 template <class T>
 void PostUnderSupporter(T& dependant, const std::function<void()>& post) {
   RunInTransaction(dependant.Database(), [&] {
-    LockSupporter(dependant.Database(), dependant.Obj().SupporterIdNumber->AsString());
+    const std::string number = dependant.Obj().SupporterIdNumber->AsString();
+    if (!BOff(number).empty() && !LockSupporter(dependant.Database(), number)) {
+      (void)DoSupporterExists(GetDefaultDatabase(dependant), BOff(number), true);
+      if (!LockSupporter(dependant.Database(), number))
+        RaiseDeletedByAnotherUser(EzvDatabaseError("the supporter is gone", rmstatus::InvalidRecordAddress));
+    }
     post();
   });
 }
@@ -319,21 +328,23 @@ void _TTableDoSupporter::InternalPost() {
     }
     const std::string name = SupporterName(o);
     const std::string number = o.IdNumber->AsString();
+    std::string was = number;
     if (State() == dsEdit) {
-      LockSupporter(Database(), StoredIdNumber());
-      CarryToNewNumber(number);
+      was = StoredIdNumber();
+      LockSupporter(Database(), was);
+      RefuseNewNumberWhileGiftsName(was, number);
     }
-    {
-      TzvTableState state(declarations);
-      state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
-      for (declarations.First(); !declarations.Eof(); declarations.Next()) {
-        if (declarations.Obj().SupporterFullName->AsString() == name) continue;
-        declarations.Edit();
-        declarations.Obj().SupporterFullName->SetAsString(name);
-        declarations.Post();
-      }
-    }
+    // He is written first: his dependants' posts hold him under the number they carry.
     TzvRecordTable::InternalPost();
+    CarryToNewNumber(was, number);
+    TzvTableState state(declarations);
+    state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
+    for (declarations.First(); !declarations.Eof(); declarations.Next()) {
+      if (declarations.Obj().SupporterFullName->AsString() == name) continue;
+      declarations.Edit();
+      declarations.Obj().SupporterFullName->SetAsString(name);
+      declarations.Post();
+    }
   });
 }
 
@@ -344,8 +355,7 @@ std::string _TTableDoSupporter::StoredIdNumber() {
   return old[static_cast<size_t>(n)].ToString();
 }
 
-void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
-  const std::string was = StoredIdNumber();
+void _TTableDoSupporter::RefuseNewNumberWhileGiftsName(const std::string& was, const std::string& number) {
   if (was == number || _BOff_(was).empty()) return;
   // His gifts are booked rows: they are not renumbered, so neither is he while they name him.
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -353,6 +363,10 @@ void _TTableDoSupporter::CarryToNewNumber(const std::string& number) {
                            {Variant(was)}))
     DbError("%s", {zvFormatString("The supporter has transactions and his number cannot be changed!", {}, 0)},
             dberr::FieldError, fObj->IdNumber);
+}
+
+void _TTableDoSupporter::CarryToNewNumber(const std::string& was, const std::string& number) {
+  if (was == number || _BOff_(was).empty()) return;
   // His declarations, mandates, cards and pledges go with him.
   for (int which = 0; which < 4; ++which) {
     std::unique_ptr<TzvTable>& slot = which == 0 ? fGADS : which == 1 ? fSOMandate : which == 2 ? fCreditCard : fPledge;

@@ -163,7 +163,8 @@ constexpr int kDoDependantBySupporter = 1;
 
 // The dependants, each naming its supporter by SupporterIdNumber (right-justified). Each post
 // holds the supporter's record locked until its transaction ends: his delete or new number waits
-// for it, or it for them, refused in words when he was deleted meanwhile.
+// for it, or it for them, refused in words when he was deleted meanwhile; a number no supporter
+// holds is refused as the supporter register words it.
 class _TTableDoGADS : public TzvRecordTable<DoGADObject> {
 public:
   explicit _TTableDoGADS(TzvDatabase* database = nullptr);
@@ -232,9 +233,12 @@ protected:
 
 private:
   TzvTable& Dependant(std::unique_ptr<TzvTable>& table, int which);
-  // A supporter given a new IdNumber takes his declarations, mandates, cards and pledges to it,
-  // in the post's transaction; refused while donation transactions name his old number.
-  void CarryToNewNumber(const std::string& number);
+  // A supporter given a new IdNumber (`was` the stored one) is refused while donation
+  // transactions name his old number.
+  void RefuseNewNumberWhileGiftsName(const std::string& was, const std::string& number);
+  // Once he is written under the new number: his declarations, mandates, cards and pledges go to
+  // it, in the post's transaction.
+  void CarryToNewNumber(const std::string& was, const std::string& number);
   // The number the record was read with (an edit), else the current one.
   std::string StoredIdNumber();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/em/em_booking.h"
+#include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
 #include "tests/booking/demo_hotel_fixture.h"

@@ -347,7 +347,7 @@ TEST_F(ReceivedDocumentsRandom, MessagesTextsJournalHeadsAndBreakdownsHold) {
   for (int32_t id : Messages()) texts_[id] = service_->GetMessageLedgerDocFromRecId(id);
   const int steps = RandomSteps(30);
   auto refused = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
-  for (uint32_t seed : {1u, 2u}) {
+  for (uint32_t seed : testing::RandomSeeds({1u, 2u})) {
     const TRandomFailure failure =
         testing::RunRandomSequence(seed, steps, Operations(), [this] { return Invariants(); }, refused);
     EXPECT_FALSE(failure.Failed()) << failure.Report();

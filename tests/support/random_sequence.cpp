@@ -1,23 +1,86 @@
 #include "tests/support/random_sequence.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 namespace zv::testing {
 
+namespace {
+
+// The runs of the test running now, in the order they started.
+std::vector<std::pair<uint32_t, int>>& RunsOfTest() {
+  static std::vector<std::pair<uint32_t, int>> runs;
+  return runs;
+}
+
+// Says how to replay the random runs of a test that failed: its assertions after the runs (the
+// invariants checked once two stations have ended) do not name the seed themselves.
+class TSearchingRunPrinter : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { RunsOfTest().clear(); }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    if (!info.result()->Failed()) return;
+    std::string text;
+    for (const auto& [seed, steps] : RunsOfTest())
+      if (steps > 0)
+        text += "\n  ZV_RANDOM_SEED=" + std::to_string(seed) + " ZV_RANDOM_STEPS=" + std::to_string(steps);
+    if (text.empty()) return;
+    std::printf("The runs of %s.%s:%s\n", info.test_suite_name(), info.name(), text.c_str());
+    std::fflush(stdout);
+  }
+};
+
+const bool kPrinterListening = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TSearchingRunPrinter);
+  return true;
+}();
+
+std::optional<long long> Whole(const char* name) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long long n = std::strtoll(text, &end, 10);
+  if (*end != '\0' || n < 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
 std::string TRandomFailure::Report() const {
-  std::string text = "seed " + std::to_string(Seed) + ", " + std::to_string(Step + 1) + " steps:";
+  std::string text = "seed " + std::to_string(Seed) + " of " + std::to_string(RunSteps) +
+                     " steps (ZV_RANDOM_SEED=" + std::to_string(Seed) + " ZV_RANDOM_STEPS=" +
+                     std::to_string(RunSteps) + "), failing at step " + std::to_string(Step + 1) + ":";
   for (size_t i = 0; i < Steps.size(); ++i) text += (i == 0 ? " " : ", ") + Steps[i];
   return text + ": " + Broken;
+}
+
+void NoteSearchingRun(uint32_t seed, int steps) noexcept {
+  try {
+    bool first = true;  // of its kind in the test
+    for (const auto& run : RunsOfTest()) first = first && (run.second > 0) != (steps > 0);
+    RunsOfTest().emplace_back(seed, steps);
+    const char* list = std::getenv("ZV_SOAK_LIST");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!first || list == nullptr || *list == '\0' || test == nullptr) return;
+    std::ofstream(list, std::ios::app) << test->test_suite_name() << "." << test->name()
+                                       << (steps > 0 ? " random\n" : " stations\n");
+  } catch (...) {
+    // Only a report is lost.
+  }
 }
 
 TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRandomOperation>& operations,
                                  const std::function<std::string()>& invariants,
                                  const std::function<bool(const std::exception&)>& refusals) {
+  NoteSearchingRun(seed, steps);
   TRandomFailure failure;
   failure.Seed = seed;
+  failure.RunSteps = steps;
   std::mt19937 random(seed);
   std::vector<int> weights;
   for (const TRandomOperation& op : operations) weights.push_back(op.Weight);
@@ -47,7 +110,7 @@ TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
                               const std::vector<TRandomOperation>& operations,
                               const std::function<std::string()>& invariants,
                               const std::function<bool(const std::exception&)>& refusals) {
-  for (uint32_t seed : seeds) {
+  for (uint32_t seed : RandomSeeds(seeds)) {
     TRandomFailure failure = RunRandomSequence(seed, steps, operations, invariants, refusals);
     if (failure.Failed() || ::testing::Test::HasFatalFailure()) return failure;
   }
@@ -55,11 +118,19 @@ TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
 }
 
 int RandomSteps(int steps) {
-  if (const char* text = std::getenv("ZV_RANDOM_STEPS")) {
-    const int n = std::atoi(text);
-    if (n > 0) return n;
-  }
-  return steps;
+  const std::optional<long long> n = Whole("ZV_RANDOM_STEPS");
+  return n && *n > 0 && *n <= 1000000 ? static_cast<int>(*n) : steps;
+}
+
+uint32_t RandomSeed(uint32_t seed) {
+  const std::optional<long long> n = Whole("ZV_RANDOM_SEED");
+  return n && *n <= 0xFFFFFFFFll ? static_cast<uint32_t>(*n) : seed;
+}
+
+std::vector<uint32_t> RandomSeeds(std::initializer_list<uint32_t> seeds) {
+  const std::optional<long long> n = Whole("ZV_RANDOM_SEED");
+  if (n && *n <= 0xFFFFFFFFll) return {static_cast<uint32_t>(*n)};
+  return seeds;
 }
 
 }  // namespace zv::testing

@@ -1,7 +1,9 @@
 // Seeded random sequences of a module's operations, each step followed by the module's
 // invariants: the way a module is held against random use, as the record manager is held against
 // its random model. The first step after which an invariant fails ends the shortest failing prefix;
-// the report names the seed and that prefix's steps so that it can be replayed as a plain test.
+// the report names the seed, the run's length and that prefix's steps so that it can be replayed as
+// a plain test. A test names its seeds and length, which CI keeps; ZV_RANDOM_SEED and
+// ZV_RANDOM_STEPS search further (scripts/soak runs them with many).
 #pragma once
 
 #include <cstdint>
@@ -25,11 +27,13 @@ struct TRandomOperation {
 // What a failing sequence reports: empty when every step held.
 struct TRandomFailure {
   uint32_t Seed = 0;
+  int RunSteps = 0;                // the steps the run would have taken
   int Step = -1;                   // the failing step, counted from 0
   std::vector<std::string> Steps;  // the operations of the shortest failing prefix, in order
   std::string Broken;              // what the invariants said after the last of them
   bool Failed() const { return Step >= 0; }
-  // "seed 7, 12 steps: insert, edit, ...: <broken>"
+  // "seed 7 of 50 steps (ZV_RANDOM_SEED=7 ZV_RANDOM_STEPS=50), failing at step 12: insert, edit,
+  // ...: <broken>"
   std::string Report() const;
 };
 
@@ -41,8 +45,9 @@ TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRa
                                  const std::function<std::string()>& invariants,
                                  const std::function<bool(const std::exception&)>& refusals = nullptr);
 
-// Runs the sequence once a seed, in the order given, stopping at the first seed that fails (or
-// after a fatal assertion inside an operation): answers that failure, empty when every seed held.
+// Runs the sequence once a seed (RandomSeeds), in the order given, stopping at the first seed that
+// fails (or after a fatal assertion inside an operation): answers that failure, empty when every
+// seed held.
 TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
                               const std::vector<TRandomOperation>& operations,
                               const std::function<std::string()>& invariants,
@@ -50,5 +55,18 @@ TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
 
 // The steps of a longer run: the environment variable ZV_RANDOM_STEPS when set, else `steps`.
 int RandomSteps(int steps);
+
+// The seed of a run: the environment variable ZV_RANDOM_SEED when set, else `seed`.
+uint32_t RandomSeed(uint32_t seed);
+
+// The seeds of a test's runs: ZV_RANDOM_SEED alone when set, else `seeds`.
+std::vector<uint32_t> RandomSeeds(std::initializer_list<uint32_t> seeds);
+
+// Called for every run of random steps (with its seed and length) and every two-station run
+// (seed and steps 0) of the running test. When the test fails, its runs are printed with the
+// variables that replay them; when ZV_SOAK_LIST names a file, the test's full name and "random" or
+// "stations" are added to it once each (scripts/soak finds the tests it repeats that way). Never
+// throws.
+void NoteSearchingRun(uint32_t seed, int steps) noexcept;
 
 }  // namespace zv::testing

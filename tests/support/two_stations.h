@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "tests/facade/company_processes.h"
+#include "tests/support/random_sequence.h"
 
 namespace zv::testing_company {
 
@@ -20,6 +21,7 @@ namespace zv::testing_company {
 inline std::pair<int, int> RunTwoStations(const fs::path& dir,
                                           const std::function<int(int, const std::function<void()>&)>& station,
                                           std::chrono::milliseconds limit = std::chrono::seconds(300)) {
+  zv::testing::NoteSearchingRun(0, 0);
   const fs::path go = dir / "stations.go";
   auto ready = [&](int i) { return dir / ("station" + std::to_string(i) + ".ready"); };
   pid_t pids[2];

@@ -342,6 +342,7 @@ protected:
     };
     std::map<int32_t, Summed> byHead;
     std::map<std::pair<int32_t, int32_t>, int32_t> codes;  // (head, seq) -> Code_
+    std::set<std::pair<int32_t, int32_t>> zero;            // lines of no amount
     lines.SetIndexNumber(0);
     for (lines.First(); !lines.Eof(); lines.Next()) {
       const APInvoiceLineObject& o = lines.Obj();
@@ -355,12 +356,16 @@ protected:
       s.LastSeq = std::max(s.LastSeq, static_cast<int32_t>(lines.LineFixedSeqNumber()));
       codes[{o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()}] =
           o.LineType->AsInteger() == 1 ? -1 : o.Code_->AsInteger();
+      if (std::fabs(o.CurAmount->AsFloat()) < 0.005) zero.insert({o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()});
     }
     for (const auto& [key, code] : codes) {
       const std::string line = "invoice " + std::to_string(key.first) + " line " + std::to_string(key.second);
       auto next = codes.find({key.first, key.second + 1});
-      // Code 1: a line whose VAT stands in the VAT line after it; -1: that VAT line.
-      if (code == 1 && (next == codes.end() || next->second != -1)) return line + " has lost its VAT line";
+      // Code 1: a line whose VAT stands in the VAT line after it; -1: that VAT line. A line of no
+      // amount keeps code 1 but no VAT line: a VAT line of nothing is not kept.
+      const bool vatFollows = next != codes.end() && next->second == -1;
+      if (code == 1 && !zero.contains(key) && !vatFollows) return line + " has lost its VAT line";
+      if (code == 1 && zero.contains(key) && vatFollows) return line + " has no amount but keeps a VAT line";
       if (code == -1) {
         auto before = codes.find({key.first, key.second - 1});
         if (before == codes.end() || before->second != 1) return line + " is a VAT line of no line";
@@ -442,6 +447,40 @@ TEST_F(ApRandom, InvoiceTotalsCountersAndVatLinesFollowTheLines) {
       RunRandomSeeds({1u, 2u}, steps, InvoiceOperations(desk), [this] { return InvoiceInvariants(); }, refusals);
   EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+// Seed 1 at 165 steps: a line added with no amount on an account with VAT takes code 1 but, as a
+// VAT line of nothing is not kept, no VAT line; given an amount it gets one, and loses it at none.
+TEST_F(ApRandom, ALineOfNoAmountKeepsNoVatLineUntilItHasOne) {
+  TInvoiceDesk desk(db_.get());
+  desk.Heads.Insert();
+  desk.Heads.Obj().Vendor->SetAsString("10");
+  desk.Heads.Obj().InvoiceNumber->SetAsString("R-1");
+  desk.Heads.Obj().InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 1)));
+  desk.Heads.Post();
+  auto kinds = [&desk] {
+    std::vector<std::pair<int32_t, int32_t>> kinds;  // (LineType, Code_)
+    for (desk.Lines.First(); !desk.Lines.Eof(); desk.Lines.Next())
+      kinds.push_back({desk.Lines.Obj().LineType->AsInteger(), desk.Lines.Obj().Code_->AsInteger()});
+    return kinds;
+  };
+  using Kinds = std::vector<std::pair<int32_t, int32_t>>;
+  desk.Lines.Insert();
+  desk.Lines.Obj().Account->SetAsString("2000");
+  desk.Lines.Obj().CurAmount->SetAsFloat(0);
+  desk.Lines.Post();
+  const int32_t seq = desk.Lines.Obj().SequenceNumber->AsInteger();
+  EXPECT_EQ(kinds(), (Kinds{{0, 1}}));
+  EXPECT_EQ(InvoiceInvariants(), "");
+  for (const double amount : {1240.0, 0.0}) {
+    SCOPED_TRACE(amount);
+    ASSERT_TRUE(desk.Lines.Findkey({desk.Heads.Obj().RecordId->AsVariant(), Variant(seq)}));
+    desk.Lines.Edit();
+    desk.Lines.Obj().CurAmount->SetAsFloat(amount);
+    desk.Lines.Post();
+    EXPECT_EQ(kinds(), amount == 0 ? (Kinds{{0, 1}}) : (Kinds{{0, 1}, {1, 2}}));
+    EXPECT_EQ(InvoiceInvariants(), "");
+  }
 }
 
 TEST_F(ApRandom, PaymentBatchTotalsAndCountersFollowTheirLines) {

@@ -162,7 +162,7 @@ protected:
 
 TEST_F(DoSupportersRandom, EveryRowFindsItsSupporterAndTheSeriesStaysAhead) {
   const int steps = RandomSteps(80);
-  for (uint32_t seed : {1u, 2u, 3u}) {
+  for (uint32_t seed : RandomSeeds({1u, 2u, 3u})) {
     TSupporterDesk desk(db_.get());
     desk.Typed = 1000 * static_cast<int>(seed);
     TSupporterInvariants invariants(*db_);

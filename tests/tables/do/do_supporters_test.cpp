@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,7 @@ TEST_F(DoSupporters, ValidationChecksTheNumberNamesAndRegisters) {
 
 TEST_F(DoSupporters, APostRenamesDeclarationsAndClearsACompanysPersonalNames) {
   Add("200", "Dal", "Eva");
+  Add("201", "Fell");
   AddDependant<_TTableDoGADS>("200", [](_TTableDoGADS& t) { t.Obj().SupporterFullName->SetAsString("Dal, Eva"); });
   AddDependant<_TTableDoGADS>("200", [](_TTableDoGADS& t) { t.Obj().SupporterFullName->SetAsString("Gamalt"); });
   AddDependant<_TTableDoGADS>("201", [](_TTableDoGADS& t) { t.Obj().SupporterFullName->SetAsString("Annar"); });
@@ -196,6 +198,7 @@ TEST_F(DoSupporters, APostRenamesDeclarationsAndClearsACompanysPersonalNames) {
 }
 
 TEST_F(DoSupporters, ACardsSecurityCodeIsNeverKept) {
+  Add("300", "Dal");
   AddDependant<_TTableDoCreditCard>("300", [](_TTableDoCreditCard& t) {
     t.Obj().CreditCardNumber->SetAsString("4111111111111111");
     t.Obj().CreditCardSecurityCode->SetAsString("123");
@@ -302,6 +305,41 @@ TEST_F(DoSupporters, ANewNumberTakesHisDependantsOrWaitsForHisGifts) {
     s.SetIndexNumber(kDoSupporterByNumber);
     EXPECT_TRUE(s.Findkey({Variant(holder)}));
   }
+}
+
+// Seed 41 of the two-station run, one run in twenty: a mandate posted for a supporter whom another
+// user had deleted before the post reached his lock was written naming nobody (his lock holds only
+// a supporter who is there). A number no supporter holds now, deleted, renumbered or never used, is
+// refused in the register's words; his new number takes dependants.
+TEST_F(DoSupporters, ADependantOfASupporterWhoIsGoneIsRefused) {
+  Add("700", "Dal");
+  Add("701", "Fell");
+  {
+    const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+    _TTableDoSupporter s(other.get());
+    Find(s, "700");
+    s.Delete();
+    Find(s, "701");
+    s.Edit();
+    s.Obj().IdNumber->SetAsString("702");
+    s.Post();
+  }
+  for (const char* number : {"700", "701", "799"}) {
+    SCOPED_TRACE(number);
+    const std::string refusal = std::string("Stuðningsaðili \"") + number + "\" er ekki til.";
+    for (const std::string& raised :
+         {Raised([&] { AddDependant<_TTableDoGADS>(number); }), Raised([&] { AddDependant<_TTableDoSOMandate>(number); }),
+          Raised([&] { AddDependant<_TTableDoCreditCard>(number); }), Raised([&] { AddDependant<_TTableDoPledge>(number); })})
+      EXPECT_TRUE(raised.ends_with(refusal)) << raised;
+  }
+  AddDependant<_TTableDoSOMandate>("702");
+  _TTableDoGADS gads(db_.get());
+  _TTableDoSOMandate mandates(db_.get());
+  _TTableDoCreditCard cards(db_.get());
+  _TTableDoPledge pledges(db_.get());
+  for (TzvTable* t : std::initializer_list<TzvTable*>{&gads, &mandates, &cards, &pledges})
+    for (const char* number : {"700", "701", "799"}) EXPECT_EQ(Count(*t, number), 0) << t->TableName() << number;
+  EXPECT_EQ(Count(mandates, "702"), 1);
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ protected:
     };
     std::map<int32_t, Summed> byHead;
     std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> kinds;  // (head, seq) -> (type, code)
+    std::set<std::pair<int32_t, int32_t>> zero;                                 // lines of no amount
     lines.SetIndexNumber(0);
     for (lines.First(); !lines.Eof(); lines.Next()) {
       const GLJournalLineObject& o = lines.Obj();
@@ -234,6 +235,7 @@ protected:
       (amount < 0 ? s.Credit : s.Debet) += std::fabs(amount);
       s.LastSeq = std::max(s.LastSeq, static_cast<int32_t>(lines.LineFixedSeqNumber()));
       kinds[{o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()}] = {o.LineType->AsInteger(), o.Code->AsInteger()};
+      if (std::fabs(o.CurAmount->AsFloat()) < 0.005) zero.insert({o.HeadId->AsInteger(), o.SequenceNumber->AsInteger()});
     }
     for (const auto& [key, kind] : kinds) {
       const auto [head, seq] = key;
@@ -241,9 +243,12 @@ protected:
       auto at = [&](int32_t s) { return kinds.find({head, s}); };
       const bool vat = kind.first == kVatLine || kind.first == kOffsetVatLine;
       if (kind.second == 1 && !vat) {
+        // A line of no amount keeps code 1 but no VAT line: a VAT line of nothing is not kept.
         auto next = at(seq + 1);
-        if (next == kinds.end() || (next->second.first != kVatLine && next->second.first != kOffsetVatLine))
-          return line + " has lost its VAT line";
+        const bool vatFollows =
+            next != kinds.end() && (next->second.first == kVatLine || next->second.first == kOffsetVatLine);
+        if (!zero.contains(key) && !vatFollows) return line + " has lost its VAT line";
+        if (zero.contains(key) && vatFollows) return line + " has no amount but keeps a VAT line";
       }
       if (vat) {
         auto before = at(seq - 1);
@@ -352,6 +357,29 @@ TEST_F(GlRandom, JournalTotalsCountersVatAndOffsetLinesFollowTheLines) {
       RunRandomSeeds({1u, 2u}, steps, JournalOperations(desk), [this] { return JournalInvariants(); }, refusals);
   EXPECT_FALSE(failure.Failed()) << failure.Report();
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
+}
+
+// Seed 1 at 161 steps: a line typed with no amount on an account with VAT takes code 1 but, as a
+// VAT line of nothing is not kept, no VAT line; given an amount it gets one, and loses it at none.
+TEST_F(GlRandom, ALineOfNoAmountKeepsNoVatLineUntilItHasOne) {
+  const int32_t seq = AddLine("4000", 0);
+  auto kinds = [this] {
+    std::vector<std::pair<int32_t, int32_t>> kinds;
+    for (const StoredLine& l : Lines()) kinds.push_back({l.LineType, l.Code});
+    return kinds;
+  };
+  using Kinds = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(kinds(), (Kinds{{0, 1}}));
+  EXPECT_EQ(JournalInvariants(), "");
+  for (const double amount : {1240.0, 0.0}) {
+    SCOPED_TRACE(amount);
+    Find(seq);
+    line_->Edit();
+    line_->Obj().CurAmount->SetAsFloat(amount);
+    line_->Post();
+    EXPECT_EQ(kinds(), amount == 0 ? (Kinds{{0, 1}}) : (Kinds{{0, 1}, {kVatLine, 2}}));
+    EXPECT_EQ(JournalInvariants(), "");
+  }
 }
 
 TEST_F(GlRandom, TheBalanceFileEqualsTheRowsItSums) {

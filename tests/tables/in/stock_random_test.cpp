@@ -163,14 +163,15 @@ protected:
       return true;
     };
     TStockInvariants invariants(*db_);
-    for (uint32_t seed : seeds) {
+    const std::vector<uint32_t> runs = RandomSeeds(seeds);
+    for (uint32_t seed : runs) {
       TStockDesk desk(db_.get());
       desk.NextSeq = 1000 * static_cast<int32_t>(seed);
       const TRandomFailure failure =
           RunRandomSequence(seed, steps, StockOperations(desk, true), [&invariants] { return invariants(); }, refusals);
       if (failure.Failed()) return failure.Report();
     }
-      EXPECT_LT(refused, steps * static_cast<int>(seeds.size()) / 2) << "most steps must be taken, not refused";
+      EXPECT_LT(refused, steps * static_cast<int>(runs.size()) / 2) << "most steps must be taken, not refused";
     return {};
   }
 

@@ -242,7 +242,7 @@ TEST_F(GrantBatchRandom, CountersTotalsAndStatusFollowTheLines) {
     ++refused;
     return true;
   };
-  for (uint32_t seed : {1u, 2u, 3u}) {
+  for (uint32_t seed : RandomSeeds({1u, 2u, 3u})) {
     int paid = 0;
     const TRandomFailure failure =
         RunRandomSequence(seed, steps, Operations(), [&] { return Invariants(paid); }, refusals);

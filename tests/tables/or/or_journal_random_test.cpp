@@ -17,6 +17,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/or/or_tables.h"

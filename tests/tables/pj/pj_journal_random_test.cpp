@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
 #include "tests/support/random_sequence.h"
 #include "tests/tables/pj/pj_journal_world.h"
 

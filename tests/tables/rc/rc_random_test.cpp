@@ -200,7 +200,7 @@ class RcRandom : public test::InstallationTest {};
 
 TEST_F(RcRandom, EveryReportCountsItsLinesAndEverySumEqualsThem) {
   const int steps = RandomSteps(60);
-  for (uint32_t seed : {1u, 2u, 3u}) {
+  for (uint32_t seed : RandomSeeds({1u, 2u, 3u})) {
     TReportDesk desk(db_.get());
     TReportInvariants invariants(*db_);
     const TRandomFailure failure =
