@@ -24,7 +24,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
+#include "engine/other_user_refusals.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"

@@ -31,7 +31,7 @@
 #include "lookups/system_lookups.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
+#include "engine/other_user_refusals.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/memo_services.h"
 #include "tables/system/event_log_services.h"

@@ -11,6 +11,7 @@
 #include "engine/client_id.h"
 #include "engine/database_table.h"
 #include "engine/db_error.h"
+#include "engine/own_writes.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
@@ -210,7 +211,10 @@ void TzvDatabase::Commit() {
   // The work waiting for the end runs once the connection's entries are gone.
   bool committed = false;
   const TTableClientID clientId = fClientID;
-  Finally ended([&] { TransactionEnded(clientId, committed); });
+  Finally ended([&] {
+    TransactionEnded(clientId, committed);
+    if (!committed) OwnWritesUndone(clientId);
+  });
   // A forced commit ends the connection's transaction whatever its nesting, so every entry of the
   // connection goes; otherwise only the outermost one is left to remove.
   bool forced = fForceCommit;
@@ -241,7 +245,9 @@ void TzvDatabase::Rollback() {
   bool outermost = false;
   const TTableClientID clientId = fClientID;
   Finally ended([&] {
-    if (outermost) TransactionEnded(clientId, false);
+    if (!outermost) return;
+    TransactionEnded(clientId, false);
+    OwnWritesUndone(clientId);
   });
   Finally pop([&] { PopTransactionInfoStack(company, fClientID, top); });
   if (!top.Began) return;

@@ -22,6 +22,7 @@
 #include "engine/field_host.h"
 #include "engine/field_list.h"
 #include "engine/filter_expression.h"
+#include "engine/own_writes.h"
 #include "engine/record_manager_call.h"
 
 namespace zv {
@@ -385,10 +386,20 @@ protected:
   void InternalGotoBookmark(const uint8_t* bookmark) override;
   void InternalSetToRecord(TRecordBuffer buffer) override;
   // Positions the record manager on the record of `buffer` for a write, delete or lock of it.
-  // Raises EzvInvalidBookmarkError with the record manager's 43 when another user deleted it:
-  // InternalSetToRecord lets that pass (a refresh skips the row), which would leave the handle on
-  // the record read last, where the write would land.
+  // Raises EzvInvalidBookmarkError with the record manager's 43 when another user deleted it, in
+  // words (other_user_refusals.h), as it raises a record another user holds: InternalSetToRecord
+  // lets 43 pass (a refresh skips the row), which would leave the handle on the record read last,
+  // where the write would land.
   void SetToStoredRecord(TRecordBuffer buffer);
+  // What an edit or delete takes up: the record of `buffer` as stored (SetToStoredRecord), made the
+  // active buffer's. When another user changed it since this table read it (a stale screen), an edit
+  // or delete begun outside a transaction is refused in words with 80: the table then shows the record
+  // as stored and nothing is written. Not refused: work inside a transaction (a module's own), a
+  // record this table holds locked (the lock took it up as stored), a file this client wrote itself
+  // since the read (another of its tables, or a transaction undone: its own work).
+  void TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete);
+  // Whether every field the table read (in the fixed part) is the same in both record images.
+  bool StoredAsShown(const uint8_t* shown, const uint8_t* stored);
   TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
   void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
   void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) override;
@@ -524,6 +535,16 @@ private:
   uint8_t fOpeningStatus = 0;
   bool fWasOpening = false;
   PositionBlock fHandle{};
+  // This client's own writes of the table's file (own_writes.h), and their count when the table
+  // last read from it: a record stored otherwise than read, with no own write since, is another
+  // user's work.
+  TOwnWriteCount fOwnWrites;
+  mutable uint64_t fOwnWritesAtRead = 0;
+  // The fields switched on when the record shown was made from the read (0: read whole): a read-ahead
+  // brings only those, and a field switched on since shows no value yet: no comparison then.
+  mutable uint64_t fActiveVersionAtRead = 0;
+  // ReLoadRecordAfterConflict takes the stored record up on purpose.
+  bool fTakeStoredRecord = false;
   KeyBufferType fKeyBuffer{};
   PervasiveTableDescription fStatData{};
   TzvFileInformation fFileInformation{};

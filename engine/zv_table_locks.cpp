@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/zv_table.h"
 
 namespace zv {
@@ -39,7 +40,7 @@ TzvTableBookmark TzvTable::Lock(TzvLockModes value) {
   if (status != 0) {
     // No lock was taken: the table must not claim one.
     fLockBookmark.RecPtr = 0;
-    DbError("Record locked [error %d] in table \"%s\".", {status, fDisplayName}, status);
+    RefuseWrite("Record locked [error %d] in table \"%s\".", {status, fDisplayName}, status);
   }
   fRecordInReadBuffer = true;
   fBufCount = 1;

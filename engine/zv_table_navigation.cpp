@@ -6,6 +6,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/field_support.h"
 #include "engine/record_file_status.h"
 #include "engine/table_state.h"
@@ -278,9 +279,11 @@ TGetResult TzvTable::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck
 
 void TzvTable::MakeRecBuffer(uint8_t* recordBuffer) {
   if (fRecordInReadBuffer || !UsingExtOperation()) {
+    fActiveVersionAtRead = 0;  // read whole
     std::memcpy(recordBuffer, fReadRecordBuffer.data(), static_cast<size_t>(fRecRecordSize));
     return;
   }
+  fActiveVersionAtRead = fInternalFieldList.ActiveVersion();
   int slot = fDirectionOfBuffer == 0 ? fCurRecIndex : fBufCount - fCurRecIndex - 1;
   const uint8_t* data = fReadRecordBuffer.data() + 8 + slot * (fExtRetRecordSize + 6);
   std::memset(recordBuffer, 0, static_cast<size_t>(fRecRecordSize));
@@ -390,7 +393,15 @@ void TzvTable::InternalSetToRecord(TRecordBuffer buffer) {
   }
 }
 
-void TzvTable::SetToStoredRecord(TRecordBuffer buffer) { InternalGotoBookmark(buffer + fBookmarkOfs); }
+void TzvTable::SetToStoredRecord(TRecordBuffer buffer) {
+  try {
+    InternalGotoBookmark(buffer + fBookmarkOfs);
+  } catch (const EzvDatabaseError& e) {
+    // A write, delete or lock of a record another user deleted or holds.
+    RaiseInWordsWhenAnotherUsersWork(e);
+    throw;
+  }
+}
 
 void TzvTable::GotoBookmark(const TBookmark& bookmark) {
   TzvTableState state;

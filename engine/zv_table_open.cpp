@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/database.h"
 #include "engine/db_error.h"
@@ -232,10 +233,34 @@ void TzvTable::SetDirectory(const std::string& directory) {
     fDirectory += '\\';
 }
 
+namespace {
+
+// The operations that read records, lock biases taken off.
+bool ReadsRecords(uint16_t operation) {
+  const uint16_t base = operation % 100;
+  return (base >= rmop::GetEqual && base <= 13) || base == rmop::GetDirect || base == rmop::GetNextExtended ||
+         base == rmop::GetPreviousExtended || base == rmop::GetByPercentage;
+}
+
+bool WritesRecords(uint16_t operation) {
+  return operation == rmop::Insert || operation == rmop::Update || operation == rmop::Delete;
+}
+
+}  // namespace
+
 int16_t TzvTable::CallPervasive(uint16_t operation, void* positionBlock, void* dataBuffer,
                                 uint16_t& dataLength, void* keyBuffer, int16_t keyNumber) const {
-  return ACallPervasive(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyNumber,
-                        GetClientID());
+  const uint64_t ownWrites = fOwnWrites ? fOwnWrites->load() : 0;
+  const int16_t status = ACallPervasive(operation, positionBlock, dataBuffer, dataLength, keyBuffer,
+                                        keyNumber, GetClientID());
+  if (fOwnWrites && positionBlock == fHandle) {
+    if (status == rmstatus::Success && WritesRecords(operation)) fOwnWrites->fetch_add(1);
+    // What a read brought is as stored after every own write counted before it.
+    const bool brought = status == rmstatus::Success || status == rmstatus::EndOfFile ||
+                         status == rmstatus::RejectCountReached || status == rmstatus::OptimizeLimitReached;
+    if (brought && ReadsRecords(operation)) fOwnWritesAtRead = ownWrites;
+  }
+  return status;
 }
 
 std::string TzvTable::FullFileName() const { return ToNativePath(GetDirectory() + fTableName); }
@@ -297,6 +322,8 @@ void TzvTable::_myInternalOpen() {
     DbError("[%s] Open error %d in table \"%s\", \"%s\"",
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
   fCursorOpen = true;  // the file is open from here on: a failure later closes it again
+  fOwnWrites = OwnWriteCountOf(GetClientID(), std::filesystem::path(native).lexically_normal().string());
+  fOwnWritesAtRead = fOwnWrites->load();
   _myInternalStatus();
 }
 
@@ -533,6 +560,7 @@ void TzvTable::InternalClose() {
   fRangeEndList.Clear();
   fRangeStartActive = fRangeEndActive = false;
   fRangeActiveCount = 0;
+  fOwnWrites.reset();
   _myInternalClose();
 }
 

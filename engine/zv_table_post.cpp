@@ -5,6 +5,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -161,14 +162,14 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
       break;
     }
     if (status != 0)
-      DbError(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-              {status, DirTableName()}, status);
+      RefuseWrite(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+                  {status, DirTableName()}, status);
   } else {
     uint16_t length = static_cast<uint16_t>(dataLength);
     status = InsertNewRecord(buffer, length, append);
     if (status != 0)
-      DbError(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-              {status, DirTableName()}, status);
+      RefuseWrite(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+                  {status, DirTableName()}, status);
   }
   ClearReadBuffers();
   fRecordInReadBuffer = true;
@@ -208,8 +209,8 @@ void TzvTable::InternalDelete() {
   auto erase = [&] {
     int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
     if (status != 0)
-      DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
-              {status, DirTableName()}, status);
+      RefuseWrite(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
+                  {status, DirTableName()}, status);
   };
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
     // The entry and the delete stand or fall together: a delete the record manager refuses
@@ -234,11 +235,10 @@ void TzvTable::InternalDelete() {
 
 void TzvTable::DoBeforeDelete() {
   TDataSet::DoBeforeDelete();
-  SetToStoredRecord(TDataSet::ActiveBuffer());
   // The record manager deletes the record as just read; the table's own delete reads the same, as
-  // an edit begins from it: a change another user made since this table last read the record
-  // would otherwise be deleted with amounts and keys that no longer stand in it.
-  if (fBufCount > 0 && fRecordInReadBuffer) MakeRecBuffer(TDataSet::ActiveBuffer());
+  // an edit begins from it: a change of its own since this table last read the record would
+  // otherwise be deleted with amounts and keys that no longer stand in it.
+  TakeUpStoredRecord(TDataSet::ActiveBuffer(), true);
   fInDeleteProcess = true;
 }
 
@@ -252,8 +252,52 @@ void TzvTable::DoAfterDelete() {
 
 void TzvTable::InternalEdit() {
   fOldValueState = dsEdit;
-  SetToStoredRecord(TDataSet::ActiveBuffer());
-  MakeRecBuffer(TDataSet::ActiveBuffer());
+  TakeUpStoredRecord(TDataSet::ActiveBuffer(), false);
+}
+
+void TzvTable::TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete) {
+  int32_t position = 0;
+  std::memcpy(&position, buffer + fBookmarkOfs, 4);
+  // The picture is the user's: an edit or delete begun inside a transaction is a module's own work,
+  // which takes up the record as stored as it reads the rows it moves under their locks (a head's
+  // totals worked out again from its lines).
+  const bool inTransaction = fDatabase != nullptr && fDatabase->TransactionActive();
+  const bool mayBeStale = !fTakeStoredRecord && !inTransaction && fOwnWrites && position != 0 &&
+                          fLockBookmark.RecPtr != position &&
+                          fOwnWrites->load() == fOwnWritesAtRead &&
+                          (fActiveVersionAtRead == 0 ||  // 0: read whole
+                           fInternalFieldList.ActiveVersion() == fActiveVersionAtRead);
+  std::vector<uint8_t> shown;
+  if (mayBeStale) shown.assign(buffer, buffer + fRecRecordSize);
+  SetToStoredRecord(buffer);
+  // Compared before the buffer is made anew: the fields shown are those of the read that made it.
+  const bool changed = mayBeStale && fRecordInReadBuffer && !StoredAsShown(shown.data(), fReadRecordBuffer.data());
+  // A delete of a record never read has nothing to take up (an edit rebuilds its buffer anyway).
+  if (forDelete && (fBufCount == 0 || !fRecordInReadBuffer)) return;
+  MakeRecBuffer(buffer);
+  if (!changed) return;
+  // The user's screen showed what another user has changed since: it shows the record as stored
+  // now, and the edit or delete made on the old picture is refused.
+  GetCalcFields(buffer);
+  DataEvent(deRecordChange, 0);
+  RaiseChangedByAnotherUser(EzvDatabaseError(
+      Format("Record at position %d of table \"%s\" was changed since it was read", {position, DirTableName()}),
+      rmstatus::Conflict));
+}
+
+bool TzvTable::StoredAsShown(const uint8_t* shown, const uint8_t* stored) {
+  const bool wholeRecord = fActiveVersionAtRead == 0;  // 0: read whole
+  // The fields the table read: every one of a whole record, the switched-on ones of a read-ahead
+  // of only some fields; what lies beyond the fixed part is not compared.
+  const int count = wholeRecord ? fInternalFieldList.Count() : fInternalFieldList.ActiveCount();
+  for (int i = 0; i < count; ++i) {
+    const TzvField* f = wholeRecord ? fInternalFieldList.Fields(i) : fInternalFieldList.ActiveFields(i);
+    const int end = f->RecOffset() + f->DataSize();
+    if (f->RecOffset() < 0 || end > fRecFixedSize) continue;
+    if (std::memcmp(shown + f->RecOffset(), stored + f->RecOffset(), static_cast<size_t>(f->DataSize())) != 0)
+      return false;
+  }
+  return true;
 }
 
 void TzvTable::InternalInsert() {
@@ -369,6 +413,8 @@ void TzvTable::ReLoadRecord() {
 void TzvTable::ReLoadRecordAfterConflict() {
   std::vector<uint8_t> saved(TDataSet::ActiveBuffer(), TDataSet::ActiveBuffer() + fDatasetRecordBufferSize);
   Cancel();
+  TzvTableState taking;
+  taking.Switch(fTakeStoredRecord, true);
   Edit();
   std::memcpy(TDataSet::ActiveBuffer(), saved.data(), saved.size());
 }

@@ -11,7 +11,6 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/other_user_refusals.h"
 
 namespace zv {
 
@@ -97,15 +96,9 @@ void _BaseHeadTable::SetLineNextSeqNumber(uint32_t value) {
 int32_t _BaseHeadTable::LockForNewLine() {
   if (State() != dsBrowse || IsEmpty() || IsLocked() || InPostProcess() || InDeleteProcess() || fUpdatingDetail)
     return 0;
-  int32_t bookmark = 0;
-  try {
-    bookmark = Lock(lmS_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    // The head read a moment ago is gone, or another user's post holds it past the lock's wait.
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    throw;
-  }
+  // The head read a moment ago is gone, or another user's post holds it past the lock's wait: the
+  // lock says so in words.
+  const int32_t bookmark = Lock(lmS_WAIT_LOCK).RecPtr;
   // The record the lock read becomes the head's, as an edit takes it up: no scroll handling,
   // which would throw away what the head holds besides its record (lists it writes when posted).
   MakeRecBuffer(TDataSet::ActiveBuffer());

@@ -8,7 +8,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "tables/base/other_user_refusals.h"
+#include "engine/other_user_refusals.h"
 
 namespace zv {
 
@@ -50,15 +50,7 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
     RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress));
   };
   if (!handle.Findkey(key)) gone();
-  int32_t bookmark = 0;
-  try {
-    bookmark = handle.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    throw;
-  }
-  UnLockWhenTransactionEnds(handle, bookmark);
+  UnLockWhenTransactionEnds(handle, handle.Lock(lmM_WAIT_LOCK).RecPtr);
   // Read again under the lock: what another user committed while this one waited.
   if (!table.Findkey(key)) gone();
   return true;

@@ -25,7 +25,7 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
 // before this transaction ends. The lock is held through the database's second object of the
 // class (ReturnTable), so `table` need not outlive the transaction. False when there is no such
 // row. A row another user deleted meanwhile, or a wait that runs out, raises the refusal in words
-// (other_user_refusals.h).
+// (engine/other_user_refusals.h).
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key);
 
 // For a row that two users may both make at once (a running figure's first posting) when no parent

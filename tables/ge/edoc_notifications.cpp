@@ -16,7 +16,7 @@
 #include "lookups/system_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
+#include "engine/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "vocabulary/combo_values.h"
 

@@ -17,7 +17,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
+#include "engine/other_user_refusals.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"

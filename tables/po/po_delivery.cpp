@@ -15,7 +15,6 @@
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
 #include "tables/ge/memo_services.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
@@ -49,15 +48,7 @@ bool LineExists(_TTablePOLine& lines, int32_t headId, int32_t number) {
 // until the first delivery is committed. The lock stays until this delivery's transaction ends; a
 // wait that runs out is said in words.
 void LockOrderForDelivery(_TTablePOHead& heads) {
-  int32_t bookmark = 0;
-  try {
-    bookmark = heads.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    throw;
-  }
-  UnLockWhenTransactionEnds(heads, bookmark);
+  UnLockWhenTransactionEnds(heads, heads.Lock(lmM_WAIT_LOCK).RecPtr);
 }
 
 }  // namespace

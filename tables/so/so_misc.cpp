@@ -5,12 +5,16 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/log_session.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kSettingQualityControl = 25765;  // INQUALITYCONTROL
+constexpr int32_t kDuplicateKey = 5;                // the record manager's status
 
 constexpr TzvFieldDecl kSOMiscFields[] = {ZV_SOMISC_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSOMiscKeys[] = {
@@ -37,16 +41,32 @@ void DeleteTableSOMisc(_TTableSOMisc& table, int32_t tableId, int32_t recordId) 
 
 void MoveTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t recordIdFrom, int32_t tableIdTo,
                            int32_t recordIdTo) {
-  TzvTableState state(table);
-  state.Index(_TTableSOMisc::kByOwner)
-      .Range({Variant(tableIdFrom), Variant(recordIdFrom)}, {Variant(tableIdFrom), Variant(recordIdFrom)});
-  // A re-keyed row leaves the range: the next one is the range's first again.
-  for (table.First(); !table.Eof(); table.First()) {
-    table.Edit();
-    table.Obj().TableId->SetAsInteger(tableIdTo);
-    table.Obj().HeadRecordId->SetAsInteger(recordIdTo);
-    table.Post();
-  }
+  // All or nothing: a row the new owner already holds under the same number stops the move, and
+  // the rows moved before it go back to their owner. The owner key refuses the row, also one
+  // another user gave the new owner a moment ago.
+  RunInTransaction(table.Database(), [&] {
+    TzvTableState state(table);
+    state.Index(_TTableSOMisc::kByOwner)
+        .Range({Variant(tableIdFrom), Variant(recordIdFrom)}, {Variant(tableIdFrom), Variant(recordIdFrom)});
+    // A re-keyed row leaves the range: the next one is the range's first again.
+    for (table.First(); !table.Eof(); table.First()) {
+      const int32_t seq = table.Obj().SequenceNumber->AsInteger();
+      table.Edit();
+      table.Obj().TableId->SetAsInteger(tableIdTo);
+      table.Obj().HeadRecordId->SetAsInteger(recordIdTo);
+      try {
+        table.Post();
+      } catch (const EzvDatabaseError& e) {
+        if (e.ErrorNumber != kDuplicateKey) throw;
+        if (table.State() == dsEdit) table.Cancel();
+        MainLogSession().LogError(e.what());
+        throw EzvDatabaseError(zvFormatString("Ekki er hægt að flytja aukaupplýsingarnar: færslan sem taka á við "
+                                              "þeim hefur þegar línu númer %s.",
+                                              {std::to_string(seq)}, 0),
+                               e.ErrorNumber);
+      }
+    }
+  });
 }
 
 void CopyTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t recordIdFrom, int32_t tableIdTo,

@@ -59,12 +59,14 @@ public:
 };
 
 // The operations below work on the table given on index 1 and give its index and range back on
-// every way out; they start no transaction of their own (an owner's post or delete holds one).
-// Errors of the record manager reach the caller unchanged.
+// every way out; Delete and Copy start no transaction of their own (an owner's post or delete holds
+// one). Errors of the record manager reach the caller unchanged, but for the move's refusal below.
 
 // Deletes every row of the owner record.
 void DeleteTableSOMisc(_TTableSOMisc& table, int32_t tableId, int32_t recordId);
-// Re-keys every row of one owner to another.
+// Re-keys every row of one owner to another, all or nothing in one transaction (nested in the
+// caller's): when the new owner already holds a row of the same sequence number, nothing moves and
+// the move is refused in words naming the number (the record manager's 5 kept as the number).
 void MoveTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t recordIdFrom, int32_t tableIdTo,
                            int32_t recordIdTo);
 // Copies every row of one owner to another, through a second table object of its own on the same

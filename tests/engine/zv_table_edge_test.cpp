@@ -144,8 +144,8 @@ TEST_F(TableEdgeTest, ALockedRecordCannotBeWrittenOrDeleted) {
       ADD_FAILURE();
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 84);
-      EXPECT_EQ(e.Message.find("[ZVLINES.DAT] "), 0u) << e.Message;
-      EXPECT_NE(e.Message.find("Update error 84 in table \""), std::string::npos) << e.Message;
+      // In words: another user holds the record; the record manager's status stays the error's.
+      EXPECT_EQ(e.Message, "[ZVLINES.DAT] Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
     }
     EXPECT_EQ(t.State(), dsBrowse);
     try {
@@ -153,7 +153,7 @@ TEST_F(TableEdgeTest, ALockedRecordCannotBeWrittenOrDeleted) {
       ADD_FAILURE();
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 84);
-      EXPECT_NE(e.Message.find("Delete error 84 in table \""), std::string::npos) << e.Message;
+      EXPECT_EQ(e.Message, "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
     }
     EXPECT_FALSE(t.InDeleteProcess());
     // The connection's lock test finds the table's file and current record.
@@ -224,10 +224,11 @@ protected:
   }
 };
 
-// A delete works on the record as it is stored, as an edit does: another client's change since
-// this table read the record is what its own delete reads (it read what this table had last seen,
-// while the record manager deleted the record as stored: a head's total or a balance taken down
-// by the old amount kept the new one).
+// A delete works on the record as it is stored, as an edit does (it read what this table had last
+// seen, while the record manager deleted the record as stored: a head's total or a balance taken
+// down by the old amount kept the new one). Another client's change since this table read the
+// record refuses the delete made on the old picture; the table then shows the record as stored,
+// and a delete from there reads that.
 TEST_F(TableEdgeTest, ADeleteReadsTheRecordAsStoredNotAsLastSeen) {
   AddLine(OpenTable(), 1, 10, "x", 1);
   TAmountAtDelete t(&db_);
@@ -247,6 +248,9 @@ TEST_F(TableEdgeTest, ADeleteReadsTheRecordAsStoredNotAsLastSeen) {
   changer.Edit();
   F(changer, "Amount").SetAsFloat(5);
   changer.Post();
+  EXPECT_THROW(t.Delete(), EzvDatabaseError);
+  EXPECT_EQ(t.Seen, 0);
+  EXPECT_EQ(F(t, "Amount").AsFloat(), 5);
   t.Delete();
   EXPECT_EQ(t.Seen, 5);
   EXPECT_FALSE(changer.Findkey(V{1}));

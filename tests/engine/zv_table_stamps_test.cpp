@@ -398,8 +398,8 @@ TEST_F(StampsTest, LockHoldsAgainstAnotherClientUntilUnlocked) {
       FAIL() << "expected status 84";
     } catch (EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 84);
-      EXPECT_NE(std::string(e.what()).find("Record locked [error 84] in table \"Hausar\"."), std::string::npos)
-          << e.what();
+      // In words; the record manager's own text goes to the log.
+      EXPECT_EQ(std::string(e.what()), "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
     }
     EXPECT_FALSE(b.IsLocked());
   }

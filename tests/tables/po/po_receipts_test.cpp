@@ -188,6 +188,39 @@ TEST_F(PoReceiptTest, CostLinesOfOtherInvoicesEnterTheCostWithoutTheirVat) {
   EXPECT_EQ(kept, (std::vector<std::string>{"41", "43"}));
 }
 
+// Two users had a receipt's cost line on their screens; one deleted it. The other's delete is
+// told in words that another user deleted it, and touches no link.
+TEST_F(PoReceiptTest, ASecondDeleteOfADeletedCostLineIsToldInWords) {
+  const int32_t headId = NewReceipt("R-3");
+  _TTablePOrderJournalLineApInvoice costs(db_.get());
+  costs.Open();
+  const int32_t uniqId = AddCost(costs, headId, "FLUTN", 1000);
+  _TTableGeLinks links(db_.get());
+  links.Open();
+  links.Insert();
+  links.Obj().SystemUnit->SetAsInteger(kLinkPojLineToInvoice);
+  links.Obj().KeyFrom->SetAsString(std::to_string(uniqId));
+  links.Obj().KeyTo->SetAsString("41");
+  links.Post();
+  auto other = Connect("anna");
+  _TTablePOrderJournalLineApInvoice theirs(other.get());
+  theirs.Open();
+  theirs.SetIndexNumber(0);
+  theirs.First();
+  ASSERT_EQ(theirs.Obj().UniqId->AsInteger(), uniqId);
+  costs.SetIndexNumber(0);
+  costs.First();
+  costs.DoNotDeleteLink = true;
+  costs.Delete();
+  try {
+    theirs.Delete();
+    ADD_FAILURE() << "a deleted cost line was deleted again";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið eytt af öðrum notanda.");
+  }
+  EXPECT_EQ(links.RecordCount(), 1) << "the second delete took a link";
+}
+
 TEST_F(PoReceiptTest, TheCostLineRulesWithTheirTexts) {
   const int32_t headId = NewReceipt("R-3");
   _TTablePOrderJournalLineApInvoice costs(db_.get());

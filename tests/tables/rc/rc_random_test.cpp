@@ -389,18 +389,19 @@ TEST_F(RcRandom, AReportMovedWhileAnotherStationEditsItsLinesKeepsEverySum) {
   EXPECT_EQ(TReportInvariants(*db_)(), "");
 }
 
-// A line another station changed or deleted after this one read it. A delete takes the line out
-// of the sums as it stands when the delete begins; an edit of a line that is gone is refused with
-// the record manager's 43 and writes no other line (the line table read ahead past it).
+// A line another station changed or deleted after this one read it. A delete of the line as read
+// before the other's change is refused with the record manager's 80, in words, and deletes
+// nothing; an edit of a line that is gone is refused with 43 and writes no other line (the line
+// table read ahead past it). Every sum stays equal to the lines.
 TEST_F(RcRandom, ALineAnotherStationChangedOrDeletedMeanwhileKeepsEverySum) {
   struct Case {
     const char* Name;
     bool OtherDeletes;     // else it changes the line's barcode and quantity
     bool ThisDeletes;      // else it validates the report's lines again
-    int ThisEnds;          // 0: its step stands; 7: refused with 43
+    int ThisEnds;          // 0: its step stands; 7: refused with 43; 8: refused with 80
   };
   const Case cases[] = {
-      {"deleted after the other changed it", false, true, 0},
+      {"deleted after the other changed it", false, true, 8},
       {"validated after the other deleted it", true, false, 7},
   };
   for (const Case& c : cases) {
@@ -463,7 +464,7 @@ TEST_F(RcRandom, ALineAnotherStationChangedOrDeletedMeanwhileKeepsEverySum) {
           lines.Post();
         }
       } catch (const EzvDatabaseError& e) {
-        return e.ErrorNumber == rmstatus::InvalidRecordAddress ? 7 : 6;
+        return e.ErrorNumber == rmstatus::InvalidRecordAddress ? 7 : e.ErrorNumber == rmstatus::Conflict ? 8 : 6;
       }
       return 0;
     });

@@ -116,6 +116,32 @@ TEST_F(RcReceiptsTest, AReceiptWhoseDeleteFailsLeavesItsLinesAndNoArchiveCopy) {
   EXPECT_EQ(Count(archived), 0);
 }
 
+// Two users had a receipt on their screens; one deleted it. The other's delete is told in words that
+// another user deleted it, and archives nothing a second time.
+TEST_F(RcReceiptsTest, ASecondUserDeletingADeletedReceiptIsToldInWords) {
+  _TTableGeReceiveHead receipts(db_.get());
+  receipts.Open();
+  receipts.Insert();
+  receipts.Obj().ReceiveNumber->SetAsInteger(9);
+  receipts.Post();
+  const int32_t id = receipts.Obj().RecordId->AsInteger();
+  auto other = Connect("anna");
+  _TTableGeReceiveHead theirs(other.get());
+  theirs.Open();
+  ASSERT_TRUE(theirs.Findkey({Variant(id)}));
+  ASSERT_TRUE(receipts.Findkey({Variant(id)}));
+  receipts.Delete();
+  try {
+    theirs.Delete();
+    ADD_FAILURE() << "a deleted receipt was deleted again";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið eytt af öðrum notanda.");
+  }
+  _TTableGeReceiveHead archive(db_.get(), true);
+  archive.Open();
+  EXPECT_EQ(Count(archive), 1);
+}
+
 TEST_F(RcReceiptsTest, ACardPaymentKeepsNoCardAndTheCredentialsAreSecrets) {
   _TTableGEReceiveCreditCards cards(db_.get());
   cards.Open();

@@ -72,6 +72,34 @@ TEST_F(SoSideTables, MiscRowsMoveCopyAndGoWithTheirOwner) {
   EXPECT_EQ(t.IndexNumber(), 0);  // the operations give the index back
 }
 
+// Rows moved onto an owner that already holds a row of the same number: nothing moves (the rows
+// moved before that one go back), and the refusal names the number in words. Inside a caller's
+// transaction the caller's work stands until it rolls back itself.
+TEST_F(SoSideTables, AMiscMoveOntoARowOfTheSameNumberMovesNothing) {
+  _TTableSOMisc t(db_.get());
+  t.Open();
+  AddMisc(t, 8960, 1, 1, "one");
+  AddMisc(t, 8960, 1, 2, "two");
+  AddMisc(t, 8960, 1, 3, "three");
+  AddMisc(t, 8960, 2, 2, "theirs");
+  for (bool inCallers : {false, true}) {
+    SCOPED_TRACE(inCallers);
+    if (inCallers) db_->StartTransaction();
+    try {
+      MoveTableSOMiscFromTo(t, 8960, 1, 8960, 2);
+      ADD_FAILURE() << "moved onto a row of the same number";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Ekki er hægt að flytja aukaupplýsingarnar: færslan sem taka á við þeim hefur þegar línu númer 2.");
+      EXPECT_EQ(e.ErrorNumber, 5);
+    }
+    if (inCallers) db_->Rollback();
+    EXPECT_EQ(Rows(8960, 1), (std::vector<std::string>{"1:one", "2:two", "3:three"}));
+    EXPECT_EQ(Rows(8960, 2), (std::vector<std::string>{"2:theirs"}));
+    EXPECT_EQ(t.State(), dsBrowse);
+  }
+}
+
 TEST_F(SoSideTables, QualityConfirmationOnlyWhileCheckingIsOn) {
   _TTableSOMisc t(db_.get());
   t.Open();

@@ -1,0 +1,76 @@
+// The statuses that mean another user's work came first, with the system's words for each.
+#include "engine/other_user_refusals.h"
+
+#include <string>
+
+#include "engine/record_manager_call.h"
+#include "foundation/log_session.h"
+#include "foundation/user_texts.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::string_view kDeleted = "Skjalinu hefur verið eytt af öðrum notanda.";
+constexpr std::string_view kChanged = "Skjalinu hefur verið breytt af öðrum notanda.";
+constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+
+struct OtherUserRefusal {
+  int16_t Status;
+  std::string_view Sentence;
+};
+
+// A status that comes to mean another user's work (a wait given up, a deadlock) joins here.
+constexpr OtherUserRefusal kOtherUserRefusals[] = {
+    {rmstatus::InvalidRecordAddress, kDeleted},
+    {rmstatus::Conflict, kChanged},
+    {rmstatus::RecordInUse, kHeld},
+    {rmstatus::FileInUse, kHeld},
+};
+
+[[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, std::string_view sentence) {
+  const std::string words = zvFormatString(sentence, {}, 0);
+  // The user reads the sentence; whoever looks into it later finds the record manager's own.
+  MainLogSession().LogError(words + " " + cause.what());
+  if (dynamic_cast<const EzvInvalidBookmarkError*>(&cause) != nullptr)
+    throw EzvInvalidBookmarkError(words, cause.ErrorNumber, cause.Field());
+  throw EzvDatabaseError(words, cause.ErrorNumber, cause.Field());
+}
+
+}  // namespace
+
+std::string_view OtherUserSentence(int32_t status) {
+  for (const OtherUserRefusal& r : kOtherUserRefusals)
+    if (r.Status == status) return r.Sentence;
+  return {};
+}
+
+bool DeletedByAnotherUser(const EzvDatabaseError& cause) {
+  return cause.ErrorNumber == rmstatus::InvalidRecordAddress;
+}
+
+bool HeldByAnotherUser(const EzvDatabaseError& cause) {
+  return cause.ErrorNumber == rmstatus::RecordInUse || cause.ErrorNumber == rmstatus::FileInUse;
+}
+
+void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause) {
+  const std::string_view sentence = OtherUserSentence(cause.ErrorNumber);
+  if (!sentence.empty()) RaiseInWords(cause, sentence);
+}
+
+void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status) {
+  try {
+    DbError(fmt, args, status);
+  } catch (const EzvDatabaseError& e) {
+    RaiseInWordsWhenAnotherUsersWork(e);
+    throw;
+  }
+}
+
+void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kDeleted); }
+
+void RaiseChangedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kChanged); }
+
+void RaisePostedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kHeld); }
+
+}  // namespace zv

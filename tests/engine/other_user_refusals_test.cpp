@@ -1,0 +1,241 @@
+// Another user's work met by a write, delete or lock: two connections on one file, one user reads,
+// the other changes, deletes or holds the record, and the first acts on what it read. Every
+// refusal is in words with the record manager's status kept; a stale picture changes nothing; a
+// client's own work through another of its tables is not another user's.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
+#include "tests/engine/zv_table_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using V = std::vector<Variant>;
+
+constexpr std::string_view kDeleted = "Skjalinu hefur verið eytt af öðrum notanda.";
+constexpr std::string_view kChanged = "Skjalinu hefur verið breytt af öðrum notanda.";
+constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+
+class OtherUserTest : public TableTest {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    other_.SetDirectory(dir_.string());
+    other_.SetTableDefPath(dir_.string());
+    other_.Open();
+    them_ = std::make_unique<TzvTable>(&other_);
+    them_->SetTableName("ZVLINES.DAT");
+    them_->SetDirectory(dir_.string());
+    them_->Open();
+  }
+  void TearDown() override {
+    them_.reset();
+    other_.Close();
+    TableTest::TearDown();
+  }
+
+  void TheyChange(double amount) {
+    ASSERT_TRUE(them_->Findkey(V{1}));
+    them_->Edit();
+    F(*them_, "Amount").SetAsFloat(amount);
+    them_->Post();
+  }
+  void TheyDelete() {
+    ASSERT_TRUE(them_->Findkey(V{1}));
+    them_->Delete();
+  }
+  // The stored amount of record 1, or -1 when it is gone.
+  double Stored() { return them_->Findkey(V{1}) ? F(*them_, "Amount").AsFloat() : -1; }
+
+  // Runs `step` and answers the sentence it was refused with (empty when it went through), after
+  // checking that the error keeps `status` and shows no raw number.
+  std::string RefusalOf(const std::function<void()>& step, int32_t status) {
+    try {
+      step();
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, status);
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
+      for (std::string_view words : {kDeleted, kChanged, kHeld})
+        if (text.find(words) != std::string::npos) return std::string(words);
+      ADD_FAILURE() << "not in words: " << text;
+      return text;
+    }
+    return {};
+  }
+
+  TzvDatabase other_;
+  std::unique_ptr<TzvTable> them_;
+};
+
+// Read; the other user changes or deletes the record; the first edits, deletes or locks it.
+TEST_F(OtherUserTest, AStalePictureIsRefusedInWordsAndChangesNothing) {
+  struct Case {
+    const char* Name;
+    bool TheyDeleteIt;
+    std::function<void(TzvTable&)> Step;
+    std::string_view Sentence;  // empty: goes through
+    int32_t Status;
+    double StoredAfter;  // -1: gone
+  };
+  auto edit = [](TzvTable& t) {
+    t.Edit();
+    F(t, "Amount").SetAsFloat(9);
+    t.Post();
+  };
+  auto erase = [](TzvTable& t) { t.Delete(); };
+  auto lock = [](TzvTable& t) { t.Lock(lmS_NOWAIT_LOCK); };
+  const Case cases[] = {
+      {"changed, edit", false, edit, kChanged, rmstatus::Conflict, 2},
+      {"changed, delete", false, erase, kChanged, rmstatus::Conflict, 2},
+      {"changed, lock", false, lock, "", 0, 2},  // a lock changes nothing: it takes the record up
+      {"deleted, edit", true, edit, kDeleted, rmstatus::InvalidRecordAddress, -1},
+      {"deleted, delete", true, erase, kDeleted, rmstatus::InvalidRecordAddress, -1},
+      {"deleted, lock", true, lock, kDeleted, rmstatus::InvalidRecordAddress, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TzvTable& t = OpenTable();
+    AddLine(t, 1, 10, "x", 1);
+    ASSERT_TRUE(t.Findkey(V{1}));
+    if (c.TheyDeleteIt)
+      TheyDelete();
+    else
+      TheyChange(2);
+    EXPECT_EQ(RefusalOf([&] { c.Step(t); }, c.Status), c.Sentence);
+    if (t.State() == dsEdit) t.Cancel();
+    EXPECT_EQ(Stored(), c.StoredAfter);
+    if (c.Sentence == kChanged) {
+      // The table shows the record as stored now, and the user's next try works on it.
+      EXPECT_EQ(F(t, "Amount").AsFloat(), 2);
+      c.Step(t);
+      EXPECT_NE(Stored(), 2);
+    }
+    t.UnLock(0);
+    t.Close();
+    if (them_->Findkey(V{1})) them_->Delete();
+  }
+}
+
+// An edit begun before the other user's change or delete, posted after it; and a record the other
+// user holds locked.
+TEST_F(OtherUserTest, AWriteThatMeetsAnotherUsersWorkIsRefusedInWords) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "x", 1);
+  ASSERT_TRUE(t.Findkey(V{1}));
+  t.Edit();
+  F(t, "Amount").SetAsFloat(9);
+  TheyChange(2);
+  EXPECT_EQ(RefusalOf([&] { t.Post(); }, rmstatus::Conflict), kChanged);
+  t.Cancel();
+  EXPECT_EQ(Stored(), 2);
+
+  ASSERT_TRUE(t.Findkey(V{1}));
+  t.Edit();
+  F(t, "Amount").SetAsFloat(9);
+  TheyDelete();
+  const std::string gone = RefusalOf([&] { t.Post(); }, rmstatus::InvalidRecordAddress);
+  EXPECT_EQ(gone, kDeleted);
+  t.Cancel();
+
+  AddLine(t, 1, 10, "x", 1);
+  ASSERT_TRUE(them_->Findkey(V{1}));
+  them_->Lock(lmS_NOWAIT_LOCK);
+  ASSERT_TRUE(t.Findkey(V{1}));
+  EXPECT_EQ(RefusalOf([&] { t.Lock(lmS_NOWAIT_LOCK); }, rmstatus::RecordInUse), kHeld);
+  EXPECT_EQ(RefusalOf([&] { t.Delete(); }, rmstatus::RecordInUse), kHeld);
+  them_->UnLock(0);
+  EXPECT_EQ(Stored(), 1);
+}
+
+// The same client's other table, or its own transaction undone, changed the record: its own work,
+// taken up as stored (an edit begins from the record as stored), never refused as another user's.
+TEST_F(OtherUserTest, AClientsOwnWorkIsNotAnotherUsers) {
+  TzvTable& t = OpenTable();
+  TzvTable& mine = OpenTable();
+  AddLine(t, 1, 10, "x", 1);
+  ASSERT_TRUE(t.Findkey(V{1}));
+  ASSERT_TRUE(mine.Findkey(V{1}));
+  mine.Edit();
+  F(mine, "Amount").SetAsFloat(2);
+  mine.Post();
+  t.Edit();
+  EXPECT_EQ(F(t, "Amount").AsFloat(), 2);
+  F(t, "Name").SetAsString("y");
+  t.Post();
+
+  db_.StartTransaction();
+  ASSERT_TRUE(mine.Findkey(V{1}));
+  mine.Edit();
+  F(mine, "Amount").SetAsFloat(3);
+  mine.Post();
+  ASSERT_TRUE(t.Findkey(V{1}));
+  EXPECT_EQ(F(t, "Amount").AsFloat(), 3);
+  db_.Rollback();
+  t.Delete();
+  EXPECT_EQ(Stored(), -1);
+
+  // A record locked after the other user's change is taken up as the lock read it.
+  AddLine(t, 1, 10, "x", 1);
+  ASSERT_TRUE(t.Findkey(V{1}));
+  TheyChange(4);
+  t.Lock(lmS_NOWAIT_LOCK);
+  t.Edit();
+  EXPECT_EQ(F(t, "Amount").AsFloat(), 4);
+  F(t, "Name").SetAsString("z");
+  t.Post();
+  t.UnLock(0);
+  ASSERT_TRUE(them_->Findkey(V{1}));
+  EXPECT_EQ(F(*them_, "Name").AsString(), "z");
+  EXPECT_EQ(F(*them_, "Amount").AsFloat(), 4);
+}
+
+// A read-ahead of some fields brings only those: a field switched on after it shows no value yet,
+// which is no change of the record.
+TEST_F(OtherUserTest, AFieldSwitchedOnAfterTheReadIsNoChange) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "a", 5);
+  AddLine(t, 2, 10, "b", 6);
+  F(t, "Amount").SetActive(false);
+  t.SetIndexNumber(1);
+  t.SetRange(V{10, "a"}, V{10, "z"});
+  t.First();
+  F(t, "Amount").SetActive(true);
+  t.Edit();
+  F(t, "Name").SetAsString("c");
+  t.Post();
+  EXPECT_EQ(Stored(), 5);
+}
+
+// A user's insert of a key another user has stored: the error names the key's fields.
+TEST_F(OtherUserTest, ADuplicateKeyNamesTheKeysFields) {
+  TzvTable& t = OpenTable();
+  AddLine(*them_, 7, 10, "x", 1);
+  try {
+    AddLine(t, 7, 11, "y", 1);
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 5);
+    const std::string text = e.what();
+    // The key's number, then each of its fields by label and value.
+    const size_t key = text.find("Keynumber: 0\n");
+    ASSERT_NE(key, std::string::npos) << text;
+    EXPECT_NE(text.find(":7", key), std::string::npos) << text;
+  }
+}
+
+TEST(OtherUserRefusals, TheStatusesOfAnotherUsersWork) {
+  EXPECT_EQ(OtherUserSentence(rmstatus::InvalidRecordAddress), kDeleted);
+  EXPECT_EQ(OtherUserSentence(rmstatus::Conflict), kChanged);
+  EXPECT_EQ(OtherUserSentence(rmstatus::RecordInUse), kHeld);
+  EXPECT_EQ(OtherUserSentence(rmstatus::FileInUse), kHeld);
+  EXPECT_TRUE(OtherUserSentence(5).empty());
+  EXPECT_TRUE(OtherUserSentence(rmstatus::KeyValueNotFound).empty());
+}
+
+}  // namespace
+}  // namespace zv::testing
