@@ -88,8 +88,9 @@ enum class TzvValueClass : uint8_t {
 enum class TzvJsonForm : uint8_t { None, Integer, Float, Boolean, Text, IsoDateTime };
 
 // When the record export leaves a field out of a record's object: never, or when the value
-// reads as integer zero, float zero, the empty text or false.
-enum class TzvJsonOmit : uint8_t { Never, ZeroInteger, ZeroFloat, EmptyText, False };
+// reads as integer zero, float zero, the empty text or false, or (date-times, which may hold a
+// time of day alone) when the whole stored date-time is zero.
+enum class TzvJsonOmit : uint8_t { Never, ZeroInteger, ZeroFloat, EmptyText, False, ZeroDateTime };
 
 // Properties of a type that several unrelated places test.
 enum TzvDataTypeFlags : uint16_t {

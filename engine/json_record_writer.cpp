@@ -42,6 +42,8 @@ bool LeftOutByAccessors(TzvField& field) {
     case TzvJsonOmit::ZeroFloat: return field.AsFloat() == 0.0;
     case TzvJsonOmit::EmptyText: return field.AsString().empty();
     case TzvJsonOmit::False: return !field.AsBoolean();
+    // A time of day alone (opening hours: 08:00) has no date, yet it is a value.
+    case TzvJsonOmit::ZeroDateTime: return field.AsDateTime() == 0.0;
     case TzvJsonOmit::Never: break;
   }
   return false;
@@ -281,8 +283,8 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
       } else if (g == G::ZS && PlainText(f)) {
         p.How = K::Text;
         p.TrimLeading = f.StringRJust;
-      } else if ((g == G::PD || g == G::TS) && traits.Json == TzvJsonForm::IsoDateTime &&
-                 omit == TzvJsonOmit::ZeroInteger && HasDataTypeFlag(f.InternalDataType(), dtfReadsAsDate)) {
+      } else if (((g == G::PD && omit == TzvJsonOmit::ZeroInteger) || (g == G::TS && omit == TzvJsonOmit::ZeroDateTime)) &&
+                 traits.Json == TzvJsonForm::IsoDateTime && HasDataTypeFlag(f.InternalDataType(), dtfReadsAsDate)) {
         p.How = g == G::PD ? K::Date : K::Stamp;
       }
     }
@@ -371,12 +373,8 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
           case K::Stamp: {
             const TzvTimeStamp s{Stored<int32_t>(p, plan.Size), Stored<int32_t>(p, plan.Size, 4)};
             if ((written = s.Time != 0 || s.Date != 0)) {
-              const double v = StampToDateTime(s);
-              // Left out as the integer accessor reads it: the packed date of the stamp.
-              if ((written = DateTimeToPackedDate(v) != 0)) {
-                pair();
-                done = AppendDateTime(plan, v, out);
-              }
+              pair();
+              done = AppendDateTime(plan, StampToDateTime(s), out);
             }
             break;
           }

@@ -1,6 +1,7 @@
 // Times a full read of company tables, to compare installations and record-manager set-ups.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/table_registry.h"
 #include "engine/zv_table.h"
@@ -15,22 +16,39 @@
 
 namespace zv {
 
+namespace {
+
+// The table to time, through its class or as the bare file, not yet open.
+std::unique_ptr<TzvTable> TableToTime(TzvDefaultDatabase& database, const std::string& name, bool baseTable) {
+  std::unique_ptr<TzvTable> table;
+  if (baseTable) {
+    table = std::make_unique<TzvTable>(&database);
+    SetUpTableByFileName(*table, name);
+  } else {
+    TzvTableClass cls = ReturnzvTableClass(name);
+    if (cls == nullptr || cls->Create == nullptr) throw Exception("No table class for \"" + name + "\" to time.");
+    table = cls->Create();
+    table->SetDatabase(&database);
+  }
+  return table;
+}
+
+// What the process pays once (the definitions read, the record manager and its first file set
+// up) would otherwise be charged to the first table timed: one untimed open and first read.
+void WarmUp(TzvDefaultDatabase& database, const std::string& name, bool baseTable) {
+  std::unique_ptr<TzvTable> table = TableToTime(database, name, baseTable);
+  table->Open();
+  table->First();
+}
+
+}  // namespace
+
 void RunTableBenchmark(TzvDefaultDatabase& database, const std::string& name, bool baseTable,
                        bool allFields, const TToolWriter& out) {
   const TDateTime start = LocalNow();
   std::string tableName = name;
   {
-    std::unique_ptr<TzvTable> table;
-    if (baseTable) {
-      table = std::make_unique<TzvTable>(&database);
-      SetUpTableByFileName(*table, name);
-    } else {
-      TzvTableClass cls = ReturnzvTableClass(name);
-      if (cls == nullptr || cls->Create == nullptr)
-        throw Exception("No table class for \"" + name + "\" to time.");
-      table = cls->Create();
-      table->SetDatabase(&database);
-    }
+    std::unique_ptr<TzvTable> table = TableToTime(database, name, baseTable);
     table->Open();
     tableName = table->TableName();
     // Through the class its own calculated fields take part, as a reader of the table pays for
@@ -53,8 +71,9 @@ void RunBenchmark(const TParamManager& params, TzvDefaultDatabase& database, con
   const bool baseTable = params.ContainsKey("basetable");
   const bool allFields = params.ContainsKey("allfields");
   if (baseTable && allFields) throw Exception("BaseTable and AllFields do not work togather!");
-  for (const std::string& entry : SplitTableList(list))
-    RunTableBenchmark(database, entry, baseTable, allFields, out);
+  const std::vector<std::string> entries = SplitTableList(list);
+  if (!entries.empty()) WarmUp(database, entries.front(), baseTable);
+  for (const std::string& entry : entries) RunTableBenchmark(database, entry, baseTable, allFields, out);
 }
 
 }  // namespace zv

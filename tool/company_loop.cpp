@@ -30,8 +30,8 @@ std::vector<std::string> CompaniesToClean(_TTableCompany& companyTable, const TP
   return companies;
 }
 
-// Runs the actions over one company; false when its record files failed it (damaged or of an
-// older format), which the exit code tells apart from a company that only reported an error.
+// Runs the actions over one company; false when any of them failed it, so that the run's exit
+// code tells every script that runs the tool that a company was not done.
 bool CleanCompany(const TToolRun& run, const std::string& companyId, bool severalCompanies) {
   std::unique_ptr<TzvDefaultDatabase> companyDatabase;
   try {
@@ -63,9 +63,8 @@ bool CleanCompany(const TToolRun& run, const std::string& companyId, bool severa
       // A walk that met damage stops there: nothing it read so far was written anywhere.
       run.Out(Format("Company %s : a record file is damaged or cannot be read; the action was not completed",
                      {company}));
-      return false;
     }
-    if (storage && storage->ErrorNumber == rmstatus::NotARecordFile) return false;
+    return false;
   }
   return true;
 }
@@ -86,10 +85,10 @@ bool RunOnInstallation(const TToolRun& run) {
     return true;
   }
   const std::vector<std::string> companies = CompaniesToClean(*companyTable, run.Params);
-  bool readable = true;
+  bool allDone = true;
   for (const std::string& companyId : companies)
-    readable = CleanCompany(run, companyId, companies.size() > 1) && readable;
-  return readable;
+    allDone = CleanCompany(run, companyId, companies.size() > 1) && allDone;
+  return allDone;
 }
 
 }  // namespace zv

@@ -18,6 +18,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_system.h"
 #include "tool/actions.h"
@@ -121,8 +122,13 @@ std::string ExportFileName(const std::string& toValue, const std::string& tableF
   return name + rest;
 }
 
-void ExportTableToFile(TzvTable& table, const std::string& fileName) {
-  TExportFile file(ResolvePathNoCase(ToNativePath(fileName)).string());
+TExportWritten ExportTableToFile(TzvTable& table, const std::string& fileName) {
+  TExportWritten written;
+  const std::string path = ResolvePathNoCase(ToNativePath(fileName)).string();
+  std::error_code ec;
+  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
+  written.Path = ec ? path : shown.lexically_normal().string();
+  TExportFile file(path);
   TzvJsonRecordWriter writer(table);
   // Calculated and looked-up fields that the text leaves out are not worked out for every record
   // (a ledger line would read its account, dimensions and reference from other files).
@@ -135,24 +141,31 @@ void ExportTableToFile(TzvTable& table, const std::string& fileName) {
     firstRecord = false;
     ReadRecordOrReportDamage(table, [&] { writer.AppendRecord(file.Buffer()); });
     file.WriteWhenFull();
+    ++written.Records;
   }
   file.Write("]");
   file.Finish();
+  return written;
 }
 
 void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,
                  bool severalCompanies) {
-  (void)out;
   if (!params.ContainsKey("Table")) throw Exception("No Table defined to export!");
   // An empty -To names no file: it would write "<FILE>_" into the current folder.
   if (!params.ContainsKey("To") || _BOff_(params.GetValue("To")).empty()) throw Exception("To File not supplied!");
   TzvTableClass cls = ReturnzvTableClass(params.GetValue("Table"));
-  if (cls == nullptr || cls->Create == nullptr) throw Exception("Table Class not found!");
+  // The system's words first; the line after them names what was asked for.
+  if (cls == nullptr || cls->Create == nullptr)
+    throw Exception(Format("Table Class not found!\nNo table class serves the table \"%s\"",
+                           {params.GetValue("Table")}));
   std::unique_ptr<TzvTable> table = cls->Create();
   table->SetDatabase(&database);
   table->Open();
-  ExportTableToFile(*table, ExportFileName(params.GetValue("To"), table->TableName(),
-                                           severalCompanies ? database.Company() : std::string()));
+  const TExportWritten written =
+      ExportTableToFile(*table, ExportFileName(params.GetValue("To"), table->TableName(),
+                                               severalCompanies ? database.Company() : std::string()));
+  out(Format("Exported %s records of %s to %s",
+             {std::to_string(written.Records), table->TableName(), written.Path}));
 }
 
 }  // namespace zv

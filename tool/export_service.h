@@ -1,6 +1,8 @@
 // The table export's pieces, for the program body and for tests.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 namespace zv {
@@ -17,7 +19,12 @@ std::string ExportFileName(const std::string& toValue, const std::string& tableF
 // no byte-order mark, no blanks between tokens). The file appears complete or not at all: the text
 // goes to a temporary file beside it that replaces it at the end. Raises "Cannot create file ..."
 // when the file cannot be written, the engine's error for a field type it cannot convert, and the
-// damaged-file status (2) for a record whose stored values cannot be read.
-void ExportTableToFile(TzvTable& table, const std::string& fileName);
+// damaged-file status (2) for a record whose stored values cannot be read. Answers the number of
+// records written and the path of the file as it was written.
+struct TExportWritten {
+  int64_t Records = 0;
+  std::string Path;
+};
+TExportWritten ExportTableToFile(TzvTable& table, const std::string& fileName);
 
 }  // namespace zv

@@ -69,7 +69,7 @@ int RecordModifiedIndex(TzvTable& table) {
   }
 }
 
-void fixModified(TzvTable& table, const TToolWriter& out) {
+int fixModified(TzvTable& table, const TToolWriter& out) {
   const int index = RecordModifiedIndex(table);
   table.SetIndexNumber(index);
   table.TakeStampRecordsOff();
@@ -111,10 +111,11 @@ void fixModified(TzvTable& table, const TToolWriter& out) {
   }
   if (changed > 0)
     out(Format("Table %s: %s changed records", {table.TableName(), std::to_string(changed)}));
+  return changed;
 }
 
-void PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& name,
-                               const TToolWriter& out) {
+int PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& name,
+                              const TToolWriter& out) {
   std::unique_ptr<TzvTable> table = std::make_unique<TzvTable>(&database);
   SetUpTableByFileName(*table, name);
   // Ledger rows are stored through their own table, which keeps their currency fields and the
@@ -125,7 +126,7 @@ void PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& 
   // The repair reads only the records at the front of the stamp's key; the others are read
   // through first, so that a damaged one fails the company instead of passing unseen.
   ReadWholeRecordFile(database, table->TableName());
-  fixModified(*table, out);
+  return fixModified(*table, out);
 }
 
 void PerformCorrections(const TParamManager& params, TzvDefaultDatabase& database,
@@ -133,8 +134,15 @@ void PerformCorrections(const TParamManager& params, TzvDefaultDatabase& databas
   const std::string list =
       params.ContainsKey("Table") ? params.GetValue("Table") : std::string(kDefaultModifiedTables);
   if (params.ContainsKey("DueDate") || params.ContainsKey("ALL")) PerformDueDateCorrection(database, out);
-  if (params.ContainsKey("Modified") || params.ContainsKey("ALL"))
-    for (const std::string& entry : SplitTableList(list)) PerformModifiedCorrection(database, entry, out);
+  if (params.ContainsKey("Modified") || params.ContainsKey("ALL")) {
+    int changed = 0, tables = 0;
+    for (const std::string& entry : SplitTableList(list)) {
+      changed += PerformModifiedCorrection(database, entry, out);
+      ++tables;
+    }
+    out(Format("%s - Modification stamps set : %s records in %s tables",
+               {database.Company(), std::to_string(changed), std::to_string(tables)}));
+  }
 }
 
 }  // namespace zv

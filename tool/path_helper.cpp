@@ -47,7 +47,7 @@ namespace {
 // hold the pieces of long pages are passed over: their page replaces its text whole.
 void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, const char* fieldName,
                     const char* title, const std::string& from, const std::string& to,
-                    const TToolWriter& out, bool wholeMemos = false) {
+                    const TToolWriter& out, TReplaceCounts& counts, bool wholeMemos = false) {
   out(database.Company() + title);
   std::unique_ptr<TzvTable> table;
   CreateOpenTable(&database, tableClass, table, false);
@@ -62,27 +62,33 @@ void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, cons
     // The stored form is one byte a character; a longer text would be cut on writing.
     if (!wholeMemos && static_cast<int>(Utf8ToWin1252(replaced).size()) > field->GetSize()) {
       out(Format("Not replaced, the new text does not fit the field:%s", {old}));
+      ++counts.NotReplaced;
       continue;
     }
     table->Edit();
     field->SetAsString(replaced);
     table->Post();
     out(Format("From:%s - To:%s", {old, field->AsString()}));
+    ++counts.Replaced;
   }
 }
 
 }  // namespace
 
-void ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
-                 const TToolWriter& out) {
+TReplaceCounts ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                           const TToolWriter& out) {
+  TReplaceCounts counts;
   ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", " - Memo Replace Text......", from, to, out,
-                 true);
+                 counts, true);
+  return counts;
 }
 
-void ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
-                       const TToolWriter& out) {
+TReplaceCounts ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                                 const TToolWriter& out) {
+  TReplaceCounts counts;
   ReplaceInTable(database, &k_TTableGeFilePathClass, "Path", " - GeFilePath Replace Text......", from,
-                 to, out);
+                 to, out, counts);
+  return counts;
 }
 
 void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out) {
@@ -91,8 +97,11 @@ void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, con
   if (!params.ContainsKey("To")) throw Exception("To missing!");
   const std::string from = params.GetValue("From");
   const std::string to = params.GetValue("To");
-  ReplaceMemo(database, from, to, out);
-  ReplaceGeFilePath(database, from, to, out);
+  const TReplaceCounts memos = ReplaceMemo(database, from, to, out);
+  const TReplaceCounts folders = ReplaceGeFilePath(database, from, to, out);
+  out(Format("%s - Texts replaced : %s, not replaced : %s",
+             {database.Company(), std::to_string(memos.Replaced + folders.Replaced),
+              std::to_string(memos.NotReplaced + folders.NotReplaced)}));
 }
 
 }  // namespace zv

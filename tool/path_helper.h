@@ -15,11 +15,18 @@ class TzvDefaultDatabase;
 bool ReplaceTextNoCase(const std::string& text, const std::string& from, const std::string& to,
                        std::string& result);
 
+// What one replacement changed: records written, and records left as they were because the new
+// text would not fit their field.
+struct TReplaceCounts {
+  int Replaced = 0;
+  int NotReplaced = 0;
+};
+
 // The replacement in the company's memo texts and in its stored file folders: a title line, then
 // "From:%s - To:%s" per changed record. Raises what a post raises; records posted before stay.
-void ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
-                 const TToolWriter& out);
-void ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
-                       const TToolWriter& out);
+TReplaceCounts ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                           const TToolWriter& out);
+TReplaceCounts ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                                 const TToolWriter& out);
 
 }  // namespace zv

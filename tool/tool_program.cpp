@@ -81,7 +81,10 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     // every record its tables take up is checked, not only the fields each action reads.
     baseDatabase->SetCheckRecordValues(true);
     const std::string iniName = exePath + kIniName;
-    if (!FileExistsNoCase(iniName)) throw Exception("vuDuzarar.ini not found !!!");
+    // The folder looked in follows the system's own words: the tool reads the file beside itself,
+    // wherever it was started from.
+    if (!FileExistsNoCase(iniName))
+      throw Exception(Format("vuDuzarar.ini not found !!!\nLooked in the folder %s", {ToNativePath(exePath)}));
     IniFile ini(ResolvePathNoCase(iniName).string());
     try {
       SetFolders(*baseDatabase, params, ini, exePath);
@@ -89,8 +92,10 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
       // The folders come from the settings file: its name tells where to mend them.
       throw Exception(zvFormatString("%s%sSjá %s", {e.what(), "\n", ini.FileName()}, 3023319));
     }
-    out(Format("Directory : %s", {baseDatabase->Directory()}));
-    out(Format("ViewIni : %s", {baseDatabase->TableDefPath()}));
+    // The folders are kept as the settings write them (a trailing backslash); shown in this
+    // platform's form.
+    out(Format("Directory : %s", {ToNativePath(baseDatabase->Directory())}));
+    out(Format("ViewIni : %s", {ToNativePath(baseDatabase->TableDefPath())}));
     return RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini}) ? 0 : 2;
   } catch (const std::exception& e) {
     out("Program terminated due to an exception");

@@ -27,17 +27,16 @@ struct TToolRun {
 
 // Runs the tool with args (the arguments after the program name) beside exePath (the program's
 // folder with its trailing separator) and answers the exit code: 0 after the help, the bank test,
-// the system export and the company loop (whatever the options made one company report), 1 when
-// an error ended the program ("Program terminated due to an exception", then the message), 2 when
-// the loop went through but a company's record file was damaged or of an older format. Never
-// throws.
+// the system export and the company loop when every company was done, 1 when an error ended the
+// program ("Program terminated due to an exception", then the message), 2 when the loop went
+// through but an action failed for a company (its error is printed; the other companies were
+// still done). Never throws.
 int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
                  const TToolWriter& out);
 
 // Steps after the folders are set: opens the installation database, then the bank test, the
 // system export or the company loop. Raises what ends the program; errors of one company are
-// reported and the loop goes on. False when a company failed on a damaged record file or one of
-// an older format.
+// reported and the loop goes on. False when any company failed (its error was reported).
 bool RunOnInstallation(const TToolRun& run);
 
 }  // namespace zv

@@ -46,12 +46,15 @@ void PerformRemoveInvoices(TzvDefaultDatabase& database, TDateTime fromDate, TDa
   heads.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
   heads.First();
   out("Deleted Invoices:" + std::to_string(heads.RecordCount()));
+  int deleted = 0;
   while (!heads.Eof()) {
     APInvoiceHeadObject& o = heads.Obj();
     out(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(o.RecordId->AsInteger()),
                                                   o.InvoiceNumber->AsString(), o.Vendor->AsString()}));
     heads.Delete();
+    ++deleted;
   }
+  out(Format("Invoices deleted : %s", {std::to_string(deleted)}));
 }
 
 void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out) {

@@ -105,7 +105,7 @@ TEST(FieldDataTypeTraits, ValueJsonAndFlags) {
   generalText.insert(generalText.end(), {1020, 1024});
   using O = TzvJsonOmit;
   ExpectColumn<O>("JSON omission", [](int t) { return DataTypeTraits(t).JsonOmit; }, O::Never,
-                  {{O::ZeroInteger, {1000, 1004, 1006, 1007, 1022, 1026, 1029, 1040}},
+                  {{O::ZeroInteger, {1000, 1004, 1006, 1007, 1022, 1029}}, {O::ZeroDateTime, {1026, 1040}},
                    {O::ZeroFloat, {1011}}, {O::EmptyText, generalText},
                    {O::False, {1028, 1034, 1035}}});
 

@@ -18,11 +18,11 @@ std::unique_ptr<TzvDefaultDatabase> ActionFixture::Open(const std::string& compa
   return installation_->Connect(company);
 }
 
-std::vector<std::string> ActionFixture::Run(const std::vector<std::string>& args) {
+std::vector<std::string> ActionFixture::Run(const std::vector<std::string>& args, int exitCode) {
   ToolResult r = RunTool(dir_, args);
-  EXPECT_EQ(r.ExitCode, 0);
-  std::vector<std::string> head = {"vuDuzarar Running.", "Directory : " + dir_ + "DATA\\",
-                                   "ViewIni : " + dir_ + "ViewIni/Default\\"};
+  EXPECT_EQ(r.ExitCode, exitCode);
+  std::vector<std::string> head = {"vuDuzarar Running.", "Directory : " + dir_ + "DATA/",
+                                   "ViewIni : " + dir_ + "ViewIni/Default/"};
   if (r.Lines.size() < 3 || !std::equal(head.begin(), head.end(), r.Lines.begin())) {
     ADD_FAILURE() << "unexpected start of output";
     return r.Lines;

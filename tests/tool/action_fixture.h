@@ -25,8 +25,13 @@ protected:
   // A facade connected to a company of the installation; the caller frees it before the program
   // runs on the same files.
   std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company);
-  // The program's lines of a run, with the three opening lines checked and removed.
-  std::vector<std::string> Run(const std::vector<std::string>& args);
+  // The program's lines of a run, with the three opening lines checked and removed; the exit code
+  // is checked against `exitCode` (2: an action failed for a company).
+  std::vector<std::string> Run(const std::vector<std::string>& args, int exitCode = 0);
+  // The line an export ends with: its records and the file, under the installation's folder.
+  std::string Exported(int records, const std::string& table, const std::string& file) const {
+    return "Exported " + std::to_string(records) + " records of " + table + " to " + dir_ + file;
+  }
   // Zeroes `size` bytes at `offset` of the record at `position` of a closed record file, as a
   // record written before the field was kept would read. The file must have no key on them.
   void ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size);

@@ -178,7 +178,7 @@ TEST_F(ChangeLogCleanUp, TheProgramCleansEachCompanyAndReportsABadNumber) {
     AddEntries(*db, {EncodeDate(2001, 1, 1), LocalNow()}, 2);
   }
   std::vector<std::string> lines;
-  EXPECT_EQ(Run({"-Changes", "x"}),
+  EXPECT_EQ(Run({"-Changes", "x"}, 2),
             (std::vector<std::string>{"Error cleaning up company VH : 'x' is not a valid integer value",
                                       "Error cleaning up company FT : 'x' is not a valid integer value"}));
   // The first line is the record manager's estimate, which need not be exact.

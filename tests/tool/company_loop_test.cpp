@@ -13,8 +13,8 @@ namespace zv::test {
 namespace {
 
 std::vector<std::string> Head(const std::string& dir) {
-  return {"vuDuzarar Running.", "Directory : " + dir + "DATA\\",
-          "ViewIni : " + dir + "ViewIni/Default\\"};
+  return {"vuDuzarar Running.", "Directory : " + dir + "DATA/",
+          "ViewIni : " + dir + "ViewIni/Default/"};
 }
 
 std::vector<std::string> With(std::vector<std::string> lines, std::initializer_list<std::string> more) {
@@ -22,8 +22,9 @@ std::vector<std::string> With(std::vector<std::string> lines, std::initializer_l
   return lines;
 }
 
-// What the purchase-invoice deletion prints for a company without invoices.
-std::string NoInvoices(const std::string&) { return "Deleted Invoices:0"; }
+// What the purchase-invoice deletion prints for a company without invoices: what it found, then
+// what it deleted.
+std::vector<std::string> NoInvoices(const std::string&) { return {"Deleted Invoices:0", "Invoices deleted : 0"}; }
 
 class ToolCompanies : public ::testing::Test {
 protected:
@@ -55,7 +56,8 @@ TEST_F(ToolCompanies, WalksTheRegisterOrOneCompany) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> expected = Head(dir);
-    for (const std::string& company : c.Companies) expected.push_back(NoInvoices(company));
+    for (const std::string& company : c.Companies)
+      for (const std::string& line : NoInvoices(company)) expected.push_back(line);
     ToolResult r = RunTool(dir, c.Args);
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Lines, expected) << c.Args[0];
@@ -70,19 +72,30 @@ TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Lines, Head(dir));
   }
+  // An action that fails for a company is no success: every company is still tried, and the exit
+  // code tells a script that runs the tool.
   struct Case {
     std::vector<std::string> Args;
-    std::string Error;
+    std::vector<std::string> Error;
   };
-  const Case cases[] = {{{"-Export"}, " : No Table defined to export!"},
-                        // A registered file that no table class serves.
-                        {{"-Table", "GLCSTHEA", "-To", "x.json"}, " : Table Class not found!"}};
+  const Case cases[] = {{{"-Export"}, {" : No Table defined to export!"}},
+                        // A registered file that no table class serves; the table asked for follows.
+                        {{"-Table", "GLCSTHEA", "-To", "x.json"},
+                         {" : Table Class not found!", "No table class serves the table \"GLCSTHEA\""}}};
   for (const Case& c : cases) {
     ToolResult r = RunTool(dir, c.Args);
-    EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Lines, With(Head(dir), {"Error cleaning up company VH" + c.Error,
-                                        "Error cleaning up company FT" + c.Error}));
+    EXPECT_EQ(r.ExitCode, 2);
+    std::vector<std::string> expected = Head(dir);
+    for (const char* company : {"VH", "FT"}) {
+      expected.push_back(std::string("Error cleaning up company ") + company + c.Error[0]);
+      expected.insert(expected.end(), c.Error.begin() + 1, c.Error.end());
+    }
+    EXPECT_EQ(r.Lines, expected);
   }
+  // An export names its file and the records written.
+  ToolResult r = RunTool(dir, {"-Table", "GLTRANS", "-To", "x.json", "-Company", "VH"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Lines, With(Head(dir), {"Exported 0 records of GLTRANS.DAT to " + dir + "GLTRANS.DAT_x.json"}));
 }
 
 TEST_F(ToolCompanies, BankTestAndSystemExportEndTheRun) {
@@ -140,9 +153,8 @@ TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
   std::filesystem::rename(dir + "DATA", dir + "data");
   ToolResult r = RunTool(dir, {"-VendorInvoiceDelete", "-Path", dir + "Data\\"});
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(r.Lines, (std::vector<std::string>{"vuDuzarar Running.", "Directory : " + dir + "data\\",
-                                               "ViewIni : " + dir + "ViewIni/Default\\",
-                                               NoInvoices("VH")}));
+  EXPECT_EQ(r.Lines, With({"vuDuzarar Running.", "Directory : " + dir + "data/", "ViewIni : " + dir + "ViewIni/Default/"},
+                          {NoInvoices("VH")[0], NoInvoices("VH")[1]}));
 }
 
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {

@@ -53,6 +53,7 @@ bool HoldsNothing(TzvField& f) {
     case TzvJsonOmit::ZeroFloat: return f.AsFloat() == 0.0;
     case TzvJsonOmit::EmptyText: return f.AsString().empty();
     case TzvJsonOmit::False: return !f.AsBoolean();
+    case TzvJsonOmit::ZeroDateTime: return f.AsDateTime() == 0.0;
     case TzvJsonOmit::Never: return false;
   }
   return false;

@@ -50,10 +50,11 @@ TEST_F(ModifiedArap, StampsCustomerVendorAndLedgerRecordsLeftWithoutOne) {
   EXPECT_EQ(Run(args), (std::vector<std::string>{"Table ARCUST.DAT: 2 changed records",
                                                  "Table ARTRANS.DAT: 2 changed records",
                                                  "Table APTRANS.DAT: 2 changed records",
-                                                 "Table APVEND.DAT: 2 changed records"}));
+                                                 "Table APVEND.DAT: 2 changed records",
+                                                 "VH - Modification stamps set : 8 records in 4 tables"}));
   // Every stamp is set now: a second run changes nothing.
   EXPECT_EQ(Run(args),
-            std::vector<std::string>{});
+            std::vector<std::string>{"VH - Modification stamps set : 0 records in 4 tables"});
 
   RegisterDataLayerTableClasses();
   auto db = Open("VH");

@@ -96,7 +96,8 @@ TEST_F(ModifiedProjects, StampsEmptyModificationsFromTheCreation) {
             (std::vector<std::string>{"Table PJJOB.DAT: 2 changed records",
                                       "Table PJJHEAD.DAT: 1 changed records",
                                       "Table PJJLINE.DAT: 2 changed records",
-                                      "Table PJPJLINE.DAT: 1 changed records"}));
+                                      "Table PJPJLINE.DAT: 1 changed records",
+                                      "VH - Modification stamps set : 6 records in 5 tables"}));
 
   // Every record now carries a modification stamp; the repaired ones took their creation's.
   auto db = Open("VH");

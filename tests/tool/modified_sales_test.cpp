@@ -87,7 +87,8 @@ TEST_F(SalesActions, ModifiedStampsTheSalesDocumentsFromTheirCreation) {
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "SOHEAD,SOPHEAD,SOLINE,SOPLINE"}),
             (std::vector<std::string>{"Table SOHEAD.DAT: 2 changed records",
                                       "Table SOLINE.DAT: 1 changed records",
-                                      "Table SOPLINE.DAT: 2 changed records"}));
+                                      "Table SOPLINE.DAT: 2 changed records",
+                                      "VH - Modification stamps set : 5 records in 4 tables"}));
 
   // Every record carries a modification stamp again: a repaired one its creation, the posted head
   // (edited by its lines, never cleared) its own later one.

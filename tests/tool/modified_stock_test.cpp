@@ -79,7 +79,8 @@ TEST_F(StockActions, ModifiedStampsItemsAndStockRows) {
   // -Table without -To names the tables only: no export.
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "INITEMS,intrans.dat"}),
             (std::vector<std::string>{"Table INITEMS.DAT: 1 changed records",
-                                      "Table INTRANS.DAT: 2 changed records"}));
+                                      "Table INTRANS.DAT: 2 changed records",
+                                      "VH - Modification stamps set : 3 records in 2 tables"}));
   auto db = Open("VH");
   _TTableINItems i(db.get());
   i.Open();

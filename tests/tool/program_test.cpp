@@ -48,7 +48,7 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   ToolResult r = RunTool(dir, {"-DueDate"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
-                            "vuDuzarar.ini not found !!!"}));
+                            "vuDuzarar.ini not found !!!", "Looked in the folder " + dir}));
 
   // A key given twice fails before the settings file is looked for.
   r = RunTool(dir, {"-Company", "A", "-COMPANY", "B"});
@@ -98,16 +98,16 @@ TEST(ToolProgram, FoldersFromSettingsAndPath) {
   };
   const Case cases[] = {
       // No view setting: the program's ViewIni folder and its Default.
-      {"[DATAPATHS]\nDEFAULT=%DEFAULTPATH%DATA\n", {}, dir + "DATA\\", dir + "ViewIni/Default\\"},
+      {"[DATAPATHS]\nDEFAULT=%DEFAULTPATH%DATA\n", {}, dir + "DATA/", dir + "ViewIni/Default/"},
       // A configured folder that already ends in "default" (any case) gets no second Default;
       // Windows separators and letter case of existing folders do not matter.
       {"[datapaths]\ndefault=%defaultpath%DATA\\\n[ViewPaths]\nDefault= %DEFAULTPATH%Defs\\Default \n",
-       {}, dir + "DATA\\", dir + "defs/DEFAULT\\"},
+       {}, dir + "DATA/", dir + "defs/DEFAULT/"},
       // -Path wins over the settings file, also when empty.
-      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-PATH", "/other/"}, "/other\\", dir + "ViewIni/Default\\"},
-      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-Path"}, "", dir + "ViewIni/Default\\"},
+      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-PATH", "/other/"}, "/other/", dir + "ViewIni/Default/"},
+      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-Path"}, "", dir + "ViewIni/Default/"},
       // Saved with a byte-order mark, the file reads the same.
-      {"\xEF\xBB\xBF[DATAPATHS]\r\nDEFAULT=%DEFAULTPATH%DATA\r\n", {}, dir + "DATA\\", dir + "ViewIni/Default\\"},
+      {"\xEF\xBB\xBF[DATAPATHS]\r\nDEFAULT=%DEFAULTPATH%DATA\r\n", {}, dir + "DATA/", dir + "ViewIni/Default/"},
   };
   for (const Case& c : cases) {
     WriteText(dir + "vuDuzarar.ini", c.Ini);

@@ -164,7 +164,8 @@ TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
   // Names in any case, with or without extension, blanks around the commas; the second pass finds
   // every stamp set and prints nothing. -Table without -To asks for no export.
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "gltrans.btr , GLTRANS"}),
-            (std::vector<std::string>{"Table GLTRANS.DAT: 4 changed records"}));
+            (std::vector<std::string>{"Table GLTRANS.DAT: 4 changed records",
+                                      "VH - Modification stamps set : 4 records in 2 tables"}));
   auto db = Open("VH");
   _TTableGlTGrans t(db.get());
   t.Open();
@@ -210,7 +211,7 @@ TEST_F(RepairActions, ModifiedReportsAMissingTableAsTheCompanysError) {
   // The first name of the default list has lost its record file: the engine's open error (several
   // lines) ends the repair for the company.
   fs::remove(dir_ + "DATA/COMPANY/VH/ARCUST.DAT");
-  std::vector<std::string> lines = Run({"-Modified"});
+  std::vector<std::string> lines = Run({"-Modified"}, 2);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : Database error number: 12", 0), 0u) << lines[0];
   std::string all;
@@ -237,7 +238,7 @@ TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
     EXPECT_EQ(time.substr(2, 1) + time.substr(5, 1) + time.substr(8, 1) + time.substr(12), "::. ") << l;
   }
 
-  EXPECT_EQ(Run({"-Benchmark", "-basetable", "-allfields"}),
+  EXPECT_EQ(Run({"-Benchmark", "-basetable", "-allfields"}, 2),
             (std::vector<std::string>{"[Company VH]",
                                       "Error cleaning up company VH : BaseTable and AllFields do not work togather!"}));
   // The default list begins with the posted invoice lines.
@@ -272,7 +273,7 @@ TEST_F(RepairActions, OwnerNameOfGuardedFilesComesFromTheSettings) {
   const std::vector<std::string> args{"-Benchmark", "-Table", "GLTRANS", "-To", "out.json"};
 
   // Without the setting the built-in name is refused by the guarded file.
-  std::vector<std::string> lines = Run(args);
+  std::vector<std::string> lines = Run(args, 2);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1].rfind("Error cleaning up company VH : Database error number: 51", 0), 0u) << lines[1];
 
@@ -314,7 +315,7 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   }
   fs::create_directories(dir_ + "out/sub");
   const std::string absolute = dir_ + "out/abs.json";
-  EXPECT_TRUE(Run({"-Table", "GLTRANS", "-To", absolute}).empty());
+  EXPECT_EQ(Run({"-Table", "GLTRANS", "-To", absolute}), std::vector<std::string>{Exported(1, "GLTRANS.DAT", "out/GLTRANS.DAT_abs.json")});
   nlohmann::json gl = ReadJson(dir_ + "out/GLTRANS.DAT_abs.json");
   ASSERT_EQ(gl.size(), 1u);
   EXPECT_EQ(gl[0]["Exchange"].get<double>(), 0.0075);
@@ -327,7 +328,8 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   for (const char* calculated : {"AccountName", "Dim1Name", "DebetAmount", "CreditAmount", "IncomeAmount"})
     EXPECT_FALSE(gl[0].contains(calculated)) << calculated;
 
-  EXPECT_TRUE(Run({"-Table", "ARCUST", "-To", "out/sub/rel.json"}).empty());
+  EXPECT_EQ(Run({"-Table", "ARCUST", "-To", "out/sub/rel.json"}),
+            std::vector<std::string>{Exported(1, "ARCUST.DAT", "out/sub/ARCUST.DAT_rel.json")});
   nlohmann::json ar = ReadJson(dir_ + "out/sub/ARCUST.DAT_rel.json");
   ASSERT_EQ(ar.size(), 1u);
   EXPECT_EQ(ar[0]["CommissionPercent"].get<double>(), 2.75);
@@ -405,7 +407,9 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
   AddTransactions("FT", [](GLTransObject& r, int) { r.Text->SetAsString("FT"); }, 1);
   fs::create_directories(dir_ + "out");
 
-  EXPECT_TRUE(Run({"-Table", "gltrans", "-To", "out\\data.json"}).empty());
+  EXPECT_EQ(Run({"-Table", "gltrans", "-To", "out\\data.json"}),
+            (std::vector<std::string>{Exported(3, "GLTRANS.DAT", "out/GLTRANS.DAT_VH_data.json"),
+                Exported(1, "GLTRANS.DAT", "out/GLTRANS.DAT_FT_data.json")}));
   nlohmann::json vh = ReadJson(dir_ + "out/GLTRANS.DAT_VH_data.json");
   nlohmann::json ft = ReadJson(dir_ + "out/GLTRANS.DAT_FT_data.json");
   ASSERT_EQ(vh.size(), 3u);
@@ -426,11 +430,12 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
   EXPECT_EQ(vh[2]["Amount"], -25.0);
 
   // One company: the name without the company id. A failure leaves the old file as it was.
-  EXPECT_TRUE(Run({"-Table", "GLTRANS.DAT", "-To", "out\\data.json", "-Company", "VH"}).empty());
+  EXPECT_EQ(Run({"-Table", "GLTRANS.DAT", "-To", "out\\data.json", "-Company", "VH"}),
+            std::vector<std::string>{Exported(3, "GLTRANS.DAT", "out/GLTRANS.DAT_data.json")});
   const std::string single = dir_ + "out/GLTRANS.DAT_data.json";
   EXPECT_EQ(ReadJson(single).size(), 3u);
   fs::create_directories(dir_ + "blocked/GLTRANS.DAT_data.json");
-  std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "blocked\\data.json", "-Company", "VH"});
+  std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "blocked\\data.json", "-Company", "VH"}, 2);
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Cannot create file ", 0), 0u) << failed[0];
   EXPECT_TRUE(fs::is_directory(dir_ + "blocked/GLTRANS.DAT_data.json"));
@@ -444,17 +449,22 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
       {{"-Export", "-Company", "VH"}, "No Table defined to export!"},
       {{"-Export", "-Table", "GLTRANS", "-Company", "VH"}, "To File not supplied!"},
       {{"-Export", "-To", "x.json", "-Company", "VH"}, "No Table defined to export!"},
-      {{"-Table", "GLTRANS,ARCUST", "-To", "x.json", "-Company", "VH"}, "Table Class not found!"},
+      {{"-Table", "GLTRANS,ARCUST", "-To", "x.json", "-Company", "VH"},
+       "Table Class not found!\nNo table class serves the table \"GLTRANS,ARCUST\""},
   };
-  for (const Case& c : errors)
-    EXPECT_EQ(Run(c.Args), std::vector<std::string>{"Error cleaning up company VH : " + c.Error}) << c.Error;
+  for (const Case& c : errors) {
+    std::vector<std::string> lines = Run(c.Args, 2);
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+    EXPECT_EQ(all, "Error cleaning up company VH : " + c.Error) << c.Error;
+  }
 }
 
 TEST_F(RepairActions, ExportRefusesAnEmptyToAndClearsTheTemporaryOfAKilledExport) {
   Install("export_to");
   AddTransactions("VH", [](GLTransObject& r, int) { r.Text->SetAsString("VH"); }, 2);
   for (const std::string& to : {std::string(), std::string("  ")}) {
-    EXPECT_EQ(Run({"-Table", "GLTRANS", "-To", to, "-Company", "VH"}),
+    EXPECT_EQ(Run({"-Table", "GLTRANS", "-To", to, "-Company", "VH"}, 2),
               std::vector<std::string>{"Error cleaning up company VH : To File not supplied!"})
         << "'" << to << "'";
   }
@@ -470,7 +480,8 @@ TEST_F(RepairActions, ExportRefusesAnEmptyToAndClearsTheTemporaryOfAKilledExport
   const std::string live = target + ".tmp1";
   const std::string other = dir_ + "out/ARCUST.DAT_data.json.tmp" + std::to_string(dead);
   for (const std::string& name : {stale, live, other}) std::ofstream(name) << "[{\"half";
-  EXPECT_TRUE(Run({"-Table", "GLTRANS", "-To", "out/data.json", "-Company", "VH"}).empty());
+  EXPECT_EQ(Run({"-Table", "GLTRANS", "-To", "out/data.json", "-Company", "VH"}),
+            std::vector<std::string>{Exported(2, "GLTRANS.DAT", "out/GLTRANS.DAT_data.json")});
   EXPECT_EQ(ReadJson(target).size(), 2u);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));

@@ -64,13 +64,14 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
       path.Post();
     }
   }
-  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\gamli"}),
+  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\gamli"}, 2),
             std::vector<std::string>{"Error cleaning up company VH : To missing!"});
-  EXPECT_EQ(Run({"-ReplaceText", "-To", "x"}),
+  EXPECT_EQ(Run({"-ReplaceText", "-To", "x"}, 2),
             std::vector<std::string>{"Error cleaning up company VH : From missing!"});
   // An empty From matches nothing.
   EXPECT_EQ(Run({"-ReplaceText", "-From", "-To", "x"}),
-            (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......"}));
+            (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......",
+                                      "VH - Texts replaced : 0, not replaced : 0"}));
   std::vector<std::string> got = Run({"-ReplaceText", "-From", "\\\\gamli", "-To", "\\\\nyrthjonn"});
   // The long memo's line, as far as the tool writes a line; its stored text is checked below.
   ASSERT_GE(got.size(), 3u);
@@ -82,7 +83,8 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
                 "From:Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit - To:Sjá \\\\nyrthjonn\\skjöl og \\\\nyrthjonn\\afrit",
                 "VH - GeFilePath Replace Text......",
                 "From:\\\\Gamli\\Myndir - To:\\\\nyrthjonn\\Myndir",
-                "Not replaced, the new text does not fit the field:" + longPath}));
+                "Not replaced, the new text does not fit the field:" + longPath,
+                "VH - Texts replaced : 3, not replaced : 1"}));
   auto db = Open("VH");
   _TTableGEMemo memo(db.get());
   memo.Open();

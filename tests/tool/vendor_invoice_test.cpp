@@ -105,14 +105,16 @@ protected:
     test::PlaceTool(folder_);
   }
   std::vector<std::string> Head() const {
-    return {"vuDuzarar Running.", "Directory : " + folder_ + "DATA\\", "ViewIni : " + folder_ + "ViewIni/Default\\"};
+    return {"vuDuzarar Running.", "Directory : " + folder_ + "DATA/", "ViewIni : " + folder_ + "ViewIni/Default/"};
   }
-  // The lines the tool prints for these invoices, in the order of their creation.
+  // The lines the tool prints for these invoices, in the order of their creation, and the count
+  // deleted it ends with.
   static std::vector<std::string> Printed(std::vector<Invoice> invoices) {
     std::stable_sort(invoices.begin(), invoices.end(), [](const Invoice& a, const Invoice& b) { return a.Created < b.Created; });
     std::vector<std::string> lines{"Deleted Invoices:" + std::to_string(invoices.size())};
     for (const Invoice& i : invoices)
       lines.push_back(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(i.Id), i.Number, i.Vendor}));
+    lines.push_back("Invoices deleted : " + std::to_string(invoices.size()));
     return lines;
   }
   std::string folder_;
@@ -204,20 +206,21 @@ TEST_F(VendorInvoiceDelete, TodayEmptyWindowsAndABadDate) {
   struct Case {
     std::vector<std::string> Args;
     std::vector<std::string> Printed;
+    int ExitCode = 0;
   } cases[] = {
       // -From after -To: an empty range.
-      {{"-From", "20.12.2018 18:00", "-To", "20.12.2018 14:00"}, {"Deleted Invoices:0"}},
-      // A bad date: the conversion text, nothing deleted.
+      {{"-From", "20.12.2018 18:00", "-To", "20.12.2018 14:00"}, Printed({})},
+      // A bad date: the conversion text, nothing deleted, and the run says it failed.
       {{"-From", "32.12.2018 14:00"},
-       {"Error cleaning up company VH : '32.12.2018' is not a valid date"}},
+       {"Error cleaning up company VH : '32.12.2018' is not a valid date"}, 2},
       {{}, Printed(todays)},
-      {{}, {"Deleted Invoices:0"}},
+      {{}, Printed({})},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"-Company", "VH", "-vendorinvoicedelete"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     test::ToolResult r = test::RunTool(folder_, args);
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, c.ExitCode);
     std::vector<std::string> want = Head();
     want.insert(want.end(), c.Printed.begin(), c.Printed.end());
     EXPECT_EQ(r.Lines, want) << (c.Args.empty() ? "today" : c.Args[1]);
@@ -246,7 +249,7 @@ TEST_F(VendorInvoiceDelete, AHeadThatRefusesEndsTheCompanyAndEarlierDeletesStay)
     held.Lock(lmS_NOWAIT_LOCK);
     test::ToolResult r = test::RunTool(
         folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", "20.12.2018 14:00", "-To", "20.12.2018 18:00"});
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 2);
     std::vector<std::string> want = Head();
     const std::vector<std::string> printed = Printed(inWindow);
     want.insert(want.end(), printed.begin(), printed.begin() + 3);  // the count and the first two
@@ -309,15 +312,16 @@ TEST_F(VendorInvoiceDelete, WithReplaceTextBothRunOnTheSameBounds) {
   ASSERT_GE(r.Lines.size(), 7u);
   std::vector<std::string> want = Head();
   for (const char* line : {"VH - Memo Replace Text......", "From:Talið 20.12.2018 14:00 - To:Talið 20.12.2018 18:00",
-                           "VH - GeFilePath Replace Text......", "Deleted Invoices:4"})
+                           "VH - GeFilePath Replace Text......", "VH - Texts replaced : 1, not replaced : 0",
+                           "Deleted Invoices:4"})
     want.push_back(line);
-  EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + 7), want);
-  EXPECT_EQ(r.Lines.size(), 11u);  // the four invoices
+  EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + 8), want);
+  EXPECT_EQ(r.Lines.size(), 13u);  // the four invoices and the count deleted
   r = test::RunTool(folder_, {"-Company", "VH", "-ReplaceText", "-VendorInvoiceDelete", "-From", "Talið", "-To",
                               "Skráð"});
   want = Head();
   for (const char* line : {"VH - Memo Replace Text......", "From:Talið 20.12.2018 18:00 - To:Skráð 20.12.2018 18:00",
-                           "VH - GeFilePath Replace Text......",
+                           "VH - GeFilePath Replace Text......", "VH - Texts replaced : 1, not replaced : 0",
                            "Error cleaning up company VH : 'Talið' is not a valid date"})
     want.push_back(line);
   EXPECT_EQ(r.Lines, want);
