@@ -3,6 +3,7 @@
 // records as fit the read buffer; conditions the record manager cannot evaluate are applied here.
 #include <cstring>
 
+#include "engine/damaged_record.h"
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/table_state.h"
@@ -220,6 +221,8 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
     first = false;
     uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
     status = CallPervasive(operation, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
+    RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                              fRecFixedSize, fTableName);
     bool readAgain = false;
     count = 0;
     if (status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||

@@ -349,6 +349,8 @@ bool TzvTable::_myInternalGotoKey() {
   uint16_t length = static_cast<uint16_t>(fRecRecordSize);
   int16_t status = CallPervasive(rmop::GetEqual, fHandle, fReadRecordBuffer.data(), length,
                                  fKeyBuffer, fIndexNumber);
+  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
+                            fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::KeyValueNotFound)
     DbError("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
@@ -502,6 +504,8 @@ bool TzvTable::GotoKeyForLocate(int keyNumber, const uint8_t* key) {
   uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
   int16_t status = CallPervasive(rmop::GetGreaterOrEqual, fHandle, fReadRecordBuffer.data(), length,
                                  k, static_cast<int16_t>(keyNumber));
+  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                            fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
     DbError("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status != 0) return false;

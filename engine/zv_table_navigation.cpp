@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/damaged_record.h"
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/other_user_refusals.h"
@@ -80,6 +81,8 @@ void TzvTable::_myInternalFirst(bool single) {
   uint16_t op = fDeleting ? rmop::GetNext : rmop::GetGreaterOrEqual;
   int16_t status = CallPervasive(op, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
   fFirstdbStatus = status;
+  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                            fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
     DbError("Get first error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
@@ -109,6 +112,8 @@ void TzvTable::_myInternalLast(bool single) {
   int16_t status = CallPervasive(rmop::GetLessOrEqual, fHandle, fReadRecordBuffer.data(), length,
                                  fKeyBuffer, fIndexNumber);
   fLastdbStatus = status;
+  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                            fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
     DbError("Get last error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
@@ -156,6 +161,8 @@ void TzvTable::_myInternalNext() {
     uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
     int16_t status = CallPervasive(rmop::GetNext, fHandle, fReadRecordBuffer.data(), length,
                                    fKeyBuffer, fIndexNumber);
+    RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                              fRecFixedSize, fTableName);
     if (status != 0 && status != rmstatus::EndOfFile)
       DbError("Get next error %d in table \"%s\"", {status, DirTableName()}, status);
     if (status == 0) {
@@ -180,6 +187,8 @@ void TzvTable::_myInternalPrior() {
     uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
     int16_t status = CallPervasive(rmop::GetPrevious, fHandle, fReadRecordBuffer.data(), length,
                                    fKeyBuffer, fIndexNumber);
+    RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
+                              fRecFixedSize, fTableName);
     if (status != 0 && status != rmstatus::EndOfFile)
       DbError("Get prior error %d in table \"%s\"", {status, DirTableName()}, status);
     if (status == 0) {
@@ -305,6 +314,20 @@ void TzvTable::RaiseDamagedRecord(int32_t position, const std::string& fieldName
                          rmstatus::IoError);
 }
 
+void RaiseIfDamagedRecordNamed(int16_t status, uint16_t asked, uint16_t answered, const uint8_t* data,
+                               int fixedSize, const std::string& fileName) {
+  // The name is 8 bytes in place of a record: a buffer of 8 bytes could not tell them apart.
+  if (status != rmstatus::IoError || answered != 8 || asked == 8) return;
+  int32_t position;
+  uint32_t stored;
+  std::memcpy(&position, data, 4);
+  std::memcpy(&stored, data + 4, 4);
+  const char* fault = stored < static_cast<uint32_t>(fixedSize) ? "it is cut short"
+                                                                 : "it is longer than its file's records";
+  throw EzvDatabaseError(Format("Record at position %d of %s is damaged: %s", {position, fileName, fault}),
+                         rmstatus::IoError);
+}
+
 // The record manager hands over any bytes of the record's length, and a reader learns of a
 // garbage value only when it reads that field: a walk that reads other fields, or none, would
 // pass over a damaged record as a good one.
@@ -377,6 +400,8 @@ void TzvTable::InternalGotoBookmark(const uint8_t* bookmark) {
     DbError("Record locked [error %d] in table \"%s\" by another user.\n%s",
             {status, fDisplayName, LockInfoText(info)}, status);
   }
+  RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
+                            fRecFixedSize, fTableName);
   if (status != 0)
     InvalidBookmarkDbError("Goto Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   fRecordInReadBuffer = true;

@@ -41,6 +41,7 @@ int16_t Dispatch(Manager& m, Call& c) {
       h->session->thread = std::this_thread::get_id();
       if (CallProbe probe = CurrentCallProbe()) probe(m, c);
       h->lastEqual.unchanged = 0;
+      h->file->ForgetDamage();
       return DoLiveStep(*h, c);
     }
   }
@@ -92,6 +93,7 @@ int16_t Dispatch(Manager& m, Call& c) {
   // The handlers read the currency's image: a live step may have left it in the walk's row.
   h->cursor->SettleImage();
   h->session->thread = std::this_thread::get_id();
+  h->file->ForgetDamage();
   // Before anything of the file is read: one load while no commit over several files of the
   // folder came between.
   if (h->gate && !h->gate->Unchanged()) PassGate(m, *h->gate);
@@ -168,6 +170,45 @@ int16_t Dispatch(Manager& m, Call& c) {
 }
 
 
+// The gets: their data buffer is theirs to fill, also when they fail.
+bool IsGet(uint16_t operation) {
+  switch (operation) {
+    case kOpGetEqual:
+    case kOpGetNext:
+    case kOpGetPrevious:
+    case kOpGetGreater:
+    case kOpGetGreaterOrEqual:
+    case kOpGetLess:
+    case kOpGetLessOrEqual:
+    case kOpGetFirst:
+    case kOpGetLast:
+    case kOpGetDirect:
+    case kOpStepNext:
+    case kOpStepFirst:
+    case kOpStepLast:
+    case kOpStepPrevious:
+    case kOpGetNextExtended:
+    case kOpGetPreviousExtended:
+    case kOpGetByPercentage:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A get that answered 2 for a stored record it could not hand over names that record in the
+// data buffer (see btrcallid.h), so that its caller can say which record of the file is damaged.
+void NameDamagedRecord(Manager& m, const Call& c) {
+  if (!IsGet(c.operation) || c.keyOnly || c.DataCapacity() < 8) return;
+  const Handle* h = HandleOf(m, c);
+  if (h == nullptr) return;
+  const RecordFile::DamagedRecord& d = h->file->DamageMet();
+  if (d.position == 0) return;
+  PutU32(c.data, d.position);
+  PutU32(c.data + 4, d.length);
+  c.SetLength(8);
+}
+
 }  // namespace
 
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
@@ -187,6 +228,7 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   try {
     CallScope scope(m, c);
     const int16_t status = Dispatch(m, c);
+    if (status == kStatusIoError) NameDamagedRecord(m, c);
     scope.Answered();
     return status;
   } catch (const std::bad_alloc&) {

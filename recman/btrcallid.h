@@ -16,7 +16,12 @@ constexpr int kPositionBlockSize = 128;
 // and oversized requests answer with a status; a failure inside the record manager answers 2
 // (I/O error) when the system refused a read or write, 101 when memory ran out, and 79
 // (kStatusProgrammingError) for a fault of its own logic, after which the client's next call
-// runs normally. Safe to call from any thread.
+// runs normally. A get (keyed, step, by position, by percentage, extended; not a key-only one)
+// that meets a stored record of a length no record of the file may have answers 2 with that
+// record named in place of a record: its position in the data buffer's bytes 0-3 and its stored
+// length in bytes 4-7 (little-endian), dataLength 8, when the buffer holds 8 bytes. Every other
+// answer of 2 leaves dataLength as it came (or, a get with a lock bias that read its record and
+// failed after, at the record's length). Safe to call from any thread.
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
                   void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const void* clientId);
 

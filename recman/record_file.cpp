@@ -503,8 +503,10 @@ int16_t KeyCursor::Fill(KeyRow& row) {
   rowPosition_ = row.position;
   if (file_.CheckLength(row.size) != 0 || row.data == nullptr) {
     counting_ = false;
+    const size_t stored = row.data == nullptr ? 0 : row.size;
     Stop();
-    return kStatusIoError;  // a damaged record answers, it never reaches the caller's buffer
+    // A damaged record answers, it never reaches the caller's buffer.
+    return file_.Damaged(row.position, stored);
   }
   return 0;
 }
@@ -987,6 +989,12 @@ int16_t RecordFile::CheckLength(size_t length) const {
   return 0;
 }
 
+int16_t RecordFile::Damaged(uint32_t position, size_t length) {
+  // A row without a position (a key entry whose record is gone) is damage too, but no record.
+  if (position != 0) damaged_ = {position, static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX))};
+  return kStatusIoError;
+}
+
 int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
   KeepSnapshot();
@@ -998,7 +1006,7 @@ int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (rc != SQLITE_ROW) return StorageStatus(rc);
   const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
   record.assign(p, n);
   return 0;
 }
@@ -1013,7 +1021,7 @@ int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::stri
   if (rc != SQLITE_ROW) return StorageStatus(rc);
   const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
   record.assign(p, n);
   const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 1));
   if (e == nullptr) return kStatusIoError;
@@ -1054,7 +1062,7 @@ int16_t RecordFile::NeighbourByPosition(uint32_t from, bool forward, uint32_t& p
   position = static_cast<uint32_t>(sqlite3_column_int64(s->get(), 0));
   const auto* p = static_cast<const char*>(sqlite3_column_blob(s->get(), 1));
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s->get(), 1));
-  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
   record.assign(p, n);
   return 0;
 }
@@ -1140,7 +1148,7 @@ int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t
   position = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 1));
   const auto* p = static_cast<const char*>(sqlite3_column_blob(s.get(), 2));
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s.get(), 2));
-  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
   record.assign(p, n);
   return 0;
 }

@@ -235,6 +235,17 @@ class RecordFile {
   bool EveryRecordOnKey0() const;
   // Checks a record length: 0 or 22.
   int16_t CheckLength(size_t length) const;
+  // A stored record of a length no record of the file may have (cut short, or longer than the
+  // file allows) is damage: the read that meets it answers 2 through Damaged, which notes the
+  // record, so that the call can name it to its caller. The entry point forgets the note at the
+  // start of every call on the file, so a note is always the current call's.
+  struct DamagedRecord {
+    uint32_t position = 0;  // 0: none met
+    uint32_t length = 0;    // the stored bytes
+  };
+  int16_t Damaged(uint32_t position, size_t length);
+  const DamagedRecord& DamageMet() const { return damaged_; }
+  void ForgetDamage() { damaged_ = {}; }
 
   // Writes. Each runs in its own storage transaction and answers 0 or the status: 5 duplicate
   // (dup filled), 10 an unmodifiable key changed, 43 the record is gone, 80 the stored record is
@@ -460,6 +471,7 @@ class RecordFile {
   // Takes out the entries on the keys after key 0 that the record `stored` at `position` has.
   int16_t RemoveEntries(uint32_t position, const std::string& stored);
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
+  DamagedRecord damaged_;
 };
 
 // Asked on every step of a walk: inline.

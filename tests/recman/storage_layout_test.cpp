@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "recman_fixture.h"
@@ -337,6 +338,149 @@ TEST_F(RecmanDamage, RecmanAWalkThatCommitsChangedEndsAtTheEndOfTheFile) {
     count += buf[0] | (buf[1] << 8);
   }
   EXPECT_EQ(count, kRecords - 5 - 50 + 1);  // from the current record (the 50th) on
+}
+
+// A get that meets a stored record of a length no record of the file may have answers 2 naming
+// it: position and stored length in place of a record, on every path a get reads by. Other answers
+// of 2, and a buffer too small for the name, leave the data length as it came.
+TEST_F(RecmanDamage, RecmanAGetThatMeetsARecordOfAWrongLengthNamesIt) {
+  struct Answer {
+    int16_t status = -1;
+    uint32_t length = 0;
+    uint32_t position = 0;  // the buffer's bytes 0-3
+    uint32_t stored = 0;    // and 4-7
+  };
+  // A get into a buffer of `size` bytes that begins with `in`.
+  auto get = [&](uint16_t op, std::initializer_list<uint8_t> in = {}, size_t size = 200) {
+    std::vector<uint8_t> buffer(size, 0);
+    std::copy(in.begin(), in.end(), buffer.begin());
+    Answer a;
+    a.length = static_cast<uint32_t>(size);
+    a.status = Call(op, a_, buffer.data(), a.length, key_.data(), 0);
+    if (size >= 8) {
+      std::memcpy(&a.position, buffer.data(), 4);
+      std::memcpy(&a.stored, buffer.data() + 4, 4);
+    }
+    return a;
+  };
+  auto keyTo = [&](int32_t id) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+  };
+  auto goTo = [&](int32_t id) {
+    keyTo(id);
+    return get(kOpGetEqual).status;
+  };
+  // Gets by `op` (with buffers beginning with `in`) until an answer other than 0.
+  auto walkOn = [&](uint16_t op, std::initializer_list<uint8_t> in = {}, size_t size = 200) {
+    Answer a;
+    do a = get(op, in, size); while (a.status == 0);
+    return a;
+  };
+  constexpr int32_t kDamagedId = 150;
+  ASSERT_EQ(goTo(kDamagedId), 0);
+  const uint32_t at = Position(a_);
+  ASSERT_EQ(goTo(kDamagedId - 1), 0);
+  const uint32_t before = Position(a_);
+  ASSERT_LT(at, 256u);
+  ASSERT_LT(before, 256u);
+  const auto atByte = static_cast<uint8_t>(at), beforeByte = static_cast<uint8_t>(before);
+  const uint16_t percent = kDamagedId * 10000 / kRecords - 50;  // the record's offset in key 0
+  std::string original(200, static_cast<char>('a' + kDamagedId % 26));
+  std::memcpy(original.data(), &kDamagedId, 4);
+  std::string originalHex;
+  for (unsigned char ch : original) originalHex += "0123456789ABCDEF"[ch >> 4], originalHex += "0123456789ABCDEF"[ch & 15];
+
+  struct GetCase {
+    const char* get;
+    std::function<Answer()> run;
+  };
+  const GetCase gets[] = {
+      {"Get Next", [&] { return goTo(1) ? Answer{} : walkOn(kOpGetNext); }},
+      {"Get Previous", [&] { return goTo(kRecords) ? Answer{} : walkOn(kOpGetPrevious); }},
+      {"Get Equal", [&] { return keyTo(kDamagedId), get(kOpGetEqual); }},
+      {"Get Greater", [&] { return keyTo(kDamagedId - 1), get(kOpGetGreater); }},
+      {"Get Less", [&] { return keyTo(kDamagedId + 1), get(kOpGetLess); }},
+      {"Get Direct", [&] { return get(kOpGetDirect, {atByte}); }},
+      {"Step Next", [&] { return get(kOpGetDirect, {beforeByte}).status ? Answer{} : get(kOpStepNext); }},
+      {"Get By Percentage",
+       [&] { return get(kOpGetByPercentage, {static_cast<uint8_t>(percent), static_cast<uint8_t>(percent >> 8)}); }},
+      // Extended gets of 7 records of 4 bytes from record 100 on, without terms and with one every
+      // record passes (the walk then filters inside the storage).
+      {"Get Next Extended",
+       [&] {
+         return goTo(100) ? Answer{} : walkOn(kOpGetNextExtended, {16, 0, 'E', 'G', 0, 0, 0, 0, 7, 0, 1, 0, 4}, 8192);
+       }},
+      {"Get Next Extended with a term",
+       [&] {
+         return goTo(100) ? Answer{}
+                          : walkOn(kOpGetNextExtended,
+                                   {27, 0, 'E', 'G', 0, 0, 1, 0, kTypeInteger, 4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 7, 0, 1, 0, 4},
+                                   8192);
+       }},
+      {"Get Next in a transaction that wrote the file",
+       [&] {
+         EXPECT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+         std::string r(200, 'z');
+         const int32_t id = kRecords + 1;
+         std::memcpy(r.data(), &id, 4);
+         EXPECT_EQ(Insert(a_, r), 0);
+         const Answer a = goTo(1) ? Answer{} : walkOn(kOpGetNext);
+         EXPECT_EQ(Tx(kOpAbortTransaction, client_), 0);
+         return a;
+       }},
+  };
+  struct DamageCase {
+    const char* damage;
+    const char* data;  // SQL for the record's bytes
+    uint32_t stored;
+  };
+  const DamageCase damages[] = {
+      {"cut short", "substr(data, 1, 3)", 3},
+      {"emptied", "zeroblob(0)", 0},
+      {"longer than the file's records", "data || zeroblob(5)", 205},
+  };
+  const std::string where = " WHERE position = " + std::to_string(at);
+  for (const DamageCase& d : damages) {
+    SCOPED_TRACE(d.damage);
+    Damage(std::string("UPDATE records SET data = ") + d.data + where);
+    ASSERT_EQ(Open(a_, "D.DAT"), 0);
+    for (const GetCase& g : gets) {
+      SCOPED_TRACE(g.get);
+      const Answer a = g.run();
+      EXPECT_EQ(a.status, kStatusIoError);
+      EXPECT_EQ(a.length, 8u);
+      EXPECT_EQ(a.position, at);
+      EXPECT_EQ(a.stored, d.stored);
+    }
+    // No room for the name, or a get that hands over no record: 2 alone.
+    ASSERT_EQ(goTo(kDamagedId - 1), 0);
+    const Answer small = get(kOpGetNext, {}, 7);
+    EXPECT_EQ(small.status, kStatusIoError);
+    EXPECT_EQ(small.length, 7u);
+    ASSERT_EQ(goTo(kDamagedId - 1), 0);
+    const Answer keyOnly = get(kOpGetNext + kKeyOnlyBias);
+    EXPECT_EQ(keyOnly.status, kStatusIoError);
+    EXPECT_EQ(keyOnly.length, 200u);
+    Damage("UPDATE records SET data = X'" + originalHex + "'" + where);
+    ASSERT_EQ(Open(a_, "D.DAT"), 0);
+    int count = 0;
+    EXPECT_EQ(WalkAll(false, count), kStatusEndOfFile);
+  }
+  // A record row removed (no record to name) answers 2 leaving the length as it came, also after a
+  // record of a wrong length was named on the same open file.
+  Damage("UPDATE records SET data = substr(data, 1, 3)" + where);
+  ASSERT_EQ(Open(a_, "D.DAT"), 0);
+  EXPECT_EQ(get(kOpGetDirect, {atByte}).length, 8u);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(PathOf("D.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, ("DELETE FROM records" + where).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  // From the start of key 0: the walk counts its records against the file's count.
+  key_.fill(0);
+  const Answer walk = get(kOpGetFirst).status ? Answer{} : walkOn(kOpGetNext);
+  EXPECT_EQ(walk.status, kStatusIoError);
+  EXPECT_EQ(walk.length, 200u);
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
   const Case cases[] = {
       {"record cut short",
        "UPDATE records SET data = substr(data, 1, 3) WHERE position = (SELECT max(position) FROM records)",
-       "Get next error 2 in table", true},
+       "Record at position 3 of GLTRANS.DAT is damaged: it is cut short", true},
       {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
        " error 2 in table", true},
       {"record bytes overwritten",
