@@ -500,8 +500,9 @@ private:
   // guest counts with it (a full room refuses); false (nothing written) when there is no such row.
   bool MoveGuestRow(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId, const std::string& from,
                     const std::string& to);
-  // A guest counted in the room of the booking, where the booking holds the room and it has a
-  // place: a list may name a room before it is given out, which is no refusal of the list.
+  // A guest counted in the room of the booking, where the booking holds the room: a list may name
+  // a room before it is given out, which is no refusal of the list. A full room raises
+  // EHotelServiceException ("Það er einungis hægt að bóka %s gesti á herbergi %s").
   void CountGuestIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
   // Writes the guest's row; answers whether the row says present.
   bool persistGuest(int32_t bookingRecId, THotelGuest& guest);
