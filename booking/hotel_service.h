@@ -172,8 +172,9 @@ public:
   // The waiting list (hotel_wait_list.cpp). Entries are written in one transaction: a new one is
   // inserted and given its row's record id, one with a record id updates its row when the row is
   // this booking's (else it gets a row of its own); on failure the ids given are taken back. An
-  // entry without a known room type, rooms or an arrival date raises EHotelServiceException
-  // before anything is written. The wait-list update of a room type writes nothing yet.
+  // entry without a known room type, rooms or an arrival date, or a booking number no booking
+  // holds, raises EHotelServiceException before anything is written; the rows are written under
+  // the booking's lock. An empty list writes nothing. The wait-list update of a room type writes nothing yet.
   void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
                     const std::string& BookingNumber) override;
   void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId) override;

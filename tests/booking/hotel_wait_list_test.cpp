@@ -21,6 +21,7 @@ protected:
     service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
     ASSERT_NE(service_, nullptr);
     Stock();
+    for (const char* number : {"B1", "B2"}) Book(kEMKindHotel, number, Mar(1), Mar(28), "HOT1");
   }
   void TearDown() override {
     service_.reset();
@@ -126,6 +127,11 @@ TEST_F(HotelWaitList, AnEntryAskingForNothingIsRefused) {
     EXPECT_TRUE(Rows().empty()) << c.What;
     EXPECT_EQ(list[0]->RecordId, 0) << c.What;
   }
+  // A list stored under a number no booking holds is refused: its rows would belong to no booking.
+  std::vector<std::unique_ptr<TWaitListBooking>> stray;
+  stray.push_back(Entry("DBL", 1));
+  EXPECT_EQ(Error([&] { service_->WaitListToDb(stray, "B9"); }), "Það er engin bókun númer 'B9' til í kerfinu");
+  EXPECT_TRUE(Rows().empty());
   // Without a customer number the party still waits: the booking's head names the customer.
   std::vector<std::unique_ptr<TWaitListBooking>> list;
   list.push_back(Entry("DBL", 1));

@@ -214,39 +214,54 @@ protected:
     return rows;
   }
 
-  // One booking's entries stored, some of them carrying a row of another booking (copied from
-  // it, or handed over): a row keeps the booking it was written for, whatever another store
-  // carries its id.
+  // Entries of two bookings stored, the second's carrying a row of the first or another row (copied
+  // from it, or handed over), now and then one asking for no room, which is refused with its list:
+  // a row keeps the booking it was written for, whatever another store carries its id.
   void WaitListEntries(std::mt19937& random) {
     const auto numbers = Numbers();
-    const std::string* number = Pick(random, numbers);
-    if (number == nullptr) return;
-    const std::map<int32_t, std::string> before = WaitListRows();
-    std::vector<int32_t> ids;
-    for (const auto& [id, owner] : before) ids.push_back(id);
-    std::vector<std::unique_ptr<TWaitListBooking>> entries;
-    for (int i = 1 + static_cast<int>(random() % 2); i > 0; --i) {
+    const std::string* first = Pick(random, numbers);
+    if (first == nullptr) return;
+    // Two bookings where there are two.
+    std::vector<std::string> others;
+    for (const std::string& n : numbers)
+      if (n != *first) others.push_back(n);
+    const std::string* second = others.empty() ? first : Pick(random, others);
+    auto service = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    auto entry = [&](int32_t recordId) {
       auto e = std::make_unique<TWaitListBooking>();
       e->ResourceOwnerRecId = hotel_;
       e->ResourceGroupId = random() % 2 == 0 ? "DBL" : "SGL";
-      // Now and then a request for no room, which is refused with the whole list.
       e->ResourceGroupCount = static_cast<int32_t>(random() % 7 == 0 ? 0 : 1 + random() % 3);
       const auto [from, to] = Stay(random);
       e->ArrivalDate = from;
       e->DepartureDate = to;
-      if (const int32_t* id = Pick(random, ids); id != nullptr && random() % 2 == 0) e->RecordId = *id;
-      entries.push_back(std::move(e));
-    }
-    auto service = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
-    service->WaitListToDb(entries, *number);
-    const std::map<int32_t, std::string> after = WaitListRows();
-    for (const auto& e : entries)
-      if (auto row = after.find(e->RecordId); row == after.end() || StringMin(row->second, *number) != 0)
-        throw std::logic_error("an entry of " + *number + " is not in row " + std::to_string(e->RecordId));
-    for (const auto& [id, owner] : before)
-      if (auto row = after.find(id); row != after.end() && StringMin(row->second, owner) != 0)
-        throw std::logic_error("waiting-list row " + std::to_string(id) + " of " + owner + " was rewritten as " +
-                               row->second + "'s");
+      e->RecordId = recordId;
+      return e;
+    };
+    auto store = [&](std::vector<std::unique_ptr<TWaitListBooking>>& entries, const std::string& number) {
+      const std::map<int32_t, std::string> before = WaitListRows();
+      service->WaitListToDb(entries, number);
+      const std::map<int32_t, std::string> after = WaitListRows();
+      // A row gone is the booking's delete by the other desk, which takes its waiting list.
+      for (const auto& e : entries)
+        if (auto row = after.find(e->RecordId); row != after.end() && StringMin(row->second, number) != 0)
+          throw std::logic_error("an entry of " + number + " is in row " + std::to_string(e->RecordId) + " of " +
+                                 row->second);
+      for (const auto& [id, owner] : before)
+        if (auto row = after.find(id); row != after.end() && StringMin(row->second, owner) != 0)
+          throw std::logic_error("waiting-list row " + std::to_string(id) + " of " + owner + " was rewritten as " +
+                                 row->second + "'s");
+    };
+    std::vector<std::unique_ptr<TWaitListBooking>> ofFirst;
+    ofFirst.push_back(entry(0));
+    store(ofFirst, *first);
+    std::vector<int32_t> ids;
+    for (const auto& [id, owner] : WaitListRows()) ids.push_back(id);
+    const int32_t* any = Pick(random, ids);
+    std::vector<std::unique_ptr<TWaitListBooking>> ofSecond;
+    ofSecond.push_back(entry(random() % 2 == 0 || any == nullptr ? ofFirst[0]->RecordId : *any));
+    if (random() % 2 == 0) ofSecond.push_back(entry(0));
+    store(ofSecond, *second);
   }
 
   // Two room bookings under one set-up, each holding rooms beyond those it reserved: allocations
