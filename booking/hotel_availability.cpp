@@ -76,12 +76,14 @@ THotelRoomOverAllocationInfo::THotelRoomOverAllocationInfo(THotelroomOptionSelec
       fPrice(std::move(price)) {}
 
 void THotelRoomOverAllocationInfo::RemoveAllocation(const THotelRoomAllocationRef& allocation) {
+  if (fRemovedAllocationList.Contains(allocation.get())) return;
   fRemovedAllocationList.Add(allocation);
   --fOverAllocated;
   if (fHandler) fHandler();
 }
 
 void THotelRoomOverAllocationInfo::AddAllocation(const THotelRoomAllocationRef& allocation) {
+  if (!fRemovedAllocationList.Contains(allocation.get())) return;
   fRemovedAllocationList.Remove(allocation.get());
   ++fOverAllocated;
   if (fHandler) fHandler();
@@ -101,8 +103,8 @@ bool THotelRoomOverAllocationListInfo::ContainsOverAllocation() const {
 }
 
 void THotelRoomOverAllocationListInfo::Add(THotelRoomOverAllocationInfoRef info) {
-  info->SetOnOverAllocationChangeHandler([this] {
-    if (fOnOverAllocationChange) fOnOverAllocationChange();
+  info->SetOnOverAllocationChangeHandler([told = std::weak_ptr<TOnOverAllocationChange>(fOnOverAllocationChange)] {
+    if (const auto handler = told.lock(); handler && *handler) (*handler)();
   });
   fList.push_back(std::move(info));
 }
@@ -160,11 +162,9 @@ void THotelRoomBookings::RemoveOverAllocated(const THotelRoomOverAllocationListI
     // A copy: deallocating may touch the lists the records were given.
     std::vector<THotelRoomAllocationRef> allocations;
     for (int j = 0; j < picked.Count(); ++j) allocations.push_back(picked.GetInfo(j));
-    for (const THotelRoomAllocationRef& a : allocations) {
-      THotelRoomBooking* booking = GetBookingByPrice(a->GetPriceRecId());
-      if (!booking) throw Exception(Format("No allocation with recordId %d found", {a->GetRecordId()}));
-      booking->DeAllocate(a->GetRecordId(), a->GetStartDate(), a->GetEndDate());
-    }
+    // Two room bookings may share a set-up: the room is given up by the one that holds it.
+    for (const THotelRoomAllocationRef& a : allocations)
+      HolderOf(a->GetRecordId()).DeAllocate(a->GetRecordId(), a->GetStartDate(), a->GetEndDate());
   }
 }
 

@@ -75,7 +75,8 @@ public:
   int32_t GetOverAllocatedCount() const { return fOverAllocated; }
   const THotelRoomAllocationInfoListRef& GetRoomAllocationList() const { return fOriginalAllocationList; }
   const THotelRoomAllocationInfoList& GetRemovedAllocationList() const { return fRemovedAllocationList; }
-  // Picks the allocation to give up (one fewer over-allocated) / takes the pick back.
+  // Picks the allocation to give up (one fewer over-allocated) / takes the pick back. An allocation
+  // picked already, or not picked, changes nothing: one pick counts once.
   void RemoveAllocation(const THotelRoomAllocationRef& allocation);
   void AddAllocation(const THotelRoomAllocationRef& allocation);
   // Whether the allocation is kept (not picked).
@@ -98,19 +99,24 @@ using THotelRoomOverAllocationInfoRef = std::shared_ptr<THotelRoomOverAllocation
 
 class THotelRoomOverAllocationListInfo {
 public:
+  THotelRoomOverAllocationListInfo() = default;
+  THotelRoomOverAllocationListInfo(const THotelRoomOverAllocationListInfo&) = delete;
+  THotelRoomOverAllocationListInfo& operator=(const THotelRoomOverAllocationListInfo&) = delete;
   int Count() const { return static_cast<int>(fList.size()); }
   const THotelRoomOverAllocationInfoRef& GetItem(int index) const;
   // Some record keeps the allocation.
   bool ContainsAllocation(const THotelRoomAllocation* allocation) const;
   // Some record is still over-allocated.
   bool ContainsOverAllocation() const;
-  void SetOnOverAllocationChangeHandler(TOnOverAllocationChange handler) { fOnOverAllocationChange = std::move(handler); }
-  // The record's changes are told to the list's handler.
+  void SetOnOverAllocationChangeHandler(TOnOverAllocationChange handler) { *fOnOverAllocationChange = std::move(handler); }
+  // The record's changes are told to the list's handler while the list lives; a record kept after
+  // the list is released tells no one.
   void Add(THotelRoomOverAllocationInfoRef info);
 
 private:
   std::vector<THotelRoomOverAllocationInfoRef> fList;
-  TOnOverAllocationChange fOnOverAllocationChange;
+  // The records hold it weakly: a screen may keep a record longer than the list it came in.
+  std::shared_ptr<TOnOverAllocationChange> fOnOverAllocationChange = std::make_shared<TOnOverAllocationChange>();
 };
 
 using IHotelRoomOverAllocationListInfo = THotelRoomOverAllocationListInfo;

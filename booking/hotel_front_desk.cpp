@@ -16,6 +16,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hotel_guests.h"
@@ -79,6 +80,31 @@ void THotelServiceImpl::ChangeResourceBookingRecId(int32_t hotelId, const std::s
   rooms.Edit();
   SetI(rooms, "BookingRecId", bookingRecId);
   rooms.Post();
+}
+
+void THotelServiceImpl::LockRoom(int32_t hotelId, const std::string& roomId) {
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  state.Index(kRoomsByNumberAndHotel);
+  if (!FindkeyLockedUntilTransactionEnds(rooms, {Variant(roomId), Variant(hotelId)}))
+    Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomId}, 3028045);
+}
+
+// Two rooms under lock in one order, whichever way a party moves between them: two desks moving
+// parties across the same two rooms never wait on each other in a circle.
+void THotelServiceImpl::LockRooms(int32_t hotelId, const std::string& roomId1, const std::string& roomId2) {
+  const bool inOrder = StringMin(roomId1, roomId2) <= 0;
+  LockRoom(hotelId, inOrder ? roomId1 : roomId2);
+  LockRoom(hotelId, inOrder ? roomId2 : roomId1);
+}
+
+std::string THotelServiceImpl::OpenStayOfRoom(int32_t hotelId, const std::string& roomNumber) {
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByRoom).Range({Variant(hotelId), Variant(roomNumber)}, {Variant(hotelId), Variant(roomNumber)});
+  for (stays.First(); !stays.Eof(); stays.Next())
+    if (D(stays, "CheckoutTime") >= MAX_DATE) return S(stays, "BookingNumber");
+  return "";
 }
 
 void THotelServiceImpl::ReleaseRoom(int32_t hotelId, const std::string& roomId, const std::string& hotelName) {
@@ -171,14 +197,16 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, const std:
 void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
                                     double CheckinTime) {
   if (IsEmptyString(roomNumber)) Raise("Herbergi verður að vera valið til við innskráningu", {}, 3027989);
-  if (fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1) {
-    std::string holder;
-    double since = 0;
-    if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since) && since < CheckinTime)
-      Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, holder}, 3027364);
-  }
   int32_t roomBookingId = 0;
   Write([&] {
+    // Asked under the room's lock: a party another desk has just checked in is in the room here.
+    LockRoom(hotelId, roomNumber);
+    if (fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1) {
+      std::string holder;
+      double since = 0;
+      if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since) && since < CheckinTime)
+        Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, holder}, 3027364);
+    }
     const double day = std::trunc(CheckinTime);
     double roomBookingEnd = 0;
     {
@@ -246,6 +274,7 @@ void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, const std
 void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
                                      double CheckoutTime) {
   Write([&] {
+    LockRoom(hotelId, roomNumber);
     const int32_t roomBookingId = CheckOutRoomBooking(bookingNumber, hotelId, roomNumber);
     if (roomBookingId == 0)
       Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {roomNumber}, 3030474),
@@ -293,6 +322,7 @@ void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, doubl
       }
       if (D(stays, "CheckoutTime") < MAX_DATE) continue;
       const std::string room = S(stays, "RoomNumber");
+      LockRoom(hotelId, room);
       stays.Edit();
       SetD(stays, "CheckoutTime", out);
       stays.Post();
@@ -310,6 +340,7 @@ void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, doubl
 void THotelServiceImpl::MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId,
                                       const std::string& roomNumber) {
   Write([&] {
+    LockRoom(hotelId, roomNumber);
     if (CheckOutRoomBooking(bookingNumber, hotelId, roomNumber) == 0)
       Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {roomNumber}, 3030475),
           _cbzvLogEMRoomChanges, _cbzvDataChange, 0);
@@ -369,6 +400,7 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
   const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
   const std::string hotelName = GetHotelNameFromHotelId(hotelId);
   Write([&] {
+    LockRooms(hotelId, fromRoomNumber, toRoomNumber);
     const double today = Today();
     int32_t capacity = 0, holder = -1;
     {
@@ -398,6 +430,10 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
     if (!FindRoomBookingOfDay(rb, bookingNumber, hotelId, fromRoomNumber, today, false))
       Raise("Fann ekki bókunarfærslu fyrir hótel %s, bókun %s, herbergi %s", {hotelName, bookingNumber, fromRoomNumber},
             3027585);
+    // A screen a moment old may show the party in a room it has left since (moved on by another
+    // desk, or out): the move acts on the room as it is now.
+    if (I(rb, "UseStatus") != _cbRbUsCheckedIn)
+      Raise("Herbergi %s er ekki innskráð á bókun %s.", {fromRoomNumber, bookingNumber}, 3029262);
     const int32_t fromPrice = I(rb, "PriceRecId");
     rb.Edit();
     SetI(rb, "UseStatus", _cbRbUsCheckedOut);
@@ -466,9 +502,11 @@ void THotelServiceImpl::SwitchRooms(const std::string& bookingNumber, int32_t ho
       Raise("Herbergi %s er ekki innskráð á bókun %s.", {room, bookingNumber}, 3029262);
     return TCheckedIn{I(rb, "ResourceLinkCount"), I(rb, "MaxResourceLinkCount")};
   };
-  const TCheckedIn one = checkedIn(roomId1), two = checkedIn(roomId2);
   const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
   Write([&] {
+    // Both parties asked for under the rooms' locks: the switch acts on the rooms as they are now.
+    LockRooms(hotelId, roomId1, roomId2);
+    const TCheckedIn one = checkedIn(roomId1), two = checkedIn(roomId2);
     if (one.Guests > two.Most)
       Raise("Herbergi %s er bókað fyrir hámark %s gesti en gestir í herbergi %s eru %s",
             {roomId2, N(two.Most), roomId1, N(one.Guests)}, 3028062);
@@ -536,6 +574,7 @@ bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t 
   bool undone = false;
   int32_t lastRecordId = 0;
   Write([&] {
+    LockRoom(hotelId, roomNumber);
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState state(stays);
@@ -566,6 +605,16 @@ bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t
   bool reopened = false;
   int32_t lastRecordId = 0;
   Write([&] {
+    LockRoom(hotelId, roomNumber);
+    // The room may have a party in it by now: a stay reopened beside it would put two parties in
+    // one room. The party itself in the room again has no check-out left to undo.
+    const std::string in = OpenStayOfRoom(hotelId, roomNumber);
+    if (!in.empty() && StringMin(in, bookingNumber) != 0)
+      Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, in}, 3027364);
+    if (const int32_t holder = RoomHolds(hotelId, roomNumber); holder > 0 && holder != bookingId)
+      Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, EMGetBookingNumber(fDb, holder)},
+            3027364);
+    if (!in.empty()) return;
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState state(stays);
@@ -584,7 +633,7 @@ bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t
     if (reopened) {
       SetUseStatusOfRoom(bookingNumber, hotelId, roomNumber, _cbRbUsCheckedIn, lastRecordId);
       SetPresenceOfRoom(bookingId, roomNumber, true);
-      // The party is back in: the room holds its booking again, unless another has it by now.
+      // The party is back in: the room holds its booking again.
       if (RoomHolds(hotelId, roomNumber) <= 0 && bookingId > 0)
         ChangeResourceBookingRecId(hotelId, roomNumber, bookingId);
     }

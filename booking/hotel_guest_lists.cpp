@@ -311,9 +311,9 @@ void THotelServiceImpl::CountGuestIn(const std::string& bookingNumber, int32_t h
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
     if (!FindRoomAllocationRecord(rb, bookingNumber, hotelId, roomId)) return;
-    const int32_t most = I(rb, "MaxResourceLinkCount");
-    if (most >= 0 && I(rb, "ResourceLinkCount") >= most) return;
   }
+  // A full room refuses the guest in words (the list's store is undone): a guest stored beside
+  // the count would leave the room showing fewer guests, and later places free, than it has.
   ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, roomId);
 }
 

@@ -132,6 +132,7 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
     auto item = std::make_shared<THotelCleaningReportItem>();
     item->RoomId = room.Number;
     bool checkedIn = false, booked = false;
+    int32_t stayRow = 0;  // the room booking of the day's party
     std::string bookingNumber;
     {
       TzvTableState state(rb);
@@ -145,6 +146,7 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
         item->CheckinDate = D(rb, "DateFrom");
         item->CheckoutDate = D(rb, "DateTo");
         bookingNumber = S(rb, "BookingNumber");
+        stayRow = I(rb, "RecordId");
       }
     }
     int32_t nextPrice = -1;
@@ -159,7 +161,8 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
         if (D(rb, "DateFrom") > day) {
           item->NextCheckinDate = D(rb, "DateFrom");
           nextPrice = I(rb, "PriceRecId");
-        } else if (!checkedIn) {
+        } else if (!checkedIn || I(rb, "RecordId") != stayRow) {
+          // Arriving today: into a free room, or into one the checked-in party leaves today.
           item->NextCheckinDate = day;
         } else {
           rb.Next();

@@ -38,9 +38,8 @@ std::unique_ptr<THotelRoomStatusInfo> THotelRoomStatusInfo::CreateBooked(
 THotelRoomStatusInfo& THotelRoomStatusInfoList::GetRoomStatus(int i) const { return *HotelRecordsAt(fList, i); }
 
 void THotelRoomStatusInfoList::SortByRoomNumbers() {
-  std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) {
-    return UppercaseString(a->RoomNumber) < UppercaseString(b->RoomNumber);
-  });
+  std::stable_sort(fList.begin(), fList.end(),
+                   [](const auto& a, const auto& b) { return StringMin(a->RoomNumber, b->RoomNumber) < 0; });
 }
 
 IRoomBookingInfo::IRoomBookingInfo(int32_t bookingRecId, int32_t priceRecId, std::string bookingNumber,
@@ -91,7 +90,7 @@ THotelBookingListItem& THotelBookingList::GetItem(int i) const { return *HotelRe
 
 void THotelBookingList::SortByBookingNumber() {
   std::stable_sort(fList.begin(), fList.end(),
-                   [](const auto& a, const auto& b) { return a->BookingNumber < b->BookingNumber; });
+                   [](const auto& a, const auto& b) { return StringMin(a->BookingNumber, b->BookingNumber) < 0; });
 }
 
 bool THagstofuReportItem::Add(const std::string& guestId, int32_t numberOfNights) {
@@ -146,7 +145,8 @@ const std::shared_ptr<THotelCleaningReportItem>& THotelCleaningReportItemList::G
 }
 
 void THotelCleaningReportItemList::SortByRoomIds() {
-  std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) { return a->RoomId < b->RoomId; });
+  std::stable_sort(fList.begin(), fList.end(),
+                   [](const auto& a, const auto& b) { return StringMin(a->RoomId, b->RoomId) < 0; });
 }
 
 const std::shared_ptr<THotelMemoReportDataItem>& IHotelMemoReportData::GetItem(int index) const {

@@ -36,7 +36,7 @@ public:
   void Add(std::unique_ptr<THotelRoomStatusInfo> roomStatus) { fList.push_back(std::move(roomStatus)); }
   int Count() const { return static_cast<int>(fList.size()); }
   THotelRoomStatusInfo& GetRoomStatus(int i) const;
-  // By room number, letter case ignored.
+  // By room number in the system's Icelandic order, letter case ignored.
   void SortByRoomNumbers();
 
 private:

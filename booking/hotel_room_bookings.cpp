@@ -370,19 +370,22 @@ THotelRoomAllocationInfoListRef THotelRoomBookings::GetAllocatedRooms() const {
   return list;
 }
 
-bool THotelRoomBookings::DeAllocate(int32_t allocationRecId, double fromTime, double toTime) {
-  for (const auto& b : fBookings) {
-    if (!b->HasAllocation(allocationRecId)) continue;
-    // The member hears the collection's switch while it deallocates.
-    struct Lend {
-      THotelRoomBooking& booking;
-      bool kept;
-      ~Lend() { booking.DisableChangeListeners = kept; }
-    } lend{*b, b->DisableChangeListeners};
-    b->DisableChangeListeners = DisableChangeListeners;
-    return b->DeAllocate(allocationRecId, fromTime, toTime);
-  }
+THotelRoomBooking& THotelRoomBookings::HolderOf(int32_t allocationRecId) const {
+  for (const auto& b : fBookings)
+    if (b->HasAllocation(allocationRecId)) return *b;
   throw Exception(Format("No allocation with recordId %d found", {allocationRecId}));
+}
+
+bool THotelRoomBookings::DeAllocate(int32_t allocationRecId, double fromTime, double toTime) {
+  THotelRoomBooking& b = HolderOf(allocationRecId);
+  // The member hears the collection's switch while it deallocates.
+  struct Lend {
+    THotelRoomBooking& booking;
+    bool kept;
+    ~Lend() { booking.DisableChangeListeners = kept; }
+  } lend{b, b.DisableChangeListeners};
+  b.DisableChangeListeners = DisableChangeListeners;
+  return b.DeAllocate(allocationRecId, fromTime, toTime);
 }
 
 }  // namespace zv

@@ -301,6 +301,8 @@ public:
 
 private:
   void OnRoomBookingChange(THotelRoomBooking&);
+  // The first booking holding the allocation; raises "No allocation with recordId %d found".
+  THotelRoomBooking& HolderOf(int32_t allocationRecId) const;
 
   void Listen(THotelRoomBooking& booking, size_t index);
   void StopListening(size_t index);

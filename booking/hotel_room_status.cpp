@@ -2,7 +2,10 @@
 // the room plan (each room with a view of every booking it has that day) and whether a booking's
 // rooms are all checked in. A day runs from its midnight to its last millisecond, whatever time of
 // day it is asked with. Nothing here writes.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "booking/hotel_allocations.h"
 #include "booking/hotel_records.h"
@@ -12,6 +15,7 @@
 #include "engine/table_state.h"
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_types.h"
@@ -245,14 +249,31 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
     for (rb.First(); !rb.Eof(); rb.Next()) reserved += I(rb, "NumberOfResourcesReserved");
   }
   // A party counts once: a room change or switch opens a stay that came from another room, which
-  // is no further room checked in.
+  // is no further room checked in; nor is a check-in to a room the booking's parties were in
+  // before (checked in, out and in again).
+  struct TStay {
+    double In;
+    std::string Room;
+    bool Follows;
+  };
+  std::vector<TStay> found;
+  {
+    TzvTable& stays = Table(TCursor::HotelroomUsage);
+    TzvTableState state(stays);
+    state.Index(kHotelRoomStatusStaysByBookingRoomAndOut).Range({Variant(bookingNumber), Variant(hotelId)},
+                                                                {Variant(bookingNumber), Variant(hotelId)});
+    for (stays.First(); !stays.Eof(); stays.Next())
+      found.push_back({D(stays, "CheckinTime"), S(stays, "RoomNumber"), I(stays, "PrevRoomRecId") >= 1});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const TStay& a, const TStay& b) { return a.In < b.In; });
+  std::vector<std::string> rooms;
   int32_t parties = 0;
-  TzvTable& stays = Table(TCursor::HotelroomUsage);
-  TzvTableState state(stays);
-  state.Index(kHotelRoomStatusStaysByBookingRoomAndOut).Range({Variant(bookingNumber), Variant(hotelId)},
-                                               {Variant(bookingNumber), Variant(hotelId)});
-  for (stays.First(); !stays.Eof(); stays.Next())
-    if (I(stays, "PrevRoomRecId") < 1) ++parties;
+  for (const TStay& stay : found) {
+    const bool known = std::any_of(rooms.begin(), rooms.end(),
+                                   [&](const std::string& room) { return StringMin(room, stay.Room) == 0; });
+    if (!stay.Follows && !known) ++parties;
+    if (!known) rooms.push_back(stay.Room);
+  }
   return reserved == parties;
 }
 

@@ -170,8 +170,11 @@ public:
   bool IsRoomBooked(int32_t hotelId, const std::string& bookingNumber, const std::string& roomNumber) override;
 
   // The waiting list (hotel_wait_list.cpp). Entries are written in one transaction: a new one is
-  // inserted and given its row's record id, one with a record id updates its row; on failure the
-  // ids given are taken back. The wait-list update of a room type writes nothing yet.
+  // inserted and given its row's record id, one with a record id updates its row when the row is
+  // this booking's (else it gets a row of its own); on failure the ids given are taken back. An
+  // entry without a known room type, rooms or an arrival date, or a booking number no booking
+  // holds, raises EHotelServiceException before anything is written; the rows are written under
+  // the booking's lock. An empty list writes nothing. The wait-list update of a room type writes nothing yet.
   void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
                     const std::string& BookingNumber) override;
   void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId) override;
@@ -191,7 +194,10 @@ public:
   // Tells no listener.
   void CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) override;
   // The room's stay stays open; tells no listener. Undoing a check-in frees the room of the
-  // booking; undoing a check-out gives it back when it is free.
+  // booking; undoing a check-out gives it back, and is refused (EHotelServiceException) while
+  // another party has an open stay in the room or another booking holds it; with the party itself
+  // in the room again there is nothing to undo. Every desk operation takes
+  // the lock of the rooms it changes first, so two desks at one room act one after the other.
   void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
   // True when a stay was removed (resp. reopened); the listeners are told either way.
   bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
@@ -495,8 +501,9 @@ private:
   // guest counts with it (a full room refuses); false (nothing written) when there is no such row.
   bool MoveGuestRow(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId, const std::string& from,
                     const std::string& to);
-  // A guest counted in the room of the booking, where the booking holds the room and it has a
-  // place: a list may name a room before it is given out, which is no refusal of the list.
+  // A guest counted in the room of the booking, where the booking holds the room: a list may name
+  // a room before it is given out, which is no refusal of the list. A full room raises
+  // EHotelServiceException ("Það er einungis hægt að bóka %s gesti á herbergi %s").
   void CountGuestIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
   // Writes the guest's row; answers whether the row says present.
   bool persistGuest(int32_t bookingRecId, THotelGuest& guest);
@@ -539,6 +546,13 @@ private:
   };
   // The booking of the number (textNumber: the text's number when there is none).
   TDeskBooking DeskBooking(const std::string& bookingNumber, int textNumber);
+  // Locks the room's row until the transaction ends and reads it afresh: two desks putting parties
+  // into one room meet here, the second checking the room as the first left it. Raises 3028045
+  // when the hotel has no such room, and in words when another user holds it past the wait.
+  void LockRoom(int32_t hotelId, const std::string& roomId);
+  void LockRooms(int32_t hotelId, const std::string& roomId1, const std::string& roomId2);
+  // The booking number of an open stay in the room, of any booking; empty when none.
+  std::string OpenStayOfRoom(int32_t hotelId, const std::string& roomNumber);
   // The room holds no booking and is dirty.
   void ReleaseRoom(int32_t hotelId, const std::string& roomId, const std::string& hotelName);
   void ChangeRoomPresentStatus(int32_t bookingRecId, const std::string& roomId, bool isPresent);

@@ -7,18 +7,55 @@
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/em/em_booking.h"
 #include "tables/em/em_least_tables.h"
 
 namespace zv {
 
 using namespace rbrow;
 
+namespace {
+
+// An entry that asks for nothing no booking could ever meet: refused in the waiting list's own
+// words before anything is written. The customer is not asked for: the booking's head names him,
+// and a party without a customer number still waits for its room.
+void CheckWaitListRequest(TzvDefaultDatabase& db, const TWaitListBooking& entry) {
+  auto refuse = [](const char* text, std::initializer_list<FormatArg> args, int number) {
+    throw EHotelServiceException(zvFormatString(text, args, number));
+  };
+  const std::string group = _BOff_(entry.ResourceGroupId, ' ');
+  if (group.empty()) refuse("Nauðsynlegt er að skrá tegund herbergis.", {}, 3037721);
+  if (!EMResourceGroupExists(db, group, entry.ResourceOwnerRecId, false))
+    refuse("Herbergjategundin %s er ekki til.", {group}, 3037723);
+  if (entry.ResourceGroupCount < 1) refuse("Fjöldi herbergja verður að vera stærri en 0.", {}, 3037727);
+  if (entry.ArrivalDate == 0)
+    refuse("Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu.", {}, 3037720);
+}
+
+}  // namespace
+
 void THotelServiceImpl::WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
                                      const std::string& BookingNumber) {
   std::vector<std::pair<TWaitListBooking*, int32_t>> given;  // entries numbered here, with the id they had
   TzvTableState undo;
   undo.OnExit([&] { for (auto& [entry, id] : given) entry->RecordId = id; });
+  for (const auto& entry : WaitList) CheckWaitListRequest(fDb, *entry);
+  if (WaitList.empty()) return;
   Write([&] {
+    // Under the booking's lock, which its delete takes first: a booking deleted meanwhile by
+    // another user takes its waiting list with it, or is gone before this one writes to it.
+    {
+      TzvTable& bookings = Table(TCursor::Bookings);
+      TzvTableState state(bookings);
+      state.Index(kEMBookingByNumber);
+      if (!FindkeyLockedUntilTransactionEnds(bookings, {Variant(BookingNumber)}))
+        throw EHotelServiceException(
+            zvFormatString("Það er engin bókun númer '%s' til í kerfinu", {BookingNumber}, 3027082));
+    }
     // The database's own table object, shared: whatever range or filter it has goes first.
     TzvTable& t = fDb.SharedTable(IDTABLEEMWAITINGLIST);
     t.CancelRange();
@@ -26,8 +63,10 @@ void THotelServiceImpl::WaitListToDb(const std::vector<std::unique_ptr<TWaitList
     t.SetFiltered(false);
     t.SetIndexNumber(_TTableEMWaitingList::kByRecordId);
     for (const auto& entry : WaitList) {
-      // An entry read back or stored before has its row: storing it again must not copy it.
-      if (entry->RecordId > 0 && t.Findkey({Variant(entry->RecordId)}))
+      // An entry read back or stored before has its row: storing it again must not copy it. A row
+      // of another booking stays that booking's request: the entry gets a row of its own.
+      if (entry->RecordId > 0 && t.Findkey({Variant(entry->RecordId)}) &&
+          StringMin(S(t, "BookingNumber"), BookingNumber) == 0)
         t.Edit();
       else
         t.Insert();

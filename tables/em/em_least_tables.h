@@ -54,8 +54,8 @@ protected:
 };
 constexpr int kEMWaitingListByBooking = 9;  // BookingNumber
 constexpr int kEMWaitingListByArrival = 10;
-// Whether a waiting-list row of the hotel arrives on a day from dateFrom up to the day before
-// dateTo.
+// Whether a waiting-list row of the hotel overlaps the span [dateFrom, dateTo): it arrives before
+// dateTo and leaves after dateFrom, times of day included.
 bool EMHasWaitListByDateRange(TzvDefaultDatabase& db, int32_t hotelId, double dateFrom, double dateTo);
 // The waiting list of an owner's group in a span: nothing reads it, and it answers no rows.
 std::vector<int32_t> GetWaitingListForResourceGroup(TzvDefaultDatabase& db, int32_t ownerRecId,

@@ -162,12 +162,12 @@ bool EMHasWaitListByDateRange(TzvDefaultDatabase& db, int32_t hotelId, double da
   TzvTable& t = *db.ReturnTable(&k_TTableEMWaitingListClass);
   TzvTableState state(t);
   state.Index(kEMWaitingListByArrival);
-  // A request counts when its stay overlaps the span: it arrives before the span's last day is
-  // over and leaves after the span begins (one night when it names no departure), so a long
-  // request is found for a span inside it.
+  // A request counts when its stay overlaps the span: it arrives before the span ends and leaves
+  // after the span begins, times of day included (one night when it names no departure), so a
+  // long request is found for a span inside it and an afternoon arrival for its own day.
   for (t.First(); !t.Eof(); t.Next()) {
     const double arrival = t.FieldByNameZv("ArrivalDate")->AsFloat();
-    if (arrival > dateTo - 1) break;
+    if (arrival >= dateTo) break;
     double departure = t.FieldByNameZv("DepartureDate")->AsFloat();
     if (departure <= arrival) departure = arrival + 1;
     if (departure > dateFrom && t.FieldByNameZv("ResourceOwnerRecId")->AsInteger() == hotelId) return true;

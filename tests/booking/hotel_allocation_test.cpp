@@ -171,6 +171,7 @@ TEST_F(HotelAllocation, DeAllocatingACheckedInRoom) {
   const int32_t master = Booked("B1", Mar(2), Mar(6), 2, 1);
   const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(6));
   const int32_t kept = Allocate("B1", "102", master, Mar(3), Mar(5));
+  SetMaxLinks(id, 2);  // a room for two: a full room refuses the guest
   THotelGuestList guests(true);
   guests.AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Anna", .CountryCode = "IS", .RoomId = "101",
       .BookingNumber = "B1", .HotelId = hotel_, .BookingRecId = bookingId_, .Db = db_.get()}));

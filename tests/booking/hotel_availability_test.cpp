@@ -112,5 +112,78 @@ TEST_F(HotelAvailability, PickingAllocationsToGiveUp) {
   EXPECT_EQ("No allocation with recordId 501 found", Error([&] { bookings.RemoveOverAllocated(*records); }));
 }
 
+// A pick counts once, and taking back what was never picked changes nothing: the count stays the
+// rooms still too many, and giving up the picks gives up each room once.
+TEST_F(HotelAvailability, APickCountsOnce) {
+  THotelRoomBookings bookings(fake_.get());
+  THotelRoomBooking& b = bookings.Add(RoomBooking("DBL", Mar(1), Mar(4)));
+  Reserve(b, price_, 1);
+  for (int32_t id : {500, 501, 502}) b.AddAllocation("DBL", std::to_string(id), id, 7, Mar(1), Mar(4), "");
+  const auto records = bookings.GetOverAllocationListInfo();
+  ASSERT_EQ(1, records->Count());
+  THotelRoomOverAllocationInfo& record = *records->GetItem(0);
+  ASSERT_EQ(2, record.GetOverAllocatedCount());
+  const THotelRoomAllocationRef third = record.GetRoomAllocationList()->GetInfo(2);
+  const THotelRoomAllocationRef second = record.GetRoomAllocationList()->GetInfo(1);
+  record.AddAllocation(second);
+  EXPECT_EQ(2, record.GetOverAllocatedCount()) << "never picked: nothing to take back";
+  record.RemoveAllocation(third);
+  record.RemoveAllocation(third);
+  EXPECT_EQ(1, record.GetOverAllocatedCount());
+  EXPECT_TRUE(records->ContainsOverAllocation()) << "one room too many remains";
+  fake_->Calls.clear();
+  bookings.RemoveOverAllocated(*records);
+  EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom 502"}), fake_->Calls);
+  EXPECT_EQ(2, b.Allocated());
+}
+
+// Two room bookings under one set-up, the second holding a room too many: the room is given up by
+// the booking that holds it.
+TEST_F(HotelAvailability, TheRoomIsGivenUpByTheBookingHoldingIt) {
+  THotelRoomBookings bookings(fake_.get());
+  THotelRoomBooking& first = bookings.Add(RoomBooking("DBL", Mar(1), Mar(4)));
+  THotelRoomBooking& second = bookings.Add(RoomBooking("DBL", Mar(10), Mar(12)));
+  Reserve(first, price_, 1);
+  Reserve(second, price_, 1);
+  first.AddAllocation("DBL", "101", 500, 7, Mar(1), Mar(4), "");
+  second.AddAllocation("DBL", "102", 600, 7, Mar(10), Mar(12), "");
+  second.AddAllocation("DBL", "103", 601, 7, Mar(10), Mar(12), "");
+  const auto records = bookings.GetOverAllocationListInfo();
+  ASSERT_EQ(1, records->Count());
+  THotelRoomOverAllocationInfo& record = *records->GetItem(0);
+  ASSERT_EQ(2, record.GetRoomAllocationList()->Count());
+  record.RemoveAllocation(record.GetRoomAllocationList()->GetInfo(1));
+  fake_->Calls.clear();
+  EXPECT_EQ("", Error([&] { bookings.RemoveOverAllocated(*records); }));
+  EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom 601"}), fake_->Calls);
+  EXPECT_EQ(1, first.Allocated());
+  EXPECT_EQ(1, second.Allocated());
+  EXPECT_EQ(0, bookings.GetOverAllocationListInfo()->Count());
+}
+
+// A screen may keep a record after the list it came in is released: picking on it then tells no
+// one and reads nothing of the list (the test build's memory checker sees a read of freed memory).
+TEST_F(HotelAvailability, ARecordKeptAfterItsListIsReleased) {
+  THotelRoomBookings bookings(fake_.get());
+  THotelRoomBooking& b = bookings.Add(RoomBooking("DBL", Mar(1), Mar(4)));
+  Reserve(b, price_, 1);
+  b.AddAllocation("DBL", "101", 500, 7, Mar(1), Mar(4), "");
+  b.AddAllocation("DBL", "102", 501, 7, Mar(1), Mar(4), "");
+  int told = 0;
+  THotelRoomOverAllocationInfoRef kept;
+  {
+    const auto records = bookings.GetOverAllocationListInfo();
+    records->SetOnOverAllocationChangeHandler([&] { ++told; });
+    kept = records->GetItem(0);
+    kept->RemoveAllocation(kept->GetRoomAllocationList()->GetInfo(1));
+    EXPECT_EQ(1, told);
+  }
+  const THotelRoomAllocationRef picked = kept->GetRoomAllocationList()->GetInfo(1);
+  kept->AddAllocation(picked);
+  kept->RemoveAllocation(picked);
+  EXPECT_EQ(1, told);
+  EXPECT_EQ(0, kept->GetOverAllocatedCount());
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -152,6 +152,8 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   auto entry = std::make_unique<TWaitListBooking>();
   entry->ResourceGroupId = "DBL";
   entry->ResourceGroupCount = 1;
+  entry->ResourceOwnerRecId = hotel_;
+  entry->ArrivalDate = Mar(2);
   TWaitListBooking* waiting = entry.get();
   b->RoomBookings()->AddWaitListBooking(std::move(entry));
   AddGuest(*b, "Anna");

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "booking/hotel_guests.h"
 #include "booking/hotel_service.h"
@@ -13,6 +17,8 @@
 #include "foundation/date_time.h"
 #include "foundation/misc_cons.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/random_sequence.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -90,6 +96,19 @@ protected:
         present = t.FieldByNameZv("IsPresent")->AsBoolean();
     return present;
   }
+  // Rooms and their rows that take two guests, so a party of one may move between them.
+  void AllowTwoGuests(const std::vector<int32_t>& rows, const std::vector<std::string>& rooms) {
+    for (const int32_t row : rows) SetMaxLinks(row, 2);
+    for (const std::string& room : rooms) {
+      TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCE);
+      t.SetIndexNumber(1);
+      ASSERT_TRUE(t.Findkey({Variant(room), Variant(hotel_)}));
+      t.Edit();
+      t.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
+      t.Post();
+    }
+  }
+  static constexpr double kLastMomentToday = 0.999;
   std::shared_ptr<THotelServiceImpl> service_;
   std::shared_ptr<HotelFrontDeskTestHeard> heard_;
   std::map<std::string, int32_t> bookings_;
@@ -341,6 +360,163 @@ TEST_F(FrontDesk, SwitchingTheRoomsOfTwoParties) {
   EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "101"));
   EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "102"));
   EXPECT_EQ(Field(one, "UseStatus"), 1);
+}
+
+// A desk whose screen is a moment old: the party it shows in 101 was moved on to 102 by another
+// desk. Its move out of 101 is refused in words, and 103 is left as it was.
+TEST_F(FrontDesk, AMoveFromARoomThePartyHasLeftIsRefused) {
+  const double today = std::trunc(LocalNow());
+  const int32_t from = Party("B1", "101", today - 1, today + 2);
+  const int32_t to = BookRow("B1", "DBL", "102", today - 1, today + 2);
+  const int32_t other = BookRow("B1", "DBL", "103", today - 1, today + 2);
+  AllowTwoGuests({from, to, other}, {"101", "102", "103"});
+  service_->CheckInRoom("B1", hotel_, "101", today - 1);
+  service_->ChangeRoom("B1", hotel_, "101", "102", today + 2, false);
+  const int32_t held = RoomValue("103", "BookingRecId");
+  heard_->Lines.clear();
+  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
+            "Herbergi 101 er ekki innskráð á bókun B1.");
+  EXPECT_EQ(Field(other, "UseStatus"), 0);
+  EXPECT_EQ(Field(to, "UseStatus"), 1);
+  EXPECT_EQ(RoomValue("103", "BookingRecId"), held);
+  EXPECT_EQ(service_->GetBookingGuests("B1")->GetGuest(0).RoomId(), "102");
+  EXPECT_TRUE(heard_->Lines.empty());
+}
+
+// Undoing a check-out while the room has a party in it again would put two parties in one room:
+// refused in words, the stay left closed.
+TEST_F(FrontDesk, UndoingACheckOutOfARoomHeldAgainIsRefused) {
+  Party("B1", "101", Mar(2), Mar(4));
+  Party("B2", "101", Mar(4), Mar(6));
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
+  service_->CheckoutRoom("B1", hotel_, "101", Mar(4, 10));
+  service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15));
+  EXPECT_EQ(Error([&] { service_->CancelCheckout("B1", hotel_, "101"); }),
+            "Það eru gestir skráðir á herbergi 101 í bókun númer B2");
+  EXPECT_EQ(Stays("B1"), (std::vector<std::pair<double, double>>{{Mar(2, 14), Mar(4, 10)}}));
+  EXPECT_FALSE(Present("B1"));
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B2"]);
+
+  // The party itself back in the room since: its older stay is not opened beside the new one.
+  service_->CheckoutRoom("B2", hotel_, "101", Mar(5, 10));
+  service_->CheckInRoom("B2", hotel_, "101", Mar(5, 12));
+  EXPECT_FALSE(service_->CancelCheckout("B2", hotel_, "101"));
+  ASSERT_EQ(Stays("B2").size(), 2u);
+  EXPECT_LT(Stays("B2")[0].second, MAX_DATE);
+}
+
+// Two desks at one room at the same moment, each a process of its own: what one desk alone is
+// refused is refused to the second of two, in words, and the rooms, stays and room bookings end as
+// the first left them. A round of each case runs on rooms and bookings of its own; ZV_RANDOM_STEPS
+// gives more rounds.
+TEST_F(FrontDesk, TwoDesksAtOneRoomAtOnce) {
+  const double today = std::trunc(LocalNow());
+  // Checked in late today: a party checked in before, today, blocks it while the setting holds.
+  const double late = today + kLastMomentToday;
+  struct TRound {
+    std::string A, B, Room1, Room2, Room3;
+    int32_t Rows[3] = {0, 0, 0};
+  };
+  struct Case {
+    const char* What;
+    int32_t MustCheckOut;  // setting 25742
+    std::function<void(TRound&)> Make;
+    std::function<void(THotelServiceImpl&, const TRound&, int desk)> Desk;
+    int32_t Accepted;       // desks whose work is taken
+    const char* Refusal;    // what the other desk reads
+    std::function<void(const TRound&)> Check;
+  };
+  const Case cases[] = {
+      {"two parties checked into one room", 1,
+       [&](TRound& r) {
+         r.Rows[0] = Party(r.A, r.Room1.c_str(), today - 1, today);
+         r.Rows[1] = Party(r.B, r.Room1.c_str(), today, today + 2);
+       },
+       [&](THotelServiceImpl& desk, const TRound& r, int d) {
+         desk.CheckInRoom(d == 0 ? r.A : r.B, hotel_, r.Room1, late);
+       },
+       1, "Það eru gestir skráðir á herbergi",
+       [&](const TRound& r) {
+         const size_t a = Stays(r.A).size(), b = Stays(r.B).size();
+         EXPECT_EQ(a + b, 1u) << "one party in, the other never";
+         EXPECT_EQ(Field(r.Rows[0], "UseStatus") + Field(r.Rows[1], "UseStatus"), 1);
+         EXPECT_EQ(RoomValue(r.Room1.c_str(), "BookingRecId"), bookings_[a == 1 ? r.A : r.B]);
+       }},
+      {"two parties checked into one room, the first checked out by the second", 0,
+       [&](TRound& r) {
+         r.Rows[0] = Party(r.A, r.Room1.c_str(), today - 1, today);
+         r.Rows[1] = Party(r.B, r.Room1.c_str(), today, today + 2);
+       },
+       [&](THotelServiceImpl& desk, const TRound& r, int d) {
+         desk.CheckInRoom(d == 0 ? r.A : r.B, hotel_, r.Room1, late);
+       },
+       2, "",
+       [&](const TRound& r) {
+         const auto a = Stays(r.A), b = Stays(r.B);
+         ASSERT_EQ(a.size() + b.size(), 2u);
+         const bool aIn = a[0].second == MAX_DATE;
+         EXPECT_NE(aIn, b[0].second == MAX_DATE) << "the later party in, the earlier out";
+         EXPECT_EQ(Field(r.Rows[aIn ? 0 : 1], "UseStatus"), 1);
+         EXPECT_EQ(Field(r.Rows[aIn ? 1 : 0], "UseStatus"), 2);
+         EXPECT_EQ(RoomValue(r.Room1.c_str(), "BookingRecId"), bookings_[aIn ? r.A : r.B]);
+       }},
+      {"one party moved from one room to two others", 0,
+       [&](TRound& r) {
+         r.Rows[0] = Party(r.A, r.Room1.c_str(), today - 1, today + 2);
+         r.Rows[1] = BookRow(r.A, "DBL", r.Room2, today - 1, today + 2);
+         r.Rows[2] = BookRow(r.A, "DBL", r.Room3, today - 1, today + 2);
+         AllowTwoGuests({r.Rows[0], r.Rows[1], r.Rows[2]}, {r.Room1, r.Room2, r.Room3});
+         service_->CheckInRoom(r.A, hotel_, r.Room1, today - 1);
+       },
+       [&](THotelServiceImpl& desk, const TRound& r, int d) {
+         desk.ChangeRoom(r.A, hotel_, r.Room1, d == 0 ? r.Room2 : r.Room3, today + 2, false);
+       },
+       1, "er ekki innskráð á bókun",
+       [&](const TRound& r) {
+         EXPECT_EQ(Field(r.Rows[0], "UseStatus"), 2);
+         EXPECT_EQ(Field(r.Rows[1], "UseStatus") + Field(r.Rows[2], "UseStatus"), 1) << "one room checked in";
+         int open = 0;
+         for (const auto& stay : Stays(r.A)) open += stay.second == MAX_DATE ? 1 : 0;
+         EXPECT_EQ(open, 1);
+         const std::string in = service_->GetBookingGuests(r.A)->GetGuest(0).RoomId();
+         EXPECT_TRUE(in == r.Room2 || in == r.Room3) << in;
+         EXPECT_TRUE(service_->IsRoomCheckedIn(r.A, hotel_, in));
+       }},
+  };
+  const int rounds = RandomSteps(2);
+  int round = 0;
+  for (const Case& c : cases)
+    for (int i = 0; i < rounds; ++i, ++round) {
+      SCOPED_TRACE(std::string(c.What) + ", round " + std::to_string(i));
+      TRound r{"A" + std::to_string(round), "B" + std::to_string(round), "R" + std::to_string(round) + "1",
+               "R" + std::to_string(round) + "2", "R" + std::to_string(round) + "3"};
+      for (const std::string& room : {r.Room1, r.Room2, r.Room3}) Resource(room.c_str(), "DBL", room.c_str());
+      db_->SetGeCtrlNumber(25742, c.MustCheckOut);
+      c.Make(r);
+      for (const char* file : {"stations.go", "station0.ready", "station1.ready", "desk0.txt", "desk1.txt"})
+        std::filesystem::remove(dir_ / file);
+      const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int d, const auto& together) {
+        auto db = Connect(d == 0 ? "anna" : "bjorn");
+        auto desk = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db));
+        together();
+        try {
+          c.Desk(*desk, r, d);
+        } catch (const std::exception& e) {
+          std::ofstream(dir_ / ("desk" + std::to_string(d) + ".txt")) << e.what();
+          return 1;
+        }
+        return 0;
+      });
+      EXPECT_EQ((first == 0) + (second == 0), c.Accepted);
+      for (int d : {0, 1}) {
+        if ((d == 0 ? first : second) != 1) continue;
+        std::ifstream in(dir_ / ("desk" + std::to_string(d) + ".txt"));
+        const std::string refusal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(*c.Refusal == 0 ? std::string::npos : refusal.find(c.Refusal), std::string::npos)
+            << "desk " << d << ": " << refusal;
+      }
+      c.Check(r);
+    }
 }
 
 }  // namespace

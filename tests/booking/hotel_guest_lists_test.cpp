@@ -175,6 +175,14 @@ TEST_F(HotelGuestLists, TheRoomsGuestCountsFollowTheGuests) {
   EXPECT_EQ(Error([&] { list.GetGuest(1).SetRoomId("102"); }), "Það er einungis hægt að bóka 2 gesti á herbergi 102");
   EXPECT_EQ(list.GetGuest(1).RoomId(), "") << "a third is refused";
   EXPECT_EQ(count("102"), 2);
+  // A new third guest stored with the room is refused as well, and the list's store undone.
+  list.AddGuest(Guest("Edda", "102"));
+  EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, list); }),
+            "Það er einungis hægt að bóka 2 gesti á herbergi 102");
+  EXPECT_EQ(list.GetGuest(4).RecordId(), -1);
+  EXPECT_EQ(service_->GetBookingGuests("B1")->Count(), 4);
+  EXPECT_EQ(count("102"), 2);
+  list.RemoveGuest(&list.GetGuest(4));
   list.RemoveGuest(&list.GetGuest(2));
   service_->persistGuestList(booking_, list);
   EXPECT_EQ(count("102"), 1) << "deleted";

@@ -107,5 +107,28 @@ TEST_F(Housekeeping, TheCleaningListOfADay) {
     EXPECT_FALSE(yesterday->GetItem(i)->RoomIsDirty) << "dirty marks are today's";
 }
 
+// Checked-in guests leave 101 today and a new party arrives in it today: the room is to be made
+// ready for today's arrival, which housekeeping sees; a party that arrived today and is in shows
+// its next arrival, not its own.
+TEST_F(Housekeeping, TodaysArrivalInARoomLeftToday) {
+  const double today = std::trunc(LocalNow());
+  Book(kEMKindHotel, "B1", today - 2, today, "HOT1");
+  Book(kEMKindHotel, "B2", today, today + 2, "HOT1");
+  Book(kEMKindHotel, "B3", today + 2, today + 4, "HOT1");
+  const int32_t leaving = BookRow("B1", "DBL", "101", today - 2, today);
+  BookRow("B2", "DBL", "101", today, today + 2);
+  const int32_t arrived = BookRow("B2", "DBL", "102", today, today + 2);
+  BookRow("B3", "DBL", "102", today + 2, today + 4);
+  SetField(leaving, "UseStatus", 1);
+  SetField(arrived, "UseStatus", 1);
+  auto list = service_->GetRoomCleaningList("HOT1", today, false);
+  list->SortByRoomIds();
+  std::vector<std::string> rooms;
+  for (int i = 0; i < list->Count(); ++i)
+    rooms.push_back(list->GetItem(i)->RoomId + " " + list->GetItem(i)->Text + " " +
+                    std::to_string(static_cast<int>(list->GetItem(i)->NextCheckinDate - today)));
+  EXPECT_EQ(rooms, (std::vector<std::string>{"101 100% 0", "102  2"}));
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -33,6 +33,34 @@ TEST(HotelRecords, BookingList) {
   EXPECT_EQ(list.GetDeletedRecIds().GetItem(0), 12);
 }
 
+// Booking numbers and room ids sort in the system's one order: Icelandic, letter case ignored.
+TEST(HotelRecords, ListsSortInTheSystemsOrder) {
+  const char* given[] = {"B1", "c3", "Á1", "a2"};
+  const std::string sorted = "a2 Á1 B1 c3 ";
+  THotelBookingList bookings;
+  THotelRoomStatusInfoList status;
+  THotelCleaningReportItemList cleaning;
+  for (const char* id : given) {
+    bookings.Add(Item(id, -1));
+    status.Add(std::make_unique<THotelRoomStatusInfo>(id, "DBL", ""));
+    auto item = std::make_shared<THotelCleaningReportItem>();
+    item->RoomId = id;
+    cleaning.Add(item);
+  }
+  bookings.SortByBookingNumber();
+  status.SortByRoomNumbers();
+  cleaning.SortByRoomIds();
+  std::string b, s, c;
+  for (int i = 0; i < 4; ++i) {
+    b += bookings.GetItem(i).BookingNumber + " ";
+    s += status.GetRoomStatus(i).RoomNumber + " ";
+    c += cleaning.GetItem(i)->RoomId + " ";
+  }
+  EXPECT_EQ(b, sorted);
+  EXPECT_EQ(s, sorted);
+  EXPECT_EQ(c, sorted);
+}
+
 TEST(HotelRecords, StatisticsCounts) {
   THagstofuReportData report;
   report.Add("IS", "100", kVisitBusiness, 3);
@@ -46,7 +74,8 @@ TEST(HotelRecords, StatisticsCounts) {
   EXPECT_EQ(report.GetItem(2).GetNumberOfGuests(), 1);
   EXPECT_EQ(report.GetItem(2).GetNumberOfNights(), 3);
   EXPECT_EQ(report.GetItem(1).GetNumberOfGuests(), 0) << "nights alone make no guest";
-  // A guest counted once counts its nights once for its visit reason too.
+  // A guest counted once counts its nights once for its visit reason too, so the nights by visit
+  // reason add up to the nights by nationality.
   EXPECT_EQ(report.VisitReasonList().at(kVisitBusiness), 3);
   EXPECT_EQ(report.VisitReasonList().at(kVisitPersonal), 3);
   EXPECT_EQ(report.GetGuestCount(), 3);

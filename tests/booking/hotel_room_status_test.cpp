@@ -156,6 +156,13 @@ TEST_F(RoomStatus, AllRoomsCheckedIn) {
   EXPECT_FALSE(service_->AllRoomsCheckedIn("H1", "HOT1"));
   Stay("H1", "102", Mar(2, 16), MAX_DATE);
   EXPECT_TRUE(service_->AllRoomsCheckedIn("H1", "HOT1"));
+
+  // One room: checked in, out and in again is one party.
+  Book(kEMKindHotel, "H2", Mar(2), Mar(5), "HOT1");
+  BookRow("H2", "DBL", "", Mar(2), Mar(5), 1);
+  Stay("H2", "104", Mar(2, 15), Mar(3, 10));
+  Stay("H2", "104", Mar(3, 12), MAX_DATE);
+  EXPECT_TRUE(service_->AllRoomsCheckedIn("H2", "HOT1"));
   EXPECT_NE(Error([&] { service_->AllRoomsCheckedIn("H1", "HOTX"); }).find("Það er ekkert hótel skráð með númerið HOTX"),
             std::string::npos);
 }

@@ -3,6 +3,8 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "engine/table_ids.h"
@@ -19,6 +21,7 @@ protected:
     service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
     ASSERT_NE(service_, nullptr);
     Stock();
+    for (const char* number : {"B1", "B2"}) Book(kEMKindHotel, number, Mar(1), Mar(28), "HOT1");
   }
   void TearDown() override {
     service_.reset();
@@ -79,6 +82,62 @@ TEST_F(HotelWaitList, StoredAndStoredAgainWithoutCopies) {
   service_->WaitListToDb({}, "B1");
   service_->UpdateWaitList(Mar(1), Mar(9), "DBL");
   EXPECT_EQ(Rows().size(), 3u);
+}
+
+// An entry carrying another booking's row id (copied from it, or that booking's entry handed to
+// this one) is written as a row of its own: the other booking keeps its request.
+TEST_F(HotelWaitList, ARowIsWrittenOnlyUnderItsOwnBooking) {
+  std::vector<std::unique_ptr<TWaitListBooking>> first;
+  first.push_back(Entry("DBL", 2));
+  service_->WaitListToDb(first, "B1");
+  std::vector<std::unique_ptr<TWaitListBooking>> second;
+  second.push_back(Entry("SGL", 1));
+  second[0]->RecordId = first[0]->RecordId;
+  service_->WaitListToDb(second, "B2");
+  EXPECT_NE(second[0]->RecordId, first[0]->RecordId);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"B1 DBL 2", "B2 SGL 1"}));
+  service_->WaitListToDb(second, "B2");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"B1 DBL 2", "B2 SGL 1"})) << "its own row, updated";
+}
+
+// An entry that asks for nothing a booking could meet is refused in the waiting list's words, and
+// nothing of the list is written.
+TEST_F(HotelWaitList, AnEntryAskingForNothingIsRefused) {
+  struct Case {
+    const char* What;
+    std::function<void(TWaitListBooking&)> Change;
+    const char* Refusal;
+  } cases[] = {
+      {"no room type", [](TWaitListBooking& e) { e.ResourceGroupId = " "; }, "Nauðsynlegt er að skrá tegund herbergis."},
+      {"an unknown room type", [](TWaitListBooking& e) { e.ResourceGroupId = "XXX"; },
+       "Herbergjategundin XXX er ekki til."},
+      {"a room type of no hotel", [](TWaitListBooking& e) { e.ResourceOwnerRecId = 0; },
+       "Herbergjategundin DBL er ekki til."},
+      {"no rooms", [](TWaitListBooking& e) { e.ResourceGroupCount = 0; },
+       "Fjöldi herbergja verður að vera stærri en 0."},
+      {"no arrival", [](TWaitListBooking& e) { e.ArrivalDate = 0; },
+       "Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu."},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<TWaitListBooking>> list;
+    list.push_back(Entry("SGL", 1));
+    list.push_back(Entry("DBL", 1));
+    c.Change(*list[1]);
+    EXPECT_EQ(Error([&] { service_->WaitListToDb(list, "B1"); }), c.Refusal) << c.What;
+    EXPECT_TRUE(Rows().empty()) << c.What;
+    EXPECT_EQ(list[0]->RecordId, 0) << c.What;
+  }
+  // A list stored under a number no booking holds is refused: its rows would belong to no booking.
+  std::vector<std::unique_ptr<TWaitListBooking>> stray;
+  stray.push_back(Entry("DBL", 1));
+  EXPECT_EQ(Error([&] { service_->WaitListToDb(stray, "B9"); }), "Það er engin bókun númer 'B9' til í kerfinu");
+  EXPECT_TRUE(Rows().empty());
+  // Without a customer number the party still waits: the booking's head names the customer.
+  std::vector<std::unique_ptr<TWaitListBooking>> list;
+  list.push_back(Entry("DBL", 1));
+  list[0]->Customer.clear();
+  service_->WaitListToDb(list, "B1");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"B1 DBL 1"}));
 }
 
 }  // namespace

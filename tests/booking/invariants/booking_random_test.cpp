@@ -2,24 +2,34 @@
 // made, named rooms and rooms of a type booked, rows re-dated, their counts changed, cancelled
 // and deleted, whole bookings deleted, each step followed by the bookings' invariants: a room is
 // never held twice for one night, every row finds its booking and its group row, and a booking's
-// counters equal the sums over its rows. A program of its own, so that the long booking program
-// does not grow.
+// counters equal the sums over its rows. Beside them the hotel service's waiting list, entries of
+// two bookings stored (one carrying a row of the other), and rooms picked to give up where two
+// room bookings under one set-up hold more than they reserved. A program of its own, so that the
+// long booking program does not grow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "booking/hotel_availability.h"
+#include "booking/hotel_service.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_sale_lines.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/booking/hotel_booking_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
 #include "tests/support/two_stations.h"
@@ -177,6 +187,8 @@ protected:
            lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(random() % 3 == 0 ? 1 : 0);
            lines.Post();
          }},
+        {"waiting-list entries of two bookings", [this](std::mt19937& random) { WaitListEntries(random); }, 2},
+        {"over-allocated rooms picked and given up", [this](std::mt19937& random) { PickOverAllocated(random); }},
         {"delete a booking",
          [this](std::mt19937& random) {
            const auto numbers = Numbers();
@@ -189,6 +201,142 @@ protected:
            if (t.Findkey({Variant(*number)})) t.Delete();
          }},
     };
+  }
+
+  // (record id, booking number) of every waiting-list row.
+  std::map<int32_t, std::string> WaitListRows() {
+    TzvTable& t = db_->SharedTable(IDTABLEEMWAITINGLIST);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    std::map<int32_t, std::string> rows;
+    for (t.First(); !t.Eof(); t.Next())
+      rows[t.FieldByNameZv("RecordId")->AsInteger()] = t.FieldByNameZv("BookingNumber")->AsString();
+    return rows;
+  }
+
+  // Entries of two bookings stored, the second's carrying a row of the first or another row (copied
+  // from it, or handed over), now and then one asking for no room, which is refused with its list:
+  // a row keeps the booking it was written for, whatever another store carries its id.
+  void WaitListEntries(std::mt19937& random) {
+    const auto numbers = Numbers();
+    const std::string* first = Pick(random, numbers);
+    if (first == nullptr) return;
+    // Two bookings where there are two.
+    std::vector<std::string> others;
+    for (const std::string& n : numbers)
+      if (n != *first) others.push_back(n);
+    const std::string* second = others.empty() ? first : Pick(random, others);
+    auto service = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    auto entry = [&](int32_t recordId) {
+      auto e = std::make_unique<TWaitListBooking>();
+      e->ResourceOwnerRecId = hotel_;
+      e->ResourceGroupId = random() % 2 == 0 ? "DBL" : "SGL";
+      e->ResourceGroupCount = static_cast<int32_t>(random() % 7 == 0 ? 0 : 1 + random() % 3);
+      const auto [from, to] = Stay(random);
+      e->ArrivalDate = from;
+      e->DepartureDate = to;
+      e->RecordId = recordId;
+      return e;
+    };
+    auto store = [&](std::vector<std::unique_ptr<TWaitListBooking>>& entries, const std::string& number) {
+      const std::map<int32_t, std::string> before = WaitListRows();
+      service->WaitListToDb(entries, number);
+      const std::map<int32_t, std::string> after = WaitListRows();
+      // A row gone is the booking's delete by the other desk, which takes its waiting list.
+      for (const auto& e : entries)
+        if (auto row = after.find(e->RecordId); row != after.end() && StringMin(row->second, number) != 0)
+          throw std::logic_error("an entry of " + number + " is in row " + std::to_string(e->RecordId) + " of " +
+                                 row->second);
+      for (const auto& [id, owner] : before)
+        if (auto row = after.find(id); row != after.end() && StringMin(row->second, owner) != 0)
+          throw std::logic_error("waiting-list row " + std::to_string(id) + " of " + owner + " was rewritten as " +
+                                 row->second + "'s");
+    };
+    std::vector<std::unique_ptr<TWaitListBooking>> ofFirst;
+    ofFirst.push_back(entry(0));
+    store(ofFirst, *first);
+    std::vector<int32_t> ids;
+    for (const auto& [id, owner] : WaitListRows()) ids.push_back(id);
+    const int32_t* any = Pick(random, ids);
+    std::vector<std::unique_ptr<TWaitListBooking>> ofSecond;
+    ofSecond.push_back(entry(random() % 2 == 0 || any == nullptr ? ofFirst[0]->RecordId : *any));
+    if (random() % 2 == 0) ofSecond.push_back(entry(0));
+    store(ofSecond, *second);
+  }
+
+  // Two room bookings under one set-up, each holding rooms beyond those it reserved: allocations
+  // picked at random (some twice, some taken back, some on a record kept after its list is gone)
+  // and given up. Each record counts its rooms still too many; each pick is given up once, by the
+  // room booking that holds it.
+  void PickOverAllocated(std::mt19937& random) {
+    FakeHotelService fake(*db_);
+    const THotelroomOptionSelectionPriceRef price = PriceSetUp(7, "DBL", {RoomPrice(Mar(1), Mar(28), 10000)});
+    THotelRoomBookings bookings(&fake);
+    int32_t id = 500;
+    for (int n = 0; n < 2; ++n) {
+      auto b = std::make_unique<THotelRoomBooking>(&fake);
+      b->RoomTypeId = "DBL";
+      b->HotelId = hotel_;
+      b->BookingNumber = "H" + std::to_string(n);
+      b->SetFromDate(Mar(1 + 10 * n));
+      b->SetToDate(Mar(4 + 10 * n));
+      b->SetHotelService(&fake);
+      THotelRoomBooking& booking = bookings.Add(std::move(b));
+      const auto reserved = static_cast<int32_t>(1 + random() % 2);
+      booking.SetNumberOfRoomsRequested(price, reserved);
+      booking.SetRequested(reserved);
+      booking.ReserveRooms();
+      for (auto rooms = reserved + static_cast<int32_t>(random() % 3); rooms > 0; --rooms, ++id)
+        booking.AddAllocation("DBL", std::to_string(id), id, 7, booking.FromDate(), booking.ToDate(), "");
+    }
+    THotelRoomOverAllocationInfoRef kept;
+    std::vector<std::set<const THotelRoomAllocation*>> picked;
+    std::vector<int32_t> over;
+    {
+      const auto records = bookings.GetOverAllocationListInfo();
+      for (int r = 0; r < records->Count(); ++r) {
+        THotelRoomOverAllocationInfo& record = *records->GetItem(r);
+        picked.emplace_back();
+        over.push_back(record.GetOverAllocatedCount());
+        const auto& list = *record.GetRoomAllocationList();
+        for (int step = static_cast<int>(random() % 5); step > 0; --step) {
+          const THotelRoomAllocationRef& a = list.GetInfo(static_cast<int>(random() % list.Count()));
+          if (random() % 3 == 0) {
+            record.AddAllocation(a);
+            picked.back().erase(a.get());
+          } else {
+            record.RemoveAllocation(a);
+            picked.back().insert(a.get());
+          }
+        }
+        if (record.GetOverAllocatedCount() != over.back() - static_cast<int32_t>(picked.back().size()))
+          throw std::logic_error("a record counts " + std::to_string(record.GetOverAllocatedCount()) +
+                                 " rooms too many, " + std::to_string(over.back() - picked.back().size()) +
+                                 " are left");
+      }
+      fake.Calls.clear();
+      try {
+        bookings.RemoveOverAllocated(*records);
+      } catch (const Exception& e) {
+        // Every pick is a room held in memory: nothing here is the user's to be refused.
+        throw std::logic_error(std::string("giving up the picks: ") + e.what());
+      }
+      if (records->Count() > 0) kept = records->GetItem(0);
+    }
+    size_t given = 0;
+    for (const auto& p : picked) given += p.size();
+    if (fake.Calls.size() != given)
+      throw std::logic_error(std::to_string(fake.Calls.size()) + " rooms given up for " + std::to_string(given) +
+                             " picks");
+    for (const auto& p : picked)
+      for (const THotelRoomAllocation* a : p)
+        if (bookings.GetAllocatedRooms()->Contains(a)) throw std::logic_error("a picked room is still held");
+    // Picking on a record that outlived its list tells no one and reads nothing freed.
+    if (kept && kept->GetRoomAllocationList()->Count() > 0) {
+      const THotelRoomAllocationRef a = kept->GetRoomAllocationList()->GetInfo(0);
+      kept->RemoveAllocation(a);
+      kept->AddAllocation(a);
+    }
   }
 
   // What is broken in the bookings as stored; empty when everything holds.
@@ -214,6 +362,12 @@ protected:
         if (other.Id < r.Id && other.Owner == r.Owner && other.Room == r.Room && other.From < r.To &&
             r.From < other.To)
           return "room " + r.Room + " held by row " + std::to_string(other.Id) + " and " + row;
+    }
+    {
+      const std::vector<std::string> numbers = Numbers();
+      for (const auto& [id, owner] : WaitListRows())
+        if (std::none_of(numbers.begin(), numbers.end(), [&](const std::string& n) { return StringMin(n, owner) == 0; }))
+          return "waiting-list row " + std::to_string(id) + " of booking " + owner + ", which is gone";
     }
     for (const auto& [layout, name] : {std::pair{&kEMBookingSaleLinesLayout, "sale line"},
                                        std::pair{&kEMBookingMonthsLayout, "months row"}}) {

@@ -144,6 +144,19 @@ TEST_F(WaitingLists, ARequestIsFoundForASpanItOverlaps) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(EMHasWaitListByDateRange(*db_, hotel, c.From, c.To), c.Found) << DateTimeToString(c.From, "");
+  // An afternoon arrival is found for its own day, and not for the day before it.
+  const int32_t other = Hotel("H2");
+  PlainRow(kEMWaitingListLayout, {{"ResourceOwnerRecId", Variant(other)},
+                                  {"ArrivalDate", Variant(Day(2026, 6, 1) + 15.0 / 24)},
+                                  {"DepartureDate", Variant(Day(2026, 6, 3))}});
+  const Case afternoon[] = {
+      {Day(2026, 6, 1), Day(2026, 6, 2), true},  {Day(2026, 6, 2), Day(2026, 6, 3), true},
+      {Day(2026, 5, 31), Day(2026, 6, 1), false}, {Day(2026, 6, 3), Day(2026, 6, 4), false},
+      {Day(2026, 6, 1) + 16.0 / 24, Day(2026, 6, 1) + 17.0 / 24, true},
+      {Day(2026, 6, 1) + 14.0 / 24, Day(2026, 6, 1) + 15.0 / 24, false},
+  };
+  for (const Case& c : afternoon)
+    EXPECT_EQ(EMHasWaitListByDateRange(*db_, other, c.From, c.To), c.Found) << DateTimeToString(c.From, "");
 }
 
 TEST_F(WaitingLists, ReservationsAndTheirLines) {
