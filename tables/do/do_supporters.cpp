@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -22,7 +23,6 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
