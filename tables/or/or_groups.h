@@ -163,11 +163,16 @@ public:
 protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
+  // Written under the lock of its code in its head group, the code looked for again in the
+  // write's transaction: of two users adding one code at once, the second is refused with the
+  // validation's message.
   void InternalPost() override;
   void DoOnLookupfields() override;
   void DoAfterOpen() override;
 
 private:
+  // The validation's refusal of the code when another subgroup of the head group has it, or empty.
+  std::string TakenCodeRefusal();
   struct TCountObj {
     int32_t Count = 0, ActiveCount = 0, InactiveCount = 0, DeadCount = 0;
   };
@@ -223,7 +228,9 @@ protected:
   // A link of a customer or member anew (inserted, or edited to another record or head group) is
   // written under his record's lock when the customer file holds him (see TNamedRecordHold): his
   // delete, which takes his links with him, then finds the link, or the link is refused when he
-  // went meanwhile.
+  // went meanwhile. Every new link is written under the lock of its record in its head group,
+  // the rules of one link looked for again in the write's transaction: of two users linking one
+  // record into a head group at once, the second is refused with the validation's message.
   void InternalPost() override;
   void DoCreateCalcFields() override;
   void DoCreateFields() override;
@@ -232,6 +239,9 @@ protected:
 
 private:
   void StampLinkedRecord(int32_t groupType);
+  // The validation's refusal of a record already in the subgroup, or in another subgroup of a head
+  // group that forbids that; empty when neither.
+  std::string AlreadyLinkedRefusal();
   // The register columns the table was opened with: items, persons, or none.
   enum class TRegisterColumns { kNone, kItems, kPersons };
 
