@@ -428,6 +428,7 @@ void _TTableORElectionVoter::DoOnLookupfields() {
 
 void _TTableORElectionVoter::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
+  fRulesValidated = true;
   std::string messages;
   if (const std::string refusal = VoterThereRefusal(); !refusal.empty())
     ThrowOrAddValidateMessage(refusal, fObj->Number, messages);
@@ -488,11 +489,13 @@ void _TTableORElectionVoter::InternalPost() {
   const std::string ballotId = o.BallotId->AsString();
   if (inserting && BallotIsOpen(db, ballotId)) o.RegistrationType->SetAsInteger(kORVoterAddedWhileOpen);
   const bool appealed = o.RegistrationType->AsInteger() == kORVoterAddedWhileOpen;
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
     // The voter is looked for again under the lock of his number in the ballot: two users adding
     // him at once would otherwise both find him missing.
     const TKeyValueHold voter(*this, ballotId + "/" + _BOff_(o.Number->AsString()));
-    if (const std::string refusal = VoterThereRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.Number);
+    if (const std::string refusal = validated ? VoterThereRefusal() : std::string(); !refusal.empty())
+      RefuseAtTheWrite(*this, refusal, o.Number);
     TzvRecordTable::InternalPost();
     const int32_t customer = CustomerObject(db, o.Number->AsString()).FieldByNameZv("RecordId")->AsInteger();
     const std::string description = GetActionDescription(ballotId);

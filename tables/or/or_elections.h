@@ -249,6 +249,8 @@ protected:
 private:
   // The validation's refusal of a new voter the ballot has already, or empty.
   std::string VoterThereRefusal();
+  // The validation ran for the coming post: its rule is checked again at the write.
+  bool fRulesValidated = false;
   void LogAction(int32_t customerRecordId, const std::string& ballotId, const std::string& defaultComment,
                  int32_t subType);
   std::unique_ptr<TCRMPerson> fCRMPerson;

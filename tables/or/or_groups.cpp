@@ -1,6 +1,7 @@
 #include "tables/or/or_groups.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/db_error.h"
 #include "engine/table_class.h"
@@ -301,6 +302,7 @@ bool _TTableORGroupline::CanDelete(std::string& errorText) {
 
 void _TTableORGroupline::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
+  fRulesValidated = true;
   ORGrouplineObject& o = Obj();
   std::string messages;
   if (const std::string refusal = TakenCodeRefusal(); !refusal.empty())
@@ -360,8 +362,9 @@ void _TTableORGroupline::InternalPost() {
     }
   }
   RunInTransaction(Database(), [&] {
+    const bool validated = std::exchange(fRulesValidated, false);
     const TKeyValueHold code(*this, std::to_string(Obj().HeadId->AsInteger()) + "/" + Obj().SubGroup->AsString());
-    if (const std::string refusal = TakenCodeRefusal(); !refusal.empty())
+    if (const std::string refusal = validated ? TakenCodeRefusal() : std::string(); !refusal.empty())
       RefuseAtTheWrite(*this, refusal, Obj().SubGroup);
     TzvRecordTable::InternalPost();
   });
@@ -553,6 +556,7 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORGroupLinkObject& o = Obj();
+  fRulesValidated = true;
   std::string messages;
   auto fail = [&](const char* format, int textNumber) {
     std::vector<FormatArg> args{o.Member->DisplayLabel(), o.Member->GetDisplayText()};
@@ -655,6 +659,7 @@ void _TTableORGrouplink::InternalPost() {
     linking = (member != nullptr && member->ToString() != o.Member->AsString()) ||
               (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
     std::optional<TKeyValueHold> record;
     if (linking) {
@@ -669,7 +674,7 @@ void _TTableORGrouplink::InternalPost() {
         HoldMemberUntilTransactionEnds(
             fCustomerHold, db, _BOff_(o.Member->AsString()),
             zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022750));
-      if (const std::string refusal = AlreadyLinkedRefusal(); !refusal.empty())
+      if (const std::string refusal = validated ? AlreadyLinkedRefusal() : std::string(); !refusal.empty())
         RefuseAtTheWrite(*this, refusal, o.Member);
     }
     TzvRecordTable::InternalPost();

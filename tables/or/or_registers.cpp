@@ -447,6 +447,7 @@ void _TTableORMemberMovements::DoOnLookupfields() {
 
 void _TTableORMemberMovements::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
+  fRulesValidated = true;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* member = FieldByNameZv("Member");
   std::string messages;
@@ -490,9 +491,10 @@ std::string _TTableORMemberMovements::SameStartRefusal() {
 }
 
 void _TTableORMemberMovements::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
   TORMemberLock lock(GetDefaultDatabase(*this), FieldByNameZv("Member")->AsString());
   RunInTransaction(Database(), [&] {
-    if (const std::string refusal = SameStartRefusal(); !refusal.empty())
+    if (const std::string refusal = validated ? SameStartRefusal() : std::string(); !refusal.empty())
       RefuseAtTheWrite(*this, refusal, FieldByNameZv("DateFrom"));
     TzvTable::InternalPost();
   });

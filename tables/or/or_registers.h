@@ -71,6 +71,8 @@ private:
   // The validation's refusal of another movement of the member with this one's start date, or
   // empty.
   std::string SameStartRefusal();
+  // The validation ran for the coming post: its rule is checked again at the write.
+  bool fRulesValidated = false;
   std::unique_ptr<TCRMPerson> fCRMPerson;
 };
 
