@@ -23,6 +23,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_periods.h"
 #include "tables/em/em_least_tables.h"
@@ -172,6 +173,8 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
   // The default item written into a price row belongs to the same work as the lines: an error
   // later takes it back with them.
   RunInTransaction(&fDb, [&] {
+    // What is priced already is read under the booking's lock (see CreateCourseInvoiceLines).
+    FindkeyLockedUntilTransactionEnds(bookings, {Variant(bookingNumber)});
     _TTableEMResourceBooking& rows = Billing().ResourceBookings();
     TzvTableState state(rows);
     const std::vector<Variant> key{Variant(bookingNumber), Variant(owner), Variant(std::string())};
@@ -307,90 +310,96 @@ bool TEMInvoiceServiceTableImpl::CreateCourseInvoiceLines(const std::string& boo
     list.SetDateTimeFrom(D(bookings, "DateFrom"));
     list.SetDateTimeTo(D(bookings, "DateTo"));
 
-    _TTableEMParticipants& people = Billing().Participants();
-    _TTableEMBookingSaleLines& saleLines = Billing().SaleLines();
-    TzvTableState state(people);
-    state.Index(kEMParticipantsByBooking).Range({Variant(bookingId)}, {Variant(bookingId)});
-    for (people.First(); !people.Eof(); people.Next()) {
-      const int32_t status = I(people, "BookingStatus");
-      if (status >= kFirstUnbilledStatus && status <= kLastUnbilledStatus) continue;
-      const int32_t participantId = I(people, "RecordId");
-      const int32_t head = I(people, "EventBookingRecordId");
-      {
-        TzvTableState lineState(saleLines);
-        lineState.Index(kEMSaleLinesByOrigin);
-        if (saleLines.Findkey({Variant(kEMSaleLineFromCourse), Variant(head), Variant(participantId)})) continue;
-      }
-      const std::string participantName = S(people, "ParticipantName");
-      const std::string number = Trimmed(S(people, "Participants"));
-      const int32_t personType = I(people, "ParticipantsType");
-      std::string customer, customerName;
-      switch (I(people, "PayerType")) {
-        case kEMPayerCustomer: {
-          customer = Trimmed(S(people, "PayerNumber"));
-          if (customer.empty())
-            throw Exception(zvFormatString("Enginn greiðandi skráður á þátttakanda %s", {participantName}, 3031113));
-          if (!CustomerExists(fDb, customer, false))
-            throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {customer}, 3031114));
-          customerName = CustomerName(fDb, customer);
-          break;
+    // Whether a participant has a line already is read under the booking's lock, in the
+    // transaction that writes the lines: two users billing one course at once would otherwise
+    // both find no line and bill every participant twice.
+    RunInTransaction(&fDb, [&] {
+      FindkeyLockedUntilTransactionEnds(bookings, {Variant(bookingNumber)});
+      _TTableEMParticipants& people = Billing().Participants();
+      _TTableEMBookingSaleLines& saleLines = Billing().SaleLines();
+      TzvTableState state(people);
+      state.Index(kEMParticipantsByBooking).Range({Variant(bookingId)}, {Variant(bookingId)});
+      for (people.First(); !people.Eof(); people.Next()) {
+        const int32_t status = I(people, "BookingStatus");
+        if (status >= kFirstUnbilledStatus && status <= kLastUnbilledStatus) continue;
+        const int32_t participantId = I(people, "RecordId");
+        const int32_t head = I(people, "EventBookingRecordId");
+        {
+          TzvTableState lineState(saleLines);
+          lineState.Index(kEMSaleLinesByOrigin);
+          if (saleLines.Findkey({Variant(kEMSaleLineFromCourse), Variant(head), Variant(participantId)})) continue;
         }
-        case kEMPayerParticipant: {
-          if (number.empty()) throw Exception(zvFormatString("Númer þátttakanda er ekki skráð", {}, 3031115));
-          if (personType == kEMPersonCustomer) {
-            if (!CustomerExists(fDb, number, false))
-              throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {number}, 3031117));
-          } else if (personType == kEMPersonMember) {
-            if (!CustomerExists(fDb, number, false))
-              throw Exception(zvFormatString("Félagsmaðurinn %s er ekki til", {number}, 3031119));
-          } else {
+        const std::string participantName = S(people, "ParticipantName");
+        const std::string number = Trimmed(S(people, "Participants"));
+        const int32_t personType = I(people, "ParticipantsType");
+        std::string customer, customerName;
+        switch (I(people, "PayerType")) {
+          case kEMPayerCustomer: {
+            customer = Trimmed(S(people, "PayerNumber"));
+            if (customer.empty())
+              throw Exception(zvFormatString("Enginn greiðandi skráður á þátttakanda %s", {participantName}, 3031113));
+            if (!CustomerExists(fDb, customer, false))
+              throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {customer}, 3031114));
+            customerName = CustomerName(fDb, customer);
             break;
           }
-          customer = number;
-          customerName = EMParticipantName(fDb, number, personType);
-          break;
+          case kEMPayerParticipant: {
+            if (number.empty()) throw Exception(zvFormatString("Númer þátttakanda er ekki skráð", {}, 3031115));
+            if (personType == kEMPersonCustomer) {
+              if (!CustomerExists(fDb, number, false))
+                throw Exception(zvFormatString("Skuldunauturinn %s er ekki til", {number}, 3031117));
+            } else if (personType == kEMPersonMember) {
+              if (!CustomerExists(fDb, number, false))
+                throw Exception(zvFormatString("Félagsmaðurinn %s er ekki til", {number}, 3031119));
+            } else {
+              break;
+            }
+            customer = number;
+            customerName = EMParticipantName(fDb, number, personType);
+            break;
+          }
+          default:
+            break;
         }
-        default:
-          break;
-      }
-      // Neither the payer nor the participant is a customer the line could be billed to.
-      if (customer.empty())
-        throw Exception(zvFormatString("Enginn skuldunautur fæst fyrir þátttakanda %s",
-                                       {participantName.empty() ? number : participantName}, 0));
+        // Neither the payer nor the participant is a customer the line could be billed to.
+        if (customer.empty())
+          throw Exception(zvFormatString("Enginn skuldunautur fæst fyrir þátttakanda %s",
+                                         {participantName.empty() ? number : participantName}, 0));
 
-      const std::string salesPerson = S(people, "SalesPerson");
-      TInvoiceLineAbstractList* group = list.GetCustomerByNumber(customer, salesPerson);
-      if (group == nullptr) {
-        auto made = std::make_unique<TInvoiceLineAbstractList>();
-        made->SetNumber(customer);
-        made->SetDescription(customerName);
-        made->SalesPerson = salesPerson;
-        made->CustomerNumber = customer;
-        group = made.get();
-        list.Add(std::move(made));
+        const std::string salesPerson = S(people, "SalesPerson");
+        TInvoiceLineAbstractList* group = list.GetCustomerByNumber(customer, salesPerson);
+        if (group == nullptr) {
+          auto made = std::make_unique<TInvoiceLineAbstractList>();
+          made->SetNumber(customer);
+          made->SetDescription(customerName);
+          made->SalesPerson = salesPerson;
+          made->CustomerNumber = customer;
+          group = made.get();
+          list.Add(std::move(made));
+        }
+        TInvoiceLineListItem& line = NewLine(*group);
+        const std::string personName = number.empty() ? std::string() : EMParticipantName(fDb, number, personType);
+        line.SetNumber(number);
+        line.SetDescription(Trimmed(personName).empty() ? participantName : personName);
+        line.ParticipantNumber = number;
+        line.ParticipantName = participantName;
+        line.SetHeadId(head);
+        line.SetRecordId(participantId);
+        line.SetDiscount(D(people, "Discount"));
+        line.DiscountType = I(people, "DiscountType");
+        line.SetQuantity(1);
+        line.ItemCode = item;
+        line.ItemDescription = itemText;
+        line.ItemPriceWithTax = line.ItemPriceForeignWithTax = priceWithTax;
+        line.ItemPriceWithoutTax = line.ItemPriceForeignWithoutTax = price;
+        line.Exchange = 1.0;
+        line.Origin = kEMSaleLineFromCourse;
+        line.SetDateTimeFrom(list.DateTimeFrom());
+        line.SetDateTimeTo(list.DateTimeTo());
+        line.DatePeriodOnInvoice = true;
       }
-      TInvoiceLineListItem& line = NewLine(*group);
-      const std::string personName = number.empty() ? std::string() : EMParticipantName(fDb, number, personType);
-      line.SetNumber(number);
-      line.SetDescription(Trimmed(personName).empty() ? participantName : personName);
-      line.ParticipantNumber = number;
-      line.ParticipantName = participantName;
-      line.SetHeadId(head);
-      line.SetRecordId(participantId);
-      line.SetDiscount(D(people, "Discount"));
-      line.DiscountType = I(people, "DiscountType");
-      line.SetQuantity(1);
-      line.ItemCode = item;
-      line.ItemDescription = itemText;
-      line.ItemPriceWithTax = line.ItemPriceForeignWithTax = priceWithTax;
-      line.ItemPriceWithoutTax = line.ItemPriceForeignWithoutTax = price;
-      line.Exchange = 1.0;
-      line.Origin = kEMSaleLineFromCourse;
-      line.SetDateTimeFrom(list.DateTimeFrom());
-      line.SetDateTimeTo(list.DateTimeTo());
-      line.DatePeriodOnInvoice = true;
-    }
-    CreateBookingSaleLines(list);
+      CreateBookingSaleLines(list);
+    });
     return true;
   } catch (const std::exception& e) {
     throw Exception(zvFormatString("%s.  Bókun %s - %s", {std::string(e.what()), bookingNumber, courseText}, 3031366));

@@ -27,6 +27,14 @@ void UnLockNow(TzvTable& table, int32_t bookmark) noexcept {
 
 }  // namespace
 
+void RefuseAtTheWrite(TzvTable& table, const std::string& refusal, TField* field) {
+  std::string messages;
+  table.ThrowOrAddValidateMessage(refusal, field, messages);
+  table.ThrowValidateMessageIfNeeded(messages, field);
+  // A handler that shows the message and does not abort still must not let the write through.
+  throw Exception(refusal);
+}
+
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   if (bookmark == 0) return;
   TzvDatabase* database = table.Database();

@@ -10,7 +10,13 @@
 
 namespace zv {
 
+class TField;
 class TzvTable;
+
+// A rule of the validation checked again in the write's transaction, under the lock of what it
+// guards, and broken now (another user wrote first): raises `refusal` on `field` as the
+// validation raises it (10033, or the table's own handling of validation messages).
+[[noreturn]] void RefuseAtTheWrite(TzvTable& table, const std::string& refusal, TField* field);
 
 // Frees the explicit lock `bookmark` of `table` now when no transaction is open on the table's
 // database, else once that transaction's outermost commit or rollback is done: a lock freed

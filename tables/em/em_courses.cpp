@@ -14,6 +14,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_least_tables.h"
@@ -229,8 +230,14 @@ void _TTableEMCourseStudents::DoOnLookupfields() {
 }
 
 void _TTableEMCourseStudents::InternalPost() {
-  Validate(nullptr);
-  TzvTable::InternalPost();
+  // Validated under the lock of the member on the course, in the write's transaction: two desks
+  // putting him on it at once would otherwise both find him missing.
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold student(*this, FieldByNameZv("Course")->AsString() + "/" +
+                                           EMCoursesTrimmed(FieldByNameZv("Student")->AsString()));
+    Validate(nullptr);
+    TzvTable::InternalPost();
+  });
 }
 
 void _TTableEMCourseStudents::Validate(std::vector<std::string>* warningMessage) {

@@ -362,7 +362,8 @@ public:
 extern const TzvTableLayout kEMCourseStudentsLayout;  // EMCOUSTU, IDTABLEEMCOURSESTUDENTS
 extern const TzvTableClassInfo k_TTableEMCourseStudentsClass;
 // Students of a course (by the course's RecordId): index 1 (Course, Student), 2 (Student, Course).
-// A member is on a course once; every post validates first. StudentName and SchoolName show the
+// A member is on a course once; every post validates first, under the lock of the member on the
+// course in the post's transaction. StudentName and SchoolName show the
 // member's name and the course's ExtraDesc.
 class _TTableEMCourseStudents : public TzvTable {
 public:

@@ -1,5 +1,7 @@
 #include "tables/em/em_participants.h"
 
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -20,6 +22,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_rooms.h"
@@ -445,8 +448,27 @@ int32_t _TTableEMParticipants::RulesBookingId() {
   return GetEMBookingID(GetDefaultDatabase(*this), typed->AsString());
 }
 
+std::string _TTableEMParticipants::RegisteredAlreadyRefusal(int32_t bookingId) {
+  TzvField* participants = FieldByNameZv("Participants");
+  const std::string number = Trimmed(participants->AsString());
+  if (number.empty()) return "";
+  // An object of its own: the row validated may be the database's shared participants object.
+  _TTableEMParticipants others(Database());
+  others.Open();
+  others.SetIndexNumber(kEMParticipantsByBookingAndPerson);
+  const std::vector<Variant> key{Variant(bookingId), Variant(FieldByNameZv("ParticipantsType")->AsInteger()),
+                                 Variant(participants->AsString())};
+  others.SetRange(key, key);
+  const int32_t self = FieldByNameZv("RecordId")->AsInteger();
+  bool duplicate = false;
+  for (others.First(); !others.Eof() && !duplicate; others.Next())
+    duplicate = State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self;
+  return duplicate ? zvFormatString("Nemandinn %s er þegar skráður á þetta námskeið", {number}, 3031124) : "";
+}
+
 void _TTableEMParticipants::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
+  fRulesValidated = true;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
   TField* first = nullptr;
@@ -512,21 +534,7 @@ void _TTableEMParticipants::Validate(std::vector<std::string>* warningMessage) {
   const std::string price = Trimmed(FieldByNameZv("PriceId")->AsString());
   if (!price.empty() && !EMPriceExits(db, price, bookingId, false))
     fail(FieldByNameZv("PriceId"), zvFormatString("Verð er ekki til fyrir þessa bókun", {}, 3021079));
-  if (!number.empty()) {
-    // An object of its own: the row validated may be the database's shared participants object.
-    _TTableEMParticipants others(Database());
-    others.Open();
-    others.SetIndexNumber(kEMParticipantsByBookingAndPerson);
-    const std::vector<Variant> key{Variant(bookingId), Variant(kind), Variant(participants->AsString())};
-    others.SetRange(key, key);
-    const int32_t self = FieldByNameZv("RecordId")->AsInteger();
-    bool duplicate = false;
-    for (others.First(); !others.Eof() && !duplicate; others.Next())
-      duplicate = State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self;
-    if (duplicate)
-      fail(participants, zvFormatString("Nemandinn %s er þegar skráður á þetta námskeið", {number},
-                                        3031124));
-  }
+  if (const std::string refusal = RegisteredAlreadyRefusal(bookingId); !refusal.empty()) fail(participants, refusal);
   if (State() == dsInsert && BookingType == kEMKindSeminar && EMBookingExists(db, bookingId, false)) {
     TzvTable& b = db.SharedTable(IDTABLEEMBOOKING);
     const int32_t status = b.FieldByNameZv("Status")->AsInteger();
@@ -631,6 +639,7 @@ void _TTableEMParticipants::InternalPost() {
            FieldByNameZv("EventBookingRecordId")->AsInteger(), FieldByNameZv("BookingStatus")->AsInteger()};
   }
   bool moved = false;
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
     // The booking typed by number first: the count and the waiting list are the booking's the
     // participant ends in.
@@ -638,6 +647,14 @@ void _TTableEMParticipants::InternalPost() {
       FieldByNameZv("EventBookingRecordId")->SetAsInteger(GetEMBookingID(db, typed->AsString()));
     int32_t booking = FieldByNameZv("EventBookingRecordId")->AsInteger();
     moved = !inserting && booking != old.Booking;
+    // A person registered on the booking is looked for again under the booking's lock: two desks
+    // registering him at once would otherwise both find him missing.
+    if (validated && booking != 0 && !Trimmed(FieldByNameZv("Participants")->AsString()).empty() &&
+        EMBookingExists(db, booking, false)) {
+      LockEMBookingUntilTransactionEnds(db, booking);
+      if (const std::string refusal = RegisteredAlreadyRefusal(booking); !refusal.empty())
+        RefuseAtTheWrite(*this, refusal, FieldByNameZv("Participants"));
+    }
     if (inserting || moved) {
       // A participant moved to another booking leaves the count of the one he was in and joins
       // that one's as a new participant does, its waiting list too.

@@ -88,6 +88,12 @@ private:
   void MasterScroll();
   // The booking the rules speak of: EventBookingRecordId, or the one of a typed booking number.
   int32_t RulesBookingId();
+  // The validation's refusal of a person registered on the booking already (another row of his
+  // number and kind), or empty.
+  std::string RegisteredAlreadyRefusal(int32_t bookingId);
+  // The validation ran for the coming post: its rule is checked again at the write (rows posted
+  // without validation are not held to it).
+  bool fRulesValidated = false;
   // Writes the changed person columns to the customer of the number (made when missing).
   void WritePersonToCustomer(TCRMPerson& person, const std::string& number);
   // The memo owner of the row: the person's record, or this row for persons kept on it.

@@ -5,6 +5,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "facade/default_database.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 
 namespace zv {
@@ -15,7 +16,7 @@ constexpr int kMembersByNumber = 1;
 }  // namespace
 
 TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
-    : fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
+    : fNumber(db.SharedTable(IDTABLEARCUSTOMERS), member), fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
   TzvTableState state(fMembers);
   state.Index(kMembersByNumber);
   // A multiple lock: the shared table may hold other members' locks of other work at the time.
@@ -28,7 +29,10 @@ TORMemberLock::~TORMemberLock() { UnLockWhenTransactionEnds(fMembers, fBookmark)
 
 void HoldMemberUntilTransactionEnds(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member,
                                     const std::string& refusal) {
-  hold.LockUntilTransactionEnds(db.SharedTable(IDTABLEARCUSTOMERS), kMembersByNumber, member, refusal);
+  TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
+  // The number first, then the record: the order every holder of a member takes them in.
+  const TKeyValueHold number(members, member);
+  hold.LockUntilTransactionEnds(members, kMembersByNumber, member, refusal);
 }
 
 }  // namespace zv

@@ -18,6 +18,8 @@
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/crm_person.h"
@@ -426,13 +428,19 @@ void _TTableORElectionVoter::DoOnLookupfields() {
 
 void _TTableORElectionVoter::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
+  fRulesValidated = true;
   std::string messages;
-  if (State() == dsInsert &&
-      ORElectionVoterExistsInBallot(GetDefaultDatabase(*this), fObj->Number->AsString(), fObj->BallotId->AsString(),
-                                    false))
-    ThrowOrAddValidateMessage(zvFormatString("Kjósandi er nú þegar til staðar í kosningu.", {}, 3039181), fObj->Number,
-                              messages);
+  if (const std::string refusal = VoterThereRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, fObj->Number, messages);
   ThrowValidateMessageIfNeeded(messages, fObj->Number);
+}
+
+std::string _TTableORElectionVoter::VoterThereRefusal() {
+  if (State() != dsInsert ||
+      !ORElectionVoterExistsInBallot(GetDefaultDatabase(*this), fObj->Number->AsString(), fObj->BallotId->AsString(),
+                                     false))
+    return "";
+  return zvFormatString("Kjósandi er nú þegar til staðar í kosningu.", {}, 3039181);
 }
 
 std::string _TTableORElectionVoter::GetActionDescription(const std::string& ballotId) {
@@ -481,7 +489,13 @@ void _TTableORElectionVoter::InternalPost() {
   const std::string ballotId = o.BallotId->AsString();
   if (inserting && BallotIsOpen(db, ballotId)) o.RegistrationType->SetAsInteger(kORVoterAddedWhileOpen);
   const bool appealed = o.RegistrationType->AsInteger() == kORVoterAddedWhileOpen;
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
+    // The voter is looked for again under the lock of his number in the ballot: two users adding
+    // him at once would otherwise both find him missing.
+    const TKeyValueHold voter(*this, ballotId + "/" + _BOff_(o.Number->AsString()));
+    if (const std::string refusal = validated ? VoterThereRefusal() : std::string(); !refusal.empty())
+      RefuseAtTheWrite(*this, refusal, o.Number);
     TzvRecordTable::InternalPost();
     const int32_t customer = CustomerObject(db, o.Number->AsString()).FieldByNameZv("RecordId")->AsInteger();
     const std::string description = GetActionDescription(ballotId);

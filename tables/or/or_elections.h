@@ -240,10 +240,17 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // A new voter is written under the lock of his number in the ballot and looked for again in the
+  // write's transaction: of two users adding him at once, the second is refused with the
+  // validation's message.
   void InternalPost() override;
   void InternalDelete() override;
 
 private:
+  // The validation's refusal of a new voter the ballot has already, or empty.
+  std::string VoterThereRefusal();
+  // The validation ran for the coming post: its rule is checked again at the write.
+  bool fRulesValidated = false;
   void LogAction(int32_t customerRecordId, const std::string& ballotId, const std::string& defaultComment,
                  int32_t subType);
   std::unique_ptr<TCRMPerson> fCRMPerson;

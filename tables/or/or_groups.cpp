@@ -1,5 +1,8 @@
 #include "tables/or/or_groups.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -14,6 +17,8 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
@@ -297,19 +302,23 @@ bool _TTableORGroupline::CanDelete(std::string& errorText) {
 
 void _TTableORGroupline::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fRulesValidated = true;
   ORGrouplineObject& o = Obj();
   std::string messages;
-  const int32_t headId = o.HeadId->AsInteger();
-  if (ORGrouplineExists(db, headId, o.SubGroup->AsString())) {
-    // Another subgroup is another line, whatever its number: lines of two heads share numbers.
-    TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
-    if (State() == dsInsert || lines.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
-      ThrowOrAddValidateMessage(zvFormatString("\"%s\" \"%s\" er þegar til.",
-                                               {o.SubGroup->DisplayLabel(), o.SubGroup->GetDisplayText()}, 3022747),
-                                o.SubGroup, messages);
-  }
+  if (const std::string refusal = TakenCodeRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, o.SubGroup, messages);
   ThrowValidateMessageIfNeeded(messages, o.SubGroup);
+}
+
+std::string _TTableORGroupline::TakenCodeRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORGrouplineObject& o = Obj();
+  if (!ORGrouplineExists(db, o.HeadId->AsInteger(), o.SubGroup->AsString())) return "";
+  // Another subgroup is another line, whatever its number: lines of two heads share numbers.
+  TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
+  if (State() != dsInsert && lines.FieldByNameZv("LineId")->AsInteger() == o.LineId->AsInteger()) return "";
+  return zvFormatString("\"%s\" \"%s\" er þegar til.", {o.SubGroup->DisplayLabel(), o.SubGroup->GetDisplayText()},
+                        3022747);
 }
 
 void _TTableORGroupline::DeleteLink() {
@@ -352,7 +361,13 @@ void _TTableORGroupline::InternalPost() {
       StampSeqNumberAtEnd();
     }
   }
-  RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
+  RunInTransaction(Database(), [&] {
+    const bool validated = std::exchange(fRulesValidated, false);
+    const TKeyValueHold code(*this, std::to_string(Obj().HeadId->AsInteger()) + "/" + Obj().SubGroup->AsString());
+    if (const std::string refusal = validated ? TakenCodeRefusal() : std::string(); !refusal.empty())
+      RefuseAtTheWrite(*this, refusal, Obj().SubGroup);
+    TzvRecordTable::InternalPost();
+  });
 }
 
 _TTableORGroupline::TCountObj _TTableORGroupline::CountLinks(int32_t lineId) {
@@ -541,14 +556,13 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORGroupLinkObject& o = Obj();
+  fRulesValidated = true;
   std::string messages;
-  auto fail = [&](const char* format, int textNumber, const std::string* group = nullptr) {
+  auto fail = [&](const char* format, int textNumber) {
     std::vector<FormatArg> args{o.Member->DisplayLabel(), o.Member->GetDisplayText()};
-    if (group != nullptr) args.push_back(*group);
     ThrowOrAddValidateMessage(zvFormatString(format, args, textNumber), o.Member, messages);
   };
   const std::string member = o.Member->AsString();
-  const int32_t headId = o.HeadId->AsInteger();
   const int32_t lineId = o.LineId->AsInteger();
   bool membersAreGroup = false;
   if (fGroupType == ORGroupType::kItems)
@@ -558,17 +572,33 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
   fCustomerHold.Validated(there && NamesCustomerFile(fGroupType) ? _BOff_(member) : std::string());
   if (!there && checked) fail("\"%s\" \"%s\" er ekki til.", 3022750);
   if (messages.empty()) {
-    if (ORGrouplinkExists(db, headId, lineId, member)) {
-      // Another link is another record, whatever its number: links of two subgroups share numbers.
-      TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
-      if (State() == dsInsert || links.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-        fail("\"%s\" \"%s\" er þegar skráð/-ur.", 3022751);
-    } else if (!ORGroupAllowMultiSelection(db, headId) && OrGroupMemberExistsInGroup(db, headId, member, lineId)) {
-      const std::string group = ORGetGroup(db, headId);
-      fail("\"%s\" \"%s\" er þegar skráð/-ur í yfirhóp \"%s\" sem leyfir ekki margskráningar.", 3026286, &group);
-    }
+    if (const std::string refusal = AlreadyLinkedRefusal(); !refusal.empty())
+      ThrowOrAddValidateMessage(refusal, o.Member, messages);
   }
   ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
+std::string _TTableORGrouplink::AlreadyLinkedRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORGroupLinkObject& o = Obj();
+  const std::string member = o.Member->AsString();
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t lineId = o.LineId->AsInteger();
+  const std::vector<FormatArg> shown{o.Member->DisplayLabel(), o.Member->GetDisplayText()};
+  if (ORGrouplinkExists(db, headId, lineId, member)) {
+    // Another link is another record, whatever its number: links of two subgroups share numbers.
+    TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
+    if (State() == dsInsert || links.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
+      return zvFormatString("\"%s\" \"%s\" er þegar skráð/-ur.", shown, 3022751);
+    return "";
+  }
+  if (!ORGroupAllowMultiSelection(db, headId) && OrGroupMemberExistsInGroup(db, headId, member, lineId)) {
+    std::vector<FormatArg> args = shown;
+    args.push_back(ORGetGroup(db, headId));
+    return zvFormatString("\"%s\" \"%s\" er þegar skráð/-ur í yfirhóp \"%s\" sem leyfir ekki margskráningar.",
+                          args, 3026286);
+  }
+  return "";
 }
 
 void _TTableORGrouplink::StampLinkedRecord(int32_t groupType) {
@@ -640,16 +670,24 @@ void _TTableORGrouplink::InternalPost() {
     linking = (member != nullptr && member->ToString() != o.Member->AsString()) ||
               (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
     RefuseSubGroupOfAnotherHead();
+    std::optional<TKeyValueHold> record;
     if (linking) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       int32_t groupType = ORGetGroupType(db, o.HeadId->AsInteger());
       if (groupType == ORGroupType::kNone) groupType = fGroupType;
-      if (NamesCustomerFile(groupType))
+      // The rules of one link are about the record in the head group: the member's lock holds
+      // them for a member or customer, the record's number in the head group for the others.
+      if (!NamesCustomerFile(groupType))
+        record.emplace(*this, std::to_string(o.HeadId->AsInteger()) + "/" + o.Member->AsString());
+      else
         HoldMemberUntilTransactionEnds(
             fCustomerHold, db, _BOff_(o.Member->AsString()),
             zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022750));
+      if (const std::string refusal = validated ? AlreadyLinkedRefusal() : std::string(); !refusal.empty())
+        RefuseAtTheWrite(*this, refusal, o.Member);
     }
     TzvRecordTable::InternalPost();
   });

@@ -163,11 +163,17 @@ public:
 protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
+  // Written under the lock of its code in its head group, the code looked for again in the
+  // write's transaction: of two users adding one code at once, the second is refused with the
+  // validation's message.
   void InternalPost() override;
   void DoOnLookupfields() override;
   void DoAfterOpen() override;
 
 private:
+  // The validation's refusal of the code when another subgroup of the head group has it, or empty.
+  std::string TakenCodeRefusal();
+  bool fRulesValidated = false;  // as the link's
   struct TCountObj {
     int32_t Count = 0, ActiveCount = 0, InactiveCount = 0, DeadCount = 0;
   };
@@ -223,7 +229,10 @@ protected:
   // A link of a customer or member anew (inserted, or edited to another record or head group) is
   // written under his record's lock when the customer file holds him (see TNamedRecordHold): his
   // delete, which takes his links with him, then finds the link, or the link is refused when he
-  // went meanwhile.
+  // went meanwhile. Every new link is written under the lock of its record in its head group and,
+  // when validated for this post, the rules of one link are looked for again in the write's
+  // transaction: of two users linking one record into a head group at once, the second is refused
+  // with the validation's message.
   void InternalPost() override;
   void DoCreateCalcFields() override;
   void DoCreateFields() override;
@@ -235,6 +244,12 @@ private:
   // A link counts its record under its subgroup's own head group: one naming another head would
   // count him, and his points, under both. Refused in words when the subgroup is another head's.
   void RefuseSubGroupOfAnotherHead();
+  // The validation's refusal of a record already in the subgroup, or in another subgroup of a head
+  // group that forbids that; empty when neither.
+  std::string AlreadyLinkedRefusal();
+  // The validation ran for the coming post: its rules are checked again at the write (a link posted
+  // without validation, as some operations write them, is not held to them).
+  bool fRulesValidated = false;
   // The register columns the table was opened with: items, persons, or none.
   enum class TRegisterColumns { kNone, kItems, kPersons };
 

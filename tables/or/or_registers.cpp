@@ -21,9 +21,11 @@
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/document_headers.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/or_member_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -445,6 +447,7 @@ void _TTableORMemberMovements::DoOnLookupfields() {
 
 void _TTableORMemberMovements::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
+  fRulesValidated = true;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* member = FieldByNameZv("Member");
   std::string messages;
@@ -468,11 +471,7 @@ void _TTableORMemberMovements::Validate(std::vector<std::string>* warningMessage
     fail(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"", {dateFrom->DisplayLabel(), dateTo->DisplayLabel()},
                         3022764),
          dateTo);
-  const int32_t other = ORMemberMovementsExists(db, member->AsString(), dateFrom->AsInteger(), false);
-  if (other != 0 && other != FieldByNameZv("RecordId")->AsInteger())
-    fail(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
-                        {DisplayName(), dateFrom->GetDisplayText()}, 3022765),
-         dateFrom);
+  if (const std::string refusal = SameStartRefusal(); !refusal.empty()) fail(refusal, dateFrom);
   for (const auto& [name, type, number] : {std::tuple{"AType", kMovementKinds, 3026842},
                                            std::tuple{"Group", kMovementGroups, 3026843}}) {
     TzvField* f = FieldByNameZv(name);
@@ -480,6 +479,25 @@ void _TTableORMemberMovements::Validate(std::vector<std::string>* warningMessage
       fail(zvFormatString("%s %s er ekki til.", {f->DisplayLabel(), f->GetDisplayText()}, number), f);
   }
   ThrowValidateMessageIfNeeded(messages, first);
+}
+
+std::string _TTableORMemberMovements::SameStartRefusal() {
+  TzvField* dateFrom = FieldByNameZv("DateFrom");
+  const int32_t other = ORMemberMovementsExists(GetDefaultDatabase(*this), FieldByNameZv("Member")->AsString(),
+                                                dateFrom->AsInteger(), false);
+  if (other == 0 || other == FieldByNameZv("RecordId")->AsInteger()) return "";
+  return zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                        {DisplayName(), dateFrom->GetDisplayText()}, 3022765);
+}
+
+void _TTableORMemberMovements::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  TORMemberLock lock(GetDefaultDatabase(*this), FieldByNameZv("Member")->AsString());
+  RunInTransaction(Database(), [&] {
+    if (const std::string refusal = validated ? SameStartRefusal() : std::string(); !refusal.empty())
+      RefuseAtTheWrite(*this, refusal, FieldByNameZv("DateFrom"));
+    TzvTable::InternalPost();
+  });
 }
 
 _TTableORReportSample::_TTableORReportSample(TzvDatabase* database)

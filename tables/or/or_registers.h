@@ -62,8 +62,17 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // Writes the movement under the member's lock, his other movement of the start date looked for
+  // again in the write's transaction: two users storing one start date at once, both past the
+  // validation, store one movement and the other is refused with the validation's message.
+  void InternalPost() override;
 
 private:
+  // The validation's refusal of another movement of the member with this one's start date, or
+  // empty.
+  std::string SameStartRefusal();
+  // The validation ran for the coming post: its rule is checked again at the write.
+  bool fRulesValidated = false;
   std::unique_ptr<TCRMPerson> fCRMPerson;
 };
 

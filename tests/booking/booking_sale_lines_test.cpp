@@ -8,6 +8,7 @@
 
 #include "tables/in/warehouses.h"
 #include "tables/so/so_line.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/booking/booking_billing_fixture.h"
 
 namespace zv::testing {
@@ -341,6 +342,64 @@ TEST_F(CourseSaleLines, RefusalsAreWrappedWithTheBooking) {
             "Vörunúmer \"\" á námskeiðinu C2 er ekki til.  Bókun N3 - Án vöru");
   EXPECT_TRUE(SaleLines(noCourse).empty());
   EXPECT_TRUE(SaleLines(noItem).empty());
+}
+
+// Two stations bill one booking at the same moment: each participant, and each resource booking's
+// price rows, get their lines once; the later station finds them and adds none. (Read before the
+// write's transaction, both found none, and each participant was billed twice.)
+TEST_F(CourseSaleLines, TwoStationsBillingOneBookingBillItOnce) {
+  struct Case {
+    const char* What;
+    std::function<int32_t(const std::string& number)> Make;  // the booking; answers its id
+    std::function<void(TEMInvoiceServiceTableImpl&, const std::string&)> Bill;
+    size_t Lines;
+  } cases[] = {
+      {"a course of four",
+       [&](const std::string& number) {
+         const int32_t booking = Event(number, "", kEMKindSeminar, "C1");
+         for (int i = 0; i < 4; ++i) Participant(booking, "Þátttakandi", kEMPersonCustomer, "2001");
+         return booking;
+       },
+       [](TEMInvoiceServiceTableImpl& service, const std::string& number) {
+         service.CreateCourseInvoiceLines(number);
+       },
+       4},
+      {"an event's halls",
+       [&](const std::string& number) {
+         const int32_t booking = Event(number, "1001");
+         Reserve(number, "HALL", 2);
+         return booking;
+       },
+       [](TEMInvoiceServiceTableImpl& service, const std::string& number) {
+         service.CreateBookingInvoiceLines(number);
+       },
+       2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string prefix = "R" + std::to_string(++n) + "-";
+    std::vector<int32_t> bookings;
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("billing" + std::to_string(n)), TwoUserRounds(),
+        {.Prepare = [&](int round) { bookings.push_back(c.Make(prefix + std::to_string(round))); },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               TEMInvoiceServiceTableImpl service(*db);
+               together();
+               c.Bill(service, prefix + std::to_string(round));
+               return 0;
+             },
+         .Check =
+             [&](int round, int first, int second) -> std::string {
+               const size_t stored = SaleLines(bookings[round]).size();
+               if (first == 0 && second == 0 && stored == c.Lines) return "";
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                      std::to_string(stored) + " lines";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // students, their sale lines, the course amount and the course's resources.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/in_items.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_course_fixture.h"
 
 namespace zv::testing {
@@ -376,6 +378,50 @@ TEST_F(Courses, TheCourseResourcesGoThroughTheResourceBookingService) {
   messages.Clear();
   EXPECT_TRUE(CheckResourceAvailabilityForCourseBooking(*db_, "ENS1", kMon, kSun, messages));
   EXPECT_FALSE(CheckResourceAvailabilityForCourseBooking(*db_, "NONE", kMon, kSun, messages));
+}
+
+// Two desks put one member on one course at the same moment: one row is stored and the later desk
+// is refused with the rule's words. (Validated before the post's write without a lock, both rows
+// were stored.)
+TEST_F(Courses, TwoDesksPuttingAMemberOnACourseStoreOneRow) {
+  Item("FEE", 10000);
+  Group("H24");
+  std::vector<int32_t> courses;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "two-desks", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             const std::string code = "T" + std::to_string(round);
+             Teaching(code.c_str(), "FEE", 3);
+             EMCourseExists(*db_, code, false);  // stands on it
+             courses.push_back(db_->SharedTable(IDTABLEEMCOURSES).FieldByNameZv("RecordId")->AsInteger());
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableEMCourseStudents t(db.get());
+             t.Open();
+             t.Insert();
+             t.FieldByNameZv("Course")->SetAsInteger(courses[round]);
+             t.FieldByNameZv("Student")->SetAsString("100");
+             together();
+             try {
+               t.Post();
+             } catch (const std::exception& e) {
+               if (std::string(e.what()).find("Nemandi er nú þegar í þessum áfanga") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.what());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         _TTableEMCourseStudents t(db_.get());
+         t.Open();
+         int stored = 0;
+         for (t.First(); !t.Eof(); t.Next()) stored += t.FieldByNameZv("Course")->AsInteger() == courses[round];
+         return OneTakenOneRefused(first, second, stored, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

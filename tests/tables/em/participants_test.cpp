@@ -3,6 +3,7 @@
 // delete, and the duplicate rule on the database's shared object.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tables/em/em_participants.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/activity_lists.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -497,6 +499,48 @@ TEST_F(Participants, ARelativeNamedFromTheNationalRegister) {
   t.FieldByNameZv("RelativeSSNumber")->SetAsString("1204603239");
   EXPECT_EQ(t.FieldByNameZv("RelativeName")->AsString(), "Gunna");
   t.Cancel();
+}
+
+// Two desks register one customer on one booking at the same moment, each past the validation:
+// one row is stored and the later desk is refused with the validation's words. (Checked only in
+// the validation, both were stored.)
+TEST_F(Participants, TwoDesksRegisteringOnePersonStoreOneRow) {
+  Customer("100", "Jón", 0);
+  std::vector<int32_t> bookings;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "two-desks", TwoUserRounds(),
+      {.Prepare = [&](int round) { bookings.push_back(BookMax(kEMKindEvent, "T" + std::to_string(round), 0)); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableEMParticipants t(db.get());
+             t.BookingType = kEMKindEvent;
+             t.Open();
+             t.Insert();
+             t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookings[round]);
+             t.FieldByNameZv("ParticipantsType")->SetAsInteger(kEMPersonCustomer);
+             t.FieldByNameZv("Participants")->SetAsString("100");
+             t.Validate(nullptr);
+             together();
+             try {
+               t.Post();
+             } catch (const std::exception& e) {
+               if (std::string(e.what()).find("Nemandinn 100 er þegar skráður á þetta námskeið") != std::string::npos)
+                 return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.what());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         _TTableEMParticipants t(db_.get());
+         t.Open();
+         int stored = 0;
+         for (t.First(); !t.Eof(); t.Next())
+           stored += t.FieldByNameZv("EventBookingRecordId")->AsInteger() == bookings[round];
+         return OneTakenOneRefused(first, second, stored, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
