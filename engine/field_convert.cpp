@@ -74,11 +74,29 @@ double StoredFloat(G g, const Bytes& b) {
   return g == G::F32 ? static_cast<double>(Get<float>(b)) : Get<double>(b);
 }
 
+// A number that is no number (NaN, infinity) is refused: stored, it passes every comparison the
+// rules make ("above 0" among them) and spreads into totals and keys.
+double FiniteNumber(double x) {
+  if (!std::isfinite(x)) throw EConvertError("Invalid floating point value: not a finite number");
+  return x;
+}
+
 void PutFloat(G g, Bytes& b, double x) {
-  if (g == G::F32)
-    Put<float>(b, static_cast<float>(x));
-  else
+  FiniteNumber(x);
+  if (g == G::F32) {
+    const float f = static_cast<float>(x);
+    if (!std::isfinite(f)) throw EConvertError("Invalid floating point value: out of the field's range");
+    Put<float>(b, f);
+  } else {
     Put<double>(b, x);
+  }
+}
+
+// A stamp written as it is (its 8 bytes given by the caller) must be one a read decodes: the empty
+// stamp, the Boolean form of true, a time of day alone, or a date and time.
+const TzvTimeStamp& DecodableStamp(const TzvTimeStamp& s) {
+  if (!StampInRange(s)) throw EConvertError("Invalid date/time value: the stamp holds no date and time");
+  return s;
 }
 
 int64_t TruncToInt64(double x) {
@@ -281,8 +299,13 @@ void TzvField::SetAsLargeInt(int64_t v) {
     else if (g == G::B1) b[0] = v != 0 ? 1 : 0;
     else if (g == G::B4) Put<int32_t>(b, v != 0 ? -1 : 0);
     else if (g == G::TS) {
-      if (v == 0) a.PutStamp(b, TzvTimeStamp{1, 1});
-      else Put<int64_t>(b, v);
+      if (v == 0) {
+        a.PutStamp(b, TzvTimeStamp{1, 1});
+      } else {
+        TzvTimeStamp s;
+        std::memcpy(&s, &v, sizeof s);
+        a.PutStamp(b, DecodableStamp(s));
+      }
     }
     WriteBytes(b.data());
   });
@@ -320,6 +343,7 @@ double TzvField::GetAsFloat() {
 
 void TzvField::SetAsFloat(double x) {
   Wrapped(*this, "SetFLOAT", [&] {
+    FiniteNumber(x);
     TzvFieldAccess a(*this);
     G g = a.g;
     switch (g) {
@@ -571,6 +595,7 @@ void TzvField::SetAsDateTime(double d) {
   Wrapped(*this, "SetDATE", [&] {
     TzvFieldAccess a(*this);
     if (NoDateTime(*this)) RaiseAccess("Datetime");
+    FiniteNumber(d);
     if (a.g == G::PS || a.g == G::ZS) {
       SetAsString(Utf8Cut(LocaleDateToStr(d), static_cast<size_t>(std::max(0, dataSize_ - 1))));
       return;
@@ -662,7 +687,7 @@ void TzvField::SetAsTimeStamp(const TzvTimeStamp& s) {
     TzvFieldAccess a(*this);
     Bytes b = a.WorkBytes();
     if (a.g == G::TS)
-      a.PutStamp(b, s);
+      a.PutStamp(b, DecodableStamp(s));
     else if (a.g == G::DT)
       Put<double>(b, StampToDateTime(s));
     else
@@ -823,7 +848,15 @@ void TzvField::SetAsVariant(const Variant& v) {
       }
     }
     if (v.IsIntegerKind()) {
-      SetAsInteger(v.ToInt32());
+      // A value beyond 32 bits (a 64-bit or long word variant) goes in whole where the group
+      // holds it: the 32-bit path keeps only its low bits.
+      const int64_t whole = v.ToInt64();
+      if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
+        SetAsInteger(static_cast<int32_t>(whole));
+      else if (g == G::F32 || g == G::F64 || g == G::DT)
+        SetAsFloat(static_cast<double>(whole));
+      else
+        SetAsLargeInt(whole);
     } else if (v.IsFloatKind() && v.VarType() != varDate) {
       if (DataType() == ftTimeStamp) {
         double d = v.ToDouble();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -487,6 +488,97 @@ TEST(FieldStorage, VariantsCarryTheGroupsNativeValues) {
   EXPECT_EQ(packed, 0x07E80101u);
   pd.SetBufferToVariant(buf);
   EXPECT_EQ(pd.AsDate(), 0x07E80101u);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A value no read can decode, or no number at all, is refused naming the field, and the field keeps
+// what it held.
+TEST(FieldStorage, ValuesNoReadDecodesAndNumbersThatAreNoNumbersAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int type, size;
+    std::function<void(TzvField&)> write;
+  };
+  const Case cases[] = {
+      {"TS", 1026, 8, [&](TzvField& f) { f.SetAsDateTime(nan); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(1e300); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(-1e300); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(2958466.0); }},  // 1 January 10000
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(-693594.5); }},  // before year 1
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsFloat(1e20); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsLargeInt(-5); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsTimeStamp({90000000, 700000}); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsVariant(Variant::OfDate(1e300)); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(nan); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(inf); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(-inf); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsVariant(Variant(nan)); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("1e400"); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("-1e999"); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("nan"); }},
+      {"F4", 1010, 4, [](TzvField& f) { f.SetAsFloat(1e300); }},
+      {"DT", 1040, 8, [&](TzvField& f) { f.SetAsDateTime(nan); }},
+      {"DT", 1040, 8, [&](TzvField& f) { f.SetAsFloat(inf); }},
+      {"S", 1018, 12, [&](TzvField& f) { f.SetAsFloat(nan); }},
+      {"B", 1023, 1, [&](TzvField& f) { f.SetAsFloat(nan); }},
+  };
+  for (const Case& c : cases) {
+    RecordHost host(12);
+    TzvField& f = host.Add(c.name, c.type, c.size);
+    if (c.type == 1026) f.SetFieldType(ftTimeStamp);
+    f.SetAsInteger(1);
+    const std::vector<uint8_t> before = host.Bytes(f);
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.type);
+    try {
+      c.write(f);
+      ADD_FAILURE() << "taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 10030);
+      EXPECT_NE(e.Message.find(std::string("for field ") + c.name + "@TESTTBL"), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(host.Bytes(f), before);
+  }
+}
+
+// The edges of the stamp's range are dates, and a value past 32 bits goes whole into the fields that
+// hold it, through a variant and through the raw copy a record copy makes.
+TEST(FieldStorage, StampEdgesAndSixtyFourBitValuesAreKeptWhole) {
+  RecordHost host(48);
+  TzvField& ts = host.Add("TS", 1026, 8, 0);
+  ts.SetFieldType(ftTimeStamp);
+  for (double d : {-693593.0, 2958465.5, 45000.25}) {
+    ts.SetAsDateTime(d);
+    EXPECT_DOUBLE_EQ(ts.AsDateTime(), d);
+  }
+  TzvField& big = host.Add("I64", 1005, 8, 8);
+  TzvField& copy = host.Add("C64", 1005, 8, 16);
+  TzvField& real = host.Add("F", 1011, 8, 24);
+  TzvField& word = host.Add("U32", 1008, 4, 32);
+  const int64_t fiveBillion = 5000000000LL;
+  big.SetAsVariant(Variant(fiveBillion));
+  EXPECT_EQ(big.AsLargeInt(), fiveBillion);
+  big.SetAsVariant(Variant(int64_t{-fiveBillion}));
+  EXPECT_EQ(big.AsLargeInt(), -fiveBillion);
+  real.SetAsVariant(Variant(fiveBillion));
+  EXPECT_DOUBLE_EQ(real.AsFloat(), 5e9);
+  big.SetAsLargeInt(fiveBillion);
+  copy.SetRawValue(big.GetRawValue());
+  EXPECT_EQ(copy.AsLargeInt(), fiveBillion);
+  word.SetAsLargeInt(4000000000LL);
+  copy.SetRawValue(word.GetRawValue());
+  EXPECT_EQ(copy.AsLargeInt(), 4000000000LL) << "a long word is no negative number";
+  // Values within 32 bits keep the 32-bit rules.
+  copy.SetAsVariant(Variant(int64_t{-7}));
+  EXPECT_EQ(copy.AsLargeInt(), -7);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 
@@ -173,6 +175,9 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
       {"32", "810", DecDay(today, 1), 1000, "er í fortíðinni"},
       {"32", "810", today, 0, "Upphæð er ekki lögleg"},
       {"32", "810", today, -5, "Upphæð er ekki lögleg"},
+      // No number passes "above 0": it is refused at the field.
+      {"32", "810", today, std::numeric_limits<double>::quiet_NaN(), "for field Amount"},
+      {"32", "810", today, std::numeric_limits<double>::infinity(), "for field Amount"},
       {"31", "810", today, 1000, "Bankinn 0111 er ekki til"},
   };
   for (const Case& c : cases) {
@@ -187,6 +192,9 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
     else
       EXPECT_TRUE(Contains(message, c.Message)) << c.Employee << " " << c.Amount << ": " << message;
   }
+  // Typed, a number beyond a number's range is no number either.
+  EXPECT_TRUE(Contains(Message<_TTablePrDeduction>([&](PRDeductionObject& o) { o.Amount->SetAsString("1e400"); }),
+                       "for field Amount"));
   // A deduction stored yesterday is refused when it is edited today.
   deductions.First();
   deductions.Edit();
