@@ -14,7 +14,9 @@
 #include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/utf8.h"
+#include "foundation/win1252.h"
 
 namespace zv {
 
@@ -141,6 +143,22 @@ std::string StoredCut(const std::string& text, int maxBytes) {
 
 double NowDateTime() { return LocalNow(); }
 
+// A code, key or number: a segment of a key without duplicates, or an identity number.
+bool IsIdentifierField(const TzvField& f) {
+  return !f.IsDuplicate || HasDataTypeFlag(f.InternalDataType(), dtfIdNumber);
+}
+
+// A code, key or number longer than the field keeps is refused: cut, it would be another one.
+// Key and range values and filters only look records up, and are cut as before.
+void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) {
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter || !IsIdentifierField(f)) return;
+  // Trailing blanks are padding, not part of the code.
+  const size_t chars = Utf8Length(TrimRight(text));
+  if (chars > static_cast<size_t>(std::max(keeps, 0)))
+    throw EConvertError(Format("The value has %d characters; the field keeps %d (a code, key or number is never cut)",
+                               {static_cast<int>(chars), keeps}));
+}
+
 }  // namespace
 
 // Accessor bodies share the working buffer rules and the error wrapping; this class keeps them
@@ -176,8 +194,10 @@ public:
     }
   }
 
-  // Stores text in a PS or ZS buffer, already cut to size - 1 characters.
+  // Stores text in a PS or ZS buffer, cut to size - 1 characters (a code, key or number refused
+  // instead).
   void PutText(Bytes& b, const std::string& text) {
+    RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
     if (g == G::PS) {
@@ -454,11 +474,54 @@ std::string TzvField::GetAsString() {
   });
 }
 
-void TzvField::SetAsString(const std::string& s) {
+namespace {
+
+bool IsTextGroup(G g) { return g == G::CH || g == G::PS || g == G::ZS || g == G::MEMO; }
+
+// The text as the record can keep it, or an EConvertError saying why it cannot. A letter the
+// record's code page cannot hold would be stored as "?" (and two names as one); a NUL ends a
+// zero-terminated text early; a control character in a code or key splits what its readers join.
+// Key and range values and filters only look records up, so they take any text.
+std::string StorableText(TzvField& f, const std::string& s) {
+  f.LettersReplacedNotice.clear();
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter) return s;
+  const bool identifier = IsIdentifierField(f);
+  // A one-character field's zero byte is its "no character", read back as one NUL.
+  const bool character = f.Group() == G::CH;
+  for (unsigned char c : s) {
+    if (c == 0 && character) continue;
+    if (c == 0) throw EConvertError("The text holds a NUL character");
+    if (identifier && (c < 0x20 || c == 0x7F))
+      throw EConvertError("A code or key holds no control characters (tab, line break)");
+  }
+  const std::string outside = FirstCharOutsideWin1252(s);
+  if (outside.empty()) return s;
+  std::string nearest;
+  if (f.NearestLetters && NearestWin1252Letters(s, nearest)) {
+    f.LettersReplacedNotice = "Letters of field " + f.FieldName() +
+                              " that the record's code page cannot hold were stored as their nearest letters";
+    return nearest;
+  }
+  throw EConvertError("The character \"" + outside + "\" cannot be stored in this field (its code page has no such letter)");
+}
+
+// The text of a number, date or choice: a NUL or control character in it is refused, where the
+// parse would stop at it or trim it away and store a number that was never typed ("101\0x").
+const std::string& NumberText(const TzvField& f, const std::string& s) {
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter) return s;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) throw EConvertError("A number, date or choice holds no control characters");
+  return s;
+}
+
+}  // namespace
+
+void TzvField::SetAsString(const std::string& text) {
   Wrapped(*this, "SetSTRING", [&] {
     TzvFieldAccess a(*this);
     G g = a.g;
     if (g == G::NA) RaiseAccess("String");
+    const std::string s = IsTextGroup(g) ? StorableText(*this, text) : NumberText(*this, text);
     if (internalDataType_ == idtCombo) {
       int v = IsComboStringlist() ? -1 : 0;
       if (IsComboStringlist()) {
@@ -514,6 +577,7 @@ void TzvField::SetAsString(const std::string& s) {
         if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+          RefuseCutIdentifier(*this, t, w);
           t = Utf8Cut(t, static_cast<size_t>(w));
           size_t len = Utf8Length(t);
           if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');

@@ -583,3 +583,140 @@ TEST(FieldStorage, StampEdgesAndSixtyFourBitValuesAreKeptWhole) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A text is stored as given or refused naming the field: never a "?" for a letter the code page
+// cannot hold, never cut at a NUL, never a code or key split by a control character.
+TEST(FieldStorage, TextsTheRecordCannotKeepAreRefusedNamingTheField) {
+  struct Case {
+    int type, size;
+    bool identifier;  // a segment of a key without duplicates
+    const char* text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {1018, 20, false, "łódź.pdf", false},
+      {1018, 20, false, "Ωmega.txt", false},
+      {1018, 20, false, "文件.pdf", false},
+      {1017, 20, false, "śódź.pdf", false},
+      {1021, 20, false, "Łukasz", false},
+      {1016, 1, false, "Ł", false},
+      {1018, 20, false, "\xC3", false},  // half a letter
+      {1018, 20, false, "þæöð€Œ", true},
+      {1018, 20, false, "a\tb\nc", true},  // a description may hold tabs and line breaks
+      {1018, 20, true, "a\tb", false},
+      {1017, 20, true, "10\n1", false},
+      {1025, 12, false, "0101\t302989", false},
+      {1018, 20, true, "Þór-1", true},
+      {1004, 4, false, "101\tx", false},
+      {1011, 8, false, "12\t", false},
+      {1022, 4, false, "01.01.2026\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.text);
+    RecordHost host(40);
+    TzvField& f = host.Add("Nafn", c.type, c.size);
+    if (c.type == 1021) f.SetFieldType(ftMemo);
+    f.IsDuplicate = !c.identifier;
+    const std::vector<uint8_t> before = host.Bytes(f);
+    try {
+      f.SetAsString(c.text);
+      EXPECT_TRUE(c.stored) << "taken as " << f.AsString();
+      if (c.stored) EXPECT_EQ(f.AsString(), c.text);
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_FALSE(c.stored) << e.Message;
+      EXPECT_NE(e.Message.find("for field Nafn@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_EQ(host.Bytes(f), before);
+    }
+  }
+  // A NUL inside the text itself (not where a C text ends) is refused too.
+  RecordHost host(40);
+  TzvField& f = host.Add("Nafn", 1017, 20);
+  EXPECT_THROW(f.SetAsString(std::string("101\0x", 5)), EzvDatabaseError);
+  TzvField& n = host.Add("Herbergi", 1004, 4, 20);
+  EXPECT_THROW(n.SetAsString(std::string("101\0x", 5)), EzvDatabaseError);
+  EXPECT_THROW(n.SetAsString(std::string("101\0", 4)), EzvDatabaseError);
+  EXPECT_EQ(n.AsInteger(), 0);
+}
+
+// A name people type keeps its nearest letters and says so; key and range values only look up.
+TEST(FieldStorage, NamesPeopleTypeTakeTheNearestLetterWithAWord) {
+  RecordHost host(64);
+  TzvField& name = host.Add("Name", 1018, 30);
+  name.NearestLetters = true;
+  name.SetAsString("Łukasz Żółć-Ștefan");
+  EXPECT_EQ(name.AsString(), "Lukasz Zólc-Stefan");
+  EXPECT_NE(name.LettersReplacedNotice.find("Name"), std::string::npos);
+  name.SetAsString("Jón Þór");
+  EXPECT_EQ(name.AsString(), "Jón Þór");
+  EXPECT_EQ(name.LettersReplacedNotice, "");
+  // A letter with no near one in the code page is refused all the same.
+  EXPECT_THROW(name.SetAsString("王 Wang"), EzvDatabaseError);
+  EXPECT_EQ(name.AsString(), "Jón Þór");
+  TzvField& range = host.Add("Startrange0", 1018, 30, 32);
+  range.KeyOrRange = true;
+  range.SetAsString("Ł");
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A code, key or number is never cut to another one: too long, it is refused naming the field. A
+// description is cut at a letter, never inside one; key and range values only look up.
+TEST(FieldStorage, IdentifiersTooLongAreRefusedAndTextsCutAtALetter) {
+  struct Case {
+    int type, size;
+    bool identifier;
+    const char* text;
+    const char* stored;  // null: refused
+  };
+  const Case cases[] = {
+      {1018, 11, true, "IS140159260076545510730339", nullptr},
+      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ", "ÞÞÞÞÞÞÞÞÞÞ"},  // ten letters fit ten characters
+      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ   ", "ÞÞÞÞÞÞÞÞÞÞ"},
+      {1017, 13, true, "A12345678901X", nullptr},
+      {1025, 11, false, "01013029899", nullptr},  // an identity number
+      {1018, 11, false, "ÆGIR ÓLAFS EHF", "ÆGIR ÓLAFS"},
+      {1017, 6, false, "ÞÞÞÞÞÞÞ", "ÞÞÞÞÞ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordHost host(40);
+    TzvField& f = host.Add("Number", c.type, c.size);
+    f.IsDuplicate = !c.identifier;
+    try {
+      f.SetAsString(c.text);
+      ASSERT_NE(c.stored, nullptr) << "taken as " << f.AsString();
+      EXPECT_EQ(f.AsString(), c.stored);
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(c.stored, nullptr) << e.Message;
+      EXPECT_NE(e.Message.find("for field Number@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_EQ(f.AsString(), "");
+    }
+  }
+  // A right-justified number wider than its width is refused too, a shorter one padded.
+  RecordHost host(40);
+  TzvField& number = host.Add("Number", 1018, 13);
+  number.IsDuplicate = false;
+  number.StringRJust = true;
+  number.SetAsString("123");
+  EXPECT_EQ(number.AsString(), "         123");
+  EXPECT_THROW(number.SetAsString("1234567890123"), EzvDatabaseError);
+  TzvField& start = host.Add("Startrange0", 1018, 11, 20);
+  start.IsDuplicate = false;
+  start.KeyOrRange = true;
+  start.SetAsString("IS140159260076545510730339");
+  EXPECT_EQ(start.AsString(), "IS14015926");
+}
+
+}  // namespace
+}  // namespace zv

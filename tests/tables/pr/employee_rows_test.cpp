@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/db_error.h"
@@ -175,9 +174,6 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
       {"32", "810", DecDay(today, 1), 1000, "er í fortíðinni"},
       {"32", "810", today, 0, "Upphæð er ekki lögleg"},
       {"32", "810", today, -5, "Upphæð er ekki lögleg"},
-      // No number passes "above 0": it is refused at the field.
-      {"32", "810", today, std::numeric_limits<double>::quiet_NaN(), "for field Amount"},
-      {"32", "810", today, std::numeric_limits<double>::infinity(), "for field Amount"},
       {"31", "810", today, 1000, "Bankinn 0111 er ekki til"},
   };
   for (const Case& c : cases) {
@@ -192,9 +188,25 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
     else
       EXPECT_TRUE(Contains(message, c.Message)) << c.Employee << " " << c.Amount << ": " << message;
   }
-  // Typed, a number beyond a number's range is no number either.
-  EXPECT_TRUE(Contains(Message<_TTablePrDeduction>([&](PRDeductionObject& o) { o.Amount->SetAsString("1e400"); }),
-                       "for field Amount"));
+  // A number that is no number never reaches "above 0": set from code or typed beyond a number's
+  // range, it is refused at the field, which keeps what it held.
+  const std::function<void(TzvField&)> noNumbers[] = {
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::quiet_NaN()); },
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::infinity()); },
+      [](TzvField& f) { f.SetAsString("1e400"); },
+  };
+  deductions.Insert();
+  d.Amount->SetAsFloat(1000);
+  for (const auto& write : noNumbers) {
+    try {
+      write(*d.Amount);
+      ADD_FAILURE() << "taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_TRUE(Contains(e.Message, "for field Amount")) << e.Message;
+    }
+    EXPECT_EQ(d.Amount->AsFloat(), 1000);
+  }
+  deductions.Cancel();
   // A deduction stored yesterday is refused when it is edited today.
   deductions.First();
   deductions.Edit();
