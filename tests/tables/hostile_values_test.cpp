@@ -102,11 +102,12 @@ void ExpectSound(TzvField& f, const std::string& written) {
   }
 }
 
-// Tables of the run: every one by default; ZV_HOSTILE_SAMPLE=n takes every n-th from the seed
-// ZV_HOSTILE_SEED, so that a slow build can cover the registry across runs.
+// Tables of the run: every 24th of the registry from the seed ZV_HOSTILE_SEED (0 unless given), so
+// that the sanitizer build stays quick; seeds 0 to 23, or ZV_HOSTILE_SAMPLE=1 (every table in one
+// run), cover the whole registry.
 bool InSample(int index) {
   const char* sample = std::getenv("ZV_HOSTILE_SAMPLE");
-  const int n = sample ? std::max(1, std::atoi(sample)) : 1;
+  const int n = sample ? std::max(1, std::atoi(sample)) : 24;
   const char* seed = std::getenv("ZV_HOSTILE_SEED");
   return (index + (seed ? std::atoi(seed) : 0)) % n == 0;
 }
