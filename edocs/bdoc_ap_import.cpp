@@ -23,6 +23,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
 #include "lookups/public_lookups.h"
@@ -61,11 +62,9 @@ int32_t GetzvPaymentType(const std::string& code) {
   return 0;
 }
 
-// The last 12 characters of the trimmed number: the journal keeps no more.
-std::string InvoiceNumberOf(const std::string& id) {
-  const std::string trimmed = _BOff_(id);
-  return trimmed.size() > 12 ? trimmed.substr(trimmed.size() - 12) : trimmed;
-}
+// The number as the head, its lines and their breakdown keep it: trimmed, never cut (a longer one
+// is refused before anything is written).
+std::string InvoiceNumberOf(const std::string& id) { return _BOff_(id); }
 
 struct BreakdownContext {
   TzvTable& Table;
@@ -169,9 +168,10 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
 
 // ---- What a received document must hold before anything is written ----
 
-// What the journal's fields keep: a vendor number, the payee's bank, account, slip number and
-// account type, a currency code. A longer value would be cut to another one.
-constexpr size_t kVendorNumberChars = 12, kBankChars = 4, kAccountChars = 10, kSlipChars = 8, kAccountTypeChars = 2,
+// What the journal's fields keep, in characters: a vendor number, an invoice number, the payee's
+// bank, account, slip number and account type, a currency code. A longer value would be cut to
+// another one.
+constexpr size_t kVendorNumberChars = 12, kInvoiceNumberChars = 12, kBankChars = 4, kAccountChars = 10, kSlipChars = 8, kAccountTypeChars = 2,
                  kCurrencyChars = 4;
 constexpr const char* kCbcNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
 
@@ -239,7 +239,7 @@ void CheckPayment(const Document& document, const std::string& number) {
     const IBDocsPaymentMeans means = document.GetPaymentMeans();
     if (!means) return;
     auto fits = [&](const std::string& value, size_t chars, const char* element) {
-      if (value.size() > chars)
+      if (Utf8Length(value) > chars)
         Refuse(number, Format("%s (%s) is longer than %d characters", {value, std::string(element), static_cast<int>(chars)}));
     };
     const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
@@ -267,7 +267,10 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   if (vendor.empty())
     Refuse(number, "it has no supplier id (cac:AccountingSupplierParty/cac:Party: cac:PartyIdentification/cbc:ID, "
                    "cbc:EndpointID or cac:PartyLegalEntity/cbc:CompanyID)");
-  if (vendor.size() > kVendorNumberChars)
+  if (Utf8Length(number) > kInvoiceNumberChars)
+    Refuse(number, Format("its number (cbc:ID) is longer than an invoice number's %d characters (InvoiceNumber)",
+                          {static_cast<int>(kInvoiceNumberChars)}));
+  if (Utf8Length(vendor) > kVendorNumberChars)
     Refuse(number, Format("the supplier id %s (%s) is longer than a vendor number's %d characters",
                           {vendor, supplier.GetIDElement(), static_cast<int>(kVendorNumberChars)}));
   const IBDocsMonetaryTotal total = document.GetMonetaryTotal();
@@ -282,7 +285,7 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   totals.Currency = payableCurrency.empty() ? declared : payableCurrency;
   if (totals.Currency.empty())
     Refuse(number, "it has no currency (cbc:DocumentCurrencyCode, cbc:PayableAmount@currencyID)");
-  if (totals.Currency.size() > kCurrencyChars)
+  if (Utf8Length(totals.Currency) > kCurrencyChars)
     Refuse(number, Format("the currency %s (cbc:DocumentCurrencyCode) is longer than %d characters",
                           {totals.Currency, static_cast<int>(kCurrencyChars)}));
   // A foreign document is booked at the ledger's rate of its date (the last one on or before it);
@@ -637,7 +640,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     APInvoiceLineObject& l = lines.Obj();
     l.HeadId->SetAsInteger(headId);
     l.Vendor->SetAsString(m.FVendorNumber);
-    l.InvoiceNumber->SetAsString(m.FInvoiceNumber);
+    l.InvoiceNumber->SetAsString(InvoiceNumberOf(m.FInvoiceNumber));
     l.InvoiceDate->SetAsInteger(static_cast<int32_t>(m.FInvoiceDate));
     l.DueDate->SetAsInteger(static_cast<int32_t>(m.FDueDate));
     l.InvoiceLineType->SetAsInteger(m.FInvoiceLineType);

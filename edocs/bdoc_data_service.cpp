@@ -23,6 +23,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "foundation/win1252.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
@@ -363,7 +364,7 @@ bool TBDOCzvDataService::BDocSOOrderReadyForInsert(const IzvBDocsOrder& theBDocO
 }
 
 std::string TBDOCzvDataService::GetCustomerFromCustomId(const std::string& customerId) {
-  const std::string head = _BOff_(customerId).substr(0, 10);
+  const std::string head = Utf8Cut(_BOff_(customerId), 10);
   if (head.size() < 10 || !LegalPersonalIdNumber(head)) return customerId;
   for (const char* key : {kCustomIdOrganisation1, kCustomIdOrganisation2}) {
     const std::string organisation = _BOff_(fDb.GetGeCtrlStringEx(key));

@@ -16,6 +16,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/lookup_lists.h"
@@ -115,14 +116,18 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   h.DebCred->SetAsInteger(K::DebCred);
   h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
   h.OriginRecordId->SetAsInteger(ledgerRecId);
-  const std::string reference = document.GetOrderReference().substr(0, 255);
+  const std::string reference = ShortText(document.GetOrderReference());
   const bool numbered = IsNumberString(reference);
   h.PurchaseOrderNumber->SetAsInteger(numbered && IsIntString(_BOff_(reference)) ? StrToInt(_BOff_(reference)) : 0);
   h.Vendor->SetAsString(vendor);
   h.VendorName->SetAsString(VendorName(db, vendor));
   h.CountryCode->SetAsString(document.GetSupplierParty().GetCountryCode());
   const std::string id = _BOff_(document.GetID());
-  h.InvoiceNumber->SetAsString(id.size() > 12 ? id.substr(id.size() - 12) : id);
+  // Cut, the number would be another receipt's number; the receipt keeps 12 characters.
+  if (Utf8Length(id) > 12)
+    throw Exception(Format("Received document %s is refused: its number (cbc:ID) is longer than an invoice "
+                           "number's %d characters (InvoiceNumber)", {id, 12}));
+  h.InvoiceNumber->SetAsString(id);
   h.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
   h.Dim1->SetAsString(service.GetDim1ByVendorLedgerCode(vendor));
   std::string notes = document.GetNote();

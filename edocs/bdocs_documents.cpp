@@ -1,5 +1,6 @@
 #include "edocs/bdocs_documents.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/identity_numbers.h"
@@ -18,7 +19,8 @@ double TzvBDocsObject::Number(const char* method) const {
   if (text.empty()) return 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  return end != nullptr && *end == '\0' ? value : 0;
+  // "nan", "inf" and "1e400" read as numbers that are none: unreadable, as any other text.
+  return end != nullptr && *end == '\0' && std::isfinite(value) ? value : 0;
 }
 
 bool TzvBDocsObject::Flag(const char* method) const {

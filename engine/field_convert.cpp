@@ -14,7 +14,9 @@
 #include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/utf8.h"
+#include "foundation/win1252.h"
 
 namespace zv {
 
@@ -74,11 +76,29 @@ double StoredFloat(G g, const Bytes& b) {
   return g == G::F32 ? static_cast<double>(Get<float>(b)) : Get<double>(b);
 }
 
+// A number that is no number (NaN, infinity) is refused: stored, it passes every comparison the
+// rules make ("above 0" among them) and spreads into totals and keys.
+double FiniteNumber(double x) {
+  if (!std::isfinite(x)) throw EConvertError("Invalid floating point value: not a finite number");
+  return x;
+}
+
 void PutFloat(G g, Bytes& b, double x) {
-  if (g == G::F32)
-    Put<float>(b, static_cast<float>(x));
-  else
+  FiniteNumber(x);
+  if (g == G::F32) {
+    const float f = static_cast<float>(x);
+    if (!std::isfinite(f)) throw EConvertError("Invalid floating point value: out of the field's range");
+    Put<float>(b, f);
+  } else {
     Put<double>(b, x);
+  }
+}
+
+// A stamp written as it is (its 8 bytes given by the caller) must be one a read decodes: the empty
+// stamp, the Boolean form of true, a time of day alone, or a date and time.
+const TzvTimeStamp& DecodableStamp(const TzvTimeStamp& s) {
+  if (!StampInRange(s)) throw EConvertError("Invalid date/time value: the stamp holds no date and time");
+  return s;
 }
 
 int64_t TruncToInt64(double x) {
@@ -123,6 +143,22 @@ std::string StoredCut(const std::string& text, int maxBytes) {
 
 double NowDateTime() { return LocalNow(); }
 
+// A code, key or number: a segment of a key without duplicates, or an identity number.
+bool IsIdentifierField(const TzvField& f) {
+  return !f.IsDuplicate || HasDataTypeFlag(f.InternalDataType(), dtfIdNumber);
+}
+
+// A code, key or number longer than the field keeps is refused: cut, it would be another one.
+// Key and range values and filters only look records up, and are cut as before.
+void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) {
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter || !IsIdentifierField(f)) return;
+  // Trailing blanks are padding, not part of the code.
+  const size_t chars = Utf8Length(TrimRight(text));
+  if (chars > static_cast<size_t>(std::max(keeps, 0)))
+    throw EConvertError(Format("The value has %d characters; the field keeps %d (a code, key or number is never cut)",
+                               {static_cast<int>(chars), keeps}));
+}
+
 }  // namespace
 
 // Accessor bodies share the working buffer rules and the error wrapping; this class keeps them
@@ -158,8 +194,10 @@ public:
     }
   }
 
-  // Stores text in a PS or ZS buffer, already cut to size - 1 characters.
+  // Stores text in a PS or ZS buffer, cut to size - 1 characters (a code, key or number refused
+  // instead).
   void PutText(Bytes& b, const std::string& text) {
+    RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
     if (g == G::PS) {
@@ -281,8 +319,13 @@ void TzvField::SetAsLargeInt(int64_t v) {
     else if (g == G::B1) b[0] = v != 0 ? 1 : 0;
     else if (g == G::B4) Put<int32_t>(b, v != 0 ? -1 : 0);
     else if (g == G::TS) {
-      if (v == 0) a.PutStamp(b, TzvTimeStamp{1, 1});
-      else Put<int64_t>(b, v);
+      if (v == 0) {
+        a.PutStamp(b, TzvTimeStamp{1, 1});
+      } else {
+        TzvTimeStamp s;
+        std::memcpy(&s, &v, sizeof s);
+        a.PutStamp(b, DecodableStamp(s));
+      }
     }
     WriteBytes(b.data());
   });
@@ -320,6 +363,7 @@ double TzvField::GetAsFloat() {
 
 void TzvField::SetAsFloat(double x) {
   Wrapped(*this, "SetFLOAT", [&] {
+    FiniteNumber(x);
     TzvFieldAccess a(*this);
     G g = a.g;
     switch (g) {
@@ -430,11 +474,54 @@ std::string TzvField::GetAsString() {
   });
 }
 
-void TzvField::SetAsString(const std::string& s) {
+namespace {
+
+bool IsTextGroup(G g) { return g == G::CH || g == G::PS || g == G::ZS || g == G::MEMO; }
+
+// The text as the record can keep it, or an EConvertError saying why it cannot. A letter the
+// record's code page cannot hold would be stored as "?" (and two names as one); a NUL ends a
+// zero-terminated text early; a control character in a code or key splits what its readers join.
+// Key and range values and filters only look records up, so they take any text.
+std::string StorableText(TzvField& f, const std::string& s) {
+  f.LettersReplacedNotice.clear();
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter) return s;
+  const bool identifier = IsIdentifierField(f);
+  // A one-character field's zero byte is its "no character", read back as one NUL.
+  const bool character = f.Group() == G::CH;
+  for (unsigned char c : s) {
+    if (c == 0 && character) continue;
+    if (c == 0) throw EConvertError("The text holds a NUL character");
+    if (identifier && (c < 0x20 || c == 0x7F))
+      throw EConvertError("A code or key holds no control characters (tab, line break)");
+  }
+  const std::string outside = FirstCharOutsideWin1252(s);
+  if (outside.empty()) return s;
+  std::string nearest;
+  if (f.NearestLetters && NearestWin1252Letters(s, nearest)) {
+    f.LettersReplacedNotice = "Letters of field " + f.FieldName() +
+                              " that the record's code page cannot hold were stored as their nearest letters";
+    return nearest;
+  }
+  throw EConvertError("The character \"" + outside + "\" cannot be stored in this field (its code page has no such letter)");
+}
+
+// The text of a number, date or choice: a NUL or control character in it is refused, where the
+// parse would stop at it or trim it away and store a number that was never typed ("101\0x").
+const std::string& NumberText(const TzvField& f, const std::string& s) {
+  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter) return s;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) throw EConvertError("A number, date or choice holds no control characters");
+  return s;
+}
+
+}  // namespace
+
+void TzvField::SetAsString(const std::string& text) {
   Wrapped(*this, "SetSTRING", [&] {
     TzvFieldAccess a(*this);
     G g = a.g;
     if (g == G::NA) RaiseAccess("String");
+    const std::string s = IsTextGroup(g) ? StorableText(*this, text) : NumberText(*this, text);
     if (internalDataType_ == idtCombo) {
       int v = IsComboStringlist() ? -1 : 0;
       if (IsComboStringlist()) {
@@ -490,6 +577,7 @@ void TzvField::SetAsString(const std::string& s) {
         if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+          RefuseCutIdentifier(*this, t, w);
           t = Utf8Cut(t, static_cast<size_t>(w));
           size_t len = Utf8Length(t);
           if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');
@@ -571,6 +659,7 @@ void TzvField::SetAsDateTime(double d) {
   Wrapped(*this, "SetDATE", [&] {
     TzvFieldAccess a(*this);
     if (NoDateTime(*this)) RaiseAccess("Datetime");
+    FiniteNumber(d);
     if (a.g == G::PS || a.g == G::ZS) {
       SetAsString(Utf8Cut(LocaleDateToStr(d), static_cast<size_t>(std::max(0, dataSize_ - 1))));
       return;
@@ -662,7 +751,7 @@ void TzvField::SetAsTimeStamp(const TzvTimeStamp& s) {
     TzvFieldAccess a(*this);
     Bytes b = a.WorkBytes();
     if (a.g == G::TS)
-      a.PutStamp(b, s);
+      a.PutStamp(b, DecodableStamp(s));
     else if (a.g == G::DT)
       Put<double>(b, StampToDateTime(s));
     else
@@ -823,7 +912,15 @@ void TzvField::SetAsVariant(const Variant& v) {
       }
     }
     if (v.IsIntegerKind()) {
-      SetAsInteger(v.ToInt32());
+      // A value beyond 32 bits (a 64-bit or long word variant) goes in whole where the group
+      // holds it: the 32-bit path keeps only its low bits.
+      const int64_t whole = v.ToInt64();
+      if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
+        SetAsInteger(static_cast<int32_t>(whole));
+      else if (g == G::F32 || g == G::F64 || g == G::DT)
+        SetAsFloat(static_cast<double>(whole));
+      else
+        SetAsLargeInt(whole);
     } else if (v.IsFloatKind() && v.VarType() != varDate) {
       if (DataType() == ftTimeStamp) {
         double d = v.ToDouble();

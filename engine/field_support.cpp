@@ -63,17 +63,24 @@ namespace {
 
 constexpr int32_t kDateDelta = 693594;  // days from 1 January of year 1 to 30 December 1899
 constexpr double kMSecsPerDayF = 86400000.0;
+constexpr double kFirstDayAfterYear9999 = 2958466.0;  // 1 January 10000
+constexpr int32_t kLastStampDay = 2958465 + kDateDelta;  // 31 December 9999
 
 }  // namespace
 
 TzvTimeStamp DateTimeToStamp(double dt) {
-  double whole = std::trunc(dt);
+  // A stamp outside the years 1 to 9999 (or of no number at all) is one that no read decodes
+  // again, so it is refused here rather than left in the record to fail every later read.
+  const bool finite = std::isfinite(dt) && dt > -static_cast<double>(kDateDelta) - 1 && dt < kFirstDayAfterYear9999;
+  double whole = finite ? std::trunc(dt) : 0;
   double ms = std::round(std::fabs(dt - whole) * kMSecsPerDayF);
   int32_t date = static_cast<int32_t>(whole) + kDateDelta;
   if (ms >= kMSecsPerDayF) {
     ms -= kMSecsPerDayF;
     date += dt < 0 ? -1 : 1;
   }
+  if (!finite || date < 1 || date > kLastStampDay)
+    throw EConvertError("Invalid date/time value: no date and time between the years 1 and 9999");
   return TzvTimeStamp{static_cast<int32_t>(ms), date};
 }
 

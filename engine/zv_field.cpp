@@ -363,6 +363,7 @@ void TzvField::AssignProperties(TzvField& c) {
   c.CompareField = CompareField;
   c.StringRJust = StringRJust;
   c.NoRTrim = NoRTrim;
+  c.NearestLetters = NearestLetters;
   c.StringLJust = StringLJust;
   c.IsDuplicate = IsDuplicate;
   c.isModifiable_ = isModifiable_;

@@ -202,6 +202,11 @@ public:
   // Set by a table for a secret in a field of a plain type: displayed and exported as asterisks
   // and never change-logged, as a password field is.
   bool SecretValue = false;
+  // Set by a table for a name people type (a person's name): a letter the record's code page
+  // cannot hold is stored as its nearest letter (Ł as L) instead of being refused, and
+  // LettersReplacedNotice says so until the field's next text write (empty when nothing changed).
+  bool NearestLetters = false;
+  std::string LettersReplacedNotice;
   // Whether the value is a secret: a password field or one marked SecretValue.
   bool IsSecret() const;
   bool DataChangeEvent = false;

@@ -116,9 +116,16 @@ long double StringToDouble(std::string_view s) {
   char platformDec = ProcessFormatSettings().DecimalSeparator;
   std::string t = RemoveChar(s, lm.zvThousandSeparator());
   if (lm.zvDecimalSeparator() != platformDec) t = ReplaceChar(t, lm.zvDecimalSeparator(), platformDec);
-  bool negative = t.find('-') != std::string::npos;
-  if (negative) t = RemoveChar(t, '-');
-  long double v = StrToFloat(t);
+  // A "-" anywhere negates (amounts carry their sign after them), except the one of an exponent:
+  // "1e-4" is a small number, not a large negative one.
+  bool negative = false;
+  std::string kept;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const bool exponentSign = i > 0 && (t[i - 1] == 'e' || t[i - 1] == 'E');
+    if (t[i] == '-' && !exponentSign) negative = true;
+    else kept += t[i];
+  }
+  long double v = StrToFloat(kept);
   return negative ? -v : v;
 }
 

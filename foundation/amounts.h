@@ -65,7 +65,8 @@ std::string LastValueFromString(std::string_view s);
 
 // ---- Text to number ------------------------------------------------------------------------
 // Locale thousands separators removed, the locale's decimal separator read as the process's, any
-// "-" anywhere negates. Throws EConvertError for a text that is not a number.
+// "-" anywhere but after an exponent's "e" negates. Throws EConvertError for a text that is not a
+// number, or one beyond a double's range.
 long double StringToDouble(std::string_view s);
 // Blanks removed; "" gives 0; read with "." as the point. A text that is not a number shows the
 // error box "Villa í StrDouble. ..." (which throws in unattended runs) and gives 0.

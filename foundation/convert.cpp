@@ -1,6 +1,7 @@
 #include "foundation/convert.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "foundation/exception.h"
@@ -113,6 +114,7 @@ bool TryStrToFloat(std::string_view s, long double& value, const FormatSettings&
   long double v;
   auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
   if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size()) return false;
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<double>::max()) return false;
   value = v;
   return true;
 }

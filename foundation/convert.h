@@ -22,7 +22,8 @@ int32_t StrToInt(std::string_view s);
 int64_t StrToInt64(std::string_view s);
 
 // A floating value with the settings' decimal separator ("1234,5" under Icelandic settings);
-// answer false when the text is not a number.
+// answer false when the text is not a number, and for one beyond a double's range ("1e400"):
+// every number the system keeps is a double, and beyond its range it would become infinity.
 bool TryStrToFloat(std::string_view s, long double& value, const FormatSettings& settings);
 bool TryStrToFloat(std::string_view s, long double& value);
 

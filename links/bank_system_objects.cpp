@@ -244,7 +244,7 @@ uint32_t LineDate(const TzvXMLNode& line, const char* name) {
 
 double LineNumber(const TzvXMLNode& line, const char* name) {
   const std::string text = FindXMLNode(line, name).Text();
-  return static_cast<double>(StrToDouble(text.substr(0, 255)));
+  return static_cast<double>(StrToDouble(ShortText(text)));
 }
 
 }  // namespace

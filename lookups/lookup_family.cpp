@@ -13,7 +13,11 @@
 namespace zv {
 
 void RaiseNotExists(const TzvLookupCaption& caption, std::string_view key) {
-  throw Exception(notexistsText(zvFormatString(caption.Text, {}, caption.TextNumber), key));
+  // A caption without a text number is made of data (labels and numbers): shown as it is, never
+  // read as a pattern.
+  const std::string shown = caption.TextNumber == 0 ? std::string(caption.Text)
+                                                    : zvFormatString(caption.Text, {}, caption.TextNumber);
+  throw Exception(notexistsText(shown, key));
 }
 
 bool MissingKey(const TzvLookupCaption& caption, std::string_view key, bool raiseIfNot) {

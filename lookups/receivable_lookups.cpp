@@ -38,19 +38,21 @@ TzvTable& Customers(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEARCUS
 
 int32_t RecType(TzvTable& t) { return t.FieldByNameZv("RecType")->AsInteger(); }
 
-// Raises the not-exists sentence of a caption made of a literal and a key part, formatted as one
-// text under its number.
-[[noreturn]] void RaiseWithKeyPart(const std::string& caption, int32_t textNumber, const std::string& key) {
-  throw Exception(notexistsText(zvFormatString(caption, {}, textNumber), key));
+// Raises the not-exists sentence of a caption made of a literal and a key part. The literal
+// ("Tengiliður [%s]") is the pattern and the key part in its brackets an argument, so that a "%"
+// in a name ("100% Hreint") is shown as typed.
+[[noreturn]] void RaiseWithKeyPart(const char* caption, const std::string& captionKey, int32_t textNumber,
+                                   const std::string& key) {
+  throw Exception(notexistsText(zvFormatString(caption, {captionKey}, textNumber), key));
 }
 
 // Seeks a key whose caption is built of parts: on a miss with raiseIfNot, raises
 // '<caption> "<messageKey>" er ekki til.' with the caption as given.
-bool SeekWithCaption(TzvTable& t, int index, const std::vector<Variant>& key, bool raiseIfNot,
-                     const std::string& caption, int32_t textNumber, const std::string& messageKey) {
+bool SeekWithCaption(TzvTable& t, int index, const std::vector<Variant>& key, bool raiseIfNot, const char* caption,
+                     const std::string& captionKey, int32_t textNumber, const std::string& messageKey) {
   t.SetIndexNumber(index);
   if (t.Findkey(key)) return true;
-  if (raiseIfNot) RaiseWithKeyPart(caption, textNumber, messageKey);
+  if (raiseIfNot) RaiseWithKeyPart(caption, captionKey, textNumber, messageKey);
   return false;
 }
 
@@ -128,18 +130,18 @@ bool ARCustomNumberLinkExists(TzvDefaultDatabase& db, int32_t linkTableId, const
 bool ARContactExists(TzvDefaultDatabase& db, const std::string& customer, const std::string& number,
                      bool raiseIfNot) {
   return SeekWithCaption(db.SharedTable(IDTABLEARCONTACTS), 1, {Variant(customer), Variant(number)}, raiseIfNot,
-                         "Tengiliður skuldunauts [" + customer + "]", 3021370, number);
+                         "Tengiliður skuldunauts [%s]", customer, 3021370, number);
 }
 
 bool ARContactNameExists(TzvDefaultDatabase& db, const std::string& name, bool raiseIfNot) {
   return SeekWithCaption(db.SharedTable(IDTABLEARCONTACTS), 8, {Variant(name)}, raiseIfNot,
-                         "Tengiliður [" + name + "]", 3042539, std::string());
+                         "Tengiliður [%s]", name, 3042539, std::string());
 }
 
 bool ARItemReceiverExists(TzvDefaultDatabase& db, const std::string& customer, const std::string& number,
                           bool raiseIfNot) {
   return SeekWithCaption(db.SharedTable(IDTABLEARITEMRECEIVER), 1, {Variant(customer), Variant(number)},
-                         raiseIfNot, "Vörumóttakandi skuldunauts [" + customer + "]", 3022723, number);
+                         raiseIfNot, "Vörumóttakandi skuldunauts [%s]", customer, 3022723, number);
 }
 
 bool ARItemReceiverExists(TzvDefaultDatabase& db, const std::string& eanNumber, bool raiseIfNot) {
@@ -164,12 +166,12 @@ bool ARHasItemReceiver(TzvDefaultDatabase& db, const std::string& customer) {
 bool ARWorkplaceExists(TzvDefaultDatabase& db, const std::string& customer, const std::string& number,
                        bool raiseIfNot) {
   return SeekWithCaption(db.SharedTable(IDTABLEARWORKPLACE), 1, {Variant(customer), Variant(number)}, raiseIfNot,
-                         "Vinnustaður skuldunauts [" + customer + "]", 3022724, number);
+                         "Vinnustaður skuldunauts [%s]", customer, 3022724, number);
 }
 
 bool ARWorkplaceGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return SeekWithCaption(db.SharedTable(IDTABLEARWORKPLACEGROUP), 1, {Variant(number)}, raiseIfNot,
-                         "Vinnustaða flokkur [" + number + "]", 3023312, number);
+                         "Vinnustaða flokkur [%s]", number, 3023312, number);
 }
 
 bool ARWorkplaceDivisionExists(TzvDefaultDatabase& db, const std::string& customer, const std::string& workplace,

@@ -140,6 +140,8 @@ void _TTableARCustomer::DoCreateFields() {
   // A customer number is a number kept as text; right-justified it sorts as one.
   o.Number->StringRJust = true;
   o.PayerNumber->StringRJust = true;
+  // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
+  o.Name->NearestLetters = true;
   for (const ARCustomerFieldViewId& v : kARCustomerViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
   o.Gender->FieldOptions = foGender;
   // Status and rating are codes of the general groups, each in its own sub-register.

@@ -37,6 +37,8 @@ void _TTableCRContact::DoCreateFields() {
   CRContactObject& o = *fObj;
   o.Prospect->StringRJust = true;
   o.Prospect->Viewid = IDTABLECRMPROSPECTS;
+  // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
+  o.Name->NearestLetters = true;
   o.ZipCode->Viewid = IDTABLEPOSTCODES;
   o.CountryCode->Viewid = IDTABLECOUNTRY;
   o.JobTitleCode->Viewid = kJobTitlesView;

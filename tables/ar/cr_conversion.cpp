@@ -1,5 +1,6 @@
 #include "tables/ar/cr_conversion.h"
 
+#include <algorithm>
 #include <span>
 
 #include "engine/table_ids.h"
@@ -9,6 +10,9 @@
 #include "foundation/date_time.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
 #include "lookups/crm_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -81,9 +85,21 @@ constexpr const char* kContactFields[] = {
     "Department", "SSNumber", "Phone", "PhoneLocal", "PhoneMobile", "Fax", "Email", "URL", "Telex",
 };
 
-// Copies by field name; a target field the table does not have raises the field list's error.
+// Copies by field name; a target field the table does not have raises the field list's error. A
+// text longer than its target keeps (a prospect's bank account of 26 characters into a customer's
+// of 10) is refused naming the field: cut, it would be another account or number.
 void CopyFields(TzvTable& target, TzvTable& source, std::span<const FieldPair> pairs) {
-  for (const FieldPair& p : pairs) target.FieldByName(p.Target)->SetAsVariant(source.FieldByName(p.Source)->GetAsVariant());
+  for (const FieldPair& p : pairs) {
+    TzvField* to = target.FieldByNameZv(p.Target);
+    const Variant value = source.FieldByName(p.Source)->GetAsVariant();
+    if (to != nullptr && value.IsText() && (to->Group() == TzvDataGroup::PS || to->Group() == TzvDataGroup::ZS)) {
+      const size_t chars = Utf8Length(_BOff_(value.ToString()));
+      if (chars > static_cast<size_t>(std::max(to->GetSize(), 0)))
+        throw Exception(Format("Field %s of the new record keeps %d characters; the prospect's %s has %d",
+                               {std::string(p.Target), to->GetSize(), std::string(p.Source), static_cast<int>(chars)}));
+    }
+    target.FieldByName(p.Target)->SetAsVariant(value);
+  }
 }
 
 // Copies the prospect's contacts into contacts of the new record (ownerField holds its number).

@@ -116,6 +116,8 @@ void _TTableCRProspect::DoCreateFields() {
   // four digits only, the holder's name not at all.
   HideField(o.CreditCardNumber);
   for (TzvField* f : {o.CreditCardName, o.BankAccountNumber, o.IBANNumber}) f->SecretValue = true;
+  // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
+  o.FullName->NearestLetters = true;
   for (TzvField* f : {o.CreditCardNumber, o.BankAccountNumber, o.IBANNumber})
     f->SecretExport = TzvField::TzvSecretExport::LastFour;
 }

@@ -8,8 +8,12 @@
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/convert.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/format_settings.h"
 #include "foundation/packed_dates.h"
+#include "foundation/utf8.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ev/evatic_link.h"
 #include "tables/ev/evatic_tables.h"
@@ -49,7 +53,13 @@ double NumberOf(const TSqlValue& value) {
   if (const auto* d = std::get_if<double>(&value)) return *d;
   if (const auto* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
   const std::string text = SqlValueText(value);
-  return text.empty() ? 0.0 : std::stod(text);
+  if (text.empty()) return 0.0;
+  // A point as the decimal separator; "nan", "inf" and "1e400" are no numbers.
+  FormatSettings point;
+  point.DecimalSeparator = '.';
+  long double number = 0;
+  if (!TryStrToFloat(text, number, point)) throw EConvertError(Format("'%s' is not a valid number", {text}));
+  return static_cast<double>(number);
 }
 
 }  // namespace
@@ -199,7 +209,7 @@ private:
     SOHeadObject& h = heads_->Obj();
     std::string customer = order.Text("CUSTOMER_NO");
     // The outside system numbers some customers with "00" added to ours.
-    if (customer.size() > 10 && customer.substr(10) == "00") customer.resize(10);
+    if (Utf8Length(customer) == 12 && Utf8Copy(customer, 11, 2) == "00") customer = Utf8Cut(customer, 10);
     h.Customer->SetAsString(customer);
     h.CName->SetAsString(order.Text("CUSTOMER_NAME"));
     h.IRName->SetAsString(order.Text("DELIVERY_NAME"));

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/win1252.h"
 #include "platform/file_system.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/memo_documents.h"
@@ -31,6 +32,12 @@ GeMemoLineObject& Line(TzvTable& t) { return static_cast<_TTableBaseMemoLine&>(t
 [[noreturn]] void RaiseNotFound() {
   throw Exception(zvFormatString("Skrá fannst ekki", {}, 3045151));
 }
+
+// The name a file is stored under, in a form the head's code page holds whole: a name with
+// letters outside it ("łódź.pdf") would otherwise be stored as "?ód?.pdf", and "śódź.pdf" would
+// overwrite it. Names of the code page's letters are stored as they are.
+std::string StoredName(const std::string& name) { return Win1252SafeText(name); }
+std::string NameOfStored(const std::string& stored) { return Win1252SafeTextBack(stored); }
 
 // A file name made from stored text: no folder part survives, so the file stays in its folder.
 std::string SafeFileName(const std::string& name) {
@@ -137,7 +144,8 @@ int32_t TBlobManager::Save(const std::string& stream, const std::vector<Variant>
 int32_t TBlobManager::SaveBlob(const std::string& stream, const std::string& idString,
                                int32_t tableRecordId, const std::string& extension,
                                int32_t miscId, const std::string& text, int32_t memoType) {
-  return Save(stream, {Variant(idString), Variant(tableRecordId), Variant(miscId)}, 1, idString,
+  const std::string stored = StoredName(idString);
+  return Save(stream, {Variant(stored), Variant(tableRecordId), Variant(miscId)}, 1, stored,
               tableRecordId, 0, extension, miscId, text, memoType);
 }
 
@@ -188,7 +196,7 @@ std::string TBlobManager::LoadBlob(std::string& stream, int32_t recordId) {
 std::string TBlobManager::LoadBlob(std::string& stream, const std::string& idString,
                                    int32_t tableRecordId, int32_t miscId) {
   fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByIDStringTableRecordIdMiscId);
-  if (!fTableGeMemoHead->Findkey({Variant(idString), Variant(tableRecordId), Variant(miscId)}))
+  if (!fTableGeMemoHead->Findkey({Variant(StoredName(idString)), Variant(tableRecordId), Variant(miscId)}))
     RaiseNotFound();
   return LoadLines(stream);
 }
@@ -196,7 +204,7 @@ std::string TBlobManager::LoadBlob(std::string& stream, const std::string& idStr
 bool TBlobManager::BlobExists(const std::string& idString, int32_t tableRecordId,
                               int32_t miscId) {
   fTableGeMemoHead->SetIndexNumber(_TTableGeMemoHead::kByIDStringTableRecordIdMiscId);
-  return fTableGeMemoHead->Findkey({Variant(idString), Variant(tableRecordId), Variant(miscId)});
+  return fTableGeMemoHead->Findkey({Variant(StoredName(idString)), Variant(tableRecordId), Variant(miscId)});
 }
 
 bool TBlobManager::RemoveBlob(int32_t recordID) {
@@ -211,7 +219,7 @@ std::unique_ptr<TBlobItem> TBlobManager::GetBlobItem(const std::string& idString
   if (!BlobExists(idString, tableRecordId, miscId)) return nullptr;
   auto item = std::make_unique<TBlobItem>();
   item->HeadID = Head(*fTableGeMemoHead).RecordId->AsInteger();
-  item->Name = Head(*fTableGeMemoHead).IDString->AsString();
+  item->Name = NameOfStored(Head(*fTableGeMemoHead).IDString->AsString());
   item->FileType = LoadBlob(item->Blob, item->HeadID);
   item->TableRecordId = tableRecordId;
   item->MiscID = miscId;
@@ -236,7 +244,7 @@ std::unique_ptr<TBlobList> TBlobManager::GetBlobList(int32_t tableRecordID, int3
         continue;
       auto item = std::make_unique<TBlobItem>();
       item->HeadID = o.RecordId->AsInteger();
-      item->Name = o.IDString->AsString();
+      item->Name = NameOfStored(o.IDString->AsString());
       item->FileType = LoadBlob(item->Blob, item->HeadID);
       item->TableRecordId = tableRecordID;
       item->MiscID = miscID;

@@ -109,6 +109,8 @@ void _TTableGeEmpl::DoCreateFields() {
   // Employee numbers are numbers kept as text: right-justified they sort as numbers.
   o.Number->StringRJust = true;
   o.Supervisor->StringRJust = true;
+  // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
+  o.Name->NearestLetters = true;
   struct ViewLink {
     TzvField* Field;
     int32_t Viewid;

@@ -15,6 +15,7 @@
 #include "tables/ge/file_link_items.h"
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
+#include "foundation/win1252.h"
 #include "platform/file_system.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/activity_link.h"
@@ -138,15 +139,19 @@ TGeImLinkItem& TGeImLinkList::Add(std::unique_ptr<TGeImLinkItem> item) {
 
 // ---- creating links
 
+// File and folder names are stored in a form the record's code page holds whole
+// (Win1252SafeText): "łódź.pdf" stored as "?ód?.pdf" named no file there is, and "śódź.pdf" was
+// then taken for the same file.
+
 int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
                          const std::string& filePath, int32_t tabelID, int32_t tableRecordID) {
   if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
     paths->SetIndexNumber(_TTableGeFilePath::kByPath);
-    if (!paths->Findkey({Variant(filePath)})) {
+    if (!paths->Findkey({Variant(Win1252SafeText(filePath))})) {
       paths->Insert();
-      paths->Obj().Path->SetAsString(filePath);
+      paths->Obj().Path->SetAsString(Win1252SafeText(filePath));
       paths->Post();
     }
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
@@ -156,7 +161,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     int32_t existing = -1;
     const int32_t fileId = NextFileId(*links, {Variant(tabelID), Variant(tableRecordID)}, [&] {
       GeFileLinkObject& o = links->Obj();
-      if (existing < 0 && o.Filename->AsString() == fileName &&
+      if (existing < 0 && Win1252SafeTextBack(o.Filename->AsString()) == fileName &&
           o.PathIndex->AsInteger() == pathRecord)
         existing = o.RecordId->AsInteger();
     });
@@ -167,7 +172,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     o.TableRecordId->SetAsInteger(tableRecordID);
     o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(pathRecord);
-    o.Filename->SetAsString(fileName);
+    o.Filename->SetAsString(Win1252SafeText(fileName));
     o.FileLinkType->SetAsInteger(0);
     links->Post();
     return o.RecordId->AsInteger();
@@ -189,7 +194,7 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
     o.MiscId->SetAsInteger(miscID);
     o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(0);
-    o.Filename->SetAsString(urlName);
+    o.Filename->SetAsString(Win1252SafeText(urlName));
     o.FileLinkType->SetAsInteger(3);
     links->Post();
     const int32_t linkId = o.RecordId->AsInteger();
@@ -274,11 +279,11 @@ void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
       item->TableRecordId = o.TableRecordId->AsInteger();
       item->MiscId = o.MiscId->AsInteger();
       item->FileId = o.FileId->AsInteger();
-      const std::string name = o.Filename->AsString();
+      const std::string name = Win1252SafeTextBack(o.Filename->AsString());
       const int32_t pathIndex = o.PathIndex->AsInteger();
       paths->SetIndexNumber(_TTableGeFilePath::kByRecordId);
       if (pathIndex != 0 && paths->Findkey({Variant(pathIndex)})) {
-        item->FilePath = paths->Obj().Path->AsString();
+        item->FilePath = Win1252SafeTextBack(paths->Obj().Path->AsString());
         item->FileName = PathWithSlash(item->FilePath) + name;
       } else {
         item->FileName = name;
@@ -318,9 +323,9 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       const std::string folder = PathFromNameWithPath(item.FileName);
       const std::string name = FileNameWithoutPath(item.FileName);
       paths->SetIndexNumber(_TTableGeFilePath::kByPath);
-      if (!paths->Findkey({Variant(folder)})) {
+      if (!paths->Findkey({Variant(Win1252SafeText(folder))})) {
         paths->Insert();
-        paths->Obj().Path->SetAsString(PathWithSlash(folder));
+        paths->Obj().Path->SetAsString(Win1252SafeText(PathWithSlash(folder)));
         paths->Post();
       }
       const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
@@ -339,7 +344,7 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       }
       GeFileLinkObject& o = links->Obj();
       o.PathIndex->SetAsInteger(pathRecord);
-      o.Filename->SetAsString(name);
+      o.Filename->SetAsString(Win1252SafeText(name));
       o.FileLinkType->SetAsInteger(item.FileLinkType);
       links->Post();
     }
@@ -354,7 +359,7 @@ std::string GetAllAttachmentNames(TzvDefaultDatabase& db, int32_t tableID, int32
   links->SetRange({Variant(tableID), Variant(tableRecordID)},
                   {Variant(tableID), Variant(tableRecordID)});
   std::vector<std::string> names;
-  ForEachInRange(*links, [&] { names.push_back(links->Obj().Filename->AsString()); });
+  ForEachInRange(*links, [&] { names.push_back(Win1252SafeTextBack(links->Obj().Filename->AsString())); });
   std::string result;
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) result += ';';

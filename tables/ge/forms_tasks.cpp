@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "tables/ge/number_series.h"
 #include "tables/system/public_shared_tables.h"
 #include "tables/system/system_printers.h"
@@ -206,7 +207,7 @@ void _TTableGeForms::AssignTo(TzvSetupSlipFormSetupRec& rec, std::unique_ptr<Tzv
   rec.Link_cbInventoryCount = o.Link_cbInventoryCount->AsBoolean();
   rec.InventoryPrice = o.InventoryPrice->AsInteger();
   rec.PriceWithVAT = o.PriceWithVAT->AsBoolean();
-  rec.InGroupSkip = o.INGroupSkip->AsString().substr(0, 60);
+  rec.InGroupSkip = Utf8Cut(o.INGroupSkip->AsString(), 60);
   rec.DefaultNrOfCopiesType = static_cast<uint8_t>(o.DefaultNrOfCopiesType->AsInteger());
   rec.Link_cbSOSalesOrder = o.Link_cbSOSalesOrder->AsBoolean();
   rec.Link_cbSOBackOrder = o.Link_cbSOBackOrder->AsBoolean();

@@ -1,6 +1,7 @@
 // GL journal lines: whether a line may be stored. Errors go through the engine's throw-or-gather
 // step with the field they concern; warnings go to the caller's list, when there is one.
 #include <charconv>
+#include <cmath>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -236,7 +237,8 @@ void GLCheckCurrencyAccountLine(GLAccountCheck& c, const std::string& currency) 
     bool mismatch = IsLocalCurrency(db, currency) && NotZero(amount - o.CurAmount->AsFloat());
     const double d = amount - RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
                                           static_cast<int16_t>(CompanyDecimals(db)));
-    mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d));
+    // A penny is a penny within the amount tolerance: 1000.01 - 10 x 100 is 0.00999999999999 in doubles.
+    mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d) || IsEqual(std::fabs(d), 0.01));
     if (mismatch)
       c.Fail(Msg("Misræmi milli upphæðar annars vegar og gengi x erlend upphæð hins vegar", 3012390), o.CurAmount);
   }

@@ -104,7 +104,7 @@ public:
   // counting it as 0 would skew the fees silently.
   double Float(const char* column) {
     std::string s = Text();
-    if (s.size() > 255) s.resize(255);
+    s = ShortText(s);
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
     if (s.empty()) return 0;
     FormatSettings point;
@@ -342,7 +342,7 @@ namespace {
 
 std::string ListFolder(TzvDefaultDatabase& db) {
   std::string folder = BOff(db.GetGeCtrlString(kStorageFolder));
-  if (folder.size() > 255) folder.resize(255);
+  folder = ShortText(folder);
   return ToNativePath(PathWithSlash(folder));
 }
 

@@ -33,7 +33,8 @@ constexpr int32_t kDiscountAccount = 16403;  // "GL-SVEITFASTEGDISCOUNTACCOUNT"
 constexpr int32_t kInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
 constexpr int32_t kInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
 
-bool Within(double a, double b) { return std::fabs(a - b) <= 0.01; }
+// Within a penny, the penny itself compared through the amount tolerance.
+bool Within(double a, double b) { return std::fabs(a - b) <= 0.01 || IsEqual(std::fabs(a - b), 0.01); }
 
 // Runs one history save: all or nothing, a failure shown after the reporting warning.
 template <class F>

@@ -12,6 +12,7 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_record_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/member_lookups.h"
@@ -437,7 +438,8 @@ void _TTableMEGroupDataLine::DoOnLookupfields() {
   for (int day = 0; day < 7; ++day)
     if (TzvField* f = active(kWeekdays[day]); f != nullptr && TheBitIsSet(days, day)) f->SetAsString("x");
   const std::string member = _BOff_(FieldByNameZv("MemberNumber")->AsString());
-  if (TzvField* f = active(kBirthYear); f != nullptr && member.size() >= 5) f->SetAsString(member.substr(4, 2));
+  // Characters 5 and 6 of the number, counted in letters: a byte cut splits an Icelandic letter.
+  if (TzvField* f = active(kBirthYear); f != nullptr && Utf8Length(member) >= 5) f->SetAsString(Utf8Copy(member, 5, 2));
   if (TzvField* f = active(kAllergy); f != nullptr && !member.empty() && MeAllergyExists(db, member, false))
     f->SetAsString("Sérfæði");
 }

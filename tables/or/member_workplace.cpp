@@ -10,6 +10,7 @@
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/separated_items.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/public_lookups.h"
@@ -84,6 +85,13 @@ Career CareerOf(TzvTable& c) {
 
 }  // namespace
 
+std::string TMemberWorkplace::CacheKey(const std::string& linkNumber, const std::string& company,
+                                       const std::string& workplace) {
+  std::string key = JoinEscapedItems({Rjust(_BOff(linkNumber), kNumberWidth), company, workplace}, '\t');
+  key.pop_back();  // the key ends with the workplace, not a tab
+  return key;
+}
+
 TMemberWorkplace::TMemberWorkplace(TzvTable& host) : fHost(host) {}
 
 TMemberWorkplace::~TMemberWorkplace() = default;
@@ -119,18 +127,18 @@ void TMemberWorkplace::DoOnLookupfields(const std::string& linkNumber, const std
                                         const std::string& workplace) {
   if (!fActive || BOff(linkNumber).empty() || fFields[0] == nullptr) return;
   const std::string member = Rjust(_BOff(linkNumber), kNumberWidth);
-  const std::string key = member + "\t" + company + "\t" + workplace;
+  const std::string key = CacheKey(linkNumber, company, workplace);
   TzvDatabaseCache& cache = GetDefaultDatabase(fHost).DatabaseCache();
   if (!cache.HasMemberWorkplace(key)) cache.PutMemberWorkplace(key, BuildText(member, company, workplace));
   const std::string text = cache.GetMemberWorkplace(key);
   fHost.LockDatachangeEvent();
   TzvTableState unlock;
   unlock.OnExit([this] { fHost.UnLockDatachangeEvent(); });
-  size_t from = 0;
-  for (Slot slot : kTextOrder) {
-    const size_t tab = text.find('\t', from);
-    const std::string item = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
-    from = tab == std::string::npos ? text.size() : tab + 1;
+  // The items are escaped: a tab in a description must not shift the columns after it.
+  const std::vector<std::string> items = SplitEscapedItems(text, '\t');
+  for (size_t i = 0; i < static_cast<size_t>(kFieldCount); ++i) {
+    const Slot slot = kTextOrder[i];
+    const std::string item = i < items.size() ? items[i] : std::string();
     TzvField* f = fFields[slot];
     if (slot == kCustomerActive || slot == kHourlyJob)
       f->SetAsBoolean(item == "1");
@@ -230,9 +238,7 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
              companyFound ? Stored(customers, "GroupTag") : std::string(),
              place("Group")};
   }
-  std::string text;
-  for (const std::string& item : items) text += item + "\t";
-  return text;
+  return JoinEscapedItems(std::vector<std::string>(items.begin(), items.end()), '\t');
 }
 
 }  // namespace zv

@@ -20,6 +20,10 @@ class TMemberWorkplace {
 public:
   static constexpr int kFieldCount = 17;
 
+  // The key the database's cache keeps a member's columns under, for the member's number and the
+  // career's company and workplace (each item escaped, so no two careers share a key).
+  static std::string CacheKey(const std::string& linkNumber, const std::string& company, const std::string& workplace);
+
   explicit TMemberWorkplace(TzvTable& host);
   ~TMemberWorkplace();
   TMemberWorkplace(const TMemberWorkplace&) = delete;

@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "lookups/donation_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
@@ -145,8 +146,8 @@ void _TTableDoTransaction::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   DoTransObject& o = *fObj;
   if (TzvField* f = FieldByNameZv(kSupporterName); f->Active()) f->SetAsString(DoSupporterName(db, o.Supporter->AsString()));
-  if (TzvField* f = FieldByNameZv(kDetailText); f->Active())
-    f->SetAsString(GetGeMemo(db, IDTABLEDOTRANSACTIONS, o.RecordId->AsInteger(), 0, 0).substr(0, kDetailTextSize));
+  if (TzvField* f = FieldByNameZv(kDetailText); f->Active())  // cut in letters: the memo is UTF-8
+    f->SetAsString(Utf8Cut(GetGeMemo(db, IDTABLEDOTRANSACTIONS, o.RecordId->AsInteger(), 0, 0), kDetailTextSize));
   if (TzvField* f = FieldByNameZv(kSupporterEmail); f->Active())
     f->SetAsString(DoSupporterEmail(db, o.Supporter->AsString()));
 }

@@ -18,6 +18,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
@@ -44,10 +45,11 @@ constexpr const char* kJobRatioCode = "Starfshlutfall";
 
 bool ORJournalExportSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
-// Text padded with blanks on the right and cut to the width.
+// Text padded with blanks on the right and cut to the width, both in letters: the record's columns
+// are counted in characters, and a byte cut splits an Icelandic letter.
 std::string Fit(const std::string& text, size_t width) {
-  std::string s = text.substr(0, std::min(text.size(), width));
-  return s + std::string(width - s.size(), ' ');
+  std::string s = Utf8Cut(text, width);
+  return s + std::string(width - Utf8Length(s), ' ');
 }
 
 std::string ZeroPadded(const std::string& digits, size_t width) {
@@ -96,7 +98,7 @@ std::string GrandTotalLine(const std::string& today, double first, double second
 // Union number, letter, detail before total, employer.
 void SortSALLines(std::vector<std::string>& lines) {
   const auto part = [](const std::string& s, size_t from, size_t n) {
-    return from < s.size() ? s.substr(from, n) : std::string();
+    return Utf8Copy(s, static_cast<long>(from) + 1, static_cast<long>(n));
   };
   std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
     for (auto [from, n] : {std::pair<size_t, size_t>{19, 3}, {18, 1}, {65, 1}, {0, 10}}) {

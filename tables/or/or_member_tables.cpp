@@ -426,7 +426,7 @@ void ForgetCareer(TzvDefaultDatabase& db, const std::string& member, const std::
                   const std::string& workplace) {
   TzvDatabaseCache& cache = db.DatabaseCache();
   cache.RemMemberCache(member);
-  cache.RemMemberWorkplace(Rjust(_BOff(member), 12) + "\t" + company + "\t" + workplace);
+  cache.RemMemberWorkplace(TMemberWorkplace::CacheKey(member, company, workplace));
 }
 
 }  // namespace

@@ -377,7 +377,7 @@ void TzvCustomsHeadBase::Validate(std::vector<std::string>* warningMessage) {
   _BaseHeadTable::Validate(warningMessage);
   TzvRuleList rules(*this);
   TzvField& delivery = Field(*this, "DeliveryNumber");
-  std::string number = delivery.AsString().substr(0, kShortTextMax);
+  std::string number = ShortText(delivery.AsString());
   if (!LegalCustomSendNumber(number, static_cast<int>(kShortTextMax), false, false))
     rules.Fail(&delivery, POCustomsHeadText("Sendingarnúmer er ekki rétt formað.", fKind.ShipmentText));
   rules.End();
@@ -559,7 +559,7 @@ void TzvCustomsConnectionBase::Validate(std::vector<std::string>* warningMessage
   TzvTable::Validate(warningMessage);
   TzvRuleList rules(*this);
   TzvField& extra = Field(*this, "ExtraInfo");
-  extra.SetAsString(ISLUppercaseString(extra.AsString().substr(0, kShortTextMax)));
+  extra.SetAsString(ISLUppercaseString(ShortText(extra.AsString())));
   extra.Viewid = 12073;
   const int32_t type = Field(*this, "ConnectionType").AsInteger();
   if (type == kConnectionContainer) {

@@ -14,6 +14,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "foundation/variations.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
@@ -475,8 +476,8 @@ void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db) {
         const std::string text = heads->Obj().RecurringOrderGroup->AsString();
         if (text.empty()) continue;
         std::string group = text;
-        if (static_cast<int>(text.size()) > size) {
-          group = text.substr(0, static_cast<size_t>(size));
+        if (static_cast<int>(Utf8Length(text)) > size) {
+          group = Utf8Cut(text, static_cast<size_t>(size));
           heads->Edit();
           heads->Obj().RecurringOrderGroup->SetAsString(group);
           heads->Post();

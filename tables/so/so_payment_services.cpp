@@ -117,7 +117,8 @@ bool DoSOInvoiceLinesMatch(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool
     for (lines.First(); !lines.Eof(); lines.Next()) sum += FloatOf(lines, "NetCurAmount") + FloatOf(lines, "CurTaxAmount");
   }
   difference = total - sum;
-  return std::fabs(difference) < (posted ? 0.0001 : 0.01);
+  // Below a penny, the penny itself compared through the amount tolerance (not a bare 0.01).
+  return posted ? IsZero(difference) : std::fabs(difference) < 0.01 && !IsEqual(std::fabs(difference), 0.01);
 }
 
 bool SOInvoiceHasPayment(TzvDefaultDatabase& db, int32_t invoiceRecordId, bool postedInvoice) {

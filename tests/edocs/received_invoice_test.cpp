@@ -320,6 +320,37 @@ TEST_F(ReceivedDocuments, AFailingImportLeavesNothing) {
   EXPECT_FALSE(TzvUserNotifier(*db_).UserHasUnreadNotification("gudrun"));
 }
 
+// A number is one number on the head, its lines and their breakdown, counted in letters; one
+// longer than the journal keeps is refused naming the field, never cut to another number.
+TEST_F(ReceivedDocuments, TheInvoiceNumberIsKeptWholeOrRefused) {
+  for (const char* number : {"AAAÞ12345678901", "A12345678901X"}) {
+    const std::string xml = ReplaceString(DemoUblInvoice(), "R-2026-0041", number);
+    try {
+      service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), Message(0));
+      ADD_FAILURE() << "imported " << number;
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message.find("InvoiceNumber"), std::string::npos) << e.Message;
+    }
+    EXPECT_TRUE(Heads().empty());
+  }
+  const std::string twelve = "ÞÓR-12345678";
+  service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(ReplaceString(DemoUblInvoice(), "R-2026-0041", twelve)),
+                                Message(0));
+  const std::vector<int32_t> heads = Heads();
+  ASSERT_EQ(heads.size(), 1u);
+  _TTableAPInvoiceHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(heads[0])}));
+  EXPECT_EQ(head.Obj().InvoiceNumber->AsString(), twelve);
+  _TTableAPInvoiceLine lines(db_.get());
+  lines.Open();
+  lines.SetRange({Variant(heads[0])}, {Variant(heads[0])});
+  int count = 0;
+  for (lines.First(); !lines.Eof(); lines.Next(), ++count) EXPECT_EQ(lines.Obj().InvoiceNumber->AsString(), twelve);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(BreakdownRows(twelve).size(), 3u);
+}
+
 TEST_F(ReceivedDocuments, NothingToDivideByStoresNoInfinity) {
   // An allowance by amount on a line of no quantity and no price.
   std::string xml = DemoUblInvoice();

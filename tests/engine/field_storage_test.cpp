@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -487,6 +488,234 @@ TEST(FieldStorage, VariantsCarryTheGroupsNativeValues) {
   EXPECT_EQ(packed, 0x07E80101u);
   pd.SetBufferToVariant(buf);
   EXPECT_EQ(pd.AsDate(), 0x07E80101u);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A value no read can decode, or no number at all, is refused naming the field, and the field keeps
+// what it held.
+TEST(FieldStorage, ValuesNoReadDecodesAndNumbersThatAreNoNumbersAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int type, size;
+    std::function<void(TzvField&)> write;
+  };
+  const Case cases[] = {
+      {"TS", 1026, 8, [&](TzvField& f) { f.SetAsDateTime(nan); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(1e300); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(-1e300); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(2958466.0); }},  // 1 January 10000
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsDateTime(-693594.5); }},  // before year 1
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsFloat(1e20); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsLargeInt(-5); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsTimeStamp({90000000, 700000}); }},
+      {"TS", 1026, 8, [](TzvField& f) { f.SetAsVariant(Variant::OfDate(1e300)); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(nan); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(inf); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsFloat(-inf); }},
+      {"F", 1011, 8, [&](TzvField& f) { f.SetAsVariant(Variant(nan)); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("1e400"); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("-1e999"); }},
+      {"F", 1011, 8, [](TzvField& f) { f.SetAsString("nan"); }},
+      {"F4", 1010, 4, [](TzvField& f) { f.SetAsFloat(1e300); }},
+      {"DT", 1040, 8, [&](TzvField& f) { f.SetAsDateTime(nan); }},
+      {"DT", 1040, 8, [&](TzvField& f) { f.SetAsFloat(inf); }},
+      {"S", 1018, 12, [&](TzvField& f) { f.SetAsFloat(nan); }},
+      {"B", 1023, 1, [&](TzvField& f) { f.SetAsFloat(nan); }},
+  };
+  for (const Case& c : cases) {
+    RecordHost host(12);
+    TzvField& f = host.Add(c.name, c.type, c.size);
+    if (c.type == 1026) f.SetFieldType(ftTimeStamp);
+    f.SetAsInteger(1);
+    const std::vector<uint8_t> before = host.Bytes(f);
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.type);
+    try {
+      c.write(f);
+      ADD_FAILURE() << "taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 10030);
+      EXPECT_NE(e.Message.find(std::string("for field ") + c.name + "@TESTTBL"), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(host.Bytes(f), before);
+  }
+}
+
+// The edges of the stamp's range are dates, and a value past 32 bits goes whole into the fields that
+// hold it, through a variant and through the raw copy a record copy makes.
+TEST(FieldStorage, StampEdgesAndSixtyFourBitValuesAreKeptWhole) {
+  RecordHost host(48);
+  TzvField& ts = host.Add("TS", 1026, 8, 0);
+  ts.SetFieldType(ftTimeStamp);
+  for (double d : {-693593.0, 2958465.5, 45000.25}) {
+    ts.SetAsDateTime(d);
+    EXPECT_DOUBLE_EQ(ts.AsDateTime(), d);
+  }
+  TzvField& big = host.Add("I64", 1005, 8, 8);
+  TzvField& copy = host.Add("C64", 1005, 8, 16);
+  TzvField& real = host.Add("F", 1011, 8, 24);
+  TzvField& word = host.Add("U32", 1008, 4, 32);
+  const int64_t fiveBillion = 5000000000LL;
+  big.SetAsVariant(Variant(fiveBillion));
+  EXPECT_EQ(big.AsLargeInt(), fiveBillion);
+  big.SetAsVariant(Variant(int64_t{-fiveBillion}));
+  EXPECT_EQ(big.AsLargeInt(), -fiveBillion);
+  real.SetAsVariant(Variant(fiveBillion));
+  EXPECT_DOUBLE_EQ(real.AsFloat(), 5e9);
+  big.SetAsLargeInt(fiveBillion);
+  copy.SetRawValue(big.GetRawValue());
+  EXPECT_EQ(copy.AsLargeInt(), fiveBillion);
+  word.SetAsLargeInt(4000000000LL);
+  copy.SetRawValue(word.GetRawValue());
+  EXPECT_EQ(copy.AsLargeInt(), 4000000000LL) << "a long word is no negative number";
+  // Values within 32 bits keep the 32-bit rules.
+  copy.SetAsVariant(Variant(int64_t{-7}));
+  EXPECT_EQ(copy.AsLargeInt(), -7);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A text is stored as given or refused naming the field: never a "?" for a letter the code page
+// cannot hold, never cut at a NUL, never a code or key split by a control character.
+TEST(FieldStorage, TextsTheRecordCannotKeepAreRefusedNamingTheField) {
+  struct Case {
+    int type, size;
+    bool identifier;  // a segment of a key without duplicates
+    const char* text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {1018, 20, false, "łódź.pdf", false},
+      {1018, 20, false, "Ωmega.txt", false},
+      {1018, 20, false, "文件.pdf", false},
+      {1017, 20, false, "śódź.pdf", false},
+      {1021, 20, false, "Łukasz", false},
+      {1016, 1, false, "Ł", false},
+      {1018, 20, false, "\xC3", false},  // half a letter
+      {1018, 20, false, "þæöð€Œ", true},
+      {1018, 20, false, "a\tb\nc", true},  // a description may hold tabs and line breaks
+      {1018, 20, true, "a\tb", false},
+      {1017, 20, true, "10\n1", false},
+      {1025, 12, false, "0101\t302989", false},
+      {1018, 20, true, "Þór-1", true},
+      {1004, 4, false, "101\tx", false},
+      {1011, 8, false, "12\t", false},
+      {1022, 4, false, "01.01.2026\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.text);
+    RecordHost host(40);
+    TzvField& f = host.Add("Nafn", c.type, c.size);
+    if (c.type == 1021) f.SetFieldType(ftMemo);
+    f.IsDuplicate = !c.identifier;
+    const std::vector<uint8_t> before = host.Bytes(f);
+    try {
+      f.SetAsString(c.text);
+      EXPECT_TRUE(c.stored) << "taken as " << f.AsString();
+      if (c.stored) EXPECT_EQ(f.AsString(), c.text);
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_FALSE(c.stored) << e.Message;
+      EXPECT_NE(e.Message.find("for field Nafn@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_EQ(host.Bytes(f), before);
+    }
+  }
+  // A NUL inside the text itself (not where a C text ends) is refused too.
+  RecordHost host(40);
+  TzvField& f = host.Add("Nafn", 1017, 20);
+  EXPECT_THROW(f.SetAsString(std::string("101\0x", 5)), EzvDatabaseError);
+  TzvField& n = host.Add("Herbergi", 1004, 4, 20);
+  EXPECT_THROW(n.SetAsString(std::string("101\0x", 5)), EzvDatabaseError);
+  EXPECT_THROW(n.SetAsString(std::string("101\0", 4)), EzvDatabaseError);
+  EXPECT_EQ(n.AsInteger(), 0);
+}
+
+// A name people type keeps its nearest letters and says so; key and range values only look up.
+TEST(FieldStorage, NamesPeopleTypeTakeTheNearestLetterWithAWord) {
+  RecordHost host(64);
+  TzvField& name = host.Add("Name", 1018, 30);
+  name.NearestLetters = true;
+  name.SetAsString("Łukasz Żółć-Ștefan");
+  EXPECT_EQ(name.AsString(), "Lukasz Zólc-Stefan");
+  EXPECT_NE(name.LettersReplacedNotice.find("Name"), std::string::npos);
+  name.SetAsString("Jón Þór");
+  EXPECT_EQ(name.AsString(), "Jón Þór");
+  EXPECT_EQ(name.LettersReplacedNotice, "");
+  // A letter with no near one in the code page is refused all the same.
+  EXPECT_THROW(name.SetAsString("王 Wang"), EzvDatabaseError);
+  EXPECT_EQ(name.AsString(), "Jón Þór");
+  TzvField& range = host.Add("Startrange0", 1018, 30, 32);
+  range.KeyOrRange = true;
+  range.SetAsString("Ł");
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using testing::RecordHost;
+
+// A code, key or number is never cut to another one: too long, it is refused naming the field. A
+// description is cut at a letter, never inside one; key and range values only look up.
+TEST(FieldStorage, IdentifiersTooLongAreRefusedAndTextsCutAtALetter) {
+  struct Case {
+    int type, size;
+    bool identifier;
+    const char* text;
+    const char* stored;  // null: refused
+  };
+  const Case cases[] = {
+      {1018, 11, true, "IS140159260076545510730339", nullptr},
+      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ", "ÞÞÞÞÞÞÞÞÞÞ"},  // ten letters fit ten characters
+      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ   ", "ÞÞÞÞÞÞÞÞÞÞ"},
+      {1017, 13, true, "A12345678901X", nullptr},
+      {1025, 11, false, "01013029899", nullptr},  // an identity number
+      {1018, 11, false, "ÆGIR ÓLAFS EHF", "ÆGIR ÓLAFS"},
+      {1017, 6, false, "ÞÞÞÞÞÞÞ", "ÞÞÞÞÞ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordHost host(40);
+    TzvField& f = host.Add("Number", c.type, c.size);
+    f.IsDuplicate = !c.identifier;
+    try {
+      f.SetAsString(c.text);
+      ASSERT_NE(c.stored, nullptr) << "taken as " << f.AsString();
+      EXPECT_EQ(f.AsString(), c.stored);
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(c.stored, nullptr) << e.Message;
+      EXPECT_NE(e.Message.find("for field Number@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_EQ(f.AsString(), "");
+    }
+  }
+  // A right-justified number wider than its width is refused too, a shorter one padded.
+  RecordHost host(40);
+  TzvField& number = host.Add("Number", 1018, 13);
+  number.IsDuplicate = false;
+  number.StringRJust = true;
+  number.SetAsString("123");
+  EXPECT_EQ(number.AsString(), "         123");
+  EXPECT_THROW(number.SetAsString("1234567890123"), EzvDatabaseError);
+  TzvField& start = host.Add("Startrange0", 1018, 11, 20);
+  start.IsDuplicate = false;
+  start.KeyOrRange = true;
+  start.SetAsString("IS140159260076545510730339");
+  EXPECT_EQ(start.AsString(), "IS14015926");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Stored files: whole files kept as a memo head and lines of 2000 bytes, in the company's and the
 // installation's memo documents, through the blob manager and the facade.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -142,6 +144,31 @@ TEST_F(BlobManager, ListsAndItemsOfARecord) {
   EXPECT_EQ(heads.Obj().IDString->AsString(), "");
   EXPECT_EQ(heads.Obj().TableRecordId->AsInteger(), 0);
   EXPECT_EQ(heads.Obj().Text->AsString(), "mynd");
+}
+
+// Names with letters outside the record's code page are files of their own and list as given.
+TEST_F(BlobManager, NamesOutsideTheCodePageKeepEveryLetter) {
+  TBlobManager manager(false, db_.get());
+  const std::vector<std::string> names = {"łódź.pdf", "śódź.pdf", "文件.pdf", "Ωmega.txt", "&#x142;ódź.pdf"};
+  for (size_t i = 0; i < names.size(); ++i) manager.SaveBlob(Bytes(10 + i), names[i], 8, "pdf", 1, "", 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string bytes;
+    manager.LoadBlob(bytes, names[i], 8, 1);
+    EXPECT_EQ(bytes, Bytes(10 + i)) << names[i];
+    EXPECT_TRUE(manager.BlobExists(names[i], 8, 1));
+    std::unique_ptr<TBlobItem> item = manager.GetBlobItem(names[i], 8, 1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Name, names[i]);
+  }
+  EXPECT_FALSE(manager.BlobExists("?ódź.pdf", 8, 1));
+  std::unique_ptr<TBlobList> list = manager.GetBlobList(8, 1);
+  ASSERT_TRUE(list);
+  std::vector<std::string> listed;
+  for (const auto& item : *list) listed.push_back(item->Name);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_F(BlobManager, CommonStoreNeedsNoCompany) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -26,6 +27,30 @@ constexpr int32_t kTable = 8192;
 int RowCount(TzvTable& t) {
   t.CancelRange();
   return t.GetRealRecordCount();
+}
+
+// A name or folder with letters outside the record's code page names its own file, and a second
+// link of the same file answers the first.
+TEST_F(FileLinks, NamesOutsideTheCodePageKeepEveryLetter) {
+  const std::string folder = (dir_ / "Łódź").string();
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> names = {"łódź.pdf", "śódź.pdf", "文件.pdf", "Ωmega.txt"};
+  std::vector<int32_t> ids;
+  for (const std::string& name : names) ids.push_back(CreateGeFileLink(*db_, name, folder, kTable, 7));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_GT(ids[i], 0);
+    EXPECT_EQ(CreateGeFileLink(*db_, names[i], folder, kTable, 7), ids[i]) << names[i];
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
+  }
+  TGeFileLinkList list;
+  LoadFileLink(*db_, kTable, 7, 0, &list);
+  ASSERT_EQ(list.Count(), 4);
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Items(i).FileNameShort, names[static_cast<size_t>(i)]);
+    EXPECT_EQ(list.Items(i).FilePath, folder);
+    EXPECT_EQ(list.Items(i).FileName, folder + "\\" + names[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(GetAllAttachmentNames(*db_, kTable, 7, false), "łódź.pdf;śódź.pdf;文件.pdf;Ωmega.txt");
 }
 
 TEST_F(FileLinks, FileLinksNeedAnExistingFolderAndAreNotDoubled) {

@@ -114,6 +114,12 @@ TEST(Amounts, PlatformSettingsTexts) {
   EXPECT_EQ(StringToDouble("1.234,5"), 1234.5L);  // locale decimal read as the process's
   EXPECT_EQ(FormatXMLNumber(2.675, 2), "2.68");
   EXPECT_THROW(StringToDouble("1x"), EConvertError);
+  // An exponent's sign is the exponent's; beyond a double's range is no number.
+  EXPECT_EQ(StringToDouble("1e-4"), 1e-4L);
+  EXPECT_EQ(StringToDouble("1e-4-"), -1e-4L);
+  EXPECT_EQ(static_cast<double>(StringToDouble("1e-400")), 0.0);
+  EXPECT_THROW(StringToDouble("1e400"), EConvertError);
+  EXPECT_THROW(StringToDouble("-1e999"), EConvertError);
   ProcessFormatSettings() = saved;
 }
 

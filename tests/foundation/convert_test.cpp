@@ -52,6 +52,12 @@ TEST(Convert, FloatsFollowTheDecimalSeparator) {
   EXPECT_FALSE(TryStrToFloat(",", v, is));
   EXPECT_FALSE(TryStrToFloat("", v, is));
   EXPECT_FALSE(TryStrToFloat("1,2,3", v, is));
+  // Beyond a double's range a number would become infinity; no number at all is no number.
+  for (const char* text : {"1e400", "-1e400", "1e999", "1E309", "nan", "NaN", "inf", "-inf", "infinity"})
+    EXPECT_FALSE(TryStrToFloat(text, v, is)) << text;
+  EXPECT_TRUE(TryStrToFloat("1e308", v, is));
+  EXPECT_TRUE(TryStrToFloat("1e-400", v, is));
+  EXPECT_EQ(static_cast<double>(v), 0.0);
   FormatSettings c;
   EXPECT_TRUE(TryStrToFloat("2.5", v, c));
   EXPECT_EQ(v, 2.5L);

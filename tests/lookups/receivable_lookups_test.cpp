@@ -110,6 +110,9 @@ TEST_F(ReceivableLookups, CaptionsCarryTheirKeyParts) {
   } cases[] = {
       {[&] { ARContactExists(db, "100", "7", true); }, "Tengiliður skuldunauts [100] \"7\" er ekki til."},
       {[&] { ARContactNameExists(db, "Jón", true); }, "Tengiliður [Jón] \"\" er ekki til."},
+      // A "%" in a key part is shown as typed, never read as a pattern.
+      {[&] { ARContactNameExists(db, "100% Hreint", true); }, "Tengiliður [100% Hreint] \"\" er ekki til."},
+      {[&] { ARContactExists(db, "%s%d", "7", true); }, "Tengiliður skuldunauts [%s%d] \"7\" er ekki til."},
       {[&] { ARWorkplaceDivisionExists(db, "  100", "2", "5", true); }, "Vinnustaðadeild 100/2 \"5\" er ekki til."},
       {[&] { ARInvoiceExists(db, "100", 512, true); }, "Reikningur skuldunauts 100 \"512\" er ekki til."},
       {[&] { ARItemReceiverExists(db, "100", "9", true); }, "Vörumóttakandi skuldunauts [100] \"9\" er ekki til."},

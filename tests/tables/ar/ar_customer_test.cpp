@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/db_error.h"
+
 #include <utility>
 
 #include "engine/table_ids.h"
@@ -119,6 +121,30 @@ TEST_F(ARCustomerTable, NumbersSortAsNumbersAndNamesInIcelandicOrder) {
             AllRightJustified({"9", "10", "20", "100"}, 12));
   EXPECT_EQ(InKeyOrder<_TTableARCustomer>(2, "Name"),
             (std::vector<std::string>{"Anna", "Ásta", "Bjarni", "Örn"}));
+}
+
+// A name people type keeps the nearest letters the record holds and says so; an address with a
+// letter the record cannot hold is refused naming its field, never stored with a "?".
+TEST_F(ARCustomerTable, ANameTakesTheNearestLettersAndOtherTextsAreRefused) {
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.Insert();
+  ARCustomerObject& o = t.Obj();
+  o.Number->SetAsString("18");
+  o.Name->SetAsString("Łukasz Żółć");
+  EXPECT_EQ(o.Name->AsString(), "Lukasz Zólc");
+  EXPECT_NE(o.Name->LettersReplacedNotice.find("Name"), std::string::npos);
+  try {
+    o.Address1->SetAsString("ul. Łódzka 5");
+    ADD_FAILURE() << "stored as " << o.Address1->AsString();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(e.Message.find("Address1"), std::string::npos) << e.Message;
+  }
+  t.Post();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("18")}));
+  EXPECT_EQ(t.Obj().Name->AsString(), "Lukasz Zólc");
+  EXPECT_EQ(t.Obj().Address1->AsString(), "");
 }
 
 TEST_F(ARCustomerTable, NewRecordsTakeTheKindTheTableWorksWith) {

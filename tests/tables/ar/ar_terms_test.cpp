@@ -28,7 +28,7 @@ protected:
     _TTableARPaymentTerms t(db_.get());
     t.Open();
     for (const Term& term : {Term{"D30", 30, 0, 0, 0}, Term{"M1", 0, 1, 0, 0}, Term{"M2", 0, 2, 0, 0},
-                             Term{"W1", 0, 0, 1, 0}, Term{"W2", 0, 0, 2, 0}, Term{"M1D10", 10, 1, 0, 0},
+                             Term{"W1", 0, 0, 1, 0}, Term{"W2", 0, 0, 2, 0}, Term{"M1DT", 10, 1, 0, 0},
                              Term{"MD30", 0, 0, 0, 30}, Term{"MD15", 0, 0, 0, 15}, Term{"NONE", 0, 0, 0, 0},
                              Term{"D4", 4, 0, 0, 0}}) {
       t.Insert();
@@ -68,7 +68,7 @@ TEST_F(ARTerms, DueDatesOfEachKindOfTerm) {
       {"W1", PackDate(2025, 3, 15), PackDate(2025, 3, 15)},     // a Saturday stays
       {"W1", PackDate(2025, 3, 16), PackDate(2025, 3, 22)},     // a Sunday: six days on
       {"W2", PackDate(2025, 3, 16), PackDate(2025, 3, 29)},
-      {"M1D10", PackDate(2025, 3, 10), PackDate(2025, 4, 10)},
+      {"M1DT", PackDate(2025, 3, 10), PackDate(2025, 4, 10)},
       {"D30", PackDate(2025, 12, 15), PackDate(2026, 1, 14)},
       {"NONE", PackDate(2025, 3, 10), PackDate(2025, 3, 10)},
       {"D30", 0, 0},

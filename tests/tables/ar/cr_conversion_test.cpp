@@ -140,6 +140,16 @@ TEST_F(CRConversion, RefusalsAndFailuresChangeNothing) {
       EXPECT_EQ(std::string(e.what()), c.Message) << c.What;
     }
   }
+  // An account longer than the customer's field is refused naming the field, never cut.
+  Add<_TTableCRProspect>({{"IdNumber", "832"}, {"BankAccountNumber", "IS140159260076545510730339"}});
+  try {
+    MakeCRProspectARCustomer(*db_, "832", false);
+    ADD_FAILURE() << "converted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("BankAccount"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(CRProspectExists(*db_, "832", false));
+  EXPECT_EQ(CountWhere<_TTableARCustomer>("Number", "832"), 0);
   MakeCRProspectDOSupporter(*db_, "830");
   DeleteCRProspect(*db_, "4711");
   EXPECT_TRUE(CRProspectExists(*db_, "830", false));

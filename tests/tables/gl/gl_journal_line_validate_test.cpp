@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/do/do_registers.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/do/do_supporters.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/or/or_funds.h"
@@ -91,6 +92,39 @@ TEST_F(GlJournalValidate, MessagesComeInOrderWithTheFirstFieldMarked) {
     const BrokenRules b = Check(c.Account, c.Amount, c.More);
     EXPECT_EQ(b.Messages, c.Messages) << c.What;
     EXPECT_EQ(b.Marked, c.Marked) << c.What;
+  }
+}
+
+// A foreign amount a penny off the rate times the foreign amount is refused, whatever the doubles
+// make of the difference (1000.01 - 10 x 100 is 0.00999999999999).
+TEST_F(GlJournalValidate, AnAmountAPennyOffTheRateTimesTheForeignAmountIsRefused) {
+  db_->SetGeCtrlNumber(5, 1);  // currencies in use
+  _TTableCurrencyHead currencies(db_.get());
+  currencies.Open();
+  currencies.Insert();
+  currencies.Obj().CurrencyCode->SetAsString("USD");
+  currencies.Obj().NumberOfDecimals->SetAsInteger(2);
+  currencies.Post();
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("7100");
+              o.Name->SetAsString("Gjaldeyrir");
+              o.UseCurrency->SetAsBoolean(true);
+            }),
+            "");
+  const struct {
+    double Foreign, Rate, Amount;
+    bool Refused;
+  } cases[] = {{10, 100, 1000.01, true},     {10, 100, 999.99, true}, {1, 100, 100.01, true},
+               {1000, 100, 100000.01, true}, {10, 100, 1000, false},  {10, 100, 1000.004, false}};
+  for (const auto& c : cases) {
+    const BrokenRules b = Check("7100", c.Foreign, [&](_TTableGLJournalLine& t) {
+      t.Obj().CurrencyCode->SetAsString("USD");
+      t.Obj().Exchange->SetAsFloat(c.Rate);
+      t.Obj().CurAmount->SetAsFloat(c.Foreign);
+      t.Obj().Amount->SetAsFloat(c.Amount);
+    });
+    EXPECT_EQ(b.Messages.find("Misræmi milli upphæðar") != std::string::npos, c.Refused)
+        << c.Foreign << " x " << c.Rate << " against " << c.Amount << ": " << b.Messages;
   }
 }
 

@@ -490,6 +490,16 @@ TEST_F(ProductionWorld, JournalLinesTakeTheirBillsFiguresAndKeepWhatWasTyped) {
   jlines.FieldByNameZv("OptionText1")->SetAsString("þykkt");
   jlines.Post();
   EXPECT_DOUBLE_EQ(jlines.Edlismassi(), 1);
+  // So does one beyond a number's range, and one too small to tell from 0; an exponent's minus
+  // makes no negative density.
+  const struct { const char* text; double density; } densities[] = {
+      {"1e400", 1}, {"1e-400", 1}, {"-1e999", 1}, {"2e-1", 0.2}};
+  for (const auto& d : densities) {
+    jlines.Edit();
+    jlines.FieldByNameZv("OptionText1")->SetAsString(d.text);
+    jlines.Post();
+    EXPECT_DOUBLE_EQ(jlines.Edlismassi(), d.density) << d.text;
+  }
 
   jlines.Insert();
   std::string refused;

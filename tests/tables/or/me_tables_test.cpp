@@ -3,6 +3,8 @@
 // payment tables in files of their own.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,8 @@ TEST_F(METables, AMealLineShowsItsDaysPayerBirthYearAndAllergy) {
       {"0101701234", 62, "5501692829", " xxxxx ", "70", "Sérfæði", "Greiðandi ehf.", "*"},
       {"0202852345", 0, "9999999999", "       ", "85", "", "", ""},
       {"1234", 127, "", "xxxxxxx", "", "", "", ""},
+      // Characters 5 and 6, counted in letters.
+      {"ÁBÐÉFGHIJK", 0, "", "       ", "FG", "", "", ""},
   };
   for (const Case& k : cases) {
     _TTableMEGroupDataLine lines(db_.get());
@@ -111,7 +115,7 @@ TEST_F(METables, AMealLineShowsItsDaysPayerBirthYearAndAllergy) {
   members.Post();
   EXPECT_EQ(members.FieldByNameZv("CreditCardNumber")->GetDisplayText(), "************1111");
   EXPECT_EQ(members.FieldByNameZv("Password")->GetDisplayText().find("leyndo"), std::string::npos);
-  EXPECT_EQ(Count<_TTableMEGroupDataLine>(), 3);
+  EXPECT_EQ(Count<_TTableMEGroupDataLine>(), static_cast<int>(std::size(cases)));
 
   // A day without service names its group type and group.
   Add<_TTableMeNoDate>({{"GroupTypeRecordId", std::to_string(type)}, {"GroupRecordId", std::to_string(group)}});

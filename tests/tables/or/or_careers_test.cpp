@@ -210,6 +210,21 @@ TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
   EXPECT_EQ(t.FieldByNameZv("LastORDateTo")->AsFloat(), 0);
 }
 
+// A tab typed in a description stays in the description: the columns after it keep their values.
+TEST_F(ORCareers, ATabInTheDescriptionShiftsNoWorkplaceColumn) {
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"Workplace", "10"},
+             {"Description", "Verk\tstjóri\\"}, {"HourlyJob", "1"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.MemberWorkplace().SetActive(true);
+  t.SetIndexNumber(_TTableORMemCareer::kByMember);
+  t.First();
+  EXPECT_EQ(t.FieldByNameZv("V_Description")->AsString(), "Verk\tstjóri\\");
+  EXPECT_TRUE(t.FieldByNameZv("V_HourlyJob")->AsBoolean());
+  EXPECT_EQ(t.FieldByNameZv("V_JobTitleCode")->AsString(), "");
+  EXPECT_EQ(t.FieldByNameZv("V_Name")->AsString(), "Verkstæði");
+}
+
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
   const std::string other = "5501015550";
   AddCustomer(other, 0);

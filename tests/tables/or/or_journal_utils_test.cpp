@@ -9,6 +9,7 @@
 
 #include "foundation/date_time.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
 #include "tables/or/member_logs.h"
@@ -360,6 +361,27 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   r.OnlyExportNew = false;
   utils_->OnTick = [](const std::string&, bool) { return false; };
   EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
+}
+
+// The columns are counted in letters: an employer or member of Icelandic letters is cut and padded
+// to its width without splitting a letter, and every line keeps its 85 characters.
+TEST_F(ORJournalUtils, RemittanceColumnsCountLettersNotBytes) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  PostJournal({"ÆGIR ÓLAFS EHF", "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"AÞÞÞÞÞÞÞÞÞ", {10}}, {"ÞÓR", {20}}}});
+  TORExportRequest r;
+  r.DateFrom = D(2024, 1, 1);
+  r.DateTo = D(2024, 12, 31);
+  r.MembershipCompanies = "VR";
+  r.SALTypes = {1, 5};
+  const TORExportResult got = utils_->ExportJournals(r);
+  ASSERT_EQ(got.Lines.size(), 4u);
+  for (const std::string& line : got.Lines) {
+    EXPECT_TRUE(IsValidUtf8(line)) << line;
+    EXPECT_EQ(Utf8Length(line), 85u) << line;
+  }
+  EXPECT_EQ(Utf8Copy(got.Lines[0], 1, 10), "ÆGIR ÓLAFS");
+  EXPECT_EQ(Utf8Copy(got.Lines[0], 23, 10), "AÞÞÞÞÞÞÞÞÞ");
+  EXPECT_EQ(Utf8Copy(got.Lines[1], 23, 10), "ÞÓR       ");
 }
 
 TEST_F(ORJournalUtils, TotalsAddTheLinesAsWrittenAndAFundHasOneTotalHoweverItsCodeIsTyped) {

@@ -409,20 +409,27 @@ TEST_F(PoCustomsTest, ConnectionsAreUpperCasedAndChecked) {
       {kConnectionInvoice, " ", false, ""},
       {kConnectionContainer, "abc1234", false, ""},  // not 11 characters
       {kConnectionContainer, "CSQU3054383", true, "CSQU3054383"},
+      // 200 Icelandic letters are within the 255 characters the info keeps, whatever their bytes.
+      {kConnectionInvoice, nullptr, true, nullptr},
   };
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "þ";
+  std::string upper;
+  for (int i = 0; i < 200; ++i) upper += "Þ";
   _TTableCustomLineConnection connections(db_.get());
   connections.Open();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Info);
+    const std::string info = c.Info ? c.Info : letters;
+    SCOPED_TRACE(info);
     const std::string message = PostNew(connections, [&](CustomLineConnectionObject& o) {
       o.HeadId->SetAsInteger(1);
       o.SequenceNumber->SetAsInteger(1);
       o.ConnectionType->SetAsInteger(c.Type);
-      o.ExtraInfo->SetAsString(c.Info);
+      o.ExtraInfo->SetAsString(info);
     });
     EXPECT_EQ(message.empty(), c.Passes) << message;
     if (c.Passes) {
-      EXPECT_EQ(connections.Obj().ExtraInfo->AsString(), c.Stored);
+      EXPECT_EQ(connections.Obj().ExtraInfo->AsString(), c.Stored ? c.Stored : upper);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 #include <functional>
+#include <limits>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -325,6 +326,34 @@ TEST_F(PoReceiptTest, TheHeadRulesWithTheirTexts) {
   EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
   heads_->Calculate();
   EXPECT_EQ(heads_->Obj().POJournalCalcMethod->AsInteger(), 1);
+}
+
+// An invoice total that is no number would pass the round-off rule and stand in both totals, which
+// are keys: it is refused at the field, and the totals keep what they held.
+TEST_F(PoReceiptTest, AnInvoiceTotalThatIsNoNumberIsRefusedNamingTheField) {
+  const int32_t first = NewReceipt("R-6");
+  heads_->SetIndexNumber(0);
+  ASSERT_TRUE(heads_->Findkey({Variant(first)}));
+  heads_->Edit();
+  heads_->Obj().InvoiceCurAmountInput->SetAsFloat(12);
+  const double local = heads_->Obj().InvoiceAmountInput->AsFloat();
+  const std::function<void(TzvField&)> writes[] = {
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::quiet_NaN()); },
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::infinity()); },
+      [](TzvField& f) { f.SetAsString("1e999"); },
+      [](TzvField& f) { f.SetAsString("nan"); },
+  };
+  for (const auto& write : writes) {
+    try {
+      write(*heads_->Obj().InvoiceCurAmountInput);
+      ADD_FAILURE() << "taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_NE(e.Message.find("InvoiceCurAmountInput"), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(heads_->Obj().InvoiceCurAmountInput->AsFloat(), 12);
+    EXPECT_EQ(heads_->Obj().InvoiceAmountInput->AsFloat(), local);
+  }
+  heads_->Cancel();
 }
 
 TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllItHolds) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/db_error.h"
@@ -187,6 +188,25 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
     else
       EXPECT_TRUE(Contains(message, c.Message)) << c.Employee << " " << c.Amount << ": " << message;
   }
+  // A number that is no number never reaches "above 0": set from code or typed beyond a number's
+  // range, it is refused at the field, which keeps what it held.
+  const std::function<void(TzvField&)> noNumbers[] = {
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::quiet_NaN()); },
+      [](TzvField& f) { f.SetAsFloat(std::numeric_limits<double>::infinity()); },
+      [](TzvField& f) { f.SetAsString("1e400"); },
+  };
+  deductions.Insert();
+  d.Amount->SetAsFloat(1000);
+  for (const auto& write : noNumbers) {
+    try {
+      write(*d.Amount);
+      ADD_FAILURE() << "taken";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_TRUE(Contains(e.Message, "for field Amount")) << e.Message;
+    }
+    EXPECT_EQ(d.Amount->AsFloat(), 1000);
+  }
+  deductions.Cancel();
   // A deduction stored yesterday is refused when it is edited today.
   deductions.First();
   deductions.Edit();

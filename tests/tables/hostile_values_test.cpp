@@ -1,0 +1,185 @@
+// Values users type and senders write, at the door of every table: each stored field of a new
+// record of every registered class's file set to hostile values of its kind. Each is stored and
+// read back whole, or refused with a message naming the field; never a crash, a "?" or half a
+// letter, a NUL, or a number that is no number; and the record posted reads back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/table_layout.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/utf8.h"
+#include "foundation/win1252.h"
+#include "tables/modules.h"
+#include "tests/support/installation/test_installation.h"
+#include "tools/install/installation_maker.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using G = TzvDataGroup;
+
+bool IsText(G g) { return g == G::CH || g == G::PS || g == G::ZS || g == G::MEMO; }
+bool IsDate(G g) { return g == G::PD || g == G::PT || g == G::TS || g == G::DT; }
+
+struct Hostile {
+  const char* name;
+  // The text written, or empty when `write` writes a number.
+  std::function<std::string(TzvField&)> text;
+  std::function<void(TzvField&)> number;
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Texts for the field: empty, longer than the field, letters outside the code page, a multi-byte
+// letter at the cut, separators, control characters, a NUL, a negative number.
+std::vector<Hostile> HostileValues(G g) {
+  auto text = [](const char* name, std::function<std::string(TzvField&)> t) { return Hostile{name, std::move(t), {}}; };
+  auto number = [](const char* name, std::function<void(TzvField&)> w) { return Hostile{name, {}, std::move(w)}; };
+  std::vector<Hostile> values = {
+      text("empty", [](TzvField&) { return std::string(); }),
+      text("NUL", [](TzvField&) { return std::string("1\0x", 3); }),
+      text("tab", [](TzvField&) { return std::string("1\t2"); }),
+      text("line break", [](TzvField&) { return std::string("1\n2"); }),
+      text("negative", [](TzvField&) { return std::string("-5"); }),
+      text("1e400", [](TzvField&) { return std::string("1e400"); }),
+      text("nan", [](TzvField&) { return std::string("nan"); }),
+      number("NaN", [](TzvField& f) { f.SetAsFloat(kNaN); }),
+      number("+inf", [](TzvField& f) { f.SetAsFloat(kInf); }),
+      number("-inf", [](TzvField& f) { f.SetAsFloat(-kInf); }),
+      number("NaN date", [](TzvField& f) { f.SetAsDateTime(kNaN); }),
+      number("1e300 date", [](TzvField& f) { f.SetAsDateTime(1e300); }),
+      number("1e20", [](TzvField& f) { f.SetAsFloat(1e20); }),
+      number("-1", [](TzvField& f) { f.SetAsFloat(-1); }),
+  };
+  if (IsText(g)) {
+    values.push_back(text("too long", [](TzvField& f) { return std::string(static_cast<size_t>(f.DataSize()) + 5, 'x'); }));
+    values.push_back(text("letter at the cut", [](TzvField& f) {
+      return std::string(static_cast<size_t>(std::max(f.DataSize() - 2, 0)), 'a') + "ÞÞÞ";
+    }));
+    values.push_back(text("Polish", [](TzvField&) { return std::string("łódź"); }));
+    values.push_back(text("Greek", [](TzvField&) { return std::string("Ωmega"); }));
+    values.push_back(text("Chinese", [](TzvField&) { return std::string("文件"); }));
+    values.push_back(text("half a letter", [](TzvField&) { return std::string("a\xC3"); }));
+    values.push_back(text("Icelandic", [](TzvField&) { return std::string("Þó"); }));
+  }
+  return values;
+}
+
+// What a field holds now must be something a write could mean: readable, whole letters, no
+// stand-in "?", no NUL, a finite number.
+void ExpectSound(TzvField& f, const std::string& written) {
+  const G g = f.Group();
+  if (g == G::NA) return;
+  std::string now;
+  ASSERT_NO_THROW(now = f.AsString()) << "the value reads back";
+  if (IsText(g)) {
+    EXPECT_TRUE(IsValidUtf8(now)) << now;
+    if (g != G::CH) EXPECT_EQ(now.find('\0'), std::string::npos);
+    if (written.find('?') == std::string::npos) EXPECT_EQ(now.find('?'), std::string::npos) << now;
+    EXPECT_EQ(FirstCharOutsideWin1252(now), "");
+  } else if (!IsDate(g) && g != G::B1 && g != G::B4) {
+    EXPECT_TRUE(std::isfinite(f.AsFloat()));
+  }
+  if (g == G::TS || g == G::DT) {
+    double d = 0;
+    ASSERT_NO_THROW(d = f.AsDateTime());
+    EXPECT_TRUE(std::isfinite(d));
+  }
+}
+
+// Tables of the run: every 24th of the registry from the seed ZV_HOSTILE_SEED (0 unless given), so
+// that the sanitizer build stays quick; seeds 0 to 23, or ZV_HOSTILE_SAMPLE=1 (every table in one
+// run), cover the whole registry.
+bool InSample(int index) {
+  const char* sample = std::getenv("ZV_HOSTILE_SAMPLE");
+  const int n = sample ? std::max(1, std::atoi(sample)) : 24;
+  const char* seed = std::getenv("ZV_HOSTILE_SEED");
+  return (index + (seed ? std::atoi(seed) : 0)) % n == 0;
+}
+
+TEST(HostileValues, EveryStoredFieldKeepsItsValueWholeOrRefusesNamingTheField) {
+  fs::path dir = fs::temp_directory_path() / ("zv_hostile_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  test::NoDiskSyncs noSyncs;
+  MakeInstallation({dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  TzvDefaultDatabase db;
+  db.SetDirectory(dir.string() + "/DATA/");
+  db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
+  db.SetCompany("VH");
+  db.SetCountryDependentCode("IS");
+  db.Open();
+  RegisterDataLayerTableClasses();
+
+  int tables = 0, refused = 0, kept = 0;
+  for (int i = 0; i < TableRegistryCount(); ++i) {
+    TzvTableRegistryEntry row = TableRegistryRowAt(i);
+    if (row.Class == nullptr || row.Class->Create == nullptr || !InSample(i)) continue;
+    const TzvTableLayout* layout = row.Class->Create()->Layout();
+    if (layout == nullptr || std::string_view(row.FileStem) != layout->PhysicalName) continue;
+    SCOPED_TRACE(std::string(row.FileStem));
+    TzvTable table(&db);
+    table.UseLayout(*layout);
+    table.Open();
+    table.Insert();
+    for (int k = 0; k < table.zvFieldCount(); ++k) {
+      TzvField& f = *table.zvFieldList().Fields(k);
+      SCOPED_TRACE(f.FieldName());
+      for (const Hostile& h : HostileValues(f.Group())) {
+        SCOPED_TRACE(h.name);
+        const std::string written = h.text ? h.text(f) : std::string();
+        try {
+          if (h.text)
+            f.SetAsString(written);
+          else
+            h.number(f);
+          ++kept;
+        } catch (const EzvDatabaseError& e) {
+          ++refused;
+          EXPECT_NE(e.Message.find(f.FieldName()), std::string::npos) << e.Message;
+        }
+        ExpectSound(f, written);
+      }
+      // The last value kept is the one posted: a plain "Þó" where a text takes it.
+      if (IsText(f.Group())) {
+        try {
+          f.SetAsString("Þó");
+        } catch (const EzvDatabaseError&) {
+        }
+      }
+    }
+    try {
+      table.Post();
+    } catch (const Exception&) {
+      table.Cancel();  // a key the installation's own records hold already
+    }
+    table.First();
+    for (int k = 0; !table.Eof() && k < table.zvFieldCount(); ++k) {
+      SCOPED_TRACE(table.zvFieldList().Fields(k)->FieldName());
+      ExpectSound(*table.zvFieldList().Fields(k), "");
+    }
+    table.Close();
+    ++tables;
+  }
+  EXPECT_GT(tables, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(kept, 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zv
