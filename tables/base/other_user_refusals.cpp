@@ -22,7 +22,11 @@ bool DeletedByAnotherUser(const EzvDatabaseError& cause) {
   return cause.ErrorNumber == rmstatus::InvalidRecordAddress;
 }
 
-bool HeldByAnotherUser(const EzvDatabaseError& cause) { return cause.ErrorNumber == rmstatus::RecordInUse; }
+// A wait refused because it closed a circle (78) meets the same user as one that ran out (84): the
+// other is at work on it, and the whole try is rolled back so that it can be made again.
+bool HeldByAnotherUser(const EzvDatabaseError& cause) {
+  return cause.ErrorNumber == rmstatus::RecordInUse || cause.ErrorNumber == rmstatus::DeadLock;
+}
 
 void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause) {
   RaiseInWords(cause, zvFormatString("Skjalinu hefur verið eytt af öðrum notanda.", {}, 0));

@@ -7,7 +7,8 @@
 namespace zv {
 
 // Whether the record manager's status means the record read a moment ago is gone (43) or that
-// another user holds it (84), the two ways another user's work on a document shows.
+// another user holds it (84, also after a wait that ran out, or 78, a wait refused because the
+// holder waits for this user in turn), the ways another user's work on a document shows.
 bool DeletedByAnotherUser(const EzvDatabaseError& cause);
 bool HeldByAnotherUser(const EzvDatabaseError& cause);
 
