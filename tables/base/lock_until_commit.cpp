@@ -38,6 +38,16 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   }
 }
 
+int32_t LockWaitingOrRefuse(TzvTable& table, TzvLockModes mode) {
+  try {
+    return table.Lock(mode).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    throw;
+  }
+}
+
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key) {
   if (!table.Findkey(key)) return false;
   // Locked through the database's second object of the class, which outlives the transaction;
@@ -50,15 +60,7 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
     RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress));
   };
   if (!handle.Findkey(key)) gone();
-  int32_t bookmark = 0;
-  try {
-    bookmark = handle.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    throw;
-  }
-  UnLockWhenTransactionEnds(handle, bookmark);
+  UnLockWhenTransactionEnds(handle, LockWaitingOrRefuse(handle, lmM_WAIT_LOCK));
   // Read again under the lock: what another user committed while this one waited.
   if (!table.Findkey(key)) gone();
   return true;

@@ -11,7 +11,6 @@
 #include "engine/table_ids.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
@@ -64,16 +63,8 @@ void LockEMBookingUntilTransactionEnds(TzvDefaultDatabase& db, int32_t bookingRe
   state.Index(kEMBookingById);
   if (!bookings.Findkey({Variant(bookingRecordId)}))
     throw Exception(zvFormatString("Bókun með auðkenni %s er ekki til", {std::to_string(bookingRecordId)}, 0));
-  int32_t bookmark = 0;
-  try {
-    // A multiple lock: the shared table may hold the lock of another booking of the transaction.
-    bookmark = bookings.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    throw;
-  }
-  UnLockWhenTransactionEnds(bookings, bookmark);
+  // A multiple lock: the shared table may hold the lock of another booking of the transaction.
+  UnLockWhenTransactionEnds(bookings, LockWaitingOrRefuse(bookings, lmM_WAIT_LOCK));
 }
 
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {

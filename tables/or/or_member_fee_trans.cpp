@@ -17,6 +17,7 @@
 #include "tables/ar/ar_claim_operations.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/crm_person.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -84,7 +85,7 @@ void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batc
     ~Suspend() { Flag = Was; }
   } suspend{lines.DoNotScroll, std::exchange(lines.DoNotScroll, true)};
   ORMemberFeeTransHeadObject& h = batch.Obj();
-  const int32_t bookmark = batch.IsLocked() ? 0 : batch.Lock(lmS_WAIT_LOCK).RecPtr;
+  const int32_t bookmark = batch.IsLocked() ? 0 : LockWaitingOrRefuse(batch, lmS_WAIT_LOCK);
   TzvTableState guard;
   guard.OnExit([&batch, bookmark] {
     if (batch.State() == dsEdit) batch.Cancel();

@@ -37,7 +37,8 @@ class RecmanLockCircle : public RecmanTest {
 struct Member {
   const char* file;
   int record;     // 0-based
-  bool written;   // held by its transaction's write (an implicit lock), else by an explicit lock
+  bool written;   // held by its transaction's write (an implicit lock)
+  bool locked = !written;  // held by an explicit lock (also inside the transaction when written)
 };
 
 // Runs in a child: holds `mine`, tells the parent, waits for the go, asks for `wanted` with a
@@ -69,7 +70,7 @@ struct Member {
     uint32_t len = 0;
     Block scratch{};
     st = BTRCALLID(1019, scratch.data(), nullptr, &len, nullptr, 0, 0, client.data());
-    if (st == 0) st = read(own, minePosition, 0, record);
+    if (st == 0) st = read(own, minePosition, mine.locked ? kMultipleWaitLock : 0, record);
     if (st == 0) {
       record[8] = 'w';
       len = 16;
@@ -98,6 +99,7 @@ TEST_F(RecmanLockCircle, RecmanNewestWaiterOfACircleAcrossProcessesIsRefusedWith
       {"two processes, two files", {{"A.DAT", 0, false}, {"B.DAT", 0, false}}},
       {"a transaction's write and a lock", {{"A.DAT", 2, true}, {"B.DAT", 1, false}}},
       {"three processes, three files", {{"A.DAT", 1, false}, {"B.DAT", 2, true}, {"C.DAT", 0, false}}},
+      {"locked and written in transactions, one file", {{"A.DAT", 0, true, true}, {"A.DAT", 1, true, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
