@@ -26,6 +26,9 @@ constexpr OtherUserRefusal kOtherUserRefusals[] = {
     {rmstatus::Conflict, kChanged},
     {rmstatus::RecordInUse, kHeld},
     {rmstatus::FileInUse, kHeld},
+    // A wait refused because it closed a circle meets the same user as one that ran out: the other
+    // is at work on it, and the whole try is rolled back so that it can be made again.
+    {rmstatus::DeadLock, kHeld},
 };
 
 [[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, std::string_view sentence) {
@@ -50,7 +53,8 @@ bool DeletedByAnotherUser(const EzvDatabaseError& cause) {
 }
 
 bool HeldByAnotherUser(const EzvDatabaseError& cause) {
-  return cause.ErrorNumber == rmstatus::RecordInUse || cause.ErrorNumber == rmstatus::FileInUse;
+  return cause.ErrorNumber == rmstatus::RecordInUse || cause.ErrorNumber == rmstatus::FileInUse ||
+         cause.ErrorNumber == rmstatus::DeadLock;
 }
 
 void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause) {

@@ -17,7 +17,8 @@ namespace zv {
 std::string_view OtherUserSentence(int32_t status);
 
 // Whether the record manager's status means the record read a moment ago is gone (43), or that
-// another user holds it or its file (84, 85).
+// another user holds it or its file (84, 85; also after a wait that ran out, or 78, a wait refused
+// because the holder waits for this user in turn).
 bool DeletedByAnotherUser(const EzvDatabaseError& cause);
 bool HeldByAnotherUser(const EzvDatabaseError& cause);
 

@@ -30,11 +30,14 @@ TzvTableBookmark TzvTable::Lock(TzvLockModes value) {
     DbError("Lock error. Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   fLockBookmark.RecPtr = pos;
   const uint16_t operation = static_cast<uint16_t>(rmop::GetDirect + LockModeBias(value));
+  // A waiting lock that answers 84 has waited the record manager's whole bound already: asked
+  // again, the user would wait that long once more for each try.
+  const bool waited = value == lmS_WAIT_LOCK || value == lmM_WAIT_LOCK;
   for (int retries = 0;; ++retries) {
     std::memcpy(fReadRecordBuffer.data(), &pos, 4);
     length = static_cast<uint16_t>(fRecRecordSize);
     status = CallPervasive(operation, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
-    if (status != rmstatus::RecordInUse || retries >= kLockRetries) break;
+    if (status != rmstatus::RecordInUse || waited || retries >= kLockRetries) break;
     std::this_thread::sleep_for(kLockRetryPause);
   }
   if (status != 0) {

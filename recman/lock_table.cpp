@@ -6,7 +6,8 @@
 // and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity, the
 // slot's generation and the position and ticket it stands in line for; at kLineAt the line's
 // ticket counter, its count of standing clients, its count of releases and its count of explicit
-// record locks held; from kTableBase a 4-byte word per position, the implicit lock's holder
+// record locks held; from kWaitBase kWaitRecordSize bytes per slot, the wait of the slot's holder
+// (see WaitRecord); from kTableBase a 4-byte word per position, the implicit lock's holder
 // (generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by chunks as
 // positions are locked, so a file holds only the chunks its transactions touched.
 #include "recman/lock_table.h"
@@ -47,10 +48,39 @@ constexpr off_t kReleasesAt = kLineAt + 12;
 constexpr off_t kExplicitHeldAt = kLineAt + 16;
 constexpr size_t kLineBytes = size_t(kLineAt) + 4096;
 constexpr uint32_t kGenerations = uint32_t(1) << (32 - kSlotBits);
+// The wait records lie between the line and the table, where no earlier build writes: a process of
+// such a build never publishes its waits, so a circle through it is not found and ends at the
+// bound of the wait instead.
+constexpr off_t kWaitBase = off_t(kLineBytes);
+constexpr size_t kWaitRecordSize = 512;
 constexpr off_t kTableBase = off_t(1) << 20;  // past the slot records, page aligned
 constexpr int kChunkBits = 18;                  // positions per mapped chunk: 1 MiB of words
 constexpr size_t kChunkBytes = size_t(4) << kChunkBits;
+static_assert(kWaitBase + off_t(kSlots) * off_t(kWaitRecordSize) <= kTableBase);
 
+// A wait record: a checksum of the rest (a reader may meet a record half written, which then
+// counts as no wait until its next look), the waiter's slot generation (0: no wait), the wait's
+// start, the holder waited for and the lock file it was met in.
+struct WaitRecord {
+  static constexpr size_t kChecksumAt = 0;
+  static constexpr size_t kGenerationAt = 4;
+  static constexpr size_t kSinceAt = 8;
+  static constexpr size_t kHolderPidAt = 16;
+  static constexpr size_t kHolderClientAt = 20;
+  static constexpr size_t kHolderSlotAt = 36;
+  static constexpr size_t kHolderGenerationAt = 40;
+  static constexpr size_t kPathLengthAt = 44;
+  static constexpr size_t kPathAt = 46;
+  static constexpr size_t kMaxPath = kWaitRecordSize - kPathAt;
+};
+
+uint32_t WaitChecksum(const uint8_t* record, size_t length) {
+  uint32_t h = 2166136261u;
+  for (size_t i = WaitRecord::kGenerationAt; i < length; ++i) h = (h ^ record[i]) * 16777619u;
+  return h;
+}
+
+off_t WaitAt(uint32_t slot) { return kWaitBase + off_t(slot) * off_t(kWaitRecordSize); }
 bool Lock(int fd, short type, off_t start, off_t length, bool wait = false) {
   struct flock fl {};
   fl.l_type = type;
@@ -434,8 +464,69 @@ bool ClientLocks::ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder) {
   uint8_t record[kRecordSize];
   if (::pread(fd_, record, kRecordSize, off_t(slot) * off_t(kRecordSize)) != static_cast<ssize_t>(kRecordSize)) return false;
   Decode(record, holder);
+  holder.slot = static_cast<int32_t>(slot);
+  std::memcpy(&holder.generation, record + kGenerationAt, 4);
   holder.flags = flags;
   if (holder.pid == ::getpid()) holder.flags |= kLockSameProcess;
+  return true;
+}
+
+bool ClientLocks::PublishWait(const WaitEdge& edge) {
+  if (fd_ < 0 || Empty()) return true;
+  const std::string& path = edge.lockPath;
+  if (path.size() > WaitRecord::kMaxPath) return false;
+  uint8_t record[kWaitRecordSize] = {};
+  const uint16_t length = static_cast<uint16_t>(path.size());
+  std::memcpy(record + WaitRecord::kGenerationAt, &generation_, 4);
+  std::memcpy(record + WaitRecord::kSinceAt, &edge.sinceNs, 8);
+  std::memcpy(record + WaitRecord::kHolderPidAt, &edge.holder.pid, 4);
+  std::memcpy(record + WaitRecord::kHolderClientAt, edge.holder.client, 16);
+  std::memcpy(record + WaitRecord::kHolderSlotAt, &edge.holder.slot, 4);
+  std::memcpy(record + WaitRecord::kHolderGenerationAt, &edge.holder.generation, 4);
+  std::memcpy(record + WaitRecord::kPathLengthAt, &length, 2);
+  std::memcpy(record + WaitRecord::kPathAt, path.data(), path.size());
+  const size_t used = WaitRecord::kPathAt + path.size();
+  const uint32_t sum = WaitChecksum(record, used);
+  std::memcpy(record + WaitRecord::kChecksumAt, &sum, 4);
+  if (::pwrite(fd_, record, used, WaitAt(static_cast<uint32_t>(slot_))) != static_cast<ssize_t>(used)) return false;
+  waitPublished_ = true;
+  return true;
+}
+
+void ClientLocks::ClearWait() {
+  if (!waitPublished_ || fd_ < 0) return;
+  const uint8_t none[8] = {};
+  (void)!::pwrite(fd_, none, sizeof none, WaitAt(static_cast<uint32_t>(slot_)));
+  waitPublished_ = false;
+}
+
+bool ReadWait(const std::string& lockPath, const LockHolder& holder, WaitEdge& edge) {
+  if (holder.slot < 0 || holder.slot >= kSlots || holder.generation == 0) return false;
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const uint32_t slot = static_cast<uint32_t>(holder.slot);
+  uint8_t record[kWaitRecordSize] = {};
+  // The slot still held, by the client met there (its generation): a record of a client that went
+  // is no wait. The file ends where the last record written ends.
+  ssize_t got = -1;
+  if (FirstConflict(fd, kSlotBase + slot, 1) >= 0 && Generation(fd, slot) == holder.generation)
+    got = ::pread(fd, record, kWaitRecordSize, WaitAt(slot));
+  ::close(fd);
+  if (got < static_cast<ssize_t>(WaitRecord::kPathAt)) return false;
+  uint32_t generation = 0, sum = 0;
+  uint16_t length = 0;
+  std::memcpy(&generation, record + WaitRecord::kGenerationAt, 4);
+  std::memcpy(&sum, record + WaitRecord::kChecksumAt, 4);
+  std::memcpy(&length, record + WaitRecord::kPathLengthAt, 2);
+  if (generation != holder.generation || length == 0 || WaitRecord::kPathAt + length > size_t(got)) return false;
+  if (WaitChecksum(record, WaitRecord::kPathAt + length) != sum) return false;
+  edge = WaitEdge{};
+  std::memcpy(&edge.sinceNs, record + WaitRecord::kSinceAt, 8);
+  std::memcpy(&edge.holder.pid, record + WaitRecord::kHolderPidAt, 4);
+  std::memcpy(edge.holder.client, record + WaitRecord::kHolderClientAt, 16);
+  std::memcpy(&edge.holder.slot, record + WaitRecord::kHolderSlotAt, 4);
+  std::memcpy(&edge.holder.generation, record + WaitRecord::kHolderGenerationAt, 4);
+  edge.lockPath.assign(reinterpret_cast<const char*>(record + WaitRecord::kPathAt), length);
   return true;
 }
 

@@ -15,6 +15,11 @@
 // again stands behind those who waited, so one busy client cannot keep the record from the
 // others. A waiter whose process died holds no slot and is passed over; a release wakes the
 // waiters at once (a futex word in the lock file), a holder's death within their next look.
+//
+// A client that waits writes whom it waits for (the holder and the lock file of the record) into
+// every lock file where it holds locks, in its slot's wait record: whoever meets one of its locks
+// can read on from there to the next holder and its wait, across files, folders and processes, and
+// so find a circle of waits that can never end.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +43,24 @@ struct LockHolder {
   // while nobody holds the record: that client takes it at its next look, so no wait for it can
   // close a circle.
   bool standingOnly = false;
+  // Where the holder was met: its slot in the lock file and the slot's generation (-1: unknown).
+  int32_t slot = -1;
+  uint32_t generation = 0;
 };
+
+// A waiting client's wait as others read it: since when it waits (CLOCK_MONOTONIC, the same clock
+// in every process of the machine, so that the newest waiter of a circle is found across
+// processes), whom it waits for, and the lock file of the record it waits for.
+struct WaitEdge {
+  int64_t sinceNs = 0;
+  LockHolder holder;
+  std::string lockPath;
+};
+
+// The wait of the client `holder` names (a holder met in the lock file `lockPath`), when that
+// client waits now; false when it does not wait, is gone, or its record cannot be read whole.
+// Opens the file for the look only; never throws.
+bool ReadWait(const std::string& lockPath, const LockHolder& holder, WaitEdge& edge);
 
 // Lock-information flag bits.
 constexpr int32_t kLockImplicit = 0x0001;
@@ -86,6 +108,12 @@ class ClientLocks {
   // holds a lock here can be met by others, so the record is written now while locks are held,
   // else before the next lock is taken.
   void UpdateIdentity(const LockHolder& identity);
+  // Writes this client's wait into its wait record, where clients that meet its locks here read
+  // it; nothing while it holds no lock here (nobody can wait for it here then). False when the
+  // edge cannot be written (a lock path too long for the record).
+  bool PublishWait(const WaitEdge& edge);
+  // Takes the wait record back (the wait ended, however).
+  void ClearWait();
 
  private:
   int16_t Prepare();
@@ -114,6 +142,7 @@ class ClientLocks {
   std::vector<uint32_t*> chunks_;  // mapped parts of the table, by chunk number
   uint8_t* line_ = nullptr;  // the slot records and the line's counters, mapped at the first explicit lock
   uint64_t ticket_ = 0;      // this client's place in the line, 0 when it does not stand there
+  bool waitPublished_ = false;  // the wait record holds this client's wait
 };
 
 // Sleeps until the release word no longer holds `seen` or for `boundMilliseconds`, whichever is

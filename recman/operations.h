@@ -123,7 +123,9 @@ constexpr uint32_t kMaxVariablePart = 2000;
 // apply to what starts afterwards. Thread-safe.
 struct RecordManagerSettings {
   std::string logFolder;            // transaction log folder; empty: the data directory's root
-  uint32_t lockWaitMilliseconds = 600000;  // bound of a waiting lock before 84 is answered
+  // Bound of a waiting lock before 84 is answered: a user at a till or a front desk sees a refusal
+  // in words after it, never a screen that stays frozen.
+  uint32_t lockWaitMilliseconds = 20000;
   std::string displayName;          // shown to clients that meet this process's locks
 };
 void ConfigureRecordManager(const RecordManagerSettings& settings);

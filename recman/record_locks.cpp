@@ -1,6 +1,7 @@
 // Who holds which record lock through which handle, and the waits for locks others hold.
 #include "recman/record_locks.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,85 @@ class PlaceInLine {
   bool taken_ = false;
 };
 
+// A waiting client's wait as the clients that meet its locks read it (lock_table's wait records):
+// written into every lock file where the client holds locks while it waits, taken back on every
+// way out of the wait, found again through its session as PlaceInLine's.
+class PublishedWait {
+ public:
+  PublishedWait(Manager& m, const ClientKey& client) : m_(m), client_(client) {}
+  ~PublishedWait() {
+    if (!published_) return;
+    auto s = m_.sessions.find(client_);
+    if (s == m_.sessions.end()) return;  // its lock files went with it
+    for (auto& [path, locks] : s->second->locks) locks->ClearWait();
+  }
+  PublishedWait(const PublishedWait&) = delete;
+  PublishedWait& operator=(const PublishedWait&) = delete;
+
+  // The wait is now for `holder`, met in `lockPath`; written again only when that changed.
+  void WaitFor(Session& s, const LockHolder& holder, const std::string& lockPath) {
+    if (!published_) {
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      edge_.sinceNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    } else if (edge_.lockPath == lockPath && edge_.holder.slot == holder.slot &&
+               edge_.holder.generation == holder.generation) {
+      return;
+    }
+    edge_.holder = holder;
+    edge_.lockPath = lockPath;
+    for (auto& [path, locks] : s.locks) locks->PublishWait(edge_);
+    published_ = true;
+  }
+  const WaitEdge& Edge() const { return edge_; }
+
+ private:
+  Manager& m_;
+  ClientKey client_;
+  WaitEdge edge_;
+  bool published_ = false;
+};
+
+// The order in which waits count as newer: their start, then the waiter, so that every client of
+// a circle picks the same one.
+bool Newer(int64_t sinceA, int32_t pidA, const uint8_t* clientA, int64_t sinceB, int32_t pidB,
+           const uint8_t* clientB) {
+  if (sinceA != sinceB) return sinceA > sinceB;
+  if (pidA != pidB) return pidA > pidB;
+  return std::memcmp(clientA, clientB, 16) > 0;
+}
+
+enum class Circle { kNone, kAnotherIsNewer, kThisIsNewest };
+
+// Follows the waits from the holder this client waits for (`wait`), through the wait records of
+// the lock files where each holder was met, back to this client or to a client that does not
+// wait. A circle longer than any two users build is taken for none (its own clients find it).
+Circle FindCircle(const Manager& m, const Session& s, const WaitEdge& wait) {
+  constexpr int kLongestCircle = 64;
+  int64_t newestSince = wait.sinceNs;
+  int32_t newestPid = m.pid;
+  const uint8_t* self = s.client.data();
+  uint8_t newestClient[16];
+  std::memcpy(newestClient, self, 16);
+  LockHolder holder = wait.holder;
+  std::string lockPath = wait.lockPath;
+  for (int step = 0; step < kLongestCircle; ++step) {
+    if (holder.pid == m.pid && std::memcmp(holder.client, self, 16) == 0)
+      return newestPid == m.pid && std::memcmp(newestClient, self, 16) == 0 ? Circle::kThisIsNewest
+                                                                            : Circle::kAnotherIsNewer;
+    WaitEdge next;
+    if (!ReadWait(lockPath, holder, next)) return Circle::kNone;
+    if (Newer(next.sinceNs, holder.pid, holder.client, newestSince, newestPid, newestClient)) {
+      newestSince = next.sinceNs;
+      newestPid = holder.pid;
+      std::memcpy(newestClient, holder.client, 16);
+    }
+    holder = next.holder;
+    lockPath = next.lockPath;
+  }
+  return Circle::kNone;
+}
+
 }  // namespace
 
 // Takes an explicit lock for a read with a lock bias. A waiting lock stands in the record's line
@@ -109,15 +189,20 @@ class PlaceInLine {
 // a release or a short bound (a holder that died frees the record without a word); a holder that
 // cannot go on while this client waits (one on the same thread, or one waiting, directly or
 // through others, for this client) answers 78 at once, and the wait ends with 84 after the
-// configured bound. A lock without wait takes a free record even when others stand in its line:
-// it never stands there itself, so a line that is never empty would keep it out for good.
+// configured bound. A circle through other processes is found through the wait records of the
+// lock files (lock_table): its newest waiter answers 78 within a pause or two. A lock without wait
+// takes a free record even when others stand in its line: it never stands there itself, so a line
+// that is never empty would keep it out for good.
 int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t position, uint16_t bias) {
   const bool wait = bias == kSingleWaitLock || bias == kMultipleWaitLock;
   const bool single = bias == kSingleWaitLock || bias == kSingleNoWaitLock;
   if (single ? !hp->multipleLocks.empty() : hp->singleLock != 0) return 93;  // incompatible lock type
   const uint32_t handleId = hp->id;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m.settings.lockWaitMilliseconds);
-  PlaceInLine line(m, hp->session->client, hp->file->Path() + "-lock");
+  const std::string lockPath = hp->file->Path() + "-lock";
+  PlaceInLine line(m, hp->session->client, lockPath);
+  PublishedWait published(m, hp->session->client);
+  int circleSeen = 0;
   int pause = 1;
   for (;;) {
     Handle& h = *hp;
@@ -160,6 +245,19 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
       }
     }
     h.session->waitingFor = other;
+    // A circle through other processes: its newest waiter is refused, the others wait on for it
+    // to let go. Found twice in a row, with a try between, so that the wait of a client that was
+    // freed a moment ago and has not looked again yet closes no circle.
+    if (!holder.standingOnly && holder.slot >= 0) {
+      published.WaitFor(*h.session, holder, lockPath);
+      const Circle circle = FindCircle(m, *h.session, published.Edge());
+      circleSeen = circle == Circle::kThisIsNewest ? circleSeen + 1 : 0;
+      if (circleSeen >= 2) {
+        h.session->waitingFor = nullptr;
+        return kStatusDeadlock;
+      }
+      if (circleSeen == 1) pause = 1;
+    }
     line.Stand(locks, position);
     // The word was read before the try: a release since then ends the sleep at once.
     if (releases == nullptr) releases = locks.ReleaseWord();

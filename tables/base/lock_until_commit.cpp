@@ -46,6 +46,12 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   }
 }
 
+int32_t LockWaitingOrRefuse(TzvTable& table, TzvLockModes mode) {
+  // The engine's lock says another user's work in words itself (the wait run out, the circle, the
+  // record deleted), with the status kept: nothing is added here.
+  return table.Lock(mode).RecPtr;
+}
+
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key) {
   if (!table.Findkey(key)) return false;
   // Locked through the database's second object of the class, which outlives the transaction;
@@ -58,7 +64,7 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
     RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress));
   };
   if (!handle.Findkey(key)) gone();
-  UnLockWhenTransactionEnds(handle, handle.Lock(lmM_WAIT_LOCK).RecPtr);
+  UnLockWhenTransactionEnds(handle, LockWaitingOrRefuse(handle, lmM_WAIT_LOCK));
   // Read again under the lock: what another user committed while this one waited.
   if (!table.Findkey(key)) gone();
   return true;

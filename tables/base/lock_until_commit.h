@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/record_manager_call.h"
 
 namespace zv {
 
@@ -24,6 +25,13 @@ class TzvTable;
 // dropped (the lock goes with the handle at the latest). The table must outlive the transaction
 // (a shared table of the database does). Never throws.
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
+
+// Takes a waiting lock (`mode` lmS_WAIT_LOCK or lmM_WAIT_LOCK) on `table`'s current record and
+// answers its bookmark. A wait refused, because it ran out or because the holder waits for this
+// user in turn, raises the refusal that another user is posting the document, and a record
+// deleted meanwhile the one that it was deleted (other_user_refusals.h); a caller's transaction
+// that meets either is rolled back whole by its owner.
+int32_t LockWaitingOrRefuse(TzvTable& table, TzvLockModes mode);
 
 // Positions `table` (of a facade database) on the row of `key` (its current index) and locks the
 // row until the transaction ends, waiting while another user holds it, then reads it afresh: a

@@ -64,7 +64,7 @@ void LockEMBookingUntilTransactionEnds(TzvDefaultDatabase& db, int32_t bookingRe
   if (!bookings.Findkey({Variant(bookingRecordId)}))
     throw Exception(zvFormatString("Bókun með auðkenni %s er ekki til", {std::to_string(bookingRecordId)}, 0));
   // A multiple lock: the shared table may hold the lock of another booking of the transaction.
-  UnLockWhenTransactionEnds(bookings, bookings.Lock(lmM_WAIT_LOCK).RecPtr);
+  UnLockWhenTransactionEnds(bookings, LockWaitingOrRefuse(bookings, lmM_WAIT_LOCK));
 }
 
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {

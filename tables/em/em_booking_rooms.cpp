@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -119,7 +120,7 @@ void EMBookChangeParticipants(TzvDefaultDatabase& db, int32_t bookingRecordId, T
       return;
     }
   }
-  const int32_t bookmark = t->Lock(lmS_WAIT_LOCK).RecPtr;
+  const int32_t bookmark = LockWaitingOrRefuse(*t, lmS_WAIT_LOCK);
   TzvTableState lock;
   lock.OnExit([t, bookmark] {
     if (t->State() == dsEdit) t->Cancel();

@@ -658,8 +658,16 @@ void _TTableEMParticipants::InternalPost() {
     if (inserting || moved) {
       // A participant moved to another booking leaves the count of the one he was in and joins
       // that one's as a new participant does, its waiting list too.
-      if (moved) EMBookChangeParticipants(db, old.Booking, db, -1);
-      EMBookChangeParticipants(db, booking, db, 1);
+      // The two counts in the order of the bookings' record ids, whichever way he goes: two users
+      // moving participants between the same two events in opposite directions then never hold
+      // one count each while waiting for the other's.
+      if (moved && old.Booking > booking) {
+        EMBookChangeParticipants(db, booking, db, 1);
+        EMBookChangeParticipants(db, old.Booking, db, -1);
+      } else {
+        if (moved) EMBookChangeParticipants(db, old.Booking, db, -1);
+        EMBookChangeParticipants(db, booking, db, 1);
+      }
       const int32_t count = EMParticipantCount(db, booking, (1u << kEMParticipantRegistered) | (1u << kEMParticipantInvited));
       const int32_t max = booking == 0 ? 0 : EMBookGetMaxParticipants(db, booking);
       if (max >= 1 && count >= max && FieldByNameZv("BookingStatus")->AsInteger() == kEMParticipantRegistered)

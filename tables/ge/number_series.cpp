@@ -11,6 +11,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/base/other_user_refusals.h"
 #include "tables/ge/control_tables.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
@@ -27,7 +28,8 @@ constexpr int32_t kSeriesApplicationNumber = 40;
 constexpr int32_t kSettingUseFundApplicationNumber = 24768;
 
 // How often a counter meets a locked row (or a row another process made first) before the
-// engine's error goes to the caller.
+// engine's error goes to the caller. A waiting lock that ran out is not tried again: it waited
+// the record manager's whole bound already.
 constexpr int kCounterRetries = 5;
 constexpr int16_t kStatusDuplicateKey = 5;
 
@@ -72,11 +74,14 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
+    bool waiting = false;
     try {
       if (FindRow(*t, {key})) {
         // The lock comes before the read that counts: the row is read afresh by the edit, and
         // nobody else can change it while it is held.
+        waiting = true;
         bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+        waiting = false;
         if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
         t->Edit();
         const int32_t number = t->Obj().Number->AsInteger() + 1;
@@ -93,10 +98,11 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
       return 1;
     } catch (const EzvDatabaseError& e) {
       AbandonWrite(*t, bookmark);
+      if (waiting && HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
       // A row another process inserted first exists now: counting on it is the same as a retry
       // after a lock conflict.
       const bool again =
-          e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+          (e.ErrorNumber == rmstatus::RecordInUse && !waiting) || e.ErrorNumber == kStatusDuplicateKey;
       if (!again || retries >= kCounterRetries) throw;
     } catch (...) {
       AbandonWrite(*t, bookmark);
@@ -198,10 +204,13 @@ int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
   const std::string key = GetControlNumberKey(index);
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
+    bool waiting = false;
     try {
       int32_t number = 0;
       if (FindRow(*t, {key})) {
+        waiting = true;
         bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+        waiting = false;
         t->Edit();
         number = t->Obj().Number->AsInteger() + 1;
         t->Obj().Number->SetAsInteger(number);
@@ -218,8 +227,9 @@ int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
       return number;
     } catch (const EzvDatabaseError& e) {
       AbandonWrite(*t, bookmark);
+      if (waiting && HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
       const bool again =
-          e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+          (e.ErrorNumber == rmstatus::RecordInUse && !waiting) || e.ErrorNumber == kStatusDuplicateKey;
       if (!again || retries >= kCounterRetries) throw;
     } catch (...) {
       AbandonWrite(*t, bookmark);

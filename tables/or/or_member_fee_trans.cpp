@@ -1,5 +1,6 @@
 #include "tables/or/or_member_fee_trans.h"
 
+#include <array>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tables/ar/ar_claim_operations.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/crm_person.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -83,7 +85,7 @@ void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batc
     ~Suspend() { Flag = Was; }
   } suspend{lines.DoNotScroll, std::exchange(lines.DoNotScroll, true)};
   ORMemberFeeTransHeadObject& h = batch.Obj();
-  const int32_t bookmark = batch.IsLocked() ? 0 : batch.Lock(lmS_WAIT_LOCK).RecPtr;
+  const int32_t bookmark = batch.IsLocked() ? 0 : LockWaitingOrRefuse(batch, lmS_WAIT_LOCK);
   TzvTableState guard;
   guard.OnExit([&batch, bookmark] {
     if (batch.State() == dsEdit) batch.Cancel();
@@ -249,8 +251,13 @@ void _TTableORMemberFeeTrans::InternalPost() {
     // them, with its amount now, into the other.
     const Variant oldAmount = ORMemberFeeTransOldValueOf(*this, *fObj->Amount);
     const double was = oldAmount.IsEmptyOrNull() ? fObj->Amount->AsFloat() : oldAmount.ToDouble();
+    // The two batches in the order of their record ids, whichever way the line goes: two users
+    // moving lines between the same two batches in opposite directions then never hold one each
+    // while waiting for the other's.
+    std::array moves{std::tuple{oldHead.ToInt32(), -1, -was}, std::tuple{fObj->HeadId->AsInteger(), 1, fObj->Amount->AsFloat()}};
+    if (std::get<0>(moves[0]) > std::get<0>(moves[1])) std::swap(moves[0], moves[1]);
     RunInTransaction(Database(), [&] {
-      for (auto [id, count, amount] : {std::tuple{oldHead.ToInt32(), -1, -was}, std::tuple{fObj->HeadId->AsInteger(), 1, fObj->Amount->AsFloat()}}) {
+      for (auto [id, count, amount] : moves) {
         _TTableORMemberFeeTransHead batch(Database());
         batch.Open();
         batch.SetIndexNumber(_TTableORMemberFeeTransHead::kByRecordId);

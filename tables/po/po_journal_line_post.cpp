@@ -19,6 +19,7 @@
 #include "tables/ap/ap_vendor_items.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/in_items.h"
@@ -170,7 +171,10 @@ void _TTablePOrderJournalLine::UpdateWarehouse(const std::string& itemCode, cons
   if (IsPostedTable || IsZeroEx(quantity, static_cast<int16_t>(-Obj().Quantity->Decimals))) return;
   _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
   stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
-  if (!stock.Findkey({Variant(itemCode), Variant(warehouse)}))
+  // The stock row waits its turn: another user's stock move holds it until that user's
+  // transaction ends (also a moment past the company-wide lock's release), and an edit that met
+  // that lock would be refused instead of waiting.
+  if (!FindkeyLockedUntilTransactionEnds(stock, {Variant(itemCode), Variant(warehouse)}))
     throw Exception(POJournalLinePostText("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907, {warehouse, itemCode}));
   stock.Edit();
   TzvField* waiting = stock.Obj().QuantityInPoJournals;
@@ -425,7 +429,7 @@ void _TTablePOrderJournalLine::UpdateItemLocation() {
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
     stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
-    if (!stock.Findkey({o.InputCode->AsVariant(), o.Warehouse->AsVariant()}))
+    if (!FindkeyLockedUntilTransactionEnds(stock, {o.InputCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(POJournalLinePostText("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907,
                            {o.Warehouse->AsString(), o.InputCode->AsString()}));
     stock.Edit();

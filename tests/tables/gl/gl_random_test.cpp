@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -460,6 +461,74 @@ TEST_F(GlRandom, TheFirstAmountOfABalanceRowPostedByTwoUsersAtOnceCountsBoth) {
   _TTableGlTGrans rows(db_.get());
   rows.Open();
   EXPECT_EQ(RecordIds(rows).size(), 4u);
+  EXPECT_EQ(BalanceInvariants(), "");
+}
+
+// Two users whose wider transactions post ledger rows to the same two accounts in opposite orders,
+// each holding its first account's rows when it asks for the second's: the circle is refused at
+// once to one of them, in words, with its transaction rolled back whole; made again, its work gets
+// in (before, both waited until the record manager's wait ran out after ten minutes).
+TEST_F(GlRandom, TwoWiderTransactionsPostingToTwoAccountsInOppositeOrdersEndAtOnce) {
+  using namespace testing_company;
+  const char* accounts[2][2] = {{"7000", "4100"}, {"4100", "7000"}};
+  auto holding = [this](int station) { return dir_ / ("station" + std::to_string(station) + ".holds"); };
+  auto refusedOf = [this](int station) { return dir_ / ("station" + std::to_string(station) + ".refused"); };
+  // The balance rows are there: the stations meet on them, not on the company's record that guards
+  // a row's first amount.
+  {
+    _TTableGlTGrans t(db_.get());
+    t.Open();
+    for (const char* account : accounts[0]) {
+      t.Insert();
+      t.Obj().Account->SetAsString(account);
+      t.Obj().JournalDate->SetAsDate(D(5, 8, 2024));
+      SetAmount(t.Obj(), 10);
+      t.Post();
+    }
+  }
+  pid_t children[2];
+  for (int station = 0; station < 2; ++station) {
+    children[station] = RunChild([&, station] {
+      const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+      _TTableGlTGrans t(db.get());
+      t.Open();
+      auto post = [&](const char* account) {
+        t.Insert();
+        t.Obj().Account->SetAsString(account);
+        t.Obj().JournalDate->SetAsDate(D(5, 8, 2024));
+        SetAmount(t.Obj(), 100.0 * (station + 1));
+        t.Post();
+      };
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+          db->StartTransaction();
+          post(accounts[station][0]);
+          if (attempt == 0) {
+            Touch(holding(station));
+            if (!WaitForFile(holding(1 - station), std::chrono::seconds(60))) return 3;
+          }
+          post(accounts[station][1]);
+          db->Commit();
+          return 0;
+        } catch (const EzvDatabaseError& e) {
+          if (db->TransactionActive()) db->Rollback();
+          // Refused as a circle (78), not after the wait's bound.
+          if (attempt != 0 || e.ErrorNumber != rmstatus::DeadLock ||
+              std::string(e.what()).find("Annar notandi er að bóka skjalið.") == std::string::npos) {
+            std::fprintf(stderr, "station %d: %s\n", station, e.what());
+            return 4;
+          }
+          Touch(refusedOf(station));
+        }
+      }
+      return 5;
+    });
+  }
+  for (int station = 0; station < 2; ++station) EXPECT_EQ(WaitChild(children[station], std::chrono::seconds(120)), 0);
+  EXPECT_NE(std::filesystem::exists(refusedOf(0)), std::filesystem::exists(refusedOf(1))) << "one of them is refused";
+  _TTableGlTGrans rows(db_.get());
+  rows.Open();
+  EXPECT_EQ(RecordIds(rows).size(), 6u);
   EXPECT_EQ(BalanceInvariants(), "");
 }
 
