@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "tables/base/other_user_refusals.h"
 #include "tables/ge/control_tables.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
