@@ -11,10 +11,12 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/network_time.h"
+#include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/md5.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
@@ -90,13 +92,17 @@ struct MemoText {
 };
 constexpr MemoText kMemoTexts[] = {{"Terms", "Skilmálar", 3038740, 3038810, 200},
                                    {"Instructions", "Leiðbeiningar", 3038741, 3038811, 201}};
+// The letters a memo text holds. The field takes more, so that a longer text reaches the post whole
+// and is refused there, naming the field, instead of being cut to what fits without a word.
+constexpr size_t kMemoTextLetters = 2001;
+constexpr int kMemoFieldCapacity = 65536;
 constexpr int32_t kORElectionsLineMemoPage = 201;
 
 void AddMemoFields(TzvTable& table, bool ballot) {
   for (const MemoText& t : kMemoTexts)
     table.AddLookupField(t.Field,
                          zvFormatString(t.Label, {}, ballot ? t.BallotLabelNumber : t.HeadLabelNumber),
-                         ftString, 2001, nullptr, false, 0, 0);
+                         ftString, kMemoFieldCapacity, nullptr, false, 0, 0);
 }
 
 void MarkMemoFields(TzvTable& table) {
@@ -114,12 +120,18 @@ void ReadMemoFields(TzvTable& table, int32_t recordId) {
   }
 }
 
-// The modified memo texts, taken before the post clears the flags.
+// The modified memo texts, taken before the post clears the flags. A text longer than a memo text
+// holds is refused naming its field.
 std::vector<std::pair<int32_t, std::string>> ModifiedMemos(TzvTable& table) {
   std::vector<std::pair<int32_t, std::string>> changed;
   for (const MemoText& t : kMemoTexts)
-    if (TzvField* f = table.FieldByNameZv(t.Field); f != nullptr && f->Active() && f->Modified())
-      changed.emplace_back(t.MiscId, f->AsString());
+    if (TzvField* f = table.FieldByNameZv(t.Field); f != nullptr && f->Active() && f->Modified()) {
+      std::string text = f->AsString();
+      if (Utf8Length(text) > kMemoTextLetters)
+        throw Exception(zvFormatString("%s: textinn má ekki vera lengri en %s stafir.",
+                                       {f->DisplayLabel(), std::to_string(kMemoTextLetters)}, 0));
+      changed.emplace_back(t.MiscId, std::move(text));
+    }
   return changed;
 }
 

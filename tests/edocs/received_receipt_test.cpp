@@ -106,13 +106,30 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
       {"P-1", 0, 50, 0, 5, 0, 0},
   };
   const int32_t message = Message();
+  // A number longer than the receipt's invoice number holds is refused naming the field, never cut;
+  // nothing is written.
+  const int heads = [&] {
+    int n = 0;
+    for (heads_->First(); !heads_->Eof(); heads_->Next()) ++n;
+    return n;
+  }();
+  try {
+    service_->InsertBDocPOJInvoice(
+        reader_.ConvertInvoiceToRmObj(Document(false, "51-01", "INV-2026-000123", "PO-77", lines)), message);
+    ADD_FAILURE() << "a number too long was taken";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("InvoiceNumber"), std::string::npos) << e.what();
+  }
+  int after = 0;
+  for (heads_->First(); !heads_->Eof(); heads_->Next()) ++after;
+  EXPECT_EQ(after, heads);
   service_->InsertBDocPOJInvoice(
-      reader_.ConvertInvoiceToRmObj(Document(false, "51-01", "INV-2026-000123", "PO-77", lines)), message);
+      reader_.ConvertInvoiceToRmObj(Document(false, "51-01", "INV-2026-123", "PO-77", lines)), message);
   heads_->Last();
   POrderJournalHeadObject& h = heads_->Obj();
   EXPECT_EQ(_BOff_(h.Vendor->AsString()), "5101");
   EXPECT_EQ(h.VendorName->AsString(), "Heildsalan ehf.");
-  EXPECT_EQ(h.InvoiceNumber->AsString(), "-2026-000123");  // the last 12 characters
+  EXPECT_EQ(h.InvoiceNumber->AsString(), "INV-2026-123");  // whole
   EXPECT_EQ(h.DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
   EXPECT_EQ(h.POJournalOrigin->AsInteger(), _TTablePOrderJournalHead::kOriginEDocument);
   EXPECT_EQ(h.OriginRecordId->AsInteger(), message);

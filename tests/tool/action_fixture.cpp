@@ -31,6 +31,10 @@ std::vector<std::string> ActionFixture::Run(const std::vector<std::string>& args
 }
 
 void ActionFixture::ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size) {
+  SetRecordBytes(file, position, offset, std::string(static_cast<size_t>(size), '\0'));
+}
+
+void ActionFixture::SetRecordBytes(const std::string& file, int32_t position, int offset, const std::string& bytes) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* read = nullptr;
@@ -41,7 +45,8 @@ void ActionFixture::ZeroRecordBytes(const std::string& file, int32_t position, i
   std::string data(static_cast<const char*>(sqlite3_column_blob(read, 0)),
                    static_cast<size_t>(sqlite3_column_bytes(read, 0)));
   sqlite3_finalize(read);
-  std::memset(data.data() + offset, 0, static_cast<size_t>(size));
+  ASSERT_LE(static_cast<size_t>(offset) + bytes.size(), data.size());
+  std::memcpy(data.data() + offset, bytes.data(), bytes.size());
   sqlite3_stmt* write = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET data = ?1 WHERE position = ?2", -1, &write, nullptr),
             SQLITE_OK);

@@ -35,6 +35,9 @@ protected:
   // Zeroes `size` bytes at `offset` of the record at `position` of a closed record file, as a
   // record written before the field was kept would read. The file must have no key on them.
   void ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size);
+  // Writes `bytes` at `offset` of the record at `position` of a closed record file: values that no
+  // field takes any more but files written by other programs may hold (NaN, infinity).
+  void SetRecordBytes(const std::string& file, int32_t position, int offset, const std::string& bytes);
 
   // The installation (with its link to the program) goes when the test ends.
   void TearDown() override;

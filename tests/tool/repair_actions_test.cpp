@@ -302,9 +302,11 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
     r.Amount->SetAsFloat(0.005);
     r.TaxPercent->SetAsFloat(0.00025);
     r.CurAmount->SetAsFloat(-1234567.891);
-    r.MixedBuisnessRatio->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
-    r.ContractBuisnessRatio->SetAsFloat(std::numeric_limits<double>::infinity());
   }, 1);
+  // No field takes a NaN or an infinity, but a file written by another program may hold them.
+  auto bytesOf = [](double value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); };
+  SetRecordBytes(TransFile("VH"), 1, Offset("MixedBuisnessRatio"), bytesOf(std::numeric_limits<double>::quiet_NaN()));
+  SetRecordBytes(TransFile("VH"), 1, Offset("ContractBuisnessRatio"), bytesOf(std::numeric_limits<double>::infinity()));
   {
     auto db = Open("VH");
     TzvRecordFileWriter w(dir_ + "DATA/COMPANY/VH/ARCUST.DAT", db->ClientID());

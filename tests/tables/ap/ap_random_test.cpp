@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -549,7 +551,9 @@ TEST_F(ApRandom, TwoStationsOnTheSameInvoicesAndVendorsKeepCountersAndBalances) 
 
 // Seed 31, one run in fifteen: a user deleting an entry that another user had just made an
 // invoice took the amount out of the journal bucket the entry was in when the first user read it,
-// while the entry deleted was an invoice: the invoice bucket kept an amount of no entry.
+// while the entry deleted was an invoice: the invoice bucket kept an amount of no entry. A delete
+// from what the screen showed before the other user's change is now refused in words, changing
+// nothing; read again, the entry is deleted as it is now.
 TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
   _TTableAPTrans mine(db_.get());
   mine.Open();
@@ -568,6 +572,16 @@ TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
   theirs.Edit();
   theirs.Obj().APRecordType->SetAsInteger(2);
   theirs.Post();
+  try {
+    mine.Delete();
+    ADD_FAILURE() << "a delete from a stale picture went through";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, rmstatus::Conflict);
+    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið breytt af öðrum notanda.");
+  }
+  EXPECT_EQ(VendorLedgerInvariants(), "");
+  ASSERT_TRUE(mine.Findkey({Variant(id)}));
+  EXPECT_EQ(mine.Obj().APRecordType->AsInteger(), 2);
   mine.Delete();
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }

@@ -13,6 +13,7 @@
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format_settings.h"
+#include "foundation/utf8.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
@@ -286,6 +287,45 @@ TEST_F(ORElections, DeletingABallotTakesQuestionsOptionsVotersAnswersAndMemos) {
   EXPECT_EQ(Answers().size(), 0u);
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEORELECTIONBALLOT, ballot, 200, 0), "");
   EXPECT_EQ(LogRows(*db_).back(), "6/1/6");
+}
+
+// Terms and instructions hold up to 2,001 letters, kept whole; a longer text is refused naming the
+// field, never cut to what fits without a word.
+TEST_F(ORElections, TermsAndInstructionsAreKeptWholeOrRefusedNamingTheField) {
+  const int32_t ballot = AddBallot(*db_, 0, kNow + 1, kNow + 2);
+  _TTableORElectionBallot b(db_.get());
+  b.Open();
+  struct Case {
+    size_t Letters;
+    bool Kept;
+  };
+  // The memo's text as the ballot reads it, without the line end its pages close with.
+  auto stored = [&] {
+    std::string text = GetGeMemo(*db_, IDTABLEORELECTIONBALLOT, ballot, 200, 0);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  };
+  for (const Case& c : {Case{2001, true}, Case{2002, false}}) {
+    SCOPED_TRACE(c.Letters);
+    std::string text;
+    for (size_t i = 0; i < c.Letters; ++i) text += "þ";
+    ASSERT_TRUE(b.Findkey({Variant(ballot)}));
+    b.Edit();
+    b.FieldByNameZv("Terms")->SetAsString(text);
+    if (c.Kept) {
+      b.Post();
+      EXPECT_TRUE(stored() == text) << Utf8Length(stored()) << " letters kept";
+    } else {
+      try {
+        b.Post();
+        ADD_FAILURE() << "a text too long was taken";
+      } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Skilmálar"), std::string::npos) << e.what();
+      }
+      b.Cancel();
+      EXPECT_EQ(Utf8Length(stored()), 2001u);
+    }
+  }
 }
 
 }  // namespace
