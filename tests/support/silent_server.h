@@ -11,6 +11,10 @@
 
 namespace zv::test {
 
+// A socket listening on 127.0.0.1 at a port the kernel chose: its descriptor, and the port in
+// `port`. Raises std::runtime_error naming `who` when it cannot listen.
+int ListenOnLoopback(const char* who, int& port);
+
 class SilentServer {
 public:
   // Raises std::runtime_error when it cannot listen.

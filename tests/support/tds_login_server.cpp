@@ -1,4 +1,5 @@
 #include "tests/support/tds_login_server.h"
+#include "tests/support/silent_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -146,18 +147,7 @@ void Answer(Peer& peer, int answered, std::atomic<int>& loggedIn, std::atomic<in
 }  // namespace
 
 TdsLoginThenSilentServer::TdsLoginThenSilentServer(std::chrono::seconds lifeSpan, int answered) : answered_(answered) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("fake SQL server: no socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 8) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(listenFd_);
-    throw std::runtime_error("fake SQL server: cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  listenFd_ = ListenOnLoopback("fake SQL server", port_);
   thread_ = std::thread(&TdsLoginThenSilentServer::Serve, this, std::chrono::steady_clock::now() + lifeSpan);
 }
 
