@@ -12,6 +12,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_trips.h"
 
@@ -298,10 +299,14 @@ void _TTablePrCrew::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewObject& o = Obj();
   const std::string employee = o.Employee->AsString();
-  if (PRCrewExists(db, o.FishingTripID->AsInteger(), employee, false))
-    throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                   {_BOff(employee), EmployeeName(db, employee)}, 3029586));
+  const int32_t trip = o.FishingTripID->AsInteger();
   RunInTransaction(Database(), [&] {
+    // Looked for under the lock of the fisherman on the trip: two users adding him at once would
+    // otherwise both find him missing and his days be paid twice.
+    const TKeyValueHold fisherman(*this, std::to_string(trip) + "/" + _BOff(employee));
+    if (PRCrewExists(db, trip, employee, false))
+      throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
+                                     {_BOff(employee), EmployeeName(db, employee)}, 3029586));
     SetDayCountForCrewMember();
     TzvRecordTable::InternalPost();
   });

@@ -10,6 +10,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
@@ -204,10 +205,14 @@ void _TTablePrCrewPp::InternalPost() {
     TzvRecordTable::InternalPost();
     return;
   }
-  if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), employee, 0))
-    throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                   {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
+  const int32_t period = o.FishingPpID->AsInteger();
   RunInTransaction(Database(), [&] {
+    // Looked for under the lock of the fisherman in the period: two users adding him at once
+    // would otherwise both find him missing and his guarantee be paid twice.
+    const TKeyValueHold fisherman(*this, std::to_string(period) + "/" + _BOff(employee));
+    if (AnotherRowOf(Database(), period, employee, 0))
+      throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
+                                     {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
     SetDayCountForCrewMember();
     TzvRecordTable::InternalPost();
   });

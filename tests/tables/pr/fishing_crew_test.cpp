@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,16 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/employee.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_prepayment_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -359,6 +364,96 @@ TEST_F(FishingCrew, DetailsFollowTheirTripAndGoWithIt) {
   costs.First();
   EXPECT_TRUE(crew.IsEmpty());
   EXPECT_TRUE(costs.IsEmpty());
+}
+
+// Two users add one fisherman to one trip's crew, or to one prepayment period's, at the same
+// moment, both past the validation: one row is stored and the other user is refused in words
+// (a second row would count his days and pay him twice).
+TEST_F(FishingCrew, TwoUsersAddingOneFishermanAtOnceStoreOneRow) {
+  const int32_t trip = AddTrip("10", June(1), June(10), June(10));
+  int32_t period = 0;
+  {
+    _TTablePrFishingTrPp periods(db_.get());
+    periods.Open();
+    periods.Insert();
+    PRFishingTrPpObject& o = periods.Obj();
+    o.Ship->SetAsString("20");
+    o.FishingMethod->SetAsString("LI");
+    o.DateFrom->SetAsDate(June(1));
+    o.DateTo->SetAsDate(June(20));
+    o.PayDay->SetAsDate(June(25));
+    periods.Post();
+    period = o.RecordId->AsInteger();
+  }
+  const std::string refusal = "er þegar skráður í áhöfn fyrir þessa veiðiferð";
+  const struct {
+    const char* Name;
+    int32_t TableId;
+    std::function<void(TzvDefaultDatabase&, const std::string&)> Add;
+  } cases[] = {
+      {"trip", IDTABLEPRCREW,
+       [&](TzvDefaultDatabase& db, const std::string& employee) {
+         _TTablePrCrew c(&db);
+         c.Open();
+         c.Insert();
+         c.Obj().FishingTripID->SetAsInteger(trip);
+         c.Obj().FishermenRank->SetAsString("H");
+         c.Obj().DateFrom->SetAsDate(June(1));
+         c.Obj().DateTo->SetAsDate(June(10));
+         c.Obj().Employee->SetAsString(employee);
+         c.Validate(nullptr);
+         c.Post();
+       }},
+      {"period", IDTABLEPRCREWPP,
+       [&](TzvDefaultDatabase& db, const std::string& employee) {
+         _TTablePrCrewPp c(&db);
+         c.Open();
+         c.Insert();
+         c.Obj().FishingPpID->SetAsInteger(period);
+         c.Obj().FishermenRank->SetAsString("H");
+         c.Obj().DateFrom->SetAsDate(June(1));
+         c.Obj().DateTo->SetAsDate(June(20));
+         c.Obj().Employee->SetAsString(employee);
+         c.Validate(nullptr);
+         c.Post();
+       }},
+  };
+  int added = 200;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    // Each round adds a fisherman of its own: 101 in the first, new ones after.
+    std::string current = "101";
+    auto fisherman = [&](int) { return current; };
+    const TTwoUserRounds result = RunTwoUserRounds(
+        dir_ / k.Name, TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               if (round == 0 && added == 200) return;
+               current = std::to_string(++added);
+               AddEmployee(current, 0);
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 together();
+                 k.Add(*db, fisherman(round));
+                 return 0;
+               } catch (const std::exception& e) {
+                 return Contains(e.what(), refusal) ? 1 : 2;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) {
+               TzvTable& rows = db_->SharedTable(k.TableId);
+               rows.CancelRange();
+               int stored = 0;
+               for (rows.First(); !rows.Eof(); rows.Next())
+                 if (BOff(rows.FieldByNameZv("Employee")->AsString()) == fisherman(round)) ++stored;
+               return OneTakenOneRefused(first, second, stored, 1);
+             }});
+    EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
+  }
 }
 
 }  // namespace
