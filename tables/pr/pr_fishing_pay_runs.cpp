@@ -16,6 +16,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_controller.h"
@@ -234,12 +235,16 @@ void TFishingTripController::AddEmployeeToPayRun(const std::string& year, int32_
   const uint32_t from = run.FieldByNameZv("APMonthlyPeriodFrom")->AsDate();
   const uint32_t to = run.FieldByNameZv("APMonthlyPeriodTo")->AsDate();
   const uint32_t payDay = run.FieldByNameZv("APMonthlyPayDay")->AsDate();
-  // His trip lines are in the run already: writing them again would pay them twice.
-  fHeads->SetIndexNumber(kPrPaymentInfoByEmployee);
-  if (fHeads->Findkey({Variant(employeeNumber), Variant(year), Variant(payRunNumber)}))
-    throw Exception(zvFormatString("Launþegi %s er þegar í launakeyrslu %s - %s",
-                                   {employeeNumber, std::to_string(payRunNumber), year}, 0));
   RunInTransaction(fDatabase, [&] {
+    // Looked for under the run's lock: two users adding him at once would both find him missing.
+    fPayRuns->SetIndexNumber(kPrPayRunByYearNumber);
+    if (!FindkeyLockedUntilTransactionEnds(*fPayRuns, {Variant(year), Variant(payRunNumber)}))
+      PrPayRunExists(db, payRunNumber, year, true);
+    // His trip lines are in the run already: writing them again would pay them twice.
+    fHeads->SetIndexNumber(kPrPaymentInfoByEmployee);
+    if (fHeads->Findkey({Variant(employeeNumber), Variant(year), Variant(payRunNumber)}))
+      throw Exception(zvFormatString("Launþegi %s er þegar í launakeyrslu %s - %s",
+                                     {employeeNumber, std::to_string(payRunNumber), year}, 0));
     for (int32_t id : PayRunTrips(year, payRunNumber)) {
       StartTrip(id, true);
       LoadTripCrew(id, employeeNumber, false, ship);

@@ -28,6 +28,7 @@
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tools/install/demo/pr/fishing_pay_runs.h"
 
 namespace zv {
@@ -404,6 +405,54 @@ TEST_F(DemoFishingPayRuns, AmountsByDaysTheRegisterInForceAndTheSystemCodes) {
   EXPECT_EQ(code.FieldByNameZv("PaymentGroupType")->AsInteger(), 1);
   EXPECT_TRUE(code.FieldByNameZv("SystemCode")->AsBoolean());
   EXPECT_TRUE(code.FieldByNameZv("CalculateIncomeTax")->AsBoolean());
+}
+
+// Two users add one crew member back to a run at the same moment: he is paid once, and the other
+// user is told he is in the run already.
+TEST_F(DemoFishingPayRuns, TwoUsersAddingOneCrewMemberAtOncePayHimOnce) {
+  const DemoFishingPayRunsTestLine share = Lines(kDemoFishingTripPayRun).at("3").at("203");
+  auto heads = [&] {
+    _TTablePrPaymentInfoHead h(db_.get());
+    h.Open();
+    h.SetIndexNumber(kPrPaymentInfoByEmployee);
+    h.SetRange({Variant("3"), Variant(year_), Variant(kDemoFishingTripPayRun)},
+               {Variant("3"), Variant(year_), Variant(kDemoFishingTripPayRun)});
+    int n = 0;
+    for (h.First(); !h.Eof(); h.Next()) ++n;
+    return n;
+  };
+  const testing::TTwoUserRounds result = testing::RunTwoUserRounds(
+      dir_ / "two-adds", testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int) {
+             _TTablePrPaymentInfoHead h(db_.get());
+             h.Open();
+             h.SetIndexNumber(kPrPaymentInfoByEmployee);
+             while (h.Findkey({Variant("3"), Variant(year_), Variant(kDemoFishingTripPayRun)})) h.Delete();
+           },
+       .Station =
+           [&](int, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             TFishingTripController controller(db.get());
+             try {
+               together();
+               controller.AddEmployeeToPayRun(year_, kDemoFishingTripPayRun, "3");
+               return 0;
+             } catch (const std::exception& e) {
+               if (std::string(e.what()).find("er þegar í launakeyrslu") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.what());
+               return 2;
+             }
+           },
+       .Check =
+           [&](int, int first, int second) {
+             const RunLines lines = Lines(kDemoFishingTripPayRun);
+             const bool once = lines.count("3") == 1 && lines.at("3").count("203") == 1 &&
+                               lines.at("3").at("203").Amount == share.Amount;
+             return testing::OneTakenOneRefused(first, second, heads(), 1) +
+                    (once ? "" : ", his shares not paid once");
+           }});
+  EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
 }
 
 }  // namespace
