@@ -398,8 +398,9 @@ protected:
   // record this table holds locked (the lock took it up as stored), a file this client wrote itself
   // since the read (another of its tables, or a transaction undone: its own work).
   void TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete);
-  // Whether every field the table read (in the fixed part) is the same in both record images.
-  bool StoredAsShown(const uint8_t* shown, const uint8_t* stored);
+  // Whether every field the table read is the same in both record images: the fixed part's, and
+  // a variable-length record's page when it was read (`shownMemoSize` bytes of it were).
+  bool StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint8_t* stored);
   TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
   void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
   void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) override;
