@@ -64,6 +64,10 @@ public:
   explicit TzvTable(TzvDatabase* database);
   ~TzvTable() override;
 
+  // Expires when the table is freed: work that runs later (at the end of a transaction) holds it
+  // and passes over a table gone meanwhile.
+  std::weak_ptr<const void> Lifetime() const { return fLifetime; }
+
   // ---- configuration (zv_table_open.cpp); setters raise while the table is open
   TzvDatabase* Database() const { return fDatabase; }
   virtual void SetDatabase(TzvDatabase* database);
@@ -546,6 +550,7 @@ private:
   mutable uint64_t fActiveVersionAtRead = 0;
   // ReLoadRecordAfterConflict takes the stored record up on purpose.
   bool fTakeStoredRecord = false;
+  std::shared_ptr<const void> fLifetime = std::make_shared<char>(0);
   KeyBufferType fKeyBuffer{};
   PervasiveTableDescription fStatData{};
   TzvFileInformation fFileInformation{};
