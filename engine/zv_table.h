@@ -64,6 +64,10 @@ public:
   explicit TzvTable(TzvDatabase* database);
   ~TzvTable() override;
 
+  // Expires when the table is freed: work that runs later (at the end of a transaction) holds it
+  // and passes over a table gone meanwhile.
+  std::weak_ptr<const void> Lifetime() const { return fLifetime; }
+
   // ---- configuration (zv_table_open.cpp); setters raise while the table is open
   TzvDatabase* Database() const { return fDatabase; }
   virtual void SetDatabase(TzvDatabase* database);
@@ -398,8 +402,9 @@ protected:
   // record this table holds locked (the lock took it up as stored), a file this client wrote itself
   // since the read (another of its tables, or a transaction undone: its own work).
   void TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete);
-  // Whether every field the table read (in the fixed part) is the same in both record images.
-  bool StoredAsShown(const uint8_t* shown, const uint8_t* stored);
+  // Whether every field the table read is the same in both record images: the fixed part's, and
+  // a variable-length record's page when it was read (`shownMemoSize` bytes of it were).
+  bool StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint8_t* stored);
   TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
   void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
   void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) override;
@@ -545,6 +550,7 @@ private:
   mutable uint64_t fActiveVersionAtRead = 0;
   // ReLoadRecordAfterConflict takes the stored record up on purpose.
   bool fTakeStoredRecord = false;
+  std::shared_ptr<const void> fLifetime = std::make_shared<char>(0);
   KeyBufferType fKeyBuffer{};
   PervasiveTableDescription fStatData{};
   TzvFileInformation fFileInformation{};

@@ -268,10 +268,15 @@ void TzvTable::TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete) {
                           (fActiveVersionAtRead == 0 ||  // 0: read whole
                            fInternalFieldList.ActiveVersion() == fActiveVersionAtRead);
   std::vector<uint8_t> shown;
-  if (mayBeStale) shown.assign(buffer, buffer + fRecRecordSize);
+  uint16_t shownMemoSize = 0;
+  if (mayBeStale) {
+    shown.assign(buffer, buffer + fRecRecordSize);
+    std::memcpy(&shownMemoSize, buffer + fRecInfoOfs + 1, 2);
+  }
   SetToStoredRecord(buffer);
   // Compared before the buffer is made anew: the fields shown are those of the read that made it.
-  const bool changed = mayBeStale && fRecordInReadBuffer && !StoredAsShown(shown.data(), fReadRecordBuffer.data());
+  const bool changed = mayBeStale && fRecordInReadBuffer &&
+                       !StoredAsShown(shown.data(), shownMemoSize, fReadRecordBuffer.data());
   // A delete of a record never read has nothing to take up (an edit rebuilds its buffer anyway).
   if (forDelete && (fBufCount == 0 || !fRecordInReadBuffer)) return;
   MakeRecBuffer(buffer);
@@ -285,13 +290,21 @@ void TzvTable::TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete) {
       rmstatus::Conflict));
 }
 
-bool TzvTable::StoredAsShown(const uint8_t* shown, const uint8_t* stored) {
+bool TzvTable::StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint8_t* stored) {
   const bool wholeRecord = fActiveVersionAtRead == 0;  // 0: read whole
   // The fields the table read: every one of a whole record, the switched-on ones of a read-ahead
-  // of only some fields; what lies beyond the fixed part is not compared.
+  // of only some fields.
   const int count = wholeRecord ? fInternalFieldList.Count() : fInternalFieldList.ActiveCount();
   for (int i = 0; i < count; ++i) {
     const TzvField* f = wholeRecord ? fInternalFieldList.Fields(i) : fInternalFieldList.ActiveFields(i);
+    if (f == fMemoField) {
+      // The page after the fixed part, as long as it was read: a page made longer or shorter by
+      // another user is a change even where the shorter one is the start of the longer.
+      if (shownMemoSize != fMemoSize) return false;
+      if (std::memcmp(shown + fRecFixedSize, stored + fRecFixedSize, static_cast<size_t>(fMemoSize)) != 0)
+        return false;
+      continue;
+    }
     const int end = f->RecOffset() + f->DataSize();
     if (f->RecOffset() < 0 || end > fRecFixedSize) continue;
     if (std::memcmp(shown + f->RecOffset(), stored + f->RecOffset(), static_cast<size_t>(f->DataSize())) != 0)

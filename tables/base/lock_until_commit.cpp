@@ -40,7 +40,10 @@ void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {
   TzvDatabase* database = table.Database();
   if (database == nullptr) return UnLockNow(table, bookmark);
   try {
-    WhenTransactionEnds(*database, [&table, bookmark](bool) { UnLockNow(table, bookmark); });
+    // A table freed before the transaction ends took its handle's locks with it.
+    WhenTransactionEnds(*database, [&table, alive = table.Lifetime(), bookmark](bool) {
+      if (!alive.expired()) UnLockNow(table, bookmark);
+    });
   } catch (...) {
     UnLockNow(table, bookmark);
   }

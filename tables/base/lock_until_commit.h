@@ -22,8 +22,9 @@ class TzvTable;
 // Frees the explicit lock `bookmark` of `table` now when no transaction is open on the table's
 // database, else once that transaction's outermost commit or rollback is done: a lock freed
 // earlier would let another user check against rows not yet committed. A failed unlock is
-// dropped (the lock goes with the handle at the latest). The table must outlive the transaction
-// (a shared table of the database does). Never throws.
+// dropped (the lock goes with the handle at the latest). The table should outlive the
+// transaction (a shared table of the database does): one freed before then frees the lock with
+// its handle, and nothing is done for it at the end. Never throws.
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept;
 
 // Takes a waiting lock (`mode` lmS_WAIT_LOCK or lmM_WAIT_LOCK) on `table`'s current record and

@@ -211,6 +211,62 @@ TEST_F(OtherUserTest, AFieldSwitchedOnAfterTheReadIsNoChange) {
   EXPECT_EQ(Stored(), 5);
 }
 
+// A record of variable length (a page of text after its fixed part): another user's change of
+// either part since the read is refused as of any record.
+TEST_F(OtherUserTest, AStalePictureOfAVariableLengthRecordIsRefused) {
+  static constexpr TzvFieldDecl fields[] = {{"RecordId", idtInteger, 4}, {"Amount", idtDouble, 8}};
+  static constexpr TzvKeyDecl keys[] = {{0, {"RecordId"}}};
+  static const TzvTableLayout layout{"ZVPAGES", 0, "Pages", 0, fields, 0, keys, true};
+  WriteLayoutDefFiles(layout, dir_.string() + "/");
+  CreateLayoutRecordFile(layout, (dir_ / "ZVPAGES.DAT").string(), db_, true);
+  auto open = [&](TzvDatabase& db) {
+    auto t = std::make_unique<TzvTable>(&db);
+    t->SetTableName("ZVPAGES.DAT");
+    t->SetDirectory(dir_.string());
+    t->Open();
+    return t;
+  };
+  std::unique_ptr<TzvTable> mine = open(db_);
+  std::unique_ptr<TzvTable> theirs = open(other_);
+  struct Case {
+    const char* Name;
+    const char* TheyChange;  // the field the other user changes
+    bool Delete;             // else an edit of the amount
+  };
+  const Case cases[] = {
+      {"amount changed, edit", "Amount", false},
+      {"amount changed, delete", "Amount", true},
+      {"text changed, edit", "TheMemo", false},
+      {"text changed, delete", "TheMemo", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    mine->Insert();
+    F(*mine, "RecordId").SetAsInteger(1);
+    F(*mine, "Amount").SetAsFloat(1);
+    F(*mine, "TheMemo").SetAsString("first page");
+    mine->Post();
+    ASSERT_TRUE(mine->Findkey(V{1}));
+    ASSERT_TRUE(theirs->Findkey(V{1}));
+    theirs->Edit();
+    F(*theirs, c.TheyChange).SetAsString(std::string(c.TheyChange) == "Amount" ? "2" : "their page, longer");
+    theirs->Post();
+    const std::string sentence = RefusalOf(
+        [&] {
+          if (c.Delete) return mine->Delete();
+          mine->Edit();
+          F(*mine, "Amount").SetAsFloat(9);
+          mine->Post();
+        },
+        rmstatus::Conflict);
+    EXPECT_EQ(sentence, kChanged);
+    if (mine->State() == dsEdit) mine->Cancel();
+    ASSERT_TRUE(theirs->Findkey(V{1}));
+    EXPECT_EQ(F(*theirs, "Amount").AsFloat(), std::string(c.TheyChange) == "Amount" ? 2 : 1);
+    theirs->Delete();
+  }
+}
+
 // A user's insert of a key another user has stored: the error names the key's fields.
 TEST_F(OtherUserTest, ADuplicateKeyNamesTheKeysFields) {
   TzvTable& t = OpenTable();

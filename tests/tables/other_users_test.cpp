@@ -22,8 +22,10 @@ namespace {
 
 class OtherUsers : public test::InstallationTest {};
 
-// A number field of the record no key holds: what the two users both change.
+// What the two users both change: the page of a variable-length record (its size and place are
+// the engine's own to keep), else a number field of the record no key holds.
 const char* ChangedField(const TzvTableLayout& layout) {
+  if (layout.VariableLength) return "TheMemo";
   for (const TzvFieldDecl& f : layout.Fields) {
     if (f.IsArray) continue;
     if (f.Type != idtLongInt && f.Type != idtInteger && f.Type != idtDouble) continue;
@@ -34,6 +36,17 @@ const char* ChangedField(const TzvTableLayout& layout) {
     if (!keyed) return f.Name;
   }
   return nullptr;
+}
+
+// A page holds the number as its text.
+void Put(TzvField& field, int value) {
+  if (field.IsMemo())
+    field.SetAsString(std::to_string(value));
+  else
+    field.SetAsFloat(value);
+}
+bool Holds(TzvField& field, int value) {
+  return field.IsMemo() ? field.AsString() == std::to_string(value) : field.AsFloat() == value;
 }
 
 enum class Step { Edit, Delete, Lock };
@@ -70,13 +83,13 @@ void Round(TzvTable& mine, TzvTable& plain, TzvTable& theirs, const char* field,
     theirs.Delete();
   } else {
     theirs.Edit();
-    theirs.FieldByNameZv(field)->SetAsFloat(7);
+    Put(*theirs.FieldByNameZv(field), 7);
     theirs.Post();
   }
   try {
     if (step == Step::Edit) {
       mine.Edit();
-      mine.FieldByNameZv(field)->SetAsFloat(8);
+      Put(*mine.FieldByNameZv(field), 8);
       mine.Post();
     } else if (step == Step::Delete) {
       mine.Delete();
@@ -92,7 +105,7 @@ void Round(TzvTable& mine, TzvTable& plain, TzvTable& theirs, const char* field,
   if (theyDelete) return;
   // The other user's change stands: an edit or delete on the old picture was refused.
   theirs.GotoBookmark(at);
-  if (step != Step::Lock && theirs.FieldByNameZv(field)->AsFloat() != 7)
+  if (step != Step::Lock && !Holds(*theirs.FieldByNameZv(field), 7))
     walk.Faults.push_back(what + ": the other user's change was overwritten");
   theirs.Delete();
 }
@@ -107,9 +120,6 @@ TEST_F(OtherUsers, EveryClassRefusesAStalePictureInWords) {
     std::unique_ptr<TzvTable> mine = row.Class->Create();
     const TzvTableLayout* layout = mine->Layout();
     if (layout == nullptr || std::string_view(row.FileStem) != layout->PhysicalName) continue;
-    // Not yet: a variable-length record changed by another user is still taken up as stored by an
-    // edit or delete (memo and report pages).
-    if (layout->VariableLength) continue;
     const char* field = ChangedField(*layout);
     if (field == nullptr) continue;
     SCOPED_TRACE(std::string(row.FileStem));
