@@ -1,6 +1,7 @@
 // TzvTable: the extended get. Under a range, filter conditions or a field subset the table reads
 // batches: one request carries the conditions and the fields to return, the reply carries as many
 // records as fit the read buffer; conditions the record manager cannot evaluate are applied here.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/damaged_record.h"
@@ -74,7 +75,6 @@ bool TzvTable::RangeSegmentCollated(const TzvField& rangeField) const {
 
 void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
   fRecordInReadBuffer = false;
-  std::fill(fReadRecordBuffer.begin(), fReadRecordBuffer.end(), 0);
   bool filterFlag = fFiltered && fFilterList.Count() > 0;
   bool systemFlag = fSystemFiltered && fSystemFilterList.Count() > 0;
   RequestWriter w(fReadRecordBuffer);
@@ -160,6 +160,16 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     DbError("Extended error (%d) in table \"%s\"", {static_cast<int>(w.At()), DirTableName()},
             dberr::ExtendedType);
   w.U16At(0, static_cast<uint16_t>(w.At()));
+  // The request is written whole; past it, what the reads of the reply look at (its record slots,
+  // or the whole record read from the front) starts as zeros wherever the reply leaves it unwritten.
+  // The rest of the buffer is never read before another call overwrites it, so clearing only this
+  // much spares a clear of the whole buffer per batch (a read of one record, as a delete makes it).
+  const size_t slots = 2 + static_cast<size_t>(records) * static_cast<size_t>(fExtRetRecordSize + 6);
+  size_t read = std::max(slots, static_cast<size_t>(fRecRecordSize) + 8);
+  if (fVarRec && fMemoField && fMemoField->Active()) read = fReadRecordBuffer.size();
+  read = std::min(read, fReadRecordBuffer.size());
+  if (read > w.At()) std::fill(fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(w.At()),
+                               fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(read), 0);
 }
 
 void TzvTable::_myInternalFilterRecord() {
