@@ -160,16 +160,6 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     DbError("Extended error (%d) in table \"%s\"", {static_cast<int>(w.At()), DirTableName()},
             dberr::ExtendedType);
   w.U16At(0, static_cast<uint16_t>(w.At()));
-  // The request is written whole; past it, what the reads of the reply look at (its record slots,
-  // or the whole record read from the front) starts as zeros wherever the reply leaves it unwritten.
-  // The rest of the buffer is never read before another call overwrites it, so clearing only this
-  // much spares a clear of the whole buffer per batch (a read of one record, as a delete makes it).
-  const size_t slots = 2 + static_cast<size_t>(records) * static_cast<size_t>(fExtRetRecordSize + 6);
-  size_t read = std::max(slots, static_cast<size_t>(fRecRecordSize) + 8);
-  if (fVarRec && fMemoField && fMemoField->Active()) read = fReadRecordBuffer.size();
-  read = std::min(read, fReadRecordBuffer.size());
-  if (read > w.At()) std::fill(fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(w.At()),
-                               fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(read), 0);
 }
 
 void TzvTable::_myInternalFilterRecord() {
@@ -223,14 +213,37 @@ void TzvTable::_myInternalFilterRecord() {
 }
 
 int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry) {
+  // What the reads of a reply look at (its records' slots, the whole record read from the front,
+  // the whole buffer for a variable record whose memo is read, or after a refusal) and neither the
+  // reply nor the request wrote reads as zeros. The rest is never read before another call writes
+  // it, so it is not cleared: a batch that fills the buffer clears nothing, a read of one record
+  // (as every delete makes it) a few bytes.
+  auto ZeroPastReply = [this](int16_t status, uint16_t length, uint16_t request) {
+    const bool answered = status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
+                          status == rmstatus::OptimizeLimitReached;
+    size_t read = fReadRecordBuffer.size();
+    if (answered && !(fVarRec && fMemoField && fMemoField->Active())) {
+      uint16_t count;
+      std::memcpy(&count, fReadRecordBuffer.data(), 2);
+      const size_t slots = 2 + static_cast<size_t>(count) * static_cast<size_t>(fExtRetRecordSize + 6);
+      read = std::min(read, std::max(slots, static_cast<size_t>(fRecRecordSize) + 8));
+    }
+    const size_t written = answered ? std::max<size_t>(length, request) : request;
+    if (written < read)
+      std::fill(fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(written),
+                fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(read), 0);
+  };
   int16_t status;
   bool first = true;
   uint16_t count = 0;
   for (;;) {
     MakeExtenedBuffer(first ? useCurrent : false, first);
+    uint16_t request;
+    std::memcpy(&request, fReadRecordBuffer.data(), 2);
     first = false;
     uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
     status = CallPervasive(operation, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
+    ZeroPastReply(status, length, request);
     RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                               fRecFixedSize, fTableName);
     bool readAgain = false;
