@@ -213,16 +213,16 @@ void TzvTable::_myInternalFilterRecord() {
 }
 
 int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry) {
-  // What the reads of a reply look at (its records' slots, the whole record read from the front,
-  // the whole buffer for a variable record whose memo is read, or after a refusal) and neither the
-  // reply nor the request wrote reads as zeros. The rest is never read before another call writes
+  // What the reads of a reply look at (its records' slots, a memo's included, the whole record
+  // read from the front, or the whole buffer after a refusal) and neither the reply nor the
+  // request wrote reads as zeros. The rest is never read before another call writes
   // it, so it is not cleared: a batch that fills the buffer clears nothing, a read of one record
   // (as every delete makes it) a few bytes.
   auto ZeroPastReply = [this](int16_t status, uint16_t length, uint16_t request) {
     const bool answered = status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
                           status == rmstatus::OptimizeLimitReached;
     size_t read = fReadRecordBuffer.size();
-    if (answered && !(fVarRec && fMemoField && fMemoField->Active())) {
+    if (answered) {
       uint16_t count;
       std::memcpy(&count, fReadRecordBuffer.data(), 2);
       const size_t slots = 2 + static_cast<size_t>(count) * static_cast<size_t>(fExtRetRecordSize + 6);
