@@ -4,7 +4,8 @@
 // active, inactive and deceased (one customer lookup per link). Each line gives the record
 // manager's calls and the time of both at N and at 2N, and the add's time per member: the calls per
 // member stay flat (the add at 2N also takes the N members out of the first subgroup, a group of
-// single registration: 51.5 calls a member against 39).
+// single registration: 51.5 calls a member against 39). The add's processor time (user and system)
+// per member is what stays flat as the group grows.
 // Usage: bench_or_groups [N] [folder]   (N defaults to 5,000)
 #include <unistd.h>
 
@@ -58,8 +59,10 @@ void AddMembers(zv::TzvDefaultDatabase& db, int from, int to) {
 void Run(zv::TzvDefaultDatabase& db, int members, const std::string& subGroup) {
   gCalls = 0;
   auto start = Clock::now();
+  const double cpuStart = zvbench::CpuSeconds();
   zv::ORAddMembersToGroupFromCompany(db, "", "ALLIR", subGroup, "Allir félagar", "", 2, false, nullptr);
   const double addSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double addCpu = zvbench::CpuSeconds() - cpuStart;
   const uint64_t addCalls = gCalls;
 
   const int32_t head = zv::ORGetGroup(db, zv::ORGroupType::kMembers, "ALLIR");
@@ -73,10 +76,10 @@ void Run(zv::TzvDefaultDatabase& db, int members, const std::string& subGroup) {
   lines.Findkey({zv::Variant(line)});
   const int32_t count = lines.FieldByNameZv("Count")->AsInteger();
   const double countSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%7d members: add %9llu calls (%.1f per member) %6.2f s (%.3f ms per member); count %d: %9llu calls "
-              "(%.1f per link) %6.2f s\n",
+  std::printf("%7d members: add %9llu calls (%.1f per member) %6.2f s, processor %6.2f s (%.3f ms per member); "
+              "count %d: %9llu calls (%.1f per link) %6.2f s\n",
               members, static_cast<unsigned long long>(addCalls), static_cast<double>(addCalls) / members, addSeconds,
-              1000.0 * addSeconds / members, count, static_cast<unsigned long long>(gCalls), static_cast<double>(gCalls) / count, countSeconds);
+              addCpu, 1000.0 * addCpu / members, count, static_cast<unsigned long long>(gCalls), static_cast<double>(gCalls) / count, countSeconds);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // TzvTable: the extended get. Under a range, filter conditions or a field subset the table reads
 // batches: one request carries the conditions and the fields to return, the reply carries as many
 // records as fit the read buffer; conditions the record manager cannot evaluate are applied here.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/damaged_record.h"
@@ -74,7 +75,6 @@ bool TzvTable::RangeSegmentCollated(const TzvField& rangeField) const {
 
 void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
   fRecordInReadBuffer = false;
-  std::fill(fReadRecordBuffer.begin(), fReadRecordBuffer.end(), 0);
   bool filterFlag = fFiltered && fFilterList.Count() > 0;
   bool systemFlag = fSystemFiltered && fSystemFilterList.Count() > 0;
   RequestWriter w(fReadRecordBuffer);
@@ -213,14 +213,37 @@ void TzvTable::_myInternalFilterRecord() {
 }
 
 int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry) {
+  // What the reads of a reply look at (its records' slots, a memo's included, the whole record
+  // read from the front, or the whole buffer after a refusal) and neither the reply nor the
+  // request wrote reads as zeros. The rest is never read before another call writes
+  // it, so it is not cleared: a batch that fills the buffer clears nothing, a read of one record
+  // (as every delete makes it) a few bytes.
+  auto ZeroPastReply = [this](int16_t status, uint16_t length, uint16_t request) {
+    const bool answered = status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
+                          status == rmstatus::OptimizeLimitReached;
+    size_t read = fReadRecordBuffer.size();
+    if (answered) {
+      uint16_t count;
+      std::memcpy(&count, fReadRecordBuffer.data(), 2);
+      const size_t slots = 2 + static_cast<size_t>(count) * static_cast<size_t>(fExtRetRecordSize + 6);
+      read = std::min(read, std::max(slots, static_cast<size_t>(fRecRecordSize) + 8));
+    }
+    const size_t written = answered ? std::max<size_t>(length, request) : request;
+    if (written < read)
+      std::fill(fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(written),
+                fReadRecordBuffer.begin() + static_cast<std::ptrdiff_t>(read), 0);
+  };
   int16_t status;
   bool first = true;
   uint16_t count = 0;
   for (;;) {
     MakeExtenedBuffer(first ? useCurrent : false, first);
+    uint16_t request;
+    std::memcpy(&request, fReadRecordBuffer.data(), 2);
     first = false;
     uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
     status = CallPervasive(operation, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
+    ZeroPastReply(status, length, request);
     RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                               fRecFixedSize, fTableName);
     bool readAgain = false;

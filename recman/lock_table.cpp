@@ -1,15 +1,14 @@
-// Open-file-description locks on the lock file. Byte layout of the lock file's lock space (locks
-// need no data there):
-//   position p (1 .. 2^31-1)                         the explicit record lock
-//   kSlotBase + s                                    slot s taken by a live client
-//   kMarkBase + p * kSlots + s                        client in slot s holds position p
-// and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity, the
-// slot's generation and the position and ticket it stands in line for; at kLineAt the line's
-// ticket counter, its count of standing clients, its count of releases and its count of explicit
-// record locks held; from kWaitBase kWaitRecordSize bytes per slot, the wait of the slot's holder
-// (see WaitRecord); from kTableBase a 4-byte word per position, the implicit lock's holder
-// (generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by chunks as
-// positions are locked, so a file holds only the chunks its transactions touched.
+// The lock file's layout. Its data: kRecordSize bytes per slot at s * kRecordSize, the slot
+// holder's identity, the slot's generation and the position and ticket it stands in line for; at
+// kLineAt the line's ticket counter, its count of standing clients and its count of releases; from
+// kWaitBase kWaitRecordSize bytes per slot, the wait of the slot's holder (see WaitRecord); from
+// kTableBase a 4-byte word per position, the record lock's holder (kExplicit when the lock is
+// explicit, generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by
+// chunks as positions are locked, so a file holds only the chunks its clients touched. Its
+// open-file-description locks (they need no data there):
+//   byte 0                                   a process's mark that it has the record file open
+//   kPreviousSlots .. + kSlots               read-locked by every client of this format
+//   kSlotBase + s                            slot s taken by a live client
 #include "recman/lock_table.h"
 
 #include <fcntl.h>
@@ -32,8 +31,14 @@ namespace {
 
 constexpr int kSlotBits = 10;
 constexpr int kSlots = 1 << kSlotBits;
-constexpr off_t kSlotBase = off_t(1) << 32;
-constexpr off_t kMarkBase = off_t(1) << 33;
+// The previous format took its slots here and kept each explicit lock as a kernel lock at its
+// position, with a mark lock per holder above 2^33: it cannot read this format's table words, nor
+// this format its kernel locks. Its client takes a slot with a write lock on one of these bytes,
+// which every client of this format holds a read lock over: whichever of the two comes second to
+// a file finds no slot and answers 2. A later format keeps this one out the same way, over
+// kSlotBase's bytes.
+constexpr off_t kPreviousSlots = off_t(1) << 32;
+constexpr off_t kSlotBase = off_t(1) << 42;  // above every byte the previous format locked
 constexpr size_t kRecordSize = 128;
 constexpr off_t kGenerationAt = 96;  // in the slot's record
 constexpr off_t kWaitPositionAt = 100;  // in the slot's record: the position it stands in line for
@@ -41,16 +46,12 @@ constexpr off_t kWaitTicketAt = 104;    // and its ticket (0: it does not stand)
 constexpr off_t kLineAt = off_t(kSlots) * off_t(kRecordSize);  // past the slot records
 constexpr off_t kNextTicketAt = kLineAt;
 constexpr off_t kStandingAt = kLineAt + 8;
-constexpr off_t kReleasesAt = kLineAt + 12;
-// Raised before an explicit record lock is taken and lowered after it is dropped, so that while it
-// is 0 no client holds one and an implicit lock need not ask the kernel. A holder that dies leaves
-// it raised: implicit locks then only ask the kernel as they did before.
-constexpr off_t kExplicitHeldAt = kLineAt + 16;
+constexpr off_t kReleasesAt = kLineAt + 12;  // the previous format counted explicit locks at +16
 constexpr size_t kLineBytes = size_t(kLineAt) + 4096;
-constexpr uint32_t kGenerations = uint32_t(1) << (32 - kSlotBits);
-// The wait records lie between the line and the table, where no earlier build writes: a process of
-// such a build never publishes its waits, so a circle through it is not found and ends at the
-// bound of the wait instead.
+// A table word's top bit: the lock is explicit. Readers report it; the holder keeps its kinds.
+constexpr uint32_t kExplicit = uint32_t(1) << 31;
+constexpr uint32_t kGenerations = uint32_t(1) << (31 - kSlotBits);
+// The wait records lie between the line and the table.
 constexpr off_t kWaitBase = off_t(kLineBytes);
 constexpr size_t kWaitRecordSize = 512;
 constexpr off_t kTableBase = off_t(1) << 20;  // past the slot records, page aligned
@@ -128,6 +129,11 @@ void Decode(const uint8_t* in, LockHolder& h) {
 // A table word as it is now; a word that does not exist yet is free.
 uint32_t Load(uint32_t* w) { return w ? std::atomic_ref<uint32_t>(*w).load() : 0; }
 
+uint32_t SlotOf(uint32_t word) { return word & (kSlots - 1); }
+
+// The lock-information flags of a table word's lock.
+int32_t KindOf(uint32_t word) { return kLockRecord | ((word & kExplicit) ? kLockExplicit : kLockImplicit); }
+
 template <typename T>
 std::atomic_ref<T> At(uint8_t* line, off_t at) {
   return std::atomic_ref<T>(*reinterpret_cast<T*>(line + at));
@@ -140,15 +146,18 @@ off_t SlotAt(uint32_t slot) { return off_t(slot) * off_t(kRecordSize); }
 ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity)
     : path_(std::move(lockPath)), identity_(identity) {}
 
+// The words are freed before the slot goes: once it went they would name nobody all the same, but
+// the waiters are woken to words that are free already.
 ClientLocks::~ClientLocks() {
-  ReleaseAllImplicit();
+  const bool heldExplicit = !explicit_.empty();
+  explicit_.insert(implicit_.begin(), implicit_.end());
+  implicit_.clear();
+  PublishAll(explicit_);
   for (uint32_t* c : chunks_)
     if (c) ::munmap(c, kChunkBytes);
   Leave(true);
-  const bool heldExplicit = !held_.empty();
-  if (fd_ >= 0) ::close(fd_);  // closing the description frees every lock it holds
+  if (fd_ >= 0) ::close(fd_);  // closing the description frees its slot
   if (line_) {
-    if (heldExplicit) At<uint32_t>(line_, kExplicitHeldAt).fetch_sub(static_cast<uint32_t>(held_.size()));
     if (heldExplicit) WakeWaiters();
     ::munmap(line_, kLineBytes);
   }
@@ -158,6 +167,13 @@ int16_t ClientLocks::Prepare() {
   if (fd_ >= 0) return 0;
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return kStatusIoError;
+  // Held as long as the slot: no client of the previous format takes a slot meanwhile, and none
+  // holds one now when it is taken.
+  if (!Lock(fd_, F_RDLCK, kPreviousSlots, kSlots)) {
+    ::close(fd_);
+    fd_ = -1;
+    return kStatusIoError;
+  }
   for (int s = 0; s < kSlots; ++s) {
     if (Lock(fd_, F_WRLCK, kSlotBase + s, 1)) {
       slot_ = s;
@@ -177,7 +193,7 @@ int16_t ClientLocks::Prepare() {
   const uint8_t notStanding[kRecordSize - kWaitPositionAt] = {};
   (void)!::pwrite(fd_, notStanding, sizeof notStanding, SlotAt(slot_) + kWaitPositionAt);
   WriteIdentity();
-  MapLine();  // unmapped, implicit locks ask the kernel about explicit ones every time
+  MapLine();  // unmapped, the client keeps no line and sleeps its bound between tries
   return 0;
 }
 
@@ -203,109 +219,51 @@ int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder
   if (identityStale_) WriteIdentity();
   // A record this client holds already, by a lock or by its transaction's write, is its own: a
   // waiter in the record's line waits for this client, so this client never waits behind it.
-  const bool own = held_.count(position) != 0 || implicit_.count(position) != 0;
-  if (kind & kLockImplicit)
-    if (int16_t st = TakeImplicit(position, holder)) return st;
-  if (kind & kLockExplicit) {
-    if (!own && MapLine() && line && WaiterBefore(position, holder)) {
-      if (kind & kLockImplicit) ReleaseImplicit(position);
-      return kStatusRecordInUse;
-    }
-    if (!TakeExplicit(position, holder)) {
-      if (kind & kLockImplicit) ReleaseImplicit(position);
-      return errno == EAGAIN || errno == EACCES ? int16_t(kStatusRecordInUse) : int16_t(kStatusIoError);
-    }
-  }
+  const bool own = Holds(position);
+  if ((kind & kLockExplicit) && !own && MapLine() && line && WaiterBefore(position, holder))
+    return kStatusRecordInUse;
+  const bool isExplicit = (kind & kLockExplicit) || explicit_.count(position) != 0;
+  if (int16_t st = Claim(position, word_ | (isExplicit ? kExplicit : 0), holder)) return st;
+  if (kind & kLockImplicit) implicit_.insert(position);
+  if (kind & kLockExplicit) explicit_.insert(position);
   return 0;
 }
 
-// The word is claimed before the explicit locks are looked at, and an explicit locker locks
-// before it looks at the word, so of two clients racing for one record one at least sees the
-// other.
-int16_t ClientLocks::TakeImplicit(uint32_t position, LockHolder& holder) {
-  if (implicit_.count(position)) return 0;
+// One exchange decides between two clients racing for a record, whatever kinds they ask for. A
+// word that names this client's slot in another generation is its slot's dead predecessor's.
+int16_t ClientLocks::Claim(uint32_t position, uint32_t mine, LockHolder& holder) {
   uint32_t* w = Word(position, true);
   if (w == nullptr) return kStatusIoError;
   std::atomic_ref<uint32_t> word(*w);
   uint32_t v = word.load();
-  while (v != word_) {
-    if (v != 0 && HeldByLiveOther(v)) {
-      ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
+  do {
+    if (v != 0 && (v & ~kExplicit) != word_ && HeldByLiveOther(v)) {
+      ReadSlot(SlotOf(v), KindOf(v), holder);
       return kStatusRecordInUse;
     }
-    if (word.compare_exchange_weak(v, word_)) break;
-  }
-  if (!held_.count(position) && ExplicitLocksHeld() && FirstConflict(fd_, position, 1) >= 0) {
-    uint32_t mine = word_;
-    word.compare_exchange_strong(mine, 0);
-    ReadHolder(position, holder);
-    return kStatusRecordInUse;
-  }
-  implicit_.insert(position);
+  } while (!word.compare_exchange_weak(v, mine));
   return 0;
 }
 
-// False with errno EAGAIN when another client holds the record.
-bool ClientLocks::TakeExplicit(uint32_t position, LockHolder& holder) {
-  auto it = held_.find(position);
-  if (it == held_.end()) {
-    // Uncounted, the lock would go unseen by implicit takers.
-    if (!MapLine()) {
-      errno = EIO;
-      return false;
-    }
-    CountExplicit(1);
-    if (!Lock(fd_, F_WRLCK, position, 1)) {
-      const int e = errno;
-      CountExplicit(-1);
-      ReadHolder(position, holder);
-      errno = e;
-      return false;
-    }
-    if (!implicit_.count(position)) {
-      const uint32_t v = Load(Word(position, false));
-      if (v != 0 && v != word_ && HeldByLiveOther(v)) {
-        Lock(fd_, F_UNLCK, position, 1);
-        CountExplicit(-1);
-        ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
-        errno = EAGAIN;
-        return false;
-      }
-    }
-    it = held_.emplace(position, 0).first;
-  }
-  if (!(it->second & kLockExplicit)) Lock(fd_, F_RDLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
-  it->second |= kLockExplicit;
-  return true;
+// Writes the word of `position` as this client holds it now: its kinds, or free.
+void ClientLocks::Publish(uint32_t position) {
+  uint32_t* w = Word(position, false);
+  if (w == nullptr) return;
+  std::atomic_ref<uint32_t> word(*w);
+  uint32_t v = word.load();
+  if ((v & ~kExplicit) != word_) return;
+  const uint32_t now = explicit_.count(position) ? (word_ | kExplicit) : implicit_.count(position) ? word_ : 0;
+  word.compare_exchange_strong(v, now);
 }
 
-// The count is raised before the kernel's lock and an implicit taker reads it after it claimed the
-// word (both sequentially consistent): a taker that reads 0 claimed the word before any explicit
-// locker raised it, and that locker meets the word when it looks after its lock.
-void ClientLocks::CountExplicit(int delta) {
-  if (line_) At<uint32_t>(line_, kExplicitHeldAt).fetch_add(static_cast<uint32_t>(delta));
+// Drops every lock of `positions` (a set of this client's kinds) and empties it.
+void ClientLocks::PublishAll(std::unordered_set<uint32_t>& positions) {
+  std::unordered_set<uint32_t> dropped;
+  dropped.swap(positions);
+  for (uint32_t position : dropped) Publish(position);
 }
 
-bool ClientLocks::ExplicitLocksHeld() {
-  return line_ == nullptr || At<uint32_t>(line_, kExplicitHeldAt).load() != 0;
-}
-
-void ClientLocks::ReleaseImplicit(uint32_t position) {
-  if (!implicit_.erase(position)) return;
-  if (uint32_t* w = Word(position, false)) {
-    uint32_t mine = word_;
-    std::atomic_ref<uint32_t>(*w).compare_exchange_strong(mine, 0);
-  }
-}
-
-void ClientLocks::ReleaseAllImplicit() {
-  for (uint32_t position : implicit_)
-    if (uint32_t* w = Word(position, false)) {
-      uint32_t mine = word_;
-      std::atomic_ref<uint32_t>(*w).compare_exchange_strong(mine, 0);
-    }
-  implicit_.clear();
-}
+void ClientLocks::ReleaseAllImplicit() { PublishAll(implicit_); }
 
 // The table word of `position`, its chunk mapped at the first use; null when the chunk does not
 // exist yet and `grow` is false (no client has locked there), or when it cannot be made.
@@ -329,29 +287,22 @@ uint32_t* ClientLocks::Word(uint32_t position, bool grow) {
 
 // True when the word names another client that still holds its slot in the same generation.
 bool ClientLocks::HeldByLiveOther(uint32_t word) {
-  const uint32_t slot = word & (kSlots - 1);
+  const uint32_t slot = SlotOf(word);
   if (slot == static_cast<uint32_t>(slot_)) return false;  // this client, or its slot's dead predecessor
   if (FirstConflict(fd_, kSlotBase + slot, 1) < 0) return false;
-  return Generation(fd_, slot) == word >> kSlotBits;
+  return Generation(fd_, slot) == (word & ~kExplicit) >> kSlotBits;
 }
 
 int32_t ClientLocks::Kind(uint32_t position) const {
-  auto it = held_.find(position);
-  return (it == held_.end() ? 0 : it->second) | (implicit_.count(position) ? kLockImplicit : 0);
+  return (explicit_.count(position) ? kLockExplicit : 0) | (implicit_.count(position) ? kLockImplicit : 0);
 }
 
 void ClientLocks::Release(uint32_t position, int32_t kind) {
-  if (kind & kLockImplicit) ReleaseImplicit(position);
-  auto it = held_.find(position);
-  if (it == held_.end()) return;
-  if (kind & it->second & kLockExplicit) Lock(fd_, F_UNLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
-  it->second &= ~kind;
-  if (it->second == 0) {
-    Lock(fd_, F_UNLCK, position, 1);
-    CountExplicit(-1);
-    held_.erase(it);
-    if (line_ && At<uint32_t>(line_, kStandingAt).load() != 0) WakeWaiters();
-  }
+  const bool implicitGone = (kind & kLockImplicit) && implicit_.erase(position);
+  const bool explicitGone = (kind & kLockExplicit) && explicit_.erase(position);
+  if (!implicitGone && !explicitGone) return;
+  Publish(position);
+  if (explicitGone && line_ && At<uint32_t>(line_, kStandingAt).load() != 0) WakeWaiters();
 }
 
 // The slot records are mapped with the line's counters, so that a client finds who stands for a
@@ -406,7 +357,7 @@ bool ClientLocks::WaiterBefore(uint32_t position, LockHolder& holder) {
     const uint64_t ticket = At<uint64_t>(record, kWaitTicketAt).load();
     if (ticket == 0 || (ticket_ != 0 && ticket >= ticket_)) continue;
     if (FirstConflict(fd_, kSlotBase + s, 1) < 0) continue;
-    if (!ReadHolder(position, holder)) {
+    if (!OtherHolder(position, holder)) {
       ReadSlot(s, kLockRecord | kLockExplicit, holder);
       holder.standingOnly = true;
     }
@@ -436,27 +387,19 @@ void AwaitRelease(const uint32_t* releases, uint32_t seen, int boundMilliseconds
   ::syscall(SYS_futex, releases, FUTEX_WAIT, seen, &bound, nullptr, 0);
 }
 
-bool ClientLocks::HeldByOther(uint32_t position, LockHolder& holder) {
-  if (Prepare() != 0) return false;
-  if (Holds(position)) return false;
-  if (FirstConflict(fd_, position, 1) >= 0) {
-    ReadHolder(position, holder);
-    return true;
-  }
-  const uint32_t v = Load(Word(position, false));
-  if (v == 0 || v == word_ || !HeldByLiveOther(v)) return false;
-  ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
-  return true;
+int16_t ClientLocks::HeldByOther(uint32_t position, LockHolder& holder) {
+  if (int16_t st = Prepare()) return st;
+  if (Holds(position) || !OtherHolder(position, holder)) return 0;
+  return kStatusRecordInUse;
 }
 
-bool ClientLocks::ReadHolder(uint32_t position, LockHolder& holder) {
+// True when a live client other than this one holds `position`; fills holder when it can be read.
+bool ClientLocks::OtherHolder(uint32_t position, LockHolder& holder) {
   holder = LockHolder{};
-  const off_t base = kMarkBase + off_t(position) * kSlots;
-  const off_t mark = FirstConflict(fd_, base, kSlots);
-  if (mark >= 0) return ReadSlot(static_cast<uint32_t>(mark - base), kLockRecord | kLockExplicit, holder);
   const uint32_t v = Load(Word(position, false));
-  if (v == 0 || !HeldByLiveOther(v)) return false;
-  return ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
+  if (v == 0 || (v & ~kExplicit) == word_ || !HeldByLiveOther(v)) return false;
+  ReadSlot(SlotOf(v), KindOf(v), holder);
+  return true;
 }
 
 bool ClientLocks::ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder) {

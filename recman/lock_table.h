@@ -1,13 +1,13 @@
 // Record locks that hold across processes. Each record file has a lock file beside it
-// ("STEM.DAT-lock"); each locking client claims a slot there (a locked byte) and writes its
-// identity into the slot's record of the lock file. An explicit lock is an open-file-description
-// write lock on the byte at the record's position, so the kernel arbitrates between clients of
-// every process and frees the locks of a process that dies; a read lock on a byte that names the
-// slot marks it, where others can find the holder. The implicit locks of a transaction's writes
-// are too many for the kernel's lock list, which it walks on every lock: each is a word per
-// position in a table shared through the lock file, naming the holder's slot and the slot's
-// generation, so it costs the same however many the transaction holds. A word whose slot is no
-// longer held (its process died) or was taken again since (another generation) is free.
+// ("STEM.DAT-lock"); each locking client claims a slot there (a byte it holds an open-file-
+// description write lock on, which the kernel frees when the process dies) and writes its identity
+// into the slot's record of the lock file. Every record lock, explicit or implicit (a transaction's
+// write), is a word per position in a table shared through the lock file, naming the holder's slot,
+// the slot's generation and whether the lock is explicit; a word whose slot is no longer held (its
+// process died) or was taken again since (another generation) is free. Taking or freeing a lock
+// is an atomic exchange on its word, so it costs the same however many locks the file holds: the
+// kernel keeps one lock a client, never one a record (its list of a file's locks is walked on every
+// lock taken).
 //
 // Clients that wait for an explicit lock stand in a line: each draws a ticket from a counter in
 // the lock file and writes it, with the position it waits for, into its slot's record. A record
@@ -20,10 +20,12 @@
 // every lock file where it holds locks, in its slot's wait record: whoever meets one of its locks
 // can read on from there to the next holder and its wait, across files, folders and processes, and
 // so find a circle of waits that can never end.
+//
+// The lock file's previous format kept each explicit lock as a kernel lock of its own, which this
+// one does not read: the clients of the two formats keep each other out of a file (see Prepare).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -78,7 +80,8 @@ class ClientLocks {
   ClientLocks& operator=(const ClientLocks&) = delete;
 
   // Takes the lock on `position` without waiting. Answers 0 (also when this client holds it
-  // already), 84 when another client holds it (holder filled when it can be read), or 2. An
+  // already), 84 when another client holds it (holder filled when it can be read), or 2 (also
+  // while a client of the lock file's previous format holds a slot in it). An
   // explicit lock taken with `line` set is refused (84) while a live client that stands in the
   // line for the position came before this one: any standing client when this one does not stand
   // there itself (see Stand).
@@ -100,10 +103,11 @@ class ClientLocks {
   void ReleaseAllImplicit();
   // The kinds this client holds on `position` (0: none).
   int32_t Kind(uint32_t position) const;
-  // True when another client holds `position`; fills holder when it can be read.
-  bool HeldByOther(uint32_t position, LockHolder& holder);
-  bool Holds(uint32_t position) const { return held_.count(position) != 0 || implicit_.count(position) != 0; }
-  bool Empty() const { return held_.empty() && implicit_.empty(); }
+  // 84 when another client holds `position` (holder filled when it can be read), 0 when none
+  // does, 2 when the lock file cannot be used (as TryLock).
+  int16_t HeldByOther(uint32_t position, LockHolder& holder);
+  bool Holds(uint32_t position) const { return explicit_.count(position) != 0 || implicit_.count(position) != 0; }
+  bool Empty() const { return explicit_.empty() && implicit_.empty(); }
   // Takes this client's identity (transaction start, level) for its record. Only a client that
   // holds a lock here can be met by others, so the record is written now while locks are held,
   // else before the next lock is taken.
@@ -117,15 +121,13 @@ class ClientLocks {
 
  private:
   int16_t Prepare();
-  int16_t TakeImplicit(uint32_t position, LockHolder& holder);
-  bool TakeExplicit(uint32_t position, LockHolder& holder);
-  void ReleaseImplicit(uint32_t position);
-  void CountExplicit(int delta);
-  bool ExplicitLocksHeld();
+  int16_t Claim(uint32_t position, uint32_t mine, LockHolder& holder);
+  void Publish(uint32_t position);
+  void PublishAll(std::unordered_set<uint32_t>& positions);
   uint32_t* Word(uint32_t position, bool grow);
   bool HeldByLiveOther(uint32_t word);
   bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);
-  bool ReadHolder(uint32_t position, LockHolder& holder);
+  bool OtherHolder(uint32_t position, LockHolder& holder);
   void WriteIdentity();
   bool MapLine();
   bool WaiterBefore(uint32_t position, LockHolder& holder);
@@ -137,10 +139,11 @@ class ClientLocks {
   int slot_ = -1;
   uint32_t generation_ = 0;
   uint32_t word_ = 0;  // this client's table word: slot and generation
-  std::map<uint32_t, int32_t> held_;  // position -> explicit kind bits
-  std::unordered_set<uint32_t> implicit_;  // positions whose table word is this client's
+  // The positions whose table word is this client's, by kind (a position may be in both).
+  std::unordered_set<uint32_t> explicit_;
+  std::unordered_set<uint32_t> implicit_;
   std::vector<uint32_t*> chunks_;  // mapped parts of the table, by chunk number
-  uint8_t* line_ = nullptr;  // the slot records and the line's counters, mapped at the first explicit lock
+  uint8_t* line_ = nullptr;  // the slot records and the line's counters, mapped with the slot
   uint64_t ticket_ = 0;      // this client's place in the line, 0 when it does not stand there
   bool waitPublished_ = false;  // the wait record holds this client's wait
 };

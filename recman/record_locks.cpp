@@ -61,14 +61,13 @@ int16_t LockForWrite(Manager& m, Handle& h, uint32_t position) {
   return st;
 }
 
-// 84 when another client holds a lock on the record (its writes and explicit locks alike).
+// 84 when another client holds a lock on the record (its writes and explicit locks alike), 2 when
+// the file's locks cannot be read.
 int16_t CheckNotLocked(Manager& m, Handle& h, uint32_t position) {
   LockHolder holder;
-  if (LocksOf(m, *h.session, *h.file).HeldByOther(position, holder)) {
-    h.lastConflict = holder;
-    return kStatusRecordInUse;
-  }
-  return 0;
+  const int16_t st = LocksOf(m, *h.session, *h.file).HeldByOther(position, holder);
+  if (st == kStatusRecordInUse) h.lastConflict = holder;
+  return st;
 }
 
 namespace {

@@ -30,7 +30,8 @@ void ReleaseHandleLocks(Manager& m, Handle& h);
 // it.
 int16_t LockForWrite(Manager& m, Handle& h, uint32_t position);
 
-// 0, or 84 when another client holds a lock on the record (its writes and explicit locks alike).
+// 0, or 84 when another client holds a lock on the record (its writes and explicit locks alike),
+// or 2 when the file's locks cannot be read.
 int16_t CheckNotLocked(Manager& m, Handle& h, uint32_t position);
 
 // Takes an explicit lock for a read with lock bias `bias` (100-400). Answers 0, 84 when another

@@ -148,7 +148,7 @@ void CloseSession(Manager& m, const ClientKey& client) {
   for (auto& [k, other] : m.sessions)
     if (other->waitingFor == it->second.get()) other->waitingFor = nullptr;
   it->second->transaction.reset();  // an open transaction is aborted
-  it->second->locks.clear();        // closing the descriptions frees every lock
+  it->second->locks.clear();        // frees every lock, and the slots with their descriptions
   while (!it->second->handles.empty()) CloseHandle(m, it->second->handles.begin()->second.get());
   m.sessions.erase(it);
 }
