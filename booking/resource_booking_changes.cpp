@@ -328,6 +328,8 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     return EResourceBookingServiceException(
         zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
   };
+  // A count below none would give the group's units to everyone else.
+  if (reservedCount < 0) throw EResourceBookingServiceException(zvFormatString("Fjöldi má ekki vera minni en 0", {}, 3037428));
   auto& t = static_cast<_TTableEMResourceBooking&>(Bookings());
   int32_t newId = resourceBookingRecId;
   TzvTableState prices;

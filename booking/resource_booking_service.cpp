@@ -409,6 +409,8 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
   if (r.ResourceTypeId.empty() && r.ResourceId.empty()) Fail("Það verður að fylla út flokk eða forðanúmer", {}, 3024706);
   if (r.NumberOfResourcesConfirmed > r.NumberOfResourcesReserved)
     Fail("Staðfest má ekki vera hærra en frátekið", {}, 3024707);
+  // A count below none would give the group's units to everyone else.
+  if (r.NumberOfResourcesReserved < 0) Fail("Fjöldi má ekki vera minni en 0", {}, 3037428);
   if (!(r.FromTime > kNoDate)) Fail("Það verður að fylla út frá", {}, 3024713);
   if (!(r.ToTime > kNoDate)) Fail("Það verður að fylla út til", {}, 3024714);
   if (r.ToTime < r.FromTime) Fail("Til verður að vera eftir frá", {}, 3024708);
@@ -676,14 +678,28 @@ void TEMResourceBookingServiceTableImp::FitMainBookingDates(const std::string& b
 
 void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBookingId) {
   TzvTable& t = Bookings();
-  t.SetIndexNumber(rb::kById);
-  if (!t.Findkey({Variant(resourceBookingId)}))
-    Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
-  const int32_t master = I(t, "ResourceLinkMasterRecId");
-  const std::string bookingNumber = S(t, "BookingNumber");
-  const int32_t owner = I(t, "ResourceOwnerRecId");
+  auto find = [&] {
+    t.SetIndexNumber(rb::kById);
+    if (!t.Findkey({Variant(resourceBookingId)}))
+      Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
+  };
+  find();
   // A failed cancel is rolled back and said: a cancel that looks done must be done.
   RunInTransaction(&fDb, [&] {
+    // Under the lock of the row's group, as a booking takes it, and from the row as it stands under
+    // it: two desks cancelling rooms of one master each take the master's link count as the other
+    // left it.
+    const std::string code = S(t, "ResourceCode");
+    LockGroupForBooking(I(t, "ResourceOwnerRecId"),
+                        !S(t, "GroupId").empty() || code.empty()
+                            ? S(t, "GroupId")
+                            : EMResourceExists(fDb, code, I(t, "ResourceOwnerRecId"), false)
+                                  ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
+                                  : std::string());
+    find();
+    const int32_t master = I(t, "ResourceLinkMasterRecId");
+    const std::string bookingNumber = S(t, "BookingNumber");
+    const int32_t owner = I(t, "ResourceOwnerRecId");
     if (master != -1) {
       TzvTable& m = Lookup2();
       TzvTableState state(m);
@@ -693,8 +709,7 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
       SetI(m, "ResourceLinkCount", I(m, "ResourceLinkCount") - 1);
       AsRowOfItsBooking(m, [&] { m.Post(); });
     }
-    if (I(t, "RecordId") != resourceBookingId && !t.Findkey({Variant(resourceBookingId)}))
-      Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
+    if (I(t, "RecordId") != resourceBookingId) find();
     AsRowOfItsBooking(t, [&] { t.Delete(); });
     if (master == -1) {
       std::vector<int32_t> children;
