@@ -263,9 +263,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
     if (checkIfCanChangeResourceBooking) {
       // Checked under the lock of the resource's group, and the row read again under it: two
       // desks moving rooms onto the same nights go one after the other.
-      LockGroupForBooking(owner, EMResourceExists(fDb, code, owner, false)
-                                     ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
-                                     : std::string());
+      LockGroupForBooking(owner, GroupOfResource(owner, code));
       t.SetIndexNumber(kById);
       if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
       masterId = I(t, "ResourceLinkMasterRecId");

@@ -136,6 +136,10 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
   };
   try {
     RunInTransaction(&fDb, [&] {
+      // Under the locks of the rooms' groups, as a booking takes them: a room booked by another
+      // desk meanwhile is either in the bookings read below or booked after the room is gone.
+      LockGroupForBooking(resourceOwnerFrom, GroupOfResource(resourceOwnerFrom, resourceCodeFrom));
+      LockGroupForBooking(resourceOwnerFrom, GroupOfResource(resourceOwnerFrom, resourceCodeTo));
       const std::string ownerNumber =
           GetEMMasterResourceGroupOwnerNumber(fDb, resourceOwnerFrom, resourcerOwnerType, false);
       TzvTable& res = Resources();

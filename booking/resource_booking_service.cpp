@@ -403,6 +403,10 @@ void TEMResourceBookingServiceTableImp::LockGroupForBooking(int32_t owner, const
   UnLockWhenTransactionEnds(g, g.Lock(lmM_WAIT_LOCK).RecPtr);
 }
 
+std::string TEMResourceBookingServiceTableImp::GroupOfResource(int32_t owner, const std::string& code) {
+  return EMResourceExists(fDb, code, owner, false) ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group") : std::string();
+}
+
 int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) {
   const TEMBookResourceRequest& r = a.R;
   if (r.BookingNumber.empty()) Fail("Það verður að fylla út bókunarnúmer", {}, 3024712);
@@ -420,11 +424,8 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
     const int32_t owner = r.ResourceOwnerRecId;
     if (!r.ResourceId.empty() && r.NumberOfResourcesReserved > 1)
       Fail("Það er ekki hægt að bóka mörg eintök af sama forða", {}, 3024709);
-    LockGroupForBooking(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty()
-                              ? r.ResourceTypeId
-                              : EMResourceExists(fDb, r.ResourceId, owner, false)
-                                    ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
-                                    : std::string());
+    LockGroupForBooking(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty() ? r.ResourceTypeId
+                                                                                 : GroupOfResource(owner, r.ResourceId));
     // A reservation's block rows carry the reservation's number, which names no booking.
     const bool ownerOfNumber = a.ReservationRow ? ReservationExists(fDb, r.BookingNumber)
                                                 : [&] {
@@ -690,12 +691,9 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
     // it: two desks cancelling rooms of one master each take the master's link count as the other
     // left it.
     const std::string code = S(t, "ResourceCode");
-    LockGroupForBooking(I(t, "ResourceOwnerRecId"),
-                        !S(t, "GroupId").empty() || code.empty()
-                            ? S(t, "GroupId")
-                            : EMResourceExists(fDb, code, I(t, "ResourceOwnerRecId"), false)
-                                  ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
-                                  : std::string());
+    LockGroupForBooking(I(t, "ResourceOwnerRecId"), !S(t, "GroupId").empty() || code.empty()
+                                                        ? S(t, "GroupId")
+                                                        : GroupOfResource(I(t, "ResourceOwnerRecId"), code));
     find();
     const int32_t master = I(t, "ResourceLinkMasterRecId");
     const std::string bookingNumber = S(t, "BookingNumber");

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "tables/base/base_transaction.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/system/event_log_services.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -130,6 +132,42 @@ TEST_F(Renames, ARoomTakesItsNewNumberEverywhere) {
   EXPECT_EQ(Resources("111"), 1);
   EXPECT_EQ(RoomBookings("111"), 2);
   EXPECT_EQ(GroupCount("DBL"), 9);
+}
+
+// A room booked by another desk while it is renamed onto a number that exists, each desk a
+// process of its own: the booking, committed after the rename has read the room's bookings but
+// before it deletes the room, follows the rename, and no booking is left on a room that is gone.
+TEST_F(Renames, ARoomBookedWhileItIsRenamedFollowsTheRename) {
+  Stock();
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  const testing_company::fs::path booked = dir_ / "booked", read = dir_ / "bookings-read";
+  const auto [booker, renamer] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TEMResourceBookingServiceTableImp service(*db);
+    together();
+    if (desk == 0) {
+      // The booking's transaction stays open until the rename has read the bookings, or a while
+      // when the rename waits for it first.
+      RunInTransaction(db.get(), [&] {
+        service.BookResource(Request("H200", "DBL", "103", Mar(10), Mar(12), 1));
+        testing_company::Touch(booked);
+        testing_company::WaitForFile(read, std::chrono::seconds(2));
+      });
+      return 0;
+    }
+    service.SetOnSplash([&](const std::string& text, bool finish) {
+      if (finish && text == "Done") testing_company::Touch(read);
+      return true;
+    });
+    if (!testing_company::WaitForFile(booked, std::chrono::seconds(60))) return 3;
+    service.RenameResourceCode(hotel_, kEMOwnerTypeHotel, "103", "101", "", 0);
+    return 0;
+  });
+  EXPECT_EQ(booker, 0);
+  EXPECT_EQ(renamer, 0);
+  EXPECT_EQ(Resources("103"), 0);
+  EXPECT_EQ(RoomBookings("103"), 0) << "a booking of a room that is gone";
+  EXPECT_EQ(RoomBookings("101"), 1);
 }
 
 TEST_F(Renames, AStoppedRenameChangesNothing) {
