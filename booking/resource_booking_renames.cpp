@@ -279,6 +279,10 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
   std::string workingOn;  // the booking number being changed, for the error
   try {
     RunInTransaction(&fDb, [&] {
+      // Under the locks of both groups, as a booking takes them: a desk booking the type meanwhile
+      // is waited for, not met half way.
+      LockGroupForBooking(resourceOwnerFrom, resourceGroupFrom);
+      LockGroupForBooking(resourceOwnerFrom, resourceGroupTo);
       total += MoveGroupResources(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
       total += MoveGroupBookingRows(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo, priceGroupMappings,
                                     workingOn);
