@@ -1,6 +1,7 @@
 // The second step of billing events, courses and conferences: the invoice service gathers the
 // bookings' unbilled sale lines by customer and sales person and writes each group as an unposted
 // sales head with its lines, marking every sale line with the head that bills it.
+#include <algorithm>
 #include <vector>
 
 #include "booking/billing_tables.h"
@@ -190,6 +191,13 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
     _TTableEMBookingSaleLines& saleLines = Billing().SaleLines();
     const std::string defaultSalesPerson = fDb.GetGeCtrlString(kSettingCourseSalesPerson);
     const bool showPeriod = fDb.GetGeCtrlNumber(kSettingBookingPeriodOnInvoice) == 1;
+    // The bookings are locked before their lines are read, in one order, so that two desks billing
+    // one booking at once bill its lines once: the second reads them billed.
+    std::vector<int32_t> locking(bookingRecIDList.Count());
+    for (int b = 0; b < bookingRecIDList.Count(); ++b) locking[static_cast<size_t>(b)] = bookingRecIDList.GetItem(b);
+    std::sort(locking.begin(), locking.end());
+    for (int32_t bookingId : locking)
+      if (EMBookingExists(fDb, bookingId, false)) LockedForInvoice(fDb.SharedTable(IDTABLEEMBOOKING));
     std::unique_ptr<TCustomerAbstractList> groups = GetBookingInvoiceLines(bookingRecIDList);
 
     // Marks (or, with 0, unmarks) one sale line by its record id.

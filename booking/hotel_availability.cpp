@@ -1,6 +1,7 @@
 #include "booking/hotel_availability.h"
 
 #include <algorithm>
+#include <set>
 
 #include "booking/hotel_room_bookings.h"
 #include "foundation/format.h"
@@ -157,6 +158,9 @@ std::shared_ptr<THotelRoomOverAllocationListInfo> THotelRoomBookings::GetOverAll
 }
 
 void THotelRoomBookings::RemoveOverAllocated(const THotelRoomOverAllocationListInfo& overAllocated) {
+  // A room over runs of days of different excess stands in each run's record and may be picked in
+  // more than one: it is given up once.
+  std::set<int32_t> givenUp;
   for (int i = 0; i < overAllocated.Count(); ++i) {
     const THotelRoomAllocationInfoList& picked = overAllocated.GetItem(i)->GetRemovedAllocationList();
     // A copy: deallocating may touch the lists the records were given.
@@ -164,7 +168,8 @@ void THotelRoomBookings::RemoveOverAllocated(const THotelRoomOverAllocationListI
     for (int j = 0; j < picked.Count(); ++j) allocations.push_back(picked.GetInfo(j));
     // Two room bookings may share a set-up: the room is given up by the one that holds it.
     for (const THotelRoomAllocationRef& a : allocations)
-      HolderOf(a->GetRecordId()).DeAllocate(a->GetRecordId(), a->GetStartDate(), a->GetEndDate());
+      if (givenUp.insert(a->GetRecordId()).second)
+        HolderOf(a->GetRecordId()).DeAllocate(a->GetRecordId(), a->GetStartDate(), a->GetEndDate());
   }
 }
 

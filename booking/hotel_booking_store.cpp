@@ -10,6 +10,7 @@
 #include "booking/hotel_guests.h"
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
+#include "booking/numbered_writes.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
 #include "engine/db_error.h"
@@ -117,8 +118,6 @@ void GivingBackOnFailure(TBookingIds& ids, F&& work) {
   state.KeepChanges();
 }
 
-constexpr int kNewHeaderAttempts = 5;
-constexpr int32_t kStatusDuplicateKeyValue = 5;
 // How many numbers held by bookings already (a series set back by hand) a new header passes over
 // before its insert is left to refuse the next one.
 constexpr int kTakenNumbersPassedOver = 1000;
@@ -167,30 +166,23 @@ void THotelServiceImpl::CreateNewHotelBooking(int32_t& recId, std::string& booki
   // The number is drawn in the transaction that inserts the header: the series stays locked until
   // the header is stored, and a failed insert gives the number back with the rollback. A clash
   // with another desk's write is tried again from the start.
-  for (int attempt = 1;; ++attempt) {
-    try {
-      Write([&] {
-        const std::string number = UnusedBookingNumber(bookings, draw);
-        bookings.Insert();
-        TzvTableState undo;
-        undo.OnExit([&] { if (bookings.State() == dsInsert) bookings.Cancel(); });
-        SetS(bookings, "BookingNumber", number);
-        SetI(bookings, "LabelColor", color);
-        for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
-          bookings.FieldByNameZv(flag)->SetAsBoolean(false);
-        SetI(bookings, "BookingType", kEMKindHotel);
-        SetI(bookings, "MaxParticipants", -1);
-        SetI(bookings, "Options", 1);
-        bookings.Post();
-        undo.KeepChanges();
-      });
-      break;
-    } catch (const EzvDatabaseError& e) {
-      const bool clash = e.ErrorNumber == kStatusDuplicateKeyValue || e.ErrorNumber == rmstatus::RecordInUse ||
-                         e.ErrorNumber == rmstatus::Conflict;
-      if (!clash || attempt >= kNewHeaderAttempts) throw;
-    }
-  }
+  RunNumberedWrite([&] {
+    Write([&] {
+      const std::string number = UnusedBookingNumber(bookings, draw);
+      bookings.Insert();
+      TzvTableState undo;
+      undo.OnExit([&] { if (bookings.State() == dsInsert) bookings.Cancel(); });
+      SetS(bookings, "BookingNumber", number);
+      SetI(bookings, "LabelColor", color);
+      for (const char* flag : {"UsesTickets", "AssignSeats", "AssignMealSeats", "TransportAvailable"})
+        bookings.FieldByNameZv(flag)->SetAsBoolean(false);
+      SetI(bookings, "BookingType", kEMKindHotel);
+      SetI(bookings, "MaxParticipants", -1);
+      SetI(bookings, "Options", 1);
+      bookings.Post();
+      undo.KeepChanges();
+    });
+  });
   recId = I(bookings, "RecordId");
   bookingNumber = S(bookings, "BookingNumber");
 }

@@ -43,22 +43,6 @@ using namespace rbrow;
 
 namespace {
 
-// Two desks invoicing one booking at once: the second waits on the booking's record, as other
-// posts wait, until the first one's invoice is committed, and then finds its lines invoiced. The
-// lock stays until the invoice's transaction ends; a wait that runs out is said in words.
-TzvTable& LockedForInvoice(TzvTable& bookings) {
-  int32_t bookmark = 0;
-  try {
-    bookmark = bookings.Lock(lmM_WAIT_LOCK).RecPtr;
-  } catch (const EzvDatabaseError& e) {
-    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
-    throw;
-  }
-  UnLockWhenTransactionEnds(bookings, bookmark);
-  return bookings;
-}
-
 // Settings.
 constexpr int32_t kDefaultSalesPerson = 24912;        // "EM-DEFAULTSALESPERSONNUMBER"
 constexpr int32_t kDefaultCustomer = 24913;           // "EM-DEFAULTARCUSTOMERNUMBER"

@@ -6,11 +6,14 @@
 
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "tables/base/lock_until_commit.h"
 #include "foundation/amounts.h"
 #include "foundation/integer_list.h"
 #include "foundation/text_helpers.h"
@@ -131,6 +134,19 @@ TzvTable& TEMInvoiceServiceTableImpl::Table(TTable which) {
   }
   if (!slot->Active()) slot->Open();
   return *slot;
+}
+
+TzvTable& LockedForInvoice(TzvTable& bookings) {
+  int32_t bookmark = 0;
+  try {
+    bookmark = bookings.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+    if (DeletedByAnotherUser(e)) RaiseDeletedByAnotherUser(e);
+    throw;
+  }
+  UnLockWhenTransactionEnds(bookings, bookmark);
+  return bookings;
 }
 
 int32_t TEMInvoiceServiceTableImpl::GetOwnerType(int32_t bookingType) {

@@ -122,6 +122,13 @@ double BilledDiscountPercent(TzvDefaultDatabase& db, TzvTable& saleLine);
 // (quantity times price, in the currency of the discount amount).
 double BilledDiscountPercent(double percent, double discountWithTax, double lineAmountWithTax);
 
+// Locks the booking `bookings` stands on for an invoice of it: a second desk invoicing the booking
+// at once waits on the booking's record, as other posts wait, until the first one's invoice is
+// committed, and then finds its lines invoiced. The lock stays until the invoice's transaction
+// ends (`bookings` must outlive it: a table of the service or a shared one); a wait that runs
+// out, or a booking deleted meanwhile, is raised in words. Answers `bookings`.
+TzvTable& LockedForInvoice(TzvTable& bookings);
+
 // The invoice service of one database. Its tables are made and opened on first use and stay open.
 // One thread.
 class TEMInvoiceServiceTableImpl : public IEMInvoiceService {

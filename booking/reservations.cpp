@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "booking/numbered_writes.h"
 #include "dataset/variant.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -157,37 +158,41 @@ std::string TEMReservationServiceTableImp::GetNextReservationNumber() {
 
 void TEMReservationServiceTableImp::StoreNewReservation(TEMReservation& reservation) {
   std::string number;
-  RunInTransaction(&fDb, [&] {
-    number = GetNextReservationNumber();
-    TzvTable& head = Table(fReservationTable, k_TTableEMReservationClass);
-    head.Insert();
-    head.FieldByNameZv("ReservationNumber")->SetAsString(number);
-    head.FieldByNameZv("ReservationType")->SetAsInteger(reservation.ReservationType);
-    head.FieldByNameZv("ResourceGroupOwnerId")->SetAsInteger(reservation.ResourceGroupOwnerId);
-    head.FieldByNameZv("ArCustNumber")->SetAsString(reservation.CustomerNumber);
-    head.FieldByNameZv("DateFrom")->SetAsFloat(reservation.OrginalFromDate);
-    head.FieldByNameZv("DateTo")->SetAsFloat(reservation.ToDate);
-    head.FieldByNameZv("ValidTo")->SetAsFloat(reservation.ValidTo);
-    head.FieldByNameZv("MoveStartDateAfterValidtyEnd")->SetAsBoolean(reservation.MoveStartDateAfterValidtyEnd);
-    head.Post();
-    const int32_t headId = head.FieldByNameZv("RecordId")->AsInteger();
-    TzvTable& lines = Table(fResourceReservationTable, k_TTableEMResourceReservationClass);
-    for (int i = 0; i < reservation.GetResourceReservationCount(); ++i) {
-      TEMResourceReservation& line = reservation.GetResourceReservation(i);
-      lines.Insert();
-      lines.FieldByNameZv("ReservationRecId")->SetAsInteger(headId);
-      lines.FieldByNameZv("GroupId")->SetAsString(line.ResourceGroupId);
-      lines.FieldByNameZv("PriceId")->SetAsString(std::to_string(line.PriceId));
-      lines.FieldByNameZv("Count")->SetAsInteger(line.NumberOfResources);
-      lines.Post();
-    }
-    // The blocks are booked under the number being stored.
-    const std::string before = reservation.ReservationNumber;
-    reservation.ReservationNumber = number;
-    TzvTableState undo;
-    undo.OnExit([&] { reservation.ReservationNumber = before; });
-    AddNewBookingReservations(reservation);
-    undo.KeepChanges();
+  // A company's first reservation makes the series' row in the transaction: two desks storing their
+  // first at once both make it, and the second commit clashes.
+  RunNumberedWrite([&] {
+    RunInTransaction(&fDb, [&] {
+      number = GetNextReservationNumber();
+      TzvTable& head = Table(fReservationTable, k_TTableEMReservationClass);
+      head.Insert();
+      head.FieldByNameZv("ReservationNumber")->SetAsString(number);
+      head.FieldByNameZv("ReservationType")->SetAsInteger(reservation.ReservationType);
+      head.FieldByNameZv("ResourceGroupOwnerId")->SetAsInteger(reservation.ResourceGroupOwnerId);
+      head.FieldByNameZv("ArCustNumber")->SetAsString(reservation.CustomerNumber);
+      head.FieldByNameZv("DateFrom")->SetAsFloat(reservation.OrginalFromDate);
+      head.FieldByNameZv("DateTo")->SetAsFloat(reservation.ToDate);
+      head.FieldByNameZv("ValidTo")->SetAsFloat(reservation.ValidTo);
+      head.FieldByNameZv("MoveStartDateAfterValidtyEnd")->SetAsBoolean(reservation.MoveStartDateAfterValidtyEnd);
+      head.Post();
+      const int32_t headId = head.FieldByNameZv("RecordId")->AsInteger();
+      TzvTable& lines = Table(fResourceReservationTable, k_TTableEMResourceReservationClass);
+      for (int i = 0; i < reservation.GetResourceReservationCount(); ++i) {
+        TEMResourceReservation& line = reservation.GetResourceReservation(i);
+        lines.Insert();
+        lines.FieldByNameZv("ReservationRecId")->SetAsInteger(headId);
+        lines.FieldByNameZv("GroupId")->SetAsString(line.ResourceGroupId);
+        lines.FieldByNameZv("PriceId")->SetAsString(std::to_string(line.PriceId));
+        lines.FieldByNameZv("Count")->SetAsInteger(line.NumberOfResources);
+        lines.Post();
+      }
+      // The blocks are booked under the number being stored.
+      const std::string before = reservation.ReservationNumber;
+      reservation.ReservationNumber = number;
+      TzvTableState undo;
+      undo.OnExit([&] { reservation.ReservationNumber = before; });
+      AddNewBookingReservations(reservation);
+      undo.KeepChanges();
+    });
   });
   reservation.ReservationNumber = number;
 }

@@ -263,9 +263,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
     if (checkIfCanChangeResourceBooking) {
       // Checked under the lock of the resource's group, and the row read again under it: two
       // desks moving rooms onto the same nights go one after the other.
-      LockGroupForBooking(owner, EMResourceExists(fDb, code, owner, false)
-                                     ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
-                                     : std::string());
+      LockGroupForBooking(owner, GroupOfResource(owner, code));
       t.SetIndexNumber(kById);
       if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
       masterId = I(t, "ResourceLinkMasterRecId");
@@ -328,6 +326,8 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     return EResourceBookingServiceException(
         zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
   };
+  // A count below none would give the group's units to everyone else.
+  if (reservedCount < 0) throw EResourceBookingServiceException(zvFormatString("Fjöldi má ekki vera minni en 0", {}, 3037428));
   auto& t = static_cast<_TTableEMResourceBooking&>(Bookings());
   int32_t newId = resourceBookingRecId;
   TzvTableState prices;

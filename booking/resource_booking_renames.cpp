@@ -136,6 +136,10 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
   };
   try {
     RunInTransaction(&fDb, [&] {
+      // Under the locks of the rooms' groups, as a booking takes them: a room booked by another
+      // desk meanwhile is either in the bookings read below or booked after the room is gone.
+      LockGroupForBooking(resourceOwnerFrom, GroupOfResource(resourceOwnerFrom, resourceCodeFrom));
+      LockGroupForBooking(resourceOwnerFrom, GroupOfResource(resourceOwnerFrom, resourceCodeTo));
       const std::string ownerNumber =
           GetEMMasterResourceGroupOwnerNumber(fDb, resourceOwnerFrom, resourcerOwnerType, false);
       TzvTable& res = Resources();
@@ -275,6 +279,10 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
   std::string workingOn;  // the booking number being changed, for the error
   try {
     RunInTransaction(&fDb, [&] {
+      // Under the locks of both groups, as a booking takes them: a desk booking the type meanwhile
+      // is waited for, not met half way.
+      LockGroupForBooking(resourceOwnerFrom, resourceGroupFrom);
+      LockGroupForBooking(resourceOwnerFrom, resourceGroupTo);
       total += MoveGroupResources(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
       total += MoveGroupBookingRows(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo, priceGroupMappings,
                                     workingOn);

@@ -403,12 +403,18 @@ void TEMResourceBookingServiceTableImp::LockGroupForBooking(int32_t owner, const
   UnLockWhenTransactionEnds(g, g.Lock(lmM_WAIT_LOCK).RecPtr);
 }
 
+std::string TEMResourceBookingServiceTableImp::GroupOfResource(int32_t owner, const std::string& code) {
+  return EMResourceExists(fDb, code, owner, false) ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group") : std::string();
+}
+
 int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) {
   const TEMBookResourceRequest& r = a.R;
   if (r.BookingNumber.empty()) Fail("Það verður að fylla út bókunarnúmer", {}, 3024712);
   if (r.ResourceTypeId.empty() && r.ResourceId.empty()) Fail("Það verður að fylla út flokk eða forðanúmer", {}, 3024706);
   if (r.NumberOfResourcesConfirmed > r.NumberOfResourcesReserved)
     Fail("Staðfest má ekki vera hærra en frátekið", {}, 3024707);
+  // A count below none would give the group's units to everyone else.
+  if (r.NumberOfResourcesReserved < 0) Fail("Fjöldi má ekki vera minni en 0", {}, 3037428);
   if (!(r.FromTime > kNoDate)) Fail("Það verður að fylla út frá", {}, 3024713);
   if (!(r.ToTime > kNoDate)) Fail("Það verður að fylla út til", {}, 3024714);
   if (r.ToTime < r.FromTime) Fail("Til verður að vera eftir frá", {}, 3024708);
@@ -418,11 +424,8 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
     const int32_t owner = r.ResourceOwnerRecId;
     if (!r.ResourceId.empty() && r.NumberOfResourcesReserved > 1)
       Fail("Það er ekki hægt að bóka mörg eintök af sama forða", {}, 3024709);
-    LockGroupForBooking(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty()
-                              ? r.ResourceTypeId
-                              : EMResourceExists(fDb, r.ResourceId, owner, false)
-                                    ? S(fDb.SharedTable(IDTABLEEMRESOURCE), "Group")
-                                    : std::string());
+    LockGroupForBooking(owner, !r.ResourceTypeId.empty() || r.ResourceId.empty() ? r.ResourceTypeId
+                                                                                 : GroupOfResource(owner, r.ResourceId));
     // A reservation's block rows carry the reservation's number, which names no booking.
     const bool ownerOfNumber = a.ReservationRow ? ReservationExists(fDb, r.BookingNumber)
                                                 : [&] {
@@ -676,14 +679,25 @@ void TEMResourceBookingServiceTableImp::FitMainBookingDates(const std::string& b
 
 void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBookingId) {
   TzvTable& t = Bookings();
-  t.SetIndexNumber(rb::kById);
-  if (!t.Findkey({Variant(resourceBookingId)}))
-    Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
-  const int32_t master = I(t, "ResourceLinkMasterRecId");
-  const std::string bookingNumber = S(t, "BookingNumber");
-  const int32_t owner = I(t, "ResourceOwnerRecId");
+  auto find = [&] {
+    t.SetIndexNumber(rb::kById);
+    if (!t.Findkey({Variant(resourceBookingId)}))
+      Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
+  };
+  find();
   // A failed cancel is rolled back and said: a cancel that looks done must be done.
   RunInTransaction(&fDb, [&] {
+    // Under the lock of the row's group, as a booking takes it, and from the row as it stands under
+    // it: two desks cancelling rooms of one master each take the master's link count as the other
+    // left it.
+    const std::string code = S(t, "ResourceCode");
+    LockGroupForBooking(I(t, "ResourceOwnerRecId"), !S(t, "GroupId").empty() || code.empty()
+                                                        ? S(t, "GroupId")
+                                                        : GroupOfResource(I(t, "ResourceOwnerRecId"), code));
+    find();
+    const int32_t master = I(t, "ResourceLinkMasterRecId");
+    const std::string bookingNumber = S(t, "BookingNumber");
+    const int32_t owner = I(t, "ResourceOwnerRecId");
     if (master != -1) {
       TzvTable& m = Lookup2();
       TzvTableState state(m);
@@ -693,8 +707,7 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
       SetI(m, "ResourceLinkCount", I(m, "ResourceLinkCount") - 1);
       AsRowOfItsBooking(m, [&] { m.Post(); });
     }
-    if (I(t, "RecordId") != resourceBookingId && !t.Findkey({Variant(resourceBookingId)}))
-      Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
+    if (I(t, "RecordId") != resourceBookingId) find();
     AsRowOfItsBooking(t, [&] { t.Delete(); });
     if (master == -1) {
       std::vector<int32_t> children;

@@ -120,6 +120,8 @@ private:
   // ends: two desks booking, re-dating or recounting rooms of one type at once go one after the
   // other, the second checking what the first stored. No lock for a group that is not there.
   void LockGroupForBooking(int32_t owner, const std::string& groupId);
+  // The group of the owner's resource `code`; empty when there is no such resource.
+  std::string GroupOfResource(int32_t owner, const std::string& code);
   // The steps of RenameResourceGroup, in its transaction, each answering the rows it changed: the
   // group's resources and counts; its group booking rows (merged into a row of the new group where
   // the booking has one), their room-type rows and linked rows, `workingOn` naming the booking;

@@ -13,6 +13,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_billing_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -223,6 +224,26 @@ TEST_F(BookingInvoices, RefusalsTakeTheRunBack) {
   EXPECT_EQ(Billing(a), std::make_pair(0, 0));
   EXPECT_EQ(Billing(orphan), std::make_pair(0, 0));
   EXPECT_EQ(Head(1).Id, 0);
+}
+
+// Two desks billing one event at the same moment, each a process of its own: its lines are billed
+// once, on one sales head; the second desk finds them billed and writes no head.
+TEST_F(BookingInvoices, TwoDesksBillingOneBookingBillItOnce) {
+  const int32_t lines[] = {Line(booking_, "1001", "JUNE", 2, 9000), Line(booking_, "1001", "JULY", 1, 12400)};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TEMInvoiceServiceTableImpl service(*db);
+    together();
+    return service.CreateBookingInvoices(booking_, nullptr)->Count() == 1 ? 10 : 20;
+  });
+  EXPECT_EQ(first + second, 30) << "one desk writes a head, the other none";
+  _TTableSoHead heads(db_.get());
+  heads.Open();
+  std::vector<int32_t> ids;
+  for (heads.First(); !heads.Eof(); heads.Next()) ids.push_back(heads.Obj().RecordId->AsInteger());
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(Lines(ids[0]).size(), 2u);
+  for (int32_t line : lines) EXPECT_EQ(Billing(line), std::make_pair(1, ids[0]));
 }
 
 }  // namespace

@@ -137,6 +137,36 @@ TEST_F(HotelAvailability, APickCountsOnce) {
   EXPECT_EQ(2, b.Allocated());
 }
 
+// A room too many over two runs of days (excess 1, then 2) stands in both runs' records: picked in
+// both, it is given up once, and the walk goes on to the end instead of failing half way.
+TEST_F(HotelAvailability, ARoomPickedInTwoRunsIsGivenUpOnce) {
+  THotelRoomBookings bookings(fake_.get());
+  THotelRoomBooking& b = bookings.Add(RoomBooking("DBL", Mar(1), Mar(4)));
+  Reserve(b, price_, 1);
+  const std::pair<double, double> rooms[] = {{Mar(1), Mar(3)}, {Mar(1), Mar(3)}, {Mar(2), Mar(3)}};
+  int32_t id = 500;
+  for (const auto& [from, to] : rooms) {
+    b.GetHoteRoomBookingOptionSelectionList().GetSelectionByRecordId(7, from, to, true);
+    b.AddAllocation("DBL", std::to_string(id), id, 7, from, to, "");
+    ++id;
+  }
+  const auto records = bookings.GetOverAllocationListInfo();
+  ASSERT_EQ(2, records->Count());
+  auto pick = [](THotelRoomOverAllocationInfo& record, int32_t recordId) {
+    const auto& list = *record.GetRoomAllocationList();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.GetInfo(i)->GetRecordId() == recordId) return record.RemoveAllocation(list.GetInfo(i));
+    ADD_FAILURE() << recordId << " is not in the record";
+  };
+  pick(*records->GetItem(0), 501);
+  pick(*records->GetItem(1), 501);
+  pick(*records->GetItem(1), 502);
+  fake_->Calls.clear();
+  EXPECT_EQ("", Error([&] { bookings.RemoveOverAllocated(*records); }));
+  EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom 501", "DeAllocateHotelRoom 502"}), fake_->Calls);
+  EXPECT_EQ(1, b.Allocated());
+}
+
 // Two room bookings under one set-up, the second holding a room too many: the room is given up by
 // the booking that holds it.
 TEST_F(HotelAvailability, TheRoomIsGivenUpByTheBookingHoldingIt) {

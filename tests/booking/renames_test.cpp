@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "tables/base/base_transaction.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/system/event_log_services.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -130,6 +133,71 @@ TEST_F(Renames, ARoomTakesItsNewNumberEverywhere) {
   EXPECT_EQ(Resources("111"), 1);
   EXPECT_EQ(RoomBookings("111"), 2);
   EXPECT_EQ(GroupCount("DBL"), 9);
+}
+
+// A room or room type booked by another desk while it is renamed, each desk a process of its own:
+// the booking, committed after the rename has begun but before it has done, follows the rename,
+// and no booking is left on a room that is gone or a type that holds no rooms. The room is renamed
+// onto a number that exists.
+TEST_F(Renames, ABookingMadeWhileTheRenameRunsFollowsIt) {
+  struct Case {
+    const char* What;
+    const char* Group;
+    const char* Room;
+    std::function<void(TEMResourceBookingServiceTableImp&)> Rename;
+    std::function<void()> Check;
+  };
+  const Case cases[] = {
+      {"a room", "DBL", "103",
+       [&](TEMResourceBookingServiceTableImp& s) { s.RenameResourceCode(hotel_, kEMOwnerTypeHotel, "103", "101", "", 0); },
+       [&] {
+         EXPECT_EQ(Resources("103"), 0);
+         EXPECT_EQ(RoomBookings("103"), 0) << "a booking of a room that is gone";
+         EXPECT_EQ(RoomBookings("101"), 1);
+       }},
+      {"a room type", "SGL", "",
+       [&](TEMResourceBookingServiceTableImp& s) { s.RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "SGL", "DBX", {}); },
+       [&] {
+         EXPECT_EQ(Count(k_TTableEMResourceBookingClass, 24, {Variant(hotel_), Variant(std::string("SGL"))}), 0)
+             << "a booking of a type without rooms";
+         EXPECT_EQ(Count(k_TTableEMResourceBookingClass, 24, {Variant(hotel_), Variant(std::string("DBX"))}), 1);
+       }},
+  };
+  Stock();
+  Group("DBX", 0, kEMResourceTypeHotelRoom);
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const testing_company::fs::path dir = dir_ / ("round" + std::to_string(++round));
+    testing_company::fs::create_directories(dir);
+    const testing_company::fs::path booked = dir / "booked", begun = dir / "rename-begun";
+    const auto [booker, renamer] = testing_company::RunTwoStations(dir, [&](int desk, const auto& together) {
+      auto db = Connect(desk == 0 ? "anna" : "bjorn");
+      TEMResourceBookingServiceTableImp service(*db);
+      together();
+      if (desk == 0) {
+        // The booking's transaction stays open until the rename has read the bookings, or a
+        // while when the rename waits for it first.
+        RunInTransaction(db.get(), [&] {
+          service.BookResource(Request("H200", c.Group, c.Room, Mar(10), Mar(12), 1));
+          testing_company::Touch(booked);
+          testing_company::WaitForFile(begun, std::chrono::seconds(2));
+        });
+        return 0;
+      }
+      service.SetOnSplash([&](const std::string& text, bool finish) {
+        if (finish && text == "Done") testing_company::Touch(begun);
+        return true;
+      });
+      if (!testing_company::WaitForFile(booked, std::chrono::seconds(60))) return 3;
+      c.Rename(service);
+      return 0;
+    });
+    EXPECT_EQ(booker, 0);
+    EXPECT_EQ(renamer, 0);
+    c.Check();
+  }
 }
 
 TEST_F(Renames, AStoppedRenameChangesNothing) {

@@ -9,6 +9,7 @@
 #include "booking/booking_services.h"
 #include "tables/em/em_least_tables.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_stations.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv::testing {
@@ -171,6 +172,37 @@ TEST_F(Reservations, NoBlockForTheRequestIsRaised) {
   EXPECT_THROW(FromBlock("H100", number, Mar(10), Mar(12), 1), EReservationResourceDateMismatch)
       << "a block ending where the request starts does not qualify";
   EXPECT_TRUE(Rows("H100").empty());
+}
+
+// Two desks storing a company's first reservations at the same moment, each a process of its own:
+// every reservation is stored, each under a number of its own.
+TEST_F(Reservations, TwoDesksStoringTheFirstReservationsAtOnce) {
+  Stock();
+  constexpr int kEach = 3;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TBookingServices services = BuildBookingServices(*db);
+    together();
+    for (int i = 0; i < kEach; ++i) {
+      TEMReservation r;
+      r.ResourceGroupOwnerId = hotel_;
+      r.OrginalFromDate = Mar(1);
+      r.ToDate = Mar(3);
+      r.ValidTo = Mar(3);
+      r.AddResourceReservation().ResourceGroupId = "DBL";
+      r.GetResourceReservation(0).NumberOfResources = 1;
+      services.Reservation->StoreNewReservation(r);
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  for (int n = 1; n <= 2 * kEach; ++n) {
+    const std::string number = "RESV" + std::to_string(n);
+    EXPECT_TRUE(ReservationExists(*db_, number)) << number;
+    EXPECT_EQ(Rows(number).size(), 1u) << number;
+  }
+  EXPECT_FALSE(ReservationExists(*db_, "RESV" + std::to_string(2 * kEach + 1)));
 }
 
 class ReservationPrefixes : public test::InstallationTest {

@@ -7,6 +7,7 @@
 
 #include "booking/booking_services.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -68,6 +69,8 @@ TEST_F(ResourceBookingService, RulesOfABooking) {
   };
   TEMBookResourceRequest confirmed = request("H100", "DBL", "", 0, 0, 1);
   confirmed.NumberOfResourcesConfirmed = 2;
+  TEMBookResourceRequest belowNone = request("H100", "FUND", "", Mar(6), Mar(7), -5);
+  belowNone.NumberOfResourcesConfirmed = -5;
   const Case cases[] = {
       {"no number", request("", "DBL", "", Mar(2), Mar(3), 1), "Það verður að fylla út bókunarnúmer"},
       {"neither group nor resource", request("H100", "", "", Mar(2), Mar(3), 1), "flokk eða forðanúmer"},
@@ -80,8 +83,10 @@ TEST_F(ResourceBookingService, RulesOfABooking) {
       {"unknown resource", request("H100", "DBL", "999", Mar(2), Mar(3), 1), "Forði 999 er ekki til"},
       {"another group's shortage", request("H100", "FUND", "", Mar(2), Mar(3), 1),
        "Einungis hægt að bóka 0 á umbeðnu tímabili. Beðið um 1"},
+      {"a count below none", belowNone, "Fjöldi má ekki vera minni en 0"},
   };
   for (const Case& c : cases) EXPECT_NE(Error([&] { svc_->BookResource(c.Request); }).find(c.Message), std::string::npos) << c.What;
+  EXPECT_EQ(svc_->GetAvailable("FUND", Mar(6), Mar(7), false, hotel_, -1, -1), 5) << "nothing given to others";
   // A named room taken over overlapping nights; the row changed itself does not count.
   const int32_t room = BookRow("H100", "DBL", "101", Mar(6), Mar(9));
   EXPECT_EQ(Error([&] { BookRow("H100", "DBL", "101", Mar(8), Mar(10)); }),
@@ -133,6 +138,29 @@ TEST_F(ResourceBookingService, FailedCancelIsRaised) {
   EXPECT_EQ(Field(room, "RecordId"), room);
 }
 
+// Two desks cancelling two rooms of one master at the same moment, each a process of its own: both
+// cancels stand, and the master's link count has lost both.
+TEST_F(ResourceBookingService, TwoDesksCancellingRoomsOfOneMaster) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(20), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 3);
+  const int32_t rooms[] = {BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group),
+                           BookRow("H100", "DBL", "102", Mar(2), Mar(5), 1, -1, group)};
+  BookRow("H100", "DBL", "103", Mar(2), Mar(5), 1, -1, group);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TEMResourceBookingServiceTableImp service(*db);
+    together();
+    service.CancelResourceBooking(rooms[desk]);
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(Field(rooms[0], "RecordId"), -1);
+  EXPECT_EQ(Field(rooms[1], "RecordId"), -1);
+  EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
+}
+
 TEST_F(ResourceBookingService, MovesAndGroupChanges) {
   Stock();
   Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
@@ -167,6 +195,9 @@ TEST_F(ResourceBookingService, MovesAndGroupChanges) {
   EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
   EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, 6, 2, 0); }),
             "Ekki nægur forði laus á tímabilinu 20.03.2026 - 22.03.2026\nBeðið um 6 en einungis 5 laus.");
+  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, -3, 2, 0); }),
+            "Fjöldi má ekki vera minni en 0");
+  EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
 }
 
 // Only what a change takes off a row is free again where the row stays: 2 of a row of 5 moved two
