@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <type_traits>
 
 #include "edocs/ap_invoice_line_merger.h"
@@ -32,6 +33,7 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/file_links.h"
 #include "tables/ge/lookup_lists.h"
@@ -685,15 +687,18 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
 
 namespace {
 
-// A wait lock on the vendor's record while one of its documents is imported: two imports of the
-// vendor's documents then run one after the other, and the second sees the first's head when it
-// looks for the same invoice. No lock for a vendor the company does not have yet.
+// A wait lock on the vendor's number, and on his record when there is one, while one of his
+// documents is imported: two imports of the vendor's documents then run one after the other, and
+// the second sees the first's head when it looks for the same invoice, and the vendor the first
+// made from the national register when he was new (both made him before).
 class TVendorImportLock {
 public:
   TVendorImportLock(TzvDefaultDatabase& db, const std::string& vendor) : fVendors(&db) {
     fVendors.Open();
     fVendors.SetIndexNumber(1);
-    if (!vendor.empty() && fVendors.Findkey({Variant(vendor)})) fBookmark = fVendors.Lock(lmM_WAIT_LOCK).RecPtr;
+    if (vendor.empty()) return;
+    fNumber.emplace(fVendors, vendor);
+    if (fVendors.Findkey({Variant(vendor)})) fBookmark = fVendors.Lock(lmM_WAIT_LOCK).RecPtr;
   }
   ~TVendorImportLock() {
     try {
@@ -707,6 +712,7 @@ public:
 
 private:
   _TTableAPVendor fVendors;
+  std::optional<TKeyValueHold> fNumber;  // freed after the record's lock (the destructor's body runs first)
   int32_t fBookmark = 0;
 };
 

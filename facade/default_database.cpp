@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 
 #include "foundation/format.h"
+#include "foundation/log_session.h"
 #include "platform/name_compare.h"
 
 namespace zv {
@@ -50,6 +51,14 @@ TzvDefaultDatabase::TzvDefaultDatabase() : fDatabaseCache(std::make_unique<TzvDa
 }
 
 TzvDefaultDatabase::~TzvDefaultDatabase() {
+  // A transaction still open ends here, while this connection's tables are all there: the work
+  // that waits on its end (locks held until then, through the database's own table objects) uses
+  // them.
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    MainLogSession().LogError(e.what());
+  }
   // The cache goes first: nothing it holds may outlive the tables it was read from.
   fDatabaseCache.reset();
   if (gDefaultDatabase == this) gDefaultDatabase = nullptr;

@@ -10,6 +10,9 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "lookups/general_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/feature_switches.h"
@@ -77,6 +80,39 @@ void _TTableEMResourceGroupOwner::InternalDelete() {
   TzvTable::InternalDelete();
 }
 
+std::string _TTableEMResourceGroupOwner::TakenNumberRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* numberField = FieldByNameZv("Number");
+  const std::string number = numberField->AsString();
+  // The number is unique: tested on insert, and on an edit that changes it (the record itself
+  // never counts as the other owner).
+  bool changed = State() == dsInsert;
+  if (!changed) {
+    const TDataSetState saved = SetTempState(dsOldValue);
+    TzvTableState restore;
+    restore.OnExit([this, saved] { RestoreState(saved); });
+    changed = StringMin(numberField->AsString(), number) != 0;
+  }
+  if (!changed || BOff(number).empty() || !EMResourceGroupOwnerExists(db, number, false) ||
+      db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("RecordId")->AsInteger() ==
+          FieldByNameZv("RecordId")->AsInteger())
+    return {};
+  return BookingType == kEMKindHotel ? zvFormatString("Þegar er til hótel með þessu númeri.", {}, 3032525)
+                                     : zvFormatString("Þegar er til eigandi með þessu númeri.", {}, 3032526);
+}
+
+void _TTableEMResourceGroupOwner::InternalPost() {
+  RunInTransaction(Database(), [&] {
+    // The number is looked for again under a lock of it until the transaction ends: of two users
+    // storing one number at once, the later meets the validation's words, not the key's status.
+    TzvField* numberField = FieldByNameZv("Number");
+    const TKeyValueHold number(*this, numberField->AsString());
+    if (const std::string refusal = TakenNumberRefusal(); !refusal.empty())
+      RefuseAtTheWrite(*this, refusal, numberField);
+    TzvTable::InternalPost();
+  });
+}
+
 void _TTableEMResourceGroupOwner::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -93,19 +129,7 @@ void _TTableEMResourceGroupOwner::Validate(std::vector<std::string>* warningMess
   } else {
     // The number is unique: tested on insert, and on an edit that changes it (the record itself
     // never counts as the other owner).
-    bool changed = State() == dsInsert;
-    if (!changed) {
-      const TDataSetState saved = SetTempState(dsOldValue);
-      TzvTableState restore;
-      restore.OnExit([this, saved] { RestoreState(saved); });
-      changed = StringMin(numberField->AsString(), number) != 0;
-    }
-    if (changed && EMResourceGroupOwnerExists(db, number, false) &&
-        db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("RecordId")->AsInteger() !=
-            FieldByNameZv("RecordId")->AsInteger())
-      fail(numberField, BookingType == kEMKindHotel
-                            ? zvFormatString("Þegar er til hótel með þessu númeri.", {}, 3032525)
-                            : zvFormatString("Þegar er til eigandi með þessu númeri.", {}, 3032526));
+    if (const std::string refusal = TakenNumberRefusal(); !refusal.empty()) fail(numberField, refusal);
   }
   TzvField* name = FieldByNameZv("Name");
   if (BOff(name->AsString()).empty()) fail(name, zvFormatString("Nauðsynlegt að skrá nafn.", {}, 3032527));

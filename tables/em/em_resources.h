@@ -56,6 +56,13 @@ protected:
   void DoOnNewRecord() override;
   // Refuses as CanDelete does: the room types name their hotel.
   void InternalDelete() override;
+  // The number checked again in the write's transaction, under a lock of the number.
+  void InternalPost() override;
+
+private:
+  // The validation's words when another owner has the number (on an insert, or an edit that
+  // changes it); empty otherwise.
+  std::string TakenNumberRefusal();
 };
 
 // Hotels (owners of type 1): how many there are; the only one's record id (false, hotelId

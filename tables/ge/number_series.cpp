@@ -3,6 +3,7 @@
 #include "tables/ge/number_series.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/db_error.h"
@@ -12,6 +13,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/control_tables.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
@@ -75,8 +77,19 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
     bool waiting = false;
+    // A series' first number is drawn under a lock of its key, held until the transaction ends:
+    // two users drawing it at once inside their transactions would both find no row, both make
+    // it with 1, and the later commit fail on its key.
+    std::optional<TKeyValueHold> firstDraw;
     try {
-      if (FindRow(*t, {key})) {
+      bool found = FindRow(*t, {key});
+      if (!found) {
+        waiting = true;
+        firstDraw.emplace(*t, key);
+        waiting = false;
+        found = FindRow(*t, {key});
+      }
+      if (found) {
         // The lock comes before the read that counts: the row is read afresh by the edit, and
         // nobody else can change it while it is held.
         waiting = true;

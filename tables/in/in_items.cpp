@@ -12,6 +12,7 @@
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
@@ -315,7 +316,11 @@ void HoldItemRows(_TTableINItems& items, std::vector<std::string> itemCodes) {
   for (const std::string& code : itemCodes) {
     if (code.empty()) continue;
     items.SetIndexNumber(_TTableINItems::kByItemCode);
-    FindkeyLockedUntilTransactionEnds(items, {Variant(code)});
+    // A code the register does not hold (a sale written without a stock row) has no row to lock:
+    // its code is locked instead, until the transaction ends.
+    if (!FindkeyLockedUntilTransactionEnds(items, {Variant(code)})) {
+      const TKeyValueHold missing(items, code);
+    }
   }
 }
 

@@ -166,7 +166,8 @@ private:
 // so that those rows are made and added to by one user at a time (a row made by two users at once
 // failed the second commit on its key), and two users moving figures between the same items in
 // opposite directions wait for each other in turn instead of each holding a row the other waits
-// for. An empty code, or an item that is not there, is passed by.
+// for. An empty code is passed by; the code of an item that is not there is held instead of its
+// row (a key-value hold on the register), so that its figure rows too are made by one user.
 void HoldItemRows(_TTableINItems& items, std::vector<std::string> itemCodes);
 
 }  // namespace zv

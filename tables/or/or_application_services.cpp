@@ -20,6 +20,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_applications.h"
@@ -158,6 +159,48 @@ bool ORValidateMembershipRules(TzvDefaultDatabase& db, ORApplicationHeadObject& 
   return result;
 }
 
+namespace {
+
+// Whether `a` stands beside `b` as one application: the same member, fund and grant, purpose,
+// dates and period, fields a credit copies and the work on an application leaves as they are.
+bool SameApplication(TzvTable& a, TzvTable& b) {
+  for (const char* name : {"Member", "FundCode", "Grant", "Purpose", "Description"})
+    if (StringMin(a.FieldByNameZv(name)->AsString(), b.FieldByNameZv(name)->AsString()) != 0) return false;
+  for (const char* name : {"ApplicationDate", "PeriodFrom", "PeriodTo"})
+    if (a.FieldByNameZv(name)->AsInteger() != b.FieldByNameZv(name)->AsInteger()) return false;
+  return true;
+}
+
+// Refuses the credit of `source` when it is reversed already. Nothing stored names the application
+// a credit reverses, so the member's applications that stand beside it are counted: those of its
+// amounts, itself among them, and those of the negated amounts (its credits, or the application
+// it credits). A credit is made only while the first are more. Two of the same, credited once
+// each, still take a credit each; an application of no amount reverses nothing and is not held.
+void RefuseACreditedApplication(TzvDefaultDatabase& db, _TTableORApplicationHead& source) {
+  ORApplicationHeadObject& s = source.Obj();
+  const double total = s.TotalAmount->AsFloat(), applied = s.ApplicationAmount->AsFloat();
+  if (IsZero(total) && IsZero(applied)) return;
+  _TTableORApplicationHead others(&db);
+  others.SetDisableDoAfterScroll(true);
+  others.Open();
+  others.SetIndexNumber(_TTableORApplicationHead::kByMemberFundGrant);
+  others.SetRange({s.Member->AsVariant(), s.FundCode->AsVariant(), s.Grant->AsVariant()},
+                  {s.Member->AsVariant(), s.FundCode->AsVariant(), s.Grant->AsVariant()});
+  int alike = 0, reversing = 0;
+  for (others.First(); !others.Eof(); others.Next()) {
+    const ORApplicationHeadObject& o = others.Obj();
+    if (!SameApplication(others, source)) continue;
+    const double t = o.TotalAmount->AsFloat(), a = o.ApplicationAmount->AsFloat();
+    if (IsZero(t - total) && IsZero(a - applied)) ++alike;
+    else if (IsZero(t + total) && IsZero(a + applied)) ++reversing;
+  }
+  if (reversing >= alike)
+    throw Exception(zvFormatString("Umsókn númer \"%s\" hefur þegar verið bakfærð.",
+                                   {std::to_string(s.ApplicationNumber->AsInteger())}, 0));
+}
+
+}  // namespace
+
 int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRecordId) {
   if (!ORApplicationHeadExists(db, applicationRecordId, false)) return 0;
   int32_t newId = 0;
@@ -166,7 +209,12 @@ int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRec
     _TTableORApplicationHead source(&db);
     source.SetDisableDoAfterScroll(true);
     source.Open();
-    source.Findkey({Variant(applicationRecordId)});
+    // The member's applications are counted under a lock of his number until the transaction
+    // ends: two users crediting one application at once would both find it not credited.
+    if (!source.Findkey({Variant(applicationRecordId)})) return;
+    const TKeyValueHold credits(source, "credit/" + _BOff_(source.Obj().Member->AsString()));
+    if (!source.Findkey({Variant(applicationRecordId)})) return;  // deleted meanwhile
+    RefuseACreditedApplication(db, source);
     _TTableORApplicationHead credit(&db);
     credit.SetDisableDoAfterScroll(true);
     credit.Open();

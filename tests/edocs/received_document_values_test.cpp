@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "edocs/bdoc_data_service.h"
 #include "edocs/bdocs_service.h"
@@ -21,12 +22,15 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/system/event_log.h"
+#include "tables/system/public_lists.h"
 #include "lookups/payables_lookups.h"
 #include "foundation/packed_dates.h"
 #include "tests/facade/company_processes.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 
@@ -653,13 +657,14 @@ TEST_F(ReceivedValues, AnIcelandicAccountWrittenWholeFillsThePaymentFields) {
 }
 
 TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
-  // This process holds the vendor's record as an import does while another process imports the
-  // same document; it imports the document itself and lets go. The other then finds it and is
-  // refused: one head, whichever came first.
+  // This process holds the vendor's number and record as an import does while another process
+  // imports the same document; it imports the document itself and lets go. The other then finds
+  // it and is refused: one head, whichever came first.
   const std::string xml = Shape().Xml();
   _TTableAPVendor vendors(db_.get());
   vendors.Open();
   vendors.SetIndexNumber(1);
+  auto number = std::make_unique<TKeyValueHold>(vendors, kDemoEdocVendor);
   ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));
   const int32_t held = vendors.Lock(lmM_WAIT_LOCK).RecPtr;
   const pid_t child = testing_company::RunChild([&] {
@@ -676,6 +681,7 @@ TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Import(xml);
   vendors.UnLock(held);
+  number.reset();
   EXPECT_EQ(testing_company::WaitChild(child, std::chrono::seconds(120)), 1);
   EXPECT_EQ(Journal().size(), 1u);
 }
@@ -698,6 +704,74 @@ TEST_F(ReceivedValues, ASupplierKnownByItsLocationNumberIsTheVendorKeepingIt) {
   ASSERT_EQ(booked.size(), 1u);
   EXPECT_EQ(_BOff_(booked[0].Vendor), kDemoEdocVendor);
   EXPECT_NEAR(booked[0].LineSum, booked[0].HeadAmount, 1e-6);
+}
+
+// A legal company id of the national register for each n: "550169", n in two digits, the check
+// digit and the century.
+std::string CompanyIdOf(int n) {
+  static constexpr int kWeights[] = {3, 2, 7, 6, 5, 4, 3, 2};
+  for (int k = n;; k += 50) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "550169%02d", k % 100);
+    int sum = 0;
+    for (int i = 0; i < 8; ++i) sum += kWeights[i] * (digits[i] - '0');
+    const int check = (11 - sum % 11) % 11;
+    if (check == 10) continue;
+    return std::string(digits) + static_cast<char>('0' + check) + "9";
+  }
+}
+
+// Two processes import the first document of a supplier the company does not have yet, with
+// vendors made on their first invoice: the vendor is made once from the national register, and
+// the later import, waiting on his number, finds him and the document both there. (Locked only
+// on a vendor's record, both made him and both booked the document.)
+TEST_F(ReceivedValues, TwoProcessesImportingANewSuppliersDocumentMakeTheVendorOnce) {
+  db_->SetGeCtrlNumber(25909, 1);  // "AP-AutoCreateOnNewInvoice"
+  auto xmlOf = [](int round) {
+    const std::string id = CompanyIdOf(round);
+    Shape shape;
+    shape.Party = "<cbc:EndpointID schemeID=\"0196\">" + id +
+                  "</cbc:EndpointID>\n    <cac:PartyLegalEntity><cbc:RegistrationName>Nýr birgir</cbc:RegistrationName>"
+                  "\n      <cbc:CompanyID schemeID=\"0196\">" + id + "</cbc:CompanyID></cac:PartyLegalEntity>";
+    return shape.Xml();
+  };
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "new-vendor", testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             _TTableNation n(db_.get());
+             n.Open();
+             n.Insert();
+             n.Obj().PersIdNumber->SetAsString(CompanyIdOf(round));
+             n.Obj().Name->SetAsString("Nýr birgir " + std::to_string(round) + " hf.");
+             n.Obj().Gender->SetAsString("3");
+             n.Post();
+           },
+       .Station =
+           [&](int round, int, const std::function<void()>& together) {
+             auto other = Connect();
+             TBDOCzvDataService service(*other);
+             TBDocsService reader;
+             const IzvBDocsInvoice invoice = reader.ConvertInvoiceToRmObj(xmlOf(round));
+             together();
+             try {
+               service.InsertBDocAPInvoice(invoice, 0);
+             } catch (const Exception& e) {
+               if (e.Message.find("Reikningur er þegar til") != std::string::npos) return 1;
+               std::fprintf(stderr, "round %d: %s\n", round, e.Message.c_str());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         _TTableAPVendor vendors(db_.get());
+         vendors.Open();
+         int made = 0;
+         for (vendors.First(); !vendors.Eof(); vendors.Next())
+           made += _BOff_(vendors.Obj().Number->AsString()) == CompanyIdOf(round);
+         return testing::OneTakenOneRefused(first, second, made, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // Resource-group owners: the type a new owner takes, the rules of a post (number, name, and the
 // department when departments are in use), a number taken by another owner refused also on an
-// edit, an owner with room types kept; and the hotel counts.
+// edit, an owner with room types kept; and the hotel counts. Two users storing one number at once
+// store one owner, and the later meets the rule's words.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/table_ids.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -128,6 +135,40 @@ TEST_F(ResourceOwners, HotelsTheirCountAndTheirDelete) {
   error.clear();
   EXPECT_TRUE(owners.CanDelete(error));
   EXPECT_EQ(error, "");
+}
+
+TEST_F(ResourceOwners, TwoUsersStoringOneHotelNumberStoreOneHotel) {
+  auto numberOf = [](int round) { return "HT" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "hotels", TwoUserRounds(),
+      {.Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableEMResourceGroupOwner t(db.get());
+             t.BookingType = kEMKindHotel;
+             t.Open();
+             t.Insert();
+             t.FieldByNameZv("Number")->SetAsString(numberOf(round));
+             t.FieldByNameZv("Name")->SetAsString("Hótel " + std::to_string(station));
+             t.FieldByNameZv("OwnerType")->SetAsInteger(kEMOwnerTypeHotel);
+             together();
+             try {
+               t.Post();
+             } catch (const Exception& e) {
+               if (e.Message.find("Þegar er til hótel með þessu númeri.") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         _TTableEMResourceGroupOwner t(db_.get());
+         t.Open();
+         int stored = 0;
+         for (t.First(); !t.Eof(); t.Next()) stored += _BOff_(t.FieldByNameZv("Number")->AsString()) == numberOf(round);
+         return OneTakenOneRefused(first, second, stored, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // application's total and status, the delete guards, denial codes, subgroups and the lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "tables/or/or_grants.h"
 #include "tables/or/or_meetings.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -632,14 +635,88 @@ TEST_F(ORApplicationServices, ACreditReversesTheApplicationAndItsLines) {
     EXPECT_FALSE(copies.Obj().PaymentApproved->AsBoolean());
   }
   EXPECT_EQ(amounts, (std::vector<double>{-100, -200}));
-  // Within a caller's transaction that is rolled back, neither head nor lines remain.
+  // Within a caller's transaction that is rolled back, neither head nor lines remain (a second
+  // application of the same member, grant and amount, which takes a credit of its own).
+  heads.LinkLineDetail(nullptr);
+  const int32_t second = NewApplication(heads, "S1", "G1", 5);
+  heads.Edit();
+  heads.Obj().ApplicationAmount->SetAsFloat(300);
+  heads.Obj().TotalAmount->SetAsFloat(300);
+  heads.Post();
   db_->StartTransaction();
-  const int32_t undone = ORCreateCreditApplication(*db_, id);
+  const int32_t undone = ORCreateCreditApplication(*db_, second);
   db_->Rollback();
+  EXPECT_NE(undone, 0);
   EXPECT_FALSE(ORApplicationHeadExists(*db_, undone, false));
   copies.SetRange({Variant(undone)}, {Variant(undone)});
   copies.First();
   EXPECT_TRUE(copies.Eof());
+}
+
+// An application is reversed once: its second credit is refused in words, one after the other or
+// by two users at once, and so is a credit of a credit. Two applications alike take a credit each.
+TEST_F(ORApplicationServices, AnApplicationIsCreditedOnce) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  auto application = [&](const std::string& member, double amount) {
+    const int32_t id = NewApplication(heads, "S1", "G1", 5, member);
+    heads.Edit();
+    heads.Obj().ApplicationAmount->SetAsFloat(amount);
+    heads.Obj().TotalAmount->SetAsFloat(amount);
+    heads.Post();
+    return id;
+  };
+  auto refusal = [&](int32_t id) -> std::string {
+    try {
+      return ORCreateCreditApplication(*db_, id) != 0 ? "" : "no credit";
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+  };
+  auto numberOf = [&](int32_t id) {
+    heads.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
+    EXPECT_TRUE(heads.Findkey({Variant(id)}));
+    return std::to_string(heads.Obj().ApplicationNumber->AsInteger());
+  };
+  const int32_t once = application("1001", 500);
+  EXPECT_EQ(refusal(once), "");
+  EXPECT_EQ(refusal(once), "Umsókn númer \"" + numberOf(once) + "\" hefur þegar verið bakfærð.");
+  heads.SetIndexNumber(_TTableORApplicationHead::kByRecordId);
+  heads.Last();
+  const int32_t credit = heads.Obj().RecordId->AsInteger();
+  EXPECT_EQ(refusal(credit), "Umsókn númer \"" + numberOf(credit) + "\" hefur þegar verið bakfærð.");
+  const int32_t twins[] = {application("1001", 700), application("1001", 700)};
+  EXPECT_EQ(refusal(twins[1]), "");
+  EXPECT_EQ(refusal(twins[0]), "");
+  EXPECT_NE(refusal(twins[0]), "");
+  // Two users crediting one application at once: one credit.
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "credits", testing::TwoUserRounds(),
+      {.Prepare = [&](int round) { application("1001", 900 + round); },
+       .Station =
+           [&](int, int station, const std::function<void()>& together) {
+             const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableORApplicationHead mine(db.get());
+             mine.SetDisableDoAfterScroll(true);
+             mine.Open();
+             mine.Last();
+             const int32_t id = mine.Obj().RecordId->AsInteger();
+             together();
+             try {
+               ORCreateCreditApplication(*db, id);
+             } catch (const Exception& e) {
+               if (e.Message.find("hefur þegar verið bakfærð") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         int credits = 0;
+         for (heads.First(); !heads.Eof(); heads.Next()) credits += heads.Obj().TotalAmount->AsFloat() == -900 - round;
+         return testing::OneTakenOneRefused(first, second, credits, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(ORApplicationServices, AcceptanceErrorsStopAndWarningsDoNot) {

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "tables/ar/ar_balance_queries.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ge/control_tables.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -33,6 +36,7 @@
 #include "tables/so/so_totals.h"
 #include "tables/so/so_totals_rebuild.h"
 #include "tests/facade/company_processes.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -318,6 +322,110 @@ TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(quantity, 6);
   EXPECT_EQ(net, 600);
+}
+
+// Two users at once, each in a transaction of its own that stays open a moment: storing the first
+// posted invoices of a series for one customer (both drew the number 1 and made the series' row,
+// and the later commit failed on its key), and selling on their own project invoices (which write
+// no stock row) an item the register does not hold, where there is no item row to hold (both
+// made the item's totals row). Both are stored, numbered apart, and the totals count both sales.
+TEST_F(SoPostingTest, TwoUsersStoringPostedInvoicesOfOneCustomerAtOnceBothStore) {
+  db_->SetGeCtrlNumber(25868, 1);
+  constexpr int32_t kProjectInvoice = 4;
+  auto openHead = [](_TTableSoPostedHead& head, _TTableSoPostedLine& lines) {
+    head.SetWorkingSalesType(0);
+    head.Open();
+    lines.Open();
+    head.ActiveDetail(&lines);
+  };
+  auto newHead = [](_TTableSoPostedHead& head, int32_t origin) {
+    head.Insert();
+    head.Obj().SalesType->SetAsInteger(0);
+    head.Obj().Customer->SetAsString("100");
+    head.Obj().InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
+    head.Obj().Origin->SetAsInteger(origin);
+    head.Post();
+  };
+  auto itemOf = [](int round) { return "N" + std::to_string(round); };
+  std::map<int, std::pair<int32_t, int32_t>> projectHeads;  // round: the two stations' invoices
+  struct Case {
+    const char* Name;
+    bool Sells;  // on an invoice made before, else a new invoice
+  };
+  for (const Case& c : {Case{"the first invoices of a series", false}, Case{"the first sale of an unknown item", true}}) {
+    const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+        dir_ / (c.Sells ? "sale" : "head"), testing::TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               if (c.Sells) {
+                 _TTableSoPostedHead head(db_.get());
+                 _TTableSoPostedLine lines(db_.get());
+                 openHead(head, lines);
+                 newHead(head, kProjectInvoice);
+                 const int32_t first = head.Obj().RecordId->AsInteger();
+                 newHead(head, kProjectInvoice);
+                 projectHeads[round] = {first, head.Obj().RecordId->AsInteger()};
+                 return;
+               }
+               _TTableGeNumbers numbers(db_.get());
+               numbers.Open();
+               for (numbers.First(); !numbers.Eof();) numbers.Delete();
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               _TTableSoPostedHead head(db.get());
+               _TTableSoPostedLine lines(db.get());
+               openHead(head, lines);
+               if (c.Sells) {
+                 head.SetIndexNumber(0);
+                 const auto [first, second] = projectHeads.at(round);
+                 if (!head.Findkey({Variant(station == 0 ? first : second)})) return 4;
+               }
+               together();
+               try {
+                 db->StartTransaction();
+                 if (!c.Sells) newHead(head, 0);
+                 if (c.Sells) {
+                   lines.Insert();
+                   lines.Obj().ItemCode->SetAsString(itemOf(round));
+                   lines.Obj().Quantity->SetAsFloat(1);
+                   lines.Obj().CostPrice->SetAsFloat(40);
+                   lines.Obj().UnitPrice->SetAsFloat(100);
+                   lines.Obj().NetAmount->SetAsFloat(100);
+                   lines.Post();
+                 }
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                 db->Commit();
+               } catch (const std::exception& e) {
+                 std::fprintf(stderr, "%s, station %d: %s\n", c.Name, station, e.what());
+                 return 3;
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) -> std::string {
+           if (first != 0 || second != 0)
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+           if (c.Sells) {
+             _TTableSOTotals t(db_.get());
+             t.Open();
+             double quantity = 0;
+             for (t.First(); !t.Eof(); t.Next())
+               if (t.Obj().ItemCode->AsString() == itemOf(round)) quantity += t.Obj().Quantity->AsFloat();
+             return quantity == 2 ? "" : "the totals count " + std::to_string(quantity) + " sold";
+           }
+           _TTableSoPostedHead heads(db_.get());
+           heads.SetWorkingSalesType(0);
+           heads.Open();
+           heads.SetIndexNumber(0);
+           heads.Last();
+           const int32_t later = heads.Obj().InvoiceNumber->AsInteger();
+           heads.Prior();
+           const int32_t earlier = heads.Obj().InvoiceNumber->AsInteger();
+           return later != earlier ? "" : "both invoices have the number " + std::to_string(later);
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << c.Name << ": " << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 TEST_F(SoPostingTest, TheLinesMemoIsKeptAndAFailedPostLeavesNothing) {
