@@ -1,5 +1,6 @@
 #include "tests/support/random_sequence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -54,7 +55,15 @@ std::optional<long long> Whole(const char* name) {
 std::string TRandomFailure::Report() const {
   std::string text = "seed " + std::to_string(Seed) + " of " + std::to_string(RunSteps) +
                      " steps (ZV_RANDOM_SEED=" + std::to_string(Seed) + " ZV_RANDOM_STEPS=" +
-                     std::to_string(RunSteps) + "), failing at step " + std::to_string(Step + 1) + ":";
+                     std::to_string(RunSteps) + "), failing at step " + std::to_string(Step + 1);
+  // The steps since the last check before this one, which may have broken what this one found.
+  const int every = std::max(CheckEvery, 1);
+  const int unchecked = Step - (Step / every) * every;
+  if (unchecked > 0)
+    text += " or one of the " + std::to_string(unchecked) + " before it (invariants checked every " +
+            std::to_string(every) + " steps; ZV_RANDOM_CHECK_EVERY=1 ZV_RANDOM_SEED=" + std::to_string(Seed) +
+            " ZV_RANDOM_STEPS=" + std::to_string(Step + 1) + " finds the first)";
+  text += ":";
   for (size_t i = 0; i < Steps.size(); ++i) text += (i == 0 ? " " : ", ") + Steps[i];
   return text + ": " + Broken;
 }
@@ -81,6 +90,7 @@ TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRa
   TRandomFailure failure;
   failure.Seed = seed;
   failure.RunSteps = steps;
+  const int every = RandomCheckEvery();
   std::mt19937 random(seed);
   std::vector<int> weights;
   for (const TRandomOperation& op : operations) weights.push_back(op.Weight);
@@ -95,9 +105,12 @@ TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRa
     } catch (const std::exception& e) {
       if (!refusals || !refusals(e)) broken = op.Name + " raised: " + e.what();
     }
-    if (broken.empty()) broken = invariants();
+    // A step that raised is its own failure; the invariants are checked on the checking steps.
+    const bool checked = every == 1 || (step + 1) % every == 0 || step + 1 == steps;
+    if (broken.empty() && checked) broken = invariants();
     if (!broken.empty()) {
       failure.Step = step;
+      failure.CheckEvery = every;
       failure.Steps = std::move(done);
       failure.Broken = std::move(broken);
       return failure;
@@ -120,6 +133,11 @@ TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
 int RandomSteps(int steps) {
   const std::optional<long long> n = Whole("ZV_RANDOM_STEPS");
   return n && *n > 0 && *n <= 1000000 ? static_cast<int>(*n) : steps;
+}
+
+int RandomCheckEvery() {
+  const std::optional<long long> n = Whole("ZV_RANDOM_CHECK_EVERY");
+  return n && *n > 0 && *n <= 1000000 ? static_cast<int>(*n) : 1;
 }
 
 uint32_t RandomSeed(uint32_t seed) {

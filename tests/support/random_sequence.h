@@ -3,7 +3,8 @@
 // its random model. The first step after which an invariant fails ends the shortest failing prefix;
 // the report names the seed, the run's length and that prefix's steps so that it can be replayed as
 // a plain test. A test names its seeds and length, which CI keeps; ZV_RANDOM_SEED and
-// ZV_RANDOM_STEPS search further (scripts/soak runs them with many).
+// ZV_RANDOM_STEPS search further (scripts/soak runs them with many), and ZV_RANDOM_CHECK_EVERY
+// spaces the invariants' checks out on long runs.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +30,19 @@ struct TRandomFailure {
   uint32_t Seed = 0;
   int RunSteps = 0;                // the steps the run would have taken
   int Step = -1;                   // the failing step, counted from 0
+  int CheckEvery = 1;              // the steps between two checks of the invariants
   std::vector<std::string> Steps;  // the operations of the shortest failing prefix, in order
   std::string Broken;              // what the invariants said after the last of them
   bool Failed() const { return Step >= 0; }
   // "seed 7 of 50 steps (ZV_RANDOM_SEED=7 ZV_RANDOM_STEPS=50), failing at step 12: insert, edit,
-  // ...: <broken>"
+  // ...: <broken>"; a failure found by a check after several unchecked steps says so, with the
+  // variables that replay the run checking every step.
   std::string Report() const;
 };
 
 // Runs `steps` operations drawn by weight with a generator seeded by `seed`, calling `invariants`
-// after each (an empty answer holds; any other text says what broke). An exception thrown by an
+// after each (an empty answer holds; any other text says what broke), or after every
+// RandomCheckEvery()-th and the last. An exception thrown by an
 // operation counts as the step's failure ("<name> raised: <what>") unless `refusals` accepts it as
 // the module refusing the step. Stops at the first failure.
 TRandomFailure RunRandomSequence(uint32_t seed, int steps, const std::vector<TRandomOperation>& operations,
@@ -55,6 +59,13 @@ TRandomFailure RunRandomSeeds(std::initializer_list<uint32_t> seeds, int steps,
 
 // The steps of a longer run: the environment variable ZV_RANDOM_STEPS when set, else `steps`.
 int RandomSteps(int steps);
+
+// The steps between two checks of the invariants: the environment variable ZV_RANDOM_CHECK_EVERY
+// when set, else 1. An invariant that reads every row makes a run quadratic in its length: a long
+// run checked every k steps costs about a k-th of that, and still checks after its last step; a
+// failure it finds then lies somewhere in the k steps before, and the report says how to replay
+// the run checking every step, which finds the first.
+int RandomCheckEvery();
 
 // The seed of a run: the environment variable ZV_RANDOM_SEED when set, else `seed`.
 uint32_t RandomSeed(uint32_t seed);
