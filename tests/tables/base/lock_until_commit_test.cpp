@@ -69,7 +69,6 @@ TEST_F(LocksUntilCommit, ATableFreedBeforeTheTransactionEndsIsPassedOver) {
   }
 }
 
-
 using LocksUntilTransactionEnds = test::InstallationTest;
 
 TEST_F(LocksUntilTransactionEnds, AConnectionClosedInsideItsTransactionLetsItsLocksGo) {
