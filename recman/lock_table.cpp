@@ -61,7 +61,9 @@ static_assert(kWaitBase + off_t(kSlots) * off_t(kWaitRecordSize) <= kTableBase);
 
 // A wait record: a checksum of the rest (a reader may meet a record half written, which then
 // counts as no wait until its next look), the waiter's slot generation (0: no wait), the wait's
-// start, the holder waited for and the lock file it was met in.
+// start, the holder waited for, the lock file it was met in and, after that file's name, the
+// position of the record waited for (a record without it, of an earlier build, fails the
+// checksum and counts as no wait).
 struct WaitRecord {
   static constexpr size_t kChecksumAt = 0;
   static constexpr size_t kGenerationAt = 4;
@@ -417,7 +419,7 @@ bool ClientLocks::ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder) {
 bool ClientLocks::PublishWait(const WaitEdge& edge) {
   if (fd_ < 0 || Empty()) return true;
   const std::string& path = edge.lockPath;
-  if (path.size() > WaitRecord::kMaxPath) return false;
+  if (path.size() + 4 > WaitRecord::kMaxPath) return false;
   uint8_t record[kWaitRecordSize] = {};
   const uint16_t length = static_cast<uint16_t>(path.size());
   std::memcpy(record + WaitRecord::kGenerationAt, &generation_, 4);
@@ -428,7 +430,8 @@ bool ClientLocks::PublishWait(const WaitEdge& edge) {
   std::memcpy(record + WaitRecord::kHolderGenerationAt, &edge.holder.generation, 4);
   std::memcpy(record + WaitRecord::kPathLengthAt, &length, 2);
   std::memcpy(record + WaitRecord::kPathAt, path.data(), path.size());
-  const size_t used = WaitRecord::kPathAt + path.size();
+  std::memcpy(record + WaitRecord::kPathAt + path.size(), &edge.position, 4);
+  const size_t used = WaitRecord::kPathAt + path.size() + 4;
   const uint32_t sum = WaitChecksum(record, used);
   std::memcpy(record + WaitRecord::kChecksumAt, &sum, 4);
   if (::pwrite(fd_, record, used, WaitAt(static_cast<uint32_t>(slot_))) != static_cast<ssize_t>(used)) return false;
@@ -461,8 +464,9 @@ bool ReadWait(const std::string& lockPath, const LockHolder& holder, WaitEdge& e
   std::memcpy(&generation, record + WaitRecord::kGenerationAt, 4);
   std::memcpy(&sum, record + WaitRecord::kChecksumAt, 4);
   std::memcpy(&length, record + WaitRecord::kPathLengthAt, 2);
-  if (generation != holder.generation || length == 0 || WaitRecord::kPathAt + length > size_t(got)) return false;
-  if (WaitChecksum(record, WaitRecord::kPathAt + length) != sum) return false;
+  const size_t used = WaitRecord::kPathAt + length + 4;
+  if (generation != holder.generation || length == 0 || used > size_t(got)) return false;
+  if (WaitChecksum(record, used) != sum) return false;
   edge = WaitEdge{};
   std::memcpy(&edge.sinceNs, record + WaitRecord::kSinceAt, 8);
   std::memcpy(&edge.holder.pid, record + WaitRecord::kHolderPidAt, 4);
@@ -470,7 +474,25 @@ bool ReadWait(const std::string& lockPath, const LockHolder& holder, WaitEdge& e
   std::memcpy(&edge.holder.slot, record + WaitRecord::kHolderSlotAt, 4);
   std::memcpy(&edge.holder.generation, record + WaitRecord::kHolderGenerationAt, 4);
   edge.lockPath.assign(reinterpret_cast<const char*>(record + WaitRecord::kPathAt), length);
+  std::memcpy(&edge.position, record + WaitRecord::kPathAt + length, 4);
   return true;
+}
+
+bool HoldsNow(const std::string& lockPath, uint32_t position, const LockHolder& holder) {
+  if (holder.slot < 0 || holder.slot >= kSlots || holder.generation == 0 || position == 0) return false;
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const uint32_t slot = static_cast<uint32_t>(holder.slot);
+  bool holds = false;
+  // The slot still the holder's (its generation), and the position's table word naming it (an
+  // explicit lock or an implicit one).
+  if (FirstConflict(fd, kSlotBase + slot, 1) >= 0 && Generation(fd, slot) == holder.generation) {
+    uint32_t word = 0;
+    if (::pread(fd, &word, 4, kTableBase + off_t(position) * 4) == 4)
+      holds = (word & ~kExplicit) == (holder.generation << kSlotBits | slot);
+  }
+  ::close(fd);
+  return holds;
 }
 
 }  // namespace recman

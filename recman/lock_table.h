@@ -57,12 +57,19 @@ struct WaitEdge {
   int64_t sinceNs = 0;
   LockHolder holder;
   std::string lockPath;
+  uint32_t position = 0;  // the record waited for
 };
 
 // The wait of the client `holder` names (a holder met in the lock file `lockPath`), when that
 // client waits now; false when it does not wait, is gone, or its record cannot be read whole.
 // Opens the file for the look only; never throws.
 bool ReadWait(const std::string& lockPath, const LockHolder& holder, WaitEdge& edge);
+
+// True when `holder` (met in the lock file `lockPath`: its slot and generation) still holds a lock
+// on `position` there, explicit or implicit. A waiter's record names the holder it met; once that
+// holder lets go, the record stands until the waiter wakes and looks again, and meanwhile names a
+// wait that is over. Opens the file for the look only; never throws.
+bool HoldsNow(const std::string& lockPath, uint32_t position, const LockHolder& holder);
 
 // Lock-information flag bits.
 constexpr int32_t kLockImplicit = 0x0001;

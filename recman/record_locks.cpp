@@ -117,18 +117,20 @@ class PublishedWait {
   PublishedWait(const PublishedWait&) = delete;
   PublishedWait& operator=(const PublishedWait&) = delete;
 
-  // The wait is now for `holder`, met in `lockPath`; written again only when that changed.
-  void WaitFor(Session& s, const LockHolder& holder, const std::string& lockPath) {
+  // The wait is now for `holder`, met on `position` in `lockPath`; written again only when that
+  // changed.
+  void WaitFor(Session& s, const LockHolder& holder, const std::string& lockPath, uint32_t position) {
     if (!published_) {
       timespec now{};
       ::clock_gettime(CLOCK_MONOTONIC, &now);
       edge_.sinceNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-    } else if (edge_.lockPath == lockPath && edge_.holder.slot == holder.slot &&
+    } else if (edge_.lockPath == lockPath && edge_.position == position && edge_.holder.slot == holder.slot &&
                edge_.holder.generation == holder.generation) {
       return;
     }
     edge_.holder = holder;
     edge_.lockPath = lockPath;
+    edge_.position = position;
     for (auto& [path, locks] : s.locks) locks->PublishWait(edge_);
     published_ = true;
   }
@@ -154,7 +156,9 @@ enum class Circle { kNone, kAnotherIsNewer, kThisIsNewest };
 
 // Follows the waits from the holder this client waits for (`wait`), through the wait records of
 // the lock files where each holder was met, back to this client or to a client that does not
-// wait. A circle longer than any two users build is taken for none (its own clients find it).
+// wait. A wait whose holder has let go of the record since is over, though its waiter may not
+// have woken yet to take its record back: it closes no circle. A circle longer than any two users
+// build is taken for none (its own clients find it).
 Circle FindCircle(const Manager& m, const Session& s, const WaitEdge& wait) {
   constexpr int kLongestCircle = 64;
   int64_t newestSince = wait.sinceNs;
@@ -169,7 +173,8 @@ Circle FindCircle(const Manager& m, const Session& s, const WaitEdge& wait) {
       return newestPid == m.pid && std::memcmp(newestClient, self, 16) == 0 ? Circle::kThisIsNewest
                                                                             : Circle::kAnotherIsNewer;
     WaitEdge next;
-    if (!ReadWait(lockPath, holder, next)) return Circle::kNone;
+    if (!ReadWait(lockPath, holder, next) || !HoldsNow(next.lockPath, next.position, next.holder))
+      return Circle::kNone;
     if (Newer(next.sinceNs, holder.pid, holder.client, newestSince, newestPid, newestClient)) {
       newestSince = next.sinceNs;
       newestPid = holder.pid;
@@ -248,7 +253,7 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
     // to let go. Found twice in a row, with a try between, so that the wait of a client that was
     // freed a moment ago and has not looked again yet closes no circle.
     if (!holder.standingOnly && holder.slot >= 0) {
-      published.WaitFor(*h.session, holder, lockPath);
+      published.WaitFor(*h.session, holder, lockPath, position);
       const Circle circle = FindCircle(m, *h.session, published.Edge());
       circleSeen = circle == Circle::kThisIsNewest ? circleSeen + 1 : 0;
       if (circleSeen >= 2) {

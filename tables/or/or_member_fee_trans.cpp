@@ -245,7 +245,6 @@ _TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::CountingBatch() {
 void _TTableORMemberFeeTrans::InternalPost() {
   const Variant oldHead = ORMemberFeeTransOldValueOf(*this, *fObj->HeadId);
   const bool moved = !oldHead.IsEmptyOrNull() && oldHead.ToInt32() != fObj->HeadId->AsInteger();
-  if (moved) StampSeqNumberAtEnd();
   if (fHeadTableMaster != nullptr && moved) {
     // A line moved to another batch takes its count and stored amount out of the one and brings
     // them, with its amount now, into the other.
@@ -263,10 +262,15 @@ void _TTableORMemberFeeTrans::InternalPost() {
         batch.SetIndexNumber(_TTableORMemberFeeTransHead::kByRecordId);
         if (batch.Findkey({Variant(id)})) MoveBatch(*this, batch, count, amount);
       }
+      // Numbered after the new batch's last line only now that the batch is held: a line another
+      // user was moving or adding there has its number committed by then, and is not numbered
+      // again.
+      StampSeqNumberAtEnd();
       TzvRecordTable::InternalPost();
     });
     return;
   }
+  if (moved) StampSeqNumberAtEnd();
   _TTableORMemberFeeTransHead* batch = CountingBatch();
   if (batch == nullptr) {
     TzvRecordTable::InternalPost();

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -128,6 +131,77 @@ TEST_F(RecmanLockCircle, RecmanNewestWaiterOfACircleAcrossProcessesIsRefusedWith
     for (size_t i = 0; i < n; ++i)
       for (int fd : {up[i][0], up[i][1], down[i][0], down[i][1]}) close(fd);
   }
+}
+
+// A waiter whose holder let go of the record stays on record as waiting until it wakes and looks
+// again. Here it cannot (it is stopped): the holder that let go now asks for the waiter's record,
+// and the stale wait must close no circle. That client waits instead, and both get their records
+// once the waiter runs on.
+TEST_F(RecmanLockCircle, AWaitWhoseHolderLetGoClosesNoCircle) {
+  const uint32_t first = positions_["A.DAT"][0];
+  const uint32_t second = positions_["B.DAT"][0];
+  const std::string folder = dir_.string();
+  // Each child holds its record with a lock, asks for the other's with a waiting lock when told,
+  // lets its own go first when `letGo`, and answers the status of the ask.
+  auto run = [&folder](const char* mineFile, uint32_t mine, const char* wantedFile, uint32_t wanted, bool letGo,
+                       uint16_t thread, int toParent, int fromParent) {
+    const Client client = MakeClient('A', 'B', thread);
+    std::array<uint8_t, 256> key{};
+    auto open = [&](Block& b, const char* name) {
+      std::array<uint8_t, 256> path{};
+      const std::string file = folder + "/" + name;
+      std::memcpy(path.data(), file.c_str(), file.size());
+      uint32_t len = 0;
+      return BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, 0, client.data());
+    };
+    auto read = [&](Block& b, uint32_t position, uint16_t bias) {
+      std::string record(16, '\0');
+      std::memcpy(record.data(), &position, 4);
+      uint32_t len = 16;
+      return BTRCALLID(static_cast<uint16_t>(kOpGetDirect + bias), b.data(), record.data(), &len, key.data(), 255, 0,
+                       client.data());
+    };
+    Block own{}, other{};
+    int16_t st = open(own, mineFile);
+    if (st == 0) st = open(other, wantedFile);
+    if (st == 0) st = read(own, mine, kMultipleNoWaitLock);
+    Send(toParent, st);
+    if (st != 0 || Receive(fromParent) != 1) _exit(1);
+    if (letGo) {
+      uint32_t position = mine;
+      uint32_t len = 4;
+      (void)BTRCALLID(kOpUnlock, own.data(), &position, &len, key.data(), 255, -1, client.data());
+    }
+    Send(toParent, read(other, wanted, kMultipleWaitLock));
+    uint32_t len = 0;
+    Block scratch{};
+    BTRCALLID(kOpReset, scratch.data(), nullptr, &len, nullptr, 0, 0, client.data());
+    _exit(0);
+  };
+  std::array<int, 2> waiterUp{}, waiterDown{}, holderUp{}, holderDown{};
+  for (auto* p : {&waiterUp, &waiterDown, &holderUp, &holderDown}) ASSERT_EQ(pipe(p->data()), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) run("A.DAT", first, "B.DAT", second, true, 1, holderUp[1], holderDown[0]);
+  const pid_t waiter = fork();
+  ASSERT_GE(waiter, 0);
+  if (waiter == 0) run("B.DAT", second, "A.DAT", first, false, 2, waiterUp[1], waiterDown[0]);
+  ASSERT_EQ(Receive(holderUp[0]), 0);
+  ASSERT_EQ(Receive(waiterUp[0]), 0);
+  // The waiter asks for the holder's record and, once it waits, is stopped where it waits.
+  Send(waiterDown[1], 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(waiter, SIGSTOP);
+  // The holder lets its record go and asks for the waiter's.
+  Send(holderDown[1], 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(waiter, SIGCONT);
+  EXPECT_EQ(Receive(waiterUp[0]), 0) << "the waiter gets the record let go";
+  EXPECT_EQ(Receive(holderUp[0]), 0) << "the holder that let go waits its turn, no circle";
+  waitpid(holder, nullptr, 0);
+  waitpid(waiter, nullptr, 0);
+  for (auto* p : {&waiterUp, &waiterDown, &holderUp, &holderDown})
+    for (int fd : *p) close(fd);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 // once leave the same counters.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -20,12 +23,14 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/random_stations.h"
+#include "tests/support/station_refusals.h"
 
 namespace zv::testing {
 namespace {
@@ -349,6 +354,69 @@ TEST_F(ORFeeRandom, TwoStationsChargingOneBatchAtOnceBothGetTheirLinesCounted) {
   EXPECT_EQ(batches.Obj().Count->AsInteger(), 2 * kEach);
 }
 
+// A line moved into a batch takes the number after the batch's last line as it stands once the
+// batch is held: a line another user was moving there meanwhile has its number by then, and this
+// one neither takes it too nor is refused with the raw duplicate-key status.
+TEST_F(ORFeeRandom, TwoLinesMovedIntoOneBatchAtOnceGetNumbersOfTheirOwn) {
+  // A line in each of the first two batches, each station moving its own into the third.
+  std::vector<int32_t> batches;
+  {
+    TFeeDesk desk(db_.get());
+    for (int i = 0; i < 3; ++i) {
+      desk.Batches.Insert();
+      desk.Batches.Post();
+      batches.push_back(desk.Batches.Obj().RecordId->AsInteger());
+      desk.Lines.Insert();
+      desk.Lines.Obj().HeadId->SetAsInteger(batches.back());
+      desk.Lines.Obj().Amount->SetAsFloat(100);
+      desk.Lines.Post();
+    }
+  }
+  const int32_t to = batches[2];
+  const auto held = dir_ / "held";
+  const auto moving = dir_ / "moving";
+  constexpr auto kLimit = std::chrono::seconds(120);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    TFeeDesk desk(db.get());
+    desk.Batches.SetIndexNumber(0);
+    if (!desk.Batches.Findkey({Variant(batches[static_cast<size_t>(station)])})) return 3;
+    desk.Lines.First();
+    together();
+    auto move = [&desk, to] {
+      desk.Lines.Edit();
+      desk.Lines.Obj().HeadId->SetAsInteger(to);
+      desk.Lines.Post();
+    };
+    try {
+      if (station == 1) {
+        // Holds its move, uncommitted, until the other is moving its line too.
+        RunInTransaction(db.get(), [&] {
+          move();
+          testing_company::Touch(held);
+          testing_company::WaitForFile(moving, kLimit);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        });
+      } else {
+        testing_company::WaitForFile(held, kLimit);
+        testing_company::Touch(moving);
+        move();
+      }
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", station, e.what());
+      return 2;
+    }
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(FeeInvariants(), "");
+  _TTableORMemberFeeTransHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(to)}));
+  EXPECT_EQ(heads.Obj().Count->AsInteger(), 3);
+}
+
 TEST_F(ORFeeRandom, TwoStationsChargingIntoTheSameBatchesKeepTheirCounters) {
   {
     TFeeDesk desk(db_.get());
@@ -374,7 +442,7 @@ TEST_F(ORFeeRandom, TwoStationsChargingIntoTheSameBatchesKeepTheirCounters) {
             ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
-      Refused);
+      RefusedWithoutCollision);
   for (const std::string& report : reports) EXPECT_EQ(report, "");
   EXPECT_EQ(FeeInvariants(), "");
 }
