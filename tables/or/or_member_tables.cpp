@@ -483,12 +483,19 @@ void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
       !ARWorkplaceDivisionExists(db, company, workplace, o.WorkplaceDivision->AsString(), false))
     ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.WorkplaceDivision->DisplayLabel()}, 3022760),
                               o.WorkplaceDivision, messages);
-  const int32_t same = ORMemCareerExists(db, o.Member->AsString(), o.DateFrom->AsInteger(), company, workplace, false);
-  if (same != 0 && same != o.RecordId->AsInteger())
-    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
-                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761),
-                              o.DateFrom, messages);
+  if (const std::string refusal = SameStartRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, o.DateFrom, messages);
   ThrowValidateMessageIfNeeded(messages, o.Member);
+  fRulesValidated = true;
+}
+
+std::string _TTableORMemCareer::SameStartRefusal() {
+  ORMemberCareerHistoryObject& o = *fObj;
+  const int32_t same = ORMemCareerExists(GetDefaultDatabase(*this), o.Member->AsString(), o.DateFrom->AsInteger(),
+                                         o.Company->AsString(), o.Workplace->AsString(), false);
+  if (same == 0 || same == o.RecordId->AsInteger()) return {};
+  return zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                        {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761);
 }
 
 void _TTableORMemCareer::InternalPost() {
@@ -500,6 +507,9 @@ void _TTableORMemCareer::InternalPost() {
                     wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
     HoldMemberUntilTransactionEnds(fMemberHold, db, member, CareerMemberMissing(o));
+    // Asked again under the member's lock, after the other user's career, if any, is written.
+    if (std::exchange(fRulesValidated, false))
+      if (const std::string refusal = SameStartRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.DateFrom);
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
       _TTableARWorkPlace places(Database());

@@ -150,9 +150,14 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The words of the rule two users could both pass at once (a second career of the member, the
+  // employer and the workplace on one start date); empty when the row passes.
+  std::string SameStartRefusal();
+
   std::unique_ptr<TCRMPerson> fCRMPerson;
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
   TNamedRecordHold fMemberHold;
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 class TzvDefaultDatabase;
