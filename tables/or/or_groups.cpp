@@ -288,6 +288,21 @@ void _TTableORGroupline::DoAfterOpen() {
   SetGroupType(fGroupType);
 }
 
+namespace {
+
+// The lock a subgroup's delete and a new link of the subgroup meet at (a value of the subgroup
+// file, not a record: held also while the subgroup is not there). Taken before any member's lock.
+std::string SubgroupHoldValue(int32_t lineId) { return "line " + std::to_string(lineId); }
+
+// The subgroup's code as it stands now; none when it is gone.
+std::optional<std::string> SubgroupNow(_TTableORGroupline& lines, int32_t lineId) {
+  lines.SetIndexNumber(kORLineById);
+  if (!lines.Findkey({Variant(lineId)})) return std::nullopt;
+  return _BOff_(lines.Obj().SubGroup->AsString());
+}
+
+}  // namespace
+
 void _TTableORGroupline::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   if (fMaster != nullptr && fMaster->Active() && !fMaster->IsEmpty())
@@ -335,6 +350,8 @@ void _TTableORGroupline::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
   RunInTransaction(Database(), [&] {
+    // A link another user validated for this subgroup waits for the delete, then finds it gone.
+    const TKeyValueHold subgroup(*this, SubgroupHoldValue(lineId));
     DeleteLink();
     DeleteGeMemo(db, IDTABLEORGROUPLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
@@ -575,6 +592,7 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
     if (const std::string refusal = AlreadyLinkedRefusal(); !refusal.empty())
       ThrowOrAddValidateMessage(refusal, o.Member, messages);
   }
+  fSubGroupValidated = SubgroupNow(PrivateTable(fLines, Database()), lineId);
   ThrowValidateMessageIfNeeded(messages, o.Member);
 }
 
@@ -671,7 +689,19 @@ void _TTableORGrouplink::InternalPost() {
               (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
   const bool validated = std::exchange(fRulesValidated, false);
+  const std::optional<std::string> subGroupValidated = std::exchange(fSubGroupValidated, std::nullopt);
   RunInTransaction(Database(), [&] {
+    std::optional<TKeyValueHold> subgroup;
+    if (linking) {
+      _TTableORGroupline& lines = PrivateTable(fLines, Database());
+      subgroup.emplace(lines, SubgroupHoldValue(o.LineId->AsInteger()));
+      // Another user deleted the subgroup (and its links) since the validation found it.
+      if (validated && subGroupValidated && !SubgroupNow(lines, o.LineId->AsInteger()))
+        RefuseAtTheWrite(*this,
+                         zvFormatString("\"%s\" \"%s\" er ekki til.", {FieldByNameZv("SubGroup")->DisplayLabel(), *subGroupValidated},
+                                        3022750),
+                         o.LineId);
+    }
     RefuseSubGroupOfAnotherHead();
     std::optional<TKeyValueHold> record;
     if (linking) {

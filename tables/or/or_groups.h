@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,9 @@ private:
   // The validation ran for the coming post: its rules are checked again at the write (a link posted
   // without validation, as some operations write them, is not held to them).
   bool fRulesValidated = false;
+  // The subgroup the validation found the link's LineId naming (its code), none when it found
+  // none: a subgroup deleted since is refused at the write.
+  std::optional<std::string> fSubGroupValidated;
   // The register columns the table was opened with: items, persons, or none.
   enum class TRegisterColumns { kNone, kItems, kPersons };
 

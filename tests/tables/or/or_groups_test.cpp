@@ -439,5 +439,47 @@ TEST_F(ORGroups, ACompanysMembersAndChosenRecordsGoIntoASubgroup) {
   EXPECT_EQ(Where(single, "12"), std::vector<std::string>{"A"});
 }
 
+// A link validated on a screen while another user deletes its subgroup, or the whole head group,
+// is refused at its post: the delete took the subgroup's links, and a link stored after it would
+// name a subgroup that is gone.
+TEST_F(ORGroups, ALinkToASubgroupDeletedSinceItsScreenWasReadIsRefused) {
+  AddMember("10");
+  for (const bool wholeHead : {false, true}) {
+    SCOPED_TRACE(wholeHead ? "head group deleted" : "subgroup deleted");
+    const int32_t head = Head(wholeHead ? "FARINN" : "EFTIR");
+    const int32_t line = Line(head, "S1");
+    _TTableORGrouplink t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(head);
+    t.Obj().LineId->SetAsInteger(line);
+    t.Obj().Member->SetAsString("10");
+    t.Validate(nullptr);
+    {
+      auto other = Connect("bjorn");
+      if (wholeHead) {
+        _TTableORGrouphead heads(other.get());
+        heads.Open();
+        heads.SetIndexNumber(0);
+        ASSERT_TRUE(heads.Findkey({Variant(head)}));
+        heads.Delete();
+      } else {
+        _TTableORGroupline lines(other.get());
+        lines.Open();
+        lines.SetIndexNumber(kORLineById);
+        ASSERT_TRUE(lines.Findkey({Variant(line)}));
+        lines.Delete();
+      }
+    }
+    EXPECT_THROW(t.Post(), Exception);
+    t.Cancel();
+    int left = 0;
+    _TTableORGrouplink links(db_.get());
+    links.Open();
+    for (links.First(); !links.Eof(); links.Next()) left += links.Obj().LineId->AsInteger() == line ? 1 : 0;
+    EXPECT_EQ(left, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
