@@ -1,6 +1,7 @@
-// Two users writing rows of members at the same moment, each past the validation before the other
-// wrote: a second membership period or career of one member on one start date, or one membership
-// number on two members, is stored once and the later user meets the rule's words.
+// Two users writing rows of members (and weights of a course) at the same moment, each past the
+// validation before the other wrote: a second membership period or career of one member on one
+// start date, one membership number on two members, or two overlapping weight periods of one
+// course, is stored once and the later user meets the rule's words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_point_rules.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
 
@@ -49,10 +51,10 @@ protected:
 };
 
 // A case: the table a station writes a row of, the rows' fields (by station) and the marker field
-// that tells the round's rows apart.
+// that tells the round's rows apart. Course weights ride along: one course's periods kept apart.
 struct TRowsCase {
   const char* What;
-  int Members;  // 1: both stations write for one member; 2: each for a member of his own
+  int Members;  // 1: both stations write for one member; 2: each for a member of his own; 0: none
   std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
   std::function<void(TzvTable&, const std::string& member, int station, const std::string& marker)> Fill;
   const char* Marker;
@@ -89,6 +91,14 @@ TEST_F(ORMemberRowsTwoUsers, RulesOfOneStartDateAndOneNumberHoldAtTheWrite) {
          t.FieldByNameZv("Description")->SetAsString(marker);
        },
        "Description", "með þessari dagsetningu frá"},
+      {"two overlapping weight periods of one course", 0,
+       [](TzvDatabase* d) { return std::make_unique<_TTableORCourseWeight>(d); },
+       [&](TzvTable& t, const std::string&, int station, const std::string& marker) {
+         t.FieldByNameZv("Course")->SetAsString(marker);
+         t.FieldByNameZv("DateFrom")->SetAsInteger(station == 0 ? PackDate(2024, 1, 1) : PackDate(2024, 3, 1));
+         t.FieldByNameZv("DateTo")->SetAsInteger(station == 0 ? PackDate(2024, 6, 30) : PackDate(2024, 12, 31));
+       },
+       "Course", "fellur innan annarrar færslu"},
   };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const TRowsCase& k = cases[c];
