@@ -290,9 +290,6 @@ void _TTableORGroupline::DoAfterOpen() {
 
 namespace {
 
-// The lock a subgroup's delete and a new link of the subgroup meet at (a value of the subgroup
-// file, not a record: held also while the subgroup is not there). Taken before any member's lock.
-std::string SubgroupHoldValue(int32_t lineId) { return "line " + std::to_string(lineId); }
 
 // The subgroup's code as it stands now; none when it is gone.
 std::optional<std::string> SubgroupNow(_TTableORGroupline& lines, int32_t lineId) {
@@ -302,6 +299,11 @@ std::optional<std::string> SubgroupNow(_TTableORGroupline& lines, int32_t lineId
 }
 
 }  // namespace
+
+void HoldSubgroupUntilTransactionEnds(TzvDefaultDatabase& db, int32_t lineId) {
+  TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
+  const TKeyValueHold subgroup(lines, "line " + std::to_string(lineId));
+}
 
 void _TTableORGroupline::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
@@ -350,8 +352,10 @@ void _TTableORGroupline::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
   RunInTransaction(Database(), [&] {
-    // A link another user validated for this subgroup waits for the delete, then finds it gone.
-    const TKeyValueHold subgroup(*this, SubgroupHoldValue(lineId));
+    // A link or point rule another user validated for this subgroup waits for the delete, then
+    // finds it gone; a point rule another user added since the delete was asked for stops it.
+    HoldSubgroupUntilTransactionEnds(db, lineId);
+    if (std::string why; !CanDelete(why)) throw Exception(why);
     DeleteLink();
     DeleteGeMemo(db, IDTABLEORGROUPLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
@@ -691,10 +695,9 @@ void _TTableORGrouplink::InternalPost() {
   const bool validated = std::exchange(fRulesValidated, false);
   const std::optional<std::string> subGroupValidated = std::exchange(fSubGroupValidated, std::nullopt);
   RunInTransaction(Database(), [&] {
-    std::optional<TKeyValueHold> subgroup;
     if (linking) {
       _TTableORGroupline& lines = PrivateTable(fLines, Database());
-      subgroup.emplace(lines, SubgroupHoldValue(o.LineId->AsInteger()));
+      HoldSubgroupUntilTransactionEnds(GetDefaultDatabase(*this), o.LineId->AsInteger());
       // Another user deleted the subgroup (and its links) since the validation found it.
       if (validated && subGroupValidated && !SubgroupNow(lines, o.LineId->AsInteger()))
         RefuseAtTheWrite(*this,

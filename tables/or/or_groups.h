@@ -269,4 +269,10 @@ private:
   TNamedRecordHold fCustomerHold;
 };
 
+// Locks the subgroup `lineId` (a value of the subgroup file, held whether or not the subgroup is
+// there) until the transaction open on `db` ends: the subgroup's delete and the rows naming it (a
+// new link, a point rule) take it, so that each sees the other's work done or not begun. Taken
+// before any member's lock. Raises as TKeyValueHold does when the wait is refused.
+void HoldSubgroupUntilTransactionEnds(TzvDefaultDatabase& db, int32_t lineId);
+
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/higher_modules.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_groups.h"
 
 namespace zv {
 
@@ -154,6 +155,21 @@ void _TTableORMemberPointCalcRules::Validate(std::vector<std::string>* warningMe
   if (subGroup->AsInteger() != 0 && !ORSubGroupExists(db, subGroup->AsInteger(), false))
     fail(zvFormatString("Undirhópur er ekki til", {}, 3047598), subGroup);
   ThrowValidateMessageIfNeeded(messages, first);
+  fRulesValidated = true;
+}
+
+void _TTableORMemberPointCalcRules::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* subGroup = FieldByNameZv("SubGroupID");
+  RunInTransaction(Database(), [&] {
+    if (const int32_t lineId = subGroup->AsInteger(); lineId != 0) {
+      HoldSubgroupUntilTransactionEnds(db, lineId);
+      if (validated && !ORSubGroupExists(db, lineId, false))
+        RefuseAtTheWrite(*this, zvFormatString("Undirhópur er ekki til", {}, 3047598), subGroup);
+    }
+    TzvTable::InternalPost();
+  });
 }
 
 void _TTableORMemberPointCalcRules::InternalDelete() {

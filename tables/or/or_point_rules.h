@@ -56,7 +56,14 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A rule naming a subgroup is written under the subgroup's lock (see
+  // HoldSubgroupUntilTransactionEnds); validated for this post, it is refused when another user
+  // deleted the subgroup meanwhile.
+  void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // Member point transactions: index 1 (MemberNumber, TransDate).
