@@ -7,6 +7,7 @@
 #include "foundation/utf8.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/or/member_lock.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
 
@@ -44,6 +45,9 @@ int32_t RegisterGender(const std::string& text) {
 
 void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number) {
   RunInTransaction(&db, [&] {
+    // Two journals naming one new member at once: the second looks for him after the first made
+    // him, and finds him.
+    const TORMemberLock lock(db, number);
     _TTableORMember members(&db);
     members.Open();
     members.SetIndexNumber(_TTableARCustomer::kByNumber);
