@@ -13,6 +13,9 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "lookups/member_lookups.h"
+#include "tables/or/member_logs.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_point_rules.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -136,6 +139,49 @@ TEST_F(ORMemberRowsTwoUsers, RulesOfOneStartDateAndOneNumberHoldAtTheWrite) {
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
+}
+
+// Two users logging two members into one group at once, as two journals of a new month posted
+// together: the head group and its subgroup are made once, and both members are linked in it.
+TEST_F(ORMemberRowsTwoUsers, TwoUsersLoggingIntoAGroupNotYetMadeMakeItOnce) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "log", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             for (int m = 0; m < 2; ++m) AddCustomer(RowsMember(9, round, m));
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               ORLoggMemberToGroup(*db, ORGroupType::kMembers, RowsMember(9, round, station), "NYIR" + std::to_string(round),
+                                   "2024-desember", "Nýir", "", "", false);
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const int32_t head = ORGetGroup(*db_, ORGroupType::kMembers, "NYIR" + std::to_string(round));
+             _TTableORGrouphead heads(db_.get());
+             _TTableORGroupline lines(db_.get());
+             _TTableORGrouplink links(db_.get());
+             const int headCount = CountRows(heads, "Group", "NYIR" + std::to_string(round));
+             int lineCount = 0, linkCount = 0;
+             lines.Open();
+             for (lines.First(); !lines.Eof(); lines.Next()) lineCount += lines.Obj().HeadId->AsInteger() == head ? 1 : 0;
+             links.Open();
+             for (links.First(); !links.Eof(); links.Next()) linkCount += links.Obj().HeadId->AsInteger() == head ? 1 : 0;
+             if (first == 0 && second == 0 && headCount == 1 && lineCount == 1 && linkCount == 2) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + "; " +
+                    std::to_string(headCount) + " heads, " + std::to_string(lineCount) + " subgroups, " +
+                    std::to_string(linkCount) + " links";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
