@@ -290,7 +290,6 @@ void _TTableORGroupline::DoAfterOpen() {
 
 namespace {
 
-
 // The subgroup's code as it stands now; none when it is gone.
 std::optional<std::string> SubgroupNow(_TTableORGroupline& lines, int32_t lineId) {
   lines.SetIndexNumber(kORLineById);
