@@ -9,6 +9,8 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "engine/other_user_refusals.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 
 namespace zv {
 
@@ -33,6 +35,16 @@ void RefuseAtTheWrite(TzvTable& table, const std::string& refusal, TField* field
   table.ThrowValidateMessageIfNeeded(messages, field);
   // A handler that shows the message and does not abort still must not let the write through.
   throw Exception(refusal);
+}
+
+void WriteOnceUnderCodeLock(TzvTable& table, const std::string& code, const std::function<std::string()>& takenRefusal,
+                            TField* field, const std::function<void()>& write) {
+  RunInTransaction(table.Database(), [&] {
+    const TKeyValueHold hold(table, code);
+    if (takenRefusal)
+      if (const std::string refusal = takenRefusal(); !refusal.empty()) RefuseAtTheWrite(table, refusal, field);
+    write();
+  });
 }
 
 void UnLockWhenTransactionEnds(TzvTable& table, int32_t bookmark) noexcept {

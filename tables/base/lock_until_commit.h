@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ class TzvTable;
 // guards, and broken now (another user wrote first): raises `refusal` on `field` as the
 // validation raises it (10033, or the table's own handling of validation messages).
 [[noreturn]] void RefuseAtTheWrite(TzvTable& table, const std::string& refusal, TField* field);
+
+// Writes a new row of a code that no other row may have: in a transaction on the table's database,
+// under a lock of `code` in the table's file (TKeyValueHold, held to the transaction's end), asks
+// `takenRefusal` (when given: the validation's words when another row has the code now, else
+// empty) and refuses the write with them on `field`, else runs `write`. Of two users adding one
+// code at once, the second then meets the rule's words, not the record manager's duplicate key.
+void WriteOnceUnderCodeLock(TzvTable& table, const std::string& code, const std::function<std::string()>& takenRefusal,
+                            TField* field, const std::function<void()>& write);
 
 // Frees the explicit lock `bookmark` of `table` now when no transaction is open on the table's
 // database, else once that transaction's outermost commit or rollback is done: a lock freed

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
@@ -10,6 +11,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/or/career_history.h"
 #include "tables/or/member_lock.h"
 #include "tables/or/member_system.h"
@@ -50,8 +52,12 @@ TORLogManagers& Managers(TzvDefaultDatabase& db) {
   return *static_cast<TORLogManagers*>(slot.get());
 }
 
+// The head group and the subgroup are looked for and made under a lock of their code, held to the
+// end of the caller's transaction: two users logging members into a group not yet made make it
+// once (the second met the duplicate key of the first's).
 int32_t FindOrMakeHead(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
                        const std::string& description) {
+  const TKeyValueHold making(db.SharedTable(IDTABLEORGROUPHEAD), std::to_string(groupType) + "/" + _BOff_(group));
   if (int32_t headId = ORGetGroup(db, groupType, group); headId != 0) return headId;
   _TTableORGrouphead heads(&db);
   heads.Open();
@@ -73,6 +79,8 @@ bool AllowsMany(TzvDefaultDatabase& db, int32_t headId) {
 // marked for manual active/inactive keeping.
 int32_t FindOrMakeSubGroup(TzvDefaultDatabase& db, int32_t headId, const std::string& code,
                            const std::string& description, bool markable) {
+  // The code's lock as the subgroup's own post takes it.
+  const TKeyValueHold making(db.SharedTable(IDTABLEORGROUPLINE), std::to_string(headId) + "/" + code);
   _TTableORGroupline lines(&db);
   lines.Open();
   if (int32_t lineId = ORGetSubGroup(db, headId, code); lineId != 0) {

@@ -1,5 +1,8 @@
 #include "tables/or/or_application_lines.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -11,6 +14,7 @@
 #include "lookups/fund_lookups.h"
 #include "lookups/grant_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
@@ -474,9 +478,27 @@ void _TTableOrGrantDenial::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   if (code.empty())
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn kóda.", {}, 0), fObj->DenialCode, messages);
-  else if (State() == dsInsert && OrGrantDenialCodeExists(GetDefaultDatabase(*this), code, false))
-    ThrowOrAddValidateMessage(zvFormatString("Þegar er til kódi með þessu númeri.", {}, 0), fObj->DenialCode, messages);
+  else if (const std::string taken = TakenCodeRefusal(); !taken.empty())
+    ThrowOrAddValidateMessage(taken, fObj->DenialCode, messages);
   ThrowValidateMessageIfNeeded(messages, fObj->DenialCode);
+  fRulesValidated = true;
+}
+
+std::string _TTableOrGrantDenial::TakenCodeRefusal() {
+  const std::string code = _BOff_(fObj->DenialCode->AsString());
+  if (State() != dsInsert || !OrGrantDenialCodeExists(GetDefaultDatabase(*this), code, false)) return {};
+  return zvFormatString("Þegar er til kódi með þessu númeri.", {}, 0);
+}
+
+void _TTableOrGrantDenial::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  if (State() != dsInsert) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  WriteOnceUnderCodeLock(*this, _BOff_(fObj->DenialCode->AsString()),
+                         validated ? std::function<std::string()>([this] { return TakenCodeRefusal(); }) : nullptr,
+                         fObj->DenialCode, [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableOrGrantDenial::DoCreateFields() {

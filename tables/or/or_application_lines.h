@@ -178,6 +178,13 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A new code is written under its lock, looked for again when validated for this post
+  // (WriteOnceUnderCodeLock).
+  void InternalPost() override;
+
+private:
+  std::string TakenCodeRefusal();
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // Whether the application line may go: not once a grant payment (open or posted) was made of it.

@@ -1,6 +1,8 @@
 #include "tables/or/or_funds.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -17,6 +19,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/or/or_fund_transactions.h"
@@ -152,7 +155,19 @@ void _TTableOrFund::InternalPost() {
                         o.DimzvCompany})
       f->SetAsString("");
   }
-  _TTableDoFund::InternalPost();
+  const bool validated = std::exchange(fRulesValidated, false);
+  if (State() != dsInsert) {
+    _TTableDoFund::InternalPost();
+    return;
+  }
+  WriteOnceUnderCodeLock(*this, BOff(o.FundCode->AsString()),
+                         validated ? std::function<std::string()>([this] { return TakenCodeRefusal(); }) : nullptr,
+                         o.FundCode, [this] { _TTableDoFund::InternalPost(); });
+}
+
+std::string _TTableOrFund::TakenCodeRefusal() {
+  if (State() != dsInsert || !DoFundExists(GetDefaultDatabase(*this), fObj->FundCode->AsString(), false)) return {};
+  return zvFormatString("Þegar er til sjóður með þessu númeri.", {}, 3022800);
 }
 
 void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
@@ -163,8 +178,8 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   const std::string code = o.FundCode->AsString();
   if (BOff(code).empty())
     rules.Fail(o.FundCode, zvFormatString("Skrá þarf inn númer sjóðs.", {}, 3022799));
-  else if (State() == dsInsert && DoFundExists(db, code, false))
-    rules.Fail(o.FundCode, zvFormatString("Þegar er til sjóður með þessu númeri.", {}, 3022800));
+  else if (const std::string taken = TakenCodeRefusal(); !taken.empty())
+    rules.Fail(o.FundCode, taken);
   else if (State() == dsEdit && FundCodeChangeOrphans())
     rules.Fail(o.FundCode, zvFormatString("Á hreyfingar.", {}, 3024733));
   if (Set(o.ParentFundCode) && !DoFundExists(db, o.ParentFundCode->AsString(), false))
@@ -269,6 +284,7 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
     rules.FailOnFirst(o.GrantPeriodFrom, zvFormatString("\"%s\" verður að vera á undan \"%s\".",
                                                         {Label(o.GrantPeriodFrom), Label(o.GrantPeriodTo)}, 3036956));
   rules.End();
+  fRulesValidated = true;
 }
 
 namespace {
@@ -328,10 +344,26 @@ void _TTableOrFundGroup::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   if (BOff(id).empty())
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn númer flokks.", {}, 3022821), fObj->GroupId, messages);
-  else if (State() == dsInsert && ORFundGroupExists(GetDefaultDatabase(*this), id, false))
-    ThrowOrAddValidateMessage(zvFormatString("Þegar er til sjóðsflokkur með þessu númeri.", {}, 3022822),
-                              fObj->GroupId, messages);
+  else if (const std::string taken = TakenIdRefusal(); !taken.empty())
+    ThrowOrAddValidateMessage(taken, fObj->GroupId, messages);
   ThrowValidateMessageIfNeeded(messages, fObj->GroupId);
+  fRulesValidated = true;
+}
+
+std::string _TTableOrFundGroup::TakenIdRefusal() {
+  if (State() != dsInsert || !ORFundGroupExists(GetDefaultDatabase(*this), fObj->GroupId->AsString(), false)) return {};
+  return zvFormatString("Þegar er til sjóðsflokkur með þessu númeri.", {}, 3022822);
+}
+
+void _TTableOrFundGroup::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  if (State() != dsInsert) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  WriteOnceUnderCodeLock(*this, BOff(fObj->GroupId->AsString()),
+                         validated ? std::function<std::string()>([this] { return TakenIdRefusal(); }) : nullptr,
+                         fObj->GroupId, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

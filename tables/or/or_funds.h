@@ -119,10 +119,15 @@ public:
 
 protected:
   void InternalOpen() override;
+  // A new fund is written under its code's lock, its code looked for again when validated for this
+  // post (WriteOnceUnderCodeLock).
   void InternalPost() override;
 
 private:
   bool FundCodeChangeOrphans();
+  // The validation's words when another fund has this new fund's code, else empty.
+  std::string TakenCodeRefusal();
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 #define ZV_DOFUNDGROUP_FIELDS(F) \
@@ -150,6 +155,12 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A new category is written under its id's lock, as a new fund is.
+  void InternalPost() override;
+
+private:
+  std::string TakenIdRefusal();
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 }  // namespace zv

@@ -1,5 +1,8 @@
 #include "tables/or/or_grants.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -17,6 +20,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_account.h"
 #include "tables/or/or_applications.h"
@@ -145,8 +149,8 @@ void _TTableORGrant::Validate(std::vector<std::string>* warningMessage) {
     missing(o.FundCode);
   if (ORGrantsBlank(grant))
     fail(o.Grant, zvFormatString("\"%s\" má ekki vera tómt.", {o.Grant->DisplayLabel()}, 0));
-  else if (inserting && ORGrantExists(db, fund, grant, false))
-    fail(o.Grant, zvFormatString("\"%s\" \"%s\" er þegar til í sjóðnum \"%s\".", {o.Grant->DisplayLabel(), grant, fund}, 0));
+  else if (const std::string taken = TakenCodeRefusal(); !taken.empty())
+    fail(o.Grant, taken);
   // The accounts belong to the company keeping the fund's accounts.
   const auto checkAccounts = [&](TzvDefaultDatabase& accounts) {
     for (TzvField* f : {o.Account, o.PaidinadvanceAccount, o.CostAccount}) {
@@ -191,6 +195,15 @@ void _TTableORGrant::Validate(std::vector<std::string>* warningMessage) {
     fail(o.SortIndex, zvFormatString("%s má ekki vera minna en 0.", {o.SortIndex->DisplayLabel()}, 0));
   if (State() == dsEdit && GrantKeyChangeOrphans()) fail(o.Grant, zvFormatString("Á hreyfingar.", {}, 3024733));
   ThrowValidateMessageIfNeeded(messages, first);
+  fRulesValidated = true;
+}
+
+std::string _TTableORGrant::TakenCodeRefusal() {
+  const ORGrantObject& o = *fObj;
+  const std::string fund = o.FundCode->AsString(), grant = o.Grant->AsString();
+  if (State() != dsInsert || ORGrantsBlank(grant) || !ORGrantExists(GetDefaultDatabase(*this), fund, grant, false))
+    return {};
+  return zvFormatString("\"%s\" \"%s\" er þegar til í sjóðnum \"%s\".", {o.Grant->DisplayLabel(), grant, fund}, 0);
 }
 
 bool _TTableORGrant::GrantKeyChangeOrphans() {
@@ -223,11 +236,23 @@ void _TTableORGrant::InternalPost() {
   std::vector<std::pair<int32_t, std::string>> memos;
   for (const MemoField& m : kMemos)
     if (TzvField* f = FieldByNameZv(m.Name); f->Active() && f->Modified()) memos.emplace_back(m.MiscId, f->AsString());
-  RunInTransaction(Database(), [&] {
-    TzvRecordTable::InternalPost();
-    for (const auto& [misc, text] : memos)
-      InsertUpdateGeMemo(db, TableID(), fObj->RecordId->AsInteger(), misc, 0, text, 1, Database());
-  });
+  const auto write = [&] {
+    RunInTransaction(Database(), [&] {
+      TzvRecordTable::InternalPost();
+      for (const auto& [misc, text] : memos)
+        InsertUpdateGeMemo(db, TableID(), fObj->RecordId->AsInteger(), misc, 0, text, 1, Database());
+    });
+  };
+  const bool validated = std::exchange(fRulesValidated, false);
+  if (State() != dsInsert) {
+    write();
+    return;
+  }
+  // A new grant is written under its code's lock in the fund: of two users adding one grant at
+  // once, the second meets the validation's words, not the record manager's duplicate key.
+  WriteOnceUnderCodeLock(*this, _BOff_(fObj->FundCode->AsString()) + "/" + _BOff_(fObj->Grant->AsString()),
+                         validated ? std::function<std::string()>([this] { return TakenCodeRefusal(); }) : nullptr,
+                         fObj->Grant, write);
 }
 
 // A grant applications name stays, whoever deletes it: they would be left naming no grant.

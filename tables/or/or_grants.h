@@ -132,6 +132,9 @@ protected:
 private:
   // Whether the edit changes the fund or grant code that applications or grant-rule lines name.
   bool GrantKeyChangeOrphans();
+  // The validation's words when the fund has a grant of this new grant's code, else empty.
+  std::string TakenCodeRefusal();
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // Whether the grant may go: not while an application names it.

@@ -288,6 +288,22 @@ void _TTableORGroupline::DoAfterOpen() {
   SetGroupType(fGroupType);
 }
 
+namespace {
+
+// The subgroup's code as it stands now; none when it is gone.
+std::optional<std::string> SubgroupNow(_TTableORGroupline& lines, int32_t lineId) {
+  lines.SetIndexNumber(kORLineById);
+  if (!lines.Findkey({Variant(lineId)})) return std::nullopt;
+  return _BOff_(lines.Obj().SubGroup->AsString());
+}
+
+}  // namespace
+
+void HoldSubgroupUntilTransactionEnds(TzvDefaultDatabase& db, int32_t lineId) {
+  TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
+  const TKeyValueHold subgroup(lines, "line " + std::to_string(lineId));
+}
+
 void _TTableORGroupline::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   if (fMaster != nullptr && fMaster->Active() && !fMaster->IsEmpty())
@@ -335,6 +351,10 @@ void _TTableORGroupline::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
   RunInTransaction(Database(), [&] {
+    // A link or point rule another user validated for this subgroup waits for the delete, then
+    // finds it gone; a point rule another user added since the delete was asked for stops it.
+    HoldSubgroupUntilTransactionEnds(db, lineId);
+    if (std::string why; !CanDelete(why)) throw Exception(why);
     DeleteLink();
     DeleteGeMemo(db, IDTABLEORGROUPLINE, lineId, Database());
     TzvRecordTable::InternalDelete();
@@ -575,6 +595,7 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
     if (const std::string refusal = AlreadyLinkedRefusal(); !refusal.empty())
       ThrowOrAddValidateMessage(refusal, o.Member, messages);
   }
+  fSubGroupValidated = SubgroupNow(PrivateTable(fLines, Database()), lineId);
   ThrowValidateMessageIfNeeded(messages, o.Member);
 }
 
@@ -671,7 +692,18 @@ void _TTableORGrouplink::InternalPost() {
               (head != nullptr && head->ToInt32() != o.HeadId->AsInteger());
   }
   const bool validated = std::exchange(fRulesValidated, false);
+  const std::optional<std::string> subGroupValidated = std::exchange(fSubGroupValidated, std::nullopt);
   RunInTransaction(Database(), [&] {
+    if (linking) {
+      _TTableORGroupline& lines = PrivateTable(fLines, Database());
+      HoldSubgroupUntilTransactionEnds(GetDefaultDatabase(*this), o.LineId->AsInteger());
+      // Another user deleted the subgroup (and its links) since the validation found it.
+      if (validated && subGroupValidated && !SubgroupNow(lines, o.LineId->AsInteger()))
+        RefuseAtTheWrite(*this,
+                         zvFormatString("\"%s\" \"%s\" er ekki til.", {FieldByNameZv("SubGroup")->DisplayLabel(), *subGroupValidated},
+                                        3022750),
+                         o.LineId);
+    }
     RefuseSubGroupOfAnotherHead();
     std::optional<TKeyValueHold> record;
     if (linking) {

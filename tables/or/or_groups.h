@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,9 @@ private:
   // The validation ran for the coming post: its rules are checked again at the write (a link posted
   // without validation, as some operations write them, is not held to them).
   bool fRulesValidated = false;
+  // The subgroup the validation found the link's LineId naming (its code), none when it found
+  // none: a subgroup deleted since is refused at the write.
+  std::optional<std::string> fSubGroupValidated;
   // The register columns the table was opened with: items, persons, or none.
   enum class TRegisterColumns { kNone, kItems, kPersons };
 
@@ -264,5 +268,11 @@ private:
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
   TNamedRecordHold fCustomerHold;
 };
+
+// Locks the subgroup `lineId` (a value of the subgroup file, held whether or not the subgroup is
+// there) until the transaction open on `db` ends: the subgroup's delete and the rows naming it (a
+// new link, a point rule) take it, so that each sees the other's work done or not begun. Taken
+// before any member's lock. Raises as TKeyValueHold does when the wait is refused.
+void HoldSubgroupUntilTransactionEnds(TzvDefaultDatabase& db, int32_t lineId);
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #include "tables/or/or_member_tables.h"
 
+#include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
@@ -18,6 +20,8 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
@@ -479,12 +483,19 @@ void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
       !ARWorkplaceDivisionExists(db, company, workplace, o.WorkplaceDivision->AsString(), false))
     ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.WorkplaceDivision->DisplayLabel()}, 3022760),
                               o.WorkplaceDivision, messages);
-  const int32_t same = ORMemCareerExists(db, o.Member->AsString(), o.DateFrom->AsInteger(), company, workplace, false);
-  if (same != 0 && same != o.RecordId->AsInteger())
-    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
-                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761),
-                              o.DateFrom, messages);
+  if (const std::string refusal = SameStartRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, o.DateFrom, messages);
   ThrowValidateMessageIfNeeded(messages, o.Member);
+  fRulesValidated = true;
+}
+
+std::string _TTableORMemCareer::SameStartRefusal() {
+  ORMemberCareerHistoryObject& o = *fObj;
+  const int32_t same = ORMemCareerExists(GetDefaultDatabase(*this), o.Member->AsString(), o.DateFrom->AsInteger(),
+                                         o.Company->AsString(), o.Workplace->AsString(), false);
+  if (same == 0 || same == o.RecordId->AsInteger()) return {};
+  return zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                        {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761);
 }
 
 void _TTableORMemCareer::InternalPost() {
@@ -496,6 +507,9 @@ void _TTableORMemCareer::InternalPost() {
                     wasWorkplace = StoredText(*this, o.Workplace);
   RunInTransaction(Database(), [&] {
     HoldMemberUntilTransactionEnds(fMemberHold, db, member, CareerMemberMissing(o));
+    // Asked again under the member's lock, after the other user's career, if any, is written.
+    if (std::exchange(fRulesValidated, false))
+      if (const std::string refusal = SameStartRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.DateFrom);
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
       _TTableARWorkPlace places(Database());
@@ -564,20 +578,30 @@ void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"",
                                              {o.DateFrom->DisplayLabel(), o.DateTo->DisplayLabel()}, 3022764),
                               o.DateTo, messages);
-  const int32_t same = ORMemberShipExists(db, member, o.DateFrom->AsInteger(), false);
-  if (same != 0 && same != o.RecordId->AsInteger())
-    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
-                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022765),
-                              o.DateFrom, messages);
-  if (!_BOff(o.MembershipNumber->AsString()).empty()) {
-    const std::string holder = _BOff(ORMemberShipExists(db, o.MembershipNumber->AsString()));
-    if (!holder.empty() && holder != _BOff(member))
-      ThrowOrAddValidateMessage(zvFormatString("Þegar er skráð félagsnúmer %s á félaga %s-%s",
-                                               {o.MembershipNumber->GetDisplayText(), holder, ORMemberName(db, holder)},
-                                               3027010),
-                                o.MembershipNumber, messages);
-  }
+  if (const std::string refusal = SameStartRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, o.DateFrom, messages);
+  if (const std::string refusal = TakenNumberRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, o.MembershipNumber, messages);
   ThrowValidateMessageIfNeeded(messages, o.Member);
+  fRulesValidated = true;
+}
+
+std::string _TTableORMemberShip::SameStartRefusal() {
+  ORMembershipPeriodObject& o = *fObj;
+  const int32_t same = ORMemberShipExists(GetDefaultDatabase(*this), o.Member->AsString(), o.DateFrom->AsInteger(), false);
+  if (same == 0 || same == o.RecordId->AsInteger()) return {};
+  return zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                        {DisplayName(), o.DateFrom->GetDisplayText()}, 3022765);
+}
+
+std::string _TTableORMemberShip::TakenNumberRefusal() {
+  ORMembershipPeriodObject& o = *fObj;
+  if (_BOff(o.MembershipNumber->AsString()).empty()) return {};
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string holder = _BOff(ORMemberShipExists(db, o.MembershipNumber->AsString()));
+  if (holder.empty() || holder == _BOff(o.Member->AsString())) return {};
+  return zvFormatString("Þegar er skráð félagsnúmer %s á félaga %s-%s",
+                        {o.MembershipNumber->GetDisplayText(), holder, ORMemberName(db, holder)}, 3027010);
 }
 
 namespace {
@@ -617,6 +641,17 @@ void _TTableORMemberShip::InternalPost() {
   const std::string applicationType = o.ApplicationType->AsString();
   RunInTransaction(Database(), [&] {
     HoldMemberUntilTransactionEnds(fMemberHold, db, member, PeriodMemberMissing(o));
+    // What the validation found free is asked again under the member's lock and the number's,
+    // after the other user's period, if any, is written: two users passing the validation at once
+    // would otherwise both write.
+    if (std::exchange(fRulesValidated, false)) {
+      const std::string number = _BOff(o.MembershipNumber->AsString());
+      std::optional<TKeyValueHold> numberHold;
+      if (!number.empty()) numberHold.emplace(*this, number);
+      if (const std::string refusal = SameStartRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.DateFrom);
+      if (const std::string refusal = TakenNumberRefusal(); !refusal.empty())
+        RefuseAtTheWrite(*this, refusal, o.MembershipNumber);
+    }
     TzvRecordTable::InternalPost();
   });
   if (status == oldStatus) return;

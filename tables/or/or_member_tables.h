@@ -150,9 +150,14 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The words of the rule two users could both pass at once (a second career of the member, the
+  // employer and the workplace on one start date); empty when the row passes.
+  std::string SameStartRefusal();
+
   std::unique_ptr<TCRMPerson> fCRMPerson;
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
   TNamedRecordHold fMemberHold;
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 class TzvDefaultDatabase;
@@ -207,7 +212,13 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The words of the rules two users could both pass at once (a second period of the member on
+  // one start date, a membership number another member holds); empty when the row passes.
+  std::string SameStartRefusal();
+  std::string TakenNumberRefusal();
+
   TNamedRecordHold fMemberHold;
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // A member's education: index 1 (Member, DateFrom). Shows the names of its course, graduation and

@@ -1,6 +1,7 @@
 #include "tables/or/or_point_rules.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -15,8 +16,11 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/higher_modules.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_groups.h"
 
 namespace zv {
 
@@ -151,6 +155,21 @@ void _TTableORMemberPointCalcRules::Validate(std::vector<std::string>* warningMe
   if (subGroup->AsInteger() != 0 && !ORSubGroupExists(db, subGroup->AsInteger(), false))
     fail(zvFormatString("Undirhópur er ekki til", {}, 3047598), subGroup);
   ThrowValidateMessageIfNeeded(messages, first);
+  fRulesValidated = true;
+}
+
+void _TTableORMemberPointCalcRules::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* subGroup = FieldByNameZv("SubGroupID");
+  RunInTransaction(Database(), [&] {
+    if (const int32_t lineId = subGroup->AsInteger(); lineId != 0) {
+      HoldSubgroupUntilTransactionEnds(db, lineId);
+      if (validated && !ORSubGroupExists(db, lineId, false))
+        RefuseAtTheWrite(*this, zvFormatString("Undirhópur er ekki til", {}, 3047598), subGroup);
+    }
+    TzvTable::InternalPost();
+  });
 }
 
 void _TTableORMemberPointCalcRules::InternalDelete() {
@@ -225,6 +244,16 @@ void _TTableORCourseWeight::Validate(std::vector<std::string>* warningMessage) {
   const int32_t from = dateFrom->AsInteger(), to = dateTo->AsInteger();
   if (from != 0 && to != 0 && from >= to)
     fail(zvFormatString("Dagsetning frá má ekki vera sama eða hærri en dagsetning til", {}, 3048107), dateFrom);
+  if (auto [refusal, field] = OverlapRefusal(); !refusal.empty()) fail(refusal, field);
+  ThrowValidateMessageIfNeeded(messages, first);
+  fRulesValidated = true;
+}
+
+std::pair<std::string, TzvField*> _TTableORCourseWeight::OverlapRefusal() {
+  TzvField* course = FieldByNameZv("Course");
+  TzvField* dateFrom = FieldByNameZv("DateFrom");
+  TzvField* dateTo = FieldByNameZv("DateTo");
+  const int32_t from = dateFrom->AsInteger(), to = dateTo->AsInteger();
   const int32_t own = Int(*this, "RecordId");
   const int32_t ownEnd = to == 0 ? kOpenEnd : to;
   TzvTable& weights = GetDefaultDatabase(*this).SharedTable(IDTABLEORCOURSEWEIGHT);
@@ -234,22 +263,25 @@ void _TTableORCourseWeight::Validate(std::vector<std::string>* warningMessage) {
     if (Int(weights, "RecordId") == own) continue;
     const int32_t rowFrom = Int(weights, "DateFrom");
     const int32_t rowTo = Int(weights, "DateTo") == 0 ? kOpenEnd : Int(weights, "DateTo");
-    if (rowFrom <= from && from <= rowTo) {
-      fail(zvFormatString("Dagsetning frá fellur innan annarrar færslu.", {}, 3048108), dateFrom);
-      break;
-    }
-    if (to != 0 && rowFrom <= to && to <= rowTo) {
-      fail(zvFormatString("Dagsetning til fellur innan annarrar færslu.", {}, 3048109), dateTo);
-      break;
-    }
+    if (rowFrom <= from && from <= rowTo)
+      return {zvFormatString("Dagsetning frá fellur innan annarrar færslu.", {}, 3048108), dateFrom};
+    if (to != 0 && rowFrom <= to && to <= rowTo)
+      return {zvFormatString("Dagsetning til fellur innan annarrar færslu.", {}, 3048109), dateTo};
     // Neither end lies in the other period, yet this one may hold it whole: two weights would then
     // apply on the same days.
-    if (from < rowFrom && rowTo <= ownEnd) {
-      fail(zvFormatString("Önnur færsla fellur innan tímabilsins.", {}, 0), dateFrom);
-      break;
-    }
+    if (from < rowFrom && rowTo <= ownEnd) return {zvFormatString("Önnur færsla fellur innan tímabilsins.", {}, 0), dateFrom};
   }
-  ThrowValidateMessageIfNeeded(messages, first);
+  return {};
+}
+
+void _TTableORCourseWeight::InternalPost() {
+  const bool validated = std::exchange(fRulesValidated, false);
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold course(*this, _BOff_(FieldByNameZv("Course")->AsString()));
+    if (validated)
+      if (auto [refusal, field] = OverlapRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, field);
+    TzvTable::InternalPost();
+  });
 }
 
 }  // namespace zv

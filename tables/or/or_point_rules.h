@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/table_layout.h"
@@ -55,7 +56,14 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A rule naming a subgroup is written under the subgroup's lock (see
+  // HoldSubgroupUntilTransactionEnds); validated for this post, it is refused when another user
+  // deleted the subgroup meanwhile.
+  void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // Member point transactions: index 1 (MemberNumber, TransDate).
@@ -77,6 +85,16 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Written under the lock of its course; when validated for this post, the course's other
+  // periods are looked at again in the write's transaction: of two users adding overlapping
+  // periods at once, the second is refused with the validation's message.
+  void InternalPost() override;
+
+private:
+  // The first of the course's other periods this one meets: its message and the field it is on;
+  // an empty message when none.
+  std::pair<std::string, TzvField*> OverlapRefusal();
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 // Whether a rule of type 3 counts from the subgroup; errorText then says why it may not go.

@@ -1,5 +1,6 @@
 #include "tables/ormember/member_from_journal.h"
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -7,6 +8,7 @@
 #include "foundation/utf8.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
 
@@ -44,6 +46,10 @@ int32_t RegisterGender(const std::string& text) {
 
 void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number) {
   RunInTransaction(&db, [&] {
+    // Two journals naming one new member at once: the second looks for him after the first made
+    // him, and finds him. A lock of its own, not the member's: the journal's post goes on to link
+    // him into groups, which take a subgroup's lock before his.
+    const TKeyValueHold making(db.SharedTable(IDTABLEARCUSTOMERS), "made " + _BOff_(number));
     _TTableORMember members(&db);
     members.Open();
     members.SetIndexNumber(_TTableARCustomer::kByNumber);

@@ -439,5 +439,109 @@ TEST_F(ORGroups, ACompanysMembersAndChosenRecordsGoIntoASubgroup) {
   EXPECT_EQ(Where(single, "12"), std::vector<std::string>{"A"});
 }
 
+// A link validated on a screen while another user deletes its subgroup, or the whole head group,
+// is refused at its post: the delete took the subgroup's links, and a link stored after it would
+// name a subgroup that is gone.
+TEST_F(ORGroups, ALinkToASubgroupDeletedSinceItsScreenWasReadIsRefused) {
+  AddMember("10");
+  for (const bool wholeHead : {false, true}) {
+    SCOPED_TRACE(wholeHead ? "head group deleted" : "subgroup deleted");
+    const int32_t head = Head(wholeHead ? "FARINN" : "EFTIR");
+    const int32_t line = Line(head, "S1");
+    _TTableORGrouplink t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(head);
+    t.Obj().LineId->SetAsInteger(line);
+    t.Obj().Member->SetAsString("10");
+    t.Validate(nullptr);
+    {
+      auto other = Connect("bjorn");
+      if (wholeHead) {
+        _TTableORGrouphead heads(other.get());
+        heads.Open();
+        heads.SetIndexNumber(0);
+        ASSERT_TRUE(heads.Findkey({Variant(head)}));
+        heads.Delete();
+      } else {
+        _TTableORGroupline lines(other.get());
+        lines.Open();
+        lines.SetIndexNumber(kORLineById);
+        ASSERT_TRUE(lines.Findkey({Variant(line)}));
+        lines.Delete();
+      }
+    }
+    EXPECT_THROW(t.Post(), Exception);
+    t.Cancel();
+    int left = 0;
+    _TTableORGrouplink links(db_.get());
+    links.Open();
+    for (links.First(); !links.Eof(); links.Next()) left += links.Obj().LineId->AsInteger() == line ? 1 : 0;
+    EXPECT_EQ(left, 0);
+  }
+}
+
+// A subgroup and a point rule counting from it, each acted on after the screen of the other was
+// read: the rule validated while the subgroup was there is refused once another user deleted it,
+// and the subgroup's delete, asked while no rule counted from it, is refused once another user
+// added one.
+TEST_F(ORGroups, ASubgroupAndAPointRuleCountingFromItMeetAtTheWrite) {
+  const int32_t head = Head("PUNKTAR");
+  auto countRules = [&](int32_t line) {
+    int n = 0;
+    _TTableORMemberPointCalcRules rules(db_.get());
+    rules.Open();
+    for (rules.First(); !rules.Eof(); rules.Next()) n += rules.FieldByNameZv("SubGroupID")->AsInteger() == line ? 1 : 0;
+    return n;
+  };
+  {
+    const int32_t line = Line(head, "FER");
+    _TTableORMemberPointCalcRules rule(db_.get());
+    rule.Open();
+    rule.Insert();
+    rule.FieldByNameZv("RuleType")->SetAsInteger(3);
+    rule.FieldByNameZv("SubGroupID")->SetAsInteger(line);
+    rule.Validate(nullptr);
+    {
+      auto other = Connect("bjorn");
+      _TTableORGroupline lines(other.get());
+      lines.Open();
+      lines.SetIndexNumber(kORLineById);
+      ASSERT_TRUE(lines.Findkey({Variant(line)}));
+      lines.Delete();
+    }
+    EXPECT_THROW(rule.Post(), Exception);
+    rule.Cancel();
+    EXPECT_EQ(countRules(line), 0);
+  }
+  {
+    const int32_t line = Line(head, "VERDUR");
+    _TTableORGroupline lines(db_.get());
+    lines.Open();
+    lines.SetIndexNumber(kORLineById);
+    ASSERT_TRUE(lines.Findkey({Variant(line)}));
+    std::string why;
+    ASSERT_TRUE(lines.CanDelete(why));
+    {
+      auto other = Connect("bjorn");
+      _TTableORMemberPointCalcRules rule(other.get());
+      rule.Open();
+      rule.Insert();
+      rule.FieldByNameZv("RuleType")->SetAsInteger(3);
+      rule.FieldByNameZv("SubGroupID")->SetAsInteger(line);
+      rule.Validate(nullptr);
+      rule.Post();
+    }
+    try {
+      lines.Delete();
+      ADD_FAILURE() << "deleted";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("upphafspunkta"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ORGetSubGroup(*db_, line), "VERDUR");
+    EXPECT_EQ(countRules(line), 1);
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -3,6 +3,8 @@
 // and one the register lacks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/zv_field.h"
@@ -12,6 +14,7 @@
 #include "tables/ormember/member_from_journal.h"
 #include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -87,6 +90,39 @@ TEST_F(ORMemberFromJournal, ANewMemberTakesTheRegistersFieldsCutToHisOwn) {
   EXPECT_EQ(missing.Name->AsString(), "Finnst ekki í þjóðskrá");
   EXPECT_EQ(missing.Gender->AsInteger(), 3);
   EXPECT_EQ(missing.RecType->AsInteger(), 2);
+}
+
+// Two journals naming one new member posted at once: he is made once, and neither user's post
+// fails on the other's (the second met the register's duplicate key).
+TEST_F(ORMemberFromJournal, TwoUsersNamingOneNewMemberAtOnceMakeHimOnce) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "made", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               ORCreateMemberFromJournal(*db, "01017099" + std::to_string(10 + round));
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableARCustomer c(db_.get());
+             c.Open();
+             int made = 0;
+             for (c.First(); !c.Eof(); c.Next())
+               made += _BOff_(c.Obj().Number->AsString()) == "01017099" + std::to_string(10 + round) ? 1 : 0;
+             if (first == 0 && second == 0 && made == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " made";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// Two users writing rows of members (and weights of a course) at the same moment, each past the
+// validation before the other wrote: a second membership period or career of one member on one
+// start date, one membership number on two members, or two overlapping weight periods of one
+// course, is stored once and the later user meets the rule's words.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
+#include "lookups/member_lookups.h"
+#include "tables/or/member_logs.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_point_rules.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr const char* kRowsEmployer = "5501012340";
+
+std::string RowsMember(int caseNumber, int round, int which) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0202%02d%02d%02d", caseNumber % 100, round % 100, which % 100);
+  return text;
+}
+
+class ORMemberRowsTwoUsers : public test::InstallationTest {
+protected:
+  void AddCustomer(const std::string& number, int32_t recType = 2) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Aðili " + number);
+    c.Obj().RecType->SetAsInteger(recType);
+    c.Post();
+  }
+  // Counts the rows of `table` whose field `field` holds `text`.
+  int CountRows(TzvTable& table, const char* field, const std::string& text) {
+    table.Open();
+    int n = 0;
+    for (table.First(); !table.Eof(); table.Next())
+      n += table.FieldByNameZv(field)->AsString().find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
+};
+
+// A case: the table a station writes a row of, the rows' fields (by station) and the marker field
+// that tells the round's rows apart. Course weights ride along: one course's periods kept apart.
+struct TRowsCase {
+  const char* What;
+  int Members;  // 1: both stations write for one member; 2: each for a member of his own; 0: none
+  std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
+  std::function<void(TzvTable&, const std::string& member, int station, const std::string& marker)> Fill;
+  const char* Marker;
+  const char* Refusal;
+};
+
+TEST_F(ORMemberRowsTwoUsers, RulesOfOneStartDateAndOneNumberHoldAtTheWrite) {
+  AddCustomer(kRowsEmployer, 0);
+  const int32_t leapDay = static_cast<int32_t>(PackDate(2024, 2, 29));
+  const TRowsCase cases[] = {
+      {"two periods of one member on one start date", 1,
+       [](TzvDatabase* d) { return std::make_unique<_TTableORMemberShip>(d); },
+       [&](TzvTable& t, const std::string& member, int, const std::string& marker) {
+         t.FieldByNameZv("Member")->SetAsString(member);
+         t.FieldByNameZv("DateFrom")->SetAsInteger(leapDay);
+         t.FieldByNameZv("Description")->SetAsString(marker);
+       },
+       "Description", "með þessari dagsetningu frá"},
+      {"one membership number given to two members", 2,
+       [](TzvDatabase* d) { return std::make_unique<_TTableORMemberShip>(d); },
+       [&](TzvTable& t, const std::string& member, int station, const std::string& marker) {
+         t.FieldByNameZv("Member")->SetAsString(member);
+         t.FieldByNameZv("DateFrom")->SetAsInteger(leapDay + station);
+         t.FieldByNameZv("MembershipNumber")->SetAsString(marker);
+       },
+       "MembershipNumber", "Þegar er skráð félagsnúmer"},
+      {"two careers of one member, employer and start date", 1,
+       [](TzvDatabase* d) { return std::make_unique<_TTableORMemCareer>(d); },
+       [&](TzvTable& t, const std::string& member, int station, const std::string& marker) {
+         t.FieldByNameZv("Member")->SetAsString(member);
+         t.FieldByNameZv("Company")->SetAsString(kRowsEmployer);
+         t.FieldByNameZv("DateFrom")->SetAsInteger(leapDay);
+         t.FieldByNameZv("WorkPercentage")->SetAsFloat(50 + station);
+         t.FieldByNameZv("Description")->SetAsString(marker);
+       },
+       "Description", "með þessari dagsetningu frá"},
+      {"two overlapping weight periods of one course", 0,
+       [](TzvDatabase* d) { return std::make_unique<_TTableORCourseWeight>(d); },
+       [&](TzvTable& t, const std::string&, int station, const std::string& marker) {
+         t.FieldByNameZv("Course")->SetAsString(marker);
+         t.FieldByNameZv("DateFrom")->SetAsInteger(station == 0 ? PackDate(2024, 1, 1) : PackDate(2024, 3, 1));
+         t.FieldByNameZv("DateTo")->SetAsInteger(station == 0 ? PackDate(2024, 6, 30) : PackDate(2024, 12, 31));
+       },
+       "Course", "fellur innan annarrar færslu"},
+  };
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const TRowsCase& k = cases[c];
+    SCOPED_TRACE(k.What);
+    auto marker = [c](int round) { return "M" + std::to_string(c) + "-" + std::to_string(round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(c)), TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               for (int m = 0; m < k.Members; ++m) AddCustomer(RowsMember(c, round, m));
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 std::unique_ptr<TzvTable> t = k.Make(db.get());
+                 t->Open();
+                 t->Insert();
+                 k.Fill(*t, RowsMember(c, round, k.Members == 1 ? 0 : station), station, marker(round));
+                 t->Validate(nullptr);
+                 together();
+                 t->Post();
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 if (std::string(e.what()).find(k.Refusal) != std::string::npos) return 1;
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) {
+               std::unique_ptr<TzvTable> t = k.Make(db_.get());
+               return OneTakenOneRefused(first, second, CountRows(*t, k.Marker, marker(round)), 1);
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
+}
+
+// Two users logging two members into one group at once, as two journals of a new month posted
+// together: the head group and its subgroup are made once, and both members are linked in it.
+TEST_F(ORMemberRowsTwoUsers, TwoUsersLoggingIntoAGroupNotYetMadeMakeItOnce) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "log", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             for (int m = 0; m < 2; ++m) AddCustomer(RowsMember(9, round, m));
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               ORLoggMemberToGroup(*db, ORGroupType::kMembers, RowsMember(9, round, station), "NYIR" + std::to_string(round),
+                                   "2024-desember", "Nýir", "", "", false);
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const int32_t head = ORGetGroup(*db_, ORGroupType::kMembers, "NYIR" + std::to_string(round));
+             _TTableORGrouphead heads(db_.get());
+             _TTableORGroupline lines(db_.get());
+             _TTableORGrouplink links(db_.get());
+             const int headCount = CountRows(heads, "Group", "NYIR" + std::to_string(round));
+             int lineCount = 0, linkCount = 0;
+             lines.Open();
+             for (lines.First(); !lines.Eof(); lines.Next()) lineCount += lines.Obj().HeadId->AsInteger() == head ? 1 : 0;
+             links.Open();
+             for (links.First(); !links.Eof(); links.Next()) linkCount += links.Obj().HeadId->AsInteger() == head ? 1 : 0;
+             if (first == 0 && second == 0 && headCount == 1 && lineCount == 1 && linkCount == 2) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + "; " +
+                    std::to_string(headCount) + " heads, " + std::to_string(lineCount) + " subgroups, " +
+                    std::to_string(linkCount) + " links";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+}  // namespace
+}  // namespace zv::testing
