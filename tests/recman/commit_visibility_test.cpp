@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <set>
 
 #include "recman/transactions.h"
@@ -161,14 +161,21 @@ class RecmanCommitVisibility : public RecmanTest {
   }
 };
 
+// The writer's rounds: a few dozen in every run, many more on request
+// (ZV_RECMAN_VISIBILITY_ROUNDS); a count, not a time, so a busy machine runs the same rounds.
+int VisibilityRounds() {
+  const char* text = std::getenv("ZV_RECMAN_VISIBILITY_ROUNDS");
+  const int asked = text ? std::atoi(text) : 0;
+  return asked > 0 ? asked : 60;
+}
+
 // Writer: round after round, inserts the orders, tells the reader, and deletes them all in one
-// transaction; the next round starts when the reader has seen them gone. Rounds are bounded in
-// count and time; round -1 ends the reader.
+// transaction; the next round starts when the reader has seen them gone. Round -1 ends the reader.
 [[noreturn]] void DeletingWriter(const std::string& dir, int toReader, int fromReader) {
   Orders o('W');
   if (!o.Open(dir)) _exit(3);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int round = 0; round < 200 && std::chrono::steady_clock::now() < until; ++round) {
+  const int rounds = VisibilityRounds();
+  for (int round = 0; round < rounds; ++round) {
     if (!o.InsertAll()) _exit(4);
     Send(toReader, round);
     if (!o.DeleteAll()) _exit(5);

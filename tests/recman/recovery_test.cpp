@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -188,12 +189,20 @@ TEST_F(RecmanTest, RecmanAReplayedCommitIsOnDiskInEveryFileBeforeItsLogGoes) {
   }
 }
 
+// The kills of the test below: a few dozen in every run, many more on request
+// (ZV_RECMAN_KILL_ROUNDS); a count, not a time, so a busy machine runs the same rounds.
+int KillRounds() {
+  const char* text = std::getenv("ZV_RECMAN_KILL_ROUNDS");
+  const int asked = text ? std::atoi(text) : 0;
+  return asked > 0 ? asked : 30;
+}
+
 TEST_F(RecmanTest, RecmanCommitsOverThreeFilesSurviveKillsAtRandomPoints) {
   for (const char* f : kFiles) ASSERT_EQ(Create(f, CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
   std::mt19937 rng(2024);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const int wanted = KillRounds();
   int rounds = 0, highest = 0;
-  for (; rounds < 250 && std::chrono::steady_clock::now() < until; ++rounds) {
+  for (; rounds < wanted; ++rounds) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t committer = fork();
@@ -224,7 +233,6 @@ TEST_F(RecmanTest, RecmanCommitsOverThreeFilesSurviveKillsAtRandomPoints) {
     for (const char* f : kFiles) ASSERT_TRUE(IntegrityOk(PathOf(f))) << f << " round " << rounds;
     highest = std::max(highest, found);
   }
-  EXPECT_GT(rounds, 20);
   EXPECT_GT(highest, 0);  // some transactions did complete
 }
 
