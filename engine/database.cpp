@@ -372,7 +372,10 @@ void TzvDatabase::RefreshDataSets() {
 }
 
 void TzvDatabase::CloseDataSets() {
-  for (TzvDatabaseTable* table : std::vector<TzvDatabaseTable*>(fDataSets)) table->CloseForDatabase();
+  // A table's close may free tables it owns (and they leave fDataSets): each is looked for again
+  // before it is closed.
+  for (TzvDatabaseTable* table : std::vector<TzvDatabaseTable*>(fDataSets))
+    if (std::find(fDataSets.begin(), fDataSets.end(), table) != fDataSets.end()) table->CloseForDatabase();
 }
 
 TzvDatabaseTable* TzvDatabase::TableExistsInDatabase(TzvTableClass tableClass) const {
