@@ -224,7 +224,7 @@ TEST_F(BankTest, AnInstallationWithoutCompaniesAsksWithoutALog) {
 
 // The demo installation names no bank: the test says what is missing. A copy of the build's demo
 // template, which the installation maker made as mkinstall --demo makes one (the program's own run
-// is ToolCompanies' demo test's): a demo making of its own cost this case minutes.
+// is MkinstallProgram's): a demo making of its own cost this case minutes.
 TEST_F(BankTest, TheDemoInstallationNamesNoService) {
   const TestInstallation demo(FullDemo(), "bank_demo");
   const std::string dir = demo.Path().string() + "/";

@@ -121,8 +121,7 @@ TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {
 
 // The demo installation as scripts/demo makes it: the installation maker's own program (with a
 // fifth of the ledger rows, among them still rows with broken due dates), then the due-date repair
-// over its company, twice. A making run to its end and closed leaves no transaction log behind in
-// any of its folders (checked on these makings: a demo costs minutes in this build).
+// over its company, twice.
 TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
   const std::string maker =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
@@ -130,13 +129,6 @@ TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
   for (const char* name : {"demo_a", "demo_b"}) {
     std::string dir = FreshFolder(name);
     ASSERT_EQ(std::system((maker + " --demo --seed 5 --rows 400 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
-    int companies = 0;
-    for (const std::filesystem::directory_entry& e : std::filesystem::recursive_directory_iterator(dir)) {
-      const std::string file = e.path().filename().string();
-      EXPECT_NE(file.rfind("recman-", 0), 0u) << e.path();
-      if (file == "GLTRANS.DAT") ++companies;
-    }
-    EXPECT_EQ(companies, 1);
     PlaceTool(dir);
     ToolResult r = RunTool(dir, {"-DueDate", "-Company", "VH"});
     EXPECT_EQ(r.ExitCode, 0);
