@@ -11,6 +11,7 @@
 #include "foundation/format.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -51,6 +52,18 @@ TzvTable& Bookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOK
 
 bool EMPeriodsOverlap(double from, double to, double d1, double d2) {
   return (from <= d1 && d1 < to) || (from < d2 && d2 <= to) || (d1 <= from && to <= d2);
+}
+
+void PostDatedRowUnderFamilyLock(TzvTable& row, const std::string& family, bool validated,
+                                 const std::function<bool()>& overlaps, const std::function<void()>& post) {
+  WriteOnceUnderCodeLock(
+      row, family,
+      [&] {
+        return validated && overlaps()
+                   ? zvFormatString("Dagsetningar á þessari færslu skarast á við aðra færslu", {}, 3033940)
+                   : std::string();
+      },
+      row.FieldByNameZv("FromDate"), post);
 }
 
 void GetEMBookingAmountInfo(TzvDefaultDatabase& db, const std::string& bookingNumber, double& totalAmount,

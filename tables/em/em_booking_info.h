@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zv {
 
 class TzvDefaultDatabase;
+class TzvTable;
 
 // Over the booking's sale lines: TotalAmount the sum of their net amounts with tax; the invoices
 // they are on, each counted once per invoice state: the open ones (states 1 and 3) in
@@ -28,6 +30,12 @@ bool EMResourcePricesDatesIntersect(TzvDefaultDatabase& db, int32_t ownerRecordI
                                     int32_t resourcePriceRecId, double dateFrom, double dateTo);
 // The overlap rule itself: the row from..to overlaps the period d1..d2.
 bool EMPeriodsOverlap(double from, double to, double d1, double d2);
+// Posts a dated row (`post`) in a transaction under a lock of `family` (the key of the rows it may
+// not overlap) in its table's file and, when the row was validated for this post, asks `overlaps`
+// again there and refuses with the overlap rule's words on FromDate. Two users adding overlapping
+// rows of one family at once each passed the validation with the other's row not yet written.
+void PostDatedRowUnderFamilyLock(TzvTable& row, const std::string& family, bool validated,
+                                 const std::function<bool()>& overlaps, const std::function<void()>& post);
 
 // The booking's kind (raising the booking's not-exists text when there is none), description ('')
 // and label colour (-1); the first price id of a booking (''), the price with tax of one (0).

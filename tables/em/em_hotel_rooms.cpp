@@ -1,6 +1,7 @@
 #include "tables/em/em_hotel_rooms.h"
 
 #include <string>
+#include <utility>
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -138,6 +139,19 @@ void _TTableEMHotelroomPrices::Validate(std::vector<std::string>* warningMessage
   else if (!ItemCodeExists(db, item->AsString(), false))
     fail(item, zvFormatString("Engin vara til með vörunúmerið %s.", {item->AsString()}, 3031580));
   rules.Done();
+  fRulesValidated = true;
+}
+
+void _TTableEMHotelroomPrices::InternalPost() {
+  PostDatedRowUnderFamilyLock(
+      *this, FieldByNameZv("HotelroomOptionsSelectionRecId")->AsString(), std::exchange(fRulesValidated, false),
+      [this] {
+        return EMHotelRoomPricesDatesIntersect(GetDefaultDatabase(*this),
+                                               FieldByNameZv("HotelroomOptionsSelectionRecId")->AsInteger(),
+                                               FieldByNameZv("RecordId")->AsInteger(),
+                                               FieldByNameZv("FromDate")->AsFloat(), FieldByNameZv("ToDate")->AsFloat());
+      },
+      [this] { TzvTable::InternalPost(); });
 }
 
 // Room-type bookings.

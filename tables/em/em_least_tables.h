@@ -172,6 +172,10 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
+
+private:
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 extern const TzvTableLayout kEMResourceOptionsLayout;  // EMHROPTS, IDTABLEEMROOMOPTIONS
@@ -266,6 +270,9 @@ protected:
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
   void InternalPost() override;
+
+private:
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 extern const TzvTableLayout kEMResourcePricesLayout;  // EMRESPRI, IDTABLEEMRESOURCEPRICES
@@ -284,6 +291,9 @@ protected:
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
   void InternalPost() override;
+
+private:
+  bool fRulesValidated = false;  // set by Validate, taken by the next post
 };
 
 extern const TzvTableLayout kEMResourceBookingPricesLayout;  // EMRBPRIC, IDTABLEEMRESOURCEBOOKINGPRICES

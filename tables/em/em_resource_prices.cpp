@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dataset/variant.h"
@@ -99,6 +100,11 @@ void PostMoments(TzvTable& t, F&& inheritedPost) {
 }
 
 
+// The owner and group whose rows a dated row may not overlap, as the key of their lock.
+std::string OwnersGroup(TzvTable& t, const char* groupField) {
+  return t.FieldByNameZv("OwnerRecordId")->AsString() + "/" + _BOff_(t.FieldByNameZv(groupField)->AsString());
+}
+
 struct TPriceRow {
   int32_t RecordId = 0;
   std::string ResourceCode, GroupID, ItemCode;
@@ -148,7 +154,16 @@ void _TTableEMResourceAvailability::DoOnLookupfields() {
   FillMomentFields(*this, "GroupId");
 }
 void _TTableEMResourceAvailability::InternalPost() {
-  PostMoments(*this, [this] { TzvTable::InternalPost(); });
+  const double from = EditedFrom(*this), to = EditedTo(*this);
+  PostDatedRowUnderFamilyLock(
+      *this, OwnersGroup(*this, "GroupId"), std::exchange(fRulesValidated, false),
+      [&] {
+        return EMResourceAvailabilityDatesIntersect(GetDefaultDatabase(*this),
+                                                    FieldByNameZv("OwnerRecordId")->AsInteger(),
+                                                    FieldByNameZv("GroupId")->AsString(),
+                                                    FieldByNameZv("RecordId")->AsInteger(), from, to);
+      },
+      [this] { PostMoments(*this, [this] { TzvTable::InternalPost(); }); });
 }
 
 void _TTableEMResourceAvailability::Validate(std::vector<std::string>* warningMessage) {
@@ -166,6 +181,7 @@ void _TTableEMResourceAvailability::Validate(std::vector<std::string>* warningMe
                                            FieldByNameZv("RecordId")->AsInteger(), from, to))
     rules.Fail(fromField, zvFormatString("Dagsetningar á þessari færslu skarast á við aðra færslu", {}, 3033940));
   rules.Done();
+  fRulesValidated = true;
 }
 
 // Price rows.
@@ -215,7 +231,15 @@ void _TTableEMResourcePrices::DoOnLookupfields() {
   copy("ItemRecID", "RecordId");
 }
 void _TTableEMResourcePrices::InternalPost() {
-  PostMoments(*this, [this] { TzvTable::InternalPost(); });
+  const double from = EditedFrom(*this), to = EditedTo(*this);
+  PostDatedRowUnderFamilyLock(
+      *this, OwnersGroup(*this, "GroupID"), std::exchange(fRulesValidated, false),
+      [&] {
+        return EMResourcePricesDatesIntersect(GetDefaultDatabase(*this), FieldByNameZv("OwnerRecordId")->AsInteger(),
+                                              FieldByNameZv("GroupID")->AsString(),
+                                              FieldByNameZv("RecordId")->AsInteger(), from, to);
+      },
+      [this] { PostMoments(*this, [this] { TzvTable::InternalPost(); }); });
 }
 
 void _TTableEMResourcePrices::Validate(std::vector<std::string>* warningMessage) {
@@ -238,6 +262,7 @@ void _TTableEMResourcePrices::Validate(std::vector<std::string>* warningMessage)
                                      from, to))
     rules.Fail(fromField, zvFormatString("Dagsetningar á þessari færslu skarast á við aðra færslu", {}, 3033940));
   rules.Done();
+  fRulesValidated = true;
 }
 
 // The facade's operations.

@@ -1,16 +1,22 @@
 // Resource availability and resource prices: the rules of the two dated tables (one table of
 // overlap cases), the moments written back from their editing fields, the units available at a
-// moment, the price coverage check and the default prices of a booking span by price type.
+// moment, the price coverage check and the default prices of a booking span by price type. Two
+// users adding overlapping rows at once store one.
 #include "tables/em/em_resource_prices.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "foundation/text_helpers.h"
 #include "tables/em/em_booking_periods.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/in/item_price_info.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_price_fixture.h"
 
 namespace zv::testing {
@@ -303,6 +309,69 @@ TEST_F(ResourcePrices, StayFeeOfAHotelStayItem) {
     ASSERT_TRUE(p);
     EXPECT_NEAR(p->UnitPriceWithTax, c.Unit, 1e-6);
     EXPECT_NEAR(p->TotalAmountWithTax, 2 * c.Unit, 1e-6);
+  }
+}
+
+// Two users each add a row of one group (or one set-up's room price) whose spans overlap, each past
+// the validation at the same moment: one row is stored and the later user meets the overlap rule's
+// words. (Checked in the validation only, both were stored.)
+TEST_F(ResourcePrices, TwoUsersAddingOverlappingRowsAtOnceStoreOne) {
+  Item("P1", 10000);
+  enum TKind { kAvailability, kPrices, kRoomPrices };
+  for (const TKind kind : {kAvailability, kPrices, kRoomPrices}) {
+    auto groupOf = [](int round) { return "G" + std::to_string(round); };
+    auto setUpOf = [](int round) { return 100 + round; };
+    auto make = [&](TzvDefaultDatabase* db) -> std::unique_ptr<TzvTable> {
+      if (kind == kAvailability) return std::make_unique<_TTableEMResourceAvailability>(db);
+      if (kind == kPrices) return std::make_unique<_TTableEMResourcePrices>(db);
+      return std::make_unique<_TTableEMHotelroomPrices>(db);
+    };
+    auto isOfRound = [&](TzvTable& t, int round) {
+      if (kind == kRoomPrices) return t.FieldByNameZv("HotelroomOptionsSelectionRecId")->AsInteger() == setUpOf(round);
+      return _BOff_(t.FieldByNameZv(kind == kPrices ? "GroupID" : "GroupId")->AsString()) == groupOf(round);
+    };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("kind" + std::to_string(kind)), TwoUserRounds(),
+        {.Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               const std::unique_ptr<TzvTable> t = make(db.get());
+               t->Open();
+               t->Insert();
+               // 10 to 20 June and 15 to 25 June.
+               const double from = Day(2026, 6, 10 + 5 * station, 12), to = Day(2026, 6, 20 + 5 * station, 12);
+               if (kind == kRoomPrices) {
+                 t->FieldByNameZv("HotelroomOptionsSelectionRecId")->SetAsInteger(setUpOf(round));
+                 t->FieldByNameZv("FromDate")->SetAsFloat(from);
+                 t->FieldByNameZv("ToDate")->SetAsFloat(to);
+               } else {
+                 t->FieldByNameZv(kind == kPrices ? "GroupID" : "GroupId")->SetAsString(groupOf(round));
+                 t->FieldByNameZv("OwnerRecordId")->SetAsInteger(1);
+                 if (kind == kAvailability) t->FieldByNameZv("Availability")->SetAsInteger(3);
+                 Moments(*t, from, to);
+               }
+               if (kind != kAvailability) t->FieldByNameZv("ItemCode")->SetAsString("P1");
+               t->Validate(nullptr);
+               together();
+               try {
+                 t->Post();
+               } catch (const std::exception& e) {
+                 if (std::string(e.what()).find("Dagsetningar á þessari færslu skarast á við aðra færslu") !=
+                     std::string::npos)
+                   return 1;
+                 std::fprintf(stderr, "station %d: %s\n", station, e.what());
+                 return 3;
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) {
+           const std::unique_ptr<TzvTable> t = make(db_.get());
+           t->Open();
+           int stored = 0;
+           for (t->First(); !t->Eof(); t->Next()) stored += isOfRound(*t, round);
+           return OneTakenOneRefused(first, second, stored, 1);
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << "kind " << kind << ": " << ::testing::PrintToString(rounds.Failures);
   }
 }
 
