@@ -1,5 +1,8 @@
 #include "tables/em/em_hotel_setups.h"
 
+#include <string>
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -11,6 +14,8 @@
 #include "lookups/event_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resource_booking_ops.h"
@@ -73,9 +78,28 @@ void _TTableEMHotelroomOptionsSelection::DoOnLookupfields() {
   if (TzvField* label = FieldByNameZv("LabelColor"); label->Active()) label->SetAsInteger(color);
 }
 
+// The rule's words when another set-up of the hotel's room type has this one's description.
+std::string _TTableEMHotelroomOptionsSelection::TakenNameRefusal() {
+  TzvField* roomType = FieldByNameZv("RoomTypeId");
+  TzvField* description = FieldByNameZv("Description");
+  _TTableEMHotelroomOptionsSelection others(Database());
+  others.Open();
+  others.SetIndexNumber(kEMSetupsByDescription);
+  const std::vector<Variant> key{Variant(FieldByNameZv("HotelId")->AsInteger()), Variant(roomType->AsString()),
+                                 Variant(description->AsString())};
+  others.SetRange(key, key);
+  const int32_t self = FieldByNameZv("RecordId")->AsInteger();
+  for (others.First(); !others.Eof(); others.Next())
+    if (State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self)
+      return zvFormatString("Til er verðuppsetning fyrir herbergjategundina %s með lýsingunni %s",
+                            {roomType->AsString(), description->AsString()}, 3033176);
+  return std::string();
+}
+
 void _TTableEMHotelroomOptionsSelection::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   TEMValidation rules(*this);
+  bool nameChecked = false;
   const int32_t hotel = FieldByNameZv("HotelId")->AsInteger();
   TzvField* roomType = FieldByNameZv("RoomTypeId");
   TzvField* description = FieldByNameZv("Description");
@@ -100,26 +124,16 @@ void _TTableEMHotelroomOptionsSelection::Validate(std::vector<std::string>* warn
       check = oldHotel != hotel || StringMin(oldRoomType, roomType->AsString()) != 0 ||
               StringMin(oldDescription, description->AsString()) != 0;
     }
-    if (check) {
-      _TTableEMHotelroomOptionsSelection others(Database());
-      others.Open();
-      others.SetIndexNumber(kEMSetupsByDescription);
-      const std::vector<Variant> key{Variant(hotel), Variant(roomType->AsString()), Variant(description->AsString())};
-      others.SetRange(key, key);
-      const int32_t self = FieldByNameZv("RecordId")->AsInteger();
-      for (others.First(); !others.Eof(); others.Next())
-        if (State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self) {
-          rules.Fail(roomType, zvFormatString("Til er verðuppsetning fyrir herbergjategundina %s með lýsingunni %s",
-                                              {roomType->AsString(), description->AsString()}, 3033176));
-          break;
-        }
-    }
+    if (check)
+      if (const std::string refusal = TakenNameRefusal(); !refusal.empty()) rules.Fail(roomType, refusal);
+    nameChecked = check;
   }
   if (description->AsString().empty())
     rules.Fail(description, zvFormatString("Nauðsynlegt að skrá lýsingu.", {}, 3033923));
   if (FieldByNameZv("MaxGuests")->AsInteger() < 1)
     rules.Fail(FieldByNameZv("MaxGuests"), zvFormatString("Gestafjöldi verður að vera meiri en 0", {}, 3033177));
   rules.Done();
+  fNameValidated = nameChecked;
 }
 
 bool _TTableEMHotelroomOptionsSelection::CanDelete(std::string& errorText) {
@@ -132,6 +146,7 @@ bool _TTableEMHotelroomOptionsSelection::CanDelete(std::string& errorText) {
 
 void _TTableEMHotelroomOptionsSelection::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const bool nameValidated = std::exchange(fNameValidated, false);
   RunInTransaction(Database(), [&] {
     TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
     if (ownerNumber->Modified()) {
@@ -143,6 +158,15 @@ void _TTableEMHotelroomOptionsSelection::InternalPost() {
       FieldByNameZv("HotelId")->SetAsInteger(owner);
     }
     RefuseMovingABookedSetup(db);
+    // The name asked again under the lock of the name in the hotel's room type: two users adding
+    // one name at once would each find the other's set-up not yet written.
+    if (nameValidated) {
+      const TKeyValueHold name(*this, std::to_string(FieldByNameZv("HotelId")->AsInteger()) + "/" +
+                                          _BOff_(FieldByNameZv("RoomTypeId")->AsString()) + "/" +
+                                          _BOff_(FieldByNameZv("Description")->AsString()));
+      if (const std::string refusal = TakenNameRefusal(); !refusal.empty())
+        RefuseAtTheWrite(*this, refusal, FieldByNameZv("RoomTypeId"));
+    }
     TzvTable::InternalPost();
   });
 }

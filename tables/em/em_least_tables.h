@@ -145,6 +145,8 @@ protected:
 private:
   // Raises when an edit moves a booked set-up to another hotel or room type.
   void RefuseMovingABookedSetup(TzvDefaultDatabase& db);
+  std::string TakenNameRefusal();
+  bool fNameValidated = false;  // the validation checked the name; taken by the next post
 };
 
 extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS

@@ -1,12 +1,19 @@
 // Hotel price set-ups and room options: their rules (a duplicate name refused on an edit too), the
 // hotel of a new set-up and of a typed owner number, the delete guard of a booked set-up and the
-// delete that takes its links, options and prices along, and the facade's set-up list.
+// delete that takes its links, options and prices along, and the facade's set-up list. Two users
+// adding one name at once store one set-up.
 #include "tables/em/em_hotel_setups.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "lookups/event_lookups.h"
 #include "tables/em/em_least_tables.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_price_fixture.h"
 
 namespace zv::testing {
@@ -241,6 +248,46 @@ TEST_F(HotelSetups, RulesOfARoomOption) {
   t.Edit();
   EXPECT_EQ(ValidationMessage(t), "");
   t.Cancel();
+}
+
+// Two users add a set-up of one name to one room type at the same moment, each past the validation:
+// one is stored and the later user meets the rule's words. (Checked in the validation only, both
+// were stored.)
+TEST_F(HotelSetups, TwoUsersAddingOneNameAtOnceStoreOneSetup) {
+  auto nameOf = [](int round) { return "Herbergi " + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "setups", TwoUserRounds(),
+      {.Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableEMHotelroomOptionsSelection t(db.get());
+             t.Open();
+             t.Insert();
+             t.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+             t.FieldByNameZv("RoomTypeId")->SetAsString("DBL");
+             t.FieldByNameZv("Description")->SetAsString(nameOf(round));
+             t.FieldByNameZv("MaxGuests")->SetAsInteger(2);
+             t.Validate(nullptr);
+             together();
+             try {
+               t.Post();
+             } catch (const std::exception& e) {
+               if (std::string(e.what()).find("Til er verðuppsetning fyrir herbergjategundina DBL með lýsingunni " +
+                                              nameOf(round)) != std::string::npos)
+                 return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.what());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) {
+         _TTableEMHotelroomOptionsSelection t(db_.get());
+         t.Open();
+         int stored = 0;
+         for (t.First(); !t.Eof(); t.Next()) stored += t.FieldByNameZv("Description")->AsString() == nameOf(round);
+         return OneTakenOneRefused(first, second, stored, 1);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
