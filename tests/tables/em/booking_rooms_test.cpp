@@ -1,8 +1,14 @@
 // A booking's rooms, guests and counts as the desk reads them: rooms reserved and allocated with
 // their nights, the default room, a hotel booking with guests in it kept from the delete, a sale
 // line on an invoice kept, the running participant count never below 0, the last end dates, a
-// cancelled booking's rooms taken back.
+// cancelled booking's rooms taken back, also by two desks cancelling one booking at once.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "tables/em/em_booking_info.h"
@@ -13,6 +19,7 @@
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/memo_services.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -226,6 +233,55 @@ TEST_F(BookingRooms, ACancelledBooking) {
   selection.SetIndexNumber(0);
   ASSERT_TRUE(selection.Findkey({Variant(selectionId)}));
   EXPECT_EQ(selection.FieldByNameZv("Allocated")->AsInteger(), 0);
+}
+
+// Two desks cancel one booking at the same moment, each with its reason: the booking ends cancelled
+// and each reason is a page of its own, or a desk is refused in words and its reason is not kept.
+TEST_F(BookingRooms, TwoDesksCancellingOneBookingAtOnce) {
+  std::vector<int32_t> bookings;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "cancels", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             const std::string number = "C" + std::to_string(round);
+             bookings.push_back(Book(kEMKindHotel, number, Day(2026, 6, 1), Day(2026, 6, 5), "HOT1"));
+             Row(number, "DBL", "", Day(2026, 6, 1), Day(2026, 6, 4), 2);
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             try {
+               CancelEMBooking(*db, bookings[round], 0, "Ástæða " + std::to_string(station));
+             } catch (const std::exception& e) {
+               const std::string message = e.what();
+               if (message.find("öðrum notanda") != std::string::npos ||
+                   message.find("Annar notandi er að bóka skjalið") != std::string::npos)
+                 return 1;
+               std::fprintf(stderr, "station %d: %s\n", station, e.what());
+               return 3;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         if (first > 1 || second > 1) return "a desk failed without words";
+         const int32_t id = bookings[round];
+         _TTableEMBooking t(db_.get());
+         t.Open();
+         if (!t.Findkey({Variant(id)}) || t.Obj().Status->AsInteger() != kEMBStatusCancelled) return "not cancelled";
+         const int taken = (first == 0) + (second == 0);
+         if (GeMemoCount(*db_, IDTABLEEMBOOKING, id, 0) != taken)
+           return std::to_string(GeMemoCount(*db_, IDTABLEEMBOOKING, id, 0)) + " pages for " + std::to_string(taken) +
+                  " cancels";
+         std::string reasons;
+         for (int page = 0; page < taken; ++page) reasons += GetGeMemo(*db_, IDTABLEEMBOOKING, id, 0, page);
+         for (int station = 0; station < 2; ++station)
+           if (((station == 0 ? first : second) == 0) !=
+               (reasons.find("Ástæða " + std::to_string(station)) != std::string::npos))
+             return "reasons kept: " + reasons;
+         return "";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
