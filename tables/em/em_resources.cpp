@@ -13,6 +13,7 @@
 #include "lookups/event_lookups.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/ge/memo_services.h"
 
@@ -225,6 +226,16 @@ constexpr TzvKeyDecl kBookingKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ChannelManagerBookId")}},
 };
 
+// Holds the group's record until the transaction ends, as a booking of the group or of one of its
+// resources does (waiting while a desk booking it holds it): a delete's guard asked under it sees
+// every booking committed before, and a booking made after waits and finds what it named gone.
+void HoldGroupAsABookingDoes(TzvTable& t, int32_t owner, const std::string& groupId) {
+  _TTableEMResourceGroup groups(t.Database());
+  groups.Open();
+  groups.SetIndexNumber(_TTableEMResourceGroup::kByOwnerAndGroupId);
+  (void)FindkeyLockedUntilTransactionEnds(groups, {Variant(owner), Variant(groupId)});
+}
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableEMResourceGroupOwner, kTzvTableClass);
@@ -329,8 +340,11 @@ void _TTableEMResourceGroup::DoOnLookupfields() {
 // The bookings and rooms of a group name it: whoever deletes, asking CanDelete or not, it stays
 // while they do. So does a room its bookings name.
 void _TTableEMResourceGroup::InternalDelete() {
-  if (std::string refusal; !_TTableEMResourceGroup::CanDelete(refusal)) throw Exception(refusal);
-  TzvTable::InternalDelete();
+  RunInTransaction(Database(), [&] {
+    HoldGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(), FieldByNameZv("GroupId")->AsString());
+    if (std::string refusal; !_TTableEMResourceGroup::CanDelete(refusal)) throw Exception(refusal);
+    TzvTable::InternalDelete();
+  });
   GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
 }
 void _TTableEMResource::InternalPost() {
@@ -338,8 +352,11 @@ void _TTableEMResource::InternalPost() {
   GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
 }
 void _TTableEMResource::InternalDelete() {
-  if (std::string refusal; !_TTableEMResource::CanDelete(refusal)) throw Exception(refusal);
-  TzvTable::InternalDelete();
+  RunInTransaction(Database(), [&] {
+    HoldGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(), FieldByNameZv("Group")->AsString());
+    if (std::string refusal; !_TTableEMResource::CanDelete(refusal)) throw Exception(refusal);
+    TzvTable::InternalDelete();
+  });
   GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
 }
 

@@ -78,6 +78,8 @@ bool CanDeleteEMHotel(TzvDefaultDatabase& db, int32_t recordId, std::string& err
 // a group with bookings or resources cannot be deleted, nor get another id or owner.
 class _TTableEMResourceGroup : public TzvTable {
 public:
+  static constexpr int kByOwnerAndGroupId = 3;
+
   explicit _TTableEMResourceGroup(TzvDatabase* database = nullptr);
 
   // The booking kind served (3: hotel wording and the only hotel as owner) and the ResourceType of

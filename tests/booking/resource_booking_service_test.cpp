@@ -1,11 +1,19 @@
 // The resource booking service on a hotel of two room types and two other groups: the overlap
 // search as a table of windows, the rules of a booking, the link count of a master, cancelling
-// (also when it fails), the reservation status, moves and group changes with their free counts.
+// (also when it fails), the reservation status, moves and group changes with their free counts; a
+// room or room type deleted while another desk books it.
 #include "booking/resource_booking_service.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "booking/booking_services.h"
+#include "tables/base/base_transaction.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/support/two_stations.h"
 
@@ -159,6 +167,82 @@ TEST_F(ResourceBookingService, TwoDesksCancellingRoomsOfOneMaster) {
   EXPECT_EQ(Field(rooms[0], "RecordId"), -1);
   EXPECT_EQ(Field(rooms[1], "RecordId"), -1);
   EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
+}
+
+// A room, or a room type without rooms, deleted by one desk while another desk's booking of it is
+// written but not yet committed, each desk a process of its own: the delete waits for the booking
+// and is refused in words, so no booking is left on a room or type that is gone.
+TEST_F(ResourceBookingService, ARoomDeletedWhileBookedStaysWithItsBooking) {
+  struct Case {
+    const char* What;
+    const char* Group;
+    const char* Room;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {"a room", "DBL", "103", "Ekki er hægt að fella herbergi 103 þar sem það eru komnar bókanir á það."},
+      {"a room type", "TWN", "", "Ekki er hægt að fella þessa herbergjategund þar sem það eru komnar bókanir á hana."},
+  };
+  Stock();
+  Group("TWN", 4, kEMResourceTypeHotelRoom);
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const testing_company::fs::path dir = dir_ / ("round" + std::to_string(++round));
+    testing_company::fs::create_directories(dir);
+    const testing_company::fs::path booked = dir / "booked", deleted = dir / "deleted";
+    const auto [booker, deleter] = testing_company::RunTwoStations(dir, [&](int desk, const auto& together) {
+      auto db = Connect(desk == 0 ? "anna" : "bjorn");
+      together();
+      if (desk == 0) {
+        TEMResourceBookingServiceTableImp service(*db);
+        // The booking's transaction stays open until the delete is done, or a while when the
+        // delete waits for it.
+        RunInTransaction(db.get(), [&] {
+          service.BookResource(Request("H200", c.Group, c.Room, Mar(10), Mar(12), 1));
+          testing_company::Touch(booked);
+          testing_company::WaitForFile(deleted, std::chrono::seconds(2));
+        });
+        return 0;
+      }
+      if (!testing_company::WaitForFile(booked, std::chrono::seconds(60))) return 3;
+      std::unique_ptr<TzvTable> t;
+      if (*c.Room != 0) {
+        t = std::make_unique<_TTableEMResource>(db.get());
+        t->Open();
+        t->SetIndexNumber(1);
+        if (!t->Findkey({Variant(std::string(c.Room)), Variant(hotel_)})) return 3;
+      } else {
+        t = std::make_unique<_TTableEMResourceGroup>(db.get());
+        t->Open();
+        t->SetIndexNumber(1);
+        if (!t->Findkey({Variant(std::string(c.Group)), Variant(hotel_)})) return 3;
+      }
+      int answer = 0;
+      try {
+        t->Delete();
+      } catch (const std::exception& e) {
+        answer = std::string(e.what()) == c.Refusal ? 1 : 3;
+        if (answer == 3) std::fprintf(stderr, "deleter: %s\n", e.what());
+      }
+      testing_company::Touch(deleted);
+      return answer;
+    });
+    EXPECT_EQ(booker, 0);
+    EXPECT_EQ(deleter, 1) << "the delete is refused";
+    if (*c.Room != 0) {
+      _TTableEMResource rooms(db_.get());
+      rooms.Open();
+      rooms.SetIndexNumber(1);
+      EXPECT_TRUE(rooms.Findkey({Variant(std::string(c.Room)), Variant(hotel_)})) << "the booked room stays";
+    } else {
+      _TTableEMResourceGroup groups(db_.get());
+      groups.Open();
+      groups.SetIndexNumber(1);
+      EXPECT_TRUE(groups.Findkey({Variant(std::string(c.Group)), Variant(hotel_)})) << "the booked type stays";
+    }
+  }
 }
 
 TEST_F(ResourceBookingService, MovesAndGroupChanges) {
