@@ -218,9 +218,12 @@ void _TTableEMHotelroomOptionsSelection::DeletePrices() {
 }
 
 void _TTableEMHotelroomOptionsSelection::InternalDelete() {
-  // The room bookings priced by the set-up name it.
-  if (std::string refusal; !_TTableEMHotelroomOptionsSelection::CanDelete(refusal)) throw Exception(refusal);
   RunInTransaction(Database(), [&] {
+    // The room bookings priced by the set-up name it; one of its room type being written now is
+    // waited for.
+    HoldEMResourceGroupAsABookingDoes(*this, FieldByNameZv("HotelId")->AsInteger(),
+                                      FieldByNameZv("RoomTypeId")->AsString());
+    if (std::string refusal; !_TTableEMHotelroomOptionsSelection::CanDelete(refusal)) throw Exception(refusal);
     DeleteLinks();
     DeleteOptions();
     DeletePrices();

@@ -226,15 +226,6 @@ constexpr TzvKeyDecl kBookingKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ChannelManagerBookId")}},
 };
 
-// Holds the group's record until the transaction ends, as a booking of the group or of one of its
-// resources does (waiting while a desk booking it holds it): a delete's guard asked under it sees
-// every booking committed before, and a booking made after waits and finds what it named gone.
-void HoldGroupAsABookingDoes(TzvTable& t, int32_t owner, const std::string& groupId) {
-  _TTableEMResourceGroup groups(t.Database());
-  groups.Open();
-  groups.SetIndexNumber(_TTableEMResourceGroup::kByOwnerAndGroupId);
-  (void)FindkeyLockedUntilTransactionEnds(groups, {Variant(owner), Variant(groupId)});
-}
 
 }  // namespace
 
@@ -337,11 +328,21 @@ void _TTableEMResourceGroup::DoOnLookupfields() {
     parent->SetAsString(id.empty() ? std::string() : GeGroupsName(db, kGroupParent, id));
   }
 }
+
+void HoldEMResourceGroupAsABookingDoes(TzvTable& t, int32_t owner, const std::string& groupId) {
+  _TTableEMResourceGroup groups(t.Database());
+  groups.Open();
+  groups.SetIndexNumber(_TTableEMResourceGroup::kByOwnerAndGroupId);
+  (void)FindkeyLockedUntilTransactionEnds(groups, {Variant(owner), Variant(groupId)});
+}
+
 // The bookings and rooms of a group name it: whoever deletes, asking CanDelete or not, it stays
-// while they do. So does a room its bookings name.
+// while they do. So does a room its bookings name. The guard is asked under the lock a booking
+// takes, so a booking being written meanwhile is waited for and counted.
 void _TTableEMResourceGroup::InternalDelete() {
   RunInTransaction(Database(), [&] {
-    HoldGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(), FieldByNameZv("GroupId")->AsString());
+    HoldEMResourceGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(),
+                                      FieldByNameZv("GroupId")->AsString());
     if (std::string refusal; !_TTableEMResourceGroup::CanDelete(refusal)) throw Exception(refusal);
     TzvTable::InternalDelete();
   });
@@ -353,7 +354,8 @@ void _TTableEMResource::InternalPost() {
 }
 void _TTableEMResource::InternalDelete() {
   RunInTransaction(Database(), [&] {
-    HoldGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(), FieldByNameZv("Group")->AsString());
+    HoldEMResourceGroupAsABookingDoes(*this, FieldByNameZv("OwnerRecordId")->AsInteger(),
+                                      FieldByNameZv("Group")->AsString());
     if (std::string refusal; !_TTableEMResource::CanDelete(refusal)) throw Exception(refusal);
     TzvTable::InternalDelete();
   });

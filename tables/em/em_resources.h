@@ -76,6 +76,12 @@ bool CanDeleteEMHotel(TzvDefaultDatabase& db, int32_t recordId, std::string& err
 // A post or delete marks the database cache's resource groups stale.
 // A new group takes its defaults (and, in a hotel table of a company with one hotel, that hotel);
 // a group with bookings or resources cannot be deleted, nor get another id or owner.
+// Holds the record of the owner's group until the transaction ends, as a booking of the group or of
+// one of its resources does (waiting while a desk booking it holds it): a delete's guard asked
+// under it sees every booking committed before, and a booking made after waits and finds what it
+// named gone. A group that is not there holds nothing.
+void HoldEMResourceGroupAsABookingDoes(TzvTable& t, int32_t owner, const std::string& groupId);
+
 class _TTableEMResourceGroup : public TzvTable {
 public:
   static constexpr int kByOwnerAndGroupId = 3;

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "booking/booking_services.h"
 #include "tables/base/base_transaction.h"
+#include "tables/em/em_least_tables.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/support/two_stations.h"
 
@@ -169,23 +171,43 @@ TEST_F(ResourceBookingService, TwoDesksCancellingRoomsOfOneMaster) {
   EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
 }
 
-// A room, or a room type without rooms, deleted by one desk while another desk's booking of it is
-// written but not yet committed, each desk a process of its own: the delete waits for the booking
-// and is refused in words, so no booking is left on a room or type that is gone.
+// A room, a room type without rooms, or a price set-up, deleted by one desk while another desk's
+// booking of it is written but not yet committed, each desk a process of its own: the delete waits
+// for the booking and is refused in words, so no booking is left on what is gone.
 TEST_F(ResourceBookingService, ARoomDeletedWhileBookedStaysWithItsBooking) {
+  Stock();
+  Group("TWN", 4, kEMResourceTypeHotelRoom);
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  const int32_t setUp = [&] {
+    _TTableEMHotelroomOptionsSelection t(db_.get());
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+    t.FieldByNameZv("RoomTypeId")->SetAsString("SGL");
+    t.FieldByNameZv("Description")->SetAsString("Herbergi");
+    t.FieldByNameZv("MaxGuests")->SetAsInteger(1);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  }();
+  // Each deleted row is found on the table's index and key given.
   struct Case {
     const char* What;
     const char* Group;
     const char* Room;
+    int32_t PriceRecId;
+    const TzvTableClassInfo* Deleted;
+    int Index;
+    std::vector<Variant> Key;
     const char* Refusal;
   };
   const Case cases[] = {
-      {"a room", "DBL", "103", "Ekki er hægt að fella herbergi 103 þar sem það eru komnar bókanir á það."},
-      {"a room type", "TWN", "", "Ekki er hægt að fella þessa herbergjategund þar sem það eru komnar bókanir á hana."},
+      {"a room", "DBL", "103", 0, &k_TTableEMResourceClass, 1, {Variant(std::string("103")), Variant(hotel_)},
+       "Ekki er hægt að fella herbergi 103 þar sem það eru komnar bókanir á það."},
+      {"a room type", "TWN", "", 0, &k_TTableEMResourceGroupClass, 1, {Variant(std::string("TWN")), Variant(hotel_)},
+       "Ekki er hægt að fella þessa herbergjategund þar sem það eru komnar bókanir á hana."},
+      {"a price set-up", "SGL", "", setUp, &k_TTableEMHotelroomOptionsSelectionClass, 0, {Variant(setUp)},
+       "Ekki er hægt að fella verðuppsetningu þar sem það eru komnar bókanir á hana."},
   };
-  Stock();
-  Group("TWN", 4, kEMResourceTypeHotelRoom);
-  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -197,33 +219,26 @@ TEST_F(ResourceBookingService, ARoomDeletedWhileBookedStaysWithItsBooking) {
       together();
       if (desk == 0) {
         TEMResourceBookingServiceTableImp service(*db);
+        TEMBookResourceRequest r = Request("H200", c.Group, c.Room, Mar(10), Mar(12), 1);
+        r.PriceRecId = c.PriceRecId;
         // The booking's transaction stays open until the delete is done, or a while when the
         // delete waits for it.
         RunInTransaction(db.get(), [&] {
-          service.BookResource(Request("H200", c.Group, c.Room, Mar(10), Mar(12), 1));
+          service.BookResource(r);
           testing_company::Touch(booked);
           testing_company::WaitForFile(deleted, std::chrono::seconds(2));
         });
         return 0;
       }
       if (!testing_company::WaitForFile(booked, std::chrono::seconds(60))) return 3;
-      std::unique_ptr<TzvTable> t;
-      if (*c.Room != 0) {
-        t = std::make_unique<_TTableEMResource>(db.get());
-        t->Open();
-        t->SetIndexNumber(1);
-        if (!t->Findkey({Variant(std::string(c.Room)), Variant(hotel_)})) return 3;
-      } else {
-        t = std::make_unique<_TTableEMResourceGroup>(db.get());
-        t->Open();
-        t->SetIndexNumber(1);
-        if (!t->Findkey({Variant(std::string(c.Group)), Variant(hotel_)})) return 3;
-      }
+      std::unique_ptr<TzvTable> t = db->Factory(c.Deleted);
+      t->SetIndexNumber(c.Index);
+      if (!t->Findkey(c.Key)) return 3;
       int answer = 0;
       try {
         t->Delete();
       } catch (const std::exception& e) {
-        answer = std::string(e.what()) == c.Refusal ? 1 : 3;
+        answer = std::string(e.what()).find(c.Refusal) != std::string::npos ? 1 : 3;
         if (answer == 3) std::fprintf(stderr, "deleter: %s\n", e.what());
       }
       testing_company::Touch(deleted);
@@ -231,17 +246,9 @@ TEST_F(ResourceBookingService, ARoomDeletedWhileBookedStaysWithItsBooking) {
     });
     EXPECT_EQ(booker, 0);
     EXPECT_EQ(deleter, 1) << "the delete is refused";
-    if (*c.Room != 0) {
-      _TTableEMResource rooms(db_.get());
-      rooms.Open();
-      rooms.SetIndexNumber(1);
-      EXPECT_TRUE(rooms.Findkey({Variant(std::string(c.Room)), Variant(hotel_)})) << "the booked room stays";
-    } else {
-      _TTableEMResourceGroup groups(db_.get());
-      groups.Open();
-      groups.SetIndexNumber(1);
-      EXPECT_TRUE(groups.Findkey({Variant(std::string(c.Group)), Variant(hotel_)})) << "the booked type stays";
-    }
+    std::unique_ptr<TzvTable> t = db_->Factory(c.Deleted);
+    t->SetIndexNumber(c.Index);
+    EXPECT_TRUE(t->Findkey(c.Key)) << "what is booked stays";
   }
 }
 
