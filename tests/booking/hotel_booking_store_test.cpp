@@ -268,6 +268,29 @@ TEST_F(HotelBookingStore, ARoomAllocatedFromAnOldPictureOfTheBookingIsRefused) {
   EXPECT_EQ(allocated, 1);
 }
 
+// A price set-up a booking reserves rooms under, none of them given yet, is not removed: the
+// booking would name a set-up that is gone, and could no longer be read.
+TEST_F(HotelBookingStore, ASetupABookingReservesRoomsUnderIsKept) {
+  auto setup = std::make_shared<THotelroomOptionSelectionPrice>(db_.get());
+  setup->SetHotelId(hotel_);
+  setup->SetRoomTypeId("DBL");
+  setup->SetDescription("Annað");
+  setup->SetMaxGuests(2);
+  setup->SetIncludesRoomPrice(true);
+  auto price = std::make_shared<THotelRoomPrice>(db_.get());
+  price->SetFromDate(Mar(1));
+  price->SetToDate(Mar(31));
+  price->SetItemCode("DBL-NOTT");
+  setup->AddPrice(price);
+  service_->persistRoomOptionsSelection(*setup);
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup->GetRecordId(), 1}});
+  service_->ConfirmHotelBooking(*b);
+  EXPECT_EQ(Error([&] { service_->removeRoomOptionsSelection(*setup); }),
+            "Það er ekki hægt að eyða verði sem hefur verið notað í bókun");
+  EXPECT_NO_THROW(service_->GetRoomOptionSelection(setup->GetRecordId(), "", 0));
+  EXPECT_EQ(Error([&] { service_->GetHotelBooking(b->BookingNumber()); }), "");
+}
+
 // Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the
 // model as its row stays in the table.
 TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {
