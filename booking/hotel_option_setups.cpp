@@ -39,7 +39,6 @@ namespace {
 using TCursor = THotelServiceImpl::TCursor;
 
 constexpr int kHotelOptionSetupsById = 0;
-constexpr int kHotelOptionSetupsSelectionRowsById = 0;  // EMHotelroomBookings: RecordId
 constexpr int kCurrencyPricesByItem = 1;            // InItemRecordId, CurrencyCode
 constexpr int kHotelOptionSetupsRoomBookingsByBookingRoomAndEnd = 15;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // SO-HOTELSTAYFEEINCLINFOREIGNPRICE
@@ -399,23 +398,9 @@ void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelecti
 
 void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) {
   const int32_t id = hotelroomOptionsSelection.GetRecordId();
-  {
-    TzvTable& bookings = Table(TCursor::ResourceBookings);
-    TzvTableState state(bookings);
-    state.Index(kEMResourceBookingsByPriceSetup);
-    bool used = bookings.Findkey({Variant(id)});
-    // A booking that reserves rooms under the set-up, none of them given yet, names it only in its
-    // selection rows; gone, it would leave the booking unreadable. The rows have no key on the
-    // set-up: a removal, rare, reads them all.
-    TzvTable& selections = Table(TCursor::HotelroomBookings);
-    TzvTableState selectionState(selections);
-    selectionState.Index(kHotelOptionSetupsSelectionRowsById);
-    for (selections.First(); !used && !selections.Eof(); selections.Next())
-      used = I(selections, "HotelRoomPriceRecId") == id;
-    if (used)
-      throw EHotelServiceException(
-          zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
-  }
+  if (!CanDeleteEMHotelroomOptionsSelection(fDb, id))
+    throw EHotelServiceException(
+        zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
   RunInTransaction(&fDb, [&] {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
