@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "booking/hotel_allocations.h"
 #include "booking/hotel_availability.h"
@@ -120,9 +122,50 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
     r.RecordId = recordId;
     r.OldRecordId = -1;
     id = fResourceBookingService->BookResource(r);
+    // The desk counted the room in from its picture of the booking; another desk may have
+    // allocated rooms since. The rows say, under the room-type booking the allocation has just
+    // written (held until this transaction ends).
+    if (RoomsAllocatedBeyondReserved(groupBookingRecordId, priceRecId, fromTime, toTime))
+      HotelAllocationRaise("Það er búið að úthluta öllum hótelherbergjum í þessum flokki", {}, 3027067);
     RoomChanged(hotelId, hotelBookingId, roomId, id);
   });
   return id;
+}
+
+bool THotelServiceImpl::RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, int32_t priceRecId, double fromTime,
+                                                     double toTime) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kHotelAllocationById);
+  if (!rb.Findkey({Variant(roomTypeBooking)})) return false;
+  const double typeFrom = D(rb, "DateFrom"), typeTo = D(rb, "DateTo");
+  // Reserved: the rows of the set-up over the whole stay (a row without a period is one); one of a
+  // shorter stretch only carries rooms allocated there.
+  int32_t reserved = 0;
+  {
+    TzvTable& rows = Table(TCursor::HotelroomBookings);
+    TzvTableState rowState(rows);
+    rowState.Index(kSelectionRowsByRoomTypeBooking)
+        .Range({Variant(roomTypeBooking), Variant(priceRecId)}, {Variant(roomTypeBooking), Variant(priceRecId)});
+    for (rows.First(); !rows.Eof(); rows.Next())
+      if (const double from = D(rows, "AllocateFrom"), to = D(rows, "AllocateTo");
+          (from == 0 && to == 0) || (from <= typeFrom && to >= typeTo))
+        reserved += I(rows, "RoomCount");
+  }
+  std::vector<std::pair<double, double>> rooms;
+  state.Index(kEMResourceBookingsByMaster).Range({Variant(roomTypeBooking)}, {Variant(roomTypeBooking)});
+  for (rb.First(); !rb.Eof(); rb.Next())
+    if (I(rb, "PriceRecId") == priceRecId && D(rb, "DateFrom") < toTime && D(rb, "DateTo") > fromTime)
+      rooms.emplace_back(D(rb, "DateFrom"), D(rb, "DateTo"));
+  // The most rooms held at once within the stretch: counted where a room's stay begins.
+  std::vector<double> starts{fromTime};
+  for (const auto& [from, to] : rooms)
+    if (from > fromTime && from < toTime) starts.push_back(from);
+  for (double at : starts) {
+    const auto held = std::count_if(rooms.begin(), rooms.end(), [at](const auto& r) { return r.first <= at && at < r.second; });
+    if (held > reserved) return true;
+  }
+  return false;
 }
 
 bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime,

@@ -398,14 +398,9 @@ void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelecti
 
 void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) {
   const int32_t id = hotelroomOptionsSelection.GetRecordId();
-  {
-    TzvTable& bookings = Table(TCursor::ResourceBookings);
-    TzvTableState state(bookings);
-    state.Index(kEMResourceBookingsByPriceSetup);
-    if (bookings.Findkey({Variant(id)}))
-      throw EHotelServiceException(
-          zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
-  }
+  if (!CanDeleteEMHotelroomOptionsSelection(fDb, id))
+    throw EHotelServiceException(
+        zvFormatString("Það er ekki hægt að eyða verði sem hefur verið notað í bókun", {}, 3028798));
   RunInTransaction(&fDb, [&] {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);

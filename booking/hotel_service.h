@@ -132,7 +132,10 @@ public:
   // Room allocation (hotel_allocation.cpp). Each write runs in one transaction; the listeners
   // hear of the room after the commit. A selection row with all its rooms allocated still takes
   // one (the model counts it in before it asks); re-dating leaves the booking's count of allocated
-  // rooms to the rows.
+  // rooms to the rows. An allocation is refused ("Það er búið að úthluta öllum hótelherbergjum í
+  // þessum flokki") when the stored rooms of its set-up under the room-type booking would then
+  // outnumber the rooms reserved at some moment of its stretch: another desk allocated since this
+  // desk read the booking.
   int32_t AllocateHotelRoom(const std::string& hotelBookingId, const std::string& roomTypeId,
                             const std::string& roomId, int32_t groupBookingRecordId, double fromTime, double toTime,
                             int32_t hotelId, int32_t priceRecId, int32_t fullTimeAllocated, int32_t recordId) override;
@@ -458,6 +461,10 @@ public:
   bool HasTable(TCursor cursor) const { return fTables[static_cast<size_t>(cursor)] != nullptr; }
 
 private:
+  // Whether the rooms of the set-up allocated under the room-type booking (its stored rows, this
+  // transaction's included) outnumber its rooms reserved for the whole stay at some moment of
+  // the stretch.
+  bool RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, int32_t priceRecId, double fromTime, double toTime);
   void WriteHotelFields(TzvTable& owners, const THotelInfo& hotel);
   void SaveRoomType(TRoomTypeInfo& type, int32_t hotelId);
   void SaveRoom(THotelRoom& room, const std::string& roomTypeId, int32_t hotelId);

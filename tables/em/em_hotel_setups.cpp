@@ -296,11 +296,22 @@ std::vector<std::pair<std::string, int32_t>> GetEMHotelRoomOptionSelection(TzvDe
 }
 
 bool CanDeleteEMHotelroomOptionsSelection(TzvDefaultDatabase& db, int32_t recordId) {
-  TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKING);
-  t.SetIndexNumber(kEMResourceBookingsByPriceSetup);
-  t.SetRange({Variant(recordId)}, {Variant(recordId)});
-  t.First();
-  return t.Eof();
+  {
+    TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKING);
+    TzvTableState state(t);
+    state.Index(kEMResourceBookingsByPriceSetup).Range({Variant(recordId)}, {Variant(recordId)});
+    t.First();
+    if (!t.Eof()) return false;
+  }
+  // A booking that reserves rooms under the set-up, none of them given yet, names it only in its
+  // selection rows; without the set-up the booking could not be read. The rows have no key on
+  // the set-up: a delete, rare, reads them all.
+  TzvTable& rows = db.SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+  TzvTableState state(rows);
+  state.Index(_TTableEMHotelroomBookings::kByRecordId);
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (rows.FieldByNameZv("HotelRoomPriceRecId")->AsInteger() == recordId) return false;
+  return true;
 }
 
 bool CanDeleteEMHotelroomOptionSelection(TzvDefaultDatabase&, int32_t) { return true; }

@@ -24,7 +24,8 @@ constexpr int kEMResourceBookingsByPriceSetup = 17;   // PriceRecId
 std::vector<std::pair<std::string, int32_t>> GetEMHotelRoomOptionSelection(TzvDefaultDatabase& db,
                                                                            const std::string& groupId,
                                                                            int32_t resourceOwnerRecId);
-// Whether no resource booking names the set-up.
+// Whether no resource booking and no booking's selection row (rooms reserved under the set-up)
+// names the set-up.
 bool CanDeleteEMHotelroomOptionsSelection(TzvDefaultDatabase& db, int32_t recordId);
 // Answers true: nothing guards it.
 bool CanDeleteEMHotelroomOptionSelection(TzvDefaultDatabase& db, int32_t recordId);

@@ -101,6 +101,7 @@ extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
   // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
   static constexpr int kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom = 1;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -18,6 +19,8 @@
 #include "lookups/fund_lookups.h"
 #include "lookups/general_record_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/file_links.h"
 #include "tables/ge/general_records.h"
@@ -377,18 +380,24 @@ void _TTableORApplicationHead::CreateTableORGrantPostedPaymentLine() {
 }
 
 void _TTableORApplicationHead::Validate(std::vector<std::string>* warningMessage) {
+  fRulesValidated = false;
   TzvRecordTable::Validate(warningMessage);
-  ORApplicationHeadObject& o = *fObj;
-  if (o.Status->AsInteger() != _cbORAPNotFinished) return;
-  if (ORApplication_MemberHasUnfinishedApplicationForFund(GetDefaultDatabase(*this), o.Member->AsString(),
-                                                        o.Status->AsInteger(), o.FundCode->AsString(),
-                                                        o.RecordId->AsInteger())) {
+  if (const std::string refusal = UnfinishedRefusal(); !refusal.empty()) {
     std::string messages;
-    ThrowOrAddValidateMessage(o.Status->DisplayLabel() + " " +
-                                  zvFormatString("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð", {}, 0),
-                              o.Status, messages);
-    ThrowValidateMessageIfNeeded(messages, o.Status);
+    ThrowOrAddValidateMessage(refusal, fObj->Status, messages);
+    ThrowValidateMessageIfNeeded(messages, fObj->Status);
   }
+  fRulesValidated = true;
+}
+
+std::string _TTableORApplicationHead::UnfinishedRefusal() {
+  ORApplicationHeadObject& o = *fObj;
+  if (o.Status->AsInteger() != _cbORAPNotFinished ||
+      !ORApplication_MemberHasUnfinishedApplicationForFund(GetDefaultDatabase(*this), o.Member->AsString(),
+                                                           o.Status->AsInteger(), o.FundCode->AsString(),
+                                                           o.RecordId->AsInteger()))
+    return {};
+  return o.Status->DisplayLabel() + " " + zvFormatString("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð", {}, 0);
 }
 
 void _TTableORApplicationHead::InternalPost() {
@@ -407,7 +416,15 @@ void _TTableORApplicationHead::InternalPost() {
   if (const int32_t was = RenumberedWithPayments(*this, *o.ApplicationNumber); was != 0)
     throw Exception(zvFormatString("Ekki er hægt að breyta númeri umsóknar %s þar sem búið er að greiða af henni.",
                                    {std::to_string(was)}, 0));
+  const bool validated = std::exchange(fRulesValidated, false);
   RunInTransaction(Database(), [&] {
+    // Two users making unfinished applications of one member in one fund take turns here, so the
+    // second one's check sees the first one's application.
+    if (validated && o.Status->AsInteger() == _cbORAPNotFinished) {
+      TKeyValueHold unfinished(*this, "unfinished " + _BOff_(o.Member->AsString()) + "/" +
+                                          ISLUppercaseString(_BOff_(o.FundCode->AsString())));
+      if (const std::string refusal = UnfinishedRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.Status);
+    }
     if (AssignApplicationNumberOnPost && !ORApplicationsBlank(o.FundCode->AsString()) && !ORApplicationsBlank(o.Grant->AsString()) &&
         o.ApplicationNumber->AsInteger() == 0)
       o.ApplicationNumber->SetAsInteger(GetNextApplicationNumber(db, o.FundCode->AsString()));

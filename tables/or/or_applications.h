@@ -143,6 +143,11 @@ protected:
 private:
   std::string fPurposes, fLastFundCode;
   bool fUsePeriod = false, fMasterInEditMode = false, fInLinePost = false, fPosting = false;
+  // Set by a validation that held the rules, taken by the post that follows it.
+  bool fRulesValidated = false;
+  // The validation's words when the member has another unfinished application in the fund now,
+  // else empty.
+  std::string UnfinishedRefusal();
   // The linked line table, or one of the head's own opened in own.
   _TTableORApplicationLine* LinesOfHead(std::unique_ptr<_TTableORApplicationLine>& own);
   _TTableORApplicationLine* fLines = nullptr;

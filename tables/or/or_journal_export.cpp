@@ -22,6 +22,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
@@ -320,6 +321,15 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
   TzvTableState headState(heads), lineState(headLines);
   headState.Index(kHeadsByPeriodStart).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
   lineState.Index(_TTableORPostedJournalLine::kByHeadIdSequenceNumber);
+  // Of two users exporting the new journals and marking them at once, each journal goes into one
+  // file: a head is taken under its lock, held until the marks are committed, and read afresh.
+  std::optional<_TTableORPostedJournalHead> taken;
+  if (request.OnlyExportNew && request.MarkExported) {
+    taken.emplace(&db);
+    taken->DoSkipLookupAndCalcFields = true;
+    taken->Open();
+    taken->SetIndexNumber(_TTableORPostedJournalHead::kByRecordId);
+  }
   if (OnSetTickCount) OnSetTickCount(heads.RecordCount());
   for (heads.First(); !heads.Eof(); heads.Next()) {
     const auto& h = heads.Obj();
@@ -333,6 +343,9 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
       continue;
     bool exported = false;
     const int32_t headId = h.RecordId->AsInteger();
+    if (taken && (!FindkeyLockedUntilTransactionEnds(*taken, {Variant(headId)}) ||
+                  taken->Obj().ExportDate->AsDateTime() != 0))
+      continue;
     headLines.SetRange({Variant(headId)}, {Variant(headId)});
     for (headLines.First(); !headLines.Eof(); headLines.Next()) {
       const auto& l = headLines.Obj();

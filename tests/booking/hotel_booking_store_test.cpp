@@ -8,6 +8,7 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
 
@@ -240,6 +241,54 @@ TEST_F(HotelBookingStore, ANewPrepaidBookingConfirmedIsBilled) {
   EXPECT_EQ(lines[0].Quantity, 3);
   std::shared_ptr<IEMInvoiceService> invoices = GetDefaultServicesRegistry().GetInvoiceService(*db_);
   EXPECT_GT(invoices->CreateHotelInvoice(b->BookingNumber(), true, true, "", "", -1), 0);
+}
+
+// Two desks each holding a booking of one room read before either allocated: the second desk
+// allocates from its old picture and is refused in words, and the rows keep one room and count it.
+TEST_F(HotelBookingStore, ARoomAllocatedFromAnOldPictureOfTheBookingIsRefused) {
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 1}});
+  service_->ConfirmHotelBooking(*b);
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+  auto desk = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*other));
+  auto mine = service_->GetHotelBooking(b->BookingNumber());
+  auto theirs = desk->GetHotelBooking(b->BookingNumber());
+  Dbl(*mine).Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
+  const std::string refusal =
+      Error([&] { Dbl(*theirs).Allocate(b->BookingNumber(), "102", setup_, Mar(2), Mar(5), ""); });
+  EXPECT_EQ(refusal, "Það er búið að úthluta öllum hótelherbergjum í þessum flokki");
+  auto read = service_->GetHotelBooking(b->BookingNumber());
+  EXPECT_EQ(Dbl(*read).Allocated(), 1);
+  EXPECT_TRUE(Dbl(*read).ContainsRoom("101"));
+  _TTableEMHotelroomBookings rows(db_.get());
+  rows.Open();
+  int allocated = 0;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (rows.FieldByNameZv("ResourceBookingRecId")->AsInteger() == Dbl(*read).RecordId())
+      allocated += rows.FieldByNameZv("Allocated")->AsInteger();
+  EXPECT_EQ(allocated, 1);
+}
+
+// A price set-up a booking reserves rooms under, none of them given yet, is not removed: the
+// booking would name a set-up that is gone, and could no longer be read.
+TEST_F(HotelBookingStore, ASetupABookingReservesRoomsUnderIsKept) {
+  auto setup = std::make_shared<THotelroomOptionSelectionPrice>(db_.get());
+  setup->SetHotelId(hotel_);
+  setup->SetRoomTypeId("DBL");
+  setup->SetDescription("Annað");
+  setup->SetMaxGuests(2);
+  setup->SetIncludesRoomPrice(true);
+  auto price = std::make_shared<THotelRoomPrice>(db_.get());
+  price->SetFromDate(Mar(1));
+  price->SetToDate(Mar(31));
+  price->SetItemCode("DBL-NOTT");
+  setup->AddPrice(price);
+  service_->persistRoomOptionsSelection(*setup);
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup->GetRecordId(), 1}});
+  service_->ConfirmHotelBooking(*b);
+  EXPECT_EQ(Error([&] { service_->removeRoomOptionsSelection(*setup); }),
+            "Það er ekki hægt að eyða verði sem hefur verið notað í bókun");
+  EXPECT_NO_THROW(service_->GetRoomOptionSelection(setup->GetRecordId(), "", 0));
+  EXPECT_EQ(Error([&] { service_->GetHotelBooking(b->BookingNumber()); }), "");
 }
 
 // Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the

@@ -395,6 +395,67 @@ TEST_F(ORApplications, ApplicationLookupsByNumberMemberAndDate) {
   heads.Cancel();
 }
 
+// Two users opening an unfinished application of one member in one fund at once, each past the
+// validation before the other wrote: one is stored, the other refused in the rule's words. The
+// second way: two stored applications, each edited to unfinished from a screen read before.
+TEST_F(ORApplications, TwoUsersMakingAnUnfinishedApplicationOfOneFundAtOnceStoreOne) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  auto member = [](int round) { return std::to_string(3100 + round); };
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "two stored applications edited" : "two new applications");
+    const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+        dir_ / (edit ? "edited" : "new"), testing::TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               if (!edit) return;
+               for (const char* grant : {"G1", "G1"}) NewApplication(heads, "S1", grant, 0, member(round + 10));
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               _TTableORApplicationHead mine(db.get());
+               mine.Open();
+               try {
+                 if (edit) {
+                   mine.SetIndexNumber(_TTableORApplicationHead::kByMemberDate);
+                   mine.SetRange({Variant(Rjust(member(round + 10), 12))}, {Variant(Rjust(member(round + 10), 12))});
+                   mine.First();
+                   if (station == 1) mine.Next();
+                   mine.Edit();
+                 } else {
+                   mine.Insert();
+                   mine.Obj().Member->SetAsString(member(round));
+                   mine.Obj().FundCode->SetAsString("S1");
+                   mine.Obj().Grant->SetAsString("G1");
+                 }
+                 mine.Obj().Status->SetAsInteger(10);
+                 mine.Validate(nullptr);
+                 together();
+                 mine.Post();
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 if (std::string(e.what()).find("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð") != std::string::npos)
+                   return 1;
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) {
+               _TTableORApplicationHead stored(db_.get());
+               stored.Open();
+               const std::string who = member(edit ? round + 10 : round);
+               int unfinished = 0;
+               for (stored.First(); !stored.Eof(); stored.Next())
+                 unfinished += _BOff_(stored.Obj().Member->AsString()) == who && stored.Obj().Status->AsInteger() == 10;
+               return testing::OneTakenOneRefused(first, second, unfinished, 1);
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
 

@@ -325,6 +325,53 @@ TEST_F(ORGrantBatches, OnlyABatchNotSentOrCancelledWithoutPaidLinesMayGo) {
   EXPECT_FALSE(heads_->Findkey({Variant(id)}));
 }
 
+// A batch deleted from a screen read before another user paid one of its lines, or sent the
+// batch: the batch is kept with its lines, refused by the guard of the lines as stored now, or as
+// a batch changed by another user.
+TEST_F(ORGrantBatches, ABatchPaidOrSentSinceItsScreenWasReadIsKept) {
+  struct Case {
+    const char* What;
+    bool PayALine;  // else the batch is sent
+    const char* Refusal;
+  } cases[] = {
+      {"a line paid", true, "Greiðslu má ekki fella því til eru greiddar línur."},
+      {"the batch sent", false, "Skjalinu hefur verið breytt af öðrum notanda."},
+  };
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("bjorn");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int32_t id = MakeBatch(2);
+    if (c.PayALine) {
+      _TTableORGrantPaymentLine theirs(other.get());
+      theirs.Open();
+      theirs.SetIndexNumber(_TTableORGrantPaymentLine::kByHeadIdSequenceNumber);
+      theirs.SetRange({Variant(id)}, {Variant(id)});
+      theirs.First();
+      theirs.Edit();
+      theirs.Obj().RecordPaid->SetAsBoolean(true);
+      theirs.Post();
+    } else {
+      _TTableORGrantPaymentHead theirs(other.get());
+      theirs.Open();
+      ASSERT_TRUE(theirs.Findkey({Variant(id)}));
+      theirs.Edit();
+      theirs.Obj().BatchStatus->SetAsInteger(1);
+      theirs.Post();
+    }
+    try {
+      heads_->Delete();
+      ADD_FAILURE() << "deleted";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+    }
+    if (db_->TransactionActive()) db_->Rollback();
+    ASSERT_TRUE(heads_->Findkey({Variant(id)}));
+    lines_->AfterMasterScroll(*heads_);
+    int kept = 0;
+    for (lines_->First(); !lines_->Eof(); lines_->Next()) ++kept;
+    EXPECT_EQ(kept, 2);
+  }
+}
 
 // Found by the random sequence (seed 1): a line written without its batch linked, as a service
 // writes it, left the batch counting lines it did not have, while its delete counted it out.

@@ -2,6 +2,8 @@
 // duplicate check and the fixed-width remittance lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,6 +17,7 @@
 #include "tables/or/member_logs.h"
 #include "tables/or/or_journal_utils.h"
 #include "tables/system/company.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/or/or_journal_utils_fixture.h"
 
 namespace zv::testing {
@@ -361,6 +364,55 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   r.OnlyExportNew = false;
   utils_->OnTick = [](const std::string&, bool) { return false; };
   EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
+}
+
+// Two users each exporting the new journals and marking them exported, released at once: a
+// journal goes into one remittance file, not both (the union would be paid twice).
+TEST_F(ORJournalUtils, TwoUsersExportingTheNewJournalsAtOnceExportEachOnce) {
+  auto window = [](int round) { return std::pair{D(2030 + round, 1, 1), D(2030 + round, 1, 31)}; };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "exports", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             const auto [from, to] = window(round);
+             PostJournal({"5501692829", "VR", from, to, {"F1", "S1"}, {{"M1", {1000, 20}}, {"M2", {500, 0}}}});
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               TOrJournalUtils mine;
+               mine.Init(*db);
+               TORExportRequest r;
+               std::tie(r.DateFrom, r.DateTo) = window(round);
+               r.MembershipCompanies = "VR";
+               r.SALTypes = {1, 5};
+               r.MarkExported = true;
+               r.OnlyExportNew = true;
+               together();
+               const TORExportResult got = mine.ExportJournals(r);
+               // The journal's three detail lines, or none, beside the totals.
+               const size_t details = got.JournalCount == 1 ? 3 : 0;
+               if (got.Lines.size() != (got.JournalCount == 1 ? details + 3 : 1)) return 4;
+               return got.JournalCount == 1 ? 0 : 1;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableORPostedJournalHead heads(db_.get());
+             heads.DoSkipLookupAndCalcFields = true;
+             heads.Open();
+             int exported = 0;
+             for (heads.First(); !heads.Eof(); heads.Next())
+               exported += heads.Obj().DateFrom->AsInteger() == window(round).first &&
+                           heads.Obj().ExportDate->AsDateTime() != 0;
+             return OneTakenOneRefused(first, second, exported, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 // The columns are counted in letters: an employer or member of Icelandic letters is cut and padded
