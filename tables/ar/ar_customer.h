@@ -255,8 +255,13 @@ private:
   bool QualityCheckModified() const;
   void WriteQualityCheckRow();
   void UpdateMemberFees();
+  // The validation's words when another record of the customer file has this record's number
+  // now, by the table's working kind; empty when none has.
+  std::string NumberTakenRefusal();
 
   bool fSystemFilterSet = false;
+  // Set by the validation of the number, taken by the next post: the post asks the rule again.
+  bool fNumberValidated = false;
   bool fCheckIfProspectExists = true;
   bool fUpdatingFromORMemberFee = false;
   bool fDeadAreActive = false;

@@ -3,6 +3,7 @@
 // installation, and the cascade that removes what hangs on a customer, member or beneficiary.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -27,6 +28,8 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
@@ -227,7 +230,16 @@ void _TTableARCustomer::InternalPost() {
   };
   TzvTableState restore;
   restore.OnExit([&] { reset(); });
+  const bool numberValidated = std::exchange(fNumberValidated, false);
   RunInTransaction(Database(), [&] {
+    // A number new to this record is looked for again under its lock: two users giving it to two
+    // records at once would otherwise both find it free. The lock is the one a member's rows take
+    // on his number, and it comes before the record, as theirs does.
+    if (inserting || oldNumber != number) {
+      const TKeyValueHold taking(db.SharedTable(IDTABLEARCUSTOMERS), number);
+      if (const std::string taken = numberValidated ? NumberTakenRefusal() : std::string(); !taken.empty())
+        RefuseAtTheWrite(*this, taken, o.Number);
+    }
     if (!inserting && !fUpdatingFromORMemberFee &&
         (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))
       UpdateMemberFees();
