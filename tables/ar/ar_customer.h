@@ -272,4 +272,11 @@ private:
   std::vector<std::unique_ptr<TzvTable>> fLinkTables;
 };
 
+// Holds `number` of the customer file (blanks around it aside), whether or not a record has it,
+// until the transaction open on `db` ends, waiting while another user holds it: whoever gives the
+// number to a record (a customer's post, a prospect's conversion) looks for it again under this
+// hold, so two users cannot both find it free. Call it inside the writing transaction; a wait that
+// runs out raises the refusal that another user is posting the record.
+void HoldCustomerNumberUntilTransactionEnds(TzvDefaultDatabase& db, const std::string& number);
+
 }  // namespace zv

@@ -196,6 +196,11 @@ void _TTableARCustomer::UpdateMemberFees() {
   }
 }
 
+void HoldCustomerNumberUntilTransactionEnds(TzvDefaultDatabase& db, const std::string& number) {
+  // A value of its own beside the member locks on the same file, which hold a member's rows.
+  const TKeyValueHold hold(db.SharedTable(IDTABLEARCUSTOMERS), "number " + _BOff_(number));
+}
+
 void _TTableARCustomer::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ARCustomerObject& o = *fObj;
@@ -232,11 +237,10 @@ void _TTableARCustomer::InternalPost() {
   restore.OnExit([&] { reset(); });
   const bool numberValidated = std::exchange(fNumberValidated, false);
   RunInTransaction(Database(), [&] {
-    // A number new to this record is looked for again under its lock: two users giving it to two
-    // records at once would otherwise both find it free. The lock is the one a member's rows take
-    // on his number, and it comes before the record, as theirs does.
+    // A number new to this record is looked for again under its hold: two users giving it to two
+    // records at once would otherwise both find it free.
     if (inserting || oldNumber != number) {
-      const TKeyValueHold taking(db.SharedTable(IDTABLEARCUSTOMERS), number);
+      HoldCustomerNumberUntilTransactionEnds(db, number);
       if (const std::string taken = numberValidated ? NumberTakenRefusal() : std::string(); !taken.empty())
         RefuseAtTheWrite(*this, taken, o.Number);
     }
