@@ -12,6 +12,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 
 namespace zv {
@@ -133,6 +134,29 @@ void _TTableARContact::DoCreateFields() {
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
   fObj->JobTitleCode->Viewid = 10284;
+}
+
+void _TTableARContact::InternalPost() {
+  ARContactObject& o = *fObj;
+  const std::string owner = o.Customer->AsString();
+  const std::string number = o.Number->AsString();
+  if (State() != dsInsert || owner.empty()) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  WriteOnceUnderCodeLock(
+      *this, _BOff_(owner) + "/" + _BOff_(number),
+      [&] {
+        // An object of its own: this one may be the database's shared contact table (a prospect's
+        // conversion writes through it), which the look-up would move off the new record.
+        _TTableARContact contacts(Database());
+        contacts.Open();
+        contacts.SetIndexNumber(kByCustomerNumber);
+        return contacts.Findkey({Variant(owner), Variant(number)})
+                   ? zvFormatString("Þegar er tengiliður með þetta númer.", {}, 3040371)
+                   : std::string();
+      },
+      o.Number, [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableARContact::Validate(std::vector<std::string>* warningMessage) {

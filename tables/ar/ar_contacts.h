@@ -101,6 +101,8 @@ extern const TzvTableClassInfo k_TTableARWorkPlaceGroupClass;
 // that kind and a number its owner does not have yet, and known post, country and job-title codes.
 class _TTableARContact : public TzvRecordTable<ARContactObject> {
 public:
+  static constexpr int kByCustomerNumber = 1;
+
   explicit _TTableARContact(TzvDatabase* database = nullptr);
 
   void SetConnectFromType(int recordType) { fConnectFromType = recordType; }
@@ -109,6 +111,10 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A new contact of an owner is written under a hold on its (owner, number), the taken-number
+  // rule asked again there: of two users adding one number at once, the later meets the rule's
+  // words, not the record manager's duplicate key.
+  void InternalPost() override;
 
 private:
   int fConnectFromType = 0;

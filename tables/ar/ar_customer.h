@@ -255,8 +255,13 @@ private:
   bool QualityCheckModified() const;
   void WriteQualityCheckRow();
   void UpdateMemberFees();
+  // The validation's words when another record of the customer file has this record's number
+  // now, by the table's working kind; empty when none has.
+  std::string NumberTakenRefusal();
 
   bool fSystemFilterSet = false;
+  // Set by the validation of the number, taken by the next post: the post asks the rule again.
+  bool fNumberValidated = false;
   bool fCheckIfProspectExists = true;
   bool fUpdatingFromORMemberFee = false;
   bool fDeadAreActive = false;
@@ -266,5 +271,12 @@ private:
   std::unique_ptr<TzvTable> fInItemsTable;
   std::vector<std::unique_ptr<TzvTable>> fLinkTables;
 };
+
+// Holds `number` of the customer file (blanks around it aside), whether or not a record has it,
+// until the transaction open on `db` ends, waiting while another user holds it: whoever gives the
+// number to a record (a customer's post, a prospect's conversion) looks for it again under this
+// hold, so two users cannot both find it free. Call it inside the writing transaction; a wait that
+// runs out raises the refusal that another user is posting the record.
+void HoldCustomerNumberUntilTransactionEnds(TzvDefaultDatabase& db, const std::string& number);
 
 }  // namespace zv

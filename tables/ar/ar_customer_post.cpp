@@ -3,6 +3,7 @@
 // installation, and the cascade that removes what hangs on a customer, member or beneficiary.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -27,6 +28,8 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
@@ -193,6 +196,11 @@ void _TTableARCustomer::UpdateMemberFees() {
   }
 }
 
+void HoldCustomerNumberUntilTransactionEnds(TzvDefaultDatabase& db, const std::string& number) {
+  // A value of its own beside the member locks on the same file, which hold a member's rows.
+  const TKeyValueHold hold(db.SharedTable(IDTABLEARCUSTOMERS), "number " + _BOff_(number));
+}
+
 void _TTableARCustomer::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ARCustomerObject& o = *fObj;
@@ -227,7 +235,15 @@ void _TTableARCustomer::InternalPost() {
   };
   TzvTableState restore;
   restore.OnExit([&] { reset(); });
+  const bool numberValidated = std::exchange(fNumberValidated, false);
   RunInTransaction(Database(), [&] {
+    // A number new to this record is looked for again under its hold: two users giving it to two
+    // records at once would otherwise both find it free.
+    if (inserting || oldNumber != number) {
+      HoldCustomerNumberUntilTransactionEnds(db, number);
+      if (const std::string taken = numberValidated ? NumberTakenRefusal() : std::string(); !taken.empty())
+        RefuseAtTheWrite(*this, taken, o.Number);
+    }
     if (!inserting && !fUpdatingFromORMemberFee &&
         (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))
       UpdateMemberFees();

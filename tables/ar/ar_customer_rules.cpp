@@ -40,6 +40,19 @@ struct CodeRule {
 
 }  // namespace
 
+std::string _TTableARCustomer::NumberTakenRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  TzvTable& shared = db.SharedTable(IDTABLEARCUSTOMERS);
+  if (!CustomerExists(db, o.Number->AsString(), false) ||
+      shared.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  const int kind = fWorkingWithType;
+  if (IsMemberKind(kind)) return zvFormatString("Þegar er til félagi með þessu númeri.", {}, 3021923);
+  if (kind == _cbCRTBeneficiary) return zvFormatString("Þegar er til styrkþegi með þessu númeri.", {}, 3021924);
+  return zvFormatString("Þegar er til skuldunautur með þessu númeri.", {}, 3006161);
+}
+
 void _TTableARCustomer::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -57,12 +70,8 @@ void _TTableARCustomer::Validate(std::vector<std::string>* warningMessage) {
   if (IsBlank(number))
     rules.Fail(o.Number, byKind("Slá verður inn númer félaga.", 3021921, "Slá verður inn númer styrkþega.", 3021922,
                                 "Slá verður inn númer skuldunautar.", 3006153));
-  TzvTable& shared = db.SharedTable(IDTABLEARCUSTOMERS);
-  if (CustomerExists(db, number, false) &&
-      shared.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-    rules.FailMarking(o.Number, byKind("Þegar er til félagi með þessu númeri.", 3021923,
-                                       "Þegar er til styrkþegi með þessu númeri.", 3021924,
-                                       "Þegar er til skuldunautur með þessu númeri.", 3006161));
+  if (const std::string taken = NumberTakenRefusal(); !taken.empty()) rules.FailMarking(o.Number, taken);
+  fNumberValidated = true;
   if (CRProspectExists(db, number, false))
     rules.FailMarking(o.Number,
                       zvFormatString("Þegar er til mögulegur viðskiptavinur með þessu númeri.", {}, 3021235));

@@ -11,6 +11,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/ar/ar_claim_account.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/system/event_log_services.h"
 
@@ -369,7 +370,9 @@ void _TTableARBankServicePayedClaims::InternalDelete() {
     _TTableARPostedBankServiceHead heads(Database());
     heads.Open();
     heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
-    if (!heads.Findkey(claim)) return;
+    // The claim's head is held before its payments are summed: two users deleting two payments
+    // of it at once would each count the other's as left and leave a claim with none partly paid.
+    if (!FindkeyLockedUntilTransactionEnds(heads, claim)) return;
     _TTableARBankServicePayedClaims rest(Database());
     rest.Open();
     rest.SetIndexNumber(_TTableARBankServicePayedClaims::kByClaimNumberClaimDateBankNumber);

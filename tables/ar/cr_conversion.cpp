@@ -156,17 +156,19 @@ void MoveParty(TzvTable& t, int index, const char* kindField, const char* number
 
 void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number, bool makeAsMember) {
   const std::string id = _BOff(number);
-  if (CustomerExists(db, id, false))
-    throw Exception(zvFormatString(
-        "Skuldunautur %s er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.", {id}, 3021363));
-  if (!CRProspectExists(db, id, false))
-    throw Exception(zvFormatString(
-        "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.", {id},
-        3021364));
+  // Leaves the prospect table on the prospect.
+  auto refuseUnlessConvertible = [&] {
+    if (CustomerExists(db, id, false))
+      throw Exception(zvFormatString(
+          "Skuldunautur %s er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.", {id}, 3021363));
+    if (!CRProspectExists(db, id, false))
+      throw Exception(zvFormatString(
+          "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.",
+          {id}, 3021364));
+  };
+  refuseUnlessConvertible();
   auto& prospect = static_cast<_TTableCRProspect&>(db.SharedTable(IDTABLECRMPROSPECTS));
   auto& customers = static_cast<_TTableARCustomer&>(db.SharedTable(IDTABLEARCUSTOMERS));
-  const int32_t prospectRecordId = prospect.Obj().RecordId->AsInteger();
-  const std::string prospectNumber = prospect.Obj().IdNumber->AsString();
   // The switch lets this one post take the prospect's number; whatever happens, the next post
   // of the table must refuse prospects' numbers again, and a customer left half made is dropped.
   struct RestoreCheck {
@@ -177,6 +179,12 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     }
   } restore{customers};
   RunInTransaction(&db, [&] {
+    // Asked again under the number's hold: two users converting one prospect at once would both
+    // find it there and make two customers of it.
+    HoldCustomerNumberUntilTransactionEnds(db, id);
+    refuseUnlessConvertible();
+    const int32_t prospectRecordId = prospect.Obj().RecordId->AsInteger();
+    const std::string prospectNumber = prospect.Obj().IdNumber->AsString();
     customers.SetCheckIfProspectExists(false);
     customers.Insert();
     ARCustomerObject& c = customers.Obj();

@@ -16,6 +16,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_currency.h"
@@ -154,6 +155,20 @@ void _TTableGlBankTrans::SetTransferStatus(int32_t bankAccountRecId, int32_t seq
   t.Post();
 }
 
+namespace {
+
+// Two users posting one account's lines at once would each read them not yet posted and post them
+// twice: the run holds the account's row to the end of its transaction, and the later user reads
+// the lines only after the first one's commit. An account that is not there holds nothing.
+void HoldBankAccount(TzvDefaultDatabase& db, int32_t bankAccountRecId) {
+  TzvTable& accounts = db.SharedTable(IDTABLEGLBANKACCOUNTS);
+  TzvTableState state(accounts);
+  state.Index(_TTableGLBankAccount::kByRecordId);
+  (void)FindkeyLockedUntilTransactionEnds(accounts, {Variant(bankAccountRecId)});
+}
+
+}  // namespace
+
 void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
   CreateTables();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -167,6 +182,7 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
     lines.CancelRange();
     if (OnProgress) OnProgress("", true);
   });
+  HoldBankAccount(db, bankAccountRecId);
   lines.SetIndexNumber(kPostingIndex);
   lines.SetRange({Variant(bankAccountRecId), Variant(kPostStatusToCustomers)},
                  {Variant(bankAccountRecId), Variant(kPostStatusToCustomers)});

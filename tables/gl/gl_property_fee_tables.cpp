@@ -1,6 +1,7 @@
 #include "tables/gl/gl_property_fee_tables.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
@@ -10,6 +11,8 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 
 namespace zv {
 
@@ -106,14 +109,41 @@ std::string _TTableGLFastAL::GenerateNextFastALNumber() {
   return {};
 }
 
+namespace {
+
+// The description a numbered assessment starts with.
+std::string AssessmentDescription(const std::string& number) {
+  const std::string sequence = number.substr(4);
+  return sequence == "001" ? number.substr(0, 4) + " - Upphafsálagning" : number.substr(0, 4) + " - Álagning " + sequence;
+}
+
+}  // namespace
+
 void _TTableGLFastAL::DoAfterInsert() {
   TzvRecordTable::DoAfterInsert();
   const std::string number = GenerateNextFastALNumber();
+  fGivenNumber = number;
   fObj->Number->SetAsString(number);
   if (number.size() != 7) return;
-  const std::string sequence = number.substr(4);
-  fObj->Description->SetAsString(sequence == "001" ? number.substr(0, 4) + " - Upphafsálagning"
-                                                   : number.substr(0, 4) + " - Álagning " + sequence);
+  fObj->Description->SetAsString(AssessmentDescription(number));
+}
+
+void _TTableGLFastAL::InternalPost() {
+  const std::string given = std::exchange(fGivenNumber, std::string());
+  GLFastALObject& o = *fObj;
+  if (State() != dsInsert || given.size() != 7 || o.Number->AsString() != given) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold year(*this, "year " + given.substr(0, 4));
+    const std::string next = GenerateNextFastALNumber();
+    if (next.size() == 7 && next != given && next.starts_with(given.substr(0, 4))) {
+      if (o.Description->AsString() == AssessmentDescription(given)) o.Description->SetAsString(AssessmentDescription(next));
+      o.Number->SetAsString(next);
+    }
+    TzvRecordTable::InternalPost();
+  });
 }
 
 bool _TTableGLFastAL::CanDelete(std::string& errorText) {

@@ -130,9 +130,14 @@ public:
 protected:
   void DoCreateFields() override;
   void DoAfterInsert() override;
+  // A new assessment still holding the number its insert gave it takes, under the year's hold,
+  // the next number free at the write (and the description that goes with it): two users adding
+  // one at once were both given the same number on their screens.
+  void InternalPost() override;
 
 private:
   std::unique_ptr<_TTableGLFastAL> fTableGLFastALLookup;
+  std::string fGivenNumber;  // the number DoAfterInsert gave the record being inserted
 };
 
 // "GLFASTGD.DAT": the fees allocated to due dates. Index 1 (Number, AssetId, OwnerNumber,

@@ -3,6 +3,11 @@
 // entries, and a head goes with its lines and memo whether or not a line table is linked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -12,6 +17,7 @@
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/memo_services.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -209,6 +215,67 @@ TEST_F(ARClaimJournal, AClaimPaymentShowsThePaymentModeOfItsPostedClaim) {
     paid.Post();
     EXPECT_EQ(paid.FieldByNameZv("ClaimPaymentMode")->AsString(), c.Mode) << c.Number;
   }
+}
+
+// Two users deleting the two payments of one sent claim at the same moment: each sums the
+// payments left beside its own delete, and the claim ends as sent (none left), not partly paid.
+TEST_F(ARClaimJournal, TwoUsersDeletingAClaimsPaymentsAtOnceLeaveItSent) {
+  constexpr int32_t kSent = 3;
+  const uint32_t date = PackDate(2026, 3, 1);
+  auto number = [](int round) { return 600 + round; };
+  std::vector<std::vector<int32_t>> payments;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "payments", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             _TTableARPostedBankServiceHead head(db_.get());
+             head.Open();
+             head.Insert();
+             head.Obj().ClaimNumber->SetAsInteger(number(round));
+             head.Obj().ClaimDate->SetAsDate(date);
+             head.Obj().BankNumber->SetAsString("0515");
+             head.Obj().ClaimStatus->SetAsInteger(5);
+             head.Post();
+             _TTableARBankServicePayedClaims paid(db_.get());
+             paid.Open();
+             payments.emplace_back();
+             for (int i = 0; i < 2; ++i) {
+               paid.Insert();
+               paid.Obj().ClaimNumber->SetAsInteger(number(round));
+               paid.Obj().ClaimDate->SetAsDate(date);
+               paid.Obj().BankNumber->SetAsString("0515");
+               paid.Obj().TotalAmount->SetAsFloat(1000);
+               paid.Post();
+               payments.back().push_back(paid.Obj().RecordId->AsInteger());
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableARBankServicePayedClaims paid(db.get());
+               paid.Open();
+               if (!paid.Findkey({Variant(payments[round][station])})) return 4;
+               together();
+               paid.Delete();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableARPostedBankServiceHead head(db_.get());
+             head.Open();
+             head.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumberClaimDateBankNumber);
+             if (!head.Findkey({Variant(number(round)), Variant(static_cast<int32_t>(date)), Variant("0515")})) return "the claim is gone";
+             const int32_t status = head.Obj().ClaimStatus->AsInteger();
+             if (first == 0 && second == 0 && status == kSent) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", status " +
+                    std::to_string(status);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/or/or_member_tables.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -133,6 +140,53 @@ TEST_F(SatelliteTest, DeletingAPostedNoteLeavesOpenLinesOfTheSameHeadIdAlone) {
   EXPECT_EQ(count(open), 1);
   head.First();
   EXPECT_TRUE(head.Eof());
+}
+
+// Two users adding one contact number to one customer at the same moment, each past the
+// validation before the other wrote: stored once, the later user meets the validation's words,
+// not the record manager's duplicate key.
+TEST_F(SatelliteTest, OneContactAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  customers.Insert();
+  customers.Obj().Number->SetAsString("17");
+  customers.Obj().Name->SetAsString("Jón");
+  customers.Post();
+  constexpr const char* kTaken = "Þegar er tengiliður með þetta númer.";
+  auto number = [](int round) { return std::to_string(40 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "contacts", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableARContact t(db.get());
+               t.Open();
+               t.Insert();
+               t.Obj().Customer->SetAsString("17");
+               t.Obj().Number->SetAsString(number(round));
+               t.Obj().Name->SetAsString(station == 0 ? "Anna" : "Björn");
+               t.Validate(nullptr);
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableARContact t(db_.get());
+             t.Open();
+             int stored = 0;
+             for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

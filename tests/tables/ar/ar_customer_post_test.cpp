@@ -5,8 +5,12 @@
 // the member fees following the name, and the delete removing everything that hangs on a party.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "edocs/bdoc_data_service.h"
@@ -35,6 +39,7 @@
 #include "recman/transactions.h"
 #include "tests/facade/company_processes.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/rule_check.h"
 
 namespace zv::testing {
@@ -385,6 +390,66 @@ TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
   EXPECT_EQ(Count<_TTableORGrouplink>(), 1);
   EXPECT_EQ(Count<_TTableGeActionLogg>(), 3);
   EXPECT_TRUE(ARContactExists(*db_, "901", "1", false));
+}
+
+// Two users giving one number to two customers at the same moment, each past the validation before
+// the other wrote: a new customer, and a customer renumbered onto the number another user adds.
+// The number is stored once; the later user meets the validation's words, not a second customer.
+TEST_F(ARCustomerPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
+  struct TCase {
+    const char* What;
+    bool Renumber;  // station 0 renumbers an existing customer instead of adding one
+  };
+  const TCase cases[] = {{"two new customers", false}, {"a renumbered customer and a new one", true}};
+  constexpr const char* kTaken = "Þegar er til skuldunautur með þessu númeri.";
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const TCase& k = cases[c];
+    SCOPED_TRACE(k.What);
+    auto number = [c](int round) { return std::to_string(700 + c * 100 + round); };
+    auto old = [c](int round) { return std::to_string(900 + c * 10 + round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(c)), TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               if (k.Renumber) AddCustomer(*db_, {{"Number", old(round)}, {"Name", "Fyrir"}});
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 _TTableARCustomer t(db.get());
+                 t.Open();
+                 if (k.Renumber && station == 0) {
+                   t.SetIndexNumber(1);
+                   if (!t.Findkey({Variant(old(round))})) return 4;
+                   t.Edit();
+                 } else {
+                   t.Insert();
+                   t.Obj().Name->SetAsString("Nýr");
+                 }
+                 t.Obj().Number->SetAsString(number(round));
+                 t.Obj().PaymentMode->SetAsString("");
+                 t.Validate(nullptr);
+                 together();
+                 t.Post();
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) {
+               _TTableARCustomer t(db_.get());
+               t.Open();
+               int stored = 0;
+               for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+               return OneTakenOneRefused(first, second, stored, 1);
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace

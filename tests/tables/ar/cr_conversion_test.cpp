@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "lookups/crm_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -22,6 +27,7 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/crm_fixture.h"
 
 namespace zv::testing {
@@ -184,6 +190,47 @@ TEST_F(CRConversion, AFailedConversionLeavesCustomersRefusingProspectsNumbers) {
     EXPECT_EQ(e.ErrorNumber, dberr::CustProspRecordExists);
   }
   customers.Cancel();
+}
+
+// Two users converting one prospect to a customer at the same moment, each past the checks before
+// the other wrote: one customer is made, with the prospect's contacts once; the later user is
+// refused in words.
+TEST_F(CRConversion, TwoUsersConvertingOneProspectAtOnceMakeOneCustomer) {
+  auto number = [](int round) { return std::to_string(870 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "converting", TwoUserRounds(),
+      {.Prepare = [&](int round) { AddFullProspect(number(round)); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               MakeCRProspectARCustomer(*db, number(round), false);
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               const std::string text = e.what();
+               for (const char* words : {"Þegar er til skuldunautur með þessu númeri.", "er þegar til.",
+                                         "er ekki til. Ekki er hægt"})
+                 if (text.find(words) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             auto rows = [&](auto&& t, const char* field) {
+               t.Open();
+               int n = 0;
+               for (t.First(); !t.Eof(); t.Next()) n += _BOff(t.FieldByNameZv(field)->AsString()) == number(round) ? 1 : 0;
+               return n;
+             };
+             const std::string made = OneTakenOneRefused(first, second, rows(_TTableARCustomer(db_.get()), "Number"), 1);
+             if (!made.empty()) return made;
+             const int contacts = rows(_TTableARContact(db_.get()), "Customer");
+             return contacts == 2 ? "" : std::to_string(contacts) + " contacts copied where 2 should be";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

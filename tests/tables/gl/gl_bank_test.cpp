@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_aux_tables.h"
 #include "tests/tables/ar/rule_check.h"
+#include "tests/support/station_refusals.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/gl/gl_fixture.h"
 
 namespace zv::testing {
@@ -370,6 +373,54 @@ TEST_F(BankTest, SettlementLinesNameExistingSubAccounts) {
     }
     l.Cancel();
   }
+}
+
+// Two users posting one account's statement lines to the customers at the same moment: each line
+// becomes one customer transaction, whichever user gets there first; the later user makes none
+// or is refused in words, never a raw database error.
+TEST_F(BankTest, TwoUsersPostingOneAccountAtOnceMakeEachTransactionOnce) {
+  constexpr int kLines = 3;
+  auto accountOf = [](int round) { return "0101-26-9" + std::to_string(100 + round); };
+  std::vector<int32_t> accounts;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "posting", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             accounts.push_back(AddAccount(accountOf(round).c_str()));
+             std::swap(account_, accounts.back());
+             for (int i = 0; i < kLines; ++i) AddLine([](GLBankTransObject& o) {
+               o.Customer->SetAsString("17");
+               o.Amount->SetAsFloat(1000);
+             });
+             std::swap(account_, accounts.back());
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableGlBankTrans t(db.get());
+               t.Open();
+               together();
+               t.PostBankTransToCustomer(accounts[round]);
+               return 0;
+             } catch (const std::exception& e) {
+               if (RefusedInWords(e)) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableARTrans ar(db_.get());
+             ar.Open();
+             int made = 0;
+             for (ar.First(); !ar.Eof(); ar.Next()) made += ar.Obj().HeadId->AsInteger() == accounts[round] ? 1 : 0;
+             if (first > 1 || second > 1 || (first != 0 && second != 0) || made != kLines)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                      std::to_string(made) + " transactions made of " + std::to_string(kLines) + " lines";
+             return "";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -103,6 +108,49 @@ TEST_F(PropertyFeeTables, AYearWithoutInitialAssessmentFailsForEveryRow) {
       EXPECT_NE(e.Message.find("fyrir árið 2019 (Álagningarnúmer 2019001)"), std::string::npos) << e.Message;
     }
   }
+}
+
+// Two users adding an assessment at the same moment, each numbered on its screen with the same
+// next number: both are stored, the later one with the number after the first's and its
+// description to match, never the record manager's duplicate key.
+TEST_F(PropertyFeeTables, TwoUsersAddingAnAssessmentAtOnceBothStoreInTurn) {
+  const std::string y = std::to_string(ThisYear());
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "assessments", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableGLFastAL t(db.get());
+               t.Open();
+               t.Insert();
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableGLFastAL t(db_.get());
+             t.Open();
+             t.SetIndexNumber(_TTableGLFastAL::kByNumber);
+             std::string wrong;
+             for (int n = 1; n <= 2 * (round + 1); ++n) {
+               const std::string sequence = (n < 10 ? "00" : "0") + std::to_string(n);
+               if (!t.Findkey({Variant(y + sequence)}))
+                 wrong += " no " + sequence;
+               else if (t.Obj().Description->AsString() !=
+                        (n == 1 ? y + " - Upphafsálagning" : y + " - Álagning " + sequence))
+                 wrong += " " + sequence + " described " + t.Obj().Description->AsString();
+             }
+             if (first == 0 && second == 0 && wrong.empty()) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ";" + wrong;
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
