@@ -9,6 +9,8 @@
 //   byte 0                                   a process's mark that it has the record file open
 //   kPreviousSlots .. + kSlots               read-locked by every client of this format
 //   kSlotBase + s                            slot s taken by a live client
+// A key-value lock file has the same layout, a position a value, and no open marks; its clients
+// read-lock every byte below kOlderValueFormatEnd but the slots (see KeepOlderFormatOut).
 #include "recman/lock_table.h"
 
 #include <fcntl.h>
@@ -39,6 +41,9 @@ constexpr int kSlots = 1 << kSlotBits;
 // kSlotBase's bytes.
 constexpr off_t kPreviousSlots = off_t(1) << 32;
 constexpr off_t kSlotBase = off_t(1) << 42;  // above every byte the previous format locked
+// The older format of a key-value lock file locked one byte a value, below this, at a place
+// hashed from the value.
+constexpr off_t kOlderValueFormatEnd = off_t(1) << 62;
 constexpr size_t kRecordSize = 128;
 constexpr off_t kGenerationAt = 96;  // in the slot's record
 constexpr off_t kWaitPositionAt = 100;  // in the slot's record: the position it stands in line for
@@ -145,8 +150,8 @@ off_t SlotAt(uint32_t slot) { return off_t(slot) * off_t(kRecordSize); }
 
 }  // namespace
 
-ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity)
-    : path_(std::move(lockPath)), identity_(identity) {}
+ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity, LockFileKind kind)
+    : path_(std::move(lockPath)), identity_(identity), kind_(kind) {}
 
 // The words are freed before the slot goes: once it went they would name nobody all the same, but
 // the waiters are woken to words that are free already.
@@ -165,13 +170,40 @@ ClientLocks::~ClientLocks() {
   }
 }
 
+void ClientLocks::Abandon() {
+  for (uint32_t* c : chunks_)
+    if (c) ::munmap(c, kChunkBytes);
+  chunks_.clear();
+  if (line_) ::munmap(line_, kLineBytes);
+  line_ = nullptr;
+  // Closing the inherited description frees none of its kernel locks: the parent holds it open.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  explicit_.clear();
+  implicit_.clear();
+  ticket_ = 0;
+  waitPublished_ = false;
+}
+
+// Held as long as the slot: no client of the older format locks there meanwhile, and none holds
+// a lock there now when the slot is taken. A record file's older clients took their slots at
+// kPreviousSlots; a key-value file's locked a byte a value anywhere below 2^62, so every byte
+// there but this format's slots is read-locked (an older client that hashes a value onto a slot
+// byte either waits for that slot's holder or keeps the slot from this format's clients, who take
+// another).
+bool ClientLocks::KeepOlderFormatOut() {
+  if (kind_ == LockFileKind::kRecords) return Lock(fd_, F_RDLCK, kPreviousSlots, kSlots);
+  const off_t aboveSlots = kSlotBase + kSlots;
+  return Lock(fd_, F_RDLCK, 0, kSlotBase) && Lock(fd_, F_RDLCK, aboveSlots, kOlderValueFormatEnd - aboveSlots);
+}
+
 int16_t ClientLocks::Prepare() {
   if (fd_ >= 0) return 0;
+  keptOut_ = false;
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return kStatusIoError;
-  // Held as long as the slot: no client of the previous format takes a slot meanwhile, and none
-  // holds one now when it is taken.
-  if (!Lock(fd_, F_RDLCK, kPreviousSlots, kSlots)) {
+  if (!KeepOlderFormatOut()) {
+    keptOut_ = errno == EAGAIN || errno == EACCES;
     ::close(fd_);
     fd_ = -1;
     return kStatusIoError;

@@ -77,11 +77,16 @@ constexpr int32_t kLockExplicit = 0x0002;
 constexpr int32_t kLockRecord = 0x0040;
 constexpr int32_t kLockSameProcess = 0x0800;
 
+// What a lock file holds, each kind with an older format of its own to keep out: a record
+// file's locks ("STEM.DAT-lock"), or the locks on values of a register's key ("STEM.DAT-keys", a
+// position a value; its older format kept a kernel lock on one byte a value, anywhere below 2^62).
+enum class LockFileKind { kRecords, kKeyValues };
+
 // One client's locks on one record file: its own open file description of the lock file.
 // Not thread-safe; the record manager's lock serialises calls.
 class ClientLocks {
  public:
-  ClientLocks(std::string lockPath, const LockHolder& identity);
+  ClientLocks(std::string lockPath, const LockHolder& identity, LockFileKind kind = LockFileKind::kRecords);
   ~ClientLocks();
   ClientLocks(const ClientLocks&) = delete;
   ClientLocks& operator=(const ClientLocks&) = delete;
@@ -125,9 +130,17 @@ class ClientLocks {
   bool PublishWait(const WaitEdge& edge);
   // Takes the wait record back (the wait ended, however).
   void ClearWait();
+  // True when the last answer 2 came from a client of the lock file's older format holding it:
+  // that client's session or transaction may end, where a file that cannot be used stays so.
+  bool KeptOut() const { return keptOut_; }
+  // In a process made by fork from the one that took these locks: lets go of this object's
+  // description and mappings without touching the lock file, whose words, slot and records stay
+  // the parent's (the destructor then frees nothing).
+  void Abandon();
 
  private:
   int16_t Prepare();
+  bool KeepOlderFormatOut();
   int16_t Claim(uint32_t position, uint32_t mine, LockHolder& holder);
   void Publish(uint32_t position);
   void PublishAll(std::unordered_set<uint32_t>& positions);
@@ -141,6 +154,8 @@ class ClientLocks {
   void WakeWaiters();
   std::string path_;
   LockHolder identity_;
+  LockFileKind kind_;
+  bool keptOut_ = false;
   bool identityStale_ = false;  // identity_ differs from the record in the file
   int fd_ = -1;
   int slot_ = -1;

@@ -1,10 +1,10 @@
-// Key-value locks: a byte of a file beside the register's, at a place the value gives, locked by
-// an open file description of the connection's own, so that connections of one process conflict
-// as those of two do; within the process one table says who holds what, so that a connection
-// takes its own lock again and a wait that could never end is refused at once.
+// Key-value locks: a word of a table shared through a file beside the register's, at a place the
+// value gives, taken through a lock-file client of the connection's own (recman::ClientLocks), so
+// that connections of one process conflict as those of two do; within the process one table says
+// who holds what, so that a connection takes its own lock again and a wait that could never end is
+// refused at once.
 #include "tables/base/key_value_lock.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "engine/zv_table.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "recman/lock_table.h"
 
 namespace zv {
 
@@ -33,7 +35,11 @@ namespace {
 // As long as a user may work on one member under his lock; past it the other is told to try again.
 constexpr auto kWaitBound = std::chrono::seconds(60);
 
-using TPlace = std::pair<std::string, uint64_t>;  // the lock file, the byte
+// Places of the lock file's table a value may fall on: 16 MiB of words, made by the chunk as
+// values are locked there.
+constexpr uint32_t kPlaces = uint32_t(1) << 22;
+
+using TPlace = std::pair<std::string, uint32_t>;  // the lock file, the value's place
 
 struct THolder {
   std::string Client;  // the connection's client id, whose joined connections share its locks
@@ -41,12 +47,21 @@ struct THolder {
   int Count = 0;
 };
 
-// A connection's open description of one lock file, shared by the bytes it holds there: a
-// connection may hold thousands at once (a group add in one transaction), far more than it could
-// hold descriptions.
+// A connection's client of one lock file, shared by the values it holds there: a slot of the file
+// and a description of it, kept while it holds a value there (a group add in one transaction holds
+// thousands).
 struct TLockFile {
-  int Fd = -1;
-  int Bytes = 0;
+  std::unique_ptr<recman::ClientLocks> Locks;
+  int Values = 0;
+  pid_t Owner = ::getpid();
+  TLockFile() = default;
+  TLockFile(const TLockFile&) = delete;
+  TLockFile& operator=(const TLockFile&) = delete;
+  // A process made by fork that ends (its static objects go) must not free the words of the one
+  // that made it.
+  ~TLockFile() {
+    if (Locks && Owner != ::getpid()) Locks->Abandon();
+  }
 };
 
 std::mutex& HeldMutex() {
@@ -62,52 +77,43 @@ std::map<std::pair<std::string, std::string>, TLockFile>& Files() {  // (client,
   return files;
 }
 
-// The byte of a value: its 64-bit FNV-1a hash, kept within a file offset's range. Two values on
-// one byte only make their users take turns.
-uint64_t PlaceOf(const std::string& value) {
+// The place of a value: its 64-bit FNV-1a hash folded onto the table (never 0). Two values on one
+// place only make their users take turns.
+uint32_t PlaceOf(const std::string& value) {
   uint64_t hash = 14695981039346656037ull;
   for (const unsigned char c : value) {
     hash ^= c;
     hash *= 1099511628211ull;
   }
-  return hash & 0x3fffffffffffffffull;
+  return 1 + static_cast<uint32_t>(hash % (kPlaces - 1));
 }
 
 [[noreturn]] void RefuseHeld() {
   RaisePostedByAnotherUser(EzvDatabaseError("the key value is locked by another user", rmstatus::RecordInUse));
 }
 
-bool SetByte(int fd, uint64_t place, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(place);
-  lock.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// Gives back the client's description of the file when it holds no byte there any more.
+// Gives back the client's lock file when it holds no value there any more: its slot, and the
+// kernel's locks with it.
 void DropFile(const std::pair<std::string, std::string>& key) {
   auto& files = Files();
   const auto at = files.find(key);
-  if (at == files.end() || at->second.Bytes > 0) return;
-  ::close(at->second.Fd);
+  if (at == files.end() || at->second.Values > 0) return;
   files.erase(at);
 }
 
-// A process made by fork inherits the table and the descriptions of the one that made it, whose
-// locks are not its own (and whose clients may have its clients' ids): it starts empty, leaving
-// the descriptions, and so the locks, to the other. Called under HeldMutex.
+// A process made by fork inherits the table and the lock-file clients of the one that made it,
+// whose locks are not its own (and whose clients may have its clients' ids): it starts empty,
+// leaving the words and the descriptions, and so the locks, to the other. Called under HeldMutex.
 void ForgetWhatAParentHeld() {
   static pid_t owner = ::getpid();
   if (owner == ::getpid()) return;
   owner = ::getpid();
-  for (const auto& [key, file] : Files()) ::close(file.Fd);
-  Files().clear();
+  Files().clear();  // each abandons its parent's client (~TLockFile)
   Held().clear();
 }
 
-// Takes the byte for the client, or answers false while another holds it. Called under HeldMutex.
+// Takes the value's place for the client, or answers false while another holds it (also a
+// process of the lock file's older format, until it lets go). Called under HeldMutex.
 bool TryTake(const TPlace& place, const std::string& client) {
   ForgetWhatAParentHeld();
   auto& held = Held();
@@ -121,21 +127,21 @@ bool TryTake(const TPlace& place, const std::string& client) {
   }
   const auto fileKey = std::make_pair(client, place.first);
   TLockFile& file = Files()[fileKey];
-  if (file.Fd < 0) {
-    file.Fd = ::open(place.first.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (file.Fd < 0) {
-      const int error = errno;
-      Files().erase(fileKey);
-      throw Exception("Cannot open the key lock file " + place.first + ": " + std::strerror(error));
-    }
+  if (!file.Locks) {
+    recman::LockHolder identity;
+    std::memcpy(identity.client, client.data(), std::min(client.size(), sizeof identity.client));
+    identity.pid = ::getpid();
+    file.Locks = std::make_unique<recman::ClientLocks>(place.first, identity, recman::LockFileKind::kKeyValues);
   }
-  if (!SetByte(file.Fd, place.second, F_WRLCK)) {
-    const int error = errno;
+  recman::LockHolder holder;
+  const int16_t status = file.Locks->TryLock(place.second, recman::kLockExplicit, holder);
+  if (status != 0) {
+    const bool keptOut = file.Locks->KeptOut();
     DropFile(fileKey);
-    if (error == EAGAIN || error == EACCES) return false;
-    throw Exception("Cannot lock the key lock file " + place.first + ": " + std::strerror(error));
+    if (status == rmstatus::RecordInUse || keptOut) return false;
+    throw Exception("Cannot lock the key lock file " + place.first + ": status " + std::to_string(status));
   }
-  ++file.Bytes;
+  ++file.Values;
   held.emplace(place, THolder{client, std::this_thread::get_id(), 1});
   return true;
 }
@@ -151,8 +157,8 @@ void Release(const TPlace& place) noexcept {
   auto& files = Files();
   const auto file = files.find(fileKey);
   if (file == files.end()) return;
-  SetByte(file->second.Fd, place.second, F_UNLCK);  // a failure: the byte goes with the description
-  --file->second.Bytes;
+  file->second.Locks->Release(place.second, recman::kLockExplicit);
+  --file->second.Values;
   DropFile(fileKey);
 }
 

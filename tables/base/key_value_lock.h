@@ -15,10 +15,11 @@ class TzvTable;
 // connection of the table's database, waiting while another connection holds it; a connection
 // that holds it already takes it again at no cost. Held until the transaction open on the
 // database ends (its outermost commit or rollback), or, with none open, until the returned
-// TKeyValueHold goes. Across processes the kernel arbitrates (a lock on a byte of a file beside
-// the register's, "STEM.DAT-keys", dropped when the process dies); a wait is bounded and ends in
-// the refusal that another user is posting the record (status 84), as does a wait for a holder
-// on this thread, which could never end. Raises zv::Exception when the lock file cannot be made.
+// TKeyValueHold goes. Across processes a word of a table in a file beside the register's
+// ("STEM.DAT-keys", laid out as a record file's lock file) names the holder, believed only while
+// the holder's slot there is held, which the kernel frees when the process dies. A wait is bounded
+// and ends in the refusal that another user is posting the record (status 84), as does a wait for
+// a holder on this thread, which could never end. Raises zv::Exception when the lock file cannot be made.
 // Safe from any thread; a connection is used on one thread at a time.
 class TKeyValueHold {
 public:
@@ -29,7 +30,7 @@ public:
 
 private:
   std::string fFile;  // the lock file
-  uint64_t fPlace = 0;  // the value's byte in it
+  uint32_t fPlace = 0;  // the value's place in its table
   TzvDatabase* fDatabase = nullptr;
 };
 

@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "recman/lock_table.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -122,6 +125,43 @@ TEST_F(RecmanLockFile, AClientOfThePreviousFormatAndOneOfThisFormatKeepEachOther
   // This format's client holds the file: no slot of the previous format can be taken.
   for (off_t slot : {off_t(0), off_t(3), kPreviousSlotCount - 1}) EXPECT_FALSE(takeSlot(slot, F_WRLCK)) << slot;
   ::close(fd);
+}
+
+// A key-value lock file: a client of its older format locked a byte a value; while it holds one,
+// this format answers 2 and says it was kept out, which passes once that client lets go. A process
+// made by fork inherits its parent's clients: one it abandons and drops leaves the parent's locks
+// held.
+TEST_F(RecmanLockFile, AKeyValueFilesClientIsKeptOutByAnOlderOneAndAbandonedAfterFork) {
+  const std::string path = PathOf("V.DAT") + "-keys";
+  LockHolder me{};
+  me.pid = ::getpid();
+  LockHolder holder;
+  const int older = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(older, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 987654321;
+  fl.l_len = 1;
+  ASSERT_EQ(::fcntl(older, F_OFD_SETLK, &fl), 0);
+  auto parent = std::make_unique<ClientLocks>(path, me, LockFileKind::kKeyValues);
+  EXPECT_EQ(parent->TryLock(77, kLockExplicit, holder), kStatusIoError);
+  EXPECT_TRUE(parent->KeptOut());
+  ::close(older);
+  ASSERT_EQ(parent->TryLock(77, kLockExplicit, holder), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    parent->Abandon();
+    parent.reset();
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ClientLocks other(path, me, LockFileKind::kKeyValues);
+  EXPECT_EQ(other.TryLock(77, kLockExplicit, holder), kStatusRecordInUse);
+  parent.reset();
+  EXPECT_EQ(other.TryLock(77, kLockExplicit, holder), 0);
 }
 
 }  // namespace
