@@ -203,6 +203,10 @@ public:
   // `debCred` (a credit note takes it out). Raises 3018907 when the item has no row there.
   void UpdateWarehouse(const std::string& itemCode, const std::string& warehouse, double quantity,
                        int32_t debCred);
+  // Holds the items `itemCodes` until the transaction ends (HoldItemRows), before their
+  // item-warehouse rows: every stock write takes the item first, so a line and another user's stock
+  // move of the same item wait for each other in turn.
+  void HoldItems(std::vector<std::string> itemCodes);
   // Writes, or with `deleting` removes, the line's stock row and (posted lines, or open ones while
   // setting 18003 is 0) the item card and item vendor; keeps BookedToIntrans.
   void UpdateInTransactions(bool deleting);
@@ -290,6 +294,8 @@ private:
   void SetExtraNumber(int32_t value);
 
   std::unique_ptr<_TTableINItems> fTableINItems;
+  // The items a post holds (HoldItems); apart from fTableINItems, which stays on the line's item.
+  std::unique_ptr<_TTableINItems> fHeldItemsTable;
   std::unique_ptr<_TTableInItemWarehouse> fInItemWarehouseTable;
   std::unique_ptr<_TTableInItemVendor> fInItemVendorTable;
   std::unique_ptr<_TTablePOjTypes> fPOjTypesTable;

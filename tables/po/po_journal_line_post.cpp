@@ -2,6 +2,9 @@
 // in open receipts, its stock row, the item card, the item vendor, descriptions, the item's shelf
 // location and the line memo.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -180,6 +183,16 @@ void _TTablePOrderJournalLine::UpdateWarehouse(const std::string& itemCode, cons
   TzvField* waiting = stock.Obj().QuantityInPoJournals;
   waiting->SetAsFloat(waiting->AsFloat() + (debCred != 0 ? -quantity : quantity));
   stock.Post();
+}
+
+void _TTablePOrderJournalLine::HoldItems(std::vector<std::string> itemCodes) {
+  if (IsPostedTable) return;
+  if (!fHeldItemsTable) {
+    fHeldItemsTable = std::make_unique<_TTableINItems>(Database());
+    fHeldItemsTable->DoNotCalcFields = true;
+  }
+  if (!fHeldItemsTable->Active()) fHeldItemsTable->Open();
+  HoldItemRows(*fHeldItemsTable, std::move(itemCodes));
 }
 
 // ==== the stock row, the item card and the item vendor
@@ -457,13 +470,16 @@ void _TTablePOrderJournalLine::InternalPost() {
   RunInTransaction(Database(), [&] {
     const int32_t debCred = HeadObj().DebCred->AsInteger();
     const bool itemLine = o.LineInputType->AsInteger() == kItemLine;
+    const bool wasItemLine = State() == dsEdit && OldOf(*this, *o.LineInputType).ToInt32() == kItemLine;
+    HoldItems({itemLine ? o.InputCode->AsString() : std::string(),
+               wasItemLine ? OldOf(*this, *o.InputCode).ToString() : std::string()});
     if (State() == dsInsert) {
       SetExtraNumber(FieldByNameZv("OrginalPoFixedNumber")->AsInteger());
       if (itemLine) UpdateWarehouse(o.InputCode->AsString(), o.Warehouse->AsString(), o.Quantity->AsFloat(), debCred);
     } else if (State() == dsEdit) {
       // The old quantity went in under the DebCred of its day: a head turned since takes it back
       // under the old one, so the count stays what the lines would put in stock.
-      if (OldOf(*this, *o.LineInputType).ToInt32() == kItemLine)
+      if (wasItemLine)
         UpdateWarehouse(OldOf(*this, *o.InputCode).ToString(), OldOf(*this, *o.Warehouse).ToString(),
                         -OldOf(*this, *o.Quantity).ToDouble(), HeadDebCredBefore());
       if (itemLine) UpdateWarehouse(o.InputCode->AsString(), o.Warehouse->AsString(), o.Quantity->AsFloat(), debCred);
@@ -509,9 +525,13 @@ void _TTablePOrderJournalLine::InternalDelete() {
       else
         DeleteInSerialNumbers(db, kOpenOrigin, headId, o.SequenceNumber->AsInteger(), Database());
     }
+    // A booked line's stock row goes first, as a stock row's delete takes the row before its item;
+    // the item is then held (again) before its item-warehouse row.
     UpdateInTransactions(true);
-    if (o.LineInputType->AsInteger() == kItemLine)
+    if (o.LineInputType->AsInteger() == kItemLine) {
+      HoldItems({o.InputCode->AsString()});
       UpdateWarehouse(o.InputCode->AsString(), o.Warehouse->AsString(), -quantity, debCred);
+    }
     _BaseLineTable::InternalDelete();
   });
   RecalcPriceNeeded = false;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
+#include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tests/support/two_stations.h"
 #include "tests/tables/po/po_receipt_fixture.h"
@@ -70,6 +75,74 @@ TEST_F(PoReceiptStations, TwoStationsBookingLinesOnOneReceiptKeepEveryLineAndIts
   EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, total);
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, total);
   EXPECT_DOUBLE_EQ(StockOf("1001").Booked, total);
+}
+
+// A booked receipt line and another user's stock move of the same item and warehouse: the line holds
+// its item before its item-warehouse row, as every stock move does, so the two wait for each other
+// in turn. Before, the line took the row first and then waited for the item the other held, while
+// the other waited for the row: a circle, and the other's move was refused. The other user holds
+// the item in a transaction of his own until the line waits, then moves the stock.
+TEST_F(PoReceiptStations, AReceiptLineAndAStockMoveOfItsItemWaitForEachOtherInTurn) {
+  NewReceipt("R-42");
+  const int32_t headId = heads_->Obj().RecordId->AsInteger();
+  const std::filesystem::path held = dir_ / "item.held";
+  const auto [line, move] = testing_company::RunTwoStations(dir_, [&](int station, const auto& together) {
+    auto db = Connect(station == 0 ? "anna" : "bjorn");
+    if (station == 0) {
+      _TTablePOrderJournalHead heads(db.get());
+      _TTablePOrderJournalLine lines(db.get());
+      heads.Open();
+      lines.Open();
+      heads.ActiveDetail(&lines);
+      heads.SetIndexNumber(0);
+      if (!heads.Findkey({Variant(headId)})) return 3;
+      together();
+      if (!testing_company::WaitForFile(held, std::chrono::seconds(60))) return 4;
+      lines.BookToInTrans = true;
+      lines.Insert();
+      POrderJournalLineObject& o = lines.Obj();
+      o.InputCode->SetAsString("1001");
+      o.Quantity->SetAsFloat(2);
+      o.PUnitQuantity->SetAsFloat(2);
+      o.AmountInput->SetAsFloat(10);
+      o.CostPrice->SetAsFloat(12);
+      o.TotalCostAmount->SetAsFloat(24);
+      lines.Post();
+      return 0;
+    }
+    _TTableINItems items(db.get());
+    _TTableINTrans rows(db.get());
+    items.Open();
+    rows.Open();
+    together();
+    db->StartTransaction();
+    HoldItemRows(items, {"1001"});
+    testing_company::Touch(held);
+    // Long enough for the line to reach its wait on a loaded machine; a line not there yet only
+    // makes the run pass without showing the order.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    try {
+      rows.Insert();
+      InTransObject& o = rows.Obj();
+      o.HeadId->SetAsInteger(1);
+      o.SequenceNumber->SetAsInteger(1);
+      o.ItemCode->SetAsString("1001");
+      o.Warehouse->SetAsString(kWarehouse);
+      o.Quantity->SetAsFloat(5);
+      o.Origin->SetAsInteger(5);
+      o.CostPrice->SetAsFloat(12);
+      rows.Post();
+      db->Commit();
+    } catch (const EzvDatabaseError& e) {
+      return e.ErrorNumber == rmstatus::DeadLock ? 5 : 6;
+    }
+    return 0;
+  });
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(move, 0);
+  EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, 7);
+  EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, 2);
+  EXPECT_DOUBLE_EQ(StockOf("1001").Booked, 2);
 }
 
 }  // namespace
