@@ -352,10 +352,13 @@ void _TTablePJJob::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = fObj->Number->AsString();
   RunInTransaction(Database(), [&] {
-    auto& jobs = static_cast<_TTablePJJob&>(db.SharedTable(&k_TTablePJJobClass));
-    TzvTableState state(jobs);
-    state.Index(kPjJobByNumber);
-    (void)FindkeyLockedUntilTransactionEnds(jobs, {Variant(number)});
+    {
+      // Put back before the delete: this table may be the shared one.
+      auto& jobs = static_cast<_TTablePJJob&>(db.SharedTable(&k_TTablePJJobClass));
+      TzvTableState state(jobs);
+      state.Index(kPjJobByNumber);
+      (void)FindkeyLockedUntilTransactionEnds(jobs, {Variant(number)});
+    }
     std::string refusal;
     if (!PjJob_CanDelete(db, number, refusal)) throw Exception(refusal);
     TzvRecordTable::InternalDelete();
