@@ -9,6 +9,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "foundation/text_helpers.h"
 #include "foundation/packed_dates.h"
 #include "tables/pj/pj_employee_tables.h"
@@ -82,8 +83,9 @@ TEST_F(PjTransTwoUsers, ATransactionAndTheDeleteOfItsJobMeetAtTheWrite) {
              jobs.Delete();
            }
            return 0;
-         } catch (const EzvDatabaseError&) {
-           return 2;
+         } catch (const EzvDatabaseError& e) {
+           // The job deleted while the transaction waited for its lock: refused in the engine's words.
+           return DeletedByAnotherUser(e) ? 1 : 2;
          } catch (const Exception&) {
            return 1;
          }
