@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
@@ -69,7 +70,11 @@ bool _TTablePjGJournalHead::CanDelete(std::string& errorText) {
   return true;
 }
 
+// A posted journal is refused here too: a caller that never asks CanDelete must not take it and
+// its batch rows away.
 void _TTablePjGJournalHead::InternalDelete() {
+  std::string refusal;
+  if (!CanDelete(refusal)) throw Exception(refusal);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {

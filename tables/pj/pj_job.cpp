@@ -14,6 +14,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -345,10 +346,23 @@ bool _TTablePJJob::CanDelete(std::string& errorText) {
 
 // The guard lives in the delete itself: a caller that never asks CanDelete (the tool, another
 // module) must not leave transactions naming a job that is gone.
+// It asks under the job row's lock, which a transaction's post takes before it is written: the
+// delete either sees that transaction committed or is over before it is written.
 void _TTablePJJob::InternalDelete() {
-  std::string refusal;
-  if (!PjJob_CanDelete(GetDefaultDatabase(*this), fObj->Number->AsString(), refusal)) throw Exception(refusal);
-  TzvRecordTable::InternalDelete();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = fObj->Number->AsString();
+  RunInTransaction(Database(), [&] {
+    {
+      // Put back before the delete: this table may be the shared one.
+      auto& jobs = static_cast<_TTablePJJob&>(db.SharedTable(&k_TTablePJJobClass));
+      TzvTableState state(jobs);
+      state.Index(kPjJobByNumber);
+      (void)FindkeyLockedUntilTransactionEnds(jobs, {Variant(number)});
+    }
+    std::string refusal;
+    if (!PjJob_CanDelete(db, number, refusal)) throw Exception(refusal);
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 // The job row and its description memo are written together or not at all.

@@ -16,6 +16,8 @@
 #include "lookups/item_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
@@ -426,19 +428,24 @@ void _TTablePJTrans::InternalPost() {
     o.TotalAmountWithTax->SetAsFloat(
         RoundNumber(o.SaleQuantity->AsFloat() * o.UnitAmountWithTax->AsFloat(), static_cast<int16_t>(CompanyDecimals(db))));
   }
-  if (PjJobExists(db, o.JobNumber->AsString(), false)) {
-    auto& jobs = static_cast<_TTablePJJob&>(db.SharedTable(&k_TTablePJJobClass));
-    jobs.SetIndexNumber(kPjJobByNumber);
-    if (jobs.Findkey({Variant(o.JobNumber->AsString())})) {
-      const auto begun = static_cast<uint32_t>(jobs.Obj().ActualBeginingDate->AsInteger());
-      if (begun == 0 || begun > date) {
-        jobs.Edit();
-        jobs.Obj().ActualBeginingDate->SetAsDate(date);
-        jobs.Post();
+  // The job row is held until the row is written: the job's delete takes the same lock before it
+  // looks for transactions, and of two transactions moving the beginning back the second reads the
+  // first one's date (the job edited from a stale read would be refused as changed by another user).
+  RunInTransaction(Database(), [&] {
+    if (PjJobExists(db, o.JobNumber->AsString(), false)) {
+      auto& jobs = static_cast<_TTablePJJob&>(db.SharedTable(&k_TTablePJJobClass));
+      jobs.SetIndexNumber(kPjJobByNumber);
+      if (FindkeyLockedUntilTransactionEnds(jobs, {Variant(o.JobNumber->AsString())})) {
+        const auto begun = static_cast<uint32_t>(jobs.Obj().ActualBeginingDate->AsInteger());
+        if (begun == 0 || begun > date) {
+          jobs.Edit();
+          jobs.Obj().ActualBeginingDate->SetAsDate(date);
+          jobs.Post();
+        }
       }
     }
-  }
-  TzvRecordTable::InternalPost();
+    TzvRecordTable::InternalPost();
+  });
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
 // Two stations taking items from stock on one project journal at once: each line keeps a number
-// of its own, and with it its own stock row.
+// of its own, and with it its own stock row, and the head's totals count them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +58,8 @@ TEST_F(PjJournalStations, TwoStationsTakingItemsOnOneJournalKeepEveryLineAndItsS
   const double total = kLines * (quantities[0] + quantities[1]);
   EXPECT_EQ(ProjectStockRows(), std::make_pair(2 * kLines, -total));
   EXPECT_DOUBLE_EQ(OnHand("VARA"), -total);
+  // The head's totals count every line of both stations.
+  EXPECT_TRUE(PjJournalHeadMatchWithLines(*db_, headId));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/currency_tables.h"
@@ -146,6 +147,14 @@ TEST_F(PjPlans, APostedGlJournalIsKeptAnOpenOneGoesWithItsBatch) {
   ASSERT_TRUE(heads.Findkey({Variant(ids[0])}));
   EXPECT_FALSE(heads.CanDelete(text));
   EXPECT_EQ(text, "Þessi verkbókun er uppfærð.");
+  // A caller that never asks CanDelete is refused by the delete itself.
+  try {
+    heads.Delete();
+    ADD_FAILURE() << "a posted journal was deleted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Þessi verkbókun er uppfærð.");
+  }
+  EXPECT_TRUE(heads.Findkey({Variant(ids[0])}));
   ASSERT_TRUE(heads.Findkey({Variant(ids[1])}));
   EXPECT_TRUE(heads.CanDelete(text));
   heads.Delete();
