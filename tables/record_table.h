@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "engine/record_object.h"
 #include "engine/zv_table.h"
@@ -36,7 +37,21 @@ protected:
     BindRecordObject(*fObj, this->zvFieldList(), this, this->TableName(), this->SkipObjCheck);
   }
 
+  // For a rule the validation checks that another user's write can break before this one's (a code
+  // held once): the validation notes that its rules were asked, and the write takes the note and
+  // asks the rule again under its lock. A row written without validation is written as before; a
+  // cancel forgets the note, so that it never passes to the next row.
+  void NoteRulesAsked() { fRulesAsked = true; }
+  bool TakeRulesAsked() { return std::exchange(fRulesAsked, false); }
+  void InternalCancel() override {
+    fRulesAsked = false;
+    TBase::InternalCancel();
+  }
+
   std::unique_ptr<TObject> fObj;
+
+private:
+  bool fRulesAsked = false;
 };
 
 // Declares the record object Cls of a declared layout: slots named as the layout's field list.

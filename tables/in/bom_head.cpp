@@ -1,5 +1,8 @@
 #include "tables/in/bom_head.h"
 
+#include <functional>
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -13,6 +16,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"
@@ -133,21 +137,25 @@ void _TTableInBOMHead::Validate(std::vector<std::string>* warningMessage) {
   const double produced = o.AmountProduced->AsFloat();
   if (IsZero(produced) || produced < 0)
     fail(o.AmountProduced, zvFormatString("Framleiðslumagn er minna eða jafnt og 0", {}, 3044502));
-  TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
-  if (&heads != this) {
-    const int32_t self = o.RecordId->AsInteger();
-    heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
-    heads.SetRange({Variant(item)});
-    bool other = false;
-    {
-      TzvTableState restore;
-      restore.OnExit([&] { heads.CancelRange(); });
-      for (heads.First(); !heads.Eof() && !other; heads.Next())
-        other = heads.FieldByNameZv("RecordId")->AsInteger() != self;
-    }
-    if (other) fail(o.ItemCode, zvFormatString("Vörunúmer er þegar skráð á aðra uppskrift", {}, 3044503));
-  }
+  if (const std::string other = OtherBillRefusal(); !other.empty()) fail(o.ItemCode, other);
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableInBOMHead::OtherBillRefusal() {
+  TzvTable& heads = GetDefaultDatabase(*this).SharedTable(IDTABLEINBOMHEAD);
+  if (&heads == this) return {};
+  const int32_t self = Obj().RecordId->AsInteger();
+  heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
+  heads.SetRange({Variant(Obj().ItemCode->AsString())});
+  bool other = false;
+  {
+    TzvTableState restore;
+    restore.OnExit([&] { heads.CancelRange(); });
+    for (heads.First(); !heads.Eof() && !other; heads.Next())
+      other = heads.FieldByNameZv("RecordId")->AsInteger() != self;
+  }
+  return other ? zvFormatString("Vörunúmer er þegar skráð á aðra uppskrift", {}, 3044503) : std::string();
 }
 
 void _TTableInBOMHead::InternalPost() {
@@ -158,7 +166,12 @@ void _TTableInBOMHead::InternalPost() {
   }
   std::vector<std::string> texts;
   for (int i : changed) texts.push_back(OptionTextMemo_Field(i, true)->AsString());
-  RunInTransaction(Database(), [&] {
+  // An item has one bill: validated, the rule is asked again under a lock on the item, so that of
+  // two users making bills of one item at once the later one is refused.
+  const bool validated = TakeRulesAsked();
+  WriteOnceUnderCodeLock(*this, BOff(Obj().ItemCode->AsString()),
+                         validated ? std::function<std::string()>([this] { return OtherBillRefusal(); }) : nullptr,
+                         Obj().ItemCode, [&] {
     TzvRecordTable::InternalPost();
     const int32_t id = Obj().RecordId->AsInteger();
     for (size_t k = 0; k < changed.size(); ++k)

@@ -57,7 +57,8 @@ class TzvField;
 
 // Index 1 is Number, 2 ItemCode. BOMType 0 is a production item, 1 an item produced at sale. Each
 // head shows the produced item's columns ("__IN", see TItemsLookupClass) and its option memos
-// "OptionText<i>Memo". Deleting a head deletes its lines with their memos. Validation reports
+// "OptionText<i>Memo". An item has one bill, asked again at a validated head's write under a lock
+// on the item. Deleting a head deletes its lines with their memos. Validation reports
 // through the engine's validation messages (error 10033, or collected with a validation display).
 class _TTableInBOMHead : public TzvRecordTable<InBOMHeadObject, _BaseHeadTable> {
 public:
@@ -92,6 +93,9 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The validation's words when another bill is made of this head's item now, else empty.
+  std::string OtherBillRefusal();
+
   std::unique_ptr<TItemsLookupClass> fItemsLookup;
   std::unique_ptr<_TTableInBOMLine> fLines;
   std::unique_ptr<_TTableINItems> fItems;

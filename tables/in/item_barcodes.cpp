@@ -1,5 +1,7 @@
 #include "tables/in/item_barcodes.h"
 
+#include <utility>
+
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
@@ -10,6 +12,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -105,7 +108,6 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string item = o.ItemCode->AsString();
   const std::string barCode = o.BarCode->AsString();
-  const int32_t ownId = o.RecordId->AsInteger();
   std::string messages;
   TField* last = nullptr;
   auto fail = [&](const std::string& text, TField* field) {
@@ -115,20 +117,37 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
   if (ItemBarcodesBlank(item)) fail(zvFormatString("Slá verður inn vörunúmer.", {}, 3011149), o.ItemCode);
   if (!ItemExists(db, item, false)) fail(zvFormatString("Innslegið vörunúmer er ekki til.", {}, 3011150), o.ItemCode);
   if (!ItemBarcodesBlank(barCode)) {
-    TzvTable& shared = db.SharedTable(IDTABLEINBARCODES);
-    if (BarCodeExists(db, item, barCode, false) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId) {
-      fail(zvFormatString("Strikamerkið %s er nú þegar skráð á vöruna \"%s\"", {barCode, item}, 3041548), o.BarCode);
-    } else if (BarCodeExists(db, barCode, false) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId) {
-      fail(zvFormatString("Strikamerkið %s er nú þegar skráð á vöruna \"%s\".",
-                          {barCode, shared.FieldByNameZv("ItemCode")->AsString()}, 3041549),
-           o.BarCode);
-    }
+    if (const std::string taken = TakenBarcodeRefusal(); !taken.empty()) fail(taken, o.BarCode);
   } else {
     fail(zvFormatString("Slá verður inn strikamerki.", {}, 3011151), o.BarCode);
   }
   if (!IsBarcode(barCode))
     fail(zvFormatString("Strikamerkið er ekki löglegt strikamerki.", {}, 3011152), o.BarCode);
   ThrowValidateMessageIfNeeded(messages, last);
+  NoteRulesAsked();
+}
+
+std::string _TTableInBarCode::TakenBarcodeRefusal() {
+  InBarCodeObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string item = o.ItemCode->AsString();
+  const std::string barCode = o.BarCode->AsString();
+  const int32_t ownId = o.RecordId->AsInteger();
+  TzvTable& shared = db.SharedTable(IDTABLEINBARCODES);
+  if (BarCodeExists(db, item, barCode, false) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId)
+    return zvFormatString("Strikamerkið %s er nú þegar skráð á vöruna \"%s\"", {barCode, item}, 3041548);
+  if (BarCodeExists(db, barCode, false) && shared.FieldByNameZv("RecordId")->AsInteger() != ownId)
+    return zvFormatString("Strikamerkið %s er nú þegar skráð á vöruna \"%s\".",
+                          {barCode, shared.FieldByNameZv("ItemCode")->AsString()}, 3041549);
+  return {};
+}
+
+void _TTableInBarCode::InternalPost() {
+  // A barcode belongs to one item: validated, the rule is asked again under a lock on the barcode,
+  // so that of two users giving one barcode to two items at once the later one is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, BOff(Obj().BarCode->AsString()), [this] { return TakenBarcodeRefusal(); },
+                         Obj().BarCode, [this] { TzvRecordTable::InternalPost(); });
 }
 
 void MapBarcodeToItemCode(TzvTable& barcodes, Variant& value) {

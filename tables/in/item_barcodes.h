@@ -50,7 +50,8 @@ struct TzvBarcodeLocationHooks {
 TzvBarcodeLocationHooks& BarcodeLocationHooks();
 
 // Index 1 is (ItemCode, BarCode), 2 BarCode. Validation refuses a barcode another row carries,
-// whatever its item; a row may be saved again with its own barcode. Deleting a row first clears
+// whatever its item, also when another user gave it to another item since (asked again at the
+// write, under a lock on the barcode); a row may be saved again with its own barcode. Deleting a row first clears
 // the barcode from the customer-warehouse locations that carry it; when a location held by
 // another user keeps it, the delete raises EzvDatabaseError naming that location and the row stays.
 class _TTableInBarCode : public TzvRecordTable<InBarCodeObject> {
@@ -65,7 +66,12 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // The validation's words when another row carries this row's barcode now, else empty.
+  std::string TakenBarcodeRefusal();
 };
 
 // Replaces a value typed into an item-number field by the item of the barcode it is, searched on

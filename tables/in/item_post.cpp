@@ -338,13 +338,19 @@ void _TTableINItems::CreatePicture(const std::string& typedPath) {
 
 // The stock transactions and document lines that name the item would be left naming nothing, and
 // its stock rows would go from under them: whoever deletes, asking CanDelete or not, the item stays
-// while they do.
+// while they do. The item's row is held first, as a stock move holds it before it moves anything:
+// a move under way is committed before the delete looks for the item's rows, and finds them.
 void _TTableINItems::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InItemObject& o = Obj();
   const std::string itemCode = o.ItemCode->AsString();
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
+    {
+      _TTableINItems held(Database());
+      held.Open();
+      HoldItemRows(held, {itemCode});
+    }
     if (std::string refusal; !InItems_CanDelete(db, itemCode, refusal)) throw Exception(refusal);
     EmptyOn<_TTableInCurrencyPrice>(db, 1, {Variant(recordId)});
     TzvTable& images = db.SharedTable(IDTABLEGEIMAGELINKS);

@@ -131,15 +131,19 @@ bool INARCustomerItemsValidItem(TzvDefaultDatabase& db, const std::string& custo
     const std::string customerGroup = ItemQueriesText(customers, "Group");
     TzvTable& list = db.SharedTable(IDTABLEINARCUSTOMERITEMS);
     const auto today = static_cast<int32_t>(MachineDate());
-    // The first row valid today (ToDate today or later) decides; its kinds must be the ones asked.
+    // A row valid today (ToDate today or later) of the kinds asked: a row of these keys but other
+    // kinds (a group row that kept an item typed before its kind changed) neither counts nor hides
+    // one of the right kinds that sorts after it.
     auto lookup = [&](int index, const std::string& a, const std::string& b, int32_t customerType,
                       int32_t itemType) {
       list.SetIndexNumber(index);
       ItemQueriesRangeGuard guard{list};
       list.SetRange({Variant(a), Variant(b), Variant(today)}, {Variant(a), Variant(b)});
-      list.First();
-      return !list.Eof() && list.FieldByNameZv("CustomerPriceType")->AsInteger() == customerType &&
-             list.FieldByNameZv("ItemPriceType")->AsInteger() == itemType;
+      for (list.First(); !list.Eof(); list.Next())
+        if (list.FieldByNameZv("CustomerPriceType")->AsInteger() == customerType &&
+            list.FieldByNameZv("ItemPriceType")->AsInteger() == itemType)
+          return true;
+      return false;
     };
     if (lookup(1, customerKey, itemCode, 0, 0)) return true;
     if (!customerGroup.empty() && lookup(2, customerGroup, itemCode, 1, 0)) return true;

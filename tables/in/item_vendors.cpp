@@ -1,5 +1,8 @@
 #include "tables/in/item_vendors.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/database.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -9,6 +12,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/in/in_items.h"
 
 namespace zv {
@@ -113,20 +118,32 @@ void _TTableInItemVendor::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Slá verður inn númer birgis/lánardrottins.", {}, 3011156), o.Vendor);
   else if (!VendorExists(db, vendor, false))
     fail(zvFormatString("Valinn birgir/lánardrottinn er ekki til.", {}, 3011157), o.Vendor);
+  for (const auto& [text, field] : TakenRefusals()) fail(text, field);
+  ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::vector<std::pair<std::string, TField*>> _TTableInItemVendor::TakenRefusals() {
+  InItemVendorObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string item = o.ItemCode->AsString();
+  const std::string vendor = o.Vendor->AsString();
+  std::vector<std::pair<std::string, TField*>> refusals;
   TzvTable& shared = db.SharedTable(IDTABLEINITEMVENDOR);
   shared.SetIndexNumber(_TTableInItemVendor::kByVendorItemCode);
   if (shared.Findkey({Variant(vendor), Variant(item)}) &&
       shared.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-    fail(zvFormatString("Vörunúmerið %s er nú þegar tengt við vörunúmerið %s hjá birgjanum %s",
-                        {item, shared.FieldByNameZv("VendorItemCode")->AsString(), o.Vendor->GetDisplayText()},
-                        3042867),
-         o.ItemCode);
+    refusals.emplace_back(
+        zvFormatString("Vörunúmerið %s er nú þegar tengt við vörunúmerið %s hjá birgjanum %s",
+                       {item, shared.FieldByNameZv("VendorItemCode")->AsString(), o.Vendor->GetDisplayText()}, 3042867),
+        o.ItemCode);
   if (o.MainSupplier->AsBoolean()) {
     const std::string main = ItemCodeMainSupplier(db, item, true);
     if (!main.empty() && StringMin(_BOff(main), _BOff(vendor)) != 0)
-      fail(zvFormatString("Birgi númer \"%s\" er þegar skráður sem aðalbirgir.", {_BOff(main)}, 3040831), o.Vendor);
+      refusals.emplace_back(
+          zvFormatString("Birgi númer \"%s\" er þegar skráður sem aðalbirgir.", {_BOff(main)}, 3040831), o.Vendor);
   }
-  ThrowValidateMessageIfNeeded(messages, first);
+  return refusals;
 }
 
 void _TTableInItemVendor::InternalPost() {
@@ -136,6 +153,13 @@ void _TTableInItemVendor::InternalPost() {
   undo.OnExit([&] { database.Rollback(); });
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InItemVendorObject& o = Obj();
+  if (TakeRulesAsked()) {
+    // One row per vendor and one main supplier: asked again under a lock on the item, so that of
+    // two users adding either to one item at once the later one is refused in the rule's words.
+    const TKeyValueHold hold(*this, BOff(o.ItemCode->AsString()));
+    if (const auto refusals = TakenRefusals(); !refusals.empty())
+      RefuseAtTheWrite(*this, refusals.front().first, refusals.front().second);
+  }
   if (db.GetGeCtrlNumber(kIsbnAs) == 1) {
     const std::string item = o.ItemCode->AsString();
     std::string inCharge;

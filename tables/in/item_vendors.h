@@ -2,6 +2,10 @@
 // its last purchase, and which vendor is the item's main supplier.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -38,7 +42,8 @@ extern const TzvTableClassInfo k_TTableInItemVendorClass;
 
 // Index 1 is (ItemCode, Vendor), 2 (Vendor, ItemCode), 4 (Vendor, VendorItemCode, ItemCode),
 // 7 (Vendor, VendorItemCode); Vendor is right-justified. An item has one row per vendor and at
-// most one main supplier. Each row shows the vendor's name and currency.
+// most one main supplier, asked again at a validated row's write under a lock on the item. Each
+// row shows the vendor's name and currency.
 class _TTableInItemVendor : public TzvRecordTable<InItemVendorObject> {
 public:
   static constexpr int kByItemCodeVendor = 1;
@@ -57,6 +62,11 @@ protected:
   void DoOnLookupfields() override;
   void ClearFixedFieldsBeforeInsert(bool clearHeadId) override;
   void InternalPost() override;
+
+private:
+  // The validation's words, with their fields, when another row has this row's item and vendor
+  // now, or, for a main supplier, when another vendor is the item's main supplier now.
+  std::vector<std::pair<std::string, TField*>> TakenRefusals();
 };
 
 }  // namespace zv

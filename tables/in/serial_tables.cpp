@@ -1,5 +1,7 @@
 #include "tables/in/serial_tables.h"
 
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -11,6 +13,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_lookup_objects.h"
@@ -135,12 +138,30 @@ void _TTableInSerialNumber::Validate(std::vector<std::string>* warningMessage) {
     fail(o.ItemCode, zvFormatString("Vörunúmerið \"%s\" er ekki til", {item}, 3029921));
   if (serial.empty()) {
     fail(o.SerialNumber, zvFormatString("Fylla þarf út seríalnúmer.", {}, 3039827));
-  } else if (INSerialnumberExists(db, item, serial, false)) {
-    const int32_t foundId = db.SharedTable(IDTABLEINSERIALNUMBERS).FieldByNameZv("RecordId")->AsInteger();
-    if (State() == dsInsert || foundId != o.RecordId->AsInteger())
-      fail(o.ItemCode, zvFormatString("Þetta seríalnúmer %s er þegar til.", {serial}, 3039828));
+  } else if (const std::string taken = TakenSerialRefusal(); !taken.empty()) {
+    fail(o.ItemCode, taken);
   }
   ThrowValidateMessageIfNeeded(messages, focus);
+  NoteRulesAsked();
+}
+
+std::string _TTableInSerialNumber::TakenSerialRefusal() {
+  InSerialNumberObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string serial = o.SerialNumber->AsString();
+  if (!INSerialnumberExists(db, o.ItemCode->AsString(), serial, false)) return {};
+  const int32_t foundId = db.SharedTable(IDTABLEINSERIALNUMBERS).FieldByNameZv("RecordId")->AsInteger();
+  if (State() != dsInsert && foundId == o.RecordId->AsInteger()) return {};
+  return zvFormatString("Þetta seríalnúmer %s er þegar til.", {serial}, 3039828);
+}
+
+void _TTableInSerialNumber::InternalPost() {
+  // A serial number is an item's once: validated, the rule is asked again under a lock on the item
+  // and number, so that of two users registering it at once the later one meets the rule's words.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, BOff(Obj().ItemCode->AsString()) + "/" + Obj().SerialNumber->AsString(),
+                         [this] { return TakenSerialRefusal(); }, Obj().ItemCode,
+                         [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableInSerialNumber::DoOnLookupfields() {

@@ -19,8 +19,9 @@ extern const TzvTableClassInfo k_TTableInSerialTransActionClass;
 // "INSERIAL.DAT", table id 9232, record InSerialNumberObject. A row may not be deleted while it is
 // invoiced or has serial transactions, unless its serial number is the placeholder "X". Empty
 // serial number or item raise EzvDatabaseError 10033 before post; Validate reports a missing item,
-// an empty serial number and a duplicate. The calculated InVoiced is true for a positive invoice
-// number; Items gives the item's columns. Used on the thread of its database.
+// an empty serial number and a duplicate (asked again at a validated row's write, under a lock on
+// the item and number). The calculated InVoiced is true for a positive invoice number; Items gives
+// the item's columns. Used on the thread of its database.
 class _TTableInSerialNumber : public TzvRecordTable<InSerialNumberObject> {
 public:
   static constexpr int kByItemCodeSerialNumber = 1;
@@ -47,8 +48,12 @@ protected:
   void DoCreateFields() override;
   void DoBeforePost() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
 
 private:
+  // The validation's words when another row holds this row's item and serial number now.
+  std::string TakenSerialRefusal();
+
   std::unique_ptr<TItemsLookupClass> fItems;
   TzvField* fInVoiced = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "facade/default_database.h"
 #include "foundation/variations.h"
 #include "dataset/variant.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/bin_tables.h"
@@ -444,19 +446,26 @@ std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, con
   if (result.empty()) return result;
   _TTableInBatchNumber batches(&db);
   batches.Open();
-  InBatchNumberObject& o = batches.Obj();
-  batches.Insert();
-  TzvTableState undo;
-  undo.OnExit([&] { batches.Cancel(); });
-  o.ItemCode->SetAsString(itemCode);
-  o.BatchNumber->SetAsString(result);
-  o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
-  o.ProductionDate->SetAsDate(MachineDate());
-  o.ExpiryDate->SetAsDate(expiryDate);
-  o.LastSalesDate->SetAsDate(expiryDate);
-  o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
-  batches.Post();
-  undo.KeepChanges();
+  // Two users typing one new batch of an item at once each found it not made: it is made under a
+  // lock on the item and batch and looked for again, so the later one takes the batch the other
+  // made (its expiry is the caller's to check) instead of meeting the duplicate key.
+  RunInTransaction(&db, [&] {
+    const TKeyValueHold hold(batches, itemCode + "/" + result);
+    if (INBatchNumberExists(db, itemCode, result)) return;
+    InBatchNumberObject& o = batches.Obj();
+    batches.Insert();
+    TzvTableState undo;
+    undo.OnExit([&] { batches.Cancel(); });
+    o.ItemCode->SetAsString(itemCode);
+    o.BatchNumber->SetAsString(result);
+    o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
+    o.ProductionDate->SetAsDate(MachineDate());
+    o.ExpiryDate->SetAsDate(expiryDate);
+    o.LastSalesDate->SetAsDate(expiryDate);
+    o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
+    batches.Post();
+    undo.KeepChanges();
+  });
   return result;
 }
 

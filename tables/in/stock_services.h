@@ -84,7 +84,8 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
 // Registers the batch (the next automatic number for an empty one when automatic numbers are on)
 // and answers its number; "_JUST_RETURN_NEXT_BATCH_" answers the next automatic number and
 // registers nothing (and with automatic numbers off answers empty). Empty for an empty item or a
-// zero expiry date. Posting errors are raised after the insert is cancelled.
+// zero expiry date. A batch another user made meanwhile is not made again: its number is answered.
+// Posting errors are raised after the insert is cancelled.
 std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& bachNumber,
                         uint32_t expiryDate, bool batchCreatedInInvoice);
 // Inserts a batch-stock row; the caller makes sure it does not exist.

@@ -1,5 +1,9 @@
 #include "tables/ip/price_rules.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_utils.h"
@@ -15,6 +19,8 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/item_queries.h"
 #include "vocabulary/combo_types_0100_0199.h"
@@ -120,6 +126,31 @@ CouponOwner CouponCodeOwner(TzvDefaultDatabase& db, const std::string& couponCod
   return {};
 }
 
+// The validation's words when another rule of either table holds the coupon code of `f` now.
+std::string CouponUsedRefusal(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFields& f, const RuleTexts& t) {
+  // Both tables number their rules from 1, so the rule holding the code is known by its table as
+  // well as its RecordId.
+  const CouponOwner owner = CouponCodeOwner(db, f.CouponCode->AsString());
+  if (owner.RecordId == 0 || (owner.TableId == ownTableId && owner.RecordId == f.RecordId->AsInteger())) return {};
+  return zvFormatString("Afsláttarkóðinn \"%s\" er nú til", {Shown(f.CouponCode)}, t.CouponUsed);
+}
+
+// Writes a validated rule: a coupon code is one rule's over both tables, so a coupon rule is
+// written under a lock on its code (in the discount rules' file, whichever table the rule is of)
+// with the rule asked again, and of two users giving one code to two rules at once the later one
+// is refused in the rule's words.
+void PostRuleOnce(TzvTable& rule, int32_t ownTableId, const RuleFields& f, const RuleTexts& t, bool validated,
+                  const std::function<void()>& write) {
+  if (!validated || f.CustomerPriceType->AsInteger() != kByCoupon || Blank(f.CouponCode)) return write();
+  TzvDefaultDatabase& db = GetDefaultDatabase(rule);
+  RunInTransaction(&db, [&] {
+    const TKeyValueHold hold(*GetInPriceDiscountTable(db), f.CouponCode->AsString());
+    if (const std::string used = CouponUsedRefusal(db, ownTableId, f, t); !used.empty())
+      RefuseAtTheWrite(rule, used, f.CouponCode);
+    write();
+  });
+}
+
 void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFields& f, const RuleTexts& t,
                         RuleMessages& m) {
   switch (f.CustomerPriceType->AsInteger()) {
@@ -141,12 +172,7 @@ void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFi
       if (Blank(f.CouponCode)) {
         m.Fail(f.CouponCode, zvFormatString("Nauðsynlegt að fylla út afsláttarkóða", {}, t.CouponEmpty));
       } else {
-        // Both tables number their rules from 1, so the rule holding the code is known by its
-        // table as well as its RecordId.
-        const CouponOwner owner = CouponCodeOwner(db, f.CouponCode->AsString());
-        if (owner.RecordId != 0 && (owner.TableId != ownTableId || owner.RecordId != f.RecordId->AsInteger()))
-          m.Fail(f.CouponCode, zvFormatString("Afsláttarkóðinn \"%s\" er nú til", {Shown(f.CouponCode)},
-                                              t.CouponUsed));
+        if (const std::string used = CouponUsedRefusal(db, ownTableId, f, t); !used.empty()) m.Fail(f.CouponCode, used);
       }
       break;
     default: break;
@@ -351,6 +377,12 @@ void _TTableInPriceDiscount::Validate(std::vector<std::string>* warningMessage) 
   if (o.ToDate->AsDate() == 0)
     m.Fail(o.ToDate, zvFormatString("Gildir til dagsetningu má ekki vanta.", {}, 3011160));
   m.Raise();
+  NoteRulesAsked();
+}
+
+void _TTableInPriceDiscount::InternalPost() {
+  PostRuleOnce(*this, IDTABLEINPRICEDISCOUNT, FieldsOf(Obj()), kDiscountTexts, TakeRulesAsked(),
+               [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableInPriceDiscount::InternalDelete() {
@@ -450,6 +482,12 @@ void _TTableInSpecialPrice::Validate(std::vector<std::string>* warningMessage) {
   if (!Blank(o.CurrencyCode) && !CurrencyExists(db, o.CurrencyCode->AsString(), false))
     m.Fail(o.CurrencyCode, zvFormatString("Gjaldmiðillinn %s er ekki til", {o.CurrencyCode->AsString()}, 3038583));
   m.Raise();
+  NoteRulesAsked();
+}
+
+void _TTableInSpecialPrice::InternalPost() {
+  PostRuleOnce(*this, IDTABLEINSPECIALPRICE, FieldsOf(Obj()), kSpecialTexts, TakeRulesAsked(),
+               [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableInSpecialPrice::InternalDelete() {
@@ -464,6 +502,27 @@ _TTableInQuantityDiscount::_TTableInQuantityDiscount(TzvDatabase* database)
 
 void _TTableInQuantityDiscount::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
+  if (const std::string taken = TakenStepRefusal(); !taken.empty()) {
+    RuleMessages m(*this);
+    m.Fail(Obj().Quantity, taken);
+    m.Raise();
+  }
+  NoteRulesAsked();
+}
+
+void _TTableInQuantityDiscount::InternalPost() {
+  // Asked again under a lock on the rule's step, so that of two users adding one step at once the
+  // later one is refused in the rule's words.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  InQuantityDiscountObject& o = Obj();
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.TypeOfQuantityDiscount->AsInteger()) + "/" +
+                             std::to_string(o.DiscountSpecialPriceId->AsInteger()) + "/" +
+                             FormatNumber(o.Quantity->AsFloat(), 6, false),
+                         [this] { return TakenStepRefusal(); }, o.Quantity, [this] { TzvRecordTable::InternalPost(); });
+}
+
+std::string _TTableInQuantityDiscount::TakenStepRefusal() {
   InQuantityDiscountObject& o = Obj();
   const int32_t type = o.TypeOfQuantityDiscount->AsInteger();
   const int32_t rule = o.DiscountSpecialPriceId->AsInteger();
@@ -478,11 +537,8 @@ void _TTableInQuantityDiscount::Validate(std::vector<std::string>* warningMessag
   for (steps->First(); !steps->Eof() && !duplicate; steps->Next())
     duplicate = steps->Obj().RecordId->AsInteger() != self;
   steps->CancelRange();
-  if (!duplicate) return;
-  RuleMessages m(*this);
-  m.Fail(o.Quantity, zvFormatString("Það er nú þegar til færsla með magninu %s", {FormatNumber(quantity, 2, false)},
-                                    3043290));
-  m.Raise();
+  if (!duplicate) return {};
+  return zvFormatString("Það er nú þegar til færsla með magninu %s", {FormatNumber(quantity, 2, false)}, 3043290);
 }
 
 }  // namespace zv

@@ -103,7 +103,8 @@ class _TTableInPriceDiscount : public TzvRecordTable<InPriceDiscountObject> {
 public:
   explicit _TTableInPriceDiscount(TzvDatabase* database = nullptr);
   // Who and what must be filled and exist (patterns ending in "*" and "*" itself need not), a
-  // coupon code may not be another rule's, the percent lies in 0..100 and ToDate is given.
+  // coupon code may not be another rule's (asked again at the write, under a lock on the code), the
+  // percent lies in 0..100 and ToDate is given.
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
@@ -111,7 +112,10 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
   void InternalDelete() override;
+
+private:
 };
 
 // Special prices: as the discount rules, with Price (without VAT, in CurrencyCode when given),
@@ -128,6 +132,7 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
   void InternalDelete() override;
 
 private:
@@ -140,8 +145,16 @@ private:
 class _TTableInQuantityDiscount : public TzvRecordTable<InQuantityDiscountObject> {
 public:
   explicit _TTableInQuantityDiscount(TzvDatabase* database = nullptr);
-  // One step per (type, rule, quantity); the row itself does not count against it.
+  // One step per (type, rule, quantity); the row itself does not count against it. Asked again at
+  // a validated row's write, under a lock on the step.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // The validation's words when another row is the step now, else empty.
+  std::string TakenStepRefusal();
 };
 
 class TzvDefaultDatabase;

@@ -1,6 +1,7 @@
 #include "tables/po/po_journal_head.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -25,6 +26,8 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
@@ -614,8 +617,7 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
     fail(o.InvoiceNumber, POJournalHeadText("Reikningsnúmer er til í bókuðum reikningum.", 3019236));
   if (InWarehouseVisible(db) && !WarehouseExists(db, o.Warehouse->AsString(), false))
     fail(o.Warehouse, POJournalHeadText("Birgðageymsla \"%s\" er ekki til!", 3018317, {o.Warehouse->AsString()}));
-  if (PoJournalExists(db, vendor, invoice, o.RecordId->AsInteger(), false))
-    fail(o.InvoiceNumber, POJournalHeadText("Reikningur númer \"%s\" er þegar til hjá þessu lánardrottni", 3018058, {invoice}));
+  if (const std::string taken = TakenInvoiceRefusal(); !taken.empty()) fail(o.InvoiceNumber, taken);
   if (CurrencyVisible(db) && !CurrencyExists(db, o.CurrencyCode->AsString(), false))
     fail(o.CurrencyCode, POJournalHeadText("Gjaldmiðill \"%s\" er ekki til.", 3018804, {o.CurrencyCode->AsString()}));
   const struct {
@@ -633,6 +635,15 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
     if (d.Visible && !d.Field->AsString().empty() && !DimExists(db, d.Dim, d.Field->AsString()))
       fail(d.Field, POJournalHeadText(d.Message, d.Number, {d.Field->AsString()}));
   rules.End();
+  fRulesAsked = true;
+}
+
+std::string _TTablePOrderJournalHead::TakenInvoiceRefusal() {
+  POrderJournalHeadObject& o = Obj();
+  const std::string invoice = o.InvoiceNumber->AsString();
+  if (!PoJournalExists(GetDefaultDatabase(*this), o.Vendor->AsString(), invoice, o.RecordId->AsInteger(), false))
+    return {};
+  return POJournalHeadText("Reikningur númer \"%s\" er þegar til hjá þessu lánardrottni", 3018058, {invoice});
 }
 
 // ==== post and delete
@@ -647,7 +658,14 @@ void _TTablePOrderJournalHead::InternalPost() {
   const Variant previousSign = OldValueOf(*this, *o.DebCred);
   const bool turned = State() == dsEdit && !IsPostedTable && !previousSign.IsNull() &&
                       previousSign.ToInt32() != o.DebCred->AsInteger();
+  const bool validated = std::exchange(fRulesAsked, false);
   RunInTransaction(Database(), [&] {
+    if (validated && !IsPostedTable) {
+      // A vendor's invoice is on one open receipt: asked again under a lock on the vendor and
+      // invoice, so that of two users entering it at once the later one is refused in its words.
+      const TKeyValueHold hold(*this, BOff(o.Vendor->AsString()) + "/" + o.InvoiceNumber->AsString());
+      if (const std::string taken = TakenInvoiceRefusal(); !taken.empty()) RefuseAtTheWrite(*this, taken, o.InvoiceNumber);
+    }
     TzvTableState pass;
     if (turned) {
       pass.OnExit([this] {
@@ -666,6 +684,12 @@ void _TTablePOrderJournalHead::InternalPost() {
   });
   notes->SetModified(false);
   SetQualityFieldsModified(*this, false);
+}
+
+// A cancelled row's validation never passes to the next row.
+void _TTablePOrderJournalHead::InternalCancel() {
+  fRulesAsked = false;
+  _BaseHeadTable::InternalCancel();
 }
 
 // The refusal comes before the delete starts: nothing of it is under way when it is raised.

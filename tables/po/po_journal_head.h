@@ -168,10 +168,15 @@ protected:
   void DoFieldChange(TzvField& field) override;
   void InternalOpen() override;
   void InternalPost() override;
+  void InternalCancel() override;
   void DoBeforeDelete() override;
   void InternalDelete() override;
 
 private:
+  // The validation's words when another open receipt of the vendor holds this one's invoice number
+  // now, else empty.
+  std::string TakenInvoiceRefusal();
+
   void VendorChanged();
   void CurrencyRule();
   void ExchangeRule();
@@ -185,6 +190,7 @@ private:
 
   int32_t fCalcState = 0;
   bool fInLinePass = false;
+  bool fRulesAsked = false;  // the validation's rules were asked for the write that comes next
   // The invoice date as it stood before its latest change in this edit or insert (the record's own
   // when none yet): the received date follows the invoice date while it equals this one.
   int32_t fInvoiceDateBeforeChange = 0;

@@ -151,6 +151,11 @@ TEST_F(SmallItemTables, ARestrictedCustomerBuysOnlyListedItems) {
   AddListRow("400", "", 0, "", "MÁLN", 1, today);
   // A row of the right keys but the wrong kinds counts for nothing.
   AddListRow("100", "", 1, "2001", "", 0, today);
+  // Nor does it hide a row of the right kinds that sorts after it: a group row that kept the item
+  // typed before its kind was changed.
+  AddCustomer("500", "", true);
+  AddListRow("500", "", 0, "1001", "MÁLN", 1, today);
+  AddListRow("500", "", 0, "1001", "", 0, IncDay(today, 30));
   struct Case {
     const char* Customer;
     const char* Item;
@@ -160,7 +165,7 @@ TEST_F(SmallItemTables, ARestrictedCustomerBuysOnlyListedItems) {
       {"100", "1001", true},  {"100", "1002", false}, {"100", "2001", false},
       {"200", "1001", true},  {"200", "1002", true},  {"200", "2001", false},
       {"300", "2001", true},  {"999", "2001", true},  {"100", "9999", false},
-      {"400", "2001", true},  {"400", "1001", false},
+      {"400", "2001", true},  {"400", "1001", false}, {"500", "1001", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(INARCustomerItemsValidItem(*db_, c.Customer, c.Item), c.MayBuy) << c.Customer << " " << c.Item;

@@ -242,6 +242,50 @@ TEST_F(StockRandom, AnItemItsRowsNameStaysWhoeverDeletesIt) {
   EXPECT_FALSE(items.Findkey({Variant("V2")}));
 }
 
+// An item deleted while another user's first move of it is not yet committed: the delete looked
+// for the item's rows before the move was in, and took the item from under it.
+TEST_F(StockRandom, AnItemDeletedWhileAnotherUserMovesItStaysWithItsRow) {
+  using namespace testing_company;
+  const std::filesystem::path made = dir_ / "move.made";
+  const pid_t mover = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
+    db->StartTransaction();
+    _TTableINTrans t(db.get());
+    t.Open();
+    t.Insert();
+    Fill(t, {.Item = "V2", .Quantity = 3});
+    t.Post();
+    Touch(made);
+    // Long enough for the delete to have begun; either order must leave the item with its row.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    db->Commit();
+    return 0;
+  });
+  const pid_t deleter = RunChild([&] {
+    const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
+    if (!WaitForFile(made, std::chrono::seconds(60))) return 3;
+    _TTableINItems items(db.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    if (!items.Findkey({Variant("V2")})) return 4;
+    try {
+      items.Delete();
+    } catch (const Exception& e) {
+      if (db->TransactionActive()) db->Rollback();
+      return e.Message == "Vörunúmer á sér hreyfingar og því má ekki fella það!" ? 1 : 5;
+    }
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(mover, std::chrono::seconds(60)), 0);
+  EXPECT_EQ(WaitChild(deleter, std::chrono::seconds(60)), 1);
+  EXPECT_EQ(TStockInvariants(*db_)(), "");
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  EXPECT_TRUE(items.Findkey({Variant("V2")}));
+  EXPECT_EQ(Stock("V2", "BG1"), 3);
+}
+
 // Seed 112, in about one run of four: a user's edit that leaves the row as that user read it,
 // posted after another user changed the row, moved the stock from the other user's row to its own
 // and wrote nothing (a record posted unchanged is not written, so no write found the read stale):

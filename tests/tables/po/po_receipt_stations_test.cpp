@@ -1,9 +1,11 @@
 // Two stations receiving goods on one receipt at once: each line keeps a number of its own, and
-// with it its own stock row and its own part of the stock.
+// with it its own stock row and its own part of the stock. Two stations entering one vendor's
+// invoice at once: one receipt holds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/record_manager_call.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/support/two_stations.h"
 #include "tests/tables/po/po_receipt_fixture.h"
 
@@ -143,6 +146,42 @@ TEST_F(PoReceiptStations, AReceiptLineAndAStockMoveOfItsItemWaitForEachOtherInTu
   EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, 7);
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, 2);
   EXPECT_DOUBLE_EQ(StockOf("1001").Booked, 2);
+TEST_F(PoReceiptStations, OneInvoiceOfAVendorEnteredAtTwoStationsIsOneReceipt) {
+  auto invoice = [](int round) { return "TV-" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "invoice", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTablePOrderJournalHead heads(db.get());
+               heads.Open();
+               heads.Insert();
+               heads.Obj().Vendor->SetAsString("5101");
+               heads.Obj().InvoiceNumber->SetAsString(invoice(round));
+               heads.Obj().Warehouse->SetAsString(kWarehouse);
+               heads.Validate(nullptr);
+               together();
+               heads.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find("er þegar til hjá þessu lánardrottni") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTablePOrderJournalHead heads(db_.get());
+             heads.Open();
+             int stored = 0;
+             for (heads.First(); !heads.Eof(); heads.Next())
+               stored += heads.Obj().InvoiceNumber->AsString() == invoice(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
