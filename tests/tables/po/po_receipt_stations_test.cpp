@@ -146,6 +146,8 @@ TEST_F(PoReceiptStations, AReceiptLineAndAStockMoveOfItsItemWaitForEachOtherInTu
   EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, 7);
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, 2);
   EXPECT_DOUBLE_EQ(StockOf("1001").Booked, 2);
+}
+
 TEST_F(PoReceiptStations, OneInvoiceOfAVendorEnteredAtTwoStationsIsOneReceipt) {
   auto invoice = [](int round) { return "TV-" + std::to_string(round); };
   const TTwoUserRounds rounds = RunTwoUserRounds(
