@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/installation/test_installation.h"
+#include "tests/tool/program_demo.h"
 #include "tests/tool/tool_run.h"
 #include "tools/install/installation_maker.h"
 
@@ -121,14 +122,22 @@ TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {
 
 // The demo installation as scripts/demo makes it: the installation maker's own program (with a
 // fifth of the ledger rows, among them still rows with broken due dates), then the due-date repair
-// over its company, twice.
+// over its company, twice. One installation is a copy of the build's shared one, the other made
+// here by the program again: the same seed gives the same repairs.
 TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
+  const InstallationShape shape = MkinstallProgramDemo();
+  const TestInstallation shared(shape, "demo_a");
+  const std::string made = FreshFolder("demo_b");
   const std::string maker =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
+  const std::string& company = shape.Companies[0].CompanyId;
+  ASSERT_EQ(std::system((maker + " --demo --seed " + std::to_string(shape.Seed) + " --rows " +
+                         std::to_string(shape.LedgerRows) + " --company '" + company + "=" +
+                         shape.Companies[0].Name + "' " + made + " >/dev/null")
+                            .c_str()),
+            0);
   std::vector<std::vector<std::string>> firstRuns;
-  for (const char* name : {"demo_a", "demo_b"}) {
-    std::string dir = FreshFolder(name);
-    ASSERT_EQ(std::system((maker + " --demo --seed 5 --rows 400 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
+  for (const std::string& dir : {shared.Path().string() + "/", made}) {
     PlaceTool(dir);
     ToolResult r = RunTool(dir, {"-DueDate", "-Company", "VH"});
     EXPECT_EQ(r.ExitCode, 0);

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/client_id.h"
+#include "foundation/exception.h"
 #include "recman/sync_setting.h"
 #include "tests/support/process_folder.h"
 
@@ -115,6 +118,32 @@ private:
 
 void CopyTree(const fs::path& from, const fs::path& to);
 
+// The built mkinstall beside the running test program.
+fs::path MakerProgram() { return fs::read_symlink("/proc/self/exe").parent_path() / "mkinstall"; }
+
+// Runs mkinstall for the shape into folder, its output thrown away; started without a shell, so a
+// company's name is one argument whatever it holds. Raises when the program fails.
+void MakeByProgram(const InstallationShape& shape, const fs::path& folder) {
+  std::vector<std::string> args{MakerProgram().string()};
+  if (shape.Demo)
+    args.insert(args.end(), {"--demo", "--seed", std::to_string(shape.Seed), "--rows", std::to_string(shape.LedgerRows)});
+  for (const TzvInstallationCompany& c : shape.Companies) args.insert(args.end(), {"--company", c.CompanyId + "=" + c.Name});
+  args.push_back(folder.string());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int err = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (err != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw Exception("mkinstall could not make the test installation in \"" + folder.string() + "\"");
+}
+
 // The templates, one folder per shape, each made once and then only read.
 class Templates {
 public:
@@ -139,7 +168,10 @@ public:
         const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
         fs::remove_all(temp, ec);
         const auto start = std::chrono::steady_clock::now();
-        if (shape.Tables.empty()) {
+        if (shape.ByProgram) {
+          if (!shape.Tables.empty()) throw Exception("mkinstall makes no test tables");
+          MakeByProgram(shape, temp);
+        } else if (shape.Tables.empty()) {
           TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
           options.LedgerRows = shape.LedgerRows;
           MakeInstallation(options);
@@ -168,6 +200,11 @@ private:
   static std::string Key(const InstallationShape& shape) {
     std::string key = (shape.Demo ? "demo " : "plain ") + std::to_string(shape.Seed);
     if (shape.Demo) key += " rows " + std::to_string(shape.LedgerRows);
+    if (shape.ByProgram) {
+      // The program's own part (its main) may change while the libraries do not.
+      struct stat st {};
+      key += " by mkinstall " + (::stat(MakerProgram().c_str(), &st) == 0 ? StampOf(st) : std::string("missing"));
+    }
     for (const TzvInstallationCompany& c : shape.Companies) key += '\n' + c.CompanyId + '\t' + c.Name;
     // Two layouts of one physical name may differ: their fields and keys tell them apart.
     for (const TestTable& t : shape.Tables) {
@@ -405,6 +442,8 @@ private:
 }();
 
 }  // namespace
+
+const fs::path& TemplateOf(const InstallationShape& shape) { return TheTemplates().Of(shape); }
 
 TestInstallation::TestInstallation(const InstallationShape& shape, const std::string& name) {
   recman::SetRecordManagerSyncs(false);

@@ -39,6 +39,10 @@ struct InstallationShape {
   // Demo ledger transactions per company: a test that reads none of them takes a template with
   // few, which is made in a fraction of the time.
   int LedgerRows = TzvInstallationOptions{}.LedgerRows;
+  // Made by the built mkinstall beside the test program, as an administrator runs it, not by the
+  // installation maker in the process: for the tests of the program's own output. Test tables
+  // cannot be added to such a shape.
+  bool ByProgram = false;
 };
 
 // The demo installation the demo tests share: companies VH and FT, seed 1, the full ledger rows.
@@ -78,6 +82,11 @@ public:
 private:
   std::filesystem::path fPath;
 };
+
+// The template of the shape itself (made as TestInstallation makes it), for a test that reads what
+// the making left in the folder, which copies leave out (a transaction log, a lock file). Read it
+// only: every test of the build shares it.
+const std::filesystem::path& TemplateOf(const InstallationShape& shape);
 
 // The record manager's disk syncs off while it lives, for a test that makes installations of its
 // own with the installation maker: they are thrown away, and a synced demo costs minutes. Every
