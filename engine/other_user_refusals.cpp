@@ -71,6 +71,11 @@ void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32
   }
 }
 
+void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& refusal, TField* field) {
+  MainLogSession().LogError(refusal + " " + cause.what());
+  throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field());
+}
+
 void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kDeleted); }
 
 void RaiseChangedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kChanged); }

@@ -6,6 +6,7 @@
 // record, and every module that meets such a status itself, goes through it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/db_error.h"
@@ -37,6 +38,11 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document
 // was changed by another user since it was read.
 [[noreturn]] void RaiseChangedByAnotherUser(const EzvDatabaseError& cause);
+
+// Logs `cause` and raises EzvDatabaseError with its status, `refusal` (the words of the rule
+// the write now breaks, because another user's write came first: a code taken a moment ago) and
+// `field`, the rule's field (else the cause's).
+[[noreturn]] void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& refusal, TField* field);
 
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that another user is
 // posting the document.

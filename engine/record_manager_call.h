@@ -47,6 +47,7 @@ namespace rmstatus {
 constexpr int16_t Success = 0;
 constexpr int16_t FileNotOpen = 3;
 constexpr int16_t KeyValueNotFound = 4;
+constexpr int16_t DuplicateKey = 5;
 constexpr int16_t EndOfFile = 9;
 constexpr int16_t InvalidRecordAddress = 43;
 constexpr int16_t RejectCountReached = 60;

@@ -27,6 +27,7 @@
 
 namespace zv {
 
+class EzvDatabaseError;
 class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
@@ -512,6 +513,16 @@ private:
   std::string MakeDupStr();
   std::string MakeDeadLockStr(int16_t status);
   void StorePost();
+  // A write refused for a duplicate key (`cause`, status 5) of a record that passed its validation
+  // before this post: the validation is asked again, once a post, now that the other user's row is
+  // stored, and its refusal raised in its words with the status kept (RaiseTakenByAnotherUser).
+  // Returns when the record was not validated, is no longer in insert or edit state, or the
+  // validation lets it through now.
+  void RaiseTakenInValidationWords(const EzvDatabaseError& cause);
+  // Raises the record manager's refusal `status` of the insert or update (`what`) of the active
+  // record: in words for another user's work, and a duplicate key of a validated record in the
+  // validation's words.
+  [[noreturn]] void RefuseStoredWrite(const char* what, int16_t status);
   void MakeExtenedBuffer(bool useCurrent, bool firstCall);
   void _myInternalFilterRecord();
   int FilteredRecordCount();
@@ -877,6 +888,12 @@ private:
   // StampSeqNumberAtEnd runs) one of its own, so that the edited record's read stays the handle's.
   void* fSeqReadHandle = nullptr;
   bool fValidating = false;
+  // The record was validated since its insert or edit began: a duplicate key met by its post asks
+  // the validation again (RaiseTakenInValidationWords). Cleared when a post ends.
+  bool fValidatedBeforePost = false;
+  // While the validation is asked again: the first refusal raises plainly, in its own words,
+  // whatever handler of validation messages the table or database has.
+  bool fAskingValidationAgain = false;
   bool fHasConvertVariant = false;
   int32_t fMandatoryFieldsCount = 0;
   std::unique_ptr<TFixedFieldsRec> fFixedFieldsRec;

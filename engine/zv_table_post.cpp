@@ -2,6 +2,7 @@
 // (conflict and deadlock retries, duplicate-key and lock diagnostics), deleting, the events around
 // each step, re-reading and the data-event handling of the table.
 #include <cstring>
+#include <utility>
 
 #include "engine/database.h"
 #include "engine/db_error.h"
@@ -26,10 +27,50 @@ void TzvTable::_myCheckBrowseMode() {
 void TzvTable::StorePost() {
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges && State() == dsEdit)
     fDatabase->OnLogTableChanges(this, _cbDBAUpdate);
-  TDataSet::Post();
+  try {
+    TDataSet::Post();
+  } catch (const EzvDatabaseError& e) {
+    // Met at the commit of the table's own transaction around its write (a commit fails without
+    // rolling back, so the record is still in insert or edit state): the other user's row is
+    // stored by now. One met at the write itself was asked about there.
+    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseTakenInValidationWords(e);
+    throw;
+  }
+}
+
+void TzvTable::RaiseTakenInValidationWords(const EzvDatabaseError& cause) {
+  // A record posted without its validation (a module's own write, which may retry on the status)
+  // meets the status as before.
+  if (!std::exchange(fValidatedBeforePost, false) || fAskingValidationAgain) return;
+  if (State() != dsInsert && State() != dsEdit) return;
+  std::string refusal;
+  TField* field = nullptr;
+  {
+    TzvTableState asking;
+    asking.Switch(fAskingValidationAgain, true);
+    // The validation asked here marks the record validated again: this post asks it once.
+    asking.OnExit([this] {
+      fValidating = false;
+      fValidatedBeforePost = false;
+    });
+    try {
+      Validate(nullptr);
+    } catch (const EzvDatabaseError& e) {
+      if (e.ErrorNumber == dberr::FieldValueInvalid) {
+        refusal = e.Message;
+        field = e.Field();
+      }
+    } catch (const std::exception&) {
+      // A validation that fails otherwise now says nothing of the code: the status stands.
+    }
+  }
+  if (!refusal.empty()) RaiseTakenByAnotherUser(cause, refusal, field);
 }
 
 void TzvTable::Post() {
+  // The validation before this post counts for this post only.
+  TzvTableState validated;
+  validated.OnExit([this] { fValidatedBeforePost = false; });
   try {
     if (!OnBeforePostError) {
       // A failed post leaves post mode, then, when the table asks for it, its edits.
@@ -161,15 +202,11 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
       }
       break;
     }
-    if (status != 0)
-      RefuseWrite(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-                  {status, DirTableName()}, status);
+    if (status != 0) RefuseStoredWrite("Update", status);
   } else {
     uint16_t length = static_cast<uint16_t>(dataLength);
     status = InsertNewRecord(buffer, length, append);
-    if (status != 0)
-      RefuseWrite(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-                  {status, DirTableName()}, status);
+    if (status != 0) RefuseStoredWrite("Insert", status);
   }
   ClearReadBuffers();
   fRecordInReadBuffer = true;
@@ -181,6 +218,18 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   b.RecPtr = pos;
   InternalGotoBookmark(b.RecByteArray);
   std::memcpy(buffer + fBookmarkOfs, &pos, 4);
+}
+
+void TzvTable::RefuseStoredWrite(const char* what, int16_t status) {
+  try {
+    RefuseWrite(std::string(what) + " error %d in table \"%s\"" + MakeDupStr() + " " + MakeDeadLockStr(status),
+                {status, DirTableName()}, status);
+  } catch (const EzvDatabaseError& e) {
+    // Asked here, inside the transaction around the write when there is one: its rollback takes
+    // the record out of insert or edit state. Another user's row that the key met is stored.
+    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseTakenInValidationWords(e);
+    throw;
+  }
 }
 
 void TzvTable::DoReloadConflict() {
@@ -252,6 +301,7 @@ void TzvTable::DoAfterDelete() {
 
 void TzvTable::InternalEdit() {
   fOldValueState = dsEdit;
+  fValidatedBeforePost = false;
   TakeUpStoredRecord(TDataSet::ActiveBuffer(), false);
 }
 
@@ -315,6 +365,7 @@ bool TzvTable::StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint
 
 void TzvTable::InternalInsert() {
   ClearReadBuffers();
+  fValidatedBeforePost = false;
   fOldValueState = dsInsert;
 }
 
@@ -324,7 +375,10 @@ void TzvTable::InternalInitRecord(TRecordBuffer buffer) {
   buffer[fRecInfoOfs + 2] = 0;
 }
 
-void TzvTable::InternalCancel() { StateChanged(); }
+void TzvTable::InternalCancel() {
+  fValidatedBeforePost = false;
+  StateChanged();
+}
 
 void TzvTable::StateChanged() {
   for (int i = 0; i < fInternalFieldList.Count(); ++i) fInternalFieldList.Fields(i)->SetModified(false);

@@ -35,6 +35,8 @@ void TzvTable::ThrowOrAddValidateMessage(const std::string& messageStr, TField* 
                                          std::string& toStoMessageStr) {
   std::string prefix;
   if (fDatabase && fDatabase->DatabaseName() != kDefaultDatabaseName) prefix = fDatabase->GetCompany();
+  // Asked again at the write: the rule's own words, for the caller to raise with the write's status.
+  if (fAskingValidationAgain) throw EzvDatabaseError(messageStr, dberr::FieldValueInvalid, aField);
   if (!fDatabase || !fDatabase->OnShowValidateErrorEvent)
     DbError("%s", {prefix + " - " + messageStr}, dberr::FieldValueInvalid, aField);
   if (toStoMessageStr.empty() && !prefix.empty()) toStoMessageStr = prefix + "\n";
@@ -44,6 +46,7 @@ void TzvTable::ThrowOrAddValidateMessage(const std::string& messageStr, TField* 
 void TzvTable::ThrowValidateMessageIfNeeded(const std::string& messageStr, TField* aField) {
   fValidating = false;
   if (messageStr.empty()) return;
+  if (fAskingValidationAgain) throw EzvDatabaseError(messageStr, dberr::FieldValueInvalid, aField);
   if (OnThrowValidateMessage) {
     OnThrowValidateMessage(*this, messageStr, aField);
   } else if (!fDatabase || !fDatabase->OnShowValidateErrorEvent) {
@@ -61,6 +64,7 @@ void TzvTable::ThrowValidateMessageIfNeeded(const std::string& messageStr, TFiel
 
 void TzvTable::Validate(std::vector<std::string>* warningMessage) {
   fValidating = true;
+  fValidatedBeforePost = true;
   if (warningMessage) warningMessage->clear();
 }
 

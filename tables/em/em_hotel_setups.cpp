@@ -259,19 +259,42 @@ void _TTableEMResourceOptions::Validate(std::vector<std::string>* warningMessage
   TzvField* name = FieldByNameZv("OptionName");
   if (name->AsString().empty()) {
     rules.Fail(name, zvFormatString("Það verður að fylla út lýsingu á valmöguleika", {}, 3033944));
-  } else {
-    // Looked up on an object of its own: the object validated may be the database's shared one.
-    _TTableEMResourceOptions others(Database());
-    others.Open();
-    others.SetIndexNumber(kEMRoomOptionsByName);
-    if (others.Findkey({Variant(name->AsString())}) &&
-        others.FieldByNameZv("RecordId")->AsInteger() != FieldByNameZv("RecordId")->AsInteger())
-      rules.Fail(name, zvFormatString("Valmöguleikinn %s er nú þegar til", {name->AsString()}, 3033945));
+  } else if (const std::string refusal = TakenNameRefusal(); !refusal.empty()) {
+    rules.Fail(name, refusal);
   }
   TzvField* item = FieldByNameZv("ItemCode");
   if (!item->AsString().empty() && !ItemCodeExists(GetDefaultDatabase(*this), item->AsString(), false))
     rules.Fail(item, zvFormatString("Engin vara til með vörunúmerið %s.", {item->AsString()}, 3031580));
   rules.Done();
+}
+
+std::string _TTableEMResourceOptions::TakenNameRefusal() {
+  TzvField* name = FieldByNameZv("OptionName");
+  // Looked up on an object of its own: the object validated may be the database's shared one.
+  _TTableEMResourceOptions others(Database());
+  others.Open();
+  others.SetIndexNumber(kEMRoomOptionsByName);
+  if (!others.Findkey({Variant(name->AsString())}) ||
+      others.FieldByNameZv("RecordId")->AsInteger() == FieldByNameZv("RecordId")->AsInteger())
+    return {};
+  return zvFormatString("Valmöguleikinn %s er nú þegar til", {name->AsString()}, 3033945);
+}
+
+void _TTableEMResourceOptions::InternalPost() {
+  TzvField* name = FieldByNameZv("OptionName");
+  bool renamed = State() == dsInsert;
+  if (!renamed) {
+    const std::string now = name->AsString();
+    const TDataSetState saved = SetTempState(dsOldValue);
+    TzvTableState restore;
+    restore.OnExit([this, saved] { RestoreState(saved); });
+    renamed = StringMin(name->AsString(), now) != 0;
+  }
+  if (!renamed || name->AsString().empty()) return TzvTable::InternalPost();
+  // The name has no unique key: of two users storing one name at once, the later looks again once
+  // the first is stored, and meets the rule's words. Locked by its sort key, as the key finds it.
+  WriteOnceUnderCodeLock(*this, UppercaseString(name->AsString()), [this] { return TakenNameRefusal(); }, name,
+                         [this] { TzvTable::InternalPost(); });
 }
 
 // Composition links.

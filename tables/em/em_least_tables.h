@@ -194,6 +194,12 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
+
+private:
+  // The validation's refusal of a name another option has, else empty; asked again at the write
+  // of a new or renamed option, under a lock of the name.
+  std::string TakenNameRefusal();
 };
 
 extern const TzvTableLayout kEMRoomOptionsLinksLayout;  // EMHROPLN, IDTABLEEMROOMOPTIONSLINKS

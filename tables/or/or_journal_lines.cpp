@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/db_error.h"
 #include "engine/table_class.h"
@@ -20,6 +21,8 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
@@ -437,9 +440,46 @@ void _TTableORJournalLine::DoOnLookupfields() {
   }
 }
 
+std::string _TTableORJournalLine::SameMemberText() {
+  // Another line of this journal for the member; the line itself is no duplicate of itself.
+  ORJournalLineObject& o = *fObj;
+  _TTableORJournalLine others(Database(), *Layout());
+  others.DoSkipLookupAndCalcFields = true;
+  others.Open();
+  others.SetIndexNumber(kByHeadMember);
+  const Variant headId(o.HeadId->AsInteger()), number(o.Supporter->AsString());
+  others.SetRange({headId, number}, {headId, number});
+  bool duplicate = false;
+  for (others.First(); !others.Eof() && !duplicate; others.Next())
+    duplicate = others.Obj().SequenceNumber->AsFloat() != o.SequenceNumber->AsFloat();
+  if (!duplicate) return {};
+  return o.Supporter->DisplayLabel() + " " + zvFormatString("er þegar skráður á þessa skilagrein.", {}, 3022774);
+}
+
+void _TTableORJournalLine::RefuseSameMemberAtTheWrite() {
+  ORJournalLineObject& o = *fObj;
+  if (!std::exchange(fSameMemberValidated, false) || IsPostedTable || GetDefaultDatabase(*this).GetGeCtrlNumber(kAllowSameMemberTwice) != 0 ||
+      GetMasterTable().Obj().JournalCreateType->AsInteger() != kTypedInJournal)
+    return;
+  // Only a line that comes to the member now: a new one, or one given another member or journal.
+  if (State() == dsEdit) {
+    const std::string member = o.Supporter->AsString();
+    const int32_t headId = o.HeadId->AsInteger();
+    const TDataSetState saved = SetTempState(dsOldValue);
+    TzvTableState restore;
+    restore.OnExit([this, saved] { RestoreState(saved); });
+    if (o.Supporter->AsString() == member && o.HeadId->AsInteger() == headId) return;
+  }
+  // Held until the transaction ends: of two users adding one member to one journal at once, the
+  // later looks again once the first is stored, and meets the rule's words.
+  const TKeyValueHold hold(*this, std::to_string(o.HeadId->AsInteger()) + "/" + _BOff(o.Supporter->AsString()));
+  if (const std::string text = SameMemberText(); !text.empty()) RefuseAtTheWrite(*this, text, o.Supporter);
+}
+
 void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   if (IsPostedTable) return;
+  fSameMemberValidated = true;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORJournalLineObject& o = *fObj;
   _TTableORJournalHead& head = GetMasterTable();
@@ -456,18 +496,7 @@ void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
   auto labelled = [](TzvField* f, const std::string& text) { return f->DisplayLabel() + " " + text; };
   const std::string member = o.Supporter->AsString();
   if (h.JournalCreateType->AsInteger() == kTypedInJournal) {
-    // Another line of this journal for the member; the line itself is no duplicate of itself.
-    _TTableORJournalLine others(Database(), *Layout());
-    others.DoSkipLookupAndCalcFields = true;
-    others.Open();
-    others.SetIndexNumber(kByHeadMember);
-    const Variant headId(o.HeadId->AsInteger()), number(member);
-    others.SetRange({headId, number}, {headId, number});
-    bool duplicate = false;
-    for (others.First(); !others.Eof() && !duplicate; others.Next())
-      duplicate = others.Obj().SequenceNumber->AsFloat() != o.SequenceNumber->AsFloat();
-    if (duplicate) {
-      const std::string text = labelled(o.Supporter, zvFormatString("er þegar skráður á þessa skilagrein.", {}, 3022774));
+    if (const std::string text = SameMemberText(); !text.empty()) {
       if (db.GetGeCtrlNumber(kAllowSameMemberTwice) == 0)
         fail(o.Supporter, text);
       else
@@ -580,6 +609,7 @@ void _TTableORJournalLine::InternalPost() {
   }
   if (movedFrom != 0) StampSeqNumberAtEnd();
   auto work = [&] {
+    RefuseSameMemberAtTheWrite();
     // The line's memo and its outside-system log rows are keyed on its LineId: every new line
     // gets one of its own (open and posted lines from one series, a copied line keeps its id).
     if (inserting && o.LineId->AsInteger() == 0)

@@ -17,6 +17,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/or/or_member_tables.h"
@@ -361,26 +362,30 @@ void _TTableORMeetingLine::DoOnLookupfields() {
   });
 }
 
+std::string _TTableORMeetingLine::OnTheMeetingRefusal() {
+  // A stored line is the application's own place on the meeting.
+  if (IntOf(*this, "SequenceNumber") != 0) return {};
+  const int32_t application = FieldByNameZv("ApplicationNumber")->AsInteger();
+  const int32_t headId = IntOf(*this, "HeadId");
+  _TTableORMeetingLine other(Database());
+  other.Open();
+  other.SetIndexNumber(kLinesByHeadApplication);
+  if (!other.Findkey({Variant(headId), Variant(application)})) return {};
+  _TTableORMeetingHead heads(Database());
+  heads.Open();
+  const std::string meeting =
+      heads.Findkey({Variant(headId)}) ? std::to_string(IntOf(heads, "MeetingNumber")) : std::to_string(headId);
+  return zvFormatString("Umsókn númer \"%s\" er nú þegar skráð á fund \"%s\".", {std::to_string(application), meeting},
+                        3045938);
+}
+
 void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   std::string messages;
   TzvField* number = FieldByNameZv("ApplicationNumber");
   const int32_t application = number->AsInteger();
-  const int32_t headId = IntOf(*this, "HeadId");
-  if (IntOf(*this, "SequenceNumber") == 0) {
-    _TTableORMeetingLine other(Database());
-    other.Open();
-    other.SetIndexNumber(kLinesByHeadApplication);
-    if (other.Findkey({Variant(headId), Variant(application)})) {
-      _TTableORMeetingHead heads(Database());
-      heads.Open();
-      const std::string meeting =
-          heads.Findkey({Variant(headId)}) ? std::to_string(IntOf(heads, "MeetingNumber")) : std::to_string(headId);
-      ThrowOrAddValidateMessage(zvFormatString("Umsókn númer \"%s\" er nú þegar skráð á fund \"%s\".",
-                                               {std::to_string(application), meeting}, 3045938),
-                                number, messages);
-    }
-  }
+  if (const std::string refusal = OnTheMeetingRefusal(); !refusal.empty())
+    ThrowOrAddValidateMessage(refusal, number, messages);
   TzvTable& applications = ApplicationTable();
   if (!applications.Findkey({Variant(application)}))
     ThrowOrAddValidateMessage(
@@ -392,6 +397,15 @@ void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
                                              3043684),
                               number, messages);
   ThrowValidateMessageIfNeeded(messages, number);
+}
+
+void _TTableORMeetingLine::InternalPost() {
+  if (IntOf(*this, "SequenceNumber") != 0) return TzvTable::InternalPost();
+  // Looked for again under a lock of the meeting's application: of two users putting one
+  // application on one meeting at once, the later meets the rule's words.
+  WriteOnceUnderCodeLock(
+      *this, std::to_string(IntOf(*this, "HeadId")) + "/" + std::to_string(FieldByNameZv("ApplicationNumber")->AsInteger()),
+      [this] { return OnTheMeetingRefusal(); }, FieldByNameZv("ApplicationNumber"), [this] { TzvTable::InternalPost(); });
 }
 
 void _TTableORMeetingLine::InternalDelete() {
@@ -428,6 +442,17 @@ void _TTableORMeetingPerson::DoOnLookupfields() {
   }
 }
 
+std::string _TTableORMeetingPerson::OnTheMeetingRefusal() {
+  // A stored person is the person's own place on the meeting.
+  const std::string ss = FieldByNameZv("SSNumber")->AsString();
+  if (IntOf(*this, "SequenceNumber") != 0 || _BOff_(ss).empty()) return {};
+  _TTableORMeetingPerson other(Database());
+  other.Open();
+  other.SetIndexNumber(kPersonsByHeadNumber);
+  if (!other.Findkey({Variant(IntOf(*this, "HeadId")), Variant(ss)})) return {};
+  return zvFormatString("Fundarmaður er núþegar skráður á fundinn.", {}, 3047604);
+}
+
 void _TTableORMeetingPerson::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -437,19 +462,22 @@ void _TTableORMeetingPerson::Validate(std::vector<std::string>* warningMessage) 
   if (_BOff_(ss).empty()) {
     ThrowOrAddValidateMessage(zvFormatString("Kennitala fundarmanns má ekki vera tóm.", {}, 3047606), number, messages);
   } else {
-    if (IntOf(*this, "SequenceNumber") == 0) {
-      _TTableORMeetingPerson other(Database());
-      other.Open();
-      other.SetIndexNumber(kPersonsByHeadNumber);
-      if (other.Findkey({Variant(IntOf(*this, "HeadId")), Variant(ss)}))
-        ThrowOrAddValidateMessage(zvFormatString("Fundarmaður er núþegar skráður á fundinn.", {}, 3047604), number,
-                                  messages);
-    }
+    if (const std::string refusal = OnTheMeetingRefusal(); !refusal.empty())
+      ThrowOrAddValidateMessage(refusal, number, messages);
     if (!GePersonExists(db, kPersonKind, ss))
       ThrowOrAddValidateMessage(zvFormatString("Fundarmaður %s er ekki á skrá.", {_BOff_(ss)}, 3047605), number,
                                 messages);
   }
   ThrowValidateMessageIfNeeded(messages, number);
+}
+
+void _TTableORMeetingPerson::InternalPost() {
+  if (IntOf(*this, "SequenceNumber") != 0) return TzvTable::InternalPost();
+  // Looked for again under a lock of the person on the meeting: of two users inviting one person
+  // to one meeting at once, the later meets the rule's words.
+  TzvField* number = FieldByNameZv("SSNumber");
+  WriteOnceUnderCodeLock(*this, std::to_string(IntOf(*this, "HeadId")) + "/" + _BOff_(number->AsString()),
+                         [this] { return OnTheMeetingRefusal(); }, number, [this] { TzvTable::InternalPost(); });
 }
 
 // ---- the facade's services

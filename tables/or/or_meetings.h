@@ -59,9 +59,13 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
   void InternalDelete() override;
 
 private:
+  // The validation's refusal of a new line whose application is on the meeting already, else
+  // empty; asked again at the write, under a lock of the meeting's application.
+  std::string OnTheMeetingRefusal();
   TzvTable& ApplicationTable();
   std::unique_ptr<TzvTable> fApplications;
 };
@@ -80,8 +84,12 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnNewRecord() override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
 
 private:
+  // The validation's refusal of a new person already on the meeting, else empty; asked again at
+  // the write, under a lock of the person's number on the meeting.
+  std::string OnTheMeetingRefusal();
   _TTableORMeetingHead* fHead = nullptr;
 };
 

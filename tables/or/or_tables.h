@@ -287,6 +287,14 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The validation's words for another line of the journal for the line's member, else empty.
+  std::string SameMemberText();
+  // Where the member is once on a typed-in journal: looks for another line of the member again in
+  // the write's transaction, under a lock of the journal's member, and refuses in the rule's words.
+  void RefuseSameMemberAtTheWrite();
+  // The validation ran for the coming post: only then is the member looked for at the write, as
+  // lines some operations write without validation may name a member twice.
+  bool fSameMemberValidated = false;
   _TTableORJournalHead* fHead = nullptr;
   TzvTableEvent fHeadAfterScroll;
   std::unique_ptr<TCRMPerson> fMember;

@@ -284,6 +284,84 @@ TEST_F(OtherUserTest, ADuplicateKeyNamesTheKeysFields) {
   }
 }
 
+// A line table whose validation refuses a record id another line has, in its own words.
+class TOnceTable : public TzvTable {
+public:
+  using TzvTable::TzvTable;
+  int Asked = 0;  // how often the validation ran
+  bool Refuses = true;
+  void Validate(std::vector<std::string>* warningMessage) override {
+    TzvTable::Validate(warningMessage);
+    ++Asked;
+    TzvTable others(Database());
+    others.SetTableName("ZVLINES.DAT");
+    others.SetDirectory(GetDirectory());
+    others.Open();
+    std::string messages;
+    TzvField* id = FieldByNameZv("RecordId");
+    if (Refuses && others.Findkey(V{id->AsInteger()}))
+      ThrowOrAddValidateMessage("Línan " + id->AsString() + " er þegar til.", id, messages);
+    ThrowValidateMessageIfNeeded(messages, id);
+  }
+};
+
+// A user's line validated before the other user stored one of its key: the write meets the key,
+// and the validation asked again refuses it in its words, the status kept. A line never validated,
+// or one whose validation lets the key through, meets the key's status as before.
+TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWords) {
+  struct Case {
+    const char* Name;
+    bool Validated, Refuses;
+    std::string Words;  // "" for the key's own error
+  } cases[] = {
+      {"validated", true, true, "Línan 7 er þegar til."},
+      {"not validated", false, true, ""},
+      {"a validation that lets it through", true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOnceTable mine(&db_);
+    mine.SetTableName("ZVLINES.DAT");
+    mine.SetDirectory(dir_.string());
+    mine.Open();
+    // Kept in insert state after a failed post, so that it can be posted again.
+    mine.SetCancelOnPostExceptions(false);
+    mine.Refuses = c.Refuses;
+    mine.Insert();
+    F(mine, "RecordId").SetAsInteger(7);
+    F(mine, "HeadId").SetAsInteger(11);
+    if (c.Validated) mine.Validate(nullptr);
+    AddLine(*them_, 7, 10, "x", 1);
+    const int askedBefore = mine.Asked;
+    try {
+      mine.Post();
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 5);
+      const std::string text = e.what();
+      if (c.Words.empty()) {
+        EXPECT_NE(text.find("Insert error 5"), std::string::npos) << text;
+      } else {
+        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+        EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
+      }
+    }
+    EXPECT_EQ(mine.Asked - askedBefore, c.Validated ? 1 : 0);
+    // The validation counted for that post only: posted again without it, the key's error.
+    ASSERT_EQ(mine.State(), dsInsert);
+    try {
+      mine.Post();
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("Insert error 5"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(mine.Asked - askedBefore, c.Validated ? 1 : 0);
+    mine.Cancel();
+    ASSERT_TRUE(them_->Findkey(V{7}));
+    them_->Delete();
+  }
+}
+
 TEST(OtherUserRefusals, TheStatusesOfAnotherUsersWork) {
   EXPECT_EQ(OtherUserSentence(rmstatus::InvalidRecordAddress), kDeleted);
   EXPECT_EQ(OtherUserSentence(rmstatus::Conflict), kChanged);
