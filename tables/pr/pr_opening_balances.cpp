@@ -1,5 +1,9 @@
 #include "tables/pr/pr_opening_balances.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
@@ -12,6 +16,7 @@
 #include "lookups/payroll_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/pr/pr_rules.h"
 
@@ -58,6 +63,20 @@ bool OtherRowWithKey(TzvTable& table, const TzvTableLayout& layout, int keyNumbe
   for (other.First(); !other.IsEmpty() && !other.Eof(); other.Next())
     if (other.FieldByNameZv("RecordId")->AsInteger() != self) return true;
   return false;
+}
+
+// Writes a row of which the key may have one only: of two users adding it at once, both past the
+// validation, the later one looks again under the key's lock once the first is stored, and meets
+// the rule's words.
+void PostOnce(TzvTable& table, const TzvTableLayout& layout, int keyNumber, const std::vector<Variant>& key,
+              const std::string& code, TField* field, const char* refusal, int32_t number,
+              const std::function<void()>& write) {
+  WriteOnceUnderCodeLock(
+      table, code,
+      [&]() -> std::string {
+        return OtherRowWithKey(table, layout, keyNumber, key) ? zvFormatString(refusal, {}, number) : std::string();
+      },
+      field, write);
 }
 
 bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
@@ -147,6 +166,12 @@ void _TTablePrOpeningSaldoTrgjald::Validate(std::vector<std::string>* warningMes
   rules.Raise();
 }
 
+void _TTablePrOpeningSaldoTrgjald::InternalPost() {
+  const std::string year = fObj->Year->AsString();
+  PostOnce(*this, kPrOpeningSaldoTrgjaldLayout, kPrOpeningTrgjaldByYear, {Variant(year)}, year, fObj->Year,
+           "Þegar er til færsla fyrir tiltekið launaár", 3045757, [this] { TzvRecordTable::InternalPost(); });
+}
+
 // ==== leave
 
 _TTablePrOpeningSaldoLeave::_TTablePrOpeningSaldoLeave(TzvDatabase* database)
@@ -193,6 +218,12 @@ void _TTablePrOpeningSaldoLeave::Validate(std::vector<std::string>* warningMessa
   if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, kPrOpeningByEmployee, {Variant(employee)}))
     rules.Fail(o.Employee, zvFormatString("Þegar er til færsla fyrir tiltekinn launþega", {}, 3045758));
   rules.Raise();
+}
+
+void _TTablePrOpeningSaldoLeave::InternalPost() {
+  const std::string employee = fObj->Employee->AsString();
+  PostOnce(*this, kPrOpeningSaldoLeaveLayout, kPrOpeningByEmployee, {Variant(employee)}, employee, fObj->Employee,
+           "Þegar er til færsla fyrir tiltekinn launþega", 3045758, [this] { TzvRecordTable::InternalPost(); });
 }
 
 bool _TTablePrOpeningSaldoLeave::CanDelete(std::string& errorText) {
@@ -258,6 +289,13 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
   if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, kPrOpeningByEmployee, {Variant(employee), Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir þennan launþega á tilteknu launaári", {}, 3045759));
   rules.Raise();
+}
+
+void _TTablePrOpeningSaldoOther::InternalPost() {
+  const std::string employee = fObj->Employee->AsString(), year = fObj->Year->AsString();
+  PostOnce(*this, kPrOpeningSaldoOtherLayout, kPrOpeningByEmployee, {Variant(employee), Variant(year)},
+           employee + "/" + year, fObj->Year, "Þegar er til færsla fyrir þennan launþega á tilteknu launaári", 3045759,
+           [this] { TzvRecordTable::InternalPost(); });
 }
 
 bool _TTablePrOpeningSaldoOther::CanDelete(std::string& errorText) {

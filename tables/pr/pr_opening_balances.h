@@ -145,6 +145,8 @@ public:
   double GetTryggingagjaldsStofn(int32_t month);
 
 protected:
+  // The one-row rule asked again at the write, under a lock of the row's key.
+  void InternalPost() override;
   void DoCreateFields() override;
 };
 
@@ -156,6 +158,8 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  // The one-row rule asked again at the write, under a lock of the row's key.
+  void InternalPost() override;
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
   // Refuses a row carried to a pay slip, whoever deletes it.
@@ -170,6 +174,8 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  // The one-row rule asked again at the write, under a lock of the row's key.
+  void InternalPost() override;
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
   // Refuses a row carried to a pay slip, whoever deletes it.

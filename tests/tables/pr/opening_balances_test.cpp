@@ -5,15 +5,37 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
 #include "tables/system/public_lists.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/pr/pr_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+// A new row filled and validated, then posted once the other station is there too; the
+// validation's or the write's refusal, empty when the row was stored.
+template <class T, class Fill>
+std::string PostTogether(TzvDefaultDatabase& db, const std::function<void()>& together, Fill fill) {
+  T t(&db);
+  t.Open();
+  t.Insert();
+  fill(t.Obj());
+  try {
+    t.Validate(nullptr);
+    together();
+    t.Post();
+    return {};
+  } catch (const EzvDatabaseError& e) {
+    return e.Message;
+  }
+}
 
 class OpeningBalances : public PayrollTest {
 protected:
@@ -176,6 +198,82 @@ TEST_F(OpeningBalances, SocialSecurityBaseAndHeads) {
   head.Delete();
   EXPECT_EQ(Count(kPrOpeningSaldoHeadLayout), 1);
   EXPECT_EQ(Count(kPrOpeningSaldoLineLayout), 2);
+}
+
+// Two users type in the one row a year, an employee, or an employee's year may have, at the same
+// moment, both past the validation: one row is stored and the other user meets the rule's words
+// (a second row would count the opening figures twice).
+TEST_F(OpeningBalances, TwoUsersAddingOneOpeningRowAtOnceStoreOne) {
+  // Each round works on a key of its own: a new employee, and a new payroll year for the base.
+  std::string employee = "41", year = "2026";
+  int next = 0;
+  const struct {
+    const char* Name;
+    int32_t TableId;
+    const char* Refusal;
+    std::function<std::string(TzvDefaultDatabase&, const std::function<void()>&)> Add;
+    std::function<bool(TzvTable&)> Mine;
+  } cases[] = {
+      {"base", IDTABLEPROPENINGSALDOTRGJALD, "Þegar er til færsla fyrir tiltekið launaár",
+       [&](TzvDefaultDatabase& db, const std::function<void()>& together) {
+         return PostTogether<_TTablePrOpeningSaldoTrgjald>(db, together, [&](PrOpeningSaldoTrgjaldObject& o) {
+           o.Year->SetAsString(year);
+           o.TryggingagjaldsStofn01->SetAsFloat(1000);
+         });
+       },
+       [&](TzvTable& t) { return t.FieldByNameZv("Year")->AsString() == year; }},
+      {"leave", IDTABLEPROPENINGSALDOLEAVE, "Þegar er til færsla fyrir tiltekinn launþega",
+       [&](TzvDefaultDatabase& db, const std::function<void()>& together) {
+         return PostTogether<_TTablePrOpeningSaldoLeave>(db, together, [&](PrOpeningSaldoLeaveObject& o) {
+           o.Employee->SetAsString(employee);
+           o.CurrentLeaveHoursCalculated->SetAsFloat(40);
+         });
+       },
+       [&](TzvTable& t) { return BOff(t.FieldByNameZv("Employee")->AsString()) == employee; }},
+      {"other", IDTABLEPROPENINGSALDOOTHER, "Þegar er til færsla fyrir þennan launþega á tilteknu launaári",
+       [&](TzvDefaultDatabase& db, const std::function<void()>& together) {
+         return PostTogether<_TTablePrOpeningSaldoOther>(db, together, [&](PrOpeningSaldoOtherObject& o) {
+           o.Employee->SetAsString(employee);
+           o.Year->SetAsString("2026");
+           o.Tax->SetAsFloat(50000);
+         });
+       },
+       [&](TzvTable& t) { return BOff(t.FieldByNameZv("Employee")->AsString()) == employee; }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    const TTwoUserRounds result = RunTwoUserRounds(
+        dir_ / k.Name, TwoUserRounds(),
+        {.Prepare =
+             [&](int) {
+               ++next;
+               employee = std::to_string(500 + next);
+               year = std::to_string(2030 + next);
+               AddEmployee(employee);
+               AddYear(year);
+             },
+         .Station =
+             [&](int, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 const std::string message = k.Add(*db, together);
+                 if (message.empty()) return 0;
+                 return Contains(message, k.Refusal) ? 1 : 2;
+               } catch (const std::exception&) {
+                 return 2;
+               }
+             },
+         .Check =
+             [&](int, int first, int second) {
+               TzvTable& rows = db_->SharedTable(k.TableId);
+               rows.CancelRange();
+               int stored = 0;
+               for (rows.First(); !rows.Eof(); rows.Next())
+                 if (k.Mine(rows)) ++stored;
+               return OneTakenOneRefused(first, second, stored, 1);
+             }});
+    EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
+  }
 }
 
 }  // namespace
