@@ -14,9 +14,12 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/employee.h"
+#include "tables/ge/general_lists.h"
 #include "tables/ge/sales_person.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
@@ -32,6 +35,15 @@ protected:
 std::string Of(const char* stem, int round) { return stem + std::to_string(round); }
 
 TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheRule) {
+  {
+    _TTableGeAccountPeriod p(db_.get());
+    p.Open();
+    p.Insert();
+    p.FieldByNameZv("PeriodId")->SetAsString("2030");
+    p.FieldByNameZv("FromDate")->SetAsDate(PackDate(2030, 1, 1));
+    p.FieldByNameZv("ToDate")->SetAsDate(PackDate(2030, 12, 31));
+    p.Post();
+  }
   auto field = [](TzvTable& t, const char* name) { return t.FieldByNameZv(name); };
   struct Case {
     const char* What;
@@ -59,6 +71,15 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "er þegar skráður á annan sölumann",
        [&](TzvTable& t, int round) { return _BOff_(field(t, "Employee")->AsString()) == Of("S", round); }},
+      {"a department's ratio for one account period twice",
+       [](TzvDatabase* d) { return std::make_unique<_TTableGeDim1Ratio>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Dim1")->SetAsString(Of("D", round));
+         field(t, "AccountPeriod")->SetAsString("2030");
+         field(t, "MixedBuisnessTaxRatio")->SetAsFloat(40 + station);
+       },
+       "Það er nú þegar til færsla undir deild",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Dim1")->AsString()) == Of("D", round); }},
       {"one activity link made twice", [](TzvDatabase* d) { return std::make_unique<_TTableGeActivityLink>(d); },
        nullptr,
        [&](TzvTable& t, int round, int station) {
