@@ -16,6 +16,7 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ap/ap_interest_terms.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/employee.h"
@@ -90,6 +91,16 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "Þessi tenging er þegar til.",
        [&](TzvTable& t, int round) { return field(t, "ActivityID")->AsInteger() == 7000 + round; }},
+      {"two periods of an interest term from one date",
+       [](TzvDatabase* d) { return std::make_unique<_TTableAPInterestTermDate>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Code")->SetAsString(Of("V", round));
+         field(t, "InterestDateFrom")->SetAsDate(PackDate(2030, 1, 1));
+         field(t, "InterestDateTo")->SetAsDate(PackDate(2030, 6 + station, 30));
+         field(t, "Rate")->SetAsFloat(5);
+       },
+       "er nú þegar til",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("V", round); }},
   };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const Case& k = cases[c];
