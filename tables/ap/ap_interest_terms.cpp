@@ -8,6 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/payables_lookups.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -67,7 +68,6 @@ void _TTableAPInterestTerm::Validate(std::vector<std::string>* warningMessage) {
 
 void _TTableAPInterestTermDate::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APInterestTermDateObject& o = Obj();
   TzvRuleList rules(*this);
   const std::string code = o.Code->AsString();
@@ -81,16 +81,46 @@ void _TTableAPInterestTermDate::Validate(std::vector<std::string>* warningMessag
                zvFormatString("Gildistími frá má ekki vera yngri en gildistími til.", {}, 3024204));
   if (LeZero(o.Rate->AsFloat()))
     rules.Fail(o.Rate, zvFormatString("Vaxtaprósenta verður að vera jafnt og eða stærri en núll.", {}, 3024205));
+  TField* field = nullptr;
+  if (const std::string taken = TakenDateRefusal(field); !taken.empty()) rules.Fail(field, taken);
+  rules.End();
+  NoteRulesAsked();
+}
+
+std::string _TTableAPInterestTermDate::TakenDateRefusal(TField*& field) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInterestTermDateObject& o = Obj();
+  const std::string code = o.Code->AsString();
+  const uint32_t from = o.InterestDateFrom->AsDate();
+  const uint32_t to = o.InterestDateTo->AsDate();
   // The rate itself, saved again, is no other rate with the same dates: else a stored rate could
   // never be corrected.
   const int32_t self = o.RecordId->AsInteger();
   TzvTable& shared = db.SharedTable(IDTABLEAPINTERESTTERMDATE);
   auto other = [&](bool found) { return found && shared.FieldByNameZv("RecordId")->AsInteger() != self; };
-  if (other(APInterestTermDateFromExists(db, code, from, false)))
-    rules.Fail(o.InterestDateFrom, zvFormatString("Gildistími frá %s er nú þegar til", {FormattedDate(from)}, 3043092));
-  if (other(APInterestTermDateToExists(db, code, to, false)))
-    rules.Fail(o.InterestDateTo, zvFormatString("Gildistími til %s er nú þegar til", {FormattedDate(to)}, 3043093));
-  rules.End();
+  if (other(APInterestTermDateFromExists(db, code, from, false))) {
+    field = o.InterestDateFrom;
+    return zvFormatString("Gildistími frá %s er nú þegar til", {FormattedDate(from)}, 3043092);
+  }
+  if (other(APInterestTermDateToExists(db, code, to, false))) {
+    field = o.InterestDateTo;
+    return zvFormatString("Gildistími til %s er nú þegar til", {FormattedDate(to)}, 3043093);
+  }
+  return {};
+}
+
+void _TTableAPInterestTermDate::InternalPost() {
+  // No two rates of a term start or end on one date: validated, the rule is asked again under a
+  // lock of the term, so that of two users adding such rates at once the later one is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  // Refused on the field of the date that is taken, as the validation refuses it.
+  auto refuse = [this] {
+    TField* field = nullptr;
+    if (const std::string taken = TakenDateRefusal(field); !taken.empty()) RefuseAtTheWrite(*this, taken, field);
+    return std::string();
+  };
+  WriteOnceUnderCodeLock(*this, _BOff_(Obj().Code->AsString()), refuse, nullptr,
+                         [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

@@ -60,6 +60,14 @@ class _TTableAPInterestTermDate : public TzvRecordTable<APInterestTermDateObject
 public:
   explicit _TTableAPInterestTermDate(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // The validation's words when another rate of the term starts (else ends) on this rate's start
+  // (end) now, with the field they belong to; empty when none.
+  std::string TakenDateRefusal(TField*& field);
 };
 
 }  // namespace zv

@@ -265,17 +265,22 @@ void _TTableGeActivityLink::Validate(std::vector<std::string>* warningMessage) {
                                     : zvFormatString(t.Missing, {}, t.MissingText),
                               nullptr, messages);
   }
-  // Another row with the same activity, type and number (a re-post of this row is no duplicate).
-  TzvTable& links = db.SharedTable(IDTABLEGEACTIVITYLINK);
-  if (&links != this) {
-    links.SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);
-    if (links.Findkey({Variant(o.ActivityID->AsInteger()), Variant(o.ActivityLinkType->AsInteger()),
-                       Variant(number)}) &&
-        links.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
-      ThrowOrAddValidateMessage(zvFormatString("Þessi tenging er þegar til.", {}, 3021249), nullptr,
-                                messages);
-  }
+  if (const std::string taken = TakenLinkRefusal(); !taken.empty()) ThrowOrAddValidateMessage(taken, nullptr, messages);
   ThrowValidateMessageIfNeeded(messages, nullptr);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeActivityLink::TakenLinkRefusal() {
+  GeActivityLinkObject& o = Obj();
+  // Another row with the same activity, type and number (a re-post of this row is no duplicate).
+  TzvTable& links = GetDefaultDatabase(*this).SharedTable(IDTABLEGEACTIVITYLINK);
+  if (&links == this) return {};
+  links.SetIndexNumber(_TTableGeActivityLink::kByActivityIDActivityLinkTypeLinkNumber);
+  if (links.Findkey({Variant(o.ActivityID->AsInteger()), Variant(o.ActivityLinkType->AsInteger()),
+                     Variant(o.LinkNumber->AsString())}) &&
+      links.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
+    return zvFormatString("Þessi tenging er þegar til.", {}, 3021249);
+  return {};
 }
 
 bool _TTableGeActivityLink::ActivityReminds(int32_t activityId, double& remindTime) {
@@ -337,7 +342,7 @@ void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_
   reminders.Post();
 }
 
-void _TTableGeActivityLink::InternalPost() {
+void _TTableGeActivityLink::WriteLink() {
   GeActivityLinkObject& o = Obj();
   int32_t oldActivity = 0, oldType = 0;
   std::string oldNumber;
@@ -375,6 +380,17 @@ void _TTableGeActivityLink::InternalPost() {
     if (!added && !ActivityLinkBlank(number) && IsEmployeeType(type)) AddLinkRecord(number, activity);
     TzvRecordTable::InternalPost();
   });
+}
+
+void _TTableGeActivityLink::InternalPost() {
+  // A link is made once: validated, the rule is asked again under a lock of the activity, type and
+  // number, so that of two users making one link at once the later one is refused.
+  if (!TakeRulesAsked()) return WriteLink();
+  GeActivityLinkObject& o = Obj();
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.ActivityID->AsInteger()) + "/" +
+                             std::to_string(o.ActivityLinkType->AsInteger()) + "/" + _BOff_(o.LinkNumber->AsString()),
+                         [this] { return TakenLinkRefusal(); }, nullptr, [this] { WriteLink(); });
 }
 
 void _TTableGeActivityLink::InternalDelete() {

@@ -91,6 +91,10 @@ protected:
 
 private:
   friend class _TTableGeActivity;
+  // The row's write with what moves with it (the customer held, the employees' reminders).
+  void WriteLink();
+  // The validation's words when another row links this activity to this type and number now.
+  std::string TakenLinkRefusal();
   void AfterMasterScroll(TzvTable& master);
   // Whether the activity has Remind on, and its RemindTime: the master's values when the master
   // stands on it, else the stored activity's.

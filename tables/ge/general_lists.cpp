@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "lookups/employee_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/national_register.h"
 
 namespace zv {
@@ -102,15 +103,30 @@ void _TTableGeDim1Ratio::Validate(std::vector<std::string>* warningMessage) {
   if (GeneralListsBlank(period)) fail(o.AccountPeriod, zvFormatString("Slá verður inn bókhaldstímabil.", {}, 3011248));
   if (!AccountPeriodExists(db, period, false))
     fail(o.AccountPeriod, zvFormatString("Innslegið bókhaldstímabil ekki til.", {}, 3011249));
-  const std::string dim1 = o.Dim1->AsString();
-  if (GeDim1RatioWithSamePeriodIdExists(db, dim1, period, o.RecordId->AsInteger()))
-    fail(o.AccountPeriod, zvFormatString("Það er nú þegar til færsla undir deild %s með bókhaldstímabil %s.",
-                                         {dim1, period}, 3040642));
+  if (const std::string taken = TakenPeriodRefusal(); !taken.empty()) fail(o.AccountPeriod, taken);
   const double ratio = o.MixedBuisnessTaxRatio->AsFloat();
   if (IsZero(ratio) || ratio < 0 || ratio > 100)
     fail(o.MixedBuisnessTaxRatio,
          zvFormatString("Nýtanlegur innskattur verður að vera stærri en 0, en þó ekki hærri en 100", {}, 3011250));
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeDim1Ratio::TakenPeriodRefusal() {
+  GeDim1RatioObject& o = Obj();
+  const std::string dim1 = o.Dim1->AsString();
+  const std::string period = o.AccountPeriod->AsString();
+  if (!GeDim1RatioWithSamePeriodIdExists(GetDefaultDatabase(*this), dim1, period, o.RecordId->AsInteger())) return {};
+  return zvFormatString("Það er nú þegar til færsla undir deild %s með bókhaldstímabil %s.", {dim1, period}, 3040642);
+}
+
+void _TTableGeDim1Ratio::InternalPost() {
+  // One row per department and period: validated, the rule is asked again under a lock of the
+  // two, so that of two users adding the same at once the later one is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, _BOff_(Obj().Dim1->AsString()) + "/" + _BOff_(Obj().AccountPeriod->AsString()),
+                         [this] { return TakenPeriodRefusal(); }, Obj().AccountPeriod,
+                         [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableGeReference::DoCreateFields() {

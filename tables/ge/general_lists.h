@@ -111,6 +111,13 @@ public:
 
   explicit _TTableGeDim1Ratio(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // The validation's words when another row has this department and period now, else empty.
+  std::string TakenPeriodRefusal();
 };
 
 // References: index 1 is Number. Typing a number of the national register fills the party.

@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/national_register.h"
 
@@ -65,8 +66,30 @@ void _TTableGeSalesPerson::DoOnLookupfields() {
 }
 
 void _TTableGeSalesPerson::InternalPost() {
-  TzvRecordTable::InternalPost();
-  ForgetRememberedSalesPerson(Database());
+  auto write = [this] {
+    TzvRecordTable::InternalPost();
+    ForgetRememberedSalesPerson(Database());
+  };
+  // An employee stands behind one sales person: validated, the rule is asked again under a lock of
+  // the employee, so that of two users giving one employee to two sales persons the later one is
+  // refused. The remembered answer may be older than the other user's row: it is read afresh.
+  const std::string employee = BOff(Obj().Employee->AsString());
+  if (!TakeRulesAsked() || employee.empty()) return write();
+  WriteOnceUnderCodeLock(
+      *this, employee,
+      [this] {
+        ForgetRememberedSalesPerson(Database());
+        return TakenEmployeeRefusal();
+      },
+      Obj().Employee, write);
+}
+
+std::string _TTableGeSalesPerson::TakenEmployeeRefusal() {
+  GeSalesPersonObject& o = Obj();
+  const std::string employee = o.Employee->AsString();
+  const std::string other = SalesPersonsNumber(GetDefaultDatabase(*this), employee);
+  if (other.empty() || StringMin(other, o.Number->AsString()) == 0) return {};
+  return zvFormatString("Starfsmaður %s er þegar skráður á annan sölumann.", {_BOff(employee)}, 3039573);
 }
 
 void _TTableGeSalesPerson::InternalDelete() {
@@ -91,10 +114,8 @@ void _TTableGeSalesPerson::Validate(std::vector<std::string>* warningMessage) {
     fail(o.Employee, zvFormatString("Slá verður inn númer starfsmanns.", {}, 3011240));
   } else if (!GeEmployeeExists(db, employee, false)) {
     fail(o.Employee, zvFormatString("Starfsmaður %s er ekki til", {_BOff(employee)}, 3037566));
-  } else {
-    const std::string other = SalesPersonsNumber(db, employee);
-    if (!other.empty() && StringMin(other, number) != 0)
-      fail(o.Employee, zvFormatString("Starfsmaður %s er þegar skráður á annan sölumann.", {_BOff(employee)}, 3039573));
+  } else if (const std::string taken = TakenEmployeeRefusal(); !taken.empty()) {
+    fail(o.Employee, taken);
   }
   if (BOff(o.NameOnSalesOrders->AsString()).empty())
     fail(o.NameOnSalesOrders, zvFormatString("Slá verður inn nafn á sölumanni", {}, 3037567));
@@ -108,6 +129,7 @@ void _TTableGeSalesPerson::Validate(std::vector<std::string>* warningMessage) {
   if (!item2.empty() && !PublicListRowExists(db, IDTABLEINITEMS, item2))
     fail(o.SPItemCode2, zvFormatString("Vörunúmerið %s er ekki til", {item2}, 3039406));
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
 }
 
 }  // namespace zv

@@ -58,6 +58,10 @@ protected:
   void DoOnLookupfields() override;
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  // The validation's words when another sales person has this row's employee now, else empty.
+  std::string TakenEmployeeRefusal();
 };
 
 }  // namespace zv

@@ -1,0 +1,148 @@
+// Two users storing at once a row that a rule allows once, where no unique key stands behind the
+// rule (an employee on one sales person, a department's ratio for one account period, an activity
+// linked once, an interest term's period dates), each past the validation before the other wrote:
+// one row is stored and the later user meets the validation's own words.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "tables/ap/ap_interest_terms.h"
+#include "tables/ge/account_periods.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/employee.h"
+#include "tables/ge/general_lists.h"
+#include "tables/ge/sales_person.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
+
+namespace zv::testing {
+namespace {
+
+class AlreadyThereTwoUsers : public test::InstallationTest {
+protected:
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+};
+
+std::string Of(const char* stem, int round) { return stem + std::to_string(round); }
+
+TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheRule) {
+  {
+    _TTableGeAccountPeriod p(db_.get());
+    p.Open();
+    p.Insert();
+    p.FieldByNameZv("PeriodId")->SetAsString("2030");
+    p.FieldByNameZv("FromDate")->SetAsDate(PackDate(2030, 1, 1));
+    p.FieldByNameZv("ToDate")->SetAsDate(PackDate(2030, 12, 31));
+    p.Post();
+  }
+  auto field = [](TzvTable& t, const char* name) { return t.FieldByNameZv(name); };
+  struct Case {
+    const char* What;
+    std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
+    std::function<void(int round)> Prepare;  // in this process, before the round; may be empty
+    std::function<void(TzvTable&, int round, int station)> Fill;  // a new row of the station
+    const char* Words;
+    std::function<bool(TzvTable&, int round)> Counts;  // a stored row of the round's once-only kind
+  };
+  const Case cases[] = {
+      {"one employee given to two sales persons",
+       [](TzvDatabase* d) { return std::make_unique<_TTableGeSalesPerson>(d); },
+       [this](int round) {
+         _TTableGeEmpl e(db_.get());
+         e.Open();
+         e.Insert();
+         e.Obj().Number->SetAsString(Of("S", round));
+         e.Obj().Name->SetAsString("Starfsmaður");
+         e.Post();
+       },
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Number")->SetAsString(Of("P", round) + "-" + std::to_string(station));
+         field(t, "Employee")->SetAsString(Of("S", round));
+         field(t, "NameOnSalesOrders")->SetAsString("Sölumaður");
+       },
+       "er þegar skráður á annan sölumann",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Employee")->AsString()) == Of("S", round); }},
+      {"a department's ratio for one account period twice",
+       [](TzvDatabase* d) { return std::make_unique<_TTableGeDim1Ratio>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Dim1")->SetAsString(Of("D", round));
+         field(t, "AccountPeriod")->SetAsString("2030");
+         field(t, "MixedBuisnessTaxRatio")->SetAsFloat(40 + station);
+       },
+       "Það er nú þegar til færsla undir deild",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Dim1")->AsString()) == Of("D", round); }},
+      {"one activity link made twice", [](TzvDatabase* d) { return std::make_unique<_TTableGeActivityLink>(d); },
+       nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "ActivityID")->SetAsInteger(7000 + round);
+         field(t, "LineId")->SetAsInteger(station + 1);
+         field(t, "ActivityLinkType")->SetAsInteger(kActLinkNone);
+         field(t, "LinkNumber")->SetAsString("TENGING");
+       },
+       "Þessi tenging er þegar til.",
+       [&](TzvTable& t, int round) { return field(t, "ActivityID")->AsInteger() == 7000 + round; }},
+      {"two periods of an interest term from one date",
+       [](TzvDatabase* d) { return std::make_unique<_TTableAPInterestTermDate>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Code")->SetAsString(Of("V", round));
+         field(t, "InterestDateFrom")->SetAsDate(PackDate(2030, 1, 1));
+         field(t, "InterestDateTo")->SetAsDate(PackDate(2030, 6 + station, 30));
+         field(t, "Rate")->SetAsFloat(5);
+       },
+       "er nú þegar til",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("V", round); }},
+  };
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const Case& k = cases[c];
+    SCOPED_TRACE(k.What);
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(c)), TwoUserRounds(),
+        {.Prepare = k.Prepare,
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               const std::unique_ptr<TzvTable> t = k.Make(db.get());
+               t->Open();
+               try {
+                 t->Insert();
+                 k.Fill(*t, round, station);
+                 // As a user's screen does: the rules first, the other station not there yet.
+                 t->Validate(nullptr);
+               } catch (const std::exception& e) {
+                 std::fprintf(stderr, "station %d before the write: %s\n", station, e.what());
+                 return 4;
+               }
+               together();
+               try {
+                 t->Post();
+               } catch (const Exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 if (e.Message.find(k.Words) != std::string::npos) return 1;
+                 std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
+                 return 3;
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) {
+           const std::unique_ptr<TzvTable> t = k.Make(db_.get());
+           t->Open();
+           int stored = 0;
+           for (t->First(); !t->Eof(); t->Next()) stored += k.Counts(*t, round) ? 1 : 0;
+           return OneTakenOneRefused(first, second, stored, 1);
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
