@@ -1,6 +1,8 @@
 #include "tables/ap/ap_payment_line.h"
 
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
@@ -14,6 +16,8 @@
 #include "lookups/payables_lookups.h"
 #include "tables/ap/ap_payment_head.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_rule_messages.h"
@@ -160,6 +164,7 @@ void _TTableAPInvoicePaymentLine::DoFieldChange(TzvField& field) {
 void _TTableAPInvoicePaymentLine::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APInvoicePaymentLineObject& o = *fObj;
+  const bool originValidated = std::exchange(fOriginValidated, false);
   RunInTransaction(Database(), [&] {
     const TzvTableClass headClass = IsPostedTable ? &k_TTableAPPostedInvoicePaymentHeadClass
                                                   : &k_TTableAPInvoicePaymentHeadClass;
@@ -171,8 +176,31 @@ void _TTableAPInvoicePaymentLine::InternalPost() {
       o.AmountUnSettled->SetAsFloat(o.CurAmountUnSettled->AsFloat());
       o.InvoiceAmount->SetAsFloat(o.CurInvoiceAmount->AsFloat());
     }
+    // Two users putting one entry into two batches at once would otherwise both find it unpaid,
+    // and the entry would be paid twice.
+    if (o.OriginId->AsInteger() != 0 && !IsPostedTable) {
+      const TKeyValueHold hold(*this, "origin " + std::to_string(o.OriginType->AsInteger()) + "/" +
+                                          std::to_string(o.OriginId->AsInteger()));
+      if (originValidated && EntryPaidByAnotherLine())
+        RefuseAtTheWrite(*this, zvFormatString("Valinn reikningur lánardrottins er þegar til í greiðsludagbók", {}, 3036757),
+                         o.InvoiceNumber);
+    }
     TzvRecordTable::InternalPost();
   });
+}
+
+bool _TTableAPInvoicePaymentLine::EntryPaidByAnotherLine() {
+  const APInvoicePaymentLineObject& o = *fObj;
+  _TTableAPInvoicePaymentLine others(Database());
+  others.Open();
+  others.SetIndexNumber(kByOrigin);
+  others.SetRange({Variant(o.OriginType->AsInteger()), Variant(o.OriginId->AsInteger())},
+                  {Variant(o.OriginType->AsInteger()), Variant(o.OriginId->AsInteger())});
+  for (others.First(); !others.Eof(); others.Next())
+    if (others.Obj().HeadId->AsInteger() != o.HeadId->AsInteger() ||
+        others.Obj().SequenceNumber->AsInteger() != o.SequenceNumber->AsInteger())
+      return true;
+  return false;
 }
 
 void _TTableAPInvoicePaymentLine::Validate(std::vector<std::string>* warningMessage) {
@@ -206,9 +234,8 @@ void _TTableAPInvoicePaymentLine::Validate(std::vector<std::string>* warningMess
       m.Fail(o.InvoiceNumber,
              zvFormatString("Finn ekki reikning númer %s fyrir lánardrottinn %s", {invoice, vendorText}, 3040789));
   }
-  if (o.OriginId->AsInteger() != 0 &&
-      APInvoicePaymentLineExists(db, o.OriginType->AsInteger(), o.OriginId->AsInteger(), o.HeadId->AsInteger(),
-                                 o.SequenceNumber->AsInteger()))
+  fOriginValidated = o.OriginId->AsInteger() != 0;
+  if (o.OriginId->AsInteger() != 0 && EntryPaidByAnotherLine())
     m.Fail(o.InvoiceNumber,
            zvFormatString("Valinn reikningur lánardrottins er þegar til í greiðsludagbók", {}, 3036757));
   const std::string dim1 = o.Dim1->AsString(), dim2 = o.Dim2->AsString(), dim3 = o.Dim3->AsString();

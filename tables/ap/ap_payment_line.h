@@ -67,6 +67,8 @@ extern const TzvTableClassInfo k_TTableAPPostedInvoicePaymentLineClass;
 // the thread of its database.
 class _TTableAPInvoicePaymentLine : public TzvRecordTable<APInvoicePaymentLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByOrigin = 6;
+
   explicit _TTableAPInvoicePaymentLine(TzvDatabase* database = nullptr);
 
   // Whether the line may be stored: an existing, open vendor; an amount to pay of the open
@@ -81,8 +83,18 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
-  // Under a local-currency batch the local amounts are the currency amounts, at rate 1.
+  // Under a local-currency batch the local amounts are the currency amounts, at rate 1. A line
+  // paying a ledger entry is written under the entry's hold, and, when validated, refused there
+  // when another line pays the entry now.
   void InternalPost() override;
+
+private:
+  // Whether another open payment line pays this line's entry now; read through a table of its
+  // own, since this one may be the database's shared line table.
+  bool EntryPaidByAnotherLine();
+
+  // Set by a validation that asked whether the entry is paid already; the post asks again.
+  bool fOriginValidated = false;
 };
 
 // The posted lines: "APPIPLIN.DAT", table id 8718.

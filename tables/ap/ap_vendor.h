@@ -121,6 +121,10 @@ protected:
   void InternalDelete() override;
 
 private:
+  // "Þegar er til lánardrottinn með þessu númeri." when another vendor has this one's number now,
+  // else empty.
+  std::string NumberTakenRefusal();
+
   // The vendor's balance rows, opened on the first balance read.
   TzvTable& CreateApBalTable();
 
@@ -128,6 +132,9 @@ private:
   // The sales miscellaneous table holding the quality-check row, made at open when quality
   // control is on.
   std::unique_ptr<TzvTable> fTableSOMisc;
+  // Set by a validation that asked whether the number is taken; the post asks again under the
+  // number's hold and clears it.
+  bool fNumberValidated = false;
 };
 
 }  // namespace zv

@@ -2,6 +2,8 @@
 // row kept in step with the vendor, the guard against deleting a vendor with ledger entries and
 // the cascade that removes what hangs on it.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -27,6 +29,8 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -134,6 +138,14 @@ TzvTable& _TTableAPVendor::CreateApBalTable() {
   return *fApBalTable;
 }
 
+std::string _TTableAPVendor::NumberTakenRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!VendorExists(db, fObj->Number->AsString(), false) ||
+      db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("RecordId")->AsInteger() == fObj->RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til lánardrottinn með þessu númeri.", {}, 3037001);
+}
+
 void _TTableAPVendor::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -142,9 +154,9 @@ void _TTableAPVendor::Validate(std::vector<std::string>* warningMessage) {
   const std::string number = o.Number->AsString();
   if (IsBlank(number)) {
     rules.Fail(o.Number, zvFormatString("Slá verður inn númer lánardrottins.", {}, 3037000));
-  } else if (VendorExists(db, number, false) &&
-             db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()) {
-    rules.Fail(o.Number, zvFormatString("Þegar er til lánardrottinn með þessu númeri.", {}, 3037001));
+  } else {
+    if (const std::string taken = NumberTakenRefusal(); !taken.empty()) rules.Fail(o.Number, taken);
+    fNumberValidated = true;
   }
   auto check = [&](const Reference& r) {
     const std::string value = r.Field->AsString();
@@ -225,9 +237,25 @@ void _TTableAPVendor::InternalPost() {
     return f != nullptr && f->Modified();
   });
   o.BOffNumber->SetAsString(_BOff(o.Number->AsString()));
+  const std::string number = o.Number->AsString();
+  bool numberNew = State() == dsInsert;
+  if (!numberNew) {
+    const std::vector<Variant> old = OldFieldValues();
+    TzvFieldList& fields = zvFieldList();
+    for (int i = 0; i < fields.Count() && static_cast<size_t>(i) < old.size(); ++i)
+      if (fields.Fields(i) == o.Number) numberNew = old[static_cast<size_t>(i)].ToString() != number;
+  }
+  const bool numberValidated = std::exchange(fNumberValidated, false);
   // The record, its memo and its quality row go together: a failure after the record would
   // otherwise leave half a post behind.
   RunInTransaction(Database(), [&] {
+    // A number new to this record is looked for again under its hold: two users giving it to two
+    // vendors at once would otherwise both find it free (the number key takes duplicates).
+    if (numberNew) {
+      const TKeyValueHold hold(*this, "number " + _BOff_(number));
+      if (const std::string taken = numberValidated ? NumberTakenRefusal() : std::string(); !taken.empty())
+        RefuseAtTheWrite(*this, taken, o.Number);
+    }
     TzvRecordTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     if (memoChanged)

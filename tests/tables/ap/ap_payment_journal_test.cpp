@@ -2,6 +2,7 @@
 // batch statuses that forbid a delete, and the local amounts a local-currency batch fills in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
 
@@ -161,6 +163,51 @@ TEST_F(APPaymentJournal, ASecondBatchPayingTheSameEntryIsRefusedButTheLineItself
   Paying(lines_->Obj(), 100, 40, 5);
   EXPECT_THROW(lines_->Validate(nullptr), std::exception);
   lines_->Cancel();
+}
+
+// Two users putting one ledger entry into two payment batches at the same moment, each past the
+// validation before the other wrote: the entry would be paid twice. One line is stored, the later
+// user meets the validation's words.
+TEST_F(APPaymentJournal, TwoUsersPayingOneEntryInTwoBatchesAtOnceStoreOneLine) {
+  constexpr const char* kTaken = "Valinn reikningur lánardrottins er þegar til í greiðsludagbók";
+  auto origin = [](int round) { return 500 + round; };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "paylines", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableAPInvoicePaymentHead heads(db.get());
+               heads.Open();
+               _TTableAPInvoicePaymentLine lines(db.get());
+               lines.Open();
+               lines.ActiveMaster(&heads);
+               heads.Insert();
+               heads.Obj().Code->SetAsString(station == 0 ? "GA" : "GB");
+               heads.Post();
+               lines.Insert();
+               Paying(lines.Obj(), 100, 60, origin(round));
+               lines.Validate(nullptr);
+               together();
+               lines.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableAPInvoicePaymentLine t(db_.get());
+             t.Open();
+             int stored = 0;
+             for (t.First(); !t.Eof(); t.Next()) stored += t.Obj().OriginId->AsInteger() == origin(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(APPaymentJournal, BatchTotalFollowsItsLines) {

@@ -3,17 +3,22 @@
 // whole when its memo cannot be written, and the balance column.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "tests/tables/ar/rule_check.h"
 
@@ -122,6 +127,49 @@ TEST_F(APVendorPost, DeleteIsRefusedWithEntriesAndTakesContactsAndFileLinks) {
   ASSERT_EQ(links.RecordCount(), 1);
   links.First();
   EXPECT_EQ(links.Obj().TableRecordId->AsInteger(), withEntries);
+}
+
+// Two users giving one number to two vendors at the same moment, each past the validation before
+// the other wrote (the number key takes duplicates): stored once, the later user meets the
+// validation's words.
+TEST_F(APVendorPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
+  constexpr const char* kTaken = "Þegar er til lánardrottinn með þessu númeri.";
+  auto number = [](int round) { return std::to_string(700 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "vendors", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableAPVendor t(db.get());
+               t.Open();
+               t.Insert();
+               t.Obj().Number->SetAsString(number(round));
+               t.Obj().Name->SetAsString(station == 0 ? "Anna" : "Björn");
+               // The new record's defaults name a country and a ledger code this company lacks.
+               t.Obj().CountryCode->SetAsString("");
+               t.Obj().LedgerCode->SetAsString("");
+               t.Validate(nullptr);
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableAPVendor t(db_.get());
+             t.Open();
+             int stored = 0;
+             for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(APVendorPost, RecordAndMemoArePostedTogether) {
