@@ -15,6 +15,7 @@
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
+#include "engine/validated_writes.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
@@ -208,31 +209,50 @@ void TzvDatabase::Commit() {
       return;
     }
   }
-  // The work waiting for the end runs once the connection's entries are gone.
-  bool committed = false;
-  const TTableClientID clientId = fClientID;
-  Finally ended([&] {
-    TransactionEnded(clientId, committed);
-    if (!committed) OwnWritesUndone(clientId);
-  });
-  // A forced commit ends the connection's transaction whatever its nesting, so every entry of the
-  // connection goes; otherwise only the outermost one is left to remove.
-  bool forced = fForceCommit;
-  Finally pop([&] {
-    if (forced)
-      RemoveTransactionInfoStackEntries(company, fClientID);
-    else
-      PopTransactionInfoStack(company, fClientID, top);
-  });
-  int16_t status = TransactionCall(rmop::EndTransaction, fClientID);
-  if (status != 0) {
-    // The record manager may keep the transaction open after a failed end; end it for good so
-    // that the connection is not left inside a transaction nobody tracks.
-    TransactionCall(rmop::AbortTransaction, fClientID);
+  int16_t status = 0;
+  std::vector<TzvValidatedWrite> written;
+  {
+    // The work waiting for the end runs once the connection's entries are gone.
+    bool committed = false;
+    const TTableClientID clientId = fClientID;
+    Finally ended([&] {
+      TransactionEnded(clientId, committed);
+      if (!committed) OwnWritesUndone(clientId);
+    });
+    // A forced commit ends the connection's transaction whatever its nesting, so every entry of
+    // the connection goes; otherwise only the outermost one is left to remove.
+    bool forced = fForceCommit;
+    Finally pop([&] {
+      if (forced)
+        RemoveTransactionInfoStackEntries(company, fClientID);
+      else
+        PopTransactionInfoStack(company, fClientID, top);
+    });
+    status = TransactionCall(rmop::EndTransaction, fClientID);
+    written = TakeValidatedWrites(clientId);
+    if (status != 0) {
+      // The record manager may keep the transaction open after a failed end; end it for good so
+      // that the connection is not left inside a transaction nobody tracks.
+      TransactionCall(rmop::AbortTransaction, fClientID);
+    }
+    committed = status == 0;
+    if (OnCommitTransaction) OnCommitTransaction(*this);
+    if (status != 0 && status != rmstatus::DuplicateKey) DbError("Error Commiting (%d).", {status}, status);
   }
-  committed = status == 0;
-  if (OnCommitTransaction) OnCommitTransaction(*this);
-  if (status != 0) DbError("Error Commiting (%d).", {status}, status);
+  if (status != 0) RaiseDuplicateAtCommit(status, written);
+}
+
+void TzvDatabase::RaiseDuplicateAtCommit(int16_t status, const std::vector<TzvValidatedWrite>& written) {
+  try {
+    DbError("Error Commiting (%d).", {status}, status);
+  } catch (const EzvDatabaseError& e) {
+    // Another user stored a key of a record written in the transaction before it ended. Asked
+    // once the transaction is gone, so that the validations read what is stored now; the first
+    // table whose validation refuses the record it wrote on that key speaks.
+    for (const TzvValidatedWrite& w : written)
+      if (!w.Alive.expired()) w.Ask(e);
+    throw;
+  }
 }
 
 void TzvDatabase::Rollback() {
@@ -246,6 +266,7 @@ void TzvDatabase::Rollback() {
   const TTableClientID clientId = fClientID;
   Finally ended([&] {
     if (!outermost) return;
+    TakeValidatedWrites(clientId);
     TransactionEnded(clientId, false);
     OwnWritesUndone(clientId);
   });

@@ -30,6 +30,7 @@ struct TzvLookupListEntry {
 class TzvDatabaseTable;
 class TzvTable;
 class Variant;
+struct TzvValidatedWrite;
 enum TComboBox_DatabaseAction : int;
 
 // A saved grid layout; its contents belong to the facade, the base only zero-fills it.
@@ -219,6 +220,9 @@ private:
   std::string fUserLanguage;
   std::string fUserId;
   bool fForceCommit = false;
+  // Raises the commit's refusal `status`: for a duplicate key, in the words of the validation of a
+  // record the transaction wrote (`written`) where one of them says so.
+  [[noreturn]] void RaiseDuplicateAtCommit(int16_t status, const std::vector<TzvValidatedWrite>& written);
   alignas(8) TTableClientID fClientID{};
   bool fConnected = false;
   bool fIsDefault = false;

@@ -69,6 +69,16 @@ public:
   // and passes over a table gone meanwhile.
   std::weak_ptr<const void> Lifetime() const { return fLifetime; }
 
+  // A duplicate key (`cause`, status 5) met by the commit of a caller's transaction in which this
+  // table wrote `record` (a dataset record buffer, posted from `posted`) after its validation:
+  // asks the validation again, once, with that record,
+  // and raises its refusal in its words with the status kept (RaiseTakenByAnotherUser) when the
+  // refusal names a field of a unique key whose value is stored now. Returns otherwise (the table
+  // not in browse state, the validation letting the record through or refusing on another
+  // ground); the table's state and record are as before either way. For TzvDatabase::Commit.
+  void RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause, const std::vector<uint8_t>& record,
+                                           TDataSetState posted);
+
   // ---- configuration (zv_table_open.cpp); setters raise while the table is open
   TzvDatabase* Database() const { return fDatabase; }
   virtual void SetDatabase(TzvDatabase* database);
@@ -519,6 +529,12 @@ private:
   // Returns when the record was not validated, is no longer in insert or edit state, or the
   // validation lets it through now.
   void RaiseTakenInValidationWords(const EzvDatabaseError& cause);
+  // After a post of a record validated before it (`posted`, the state it was posted from) whose
+  // write waits in a transaction still open: notes the record for that transaction's commit.
+  void NoteValidatedWriteInTransaction(TDataSetState posted);
+  // Whether `field` is a segment of a unique key whose values in the active record a stored record
+  // holds (read on a copy of the table, so that its position stays).
+  bool UniqueKeyOfFieldIsStored(TField* field);
   // Raises the record manager's refusal `status` of the insert or update (`what`) of the active
   // record: in words for another user's work, and a duplicate key of a validated record in the
   // validation's words.

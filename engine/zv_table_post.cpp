@@ -7,7 +7,9 @@
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/other_user_refusals.h"
+#include "engine/client_id.h"
 #include "engine/table_state.h"
+#include "engine/validated_writes.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -27,6 +29,7 @@ void TzvTable::_myCheckBrowseMode() {
 void TzvTable::StorePost() {
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges && State() == dsEdit)
     fDatabase->OnLogTableChanges(this, _cbDBAUpdate);
+  const TDataSetState posted = State();
   try {
     TDataSet::Post();
   } catch (const EzvDatabaseError& e) {
@@ -36,6 +39,87 @@ void TzvTable::StorePost() {
     if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseTakenInValidationWords(e);
     throw;
   }
+  NoteValidatedWriteInTransaction(posted);
+}
+
+void TzvTable::NoteValidatedWriteInTransaction(TDataSetState posted) {
+  // Another user may store one of the record's keys before the caller's commit, which then meets
+  // it with no record in insert state to ask.
+  if (!fValidatedBeforePost || fAskingValidationAgain || !fDatabase) return;
+  if (posted != dsInsert && posted != dsEdit) return;
+  if (!HasClientStackEntry(GetClientID())) return;
+  const uint8_t* shown = TDataSet::ActiveBuffer();
+  if (!shown || State() != dsBrowse) return;
+  TzvValidatedWrite write;
+  write.Alive = Lifetime();
+  write.Ask = [this, record = std::vector<uint8_t>(shown, shown + fDatasetRecordBufferSize),
+               posted](const EzvDatabaseError& cause) { RaiseTakenAtCommitInValidationWords(cause, record, posted); };
+  NoteValidatedWrite(GetClientID(), std::move(write));
+}
+
+void TzvTable::RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause, const std::vector<uint8_t>& record,
+                                                   TDataSetState posted) {
+  uint8_t* active = TDataSet::ActiveBuffer();
+  if (State() != dsBrowse || !active || record.size() != static_cast<size_t>(fDatasetRecordBufferSize)) return;
+  std::string refusal;
+  TField* field = nullptr;
+  bool taken = false;
+  {
+    // The written record stands in the table while it is asked, in the state it was posted from;
+    // whatever the table showed comes back on every way out.
+    std::vector<uint8_t> shown(active, active + fDatasetRecordBufferSize);
+    TzvTableState asking;
+    const TDataSetState before = SetTempState(posted);
+    asking.OnExit([this, active, &shown, before] {
+      RestoreState(before);
+      std::memcpy(active, shown.data(), shown.size());
+      fValidating = false;
+      fValidatedBeforePost = false;
+    });
+    asking.Switch(fAskingValidationAgain, true);
+    std::memcpy(active, record.data(), record.size());
+    try {
+      Validate(nullptr);
+    } catch (const EzvDatabaseError& e) {
+      if (e.ErrorNumber == dberr::FieldValueInvalid) {
+        refusal = e.Message;
+        field = e.Field();
+      }
+    } catch (const std::exception&) {
+      // A validation that fails otherwise says nothing of the key: the commit's error stands.
+    }
+    // The transaction is gone with its writes: a refusal speaks of the key met only when it names
+    // a field of a unique key that a stored record now holds with the written values (a line
+    // refused because its new head went with the rollback does not).
+    if (!refusal.empty()) taken = UniqueKeyOfFieldIsStored(field);
+  }
+  if (taken) RaiseTakenByAnotherUser(cause, refusal, field);
+}
+
+bool TzvTable::UniqueKeyOfFieldIsStored(TField* field) {
+  if (!field) return false;
+  for (int k = 0; k < fIndexList.Count(); ++k) {
+    if (fIndexList.IsDuplicate(k)) continue;
+    TzvFieldList& key = fIndexList.Index(k);
+    std::vector<Variant> values;
+    bool named = false;
+    for (int i = 0; i < key.Count(); ++i) {
+      named = named || key.Fields(i) == field;
+      values.push_back(key.Fields(i)->AsVariant());
+    }
+    if (!named) continue;
+    try {
+      // Over the whole file: the table's range or filter says nothing of who holds the key.
+      std::unique_ptr<TzvTable> stored = MakeReadCopy();
+      stored->CancelRange();
+      stored->ClearFilter();
+      stored->SetIndexNumber(k);
+      if (stored->Findkey(values)) return true;
+    } catch (const std::exception&) {
+      // Unreadable now: the key is not shown to be taken.
+    }
+  }
+  return false;
 }
 
 void TzvTable::RaiseTakenInValidationWords(const EzvDatabaseError& cause) {
@@ -222,8 +306,9 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
 
 void TzvTable::RefuseStoredWrite(const char* what, int16_t status) {
   try {
-    RefuseWrite(std::string(what) + " error %d in table \"%s\"" + MakeDupStr() + " " + MakeDeadLockStr(status),
-                {status, DirTableName()}, status);
+    // The key's values and the lock holder's name are data: arguments, never part of the pattern.
+    RefuseWrite(std::string(what) + " error %d in table \"%s\"%s %s",
+                {status, DirTableName(), MakeDupStr(), MakeDeadLockStr(status)}, status);
   } catch (const EzvDatabaseError& e) {
     // Asked here, inside the transaction around the write when there is one: its rollback takes
     // the record out of insert or edit state. Another user's row that the key met is stored.
@@ -258,8 +343,7 @@ void TzvTable::InternalDelete() {
   auto erase = [&] {
     int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
     if (status != 0)
-      RefuseWrite(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
-                  {status, DirTableName()}, status);
+      RefuseWrite("Delete error %d in table \"%s\" %s", {status, DirTableName(), MakeDeadLockStr(status)}, status);
   };
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
     // The entry and the delete stand or fall together: a delete the record manager refuses

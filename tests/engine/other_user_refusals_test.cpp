@@ -284,6 +284,41 @@ TEST_F(OtherUserTest, ADuplicateKeyNamesTheKeysFields) {
   }
 }
 
+// A key value a user typed is shown as typed in the duplicate's error: a text holding format
+// directives is not taken for a pattern, and the error keeps its status.
+TEST_F(OtherUserTest, ADuplicateKeyOfATextHoldingDirectivesKeepsItsStatusAndText) {
+  static constexpr TzvFieldDecl fields[] = {{"RecordId", idtInteger, 4}, {"Code", idtZString, 21}};
+  static constexpr TzvKeyDecl keys[] = {{0, {"RecordId"}}, {0, {"Code"}}};
+  static const TzvTableLayout layout{.PhysicalName = "ZVCODES", .TableId = 0, .DisplayName = "Kóðar",
+                                     .Fields = fields, .RecordLength = 25, .Keys = keys};
+  WriteLayoutDefFiles(layout, dir_.string() + "/");
+  CreateLayoutRecordFile(layout, (dir_ / "ZVCODES.DAT").string(), db_, true);
+  auto add = [&](TzvDatabase& db, int id, const char* code) {
+    TzvTable t(&db);
+    t.SetTableName("ZVCODES.DAT");
+    t.SetDirectory(dir_.string());
+    t.Open();
+    t.Insert();
+    F(t, "RecordId").SetAsInteger(id);
+    F(t, "Code").SetAsString(code);
+    t.Post();
+  };
+  for (const char* code : {"50%s", "%d%%", "%1:s"}) {
+    SCOPED_TRACE(code);
+    static int id = 0;
+    add(other_, ++id, code);
+    try {
+      add(db_, ++id, code);
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 5);
+      EXPECT_NE(std::string(e.what()).find(std::string(":") + code + "\n"), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "not the key's error: " << e.what();
+    }
+  }
+}
+
 // A line table whose validation refuses a record id another line has, in its own words.
 class TOnceTable : public TzvTable {
 public:
@@ -358,6 +393,73 @@ TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWo
     EXPECT_EQ(mine.Asked - askedBefore, c.Validated ? 1 : 0);
     mine.Cancel();
     ASSERT_TRUE(them_->Findkey(V{7}));
+    them_->Delete();
+  }
+}
+
+// The same inside a caller's wider transaction: the line's write waits in it, the other user
+// stores the key first, and the caller's commit meets it. The commit asks the validation of the
+// line it wrote and raises its words, the status kept. A line never validated, a validation that
+// lets it through, a table closed before the commit, or a validated line of an earlier,
+// rolled-back transaction leave the commit's own error.
+TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidationsWords) {
+  struct Case {
+    const char* Name;
+    bool Validated, Refuses, TableGone, EarlierRolledBack;
+    std::string Words;  // "" for the commit's own error
+  } cases[] = {
+      {"validated", true, true, false, false, "Línan 7 er þegar til."},
+      {"not validated", false, true, false, false, ""},
+      {"a validation that lets it through", true, false, false, false, ""},
+      {"the table gone before the commit", true, true, true, false, ""},
+      {"validated in an earlier transaction, rolled back", false, true, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto mine = std::make_unique<TOnceTable>(&db_);
+    mine->SetTableName("ZVLINES.DAT");
+    mine->SetDirectory(dir_.string());
+    mine->Open();
+    mine->Refuses = c.Refuses;
+    auto writeLine = [&](int id, bool validated) {
+      mine->Insert();
+      F(*mine, "RecordId").SetAsInteger(id);
+      F(*mine, "HeadId").SetAsInteger(11);
+      if (validated) mine->Validate(nullptr);
+      mine->Post();
+    };
+    if (c.EarlierRolledBack) {
+      db_.StartTransaction();
+      writeLine(7, true);
+      db_.Rollback();
+    }
+    db_.StartTransaction();
+    writeLine(7, c.Validated);
+    AddLine(*them_, 7, 10, "x", 1);
+    const int askedBefore = mine->Asked;
+    if (c.TableGone) mine.reset();
+    try {
+      db_.Commit();
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 5);
+      const std::string text = e.what();
+      if (c.Words.empty()) {
+        EXPECT_NE(text.find("Error Commiting (5)"), std::string::npos) << text;
+      } else {
+        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+        EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
+      }
+    }
+    EXPECT_FALSE(db_.TransactionActive());
+    if (mine) {
+      EXPECT_EQ(mine->Asked - askedBefore, c.Validated ? 1 : 0);
+      // Asked with the line it wrote; the table is left as the post left it.
+      EXPECT_EQ(mine->State(), dsBrowse);
+      EXPECT_EQ(F(*mine, "HeadId").AsInteger(), 11);
+    }
+    ASSERT_TRUE(them_->Findkey(V{7}));
+    EXPECT_EQ(F(*them_, "HeadId").AsInteger(), 10);
     them_->Delete();
   }
 }
