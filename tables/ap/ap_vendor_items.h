@@ -37,7 +37,8 @@ ZV_LAYOUT_OBJECT(APVendInObject, kAPVendorInLayout, ZV_APVENDORIN_FIELDS)
 extern const TzvTableClassInfo k_TTableAPVendorInClass;
 
 // "APVENDIN.DAT", index 2 (Vendor, ItemCode); Vendor is right-justified. A vendor has one row
-// per item: a second row of the same vendor and item is refused. Used on the thread of its
+// per item: a second row of the same vendor and item is refused, also when two users add it at
+// once (asked again at the write). Used on the thread of its
 // database.
 class _TTableAPVendorIn : public TzvRecordTable<APVendInObject> {
 public:
@@ -46,6 +47,11 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
+
+private:
+  // The words refusing a second row of the vendor and item, or none.
+  std::string TakenItemRefusal();
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "tables/ar/cr_attributes.h"
 
+#include <optional>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -8,6 +10,8 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"
 
@@ -199,17 +203,32 @@ void _TTableCRAttributeLine::Validate(std::vector<std::string>* warningMessage) 
   const int32_t type = InputType();
   TzvField* column = CRAttributeValueField(*this, type);
   if (column == nullptr) return;
+  TzvRuleList rules(*this);
+  if (const std::string taken = TakenValueRefusal(); !taken.empty()) rules.Fail(column, taken);
+  rules.End();
+  NoteRulesAsked();
+}
+
+std::string _TTableCRAttributeLine::TakenValueRefusal() {
+  TzvField* column = CRAttributeValueField(*this, InputType());
+  if (column == nullptr) return {};
   const std::string attribute = GetMasterTable().Obj().Attribute->AsString();
   const int32_t found =
       CRAttributePossibleValueExists(GetDefaultDatabase(*this), attribute, column->GetAsVariant(), false);
-  TzvRuleList rules(*this);
-  if (found != 0 && found != fObj->SequenceNumber->AsInteger())
-    rules.Fail(column, zvFormatString("Þegar er til stak með þessu gildi.", {}, 3020749));
-  rules.End();
+  if (found == 0 || found == fObj->SequenceNumber->AsInteger()) return {};
+  return zvFormatString("Þegar er til stak með þessu gildi.", {}, 3020749);
 }
 
 void _TTableCRAttributeLine::InternalPost() {
+  const bool asked = TakeRulesAsked();
   RunInTransaction(Database(), [&] {
+    // New values are numbered, and a validated value asked again, one user at a time: of two
+    // users adding at once, the later sees the first's value and its id.
+    std::optional<TKeyValueHold> values;
+    if (asked || fObj->LineId->AsInteger() == 0) values.emplace(*this, "values");
+    if (asked)
+      if (const std::string taken = TakenValueRefusal(); !taken.empty())
+        RefuseAtTheWrite(*this, taken, CRAttributeValueField(*this, InputType()));
     // A value's id is its own for life: links hold it, whatever the row's place in the list.
     if (fObj->LineId->AsInteger() == 0) {
       _TTableCRAttributeLine last(Database());

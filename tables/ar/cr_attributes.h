@@ -104,6 +104,8 @@ protected:
 private:
   void AfterMasterScroll(TzvTable& master);
   _TTableCRAttributeLink& OwnLinks();
+  // The words refusing a value the attribute already has, or none.
+  std::string TakenValueRefusal();
 
   _TTableCRAttributeHead* fMaster = nullptr;
   TzvTableEvent fMasterAfterScroll;

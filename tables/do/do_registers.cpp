@@ -7,6 +7,9 @@
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "lookups/donation_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -82,17 +85,25 @@ void _TTableDoAppeal::DoCreateFields() {
 
 void _TTableDoRFVBandRules::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   DORFVBandRulesObject& o = Obj();
-  const int32_t type = o.ValueType->AsInteger(), from = o.ValueFrom->AsInteger(), to = o.ValueTo->AsInteger();
-  const int32_t own = o.RecordId->AsInteger();
   std::string messages;
   TzvField* first = nullptr;
   auto fail = [&](const std::string& message, TzvField* field) {
     if (first == nullptr) first = field;
     ThrowOrAddValidateMessage(message, field, messages);
   };
-  if (from > to) fail(zvFormatString("\"Gildi frá\" verður að vera lægra en \"Gildi til\"", {}, 3045745), o.ValueFrom);
+  if (o.ValueFrom->AsInteger() > o.ValueTo->AsInteger())
+    fail(zvFormatString("\"Gildi frá\" verður að vera lægra en \"Gildi til\"", {}, 3045745), o.ValueFrom);
+  AskTakenBands(fail);
+  ThrowValidateMessageIfNeeded(messages, first != nullptr ? first : o.ValueFrom);
+  NoteRulesAsked();
+}
+
+void _TTableDoRFVBandRules::AskTakenBands(const std::function<void(const std::string&, TzvField*)>& fail) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  DORFVBandRulesObject& o = Obj();
+  const int32_t type = o.ValueType->AsInteger(), from = o.ValueFrom->AsInteger(), to = o.ValueTo->AsInteger();
+  const int32_t own = o.RecordId->AsInteger();
   TzvTable& bands = db.SharedTable(IDTABLEDORFVBANDRULES);
   // The shared table gets its index and range back: a range left on one type would hide the
   // other types from the next lookup.
@@ -117,7 +128,24 @@ void _TTableDoRFVBandRules::Validate(std::vector<std::string>* warningMessage) {
                           {rowFrom, rowTo}, 3045785),
            o.ValueTo);
   }
-  ThrowValidateMessageIfNeeded(messages, first != nullptr ? first : o.ValueFrom);
+}
+
+void _TTableDoRFVBandRules::InternalPost() {
+  // No key keeps a type's bands apart: validated, they are asked again under a lock of the type,
+  // so that of two users adding one band, or two that overlap, at once the later is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold type(*this, "type/" + std::to_string(Obj().ValueType->AsInteger()));
+    std::string refusal;
+    TzvField* field = nullptr;
+    AskTakenBands([&](const std::string& message, TzvField* f) {
+      if (!refusal.empty()) return;
+      refusal = message;
+      field = f;
+    });
+    if (!refusal.empty()) RefuseAtTheWrite(*this, refusal, field);
+    TzvRecordTable::InternalPost();
+  });
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // each appeal collects for, and the value bands of the donor scoring rules.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,12 +113,20 @@ bool DoAppealFundLinkExists(TzvDefaultDatabase& db, const std::string& appeal, c
 
 // Value bands, kept per ValueType. Validation refuses a band whose start lies above its end, a
 // band that another row of its type already has, and one that overlaps, or encloses, another
-// band of its type; bands may share an end value (1-10 and 10-20).
+// band of its type; bands may share an end value (1-10 and 10-20). A validated band is asked
+// again at its write, under a lock of its type, so that two users cannot both add one.
 class _TTableDoRFVBandRules : public TzvRecordTable<DORFVBandRulesObject> {
 public:
   explicit _TTableDoRFVBandRules(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // Tells `fail` each band of the type that this one repeats or overlaps.
+  void AskTakenBands(const std::function<void(const std::string&, TzvField*)>& fail);
 };
 
 }  // namespace zv

@@ -18,6 +18,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -508,14 +509,29 @@ void _TTableGELocation::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   if (BOff(code).empty()) {
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn auðkenni", {}, 3045835), o.Code, messages);
-  } else {
-    TzvTable& locations = GetDefaultDatabase(*this).SharedTable(IDTABLEGELOCATIONS);
-    if (LookupExists(locations, 1, code, false, kLocation) &&
-        locations.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-      ThrowOrAddValidateMessage(zvFormatString("Þegar er til færsla fyrir tiltekið auðkenni (%s)", {code}, 3045836),
-                                o.Code, messages);
+  } else if (const std::string taken = TakenCodeRefusal(); !taken.empty()) {
+    ThrowOrAddValidateMessage(taken, o.Code, messages);
   }
   ThrowValidateMessageIfNeeded(messages, o.Code);
+  NoteRulesAsked();
+}
+
+std::string _TTableGELocation::TakenCodeRefusal() {
+  GELocationObject& o = Obj();
+  const std::string code = o.Code->AsString();
+  TzvTable& locations = GetDefaultDatabase(*this).SharedTable(IDTABLEGELOCATIONS);
+  if (!LookupExists(locations, 1, code, false, kLocation) ||
+      locations.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til færsla fyrir tiltekið auðkenni (%s)", {code}, 3045836);
+}
+
+void _TTableGELocation::InternalPost() {
+  // The code's key takes duplicates: validated, the rule is asked again under a lock of the code
+  // (as the key collates it), so that of two users adding one code at once the later is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, UppercaseString(_BOff_(Obj().Code->AsString())), [this] { return TakenCodeRefusal(); },
+                         Obj().Code, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

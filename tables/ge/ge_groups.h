@@ -95,9 +95,13 @@ protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void InternalOpen() override;
+  // A validated row is asked its duplicate rule again at the write, under a lock of its code.
+  void InternalPost() override;
 
 private:
   void SetDisplayLabels();
+  // The words refusing the row as a second of its code (or fund row), or none.
+  std::string TakenGroupRefusal();
   int32_t fGroupType = 0;
   bool fTypeSet = false;
   int32_t fTypeFilter = -1;

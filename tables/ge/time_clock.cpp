@@ -1,5 +1,7 @@
 #include "tables/ge/time_clock.h"
 
+#include <memory>
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
@@ -11,6 +13,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_services.h"
 
@@ -322,14 +325,34 @@ void _TTableGeTimeClockPayrollDays::Validate(std::vector<std::string>* warningMe
     ThrowOrAddValidateMessage(text, f, messages);
   };
   if (TimeClockBlank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
-  TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
-  if (&days != this) {
-    days.SetIndexNumber(_TTableGeTimeClockPayrollDays::kByFDate);
-    if (days.Findkey({Variant(o.FDate->AsInteger())}) &&
-        days.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-      fail(o.FDate, zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749));
-  }
+  if (const std::string taken = TakenDateRefusal(); !taken.empty()) fail(o.FDate, taken);
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeTimeClockPayrollDays::TakenDateRefusal() {
+  TCPrObject& o = Obj();
+  // The shared table looks, unless it is the row being written: then a table of its own does.
+  TzvTable* days = &GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
+  std::unique_ptr<_TTableGeTimeClockPayrollDays> own;
+  if (days == this) {
+    own = std::make_unique<_TTableGeTimeClockPayrollDays>(Database());
+    own->Open();
+    days = own.get();
+  }
+  days->SetIndexNumber(kByFDate);
+  if (!days->Findkey({Variant(o.FDate->AsInteger())}) ||
+      days->FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749);
+}
+
+void _TTableGeTimeClockPayrollDays::InternalPost() {
+  // The date's key takes duplicates: validated, the rule is asked again under a lock of the
+  // date, so that of two users adding one day at once the later is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, std::to_string(Obj().FDate->AsInteger()), [this] { return TakenDateRefusal(); },
+                         Obj().FDate, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

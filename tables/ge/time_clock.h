@@ -153,7 +153,7 @@ public:
 };
 
 // "TCPRDAYS.DAT", table id 10353, change-logged: special payroll days. Index 1 is FDate. Validate
-// needs a description and refuses a second row for a date.
+// needs a description and refuses a second row for a date, also at a validated row's write.
 class _TTableGeTimeClockPayrollDays : public TzvRecordTable<TCPrObject> {
 public:
   static constexpr int kByFDate = 1;
@@ -161,6 +161,13 @@ public:
   explicit _TTableGeTimeClockPayrollDays(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // The words refusing a second row of the date, or none.
+  std::string TakenDateRefusal();
 };
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -47,13 +48,30 @@ void _TTableCLSDim3::Validate(std::vector<std::string>* warningMessage) {
   const std::string number = _BOff_(o.Number->AsString());
   if (number.empty())
     fail(zvFormatString("Slá verður inn númer viðfangsefnis.", {}, 3024113), o.Number);
-  else if (CLSDim3Exists(db, o.Number->AsString(), false) &&
-           db.SharedTable(IDITABLECLSDIMENSION3).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-    fail(zvFormatString("Þegar er til færsla með tilteknu númeri viðfangsefnis", {}, 3045798), o.Number);
+  else if (const std::string taken = TakenNumberRefusal(); !taken.empty())
+    fail(taken, o.Number);
   const std::string account = _BOff_(o.GLPayrollAccount->AsString());
   if (!account.empty() && !GLAccountExists(db, account, false))
     fail(zvFormatString("Bókhaldslykill er ekki til", {}, 3045760), o.GLPayrollAccount);
   ThrowValidateMessageIfNeeded(messages, failed);
+  NoteRulesAsked();
+}
+
+std::string _TTableCLSDim3::TakenNumberRefusal() {
+  ClsDim3Object& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!CLSDim3Exists(db, o.Number->AsString(), false) ||
+      db.SharedTable(IDITABLECLSDIMENSION3).FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til færsla með tilteknu númeri viðfangsefnis", {}, 3045798);
+}
+
+void _TTableCLSDim3::InternalPost() {
+  // The number's key takes duplicates: validated, the rule is asked again under a lock of the
+  // number, so that of two users adding one number at once the later is refused.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, _BOff_(Obj().Number->AsString()), [this] { return TakenNumberRefusal(); },
+                         Obj().Number, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

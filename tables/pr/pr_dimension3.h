@@ -27,7 +27,8 @@ ZV_LAYOUT_OBJECT(ClsDim3Object, kClsDim3Layout, ZV_CLSDIM3_FIELDS)
 
 extern const TzvTableClassInfo k_TTableCLSDim3Class;
 
-// One row per task number; its payroll account must be a ledger account.
+// One row per task number (asked again at a validated row's write, under a lock of the number); its
+// payroll account must be a ledger account.
 class _TTableCLSDim3 : public TzvRecordTable<ClsDim3Object> {
 public:
   explicit _TTableCLSDim3(TzvDatabase* database = nullptr);
@@ -35,6 +36,11 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
+
+private:
+  // The words refusing a second row of the number, or none.
+  std::string TakenNumberRefusal();
 };
 
 }  // namespace zv

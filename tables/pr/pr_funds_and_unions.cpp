@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 
 namespace zv {
@@ -163,6 +164,30 @@ void ShowHead(TzvTable& link, std::unique_ptr<TzvTable>& heads, const TzvFundKin
   }
 }
 
+// The words refusing a second link of the employee to the fund or union, or none.
+std::string EmployeeFundTakenRefusal(TzvTable& link, const TzvFundKind& kind) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(link);
+  const std::string employee = link.FieldByNameZv("Employee")->AsString();
+  const std::string fund = link.FieldByNameZv(kind.Field)->AsString();
+  const bool pension = kind.HeadTableId == IDTABLEPRPENSIONFUNDHEAD;
+  const bool another = pension ? PrEmployeePensionFundsExists(db, employee, fund)
+                               : PrEmployeeLabourUnionsExists(db, employee, fund);
+  const int32_t linkTable = pension ? IDTABLEPREMPLOYEEPENSIONFUND : IDTABLEPREMPLOYEELABOURUNION;
+  if (!another ||
+      db.SharedTable(linkTable).FieldByNameZv("RecordId")->AsInteger() == link.FieldByNameZv("RecordId")->AsInteger())
+    return {};
+  return zvFormatString(kind.Twice, {}, kind.TwiceNumber);
+}
+
+// The employee's link to a fund or union, validated, is written under a lock of the employee and
+// fund and asked again there: no key keeps the pair once, and two users may add it at once.
+void PostEmployeeFundOnce(TzvTable& link, const TzvFundKind& kind, bool asked, const std::function<void()>& post) {
+  if (!asked) return post();
+  TzvField* fundField = link.FieldByNameZv(kind.Field);
+  const std::string code = _BOff_(link.FieldByNameZv("Employee")->AsString()) + "/" + _BOff_(fundField->AsString());
+  WriteOnceUnderCodeLock(link, code, [&] { return EmployeeFundTakenRefusal(link, kind); }, fundField, post);
+}
+
 // The first failing rule's field is reported.
 void ValidateEmployeeFund(TzvTable& link, const TzvFundKind& kind) {
   TzvDefaultDatabase& db = GetDefaultDatabase(link);
@@ -180,12 +205,7 @@ void ValidateEmployeeFund(TzvTable& link, const TzvFundKind& kind) {
     fail(zvFormatString(kind.Empty, {}, kind.EmptyNumber), fundField);
   } else {
     const bool pension = kind.HeadTableId == IDTABLEPRPENSIONFUNDHEAD;
-    const bool another = pension ? PrEmployeePensionFundsExists(db, employee, fund)
-                                 : PrEmployeeLabourUnionsExists(db, employee, fund);
-    const int32_t linkTable = pension ? IDTABLEPREMPLOYEEPENSIONFUND : IDTABLEPREMPLOYEELABOURUNION;
-    if (another && db.SharedTable(linkTable).FieldByNameZv("RecordId")->AsInteger() !=
-                       link.FieldByNameZv("RecordId")->AsInteger())
-      fail(zvFormatString(kind.Twice, {}, kind.TwiceNumber), fundField);
+    if (const std::string taken = EmployeeFundTakenRefusal(link, kind); !taken.empty()) fail(taken, fundField);
     const bool head = pension ? PrPensionFundHeadExists(db, fund, false) : PrLabourUnionHeadExists(db, fund);
     if (!head) fail(zvFormatString(kind.Missing, {}, kind.MissingNumber), fundField);
   }
@@ -342,6 +362,11 @@ void _TTablePrEmployeePensionFunds::DoOnLookupfields() {
 void _TTablePrEmployeePensionFunds::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   ValidateEmployeeFund(*this, kPensionFund);
+  NoteRulesAsked();
+}
+
+void _TTablePrEmployeePensionFunds::InternalPost() {
+  PostEmployeeFundOnce(*this, kPensionFund, TakeRulesAsked(), [this] { TzvRecordTable::InternalPost(); });
 }
 
 _TTablePrEmployeeLabourUnions::_TTablePrEmployeeLabourUnions(TzvDatabase* database)
@@ -364,6 +389,11 @@ void _TTablePrEmployeeLabourUnions::DoOnLookupfields() {
 void _TTablePrEmployeeLabourUnions::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   ValidateEmployeeFund(*this, kLabourUnion);
+  NoteRulesAsked();
+}
+
+void _TTablePrEmployeeLabourUnions::InternalPost() {
+  PostEmployeeFundOnce(*this, kLabourUnion, TakeRulesAsked(), [this] { TzvRecordTable::InternalPost(); });
 }
 
 // ---- the pay calculation's searches

@@ -144,6 +144,8 @@ public:
 protected:
   void DoCreateFields() override;
   void DoOnLookupfields() override;
+  // A validated link is asked its once-per-employee rule again at the write, under a lock.
+  void InternalPost() override;
 
 private:
   std::unique_ptr<TzvTable> fHeads;
@@ -158,6 +160,8 @@ public:
 protected:
   void DoCreateFields() override;
   void DoOnLookupfields() override;
+  // A validated link is asked its once-per-employee rule again at the write, under a lock.
+  void InternalPost() override;
 
 private:
   std::unique_ptr<TzvTable> fHeads;

@@ -1,7 +1,9 @@
 // Two users storing at once a row that a rule allows once, where no unique key stands behind the
 // rule (an employee on one sales person, a department's ratio for one account period, an activity
-// linked once, an interest term's period dates), each past the validation before the other wrote:
-// one row is stored and the later user meets the validation's own words.
+// linked once, an interest term's period dates, a vendor's item, a donor band, a group code, a
+// payroll task number, a special payroll day, a location, an attribute's value, an employee's
+// pension fund and union), each past the validation before the other wrote: one row is stored and
+// the later user meets the validation's own words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +18,16 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "engine/table_ids.h"
 #include "tables/ap/ap_interest_terms.h"
+#include "tables/ap/ap_vendor_items.h"
+#include "tables/ar/cr_attributes.h"
+#include "tables/do/do_registers.h"
+#include "tables/ge/car_requests.h"
+#include "tables/ge/ge_groups.h"
+#include "tables/ge/time_clock.h"
+#include "tables/pr/pr_dimension3.h"
+#include "tables/pr/pr_funds_and_unions.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/employee.h"
@@ -45,6 +56,15 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
     p.FieldByNameZv("ToDate")->SetAsDate(PackDate(2030, 12, 31));
     p.Post();
   }
+  // The pension fund and union the employees' links name.
+  for (const auto& [table, number] : {std::pair{IDTABLEPRPENSIONFUNDHEAD, "1"}, std::pair{IDTABLEPRLABOURUNIONHEAD, "5"}}) {
+    TzvTable& heads = db_->SharedTable(table);
+    heads.Insert();
+    heads.FieldByNameZv("Number")->SetAsString(number);
+    heads.FieldByNameZv("Name")->SetAsString("Sjóður");
+    heads.Post();
+  }
+  int32_t attributeHead = 0;  // the round's attribute, made before the stations start
   auto field = [](TzvTable& t, const char* name) { return t.FieldByNameZv(name); };
   struct Case {
     const char* What;
@@ -101,6 +121,87 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "er nú þegar til",
        [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("V", round); }},
+      {"one item of one vendor twice", [](TzvDatabase* d) { return std::make_unique<_TTableAPVendorIn>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Vendor")->SetAsString(Of("L", round));
+         field(t, "ItemCode")->SetAsString(station == 0 ? "vara" : "VARA");  // one item to the key
+         field(t, "ItemDescription")->SetAsString("Vara " + std::to_string(station));
+       },
+       "Þegar er til færsla á tiltekinn lánadrottinn",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Vendor")->AsString()) == Of("L", round); }},
+      {"one donor band of a type twice", [](TzvDatabase* d) { return std::make_unique<_TTableDoRFVBandRules>(d); },
+       nullptr,
+       [&](TzvTable& t, int round, int) {
+         field(t, "ValueType")->SetAsInteger(7000 + round);
+         field(t, "ValueFrom")->SetAsInteger(10);
+         field(t, "ValueTo")->SetAsInteger(20);
+       },
+       "Þegar er til færsla af tiltekinni týpu með sömu gildi",
+       [&](TzvTable& t, int round) { return field(t, "ValueType")->AsInteger() == 7000 + round; }},
+      {"one group code of a type twice", [](TzvDatabase* d) { return std::make_unique<_TTableGeGroups>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "GroupType")->SetAsInteger(1);
+         field(t, "Group")->SetAsString(Of("H", round));
+         field(t, "Description")->SetAsString("Hópur " + std::to_string(station));
+       },
+       "Þegar er til færsla með þessu gildi!",
+       [&](TzvTable& t, int round) {
+         return field(t, "GroupType")->AsInteger() == 1 && _BOff_(field(t, "Group")->AsString()) == Of("H", round);
+       }},
+      {"one payroll task number twice", [](TzvDatabase* d) { return std::make_unique<_TTableCLSDim3>(d); }, nullptr,
+       [&](TzvTable& t, int round, int) { field(t, "Number")->SetAsString(Of("T", round)); },
+       "Þegar er til færsla með tilteknu númeri viðfangsefnis",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Number")->AsString()) == Of("T", round); }},
+      {"one special payroll day twice",
+       [](TzvDatabase* d) { return std::make_unique<_TTableGeTimeClockPayrollDays>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "FDate")->SetAsDate(PackDate(2031, 1, 1 + round));
+         field(t, "Description")->SetAsString("Dagur " + std::to_string(station));
+       },
+       "Þegar er til færsla fyrir valda dagsetningu",
+       [&](TzvTable& t, int round) { return field(t, "FDate")->AsInteger() == static_cast<int32_t>(PackDate(2031, 1, 1 + round)); }},
+      {"one location code twice", [](TzvDatabase* d) { return std::make_unique<_TTableGELocation>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Code")->SetAsString(station == 0 ? Of("s", round) : Of("S", round));  // one code to the key
+       },
+       "Þegar er til færsla fyrir tiltekið auðkenni",
+       [&](TzvTable& t, int round) {
+         return UppercaseString(_BOff_(field(t, "Code")->AsString())) == UppercaseString(Of("S", round));
+       }},
+      {"one value of an attribute twice", [](TzvDatabase* d) { return std::make_unique<_TTableCRAttributeLine>(d); },
+       [this, &attributeHead](int round) {
+         _TTableCRAttributeHead h(db_.get());
+         h.Open();
+         h.Insert();
+         h.Obj().Attribute->SetAsString(Of("EIG", round));
+         h.Obj().Description->SetAsString("Eiginleiki");
+         h.Obj().AttributeTypeInput->SetAsInteger(0);
+         h.Post();
+         attributeHead = h.Obj().RecordId->AsInteger();
+       },
+       [&](TzvTable& t, int, int station) {
+         field(t, "HeadId")->SetAsInteger(attributeHead);
+         field(t, "SequenceNumber")->SetAsInteger(station + 1);  // apart: only the value meets
+         field(t, "ValueString")->SetAsString("Rauður");
+       },
+       "Þegar er til stak með þessu gildi.",
+       [&](TzvTable& t, int) { return field(t, "HeadId")->AsInteger() == attributeHead; }},
+      {"one pension fund of an employee twice",
+       [](TzvDatabase* d) { return std::make_unique<_TTablePrEmployeePensionFunds>(d); }, nullptr,
+       [&](TzvTable& t, int round, int) {
+         field(t, "Employee")->SetAsString(Of("E", round));
+         field(t, "PensionFund")->SetAsString("1");
+       },
+       "Þegar er til færsla með sama lífeyrissjóð.",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Employee")->AsString()) == Of("E", round); }},
+      {"one union of an employee twice",
+       [](TzvDatabase* d) { return std::make_unique<_TTablePrEmployeeLabourUnions>(d); }, nullptr,
+       [&](TzvTable& t, int round, int) {
+         field(t, "Employee")->SetAsString(Of("E", round));
+         field(t, "LabourUnion")->SetAsString("5");
+       },
+       "Þegar er til færsla með sama stéttarfélag.",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Employee")->AsString()) == Of("E", round); }},
   };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const Case& k = cases[c];
