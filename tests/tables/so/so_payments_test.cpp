@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "tables/so/so_registers.h"
 #include "tables/system/system_printers.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/so/raw_rows.h"
 
 namespace zv {
@@ -566,6 +568,49 @@ TEST_F(SoPaymentsTest, TheCreditCardModeTakesTheNextIdWhen98IsTaken) {
   InitSORUPaymentModes(*db_);
   EXPECT_EQ(SORUPaymentModeDescription(*db_, 99), "Óskilgreind kredit kort");
   EXPECT_EQ(SORUPaymentModeDescription(*db_, 100), "Óskilgreind debet kort");
+}
+
+// Two users adding a payment mode at the same moment, each shown the same next id on the new
+// row: both are stored, the later one with the id after the first's, never the record manager's
+// duplicate key. An id the user typed is written as typed.
+TEST_F(SoPaymentsTest, TwoUsersAddingAPaymentModeAtOnceBothStoreInTurn) {
+  using namespace zv::testing;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "modes", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableSORUPaymentMode modes(db.get());
+               modes.Open();
+               modes.Insert();
+               modes.Obj().Description->SetAsString("Háttur " + std::to_string(station));
+               together();
+               modes.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             std::string wrong;
+             for (int32_t id = 1; id <= 2 * (round + 1); ++id)
+               if (!SORUPaymentModeExists(*db_, id, false)) wrong += " no mode " + std::to_string(id);
+             if (first == 0 && second == 0 && wrong.empty()) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ";" + wrong;
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  EXPECT_EQ(Mode(_cbSORUCash), 2 * rounds.Rounds + 1);
+  _TTableSORUPaymentMode modes(db_.get());
+  modes.Open();
+  modes.Insert();
+  modes.Obj().PaymentTypeId->SetAsInteger(50);
+  modes.Obj().Description->SetAsString("Valið");
+  modes.Post();
+  EXPECT_EQ(SORUPaymentModeDescription(*db_, 50), "Valið");
 }
 
 TEST_F(SoPaymentsTest, ThePrinterOfAPrintPurpose) {
