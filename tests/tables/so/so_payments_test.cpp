@@ -613,6 +613,47 @@ TEST_F(SoPaymentsTest, TwoUsersAddingAPaymentModeAtOnceBothStoreInTurn) {
   EXPECT_EQ(SORUPaymentModeDescription(*db_, 50), "Valið");
 }
 
+// Two users starting the registers at once, with the credit-card system mode's own id taken: each
+// system mode is made once.
+TEST_F(SoPaymentsTest, TwoUsersMakingTheSystemPaymentModesAtOnceMakeEachOnce) {
+  using namespace zv::testing;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "system-modes", TwoUserRounds(),
+      {.Prepare =
+           [&](int) {
+             _TTableSORUPaymentMode modes(db_.get());
+             modes.Open();
+             for (modes.First(); !modes.Eof();) modes.Delete();
+             modes.Insert();
+             modes.Obj().PaymentTypeId->SetAsInteger(98);
+             modes.Obj().Description->SetAsString("Gjafabréf");
+             modes.Obj().PaymentType->SetAsInteger(_cbSORUGiftNote);
+             modes.Post();
+           },
+       .Station =
+           [&](int, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             InitSORUPaymentModes(*db);
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableSORUPaymentMode modes(db_.get());
+             modes.Open();
+             int credit = 0, debit = 0;
+             for (modes.First(); !modes.Eof(); modes.Next()) {
+               if (modes.Obj().CardIssuerType->AsInteger() != 16) continue;
+               if (modes.Obj().PaymentType->AsInteger() == _cbSORUCreditCard) ++credit;
+               if (modes.Obj().PaymentType->AsInteger() == _cbSORUDebetCard) ++debit;
+             }
+             if (first == 0 && second == 0 && credit == 1 && debit == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(credit) + " credit and " + std::to_string(debit) + " debit system modes";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
 TEST_F(SoPaymentsTest, ThePrinterOfAPrintPurpose) {
   const std::string user = GetWindowsUserName();
   ConfigureInstalledPrinters({"Prentari", "Kassaprentari#" + user + " (lota 9)", "Annar"}, 0);
