@@ -171,7 +171,7 @@ TEST_F(SoDocumentServicesTest, ABackOrderDeliveryThatFailsHalfWayLeavesTheOrderA
 TEST_F(SoDocumentServicesTest, TwoUsersDeliveringOneBackOrderAtOnceWriteOnePostedBackOrder) {
   int32_t number = 0, invoices[2] = {};
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "back-orders", TwoUserRounds(),
+      dir_ / "back-orders", TwoUserRounds(1),
       {.Prepare =
            [&](int) {
              number = NumberOf(Document(1, {{"A1", 10}, {"B2", 10}}));
