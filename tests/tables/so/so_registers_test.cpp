@@ -145,7 +145,7 @@ TEST_F(SoRegistersTest, RulesOfAWorkstation) {
 TEST_F(SoRegistersTest, OneWorkstationAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
   using namespace zv::testing;
   const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "computers", TwoUserRounds(),
+      dir_ / "computers", TwoUserRounds(1),
       {.Prepare = nullptr,
        .Station =
            [&](int round, int station, const std::function<void()>& together) {
