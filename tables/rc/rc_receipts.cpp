@@ -5,10 +5,12 @@
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "platform/file_system.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/so/so_payment_services.h"
 
 namespace zv {
@@ -249,12 +251,36 @@ void _TTableGEReceiveCreditCards::InternalPost() {
 
 // ==== receipts
 
+namespace {
+
+// Holds receipt `id` until the transaction ends, through the database's shared receipt table (left
+// where it stood); false when no receipt has the id.
+bool HoldReceipt(TzvTable& table, int32_t id) {
+  TzvTable& receipts = GetDefaultDatabase(table).SharedTable(&k_TTableGeReceiveHeadClass);
+  TzvTableState state(receipts);
+  state.Index(0);
+  return FindkeyLockedUntilTransactionEnds(receipts, {Variant(id)});
+}
+
+}  // namespace
+
 _TTableGeReceiveLine::_TTableGeReceiveLine(TzvDatabase* database, bool archive)
-    : TzvRecordTable(database, kGeReceiveLineLayout) {
+    : TzvRecordTable(database, kGeReceiveLineLayout), fArchive(archive) {
   SetSeqNumberIndexNumer(0);
   if (!archive) return;
   SetTableName(_TTableGeReceiveHead::kLineArchiveFile);
   SetTableDefFileName(kGeReceiveLineLayout.PhysicalName);
+}
+
+void _TTableGeReceiveLine::InternalPost() {
+  if (fArchive) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    (void)HoldReceipt(*this, Obj().HeadId->AsInteger());
+    TzvRecordTable::InternalPost();
+  });
 }
 
 void _TTableGeReceiveLine::PostCopyOf(_TTableGeReceiveLine& line, int32_t headId) {
@@ -337,6 +363,9 @@ void _TTableGeReceiveHead::InternalDeleteLines() {
 
 void _TTableGeReceiveHead::InternalDelete() {
   RunInTransaction(Database(), [&] {
+    // Held first, as a line's write holds it: no line is added while the lines are archived.
+    if (!fArchiveCopy && &GetDefaultDatabase(*this).SharedTable(&k_TTableGeReceiveHeadClass) != this)
+      (void)HoldReceipt(*this, Obj().RecordId->AsInteger());
     InternalArchiveBeforeDelete();
     InternalDeleteLines();
     TzvRecordTable::InternalDelete();

@@ -427,6 +427,16 @@ public:
   // Posts a copy of the line under another head: a record of its own with the line's maker and
   // the time it was made.
   void PostCopyOf(_TTableGeReceiveLine& line, int32_t headId);
+
+protected:
+  // A receipt's line is written holding its receipt until the transaction ends, as the receipt's
+  // delete holds it: a line is never left behind a receipt deleted meanwhile (the later waits, and
+  // a line whose receipt went is refused in words). A line of a receipt that is not stored, and a
+  // line of the archive, is written as before.
+  void InternalPost() override;
+
+private:
+  bool fArchive;
 };
 
 extern const TzvTableClassInfo k_TTableGeReceiveHeadClass;

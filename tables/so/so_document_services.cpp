@@ -18,6 +18,7 @@
 #include "foundation/variations.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
@@ -148,7 +149,7 @@ void CopySoHeadLines(const SoLinesCopy& c, SOHeadObject& s, SOHeadObject& h, int
       lines.FabricateFromNumber(from.FabricationNumber->AsInteger(), o.Quantity->AsFloat());
     if (!c.CopyCalc)
       CopyGeMemo(db, c.SourceLines.TableID(), from.HeadId->AsInteger(), from.LineIdentifier->AsInteger(), -1,
-                 lines.TableID(), newId, o.LineIdentifier->AsInteger(), nullptr, nullptr, "", false);
+                 lines.TableID(), newId, o.LineIdentifier->AsInteger(), &db, &db, "", false);
     previousSequence = o.SequenceNumber->AsInteger();
     previousFeeItem.clear();
     if (items.Findkey({Variant(from.ItemCode->AsString())})) previousFeeItem = items.Obj().ExtraFeeItemCode->AsString();
@@ -249,8 +250,8 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     target.Post();
     newId = h.RecordId->AsInteger();
     if (!copyCalc)
-      CopyGeMemo(db, source->TableID(), s.RecordId->AsInteger(), -1, -1, target.TableID(), newId, -1, nullptr,
-                 nullptr, "", false);
+      CopyGeMemo(db, source->TableID(), s.RecordId->AsInteger(), -1, -1, target.TableID(), newId, -1, &db, &db, "",
+                 false);
     const SoLinesCopy copy{db,        *sourceLines,       lines,  updateField, changeSign,
                            copyCalc,  debugRecalculation, basicRecalculation,  noCalc,     skipValidate};
     CopySoHeadLines(copy, s, h, newId);
@@ -291,8 +292,9 @@ public:
         f->SetAsFloat(0);
       h.LineIdentifier->SetAsInteger(0);
       fHead.Post();
+      // The texts go on the caller's connection, inside its transaction, as the rows they belong to.
       CopyGeMemo(fDb, fOrder.TableID(), order.RecordId->AsInteger(), -1, -1, fHead.TableID(),
-                 h.RecordId->AsInteger(), -1, nullptr, nullptr, "", false);
+                 h.RecordId->AsInteger(), -1, &fDb, &fDb, "", false);
     }
     SOLineObject& from = fOrderLines.Obj();
     fLines.Insert();
@@ -342,6 +344,10 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   TBackOrderMover mover(db, order, orderLines);
   const Variant orderId = order.Obj().RecordId->AsVariant();
   RunInTransaction(&db, [&] {
+    // The order is held to the end: of two invoices delivering it at once, the later reads its
+    // lines, and finds its posted back order, as the first left them.
+    order.SetIndexNumber(kById);
+    if (!FindkeyLockedUntilTransactionEnds(order, {orderId})) return;
     TzvTableState state(invoiceLines);
     state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceId)}, {Variant(invoiceId)});
     TzvTableState orderState(orderLines);

@@ -106,7 +106,13 @@ protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
+  // A new mode still holding the id its new row was shown takes, under a hold on the file's next
+  // id, the next id free now: another user may have stored a mode with that id meanwhile. An id
+  // the user typed is written as typed.
   void InternalPost() override;
+
+private:
+  int32_t fGivenId = 0;  // the id the new row was given, 0 when none
 };
 
 // Card payment authorisations ("SOPAAUTH.DAT"), index 3 (AuthParentType, ParentHeadID,

@@ -15,6 +15,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/sales_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
@@ -346,19 +347,25 @@ void InitSORUPaymentModes(TzvDefaultDatabase& db) {
   for (const SystemMode& m : kModes) {
     try {
       if (SORUPaymentModeExists(db, m.Kind, kUnidentifiedCardIssuer, false)) continue;
-      const int32_t id = SORUPaymentModeExists(db, m.Id, false) ? GetNextSORUPaymentTypeID(db) : m.Id;
       TzvTable& t = *db.ReturnTable(&k_TTableSORUPaymentModeClass);
-      t.Insert();
-      t.FieldByNameZv("PaymentTypeId")->SetAsInteger(id);
-      t.FieldByNameZv("PaymentType")->SetAsInteger(m.Kind);
-      t.FieldByNameZv("CardIssuerType")->SetAsInteger(kUnidentifiedCardIssuer);
-      t.FieldByNameZv("Description")->SetAsString(zvFormatString(m.Description, {}, m.TextNumber));
-      t.FieldByNameZv("Active")->SetAsBoolean(true);
-      t.FieldByNameZv("SystemPT")->SetAsInteger(1);
-      TzvTableState undo;
-      undo.OnExit([&] { t.Cancel(); });
-      t.Post();
-      undo.KeepChanges();
+      RunInTransaction(&db, [&] {
+        // Asked again under the hold a new mode's id is drawn under: of two users starting at
+        // once, the later finds the mode the first made.
+        const TKeyValueHold next(t, "next id");
+        if (SORUPaymentModeExists(db, m.Kind, kUnidentifiedCardIssuer, false)) return;
+        const int32_t id = SORUPaymentModeExists(db, m.Id, false) ? GetNextSORUPaymentTypeID(db) : m.Id;
+        t.Insert();
+        t.FieldByNameZv("PaymentTypeId")->SetAsInteger(id);
+        t.FieldByNameZv("PaymentType")->SetAsInteger(m.Kind);
+        t.FieldByNameZv("CardIssuerType")->SetAsInteger(kUnidentifiedCardIssuer);
+        t.FieldByNameZv("Description")->SetAsString(zvFormatString(m.Description, {}, m.TextNumber));
+        t.FieldByNameZv("Active")->SetAsBoolean(true);
+        t.FieldByNameZv("SystemPT")->SetAsInteger(1);
+        TzvTableState undo;
+        undo.OnExit([&] { t.Cancel(); });
+        t.Post();
+        undo.KeepChanges();
+      });
     } catch (const std::exception&) {
       // One system mode that cannot be written leaves the other to be tried.
     }

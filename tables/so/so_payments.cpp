@@ -1,6 +1,8 @@
 #include "tables/so/so_payments.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -16,6 +18,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
@@ -101,7 +104,8 @@ void _TTableSORUPaymentMode::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   SORUPaymentModeObject& o = Obj();
   o.Active->SetAsBoolean(true);
-  o.PaymentTypeId->SetAsInteger(GetNextSORUPaymentTypeID(GetDefaultDatabase(*this)));
+  fGivenId = GetNextSORUPaymentTypeID(GetDefaultDatabase(*this));
+  o.PaymentTypeId->SetAsInteger(fGivenId);
 }
 
 void _TTableSORUPaymentMode::DoFieldChange(TzvField& field) {
@@ -120,7 +124,19 @@ void _TTableSORUPaymentMode::DoFieldChange(TzvField& field) {
 
 void _TTableSORUPaymentMode::InternalPost() {
   if (DoNotPostOnPost) return;
-  TzvRecordTable::InternalPost();
+  const int32_t given = std::exchange(fGivenId, 0);
+  SORUPaymentModeObject& o = Obj();
+  if (State() != dsInsert || given == 0 || o.PaymentTypeId->AsInteger() != given) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    // Payments and deposits name a mode by its id: two users adding a mode at once must not both
+    // take the one id, and the later is numbered on, not refused on the file's key.
+    const TKeyValueHold next(*this, "next id");
+    o.PaymentTypeId->SetAsInteger(std::max(given, GetNextSORUPaymentTypeID(GetDefaultDatabase(*this))));
+    TzvRecordTable::InternalPost();
+  });
 }
 
 void _TTableSORUPaymentMode::Validate(std::vector<std::string>* warningMessage) {

@@ -142,6 +142,41 @@ TEST_F(RcReceiptsTest, ASecondUserDeletingADeletedReceiptIsToldInWords) {
   EXPECT_EQ(Count(archive), 1);
 }
 
+// A line another user stores on a receipt while it is being deleted never stays behind the
+// receipt: it waits for the delete and is refused in words, or is archived with the others.
+TEST_F(RcReceiptsTest, ALineStoredWhileItsReceiptIsDeletedDoesNotStayBehindIt) {
+  _TTableGeReceiveHead receipts(db_.get());
+  receipts.Open();
+  receipts.Insert();
+  receipts.Obj().ReceiveNumber->SetAsInteger(11);
+  receipts.Post();
+  const int32_t id = receipts.Obj().RecordId->AsInteger();
+  auto other = Connect("anna");
+  _TTableGeReceiveLine theirs(other.get());
+  theirs.Open();
+  db_->StartTransaction();
+  ASSERT_TRUE(receipts.Findkey({Variant(id)}));
+  receipts.Delete();
+  std::string refusal;
+  try {
+    theirs.Insert();
+    theirs.Obj().HeadId->SetAsInteger(id);
+    theirs.Obj().ItemCode->SetAsString("DOS");
+    theirs.Obj().Quantity->SetAsFloat(5);
+    theirs.Post();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+    theirs.Cancel();
+  }
+  db_->Commit();
+  _TTableGeReceiveLine lines(db_.get());
+  lines.Open();
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  EXPECT_EQ(Count(lines), 0) << "a line stayed behind its deleted receipt";
+  EXPECT_NE(refusal, "");
+  EXPECT_EQ(refusal.find("Database error number"), std::string::npos) << refusal;
+}
+
 TEST_F(RcReceiptsTest, ACardPaymentKeepsNoCardAndTheCredentialsAreSecrets) {
   _TTableGEReceiveCreditCards cards(db_.get());
   cards.Open();

@@ -3,6 +3,8 @@
 // the recurring-order groups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +14,15 @@
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_document_services.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -161,6 +166,84 @@ TEST_F(SoDocumentServicesTest, ABackOrderDeliveryThatFailsHalfWayLeavesTheOrderA
   EXPECT_TRUE(PostedBackOrder().empty());
 }
 
+// Two users invoicing two lines of one back order at the same moment, each line delivered whole:
+// what each delivers is written under one posted back order of the order's number, never two.
+TEST_F(SoDocumentServicesTest, TwoUsersDeliveringOneBackOrderAtOnceWriteOnePostedBackOrder) {
+  int32_t number = 0, invoices[2] = {};
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "back-orders", TwoUserRounds(1),
+      {.Prepare =
+           [&](int) {
+             number = NumberOf(Document(1, {{"A1", 10}, {"B2", 10}}));
+             invoices[0] = Document(0, {{"A1", 10}});
+             invoices[1] = Document(0, {{"B2", 10}});
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               DoSoUpdateBackorderFromSalesOrder(*db, number, invoices[station]);
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableSoPostedHeadBQ heads(db_.get());
+             heads.Open();
+             int made = 0;
+             std::vector<double> delivered;
+             for (heads.First(); !heads.Eof(); heads.Next()) {
+               if (heads.Obj().InvoiceNumber->AsInteger() != number) continue;
+               ++made;
+               std::vector<double> lines = Quantities<_TTableSOPostedLineBQ>(heads.Obj().RecordId->AsInteger());
+               delivered.insert(delivered.end(), lines.begin(), lines.end());
+             }
+             if (first == 0 && second == 0 && made == 1 && delivered == std::vector<double>{10, 10}) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(made) + " posted back orders of " + std::to_string(delivered.size()) + " lines";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// A document's texts are copied on the connection that copies the document, inside its
+// transaction: copied through another connection of the process they stayed when the copy was
+// rolled back (and, in another company, landed there).
+TEST_F(SoDocumentServicesTest, TheTextsOfACopyGoWithTheCopysConnectionAndItsRollback) {
+  auto memoRows = [&] {
+    _TTableGEMemo memos(db_.get());
+    memos.Open();
+    return memos.RecordCount();
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TzvDefaultDatabase&, int32_t order, int32_t invoice)> Copy;
+  };
+  const Case cases[] = {
+      {"copy", [](TzvDefaultDatabase& db, int32_t, int32_t invoice) { CopySoHead(db, invoice, false, false, nullptr, -1, true); }},
+      {"back order",
+       [this](TzvDefaultDatabase& db, int32_t order, int32_t invoice) {
+         DoSoUpdateBackorderFromSalesOrder(db, NumberOf(order), invoice);
+       }},
+  };
+  for (const Case& c : cases) {
+    const int32_t order = Document(1, {{"A1", 10}});
+    const int32_t invoice = Document(0, {{"A1", 10}});
+    InsertUpdateGeMemo(*db_, head_->TableID(), order, 300, 0, "Texti pöntunar", 0);
+    InsertUpdateGeMemo(*db_, head_->TableID(), invoice, 300, 0, "Texti reiknings", 0);
+    InsertUpdateGeMemo(*db_, detail_->TableID(), invoice, 1, 0, "Texti línu", 0);
+    const int64_t before = memoRows();
+    auto other = Connect("anna");
+    other->StartTransaction();
+    c.Copy(*other, order, invoice);
+    other->Rollback();
+    EXPECT_EQ(memoRows(), before) << c.Name;
+  }
+}
+
 TEST_F(SoDocumentServicesTest, ACreditCopyNegatesTheSourceAndAProjectCreditNeedsAProjectInvoice) {
   const int32_t source = Document(0, {{"A1", 2}, {"B2", 1}});
   _TTableSoHead heads(db_.get());
@@ -299,6 +382,7 @@ TEST_F(SoDocumentServicesTest, DeliveryLinesSettersAndRecurringGroups) {
   EXPECT_TRUE(GeGroupsExists(*db_, 10, "MANADAR"));
   LinkGEGroupsAndRecurringOrders(*db_);  // once only
 }
+
 
 }  // namespace
 }  // namespace zv::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "tables/so/so_registers.h"
 #include "tables/system/system_printers.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/so/raw_rows.h"
 
 namespace zv {
@@ -566,6 +568,90 @@ TEST_F(SoPaymentsTest, TheCreditCardModeTakesTheNextIdWhen98IsTaken) {
   InitSORUPaymentModes(*db_);
   EXPECT_EQ(SORUPaymentModeDescription(*db_, 99), "Óskilgreind kredit kort");
   EXPECT_EQ(SORUPaymentModeDescription(*db_, 100), "Óskilgreind debet kort");
+}
+
+// Two users adding a payment mode at the same moment, each shown the same next id on the new
+// row: both are stored, the later one with the id after the first's, never the record manager's
+// duplicate key. An id the user typed is written as typed.
+TEST_F(SoPaymentsTest, TwoUsersAddingAPaymentModeAtOnceBothStoreInTurn) {
+  using namespace zv::testing;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "modes", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableSORUPaymentMode modes(db.get());
+               modes.Open();
+               modes.Insert();
+               modes.Obj().Description->SetAsString("Háttur " + std::to_string(station));
+               together();
+               modes.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             std::string wrong;
+             for (int32_t id = 1; id <= 2 * (round + 1); ++id)
+               if (!SORUPaymentModeExists(*db_, id, false)) wrong += " no mode " + std::to_string(id);
+             if (first == 0 && second == 0 && wrong.empty()) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ";" + wrong;
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  EXPECT_EQ(Mode(_cbSORUCash), 2 * rounds.Rounds + 1);
+  _TTableSORUPaymentMode modes(db_.get());
+  modes.Open();
+  modes.Insert();
+  modes.Obj().PaymentTypeId->SetAsInteger(50);
+  modes.Obj().Description->SetAsString("Valið");
+  modes.Post();
+  EXPECT_EQ(SORUPaymentModeDescription(*db_, 50), "Valið");
+}
+
+// Two users starting the registers at once, with the credit-card system mode's own id taken: each
+// system mode is made once.
+TEST_F(SoPaymentsTest, TwoUsersMakingTheSystemPaymentModesAtOnceMakeEachOnce) {
+  using namespace zv::testing;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "system-modes", TwoUserRounds(),
+      {.Prepare =
+           [&](int) {
+             _TTableSORUPaymentMode modes(db_.get());
+             modes.Open();
+             for (modes.First(); !modes.Eof();) modes.Delete();
+             modes.Insert();
+             modes.Obj().PaymentTypeId->SetAsInteger(98);
+             modes.Obj().Description->SetAsString("Gjafabréf");
+             modes.Obj().PaymentType->SetAsInteger(_cbSORUGiftNote);
+             modes.Post();
+           },
+       .Station =
+           [&](int, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             InitSORUPaymentModes(*db);
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableSORUPaymentMode modes(db_.get());
+             modes.Open();
+             int credit = 0, debit = 0;
+             for (modes.First(); !modes.Eof(); modes.Next()) {
+               if (modes.Obj().CardIssuerType->AsInteger() != 16) continue;
+               if (modes.Obj().PaymentType->AsInteger() == _cbSORUCreditCard) ++credit;
+               if (modes.Obj().PaymentType->AsInteger() == _cbSORUDebetCard) ++debit;
+             }
+             if (first == 0 && second == 0 && credit == 1 && debit == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(credit) + " credit and " + std::to_string(debit) + " debit system modes";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(SoPaymentsTest, ThePrinterOfAPrintPurpose) {

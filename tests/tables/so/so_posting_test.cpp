@@ -324,6 +324,75 @@ TEST_F(SoPostingTest, TwoUsersSellingAnItemInAMonthAtOnceBothCountInItsTotals) {
   EXPECT_EQ(net, 600);
 }
 
+// Two users adding a line to one sales invoice at the same moment, each from the head as it read
+// it: both lines are stored under numbers of their own, and the head's totals and counters are
+// those of its two lines.
+TEST_F(SoPostingTest, TwoUsersAddingLinesToOneInvoiceAtOnceBothCountInItsTotals) {
+  int32_t headId = 0;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "lines", TwoUserRounds(1),
+      {.Prepare =
+           [&](int) {
+             OpenDocument(0);
+             headId = HeadId();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableSoHead head(db.get());
+               _TTableSoLine lines(db.get());
+               head.SetWorkingSalesType(0);
+               head.Open();
+               lines.Open();
+               head.ActiveDetail(&lines);
+               head.SetIndexNumber(0);
+               if (!head.Findkey({Variant(headId)})) return 4;
+               const double quantity = station + 1;
+               lines.Insert();
+               SOLineObject& o = lines.Obj();
+               o.ItemCode->SetAsString(station == 0 ? "A1" : "B2");
+               o.Quantity->SetAsFloat(quantity);
+               o.CostPrice->SetAsFloat(40);
+               o.UnitPrice->SetAsFloat(100);
+               o.NetAmount->SetAsFloat(100 * quantity);
+               together();
+               lines.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableSoHead head(db_.get());
+             head.Open();
+             head.SetIndexNumber(0);
+             if (!head.Findkey({Variant(headId)})) return "head gone";
+             _TTableSoLine lines(db_.get());
+             lines.IsStandalone = true;
+             lines.Open();
+             lines.SetRange({Variant(headId)}, {Variant(headId)});
+             double net = 0, tax = 0;
+             int count = 0;
+             for (lines.First(); !lines.Eof(); lines.Next(), ++count) {
+               net += lines.Obj().NetAmount->AsFloat();
+               tax += lines.Obj().Tax->AsFloat();
+             }
+             const SOHeadObject& h = head.Obj();
+             if (first == 0 && second == 0 && count == 2 && h.LineCounter->AsInteger() == 2 &&
+                 h.LineIdentifier->AsInteger() == 2 && std::fabs(h.NetAmount->AsFloat() - net) < 1e-9 &&
+                 std::fabs(h.TotalTax->AsFloat() - tax) < 1e-9 && net == 300)
+               return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(count) + " lines of net " + std::to_string(net) + ", head net " +
+                    std::to_string(h.NetAmount->AsFloat()) + " counter " + std::to_string(h.LineCounter->AsInteger()) +
+                    " identifier " + std::to_string(h.LineIdentifier->AsInteger());
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
 // Two users at once, each in a transaction of its own that stays open a moment: storing the first
 // posted invoices of a series for one customer (both drew the number 1 and made the series' row,
 // and the later commit failed on its key), and selling on their own project invoices (which write
@@ -610,6 +679,45 @@ TEST_F(SoPostingTest, DeletingAHeadTakesWhatHangsOnItByItsType) {
   head_->Delete();
   head_->SetIndexNumber(0);
   EXPECT_FALSE(head_->Findkey({Variant(bookingHead)}));
+}
+
+// A head deleted from a screen read before another user changed it (here numbered and printed):
+// the delete meets the head as stored now, and is refused in words, leaving the head whole.
+TEST_F(SoPostingTest, AHeadAnotherUserChangedMeanwhileIsNotDeletedFromAStaleScreen) {
+  OpenDocument(0);
+  head_->Edit();
+  head_->Obj().InvoiceNumber->SetAsInteger(0);
+  head_->Post();
+  AddLine("A1", 1);
+  const int32_t id = HeadId();
+  {
+    auto other = Connect("bjorn");
+    _TTableSoHead heads(other.get());
+    heads.SetWorkingSalesType(0);
+    heads.Open();
+    heads.SetIndexNumber(0);
+    ASSERT_TRUE(heads.Findkey({Variant(id)}));
+    heads.Edit();
+    heads.Obj().InvoiceNumber->SetAsInteger(4712);
+    heads.Obj().Printed->SetAsBoolean(true);
+    heads.Post();
+  }
+  std::string refusal;
+  try {
+    head_->Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_NE(refusal, "");
+  EXPECT_EQ(refusal.find("Database error number"), std::string::npos) << refusal;
+  _TTableSoHead heads(db_.get());
+  heads.Open();
+  heads.SetIndexNumber(0);
+  EXPECT_TRUE(heads.Findkey({Variant(id)}));
+  _TTableSoLine lines(db_.get());
+  lines.Open();
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  EXPECT_EQ(lines.RecordCount(), 1);
 }
 
 TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/so/so_head.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -135,6 +138,44 @@ TEST_F(SoRegistersTest, RulesOfAWorkstation) {
             "");
   EXPECT_TRUE(Mentions(add("kassi1", "2"), "Þegar til Tölva með sama nafn"));
   EXPECT_FALSE(computers.Obj().RegisterId->VisibleSystemState());
+}
+
+// Two users adding one workstation at the same moment: one is stored, the other meets the rule's
+// words, never the record manager's duplicate key.
+TEST_F(SoRegistersTest, OneWorkstationAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
+  using namespace zv::testing;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "computers", TwoUserRounds(1),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableSOComputersInRegister computers(db.get());
+             computers.Open();
+             computers.Insert();
+             computers.Obj().ComputerName->SetAsString("STOD" + std::to_string(round));
+             computers.Obj().RegisterId->SetAsString(station == 0 ? "1" : "2");
+             try {
+               computers.Validate(nullptr);
+               together();
+               computers.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (Mentions(e.what(), "Þegar til Tölva með sama nafn")) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableSOComputersInRegister computers(db_.get());
+             computers.Open();
+             int stored = 0;
+             for (computers.First(); !computers.Eof(); computers.Next())
+               if (computers.Obj().ComputerName->AsString() == "STOD" + std::to_string(round)) ++stored;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 // This computer is the remote session's client "KASSI1", in register 1.
