@@ -8,6 +8,8 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"
 
@@ -194,22 +196,37 @@ void _TTableCRAttributeLine::DoOnNewRecord() {
   if (fMaster && fMaster->Active()) fObj->HeadId->SetAsInteger(fMaster->Obj().RecordId->AsInteger());
 }
 
-void _TTableCRAttributeLine::Validate(std::vector<std::string>* warningMessage) {
-  TzvRecordTable::Validate(warningMessage);
-  const int32_t type = InputType();
-  TzvField* column = CRAttributeValueField(*this, type);
-  if (column == nullptr) return;
+std::string _TTableCRAttributeLine::TakenValueRefusal(TzvField*& column) {
+  column = CRAttributeValueField(*this, InputType());
+  if (column == nullptr) return {};
   const std::string attribute = GetMasterTable().Obj().Attribute->AsString();
   const int32_t found =
       CRAttributePossibleValueExists(GetDefaultDatabase(*this), attribute, column->GetAsVariant(), false);
+  if (found == 0 || found == fObj->SequenceNumber->AsInteger()) return {};
+  return zvFormatString("Þegar er til stak með þessu gildi.", {}, 3020749);
+}
+
+void _TTableCRAttributeLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvField* column = nullptr;
+  const std::string taken = TakenValueRefusal(column);
+  if (column == nullptr) return;
   TzvRuleList rules(*this);
-  if (found != 0 && found != fObj->SequenceNumber->AsInteger())
-    rules.Fail(column, zvFormatString("Þegar er til stak með þessu gildi.", {}, 3020749));
+  if (!taken.empty()) rules.Fail(column, taken);
   rules.End();
+  NoteRulesAsked();
 }
 
 void _TTableCRAttributeLine::InternalPost() {
+  const bool validated = TakeRulesAsked();
   RunInTransaction(Database(), [&] {
+    // No key keeps a value once per attribute: validated, the value is asked again under a hold of
+    // its attribute, so that of two users adding it at once the later one meets the rule.
+    if (validated) {
+      const TKeyValueHold hold(*this, "head " + std::to_string(fObj->HeadId->AsInteger()));
+      TzvField* column = nullptr;
+      if (const std::string taken = TakenValueRefusal(column); !taken.empty()) RefuseAtTheWrite(*this, taken, column);
+    }
     // A value's id is its own for life: links hold it, whatever the row's place in the list.
     if (fObj->LineId->AsInteger() == 0) {
       _TTableCRAttributeLine last(Database());

@@ -104,6 +104,9 @@ protected:
 private:
   void AfterMasterScroll(TzvTable& master);
   _TTableCRAttributeLink& OwnLinks();
+  // The validation's words when another value of the attribute holds this row's value now, with
+  // the value's column (null for a head of no known input type); empty when none.
+  std::string TakenValueRefusal(TzvField*& column);
 
   _TTableCRAttributeHead* fMaster = nullptr;
   TzvTableEvent fMasterAfterScroll;

@@ -1,6 +1,7 @@
 // Two users storing at once a row that a rule allows once, where no unique key stands behind the
 // rule (an employee on one sales person, a department's ratio for one account period, an activity
-// linked once, an interest term's period dates), each past the validation before the other wrote:
+// linked once, an interest term's period dates, an item receiver's EAN or card number, an attribute's
+// possible value), each past the validation before the other wrote:
 // one row is stored and the later user meets the validation's own words.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_interest_terms.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/ar/cr_attributes.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/employee.h"
@@ -101,6 +105,54 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "er nú þegar til",
        [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("V", round); }},
+      {"two rates of a receivables interest term to one date",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARInterestTermDate>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Code")->SetAsString(Of("W", round));
+         field(t, "InterestDateFrom")->SetAsDate(PackDate(2030, 1 + station, 1));
+         field(t, "InterestDateTo")->SetAsDate(PackDate(2030, 12, 31));
+         field(t, "Rate")->SetAsFloat(5);
+       },
+       "Gildistími til",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("W", round); }},
+      {"one EAN number given to two item receivers",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARItemReceiver>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Customer")->SetAsString("100");
+         field(t, "Number")->SetAsString(Of("R", round) + "-" + std::to_string(station));
+         field(t, "EANNumber")->SetAsString(Of("5690000000", round));
+       },
+       "sömu EAN kennitölu",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "EANNumber")->AsString()) == Of("5690000000", round); }},
+      {"one card number given to two item receivers",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARItemReceiver>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Customer")->SetAsString("100");
+         field(t, "Number")->SetAsString(Of("K", round) + "-" + std::to_string(station));
+         field(t, "ElectronicCardNumber")->SetAsString(Of("KORT", round));
+       },
+       "sama rafræna kortanúmer",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "ElectronicCardNumber")->AsString()) == Of("KORT", round); }},
+      {"one value given twice to one attribute",
+       [](TzvDatabase* d) { return std::make_unique<_TTableCRAttributeLine>(d); },
+       [this](int round) {
+         _TTableCRAttributeHead heads(db_.get());
+         heads.Open();
+         heads.Insert();
+         heads.Obj().Attribute->SetAsString(Of("A", round));
+         heads.Obj().Description->SetAsString("Litur");
+         heads.Post();
+       },
+       [&](TzvTable& t, int round, int) {
+         _TTableCRAttributeHead heads(t.Database());
+         heads.Open();
+         heads.SetIndexNumber(1);
+         if (!heads.Findkey({Variant(Of("A", round))})) throw Exception("no attribute");
+         field(t, "HeadId")->SetAsInteger(heads.Obj().RecordId->AsInteger());
+         field(t, "ValueString")->SetAsString(Of("Rauður", round));
+       },
+       "Þegar er til stak með þessu gildi.",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "ValueString")->AsString()) == Of("Rauður", round); }},
   };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const Case& k = cases[c];
