@@ -1,5 +1,7 @@
 #include "foundation/amounts.h"
 
+#include <cmath>
+
 #include "foundation/convert.h"
 #include "foundation/format.h"
 #include "foundation/format_settings.h"
@@ -18,6 +20,11 @@ double PowerOfTen(int16_t n) {
 }
 
 double RoundNumber(double x, int16_t n) {
+  // Past the powers of ten a double holds (a currency stored with hundreds of decimals): a double
+  // has no decimals that far to round, and every double rounds to 0 at such a power. Computed on,
+  // an infinite power times 0 would make every amount not a number.
+  if (std::isinf(PowerOfTen(n))) return x;
+  if (std::isinf(PowerOfTen(static_cast<int16_t>(-n)))) return 0;
   long double scaled = static_cast<long double>(PowerOfTen(n)) * std::fabs(static_cast<long double>(x));
   long double r = std::trunc(scaled + 0.500001L);
   double result = static_cast<double>(r * static_cast<long double>(PowerOfTen(static_cast<int16_t>(-n))));

@@ -258,6 +258,9 @@ private:
   // The validation's words when another record of the customer file has this record's number
   // now, by the table's working kind; empty when none has.
   std::string NumberTakenRefusal();
+  // The validation's words when another customer has this customer's EAN number now (the shared
+  // EAN of "none known" aside), else empty.
+  std::string EANTakenRefusal();
 
   bool fSystemFilterSet = false;
   // Set by the validation of the number, taken by the next post: the post asks the rule again.

@@ -219,9 +219,6 @@ void _TTableARCustomer::InternalPost() {
       if (f == o.AllowPhoneCall) oldAllowCall = old[static_cast<size_t>(i)].ToBool();
     }
   }
-  if (fCheckIfProspectExists && (inserting || oldNumber != number) && CRProspectExists(db, number, false))
-    throw EzvDatabaseError("Prospect exists \"" + o.Number->DisplayText() + "\"", dberr::CustProspRecordExists,
-                           o.Number);
   if (o.BirthDay->AsInteger() == 0)
     if (const uint32_t birthday = SSNumber2Birthday(o.SSNumber->AsString()); birthday != 0)
       o.BirthDay->SetAsDate(birthday);
@@ -243,6 +240,15 @@ void _TTableARCustomer::InternalPost() {
       HoldCustomerNumberUntilTransactionEnds(db, number);
       if (const std::string taken = numberValidated ? NumberTakenRefusal() : std::string(); !taken.empty())
         RefuseAtTheWrite(*this, taken, o.Number);
+      // A prospect's post takes the same hold before it looks for a customer of its number.
+      if (fCheckIfProspectExists && CRProspectExists(db, number, false))
+        throw EzvDatabaseError("Prospect exists \"" + o.Number->DisplayText() + "\"", dberr::CustProspRecordExists,
+                               o.Number);
+    }
+    // No key keeps an EAN number to one customer: asked again under its hold, after the number's.
+    if (const std::string ean = _BOff_(o.EANNumber->AsString()); numberValidated && !ean.empty()) {
+      const TKeyValueHold hold(db.SharedTable(IDTABLEARCUSTOMERS), "ean " + ean);
+      if (const std::string taken = EANTakenRefusal(); !taken.empty()) RefuseAtTheWrite(*this, taken, o.EANNumber);
     }
     if (!inserting && !fUpdatingFromORMemberFee &&
         (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))

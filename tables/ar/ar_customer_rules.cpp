@@ -53,6 +53,14 @@ std::string _TTableARCustomer::NumberTakenRefusal() {
   return zvFormatString("Þegar er til skuldunautur með þessu númeri.", {}, 3006161);
 }
 
+std::string _TTableARCustomer::EANTakenRefusal() {
+  const std::string ean = fObj->EANNumber->AsString();
+  if (ean.empty() || ean == kSharedEAN) return {};
+  const std::string holder = CustomerNumberFromEAN(GetDefaultDatabase(*this), ean);
+  if (holder.empty() || StringMin(_BOff_(holder), _BOff_(fObj->Number->AsString())) == 0) return {};
+  return zvFormatString("Annar skuldunautur er með sömu EAN kennitölu.", {}, 3006156);
+}
+
 void _TTableARCustomer::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -119,11 +127,7 @@ void _TTableARCustomer::Validate(std::vector<std::string>* warningMessage) {
           "EAN kennitala má ekki vanta, því hakað er við að senda sölureikning með EDI.", {}, 3006155));
   }
   if (!ean.empty()) {
-    if (ean != kSharedEAN) {
-      const std::string holder = CustomerNumberFromEAN(db, ean);
-      if (!holder.empty() && StringMin(_BOff_(holder), _BOff_(number)) != 0)
-        rules.FailMarking(o.EANNumber, zvFormatString("Annar skuldunautur er með sömu EAN kennitölu.", {}, 3006156));
-    }
+    if (const std::string taken = EANTakenRefusal(); !taken.empty()) rules.FailMarking(o.EANNumber, taken);
     if (!ValidEANNumber(ean))
       rules.FailMarking(o.EANNumber, zvFormatString("EAN kennitala skal innihalda 13 tölustafi.", {}, 3006157));
   }

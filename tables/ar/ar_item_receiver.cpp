@@ -1,5 +1,7 @@
 #include "tables/ar/ar_item_receiver.h"
 
+#include <optional>
+
 #include "engine/external_database.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -17,6 +19,8 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 
@@ -88,23 +92,7 @@ void _TTableARItemReceiver::Validate(std::vector<std::string>* warningMessage) {
   TzvRuleList rules(*this);
   if (IsBlank(o.Number->AsString()))
     rules.Fail(o.Number, zvFormatString("Slá verður inn númer vörumóttakanda.", {}, 3039803));
-  TzvTable& others = db.SharedTable(IDTABLEARITEMRECEIVER);
-  // A number given anew may be no other receiver's; an unchanged one was judged when it was given.
-  auto takenAnew = [&](TzvField* field, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool)) {
-    const std::string value = field->AsString();
-    return !IsBlank(value) && (State() == dsInsert || StringMin(value, OldText(field)) != 0) &&
-           exists(db, value, false);
-  };
-  if (takenAnew(o.EANNumber, ARItemReceiverExists))
-    rules.Fail(o.EANNumber, zvFormatString("Annar vörumóttakandi %s er með sömu EAN kennitölu %s.",
-                                                  {_BOff_(others.FieldByNameZv("Number")->AsString()),
-                                                   o.EANNumber->AsString()},
-                                                  3039804));
-  if (takenAnew(o.ElectronicCardNumber, ARItemReceiverElectrioncCardExists))
-    rules.Fail(o.ElectronicCardNumber,
-               zvFormatString("Annar vörumóttakandi %s er með sama rafræna kortanúmer %s.",
-                              {_BOff_(others.FieldByNameZv("Number")->AsString()), o.ElectronicCardNumber->AsString()},
-                              3039805));
+  AskTakenNumbers([&rules](TField* field, const std::string& words) { rules.Fail(field, words); });
   struct CodeRule {
     TzvField* Field;
     bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
@@ -134,6 +122,43 @@ void _TTableARItemReceiver::Validate(std::vector<std::string>* warningMessage) {
       rules.Fail(d.Field, zvFormatString(d.Text, {value}, d.TextNumber));
   }
   rules.End();
+  NoteRulesAsked();
+}
+
+void _TTableARItemReceiver::AskTakenNumbers(const std::function<void(TField*, const std::string&)>& taken) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARItemReceiverObject& o = Obj();
+  TzvTable& others = db.SharedTable(IDTABLEARITEMRECEIVER);
+  // A number given anew may be no other receiver's; an unchanged one was judged when it was given.
+  auto takenAnew = [&](TzvField* field, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool)) {
+    const std::string value = field->AsString();
+    return !IsBlank(value) && (State() == dsInsert || StringMin(value, OldText(field)) != 0) &&
+           exists(db, value, false);
+  };
+  if (takenAnew(o.EANNumber, ARItemReceiverExists))
+    taken(o.EANNumber, zvFormatString("Annar vörumóttakandi %s er með sömu EAN kennitölu %s.",
+                                      {_BOff_(others.FieldByNameZv("Number")->AsString()), o.EANNumber->AsString()},
+                                      3039804));
+  if (takenAnew(o.ElectronicCardNumber, ARItemReceiverElectrioncCardExists))
+    taken(o.ElectronicCardNumber,
+          zvFormatString("Annar vörumóttakandi %s er með sama rafræna kortanúmer %s.",
+                         {_BOff_(others.FieldByNameZv("Number")->AsString()), o.ElectronicCardNumber->AsString()},
+                         3039805));
+}
+
+void _TTableARItemReceiver::InternalPost() {
+  // No key keeps an EAN or a card number to one receiver: validated, they are asked again under
+  // holds of both values. Every user takes the EAN's before the card's.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  RunInTransaction(Database(), [&] {
+    std::optional<TKeyValueHold> ean;
+    std::optional<TKeyValueHold> card;
+    if (const std::string value = _BOff_(Obj().EANNumber->AsString()); !value.empty()) ean.emplace(*this, "ean " + value);
+    if (const std::string value = _BOff_(Obj().ElectronicCardNumber->AsString()); !value.empty())
+      card.emplace(*this, "card " + value);
+    AskTakenNumbers([this](TField* field, const std::string& words) { RefuseAtTheWrite(*this, words, field); });
+    TzvRecordTable::InternalPost();
+  });
 }
 
 void _TTableARItemReceiver::InternalDelete() {

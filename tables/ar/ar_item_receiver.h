@@ -2,6 +2,8 @@
 // delivered to, each with its own address, EAN location number and electronic card.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,9 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Validated, the EAN and card number are asked again at the write under holds of both values, so
+  // that of two users giving one of them to two receivers at once the later one meets the rule.
+  void InternalPost() override;
   void InternalDelete() override;
   std::unique_ptr<TzvExternalDatabase> CreateExternalDatabase(
       std::unique_ptr<TzvExternalDatabase> current) override;
@@ -74,6 +79,9 @@ protected:
 private:
   // The field's text before the edit began; '' for a new record.
   std::string OldText(TzvField* field);
+  // Calls `taken` with the field and the validation's words for the EAN and the card number when
+  // given anew and another receiver has it now.
+  void AskTakenNumbers(const std::function<void(TField*, const std::string&)>& taken);
 };
 
 }  // namespace zv

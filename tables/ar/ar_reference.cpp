@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -157,7 +158,6 @@ void _TTableARCustomNumberLink::DoCreateFields() {
 
 void _TTableARInterestTermDate::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ARInterestTermDateObject& o = Obj();
   TzvRuleList rules(*this);
   const std::string code = o.Code->AsString();
@@ -171,15 +171,38 @@ void _TTableARInterestTermDate::Validate(std::vector<std::string>* warningMessag
                zvFormatString("Gildistími frá má ekki vera yngri en gildistími til.", {}, 3024204));
   if (LeZero(o.Rate->AsFloat()))
     rules.Fail(o.Rate, zvFormatString("Vaxtaprósenta verður að vera jafnt og eða stærri en núll.", {}, 3024205));
+  AskTakenDates([&rules](TField* field, const std::string& words) { rules.FailMarking(field, words); });
+  rules.End();
+  NoteRulesAsked();
+}
+
+void _TTableARInterestTermDate::AskTakenDates(const std::function<void(TField*, const std::string&)>& taken) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARInterestTermDateObject& o = Obj();
+  const std::string code = o.Code->AsString();
+  const uint32_t from = static_cast<uint32_t>(o.InterestDateFrom->AsInteger());
+  const uint32_t to = static_cast<uint32_t>(o.InterestDateTo->AsInteger());
   // The row itself, saved again, is no other row with the same dates.
   const int32_t self = o.RecordId->AsInteger();
   TzvTable& shared = db.SharedTable(IDTABLEARINTERESTTERMDATE);
   auto other = [&](bool found) { return found && shared.FieldByNameZv("RecordId")->AsInteger() != self; };
   if (other(ARInterestTermDateFromExists(db, code, from, false)))
-    rules.FailMarking(o.InterestDateFrom, zvFormatString("Gildistími frá %s er nú þegar til", {FormattedDate(from)}, 3043094));
+    taken(o.InterestDateFrom, zvFormatString("Gildistími frá %s er nú þegar til", {FormattedDate(from)}, 3043094));
   if (other(ARInterestTermDateToExists(db, code, to, false)))
-    rules.FailMarking(o.InterestDateTo, zvFormatString("Gildistími til %s er nú þegar til", {FormattedDate(to)}, 3043095));
-  rules.End();
+    taken(o.InterestDateTo, zvFormatString("Gildistími til %s er nú þegar til", {FormattedDate(to)}, 3043095));
+}
+
+void _TTableARInterestTermDate::InternalPost() {
+  // No two rows of a term start or end on one date, and no key says so: validated, the dates are
+  // asked again under a lock of the term, so that of two users adding such rows at once the later
+  // one is refused in the validation's words.
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  auto refuse = [this] {
+    AskTakenDates([this](TField* field, const std::string& words) { RefuseAtTheWrite(*this, words, field); });
+    return std::string();
+  };
+  WriteOnceUnderCodeLock(*this, _BOff_(Obj().Code->AsString()), refuse, nullptr,
+                         [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

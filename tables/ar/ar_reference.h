@@ -3,6 +3,8 @@
 // the dated rates of the interest terms.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -134,10 +136,20 @@ protected:
 // (Code, InterestDateTo). A row needs a term, both dates in order and a rate not below zero, and
 // neither of its dates may start or end another row of the term; a row saved again unchanged
 // does not count against itself.
+// Validated, the dates are asked again at the write under a lock of the term, so that of two users
+// adding such rows at once the later one meets the validation's words.
 class _TTableARInterestTermDate : public TzvRecordTable<ARInterestTermDateObject> {
 public:
   explicit _TTableARInterestTermDate(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalPost() override;
+
+private:
+  // Calls `taken` with the field and the validation's words for each of this row's dates that
+  // another row of the term starts (for the start) or ends (for the end) on now.
+  void AskTakenDates(const std::function<void(TField*, const std::string&)>& taken);
 };
 
 }  // namespace zv

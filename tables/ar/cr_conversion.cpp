@@ -21,6 +21,7 @@
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
@@ -212,19 +213,27 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
 
 void MakeCRProspectAPVendor(TzvDefaultDatabase& db, const std::string& number) {
   const std::string id = _BOff(number);
-  if (VendorExists(db, id, false))
-    throw Exception(zvFormatString(
-        "Lánardrottinn \"%s\" er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.", {id},
-        3030949));
-  if (!CRProspectExists(db, id, false))
-    throw Exception(zvFormatString(
-        "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.", {id},
-        3030950));
+  // Leaves the prospect table on the prospect.
+  auto refuseUnlessConvertible = [&] {
+    if (VendorExists(db, id, false))
+      throw Exception(zvFormatString(
+          "Lánardrottinn \"%s\" er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.", {id},
+          3030949));
+    if (!CRProspectExists(db, id, false))
+      throw Exception(zvFormatString(
+          "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.",
+          {id}, 3030950));
+  };
+  refuseUnlessConvertible();
   TzvTable& prospect = db.SharedTable(IDTABLECRMPROSPECTS);
   TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
-  const int32_t prospectRecordId = prospect.FieldByName("RecordId")->AsInteger();
-  const std::string prospectNumber = prospect.FieldByName("IdNumber")->AsString();
   RunInTransaction(&db, [&] {
+    // Asked again under the hold a vendor's post takes on a number new to it: two users converting
+    // one prospect at once would both find it there and make two vendors of it.
+    const TKeyValueHold hold(vendors, "number " + _BOff_(id));
+    refuseUnlessConvertible();
+    const int32_t prospectRecordId = prospect.FieldByName("RecordId")->AsInteger();
+    const std::string prospectNumber = prospect.FieldByName("IdNumber")->AsString();
     vendors.Insert();
     CopyFields(vendors, prospect, kVendorFromProspect);
     vendors.Post();

@@ -11,6 +11,7 @@
 #include "foundation/utf8.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/ar/cr_services.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
@@ -172,18 +173,20 @@ std::string _TTableCRProspect::OldIdNumber() {
 void _TTableCRProspect::InternalPost() {
   // Prospects and customers share one number space: a prospect may not take a customer's number.
   CRProspectObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const bool numberNew = State() == dsInsert || OldIdNumber() != o.IdNumber->AsString();
-  if (numberNew && CustomerExists(GetDefaultDatabase(*this), o.IdNumber->AsString(), false))
-    throw EzvDatabaseError("Customer exists \"" + o.IdNumber->DisplayText() + "\"",
-                           dberr::CustProspRecordExists, o.IdNumber);
-  if (fLinkToGePerson) {
-    TzvRecordTable::InternalPost();
-    return;
-  }
-  if (!fPersonController) fPersonController = std::make_unique<TPersonController>(Database());
+  if (!fLinkToGePerson && !fPersonController) fPersonController = std::make_unique<TPersonController>(Database());
   RunInTransaction(Database(), [&] {
+    // Looked for under the hold a customer's post takes on a number new to it: of a customer and a
+    // prospect given one number by two users at once, the later one is refused.
+    if (numberNew) {
+      HoldCustomerNumberUntilTransactionEnds(db, o.IdNumber->AsString());
+      if (CustomerExists(db, o.IdNumber->AsString(), false))
+        throw EzvDatabaseError("Customer exists \"" + o.IdNumber->DisplayText() + "\"",
+                               dberr::CustProspRecordExists, o.IdNumber);
+    }
     TzvRecordTable::InternalPost();
-    fPersonController->InsertUpdatePerson(*this);
+    if (!fLinkToGePerson) fPersonController->InsertUpdatePerson(*this);
   });
 }
 

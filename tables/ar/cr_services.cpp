@@ -1,6 +1,8 @@
 #include "tables/ar/cr_services.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -16,6 +18,7 @@
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_samples.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/range_walk.h"
@@ -70,9 +73,6 @@ TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
 void CreateCRMLinkRelation(TzvDefaultDatabase& db, int32_t fromType, int32_t toType, const std::string& fromNumber,
                            const std::string& toNumber, const std::string& relationFrom,
                            const std::string& relationTo, double percentagePart) {
-  if (CRMLinkRelationExists(db, static_cast<uint8_t>(fromType), static_cast<uint8_t>(toType), fromNumber, toNumber,
-                            relationFrom, relationTo))
-    return;
   TzvTable& links = db.SharedTable(IDTABLEGEPERSONLINK);
   auto write = [&](int32_t aType, const std::string& aNumber, int32_t bType, const std::string& bNumber,
                    const std::string& own, const std::string& other, int32_t partner) {
@@ -89,6 +89,14 @@ void CreateCRMLinkRelation(TzvDefaultDatabase& db, int32_t fromType, int32_t toT
     return F(links, "RecordId").AsInteger();
   };
   RunInTransaction(&db, [&] {
+    // Asked under a hold of the two parties, the same from either side: of two users making one
+    // relation at once the later one finds it made.
+    const std::string one = std::to_string(fromType) + "/" + _BOff_(fromNumber);
+    const std::string other = std::to_string(toType) + "/" + _BOff_(toNumber);
+    const TKeyValueHold hold(links, "relation " + std::min(one, other) + " " + std::max(one, other));
+    if (CRMLinkRelationExists(db, static_cast<uint8_t>(fromType), static_cast<uint8_t>(toType), fromNumber, toNumber,
+                              relationFrom, relationTo))
+      return;
     const int32_t first = write(fromType, fromNumber, toType, toNumber, relationFrom, relationTo, 0);
     const int32_t second = write(toType, toNumber, fromType, fromNumber, relationTo, relationFrom, first);
     links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
@@ -133,6 +141,10 @@ int32_t MakeCRMSample(TzvDefaultDatabase& db, const TSampleCollection* collectio
   TzvTable& lines = db.SharedTable(IDTABLECRSAMPLELINE);
   int32_t headId = 0;
   RunInTransaction(&db, [&] {
+    // A named sample is looked for under a hold of its name: of two users making it at once the
+    // later one adds to the sample the first made.
+    std::optional<TKeyValueHold> hold;
+    if (!collection->SampleName.empty()) hold.emplace(heads, "sample " + _BOff_(collection->SampleName));
     heads.SetIndexNumber(_TTableCRSampleHead::kBySample);
     const bool existed = !collection->SampleName.empty() && heads.Findkey({Variant(collection->SampleName)});
     if (existed) heads.Edit();

@@ -57,6 +57,11 @@ TEST(Amounts, RoundingAndPowers) {
   EXPECT_EQ(RoundNumber(2.5, 0), 3.0);
   EXPECT_EQ(RoundNumber(0.004999995, 2), 0.01);  // the bias: 0.4999995 + 0.500001 passes 1
   EXPECT_EQ(RoundNumber(0.00499, 2), 0.0);
+  // Powers of ten past a double's range: nothing left to round, or everything rounds to 0.
+  EXPECT_EQ(RoundNumber(0, 400), 0.0);
+  EXPECT_EQ(RoundNumber(1234.5, 400), 1234.5);
+  EXPECT_EQ(RoundNumber(-1234.5, 4464), -1234.5);
+  EXPECT_EQ(RoundNumber(1234.5, -400), 0.0);
   EXPECT_EQ(PowerOfTen(3), 1000.0);
   EXPECT_EQ(PowerOfTen(-2), 1 / 100.0);
   EXPECT_EQ(PowerOfTen(0), 1.0);

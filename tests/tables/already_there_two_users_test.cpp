@@ -1,9 +1,10 @@
 // Two users storing at once a row that a rule allows once, where no unique key stands behind the
 // rule (an employee on one sales person, a department's ratio for one account period, an activity
 // linked once, an interest term's period dates, a vendor's item, a donor band, a group code, a
-// payroll task number, a special payroll day, a location, an attribute's value, an employee's
-// pension fund and union), each past the validation before the other wrote: one row is stored and
-// the later user meets the validation's own words.
+// payroll task number, a special payroll day, a location, an attribute's possible value, an
+// employee's pension fund and union, an item receiver's EAN or card number), each past the
+// validation before the other wrote: one row is stored and the later user meets the validation's
+// own words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,27 +13,29 @@
 #include <memory>
 #include <string>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
-#include "engine/table_ids.h"
 #include "tables/ap/ap_interest_terms.h"
 #include "tables/ap/ap_vendor_items.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_reference.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/do/do_registers.h"
+#include "tables/ge/account_periods.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/car_requests.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/ge_groups.h"
+#include "tables/ge/general_lists.h"
+#include "tables/ge/sales_person.h"
 #include "tables/ge/time_clock.h"
 #include "tables/pr/pr_dimension3.h"
 #include "tables/pr/pr_funds_and_unions.h"
-#include "tables/ge/account_periods.h"
-#include "tables/ge/activity_link.h"
-#include "tables/ge/employee.h"
-#include "tables/ge/general_lists.h"
-#include "tables/ge/sales_person.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
 
@@ -64,7 +67,6 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
     heads.FieldByNameZv("Name")->SetAsString("Sjóður");
     heads.Post();
   }
-  int32_t attributeHead = 0;  // the round's attribute, made before the stations start
   auto field = [](TzvTable& t, const char* name) { return t.FieldByNameZv(name); };
   struct Case {
     const char* What;
@@ -168,24 +170,6 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        [&](TzvTable& t, int round) {
          return UppercaseString(_BOff_(field(t, "Code")->AsString())) == UppercaseString(Of("S", round));
        }},
-      {"one value of an attribute twice", [](TzvDatabase* d) { return std::make_unique<_TTableCRAttributeLine>(d); },
-       [this, &attributeHead](int round) {
-         _TTableCRAttributeHead h(db_.get());
-         h.Open();
-         h.Insert();
-         h.Obj().Attribute->SetAsString(Of("EIG", round));
-         h.Obj().Description->SetAsString("Eiginleiki");
-         h.Obj().AttributeTypeInput->SetAsInteger(0);
-         h.Post();
-         attributeHead = h.Obj().RecordId->AsInteger();
-       },
-       [&](TzvTable& t, int, int station) {
-         field(t, "HeadId")->SetAsInteger(attributeHead);
-         field(t, "SequenceNumber")->SetAsInteger(station + 1);  // apart: only the value meets
-         field(t, "ValueString")->SetAsString("Rauður");
-       },
-       "Þegar er til stak með þessu gildi.",
-       [&](TzvTable& t, int) { return field(t, "HeadId")->AsInteger() == attributeHead; }},
       {"one pension fund of an employee twice",
        [](TzvDatabase* d) { return std::make_unique<_TTablePrEmployeePensionFunds>(d); }, nullptr,
        [&](TzvTable& t, int round, int) {
@@ -202,6 +186,54 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "Þegar er til færsla með sama stéttarfélag.",
        [&](TzvTable& t, int round) { return _BOff_(field(t, "Employee")->AsString()) == Of("E", round); }},
+      {"two rates of a receivables interest term to one date",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARInterestTermDate>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Code")->SetAsString(Of("W", round));
+         field(t, "InterestDateFrom")->SetAsDate(PackDate(2030, 1 + station, 1));
+         field(t, "InterestDateTo")->SetAsDate(PackDate(2030, 12, 31));
+         field(t, "Rate")->SetAsFloat(5);
+       },
+       "Gildistími til",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "Code")->AsString()) == Of("W", round); }},
+      {"one EAN number given to two item receivers",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARItemReceiver>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Customer")->SetAsString("100");
+         field(t, "Number")->SetAsString(Of("R", round) + "-" + std::to_string(station));
+         field(t, "EANNumber")->SetAsString(Of("5690000000", round));
+       },
+       "sömu EAN kennitölu",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "EANNumber")->AsString()) == Of("5690000000", round); }},
+      {"one card number given to two item receivers",
+       [](TzvDatabase* d) { return std::make_unique<_TTableARItemReceiver>(d); }, nullptr,
+       [&](TzvTable& t, int round, int station) {
+         field(t, "Customer")->SetAsString("100");
+         field(t, "Number")->SetAsString(Of("K", round) + "-" + std::to_string(station));
+         field(t, "ElectronicCardNumber")->SetAsString(Of("KORT", round));
+       },
+       "sama rafræna kortanúmer",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "ElectronicCardNumber")->AsString()) == Of("KORT", round); }},
+      {"one value given twice to one attribute",
+       [](TzvDatabase* d) { return std::make_unique<_TTableCRAttributeLine>(d); },
+       [this](int round) {
+         _TTableCRAttributeHead heads(db_.get());
+         heads.Open();
+         heads.Insert();
+         heads.Obj().Attribute->SetAsString(Of("A", round));
+         heads.Obj().Description->SetAsString("Litur");
+         heads.Post();
+       },
+       [&](TzvTable& t, int round, int) {
+         _TTableCRAttributeHead heads(t.Database());
+         heads.Open();
+         heads.SetIndexNumber(1);
+         if (!heads.Findkey({Variant(Of("A", round))})) throw Exception("no attribute");
+         field(t, "HeadId")->SetAsInteger(heads.Obj().RecordId->AsInteger());
+         field(t, "ValueString")->SetAsString(Of("Rauður", round));
+       },
+       "Þegar er til stak með þessu gildi.",
+       [&](TzvTable& t, int round) { return _BOff_(field(t, "ValueString")->AsString()) == Of("Rauður", round); }},
   };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const Case& k = cases[c];

@@ -393,18 +393,26 @@ TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
 }
 
 // Two users giving one number to two customers at the same moment, each past the validation before
-// the other wrote: a new customer, and a customer renumbered onto the number another user adds.
-// The number is stored once; the later user meets the validation's words, not a second customer.
+// the other wrote: a new customer, and a customer renumbered onto the number another user adds; or
+// one EAN number to two new customers. The number is stored once; the later user meets the
+// validation's words, not a second customer.
 TEST_F(ARCustomerPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
   struct TCase {
     const char* What;
     bool Renumber;  // station 0 renumbers an existing customer instead of adding one
+    bool SameEAN;   // the stations add customers of their own numbers with one EAN number
+    const char* Taken;
   };
-  const TCase cases[] = {{"two new customers", false}, {"a renumbered customer and a new one", true}};
-  constexpr const char* kTaken = "Þegar er til skuldunautur með þessu númeri.";
+  const TCase cases[] = {
+      {"two new customers", false, false, "Þegar er til skuldunautur með þessu númeri."},
+      {"a renumbered customer and a new one", true, false, "Þegar er til skuldunautur með þessu númeri."},
+      {"one EAN number to two new customers", false, true, "Annar skuldunautur er með sömu EAN kennitölu."},
+  };
   for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
     const TCase& k = cases[c];
     SCOPED_TRACE(k.What);
+    const char* const kTaken = k.Taken;
+    auto ean = [c](int round) { return std::to_string(5690000000000 + c * 100 + round); };
     auto number = [c](int round) { return std::to_string(700 + c * 100 + round); };
     auto old = [c](int round) { return std::to_string(900 + c * 10 + round); };
     const TTwoUserRounds rounds = RunTwoUserRounds(
@@ -427,7 +435,8 @@ TEST_F(ARCustomerPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
                    t.Insert();
                    t.Obj().Name->SetAsString("Nýr");
                  }
-                 t.Obj().Number->SetAsString(number(round));
+                 t.Obj().Number->SetAsString(k.SameEAN ? number(round) + std::to_string(station) : number(round));
+                 if (k.SameEAN) t.Obj().EANNumber->SetAsString(ean(round));
                  t.Obj().PaymentMode->SetAsString("");
                  t.Validate(nullptr);
                  together();
@@ -445,11 +454,69 @@ TEST_F(ARCustomerPost, OneNumberGivenTwiceAtOnceIsStoredOnceAndRefusedInWords) {
                _TTableARCustomer t(db_.get());
                t.Open();
                int stored = 0;
-               for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+               for (t.First(); !t.Eof(); t.Next())
+                 stored += (k.SameEAN ? _BOff(t.Obj().EANNumber->AsString()) == ean(round)
+                                      : _BOff(t.Obj().Number->AsString()) == number(round))
+                               ? 1
+                               : 0;
                return OneTakenOneRefused(first, second, stored, 1);
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
+}
+
+// Customers and prospects share one number space: a customer and a prospect of one number added by
+// two users at once leave one of them, and the other user meets the refusal of the other register.
+TEST_F(ARCustomerPost, ACustomerAndAProspectOfOneNumberAtOnceLeaveOne) {
+  auto number = [](int round) { return std::to_string(1500 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "prospect", TwoUserRounds(),
+      {.Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               if (station == 0) {
+                 _TTableARCustomer t(db.get());
+                 t.Open();
+                 t.Insert();
+                 t.Obj().Name->SetAsString("Nýr");
+                 t.Obj().Number->SetAsString(number(round));
+                 t.Obj().PaymentMode->SetAsString("");
+                 t.Validate(nullptr);
+                 together();
+                 t.Post();
+               } else {
+                 _TTableCRProspect t(db.get());
+                 t.Open();
+                 t.Insert();
+                 t.Obj().IdNumber->SetAsString(number(round));
+                 t.Obj().FirstName->SetAsString("Mögulegur");
+                 together();
+                 t.Post();
+               }
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               const std::string words = e.what();
+               if (words.find(station == 0 ? "Prospect exists" : "Customer exists") != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             int stored = 0;
+             _TTableARCustomer customers(db_.get());
+             customers.Open();
+             for (customers.First(); !customers.Eof(); customers.Next())
+               stored += _BOff(customers.Obj().Number->AsString()) == number(round) ? 1 : 0;
+             _TTableCRProspect prospects(db_.get());
+             prospects.Open();
+             for (prospects.First(); !prospects.Eof(); prospects.Next())
+               stored += _BOff(prospects.Obj().IdNumber->AsString()) == number(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/db_error.h"
@@ -192,45 +193,64 @@ TEST_F(CRConversion, AFailedConversionLeavesCustomersRefusingProspectsNumbers) {
   customers.Cancel();
 }
 
-// Two users converting one prospect to a customer at the same moment, each past the checks before
-// the other wrote: one customer is made, with the prospect's contacts once; the later user is
-// refused in words.
+// Two users converting one prospect to a customer, or to a vendor, at the same moment, each past the
+// checks before the other wrote: one customer (vendor) is made, with the prospect's contacts once;
+// the later user is refused in words.
 TEST_F(CRConversion, TwoUsersConvertingOneProspectAtOnceMakeOneCustomer) {
-  auto number = [](int round) { return std::to_string(870 + round); };
-  const TTwoUserRounds rounds = RunTwoUserRounds(
-      dir_ / "converting", TwoUserRounds(),
-      {.Prepare = [&](int round) { AddFullProspect(number(round)); },
-       .Station =
-           [&](int round, int station, const std::function<void()>& together) {
-             auto db = Connect(station == 0 ? "anna" : "bjorn");
-             try {
-               together();
-               MakeCRProspectARCustomer(*db, number(round), false);
-               return 0;
-             } catch (const std::exception& e) {
-               if (db->TransactionActive()) db->Rollback();
-               const std::string text = e.what();
-               for (const char* words : {"Þegar er til skuldunautur með þessu númeri.", "er þegar til.",
-                                         "er ekki til. Ekki er hægt"})
-                 if (text.find(words) != std::string::npos) return 1;
-               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-               return 3;
-             }
-           },
-       .Check =
-           [&](int round, int first, int second) -> std::string {
-             auto rows = [&](auto&& t, const char* field) {
-               t.Open();
-               int n = 0;
-               for (t.First(); !t.Eof(); t.Next()) n += _BOff(t.FieldByNameZv(field)->AsString()) == number(round) ? 1 : 0;
-               return n;
-             };
-             const std::string made = OneTakenOneRefused(first, second, rows(_TTableARCustomer(db_.get()), "Number"), 1);
-             if (!made.empty()) return made;
-             const int contacts = rows(_TTableARContact(db_.get()), "Customer");
-             return contacts == 2 ? "" : std::to_string(contacts) + " contacts copied where 2 should be";
-           }});
-  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  struct Case {
+    const char* What;
+    int Base;
+    std::function<void(TzvDefaultDatabase&, const std::string&)> Convert;
+    int32_t Made;  // the table of the record made, keyed by "Number"
+    int32_t Contacts;
+    const char* ContactOwner;
+  };
+  const Case cases[] = {
+      {"a customer", 870, [](TzvDefaultDatabase& db, const std::string& n) { MakeCRProspectARCustomer(db, n, false); },
+       IDTABLEARCUSTOMERS, IDTABLEARCONTACTS, "Customer"},
+      {"a vendor", 890, [](TzvDefaultDatabase& db, const std::string& n) { MakeCRProspectAPVendor(db, n); },
+       IDTABLEAPVENDORS, IDTABLEAPCONTACTS, "Vendor"},
+  };
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const Case& k = cases[c];
+    SCOPED_TRACE(k.What);
+    auto number = [&k](int round) { return std::to_string(k.Base + round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("converting" + std::to_string(c)), TwoUserRounds(),
+        {.Prepare = [&](int round) { AddFullProspect(number(round)); },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 together();
+                 k.Convert(*db, number(round));
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 const std::string text = e.what();
+                 for (const char* words : {"Þegar er til skuldunautur með þessu númeri.", "er þegar til.",
+                                           "er ekki til. Ekki er hægt"})
+                   if (text.find(words) != std::string::npos) return 1;
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) -> std::string {
+               auto rows = [&](int32_t table, const char* field) {
+                 TzvTable& t = db_->SharedTable(table);
+                 int n = 0;
+                 for (t.First(); !t.Eof(); t.Next())
+                   n += _BOff(t.FieldByNameZv(field)->AsString()) == number(round) ? 1 : 0;
+                 return n;
+               };
+               const std::string made = OneTakenOneRefused(first, second, rows(k.Made, "Number"), 1);
+               if (!made.empty()) return made;
+               const int contacts = rows(k.Contacts, k.ContactOwner);
+               return contacts == 2 ? "" : std::to_string(contacts) + " contacts copied where 2 should be";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace

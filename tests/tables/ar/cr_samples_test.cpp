@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
@@ -19,6 +25,7 @@
 #include "tables/ge/person_link.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_member_tables.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/crm_fixture.h"
 
 namespace zv::testing {
@@ -252,6 +259,86 @@ TEST_F(CRSamples, ARelationIsMadeOnceAndChangedFromEitherSide) {
     EXPECT_EQ(std::string(e.what()), "Linkur týndur - munaðarlaus felldur");
   }
   EXPECT_EQ(Count<_TTableGePersonLink>(), 0);
+}
+
+// Two users making at once what is made once: one relation between two parties (each from his own
+// side), and one named sample of the same parties. Both are served, and the relation stands as one
+// pair of links, the sample as one head with a line per party.
+TEST_F(CRSamples, WhatIsMadeOnceIsMadeOnceByTwoUsersAtOnce) {
+  auto parent = [](int round) { return "2" + std::to_string(round); };
+  auto child = [](int round) { return "3" + std::to_string(round); };
+  auto sample = [](int round) { return "VOR" + std::to_string(round); };
+  struct Case {
+    const char* What;
+    std::function<void(TzvDefaultDatabase&, int round, int station)> Make;
+    std::function<int(int round)> Count;
+    int Wanted;
+  };
+  const Case cases[] = {
+      {"one relation made from both sides",
+       [&](TzvDefaultDatabase& db, int round, int station) {
+         if (station == 0) CreateCRMLinkRelation(db, 1, 8, parent(round), child(round), "FOR", "BARN", 50);
+         else CreateCRMLinkRelation(db, 8, 1, child(round), parent(round), "BARN", "FOR", 50);
+       },
+       [&](int round) {
+         _TTableGePersonLink links(db_.get());
+         links.Open();
+         int n = 0;
+         for (links.First(); !links.Eof(); links.Next()) {
+           const std::string from = _BOff(links.Obj().FromNumber->AsString());
+           n += from == parent(round) || from == child(round) ? 1 : 0;
+         }
+         return n;
+       },
+       2},
+      {"one named sample of the same parties",
+       [&](TzvDefaultDatabase& db, int round, int) {
+         const TSampleCollection c = Selection(sample(round), {{0, parent(round)}, {1, child(round)}});
+         if (MakeCRMSample(db, &c) == 0) throw Exception("no sample made");
+       },
+       [&](int round) {
+         _TTableCRSampleHead heads(db_.get());
+         heads.Open();
+         int n = 0;
+         for (heads.First(); !heads.Eof(); heads.Next()) {
+           if (_BOff(heads.Obj().Sample->AsString()) != sample(round)) continue;
+           // The head counts once, and its lines with it.
+           _TTableCRSampleLine lines(db_.get());
+           lines.Open();
+           n += 1;
+           for (lines.First(); !lines.Eof(); lines.Next())
+             n += lines.Obj().SampleRecordId->AsInteger() == heads.Obj().RecordId->AsInteger() ? 1 : 0;
+         }
+         return n;
+       },
+       3},
+  };
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const Case& k = cases[c];
+    SCOPED_TRACE(k.What);
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(c)), TwoUserRounds(),
+        {.Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               together();
+               try {
+                 k.Make(*db, round, station);
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 std::fprintf(stderr, "station %d: %s\n", station, e.what());
+                 return 3;
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) -> std::string {
+           const int stored = k.Count(round);
+           if (first == 0 && second == 0 && stored == k.Wanted) return "";
+           return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                  std::to_string(stored) + " rows where " + std::to_string(k.Wanted) + " should be";
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 
 #include "engine/json_record_writer.h"
@@ -225,6 +227,21 @@ TEST_F(Currency, FormatsAndFieldDecimals) {
     EXPECT_EQ(field->Decimals, c.Decimals) << c.What;
   }
   EXPECT_EQ(field->FieldOptions, foSumKindAVG) << "exchange rates total as averages";
+}
+
+TEST_F(Currency, AStoredCurrencyOfAnyDecimalsGivesFiniteAmounts) {
+  struct Case {
+    const char* Code;
+    int32_t Decimals;
+  };
+  const Case cases[] = {{"NEG", -3}, {"BIG", 40}, {"HGE", 400}, {"WRP", 70000}, {"MIN", INT32_MIN}};
+  for (const Case& c : cases) {
+    AddCurrency(c.Code, c.Decimals);
+    for (double amount : {0.0, 1234.5, -1e15}) {
+      const double converted = CurAmountFromAmount(*db_, amount, 1, c.Code);
+      EXPECT_TRUE(std::isfinite(converted)) << c.Code << " " << amount;
+    }
+  }
 }
 
 TEST_F(Currency, FieldDecimalsChangeTheTextShownNotTheValueKeptOrExported) {
