@@ -1,5 +1,5 @@
-// Two users adding the same member to a group of users or of companies, or the same number to the
-// member companies, at the same moment, each past the validation before the other wrote: stored
+// Two users adding the same member to a group of users or of companies, the same number to the
+// member companies, or granting one right, at the same moment, each past the validation before the other wrote: stored
 // once, and the later user meets the rule's words, never the record manager's status.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 
 #include "engine/zv_field.h"
 #include "tables/system/company.h"
+#include "tables/system/rights_services.h"
 #include "tables/system/user_groups.h"
+#include "tables/system/user_rights.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
@@ -167,6 +169,16 @@ TEST_F(GroupsTwoUsers, OneMemberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
              [&](auto& t) { return t.Obj().LaborUnionNumber->AsString() == "L" + std::to_string(round); });
        },
        1, "er þegar til á öðru aðildarfélagi."},
+      {"one right of a group granted by two", nullptr,
+       [&](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         together();
+         UpdateUserRights(db, {"R" + std::to_string(round), 10250, 0, 0, 0, station + 1, false, 0});
+       },
+       [&](int round) {
+         return Count<_TTableUserRights>(
+             [&](auto& t) { return t.Obj().RightsId->AsString() == "R" + std::to_string(round); });
+       },
+       1, ""},
   };
   for (const TGroupRace& c : cases) {
     heads.clear();
