@@ -18,6 +18,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -509,13 +510,28 @@ void _TTableGELocation::Validate(std::vector<std::string>* warningMessage) {
   if (BOff(code).empty()) {
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn auðkenni", {}, 3045835), o.Code, messages);
   } else {
-    TzvTable& locations = GetDefaultDatabase(*this).SharedTable(IDTABLEGELOCATIONS);
-    if (LookupExists(locations, 1, code, false, kLocation) &&
-        locations.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-      ThrowOrAddValidateMessage(zvFormatString("Þegar er til færsla fyrir tiltekið auðkenni (%s)", {code}, 3045836),
-                                o.Code, messages);
+    if (const std::string taken = TakenRefusal(); !taken.empty()) ThrowOrAddValidateMessage(taken, o.Code, messages);
   }
   ThrowValidateMessageIfNeeded(messages, o.Code);
+  NoteRulesAsked();
+}
+
+std::string _TTableGELocation::TakenRefusal() {
+  GELocationObject& o = Obj();
+  const std::string code = o.Code->AsString();
+  TzvTable& locations = GetDefaultDatabase(*this).SharedTable(IDTABLEGELOCATIONS);
+  if (!LookupExists(locations, 1, code, false, kLocation) ||
+      locations.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til færsla fyrir tiltekið auðkenni (%s)", {code}, 3045836);
+}
+
+// Of two users adding one code at once, the later one meets the rule's words. The code sorts
+// without regard to case, and so is it held.
+void _TTableGELocation::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, ISLUppercaseString(_BOff_(Obj().Code->AsString())), [this] { return TakenRefusal(); },
+                         Obj().Code, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_services.h"
 
@@ -322,14 +323,27 @@ void _TTableGeTimeClockPayrollDays::Validate(std::vector<std::string>* warningMe
     ThrowOrAddValidateMessage(text, f, messages);
   };
   if (TimeClockBlank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
-  TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
-  if (&days != this) {
-    days.SetIndexNumber(_TTableGeTimeClockPayrollDays::kByFDate);
-    if (days.Findkey({Variant(o.FDate->AsInteger())}) &&
-        days.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-      fail(o.FDate, zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749));
-  }
+  if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.FDate, taken);
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeTimeClockPayrollDays::TakenRefusal() {
+  TCPrObject& o = Obj();
+  TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
+  if (&days == this) return {};
+  days.SetIndexNumber(kByFDate);
+  if (!days.Findkey({Variant(o.FDate->AsInteger())}) ||
+      days.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749);
+}
+
+// Of two users adding one day at once, the later one meets the rule's words.
+void _TTableGeTimeClockPayrollDays::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, "day " + std::to_string(Obj().FDate->AsInteger()), [this] { return TakenRefusal(); },
+                         Obj().FDate, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

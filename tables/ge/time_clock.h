@@ -161,6 +161,14 @@ public:
   explicit _TTableGeTimeClockPayrollDays(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // A validated row is written under a lock of what its rule guards, the rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another row holds the value now, else empty.
+  std::string TakenRefusal();
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
-// Two users at the same moment on the general tables' rules of one row per something: a picture
-// linked to a record, its main picture, a currency's link of a type, the seeded service addresses
-// and the entries of one party's communication log. Each station reads what it works on, then
+// Two users at the same moment on the general tables' rules of one row per something: a location
+// code, a notification or task of a type, a payroll day, a picture linked to a record, its main
+// picture, a currency's link of a type, the seeded service addresses and the entries of one
+// party's communication log. Each station reads what it works on, then
 // both write at once; what is stored is what one write, or the two in turn, leave, and a refusal
 // is the rule's words, never the record manager's status.
 #include <gtest/gtest.h>
@@ -13,7 +14,12 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/car_requests.h"
 #include "tables/ge/communication_log.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/ge/forms_tasks.h"
+#include "tables/ge/time_clock.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_tables.h"
@@ -68,7 +74,46 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
              (!mainOnly || t.Obj().ImageType->AsInteger() == 0);
     });
   };
+  // A table whose rule allows one row per value: each station fills a new row alike, validates,
+  // and posts once both have.
+  auto oneRowOf = [&]<class T>(const char* name, std::function<void(T&)> fill, const char* refusal) {
+    return TGeRace{name, [&](int) { DeleteAll<T>(); },
+                   [fill](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+                     T t(&db);
+                     t.Open();
+                     t.Insert();
+                     fill(t);
+                     t.Validate(nullptr);
+                     together();
+                     t.Post();
+                   },
+                   [&](int) { return Count<T>([](auto&) { return true; }); }, 1, refusal};
+  };
   const std::vector<TGeRace> cases = {
+      oneRowOf.operator()<_TTableGELocation>(
+          "one location code", [](auto& t) { t.Obj().Code->SetAsString("LAGER"); },
+          "Þegar er til færsla fyrir tiltekið auðkenni (LAGER)"),
+      oneRowOf.operator()<_TTableGeUserNotification>(
+          "one notification of a type",
+          [](auto& t) {
+            t.Obj().NotifyType->SetAsInteger(1);
+            t.Obj().ShortDesc->SetAsString("Pantanir");
+          },
+          "Það er til tilkynning af tegundinni"),
+      oneRowOf.operator()<_TTableGeTasks>(
+          "one task of a type",
+          [](auto& t) {
+            t.Obj().TaskType->SetAsInteger(1);
+            t.Obj().Description->SetAsString("Afrit");
+          },
+          "Það er til verkefni af tegundinni"),
+      oneRowOf.operator()<_TTableGeTimeClockPayrollDays>(
+          "one payroll day",
+          [](auto& t) {
+            t.Obj().FDate->SetAsDate(PackDate(2026, 12, 16));
+            t.Obj().Description->SetAsString("Launadagur");
+          },
+          "Þegar er til færsla fyrir valda dagsetningu"),
       {"one picture linked twice to one record", nullptr,
        [](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
          GetGeImageLinkTable(db);  // the table open before the two start
