@@ -14,6 +14,7 @@
 #include "lookups/company_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "vocabulary/combo_values.h"
 
@@ -336,26 +337,10 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
     bool failed = first != nullptr;
     if (!MembershipCompanyExists(db, o.Dim1->AsString(), false)) missing(o.Dim1), failed = true;
     if (!VendorExists(db, o.Dim2->AsString(), false)) missing(o.Dim2), failed = true;
-    if (!failed) {
-      // One row per fund, member company and vendor.
-      _TTableGeGroups other(Database());
-      other.Open();
-      other.SetIndexNumber(_TTableGeGroups::kByGroupTypeGroup);
-      other.SetRange({Variant(type), Variant(code)}, {Variant(type), Variant(code)});
-      const int32_t self = o.RecordId->AsInteger();
-      for (other.First(); !other.Eof(); other.Next()) {
-        GeGroupsObject& r = other.Obj();
-        if (State() != dsInsert && r.RecordId->AsInteger() == self) continue;
-        if (StringMin(r.Dim1->AsString(), o.Dim1->AsString()) == 0 &&
-            StringMin(r.Dim2->AsString(), o.Dim2->AsString()) == 0) {
-          fail(o.Dim1, "Þegar er til færsla með þessum sjóð, aðildarfélagi og lánardrottni!");
-          break;
-        }
-      }
-    }
+    if (!failed)
+      if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.Dim1, taken);
   } else {
-    if (State() == dsInsert && GeGroupsExists(db, type, code))
-      fail(o.Group, GEGroupsText("Þegar er til færsla með þessu gildi!", 3036518));
+    if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.Group, taken);
     if (type == kIcao) {
       const std::string taxCode = o.Dim1->AsString();
       if (!taxCode.empty()) {
@@ -385,6 +370,43 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
   if (type == kClockToPayroll && !code.empty() && !Dim2Exists(db, code, false))
     fail(o.Group, zvFormatString("Verkefnið %s er ekki til.", {code}, 3044930));
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeGroups::TakenRefusal() {
+  GeGroupsObject& o = Obj();
+  const int32_t type = o.GroupType->AsInteger();
+  const std::string code = o.Group->AsString();
+  if (type != kFundPosting) {
+    if (State() == dsInsert && GeGroupsExists(GetDefaultDatabase(*this), type, code))
+      return GEGroupsText("Þegar er til færsla með þessu gildi!", 3036518);
+    return {};
+  }
+  // One row per fund, member company and vendor.
+  _TTableGeGroups other(Database());
+  other.Open();
+  other.SetIndexNumber(kByGroupTypeGroup);
+  other.SetRange({Variant(type), Variant(code)}, {Variant(type), Variant(code)});
+  const int32_t self = o.RecordId->AsInteger();
+  for (other.First(); !other.Eof(); other.Next()) {
+    GeGroupsObject& r = other.Obj();
+    if (State() != dsInsert && r.RecordId->AsInteger() == self) continue;
+    if (StringMin(r.Dim1->AsString(), o.Dim1->AsString()) == 0 &&
+        StringMin(r.Dim2->AsString(), o.Dim2->AsString()) == 0)
+      return "Þegar er til færsla með þessum sjóð, aðildarfélagi og lánardrottni!";
+  }
+  return {};
+}
+
+// Of two users adding one value of a type at once, the later one meets the rule's words. The code
+// sorts without regard to case, and so is it held; fund-posting rows share their code and are held
+// by it whole.
+void _TTableGeGroups::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  GeGroupsObject& o = Obj();
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.GroupType->AsInteger()) + "/" + ISLUppercaseString(_BOff_(o.Group->AsString())),
+                         [this] { return TakenRefusal(); }, o.Group, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

@@ -1,9 +1,9 @@
 // Two users at the same moment on the general tables' rules of one row per something: a location
-// code, a notification or task of a type, a payroll day, a picture linked to a record, its main
-// picture, a currency's link of a type, the seeded service addresses and the entries of one
-// party's communication log. Each station reads what it works on, then
-// both write at once; what is stored is what one write, or the two in turn, leave, and a refusal
-// is the rule's words, never the record manager's status.
+// code, a group code of a type, a notification or task of a type, a payroll day, a picture linked
+// to a record, its main picture, a currency's link of a type, the seeded service addresses and the
+// entries of one party's communication log. Each station reads what it works on, then both write
+// at once; what is stored is what one write, or the two in turn, leave, and a refusal is the
+// rule's words, never the record manager's status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "tables/ge/communication_log.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/forms_tasks.h"
+#include "tables/ge/ge_groups.h"
 #include "tables/ge/time_clock.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -107,6 +108,13 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
             t.Obj().Description->SetAsString("Afrit");
           },
           "Það er til verkefni af tegundinni"),
+      oneRowOf.operator()<_TTableGeGroups>(
+          "one code of a group type",
+          [](auto& t) {
+            t.Obj().GroupType->SetAsInteger(28);
+            t.Obj().Group->SetAsString("SEIN");
+          },
+          "Þegar er til færsla með þessu gildi!"),
       oneRowOf.operator()<_TTableGeTimeClockPayrollDays>(
           "one payroll day",
           [](auto& t) {
