@@ -17,6 +17,7 @@
 
 namespace zv {
 
+class TzvDefaultDatabase;
 class TzvRuleList;
 
 // The 220-byte MiscFiller and the 10-byte UBLReceiveFiller are reserved areas inside the record;

@@ -509,14 +509,14 @@ void _TTableGELocation::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   if (BOff(code).empty()) {
     ThrowOrAddValidateMessage(zvFormatString("Slá verður inn auðkenni", {}, 3045835), o.Code, messages);
-  } else if (const std::string taken = TakenCodeRefusal(); !taken.empty()) {
-    ThrowOrAddValidateMessage(taken, o.Code, messages);
+  } else {
+    if (const std::string taken = TakenRefusal(); !taken.empty()) ThrowOrAddValidateMessage(taken, o.Code, messages);
   }
   ThrowValidateMessageIfNeeded(messages, o.Code);
   NoteRulesAsked();
 }
 
-std::string _TTableGELocation::TakenCodeRefusal() {
+std::string _TTableGELocation::TakenRefusal() {
   GELocationObject& o = Obj();
   const std::string code = o.Code->AsString();
   TzvTable& locations = GetDefaultDatabase(*this).SharedTable(IDTABLEGELOCATIONS);
@@ -526,11 +526,11 @@ std::string _TTableGELocation::TakenCodeRefusal() {
   return zvFormatString("Þegar er til færsla fyrir tiltekið auðkenni (%s)", {code}, 3045836);
 }
 
+// Of two users adding one code at once, the later one meets the rule's words. The code sorts
+// without regard to case, and so is it held.
 void _TTableGELocation::InternalPost() {
-  // The code's key takes duplicates: validated, the rule is asked again under a lock of the code
-  // (as the key collates it), so that of two users adding one code at once the later is refused.
   if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
-  WriteOnceUnderCodeLock(*this, UppercaseString(_BOff_(Obj().Code->AsString())), [this] { return TakenCodeRefusal(); },
+  WriteOnceUnderCodeLock(*this, ISLUppercaseString(_BOff_(Obj().Code->AsString())), [this] { return TakenRefusal(); },
                          Obj().Code, [this] { TzvRecordTable::InternalPost(); });
 }
 

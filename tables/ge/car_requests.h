@@ -199,19 +199,19 @@ private:
   uint8_t fRequestType = 0;
 };
 
-// A location. Index 1 is Code. Codes are unique (the key takes duplicates: a validated row's code
-// is asked again at its write, under a lock of the code).
+// A location. Index 1 is Code. Codes are unique.
 class _TTableGELocation : public TzvRecordTable<GELocationObject> {
 public:
   explicit _TTableGELocation(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  // A validated row is written under a lock of what its rule guards, the rule asked again there.
   void InternalPost() override;
 
 private:
-  // The words refusing a second row of the code, or none.
-  std::string TakenCodeRefusal();
+  // The rule's words when another row holds the value now, else empty.
+  std::string TakenRefusal();
 };
 
 }  // namespace zv

@@ -13,6 +13,9 @@
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_layouts.h"
 
@@ -253,14 +256,20 @@ void _TTableGeURLs::CreateUrlIfNotExists(int32_t urlType, const std::string& url
                                          int32_t port, int32_t portName) {
   SetIndexNumber(kByURLTypeURL);
   if (Findkey({Variant(urlType), Variant(url)})) return;
-  Insert();
-  GeUrlsObject& o = Obj();
-  o.URLType->SetAsInteger(urlType);
-  o.URL->SetAsString(url);
-  o.Description->SetAsString(description);
-  o.PortName->SetAsInteger(portName);
-  o.Port->SetAsInteger(port);
-  Post();
+  // Two users opening the table at once both find the row missing: it is looked for again under a
+  // lock of the address, and the later one finds the row the first made.
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold hold(*this, std::to_string(urlType) + "/" + url);
+    if (Findkey({Variant(urlType), Variant(url)})) return;
+    Insert();
+    GeUrlsObject& o = Obj();
+    o.URLType->SetAsInteger(urlType);
+    o.URL->SetAsString(url);
+    o.Description->SetAsString(description);
+    o.PortName->SetAsInteger(portName);
+    o.Port->SetAsInteger(port);
+    Post();
+  });
 }
 
 void _TTableGeURLs::DoAfterOpen() {
@@ -312,13 +321,29 @@ void _TTableGeCurrencyLink::Validate(std::vector<std::string>* warningMessage) {
   } else {
     if (!CurrencyExists(db, code, false))
       ThrowOrAddValidateMessage(zvFormatString("Gjaldmiðillinn %s er ekki til", {code}, 3031562), nullptr, messages);
-    TzvTable& links = db.SharedTable(IDTABLEGECURRENCYLINK);
-    if (LookupExists(links, 2, {Variant(o.CurrencyLinkType->AsInteger()), Variant(code)}, false, {"", 0}, "") &&
-        links.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
-      ThrowOrAddValidateMessage(zvFormatString("Það er nú þegar til tenging fyrir gjaldmiðilinn %s", {code}, 3031563),
-                                nullptr, messages);
+    if (const std::string taken = TakenRefusal(); !taken.empty()) ThrowOrAddValidateMessage(taken, nullptr, messages);
   }
   ThrowValidateMessageIfNeeded(messages, nullptr);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeCurrencyLink::TakenRefusal() {
+  GeCurrencyLinkObject& o = Obj();
+  const std::string code = o.CurrencyCode->AsString();
+  TzvTable& links = GetDefaultDatabase(*this).SharedTable(IDTABLEGECURRENCYLINK);
+  links.SetIndexNumber(kByCurrencyLinkTypeCurrencyCode);
+  if (!links.Findkey({Variant(o.CurrencyLinkType->AsInteger()), Variant(code)}) ||
+      links.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+    return {};
+  return zvFormatString("Það er nú þegar til tenging fyrir gjaldmiðilinn %s", {code}, 3031563);
+}
+
+// Of two users linking one currency of one type at once, the later one meets the rule's words.
+void _TTableGeCurrencyLink::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  GeCurrencyLinkObject& o = Obj();
+  WriteOnceUnderCodeLock(*this, std::to_string(o.CurrencyLinkType->AsInteger()) + "/" + o.CurrencyCode->AsString(),
+                         [this] { return TakenRefusal(); }, nullptr, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

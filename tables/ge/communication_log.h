@@ -141,6 +141,8 @@ protected:
 // and currency. The calculated Description names the currency.
 class _TTableGeCurrencyLink : public TzvRecordTable<GeCurrencyLinkObject> {
 public:
+  static constexpr int kByCurrencyLinkTypeCurrencyCode = 2;
+
   explicit _TTableGeCurrencyLink(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -148,6 +150,12 @@ protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
+  // A validated link is written under a lock of its type and currency, its rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another link of the type and currency is stored now, else empty.
+  std::string TakenRefusal();
 };
 
 }  // namespace zv

@@ -222,18 +222,9 @@ void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessag
     ThrowOrAddValidateMessage(zvFormatString("Það verður að skilgreina tegund tilkynningar.", {}, 3043164),
                               o.NotifyType, messages);
   } else {
-    TzvTable& others = GetDefaultDatabase(*this).SharedTable(IDTABLEGEUSERNOTIFCATION);
-    others.SetIndexNumber(_TTableGeUserNotification::kByNotifyType);
-    others.SetRange({Variant(type)}, {Variant(type)});
-    bool taken = false;
-    for (others.First(); !others.Eof() && !taken; others.Next())
-      taken = others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger();
-    others.CancelRange();
-    if (taken) {
+    if (const std::string taken = TakenRefusal(); !taken.empty()) {
       failed = o.NotifyType;
-      ThrowOrAddValidateMessage(
-          zvFormatString("Það er til tilkynning af tegundinni %s.", {GetComboValuesByKey(1033, type)}, 3043165),
-          o.NotifyType, messages);
+      ThrowOrAddValidateMessage(taken, o.NotifyType, messages);
     }
   }
   if (o.ShortDesc->AsString().empty()) {
@@ -241,6 +232,28 @@ void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessag
     ThrowOrAddValidateMessage(zvFormatString("Það verður að fylla út lýsingu", {}, 3043166), o.ShortDesc, messages);
   }
   ThrowValidateMessageIfNeeded(messages, failed);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeUserNotification::TakenRefusal() {
+  GeUserNotificationObject& o = Obj();
+  const int32_t type = o.NotifyType->AsInteger();
+  TzvTable& others = GetDefaultDatabase(*this).SharedTable(IDTABLEGEUSERNOTIFCATION);
+  others.SetIndexNumber(kByNotifyType);
+  others.SetRange({Variant(type)}, {Variant(type)});
+  bool taken = false;
+  for (others.First(); !others.Eof() && !taken; others.Next())
+    taken = others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger();
+  others.CancelRange();
+  if (!taken) return {};
+  return zvFormatString("Það er til tilkynning af tegundinni %s.", {GetComboValuesByKey(1033, type)}, 3043165);
+}
+
+// Of two users adding a notification of one type at once, the later one meets the rule's words.
+void _TTableGeUserNotification::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, "type " + std::to_string(Obj().NotifyType->AsInteger()), [this] { return TakenRefusal(); },
+                         Obj().NotifyType, [this] { TzvRecordTable::InternalPost(); });
 }
 
 _TTableGeUserNotifyStatus::_TTableGeUserNotifyStatus(TzvDatabase* database)

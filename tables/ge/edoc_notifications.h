@@ -163,6 +163,12 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // A validated row is written under a lock of its type, the rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another notification has the type now, else empty.
+  std::string TakenRefusal();
 };
 
 // A user's status of one notification. Index 1 is (UserId, NotifyRecId), 2 NotifyRecId.

@@ -5,6 +5,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/base/lock_until_commit.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "tables/ge/number_series.h"
@@ -156,17 +157,8 @@ void _TTableGeTasks::Validate(std::vector<std::string>* warningMessage) {
                               o.TaskType, messages);
     field = o.TaskType;
   } else {
-    _TTableGeTasks others(Database());
-    others.Open();
-    others.SetIndexNumber(_TTableGeTasks::kByTaskType);
-    others.SetRange({Variant(type)}, {Variant(type)});
-    bool taken = false;
-    for (others.First(); !others.Eof() && !taken; others.Next())
-      taken = others.Obj().RecordId->AsInteger() != o.RecordId->AsInteger();
-    if (taken) {
-      ThrowOrAddValidateMessage(
-          zvFormatString("Það er til verkefni af tegundinni %s.", {GetComboValuesByKey(482, type)}, 3043162),
-          o.TaskType, messages);
+    if (const std::string taken = TakenRefusal(); !taken.empty()) {
+      ThrowOrAddValidateMessage(taken, o.TaskType, messages);
       field = o.TaskType;
     }
   }
@@ -176,6 +168,28 @@ void _TTableGeTasks::Validate(std::vector<std::string>* warningMessage) {
     if (!field) field = o.Description;
   }
   ThrowValidateMessageIfNeeded(messages, field);
+  NoteRulesAsked();
+}
+
+std::string _TTableGeTasks::TakenRefusal() {
+  GeTasksObject& o = Obj();
+  const int32_t type = o.TaskType->AsInteger();
+  _TTableGeTasks others(Database());
+  others.Open();
+  others.SetIndexNumber(kByTaskType);
+  others.SetRange({Variant(type)}, {Variant(type)});
+  bool taken = false;
+  for (others.First(); !others.Eof() && !taken; others.Next())
+    taken = others.Obj().RecordId->AsInteger() != o.RecordId->AsInteger();
+  if (!taken) return {};
+  return zvFormatString("Það er til verkefni af tegundinni %s.", {GetComboValuesByKey(482, type)}, 3043162);
+}
+
+// Of two users adding a task of one type at once, the later one meets the rule's words.
+void _TTableGeTasks::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, "type " + std::to_string(Obj().TaskType->AsInteger()), [this] { return TakenRefusal(); },
+                         Obj().TaskType, [this] { TzvRecordTable::InternalPost(); });
 }
 
 _TTableGeTaskJob::_TTableGeTaskJob(TzvDatabase* database) : TzvRecordTable(database, kGeTaskJobLayout) {}

@@ -150,6 +150,14 @@ public:
   explicit _TTableGeTasks(TzvDatabase* database = nullptr);
   // A type, no other task of the type, a description; raises 10033 with every message at once.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // A validated row is written under a lock of what its rule guards, the rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another row holds the value now, else empty.
+  std::string TakenRefusal();
 };
 
 // "GETASJOB.DAT": the queue of task jobs.

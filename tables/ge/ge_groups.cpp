@@ -338,9 +338,9 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
     if (!MembershipCompanyExists(db, o.Dim1->AsString(), false)) missing(o.Dim1), failed = true;
     if (!VendorExists(db, o.Dim2->AsString(), false)) missing(o.Dim2), failed = true;
     if (!failed)
-      if (const std::string taken = TakenGroupRefusal(); !taken.empty()) fail(o.Dim1, taken);
+      if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.Dim1, taken);
   } else {
-    if (const std::string taken = TakenGroupRefusal(); !taken.empty()) fail(o.Group, taken);
+    if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.Group, taken);
     if (type == kIcao) {
       const std::string taxCode = o.Dim1->AsString();
       if (!taxCode.empty()) {
@@ -373,7 +373,7 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
   NoteRulesAsked();
 }
 
-std::string _TTableGeGroups::TakenGroupRefusal() {
+std::string _TTableGeGroups::TakenRefusal() {
   GeGroupsObject& o = Obj();
   const int32_t type = o.GroupType->AsInteger();
   const std::string code = o.Group->AsString();
@@ -398,16 +398,15 @@ std::string _TTableGeGroups::TakenGroupRefusal() {
   return {};
 }
 
+// Of two users adding one value of a type at once, the later one meets the rule's words. The code
+// sorts without regard to case, and so is it held; fund-posting rows share their code and are held
+// by it whole.
 void _TTableGeGroups::InternalPost() {
-  // A type's codes (and a fund's rows per member company and vendor) have no unique key behind
-  // them: validated, the rule is asked again under a lock of the type and code (as the key
-  // collates it), so that of two users adding one at once the later is refused.
   if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
   GeGroupsObject& o = Obj();
-  TzvField* field = o.GroupType->AsInteger() == kFundPosting ? o.Dim1 : o.Group;
-  const std::string code = std::to_string(o.GroupType->AsInteger()) + "/" + UppercaseString(o.Group->AsString());
-  WriteOnceUnderCodeLock(*this, code, [this] { return TakenGroupRefusal(); }, field,
-                         [this] { TzvRecordTable::InternalPost(); });
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.GroupType->AsInteger()) + "/" + ISLUppercaseString(_BOff_(o.Group->AsString())),
+                         [this] { return TakenRefusal(); }, o.Group, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

@@ -95,13 +95,14 @@ protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void InternalOpen() override;
-  // A validated row is asked its duplicate rule again at the write, under a lock of its code.
+  // A validated row is written under a lock of its type and code, its duplicate rule asked again.
   void InternalPost() override;
 
 private:
   void SetDisplayLabels();
-  // The words refusing the row as a second of its code (or fund row), or none.
-  std::string TakenGroupRefusal();
+  // The duplicate rule's words when another row holds the row's value now (fund-posting rows:
+  // its fund, member company and vendor), else empty.
+  std::string TakenRefusal();
   int32_t fGroupType = 0;
   bool fTypeSet = false;
   int32_t fTypeFilter = -1;

@@ -20,6 +20,8 @@
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "platform/file_system.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/ge_shared_tables.h"
 
@@ -57,6 +59,17 @@ std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t table
   const std::string sub = ItemImageSubFolder(db, 0, Variant(tableRecordID));
   if (!PictureServicesBlank(sub)) folder = PathWithSlash(folder + sub);
   return folder;
+}
+
+// Runs `work` (the look at a record's pictures and the write it allows) in a transaction, under a
+// lock of the record held to its end: of two users linking pictures to one record at once, the
+// later one looks after the first's commit and finds its link.
+template <class F>
+void UnderRecordPicturesLock(_TTableGeImageLink& images, int32_t tableID, int32_t tableRecordID, F&& work) {
+  RunInTransaction(images.Database(), [&] {
+    const TKeyValueHold hold(images, "pictures " + std::to_string(tableID) + "/" + std::to_string(tableRecordID));
+    work();
+  });
 }
 
 }  // namespace
@@ -109,17 +122,19 @@ void SavePictureToTable(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
                         const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
-    images->SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
-    if (images->Findkey({Variant(0), Variant(tableID), Variant(tableRecordID), Variant(0)})) {
-      images->Edit();
-    } else {
-      images->Insert();
-      images->Obj().TableId->SetAsInteger(tableID);
-      images->Obj().TableRecordId->SetAsInteger(tableRecordID);
-    }
-    images->Obj().ImageName->SetAsString(pictureName);
-    images->Obj().ImagePath->SetAsString(path);
-    images->Post();
+    UnderRecordPicturesLock(*images, tableID, tableRecordID, [&] {
+      images->SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
+      if (images->Findkey({Variant(0), Variant(tableID), Variant(tableRecordID), Variant(0)})) {
+        images->Edit();
+      } else {
+        images->Insert();
+        images->Obj().TableId->SetAsInteger(tableID);
+        images->Obj().TableRecordId->SetAsInteger(tableRecordID);
+      }
+      images->Obj().ImageName->SetAsString(pictureName);
+      images->Obj().ImagePath->SetAsString(path);
+      images->Post();
+    });
   } catch (const std::exception& e) {
     if (images->State() == dsEdit || images->State() == dsInsert) images->Cancel();
     throw Exception(
@@ -131,25 +146,24 @@ void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
                         const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
-    images->SetIndexNumber(_TTableGeImageLink::kByTableIdTableRecordIdImageType);
-    images->SetRange({Variant(tableID), Variant(tableRecordID)},
-                     {Variant(tableID), Variant(tableRecordID)});
-    bool linked = false;
-    {
-      TzvTableState restore;
-      restore.OnExit([&] { images->CancelRange(); });
-      for (images->First(); !images->Eof() && !linked; images->Next())
-        linked = images->Obj().ImageName->AsString() == pictureName &&
-                 images->Obj().ImagePath->AsString() == path;
-    }
-    if (linked)
-      throw Exception(zvFormatString("Þessi mynd er núþegar tengd þessari færslu", {}, 3049055));
-    images->Insert();
-    images->Obj().TableId->SetAsInteger(tableID);
-    images->Obj().TableRecordId->SetAsInteger(tableRecordID);
-    images->Obj().ImageName->SetAsString(pictureName);
-    images->Obj().ImagePath->SetAsString(path);
-    images->Post();
+    UnderRecordPicturesLock(*images, tableID, tableRecordID, [&] {
+      images->SetIndexNumber(_TTableGeImageLink::kByTableIdTableRecordIdImageType);
+      images->SetRange({Variant(tableID), Variant(tableRecordID)}, {Variant(tableID), Variant(tableRecordID)});
+      bool linked = false;
+      {
+        TzvTableState restore;
+        restore.OnExit([&] { images->CancelRange(); });
+        for (images->First(); !images->Eof() && !linked; images->Next())
+          linked = images->Obj().ImageName->AsString() == pictureName && images->Obj().ImagePath->AsString() == path;
+      }
+      if (linked) throw Exception(zvFormatString("Þessi mynd er núþegar tengd þessari færslu", {}, 3049055));
+      images->Insert();
+      images->Obj().TableId->SetAsInteger(tableID);
+      images->Obj().TableRecordId->SetAsInteger(tableRecordID);
+      images->Obj().ImageName->SetAsString(pictureName);
+      images->Obj().ImagePath->SetAsString(path);
+      images->Post();
+    });
   } catch (const std::exception& e) {
     if (images->State() == dsEdit || images->State() == dsInsert) images->Cancel();
     throw Exception(

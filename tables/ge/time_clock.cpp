@@ -1,7 +1,5 @@
 #include "tables/ge/time_clock.h"
 
-#include <memory>
-
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
@@ -325,33 +323,26 @@ void _TTableGeTimeClockPayrollDays::Validate(std::vector<std::string>* warningMe
     ThrowOrAddValidateMessage(text, f, messages);
   };
   if (TimeClockBlank(o.Description->AsString())) fail(o.Description, zvFormatString("Heiti má ekki vera tómt", {}, 3045635));
-  if (const std::string taken = TakenDateRefusal(); !taken.empty()) fail(o.FDate, taken);
+  if (const std::string taken = TakenRefusal(); !taken.empty()) fail(o.FDate, taken);
   ThrowValidateMessageIfNeeded(messages, first);
   NoteRulesAsked();
 }
 
-std::string _TTableGeTimeClockPayrollDays::TakenDateRefusal() {
+std::string _TTableGeTimeClockPayrollDays::TakenRefusal() {
   TCPrObject& o = Obj();
-  // The shared table looks, unless it is the row being written: then a table of its own does.
-  TzvTable* days = &GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
-  std::unique_ptr<_TTableGeTimeClockPayrollDays> own;
-  if (days == this) {
-    own = std::make_unique<_TTableGeTimeClockPayrollDays>(Database());
-    own->Open();
-    days = own.get();
-  }
-  days->SetIndexNumber(kByFDate);
-  if (!days->Findkey({Variant(o.FDate->AsInteger())}) ||
-      days->FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
+  TzvTable& days = GetDefaultDatabase(*this).SharedTable(IDTABLEGETIMECLOCKPRDAYS);
+  if (&days == this) return {};
+  days.SetIndexNumber(kByFDate);
+  if (!days.Findkey({Variant(o.FDate->AsInteger())}) ||
+      days.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger())
     return {};
   return zvFormatString("Þegar er til færsla fyrir valda dagsetningu", {}, 3045749);
 }
 
+// Of two users adding one day at once, the later one meets the rule's words.
 void _TTableGeTimeClockPayrollDays::InternalPost() {
-  // The date's key takes duplicates: validated, the rule is asked again under a lock of the
-  // date, so that of two users adding one day at once the later is refused.
   if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
-  WriteOnceUnderCodeLock(*this, std::to_string(Obj().FDate->AsInteger()), [this] { return TakenDateRefusal(); },
+  WriteOnceUnderCodeLock(*this, "day " + std::to_string(Obj().FDate->AsInteger()), [this] { return TakenRefusal(); },
                          Obj().FDate, [this] { TzvRecordTable::InternalPost(); });
 }
 

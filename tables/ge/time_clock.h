@@ -153,7 +153,7 @@ public:
 };
 
 // "TCPRDAYS.DAT", table id 10353, change-logged: special payroll days. Index 1 is FDate. Validate
-// needs a description and refuses a second row for a date, also at a validated row's write.
+// needs a description and refuses a second row for a date.
 class _TTableGeTimeClockPayrollDays : public TzvRecordTable<TCPrObject> {
 public:
   static constexpr int kByFDate = 1;
@@ -163,11 +163,12 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  // A validated row is written under a lock of what its rule guards, the rule asked again there.
   void InternalPost() override;
 
 private:
-  // The words refusing a second row of the date, or none.
-  std::string TakenDateRefusal();
+  // The rule's words when another row holds the value now, else empty.
+  std::string TakenRefusal();
 };
 
 }  // namespace zv

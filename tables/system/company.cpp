@@ -4,8 +4,10 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -15,6 +17,10 @@ ZV_TABLE_CLASS(_TTableCompany, k_TBaseTableCompanyClass);
 namespace {
 
 bool CompanyIsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// A value of a key segment in the Icelandic collating sequence as a lock names it: the sequence
+// takes no note of case, so neither may the lock.
+std::string AsCollated(const std::string& text) { return ISLUppercaseString(_BOff_(text)); }
 
 }  // namespace
 
@@ -81,11 +87,29 @@ void _TTableCompanyGroupLine::Validate(std::vector<std::string>* warningMessage)
   if (!item.empty() && !CompanyExists(db, item, false))
     ThrowOrAddValidateMessage(zvFormatString("Fyrirtækið %s er ekki til.", {item}, 3043273), o.ItemId,
                               messages);
-  if (!item.empty() &&
-      CompanyGroupLineExists(db, o.HeadId->AsInteger(), o.ItemType->AsInteger(), item))
-    ThrowOrAddValidateMessage(zvFormatString("Fyrirtækið %s er nú þegar til.", {item}, 3043274),
-                              o.ItemId, messages);
+  if (const std::string taken = TakenRefusal(); !taken.empty())
+    ThrowOrAddValidateMessage(taken, o.ItemId, messages);
   ThrowValidateMessageIfNeeded(messages, o.ItemId);
+  NoteRulesAsked();
+}
+
+std::string _TTableCompanyGroupLine::TakenRefusal() {
+  CompanyGroupLineObject& o = Obj();
+  const std::string item = o.ItemId->AsString();
+  if (item.empty() ||
+      !CompanyGroupLineExists(GetDefaultDatabase(*this), o.HeadId->AsInteger(), o.ItemType->AsInteger(), item))
+    return {};
+  return zvFormatString("Fyrirtækið %s er nú þegar til.", {item}, 3043274);
+}
+
+// Of two users adding one company to one group at once, the later one meets the rule's words.
+void _TTableCompanyGroupLine::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  CompanyGroupLineObject& o = Obj();
+  WriteOnceUnderCodeLock(*this,
+                         std::to_string(o.HeadId->AsInteger()) + "/" + std::to_string(o.ItemType->AsInteger()) + "/" +
+                             AsCollated(o.ItemId->AsString()),
+                         [this] { return TakenRefusal(); }, o.ItemId, [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableCompanyGroupLink::Validate(std::vector<std::string>* warningMessage) {
@@ -100,10 +124,25 @@ void _TTableCompanyGroupLink::Validate(std::vector<std::string>* warningMessage)
   if (!item.empty() && !UserExists(db, item, false))
     ThrowOrAddValidateMessage(zvFormatString("Notandi %s er ekki til.", {item}, 3043251), o.ItemId,
                               messages);
-  if (!item.empty() && CompanyGroupLinkExists(db, o.CompanyGroupId->AsString(), item))
-    ThrowOrAddValidateMessage(zvFormatString("Notandi %s er nú þegar til.", {item}, 3043252), o.ItemId,
-                              messages);
+  if (const std::string taken = TakenRefusal(); !taken.empty())
+    ThrowOrAddValidateMessage(taken, o.ItemId, messages);
   ThrowValidateMessageIfNeeded(messages, o.ItemId);
+  NoteRulesAsked();
+}
+
+std::string _TTableCompanyGroupLink::TakenRefusal() {
+  CompanyGroupLinkObject& o = Obj();
+  const std::string item = o.ItemId->AsString();
+  if (item.empty() || !CompanyGroupLinkExists(GetDefaultDatabase(*this), o.CompanyGroupId->AsString(), item)) return {};
+  return zvFormatString("Notandi %s er nú þegar til.", {item}, 3043252);
+}
+
+// Of two users adding one user to one group at once, the later one meets the rule's words.
+void _TTableCompanyGroupLink::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  CompanyGroupLinkObject& o = Obj();
+  WriteOnceUnderCodeLock(*this, AsCollated(o.CompanyGroupId->AsString()) + "/" + AsCollated(o.ItemId->AsString()),
+                         [this] { return TakenRefusal(); }, o.ItemId, [this] { TzvRecordTable::InternalPost(); });
 }
 
 void _TTableMembershipCompany::Validate(std::vector<std::string>* warningMessage) {
@@ -125,10 +164,28 @@ void _TTableMembershipCompany::Validate(std::vector<std::string>* warningMessage
   const std::string main = o.MainCompanyId->AsString();
   if (!main.empty() && !CompanyExists(db, main, false))
     fail(o.MainCompanyId, "\"%s\" \"%s\" er ekki til.", 3022125);
-  int32_t holder = MembershipLaborUnionNumberExists(db, o.LaborUnionNumber->AsString());
-  if (holder != 0 && holder != o.RecordId->AsInteger())
+  if (!TakenLaborUnionRefusal().empty())
     fail(o.LaborUnionNumber, "\"%s\" \"%s\" er þegar til á öðru aðildarfélagi.", 3022126);
   ThrowValidateMessageIfNeeded(messages, field);
+  NoteRulesAsked();
+}
+
+std::string _TTableMembershipCompany::TakenLaborUnionRefusal() {
+  MembershipCompanyObject& o = Obj();
+  const int32_t holder = MembershipLaborUnionNumberExists(GetDefaultDatabase(*this), o.LaborUnionNumber->AsString());
+  if (holder == 0 || holder == o.RecordId->AsInteger()) return {};
+  TzvField* f = o.LaborUnionNumber;
+  return zvFormatString("\"%s\" \"%s\" er þegar til á öðru aðildarfélagi.", {f->DisplayLabel(), f->GetDisplayText()},
+                        3022126);
+}
+
+// Of two users giving one labour union number to two member companies at once, the later one meets
+// the rule's words. The number itself is a unique key; a blank labour union number is shared freely.
+void _TTableMembershipCompany::InternalPost() {
+  const std::string labourUnion = Obj().LaborUnionNumber->AsString();
+  if (!TakeRulesAsked() || CompanyIsBlank(labourUnion)) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this, "labour union " + AsCollated(labourUnion), [this] { return TakenLaborUnionRefusal(); },
+                         Obj().LaborUnionNumber, [this] { TzvRecordTable::InternalPost(); });
 }
 
 // Calculated fields are filled only while they are in use.

@@ -58,6 +58,12 @@ public:
 protected:
   // The calculated Name: the company's name.
   void DoOnLookupfields() override;
+  // A validated line is written under a lock of its group and company, its rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when the group holds the line's company now, else empty.
+  std::string TakenRefusal();
 };
 
 // "COGRLINK": a user of a group (by the group's CompanyGroupId). Index 1 is (CompanyGroupId,
@@ -74,6 +80,12 @@ public:
 protected:
   // The calculated Description (the group's) and Name (the user's, or "Notandi finnst ekki!").
   void DoOnLookupfields() override;
+  // A validated link is written under a lock of its group and user, its rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when the group holds the link's user now, else empty.
+  std::string TakenRefusal();
 };
 
 // "COGRCODE": group codes of customers.
@@ -97,6 +109,12 @@ public:
 protected:
   // The calculated CompanyName: the main company's name.
   void DoOnLookupfields() override;
+  // A validated row is written under a lock of its labour union number, its rule asked again there.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another member company holds the row's labour union number now, else empty.
+  std::string TakenLaborUnionRefusal();
 };
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/name_compare.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
 
@@ -145,6 +146,12 @@ int32_t UserRightsByTableId(TzvDefaultDatabase& db, const std::string& rightsId,
 bool UpdateUserRights(TzvDefaultDatabase& db, const UserRightsValueObject& r) {
   _TTableUserRights& rights = static_cast<_TTableUserRights&>(db.SharedTable(&k_TTableUserRightsClass));
   RunInTransaction(&db, [&] {
+    // The key takes duplicates: two users granting one right at once would both find it missing
+    // and both add it. The holder's id sorts without regard to case, and so is it held.
+    const TKeyValueHold hold(rights, ISLUppercaseString(_BOff_(r.RightsId)) + "/" + std::to_string(r.RightLevel) + "/" +
+                                         std::to_string(r.RightType) + "/" + std::to_string(r.TableId) +
+                                         (r.ActionId != 0 ? "/action " + std::to_string(r.ActionId)
+                                                          : "/field " + std::to_string(r.FieldOffset)));
     rights.SetIndexNumber(r.ActionId != 0 ? 2 : 1);
     const std::vector<Variant> key{r.RightsId, r.RightLevel, r.RightType, r.TableId,
                                    r.ActionId != 0 ? r.ActionId : r.FieldOffset};

@@ -1,8 +1,8 @@
 // Two users storing at once a row that a rule allows once, where no unique key stands behind the
 // rule (an employee on one sales person, a department's ratio for one account period, an activity
-// linked once, an interest term's period dates, a vendor's item, a donor band, a group code, a
-// payroll task number, a special payroll day, a location, an attribute's possible value, an
-// employee's pension fund and union, an item receiver's EAN or card number), each past the
+// linked once, an interest term's period dates, a vendor's item, a donor band, a payroll task
+// number, an attribute's possible value, an employee's pension fund and union, an item receiver's
+// EAN or card number), each past the
 // validation before the other wrote: one row is stored and the later user meets the validation's
 // own words.
 #include <gtest/gtest.h>
@@ -28,12 +28,9 @@
 #include "tables/do/do_registers.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
-#include "tables/ge/car_requests.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_groups.h"
 #include "tables/ge/general_lists.h"
 #include "tables/ge/sales_person.h"
-#include "tables/ge/time_clock.h"
 #include "tables/pr/pr_dimension3.h"
 #include "tables/pr/pr_funds_and_unions.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -140,36 +137,10 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
        },
        "Þegar er til færsla af tiltekinni týpu með sömu gildi",
        [&](TzvTable& t, int round) { return field(t, "ValueType")->AsInteger() == 7000 + round; }},
-      {"one group code of a type twice", [](TzvDatabase* d) { return std::make_unique<_TTableGeGroups>(d); }, nullptr,
-       [&](TzvTable& t, int round, int station) {
-         field(t, "GroupType")->SetAsInteger(1);
-         field(t, "Group")->SetAsString(Of("H", round));
-         field(t, "Description")->SetAsString("Hópur " + std::to_string(station));
-       },
-       "Þegar er til færsla með þessu gildi!",
-       [&](TzvTable& t, int round) {
-         return field(t, "GroupType")->AsInteger() == 1 && _BOff_(field(t, "Group")->AsString()) == Of("H", round);
-       }},
       {"one payroll task number twice", [](TzvDatabase* d) { return std::make_unique<_TTableCLSDim3>(d); }, nullptr,
        [&](TzvTable& t, int round, int) { field(t, "Number")->SetAsString(Of("T", round)); },
        "Þegar er til færsla með tilteknu númeri viðfangsefnis",
        [&](TzvTable& t, int round) { return _BOff_(field(t, "Number")->AsString()) == Of("T", round); }},
-      {"one special payroll day twice",
-       [](TzvDatabase* d) { return std::make_unique<_TTableGeTimeClockPayrollDays>(d); }, nullptr,
-       [&](TzvTable& t, int round, int station) {
-         field(t, "FDate")->SetAsDate(PackDate(2031, 1, 1 + round));
-         field(t, "Description")->SetAsString("Dagur " + std::to_string(station));
-       },
-       "Þegar er til færsla fyrir valda dagsetningu",
-       [&](TzvTable& t, int round) { return field(t, "FDate")->AsInteger() == static_cast<int32_t>(PackDate(2031, 1, 1 + round)); }},
-      {"one location code twice", [](TzvDatabase* d) { return std::make_unique<_TTableGELocation>(d); }, nullptr,
-       [&](TzvTable& t, int round, int station) {
-         field(t, "Code")->SetAsString(station == 0 ? Of("s", round) : Of("S", round));  // one code to the key
-       },
-       "Þegar er til færsla fyrir tiltekið auðkenni",
-       [&](TzvTable& t, int round) {
-         return UppercaseString(_BOff_(field(t, "Code")->AsString())) == UppercaseString(Of("S", round));
-       }},
       {"one pension fund of an employee twice",
        [](TzvDatabase* d) { return std::make_unique<_TTablePrEmployeePensionFunds>(d); }, nullptr,
        [&](TzvTable& t, int round, int) {

@@ -1,0 +1,206 @@
+// Two users at the same moment on the general tables' rules of one row per something: a location
+// code, a group code of a type, a notification or task of a type, a payroll day, a picture linked
+// to a record, its main picture, a currency's link of a type, the seeded service addresses and the
+// entries of one party's communication log. Each station reads what it works on, then both write
+// at once; what is stored is what one write, or the two in turn, leave, and a refusal is the
+// rule's words, never the record manager's status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/car_requests.h"
+#include "tables/ge/communication_log.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/ge/forms_tasks.h"
+#include "tables/ge/ge_groups.h"
+#include "tables/ge/time_clock.h"
+#include "tables/ge/currency_tables.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/ge/picture_services.h"
+#include "tests/support/two_station_rounds.h"
+#include "tests/tables/ar/company_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class GeTwoUsers : public CompanyTest {
+protected:
+  template <class T>
+  void DeleteAll() {
+    T t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.First()) t.Delete();
+  }
+  template <class T>
+  int Count(const std::function<bool(T&)>& mine) {
+    T t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += mine(t) ? 1 : 0;
+    return n;
+  }
+};
+
+// A case: what a station does (calling together() once it has read what it works on), the rows of
+// the round counted afterwards, and what a refusal must say (empty: both writes are to be taken).
+struct TGeRace {
+  const char* Name;
+  std::function<void(int round)> Prepare;
+  std::function<void(TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together)> Work;
+  std::function<int(int round)> Stored;
+  int Wanted;
+  std::string Refusal;
+};
+
+TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
+  db_->SetGeCtrlNumber(83, 1);  // the company keeps its own currencies
+  {
+    _TTableCurrencyHead h(db_.get());
+    h.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString("USD");
+    h.Post();
+  }
+  auto imagesOf = [&](int32_t record, bool mainOnly) {
+    return Count<_TTableGeImageLink>([=](auto& t) {
+      return t.Obj().TableId->AsInteger() == IDTABLEARCUSTOMERS && t.Obj().TableRecordId->AsInteger() == record &&
+             (!mainOnly || t.Obj().ImageType->AsInteger() == 0);
+    });
+  };
+  // A table whose rule allows one row per value: each station fills a new row alike, validates,
+  // and posts once both have.
+  auto oneRowOf = [&]<class T>(const char* name, std::function<void(T&)> fill, const char* refusal) {
+    return TGeRace{name, [&](int) { DeleteAll<T>(); },
+                   [fill](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+                     T t(&db);
+                     t.Open();
+                     t.Insert();
+                     fill(t);
+                     t.Validate(nullptr);
+                     together();
+                     t.Post();
+                   },
+                   [&](int) { return Count<T>([](auto&) { return true; }); }, 1, refusal};
+  };
+  const std::vector<TGeRace> cases = {
+      oneRowOf.operator()<_TTableGELocation>(
+          "one location code", [](auto& t) { t.Obj().Code->SetAsString("LAGER"); },
+          "Þegar er til færsla fyrir tiltekið auðkenni (LAGER)"),
+      oneRowOf.operator()<_TTableGeUserNotification>(
+          "one notification of a type",
+          [](auto& t) {
+            t.Obj().NotifyType->SetAsInteger(1);
+            t.Obj().ShortDesc->SetAsString("Pantanir");
+          },
+          "Það er til tilkynning af tegundinni"),
+      oneRowOf.operator()<_TTableGeTasks>(
+          "one task of a type",
+          [](auto& t) {
+            t.Obj().TaskType->SetAsInteger(1);
+            t.Obj().Description->SetAsString("Afrit");
+          },
+          "Það er til verkefni af tegundinni"),
+      oneRowOf.operator()<_TTableGeGroups>(
+          "one code of a group type",
+          [](auto& t) {
+            t.Obj().GroupType->SetAsInteger(28);
+            t.Obj().Group->SetAsString("SEIN");
+          },
+          "Þegar er til færsla með þessu gildi!"),
+      oneRowOf.operator()<_TTableGeTimeClockPayrollDays>(
+          "one payroll day",
+          [](auto& t) {
+            t.Obj().FDate->SetAsDate(PackDate(2026, 12, 16));
+            t.Obj().Description->SetAsString("Launadagur");
+          },
+          "Þegar er til færsla fyrir valda dagsetningu"),
+      {"one picture linked twice to one record", nullptr,
+       [](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
+         GetGeImageLinkTable(db);  // the table open before the two start
+         together();
+         AddPictureToRecord(db, IDTABLEARCUSTOMERS, 100 + round, "myndir", "a.jpg");
+       },
+       [&](int round) { return imagesOf(100 + round, false); }, 1, "Þessi mynd er núþegar tengd þessari færslu"},
+      {"two main pictures of one record", nullptr,
+       [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         GetGeImageLinkTable(db);
+         together();
+         SavePictureToTable(db, IDTABLEARCUSTOMERS, 200 + round, "myndir", station == 0 ? "a.jpg" : "b.jpg");
+       },
+       [&](int round) { return imagesOf(200 + round, true); }, 1, ""},
+      {"one currency linked twice", [&](int) { DeleteAll<_TTableGeCurrencyLink>(); },
+       [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+         _TTableGeCurrencyLink t(&db);
+         t.Open();
+         t.Insert();
+         t.Obj().CurrencyCode->SetAsString("USD");
+         t.Validate(nullptr);
+         together();
+         t.Post();
+       },
+       [&](int) { return Count<_TTableGeCurrencyLink>([](auto&) { return true; }); }, 1,
+       "Það er nú þegar til tenging fyrir gjaldmiðilinn USD"},
+      {"the service addresses seeded by two", [&](int) { DeleteAll<_TTableGeURLs>(); },
+       [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+         together();
+         _TTableGeURLs t(&db);
+         t.Open();
+       },
+       [&](int) { return Count<_TTableGeURLs>([](auto&) { return true; }); }, _TTableGeURLs::kSeededServices, ""},
+      {"two entries of one party's log", nullptr,
+       [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         _TTableGECommunication t(&db);
+         t.MemberType = 1;
+         t.WorkingMember = "55" + std::to_string(round);
+         t.Open();
+         t.Insert();
+         t.Obj().TheMemo->SetAsString(station == 0 ? "Hringdi" : "Skrifaði");
+         t.Validate(nullptr);
+         together();
+         t.Post();
+       },
+       [&](int round) {
+         return Count<_TTableGECommunication>(
+             [&](auto& t) { return t.Obj().Member->DisplayText() == "55" + std::to_string(round); });
+       },
+       2, ""},
+  };
+  for (const TGeRace& c : cases) {
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / "two" / c.Name, TwoUserRounds(),
+        {.Prepare = c.Prepare,
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect();
+               try {
+                 c.Work(*db, round, station, together);
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 if (!c.Refusal.empty() && std::string(e.what()).find(c.Refusal) != std::string::npos) return 1;
+                 std::fprintf(stderr, "%s, station %d, round %d: %s\n", c.Name, station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) -> std::string {
+               const int stored = c.Stored(round);
+               if (!c.Refusal.empty()) return OneTakenOneRefused(first, second, stored, c.Wanted);
+               if (first == 0 && second == 0 && stored == c.Wanted) return "";
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                      std::to_string(stored) + " stored where " + std::to_string(c.Wanted) + " should be";
+             }});
+    EXPECT_TRUE(rounds.Failures.empty()) << c.Name << ": " << rounds.Failures.front();
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
