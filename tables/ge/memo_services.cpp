@@ -4,11 +4,13 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 
 #include "engine/field_support.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "tables/base/base_transaction.h"
@@ -330,34 +332,14 @@ int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
   t->CancelRange();
   t->SetFiltered(false);
   t->SetIndexNumber(_TTableGeControlNumbers::kByKey);
-  if (t->Findkey({Variant(key)})) {
-    t->Lock(lmS_WAIT_LOCK);
-    try {
-      t->Edit();
-      t->Obj().Number->SetAsInteger(t->Obj().Number->AsInteger() + 1);
-      t->Post();
-      t->UnLock(0);
-    } catch (...) {
-      if (t->State() == dsEdit) t->Cancel();
-      try {
-        t->UnLock(0);
-      } catch (...) {
-      }
-      throw;
-    }
-  } else {
-    // The series starts after the highest number this company's memos carry (not the default
-    // database's, which may be another company).
-    const int32_t start = GetGeMemoTable(db)->GetNextDefaultMemoUniqueID();
-    TzvTableState undo;
-    undo.OnExit([&] { if (t->State() == dsInsert) t->Cancel(); });
-    t->Insert();
-    t->Obj().Key->SetAsString(key);
-    t->Obj().Number->SetAsInteger(start);
-    t->Post();
-    undo.KeepChanges();
-  }
-  return t->Obj().Number->AsInteger();
+  // The series starts after the highest number this company's memos carry (not the default
+  // database's, which may be another company); that is read only while the series has no row.
+  const int32_t beforeFirst =
+      t->Findkey({Variant(key)}) ? 0 : GetGeMemoTable(db)->GetNextDefaultMemoUniqueID() - 1;
+  // Counted under the row's lock, the first row too: two users drawing at once never get one
+  // number both.
+  return *ChangeGeCtrlNumberExLocked(db, key, beforeFirst,
+                                     [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
 }
 
 }  // namespace zv
