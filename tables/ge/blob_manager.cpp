@@ -3,7 +3,9 @@
 #include <climits>
 
 #include "engine/database.h"
+#include "engine/db_error.h"
 #include "engine/field_support.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -169,6 +171,19 @@ int32_t TBlobManager::SaveBlob(const std::string& stream, int32_t nameId,
 
 std::string TBlobManager::LoadLines(std::string& stream) {
   TzvTable& head = *fTableGeMemoHead;
+  // A new version of the file is stored in one transaction that holds its head to the end: the
+  // lines are read under a lock of the head, so that they are all of one version, never the first
+  // lines of one and the last of another user's. A file another user removed meanwhile is missing.
+  int32_t bookmark = 0;
+  try {
+    bookmark = head.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (DeletedByAnotherUser(e)) RaiseNotFound();
+    RaiseInWordsWhenAnotherUsersWork(e);
+    throw;
+  }
+  TzvTableState unlock;
+  unlock.OnExit([&] { head.UnLock(bookmark); });
   const int32_t headId = Head(head).RecordId->AsInteger();
   std::string extension = Head(head).FileExtension->AsString();
   stream.clear();
