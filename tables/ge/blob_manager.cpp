@@ -1,6 +1,8 @@
 #include "tables/ge/blob_manager.h"
 
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "engine/database.h"
 #include "engine/db_error.h"
@@ -18,6 +20,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/system/memo_documents.h"
@@ -77,6 +80,14 @@ int32_t TBlobManager::SaveHead(const std::vector<Variant>& key, int keyIndex,
                                const std::string& text, int32_t memoType) {
   TzvTable& head = *fTableGeMemoHead;
   head.SetIndexNumber(keyIndex);
+  std::optional<TKeyValueHold> newFile;
+  if (!head.Findkey(key)) {
+    // A new file is made under a hold of its key until the store's transaction ends, and looked
+    // for again: two users storing one new file at once each made a head, and it was kept twice.
+    std::string value = "file " + std::to_string(keyIndex);
+    for (const Variant& part : key) value += "\x1f" + part.ToString();
+    newFile.emplace(head, value);
+  }
   if (head.Findkey(key)) {
     head.Edit();
     Head(head).FileExtension->SetAsString(extension);

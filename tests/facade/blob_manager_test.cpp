@@ -122,6 +122,33 @@ TEST_F(BlobManager, AFileReadWhileAnotherUserReplacesItIsOneVersionWhole) {
   EXPECT_EQ(second, 0);
 }
 
+// Two users storing one new file at once: one file is kept, whole, and neither user meets the
+// other's store as an error.
+TEST_F(BlobManager, TwoUsersStoringOneNewFileAtOnceKeepOneWhole) {
+  const std::string versions[] = {std::string(4001, 'a'), std::string(2500, 'b')};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TBlobManager blobs(false, db.get());
+    together();
+    try {
+      blobs.SaveBlob(versions[desk], "nytt.pdf", 10, "pdf", 1, "", 1);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  TBlobManager blobs(false, db_.get());
+  std::unique_ptr<TBlobList> list = blobs.GetBlobList(10, 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->size(), 1u);
+  std::string read;
+  blobs.LoadBlob(read, "nytt.pdf", 10, 1);
+  EXPECT_TRUE(read == versions[0] || read == versions[1]) << read.size();
+}
+
 TEST_F(BlobManager, MissingFilesAndRemoval) {
   TBlobManager manager(false, db_.get());
   std::string back;
