@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/field_support.h"
 #include "engine/table_state.h"
@@ -14,6 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -61,7 +63,16 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
   TMemoRowTexts rows(t);
   t.SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
-  const bool found = t.Findkey(key);
+  // A new page is made under a hold of its key (to the end of the caller's transaction, if one is
+  // open) and looked for again: two users writing one new page at once each made a row, and the
+  // page was kept twice, its second row counted as a page no one could reach.
+  std::optional<TKeyValueHold> newPage;
+  bool found = t.Findkey(key);
+  if (!found) {
+    newPage.emplace(t, "page " + std::to_string(tableId) + ":" + std::to_string(tableRecordId) + ":" +
+                           std::to_string(miscId) + ":" + std::to_string(pageId));
+    found = t.Findkey(key);
+  }
   const bool hadPieces = found && t.Obj().TheMemo->MemoSize() >= kMemoPieceBytes;
   // A page that cannot number that many pieces is refused before anything is written.
   if (pieces.size() > 1) MemoPiecePageId(pageId, static_cast<int32_t>(pieces.size()) - 1);

@@ -359,6 +359,27 @@ TEST_F(MemoServices, TwoUsersDrawingUniqueNumbersAtOnceGetEachOnce) {
   EXPECT_EQ(numbers.empty() ? 0 : *numbers.rbegin(), 2 * kDraws);
 }
 
+// Two users writing one new page of one owner at once: one page is kept, holding one of the two
+// texts, and neither user meets the other's write as an error.
+TEST_F(MemoServices, TwoUsersWritingOneNewPageAtOnceKeepOne) {
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    together();
+    try {
+      InsertUpdateGeMemo(*db, kMemoTable, 77, 0, 0, desk == 0 ? "fyrri" : "seinni", 0);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 77, 0), 1);
+  const std::string text = GetGeMemo(*db_, kMemoTable, 77, 0, 0);
+  EXPECT_TRUE(text == "fyrri\r\n" || text == "seinni\r\n") << text;
+}
+
 TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {
   _TTableGEMemo memo(db_.get());
   memo.Open();
