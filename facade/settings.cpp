@@ -1,5 +1,9 @@
 // Company settings: control numbers and control strings with their caches.
+#include <utility>
+
 #include "facade/database_cache.h"
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
@@ -82,6 +86,67 @@ void TzvDefaultDatabase::SetGeCtrlNumberEx(const std::string& key, int32_t value
   WriteRow(
       *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
       [&] { FieldOf(*t, "Number").SetAsInteger(value); });
+}
+
+namespace {
+
+// How often a counter meets a row held for a moment, or a first row another user made at the
+// same time, before the error goes to the caller.
+constexpr int kCounterRetries = 5;
+constexpr int16_t kStatusDuplicateKey = 5;
+
+}  // namespace
+
+std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
+                                                  const std::function<std::optional<int32_t>(int32_t)>& change) {
+  TzvTable* t = &db.SharedTable(IDTABLEGECONTROLNUMBERS);
+  for (int retries = 0;; ++retries) {
+    int32_t bookmark = 0;
+    bool waiting = false;
+    TzvTableState undo;
+    undo.OnExit([&] {
+      if (t->State() == dsEdit || t->State() == dsInsert) t->Cancel();
+      if (bookmark != 0) {
+        try {
+          t->UnLock(bookmark);
+        } catch (...) {
+        }
+      }
+    });
+    try {
+      std::optional<int32_t> value;
+      if (FindRow(*t, {key})) {
+        // The lock comes before the read that counts: the edit reads the row afresh, and nobody
+        // else changes it while it is held.
+        waiting = true;
+        bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+        waiting = false;
+        t->Edit();
+        value = change(FieldOf(*t, "Number").AsInteger());
+        if (value) {
+          FieldOf(*t, "Number").SetAsInteger(*value);
+          t->Post();
+        } else {
+          t->Cancel();
+        }
+        t->UnLock(std::exchange(bookmark, 0));
+      } else if ((value = change(noRow))) {
+        t->Insert();
+        FieldOf(*t, "Key").SetAsString(key);
+        FieldOf(*t, "Number").SetAsInteger(*value);
+        t->Post();
+      }
+      undo.KeepChanges();
+      return value;
+    } catch (const EzvDatabaseError& e) {
+      undo.Restore();
+      if (waiting && HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
+      // A row another user made first exists now: counting on it is the same as a retry.
+      const bool again =
+          (e.ErrorNumber == rmstatus::RecordInUse && !waiting) || e.ErrorNumber == kStatusDuplicateKey;
+      if (!again || retries >= kCounterRetries) throw;
+    }
+  }
 }
 
 // --- Control strings

@@ -3,6 +3,10 @@
 // reach a field of a settings table by its name (the core knows no module's record objects).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,3 +46,18 @@ void WriteRow(TzvTable& table, const std::vector<Variant>& key, SetKeys setKeys,
 }
 
 }  // namespace zv::settings_rows
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// Changes the company control number of a free key under a waiting lock of its row, so that two
+// users never both count from one value: `change` gets the number as stored now (`noRow` when
+// there is no row yet) and answers the number to store, or nothing to leave the row as it is. A
+// first row that another user made at the same moment, or a row held for a moment by someone's
+// write, is tried again (a few times); a lock that waited its whole bound raises in the system's
+// words. Answers what `change` answered. Not cached. The database's thread only.
+std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
+                                                  const std::function<std::optional<int32_t>(int32_t)>& change);
+
+}  // namespace zv

@@ -1,6 +1,7 @@
 // Change-log clean-up: deletes every change-log entry of the company written before a cut-off a
 // number of months back, each entry's lines and head in one transaction of their own, so that a
 // run stopped at any point leaves whole entries only and the next run finishes the work.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,7 +64,14 @@ void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase& database
   if (!params.ContainsKey("Changes") && !params.ContainsKey("ALL")) return;
   const std::string value = params.ContainsKey("Changes") ? params.GetValue("Changes") : std::string();
   const int months = value.empty() ? 6 : StrToInt(value);
-  ClearRecordChangedRecords(database, EncodeDate(100, 1, 1), IncMonthDateTime(LocalNow(), -months), out);
+  const TDateTime first = EncodeDate(100, 1, 1);
+  const TDateTime now = LocalNow();
+  // Further back than the first day the log can hold nothing is older: the range is left empty
+  // (the cut-off a millisecond before its start) instead of a date the calendar cannot hold.
+  const DateTimeParts today = DecodeDateTime(now);
+  const int64_t monthsSinceFirst = (int64_t{today.Year} - 100) * 12 + (today.Month - 1);
+  const TDateTime cutOff = months > monthsSinceFirst ? first - 1 / 86400000.0 : IncMonthDateTime(now, -months);
+  ClearRecordChangedRecords(database, first, cutOff, out);
 }
 
 }  // namespace zv

@@ -1,9 +1,13 @@
 #include "tables/ge/blob_manager.h"
 
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "engine/database.h"
+#include "engine/db_error.h"
 #include "engine/field_support.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -16,6 +20,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/system/memo_documents.h"
@@ -75,6 +80,14 @@ int32_t TBlobManager::SaveHead(const std::vector<Variant>& key, int keyIndex,
                                const std::string& text, int32_t memoType) {
   TzvTable& head = *fTableGeMemoHead;
   head.SetIndexNumber(keyIndex);
+  std::optional<TKeyValueHold> newFile;
+  if (!head.Findkey(key)) {
+    // A new file is made under a hold of its key until the store's transaction ends, and looked
+    // for again: two users storing one new file at once each made a head, and it was kept twice.
+    std::string value = "file " + std::to_string(keyIndex);
+    for (const Variant& part : key) value += "\x1f" + part.ToString();
+    newFile.emplace(head, value);
+  }
   if (head.Findkey(key)) {
     head.Edit();
     Head(head).FileExtension->SetAsString(extension);
@@ -169,6 +182,19 @@ int32_t TBlobManager::SaveBlob(const std::string& stream, int32_t nameId,
 
 std::string TBlobManager::LoadLines(std::string& stream) {
   TzvTable& head = *fTableGeMemoHead;
+  // A new version of the file is stored in one transaction that holds its head to the end: the
+  // lines are read under a lock of the head, so that they are all of one version, never the first
+  // lines of one and the last of another user's. A file another user removed meanwhile is missing.
+  int32_t bookmark = 0;
+  try {
+    bookmark = head.Lock(lmM_WAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    if (DeletedByAnotherUser(e)) RaiseNotFound();
+    RaiseInWordsWhenAnotherUsersWork(e);
+    throw;
+  }
+  TzvTableState unlock;
+  unlock.OnExit([&] { head.UnLock(bookmark); });
   const int32_t headId = Head(head).RecordId->AsInteger();
   std::string extension = Head(head).FileExtension->AsString();
   stream.clear();

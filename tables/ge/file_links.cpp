@@ -147,6 +147,11 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
                          const std::string& filePath, int32_t tabelID, int32_t tableRecordID) {
   if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
   return InTransaction(db, [&]() -> int32_t {
+    // The record is held before its folder is looked for: a second user linking the same file to
+    // it at once then finds the folder row and the link the first one made, not a folder row of
+    // his own that no link names yet.
+    _TTableGeFileLink* links = GetGeFileLinkTable(db);
+    HoldLinkedRecord(db, *links, tabelID, tableRecordID);
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
     paths->SetIndexNumber(_TTableGeFilePath::kByPath);
     if (!paths->Findkey({Variant(Win1252SafeText(filePath))})) {
@@ -156,8 +161,6 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     }
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
 
-    _TTableGeFileLink* links = GetGeFileLinkTable(db);
-    HoldLinkedRecord(db, *links, tabelID, tableRecordID);
     int32_t existing = -1;
     const int32_t fileId = NextFileId(*links, {Variant(tabelID), Variant(tableRecordID)}, [&] {
       GeFileLinkObject& o = links->Obj();

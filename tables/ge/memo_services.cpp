@@ -4,14 +4,18 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/field_support.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -59,7 +63,16 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
   TMemoRowTexts rows(t);
   t.SetIndexNumber(_TTableGEMemo::kByTableIdTableRecordIdMiscId);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
-  const bool found = t.Findkey(key);
+  // A new page is made under a hold of its key (to the end of the caller's transaction, if one is
+  // open) and looked for again: two users writing one new page at once each made a row, and the
+  // page was kept twice, its second row counted as a page no one could reach.
+  std::optional<TKeyValueHold> newPage;
+  bool found = t.Findkey(key);
+  if (!found) {
+    newPage.emplace(t, "page " + std::to_string(tableId) + ":" + std::to_string(tableRecordId) + ":" +
+                           std::to_string(miscId) + ":" + std::to_string(pageId));
+    found = t.Findkey(key);
+  }
   const bool hadPieces = found && t.Obj().TheMemo->MemoSize() >= kMemoPieceBytes;
   // A page that cannot number that many pieces is refused before anything is written.
   if (pieces.size() > 1) MemoPiecePageId(pageId, static_cast<int32_t>(pieces.size()) - 1);
@@ -330,34 +343,14 @@ int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
   t->CancelRange();
   t->SetFiltered(false);
   t->SetIndexNumber(_TTableGeControlNumbers::kByKey);
-  if (t->Findkey({Variant(key)})) {
-    t->Lock(lmS_WAIT_LOCK);
-    try {
-      t->Edit();
-      t->Obj().Number->SetAsInteger(t->Obj().Number->AsInteger() + 1);
-      t->Post();
-      t->UnLock(0);
-    } catch (...) {
-      if (t->State() == dsEdit) t->Cancel();
-      try {
-        t->UnLock(0);
-      } catch (...) {
-      }
-      throw;
-    }
-  } else {
-    // The series starts after the highest number this company's memos carry (not the default
-    // database's, which may be another company).
-    const int32_t start = GetGeMemoTable(db)->GetNextDefaultMemoUniqueID();
-    TzvTableState undo;
-    undo.OnExit([&] { if (t->State() == dsInsert) t->Cancel(); });
-    t->Insert();
-    t->Obj().Key->SetAsString(key);
-    t->Obj().Number->SetAsInteger(start);
-    t->Post();
-    undo.KeepChanges();
-  }
-  return t->Obj().Number->AsInteger();
+  // The series starts after the highest number this company's memos carry (not the default
+  // database's, which may be another company); that is read only while the series has no row.
+  const int32_t beforeFirst =
+      t->Findkey({Variant(key)}) ? 0 : GetGeMemoTable(db)->GetNextDefaultMemoUniqueID() - 1;
+  // Counted under the row's lock, the first row too: two users drawing at once never get one
+  // number both.
+  return *ChangeGeCtrlNumberExLocked(db, key, beforeFirst,
+                                     [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
 }
 
 }  // namespace zv

@@ -213,42 +213,11 @@ void UnLockGeNumbersRecord(TzvDefaultDatabase& db, int32_t lockBookmark) {
 // ---- Running numbers in company control numbers
 
 int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
-  const std::string key = GetControlNumberKey(index);
-  for (int retries = 0;; ++retries) {
-    int32_t bookmark = 0;
-    bool waiting = false;
-    try {
-      int32_t number = 0;
-      if (FindRow(*t, {key})) {
-        waiting = true;
-        bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
-        waiting = false;
-        t->Edit();
-        number = t->Obj().Number->AsInteger() + 1;
-        t->Obj().Number->SetAsInteger(number);
-        t->Post();
-        t->UnLock(std::exchange(bookmark, 0));
-      } else {
-        number = GetControlNumberKeyDefaultValue(index) + 1;
-        t->Insert();
-        t->Obj().Key->SetAsString(key);
-        t->Obj().Number->SetAsInteger(number);
-        t->Post();
-      }
-      db.NumberStoreValueMap(index, number);
-      return number;
-    } catch (const EzvDatabaseError& e) {
-      AbandonWrite(*t, bookmark);
-      if (waiting && HeldByAnotherUser(e)) RaisePostedByAnotherUser(e);
-      const bool again =
-          (e.ErrorNumber == rmstatus::RecordInUse && !waiting) || e.ErrorNumber == kStatusDuplicateKey;
-      if (!again || retries >= kCounterRetries) throw;
-    } catch (...) {
-      AbandonWrite(*t, bookmark);
-      throw;
-    }
-  }
+  const int32_t number = *ChangeGeCtrlNumberExLocked(
+      db, GetControlNumberKey(index), GetControlNumberKeyDefaultValue(index),
+      [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
+  db.NumberStoreValueMap(index, number);
+  return number;
 }
 
 bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t given) {

@@ -65,6 +65,11 @@ void Log(TzvDefaultDatabase& db, const std::string& message, int32_t module, int
   const int64_t sinceMs = std::llround((LocalNow() - last.Created) * 86400000.0);
   if (last.Created != 0 && message == last.Text && sinceMs < kRepeatWindowMs) {
     Writing(t, [&] {
+      // Counted under the row's lock, on the count as stored now: two users reporting the same
+      // thing at once both count, and neither meets the other's count as an error.
+      const int32_t bookmark = t.Lock(lmM_WAIT_LOCK).RecPtr;
+      TzvTableState unlock;
+      unlock.OnExit([&] { t.UnLock(bookmark); });
       t.Edit();
       t.Obj().TextCount->SetAsInteger(t.Obj().TextCount->AsInteger() + 1);
       t.Obj().ThreadId->SetAsInteger(thread);

@@ -1,12 +1,14 @@
 #include "tables/system/generators.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/field_list.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
@@ -23,10 +25,10 @@ std::string FieldText(TzvTable& t, const char* name) {
   return t.zvFieldList().FieldByName(name)->AsString();
 }
 
+// The counter's next number, counted under its row's lock: two users drawing at once never get
+// one number both.
 int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
-  const int32_t next = db.GetGeCtrlNumberEx(key) + 1;
-  db.SetGeCtrlNumberEx(key, next);
-  return next;
+  return *ChangeGeCtrlNumberExLocked(db, key, 0, [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
 }
 
 // The highest sequence past the width among the jobs of the permanent number, 0 when none.
@@ -101,13 +103,18 @@ std::string GenerateCargoDeliveryBarcode(TzvDefaultDatabase& db, const std::stri
 }
 
 std::string GenerateCargoTransportNumber(TzvDefaultDatabase& db, const std::string& deliverer) {
-  const std::string key = "WS-CARGO-TRANSPORTREFID-" + deliverer;
-  const int32_t next = db.GetGeCtrlNumberEx(key);
   const int32_t last = db.GetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-LAST-" + deliverer);
-  // The last reference of a range is never handed out.
-  if (last != 0 && last < next + 1) return "Sprungið";
-  db.SetGeCtrlNumberEx(key, next + 1);
-  return std::to_string(next);
+  int32_t next = 0;
+  // Taken and counted on under the row's lock, so that two users never hand out one reference.
+  const bool given = ChangeGeCtrlNumberExLocked(db, "WS-CARGO-TRANSPORTREFID-" + deliverer, 0,
+                                                   [&](int32_t stored) -> std::optional<int32_t> {
+                                                     next = stored;
+                                                     // The last reference of a range is never handed out.
+                                                     if (last != 0 && last < next + 1) return std::nullopt;
+                                                     return next + 1;
+                                                   })
+                         .has_value();
+  return given ? std::to_string(next) : "Sprungið";
 }
 
 int32_t NextCreditCardAuthenticateNumber(TzvDefaultDatabase& db) {

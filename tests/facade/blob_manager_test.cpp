@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/zv_field.h"
@@ -16,6 +17,7 @@
 #include "tables/system/memo_documents.h"
 #include "tests/facade/facade_fixture.h"
 #include "tests/facade/folder_settings.h"
+#include "tests/support/two_stations.h"
 
 namespace zv {
 namespace {
@@ -87,6 +89,64 @@ TEST_F(BlobManager, FilesRoundTripByteForByte) {
   std::string back;
   EXPECT_EQ(manager.LoadBlob(back, head), "y");
   EXPECT_EQ(back, Bytes(100));
+}
+
+// A file read while another user stores a new version of it: the reader gets one version whole,
+// never the first lines of one and the last of the other.
+TEST_F(BlobManager, AFileReadWhileAnotherUserReplacesItIsOneVersionWhole) {
+  const std::string versions[] = {std::string(4001, 'a'), std::string(2500, 'b')};
+  {
+    TBlobManager store(false, db_.get());
+    store.SaveBlob(versions[0], "skjal.pdf", 9, "pdf", 1, "", 1);
+  }
+  constexpr int kRounds = 40;
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TBlobManager blobs(false, db.get());
+    together();
+    for (int i = 0; i < kRounds; ++i) {
+      if (desk == 0) {
+        blobs.SaveBlob(versions[(i + 1) % 2], "skjal.pdf", 9, "pdf", 1, "", 1);
+        continue;
+      }
+      std::string read;
+      blobs.LoadBlob(read, "skjal.pdf", 9, 1);
+      if (read != versions[0] && read != versions[1]) {
+        std::fprintf(stderr, "read %zu bytes, neither version\n", read.size());
+        return 3;
+      }
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+}
+
+// Two users storing one new file at once: one file is kept, whole, and neither user meets the
+// other's store as an error.
+TEST_F(BlobManager, TwoUsersStoringOneNewFileAtOnceKeepOneWhole) {
+  const std::string versions[] = {std::string(4001, 'a'), std::string(2500, 'b')};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    TBlobManager blobs(false, db.get());
+    together();
+    try {
+      blobs.SaveBlob(versions[desk], "nytt.pdf", 10, "pdf", 1, "", 1);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  TBlobManager blobs(false, db_.get());
+  std::unique_ptr<TBlobList> list = blobs.GetBlobList(10, 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->size(), 1u);
+  std::string read;
+  blobs.LoadBlob(read, "nytt.pdf", 10, 1);
+  EXPECT_TRUE(read == versions[0] || read == versions[1]) << read.size();
 }
 
 TEST_F(BlobManager, MissingFilesAndRemoval) {

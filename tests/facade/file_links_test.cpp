@@ -243,6 +243,28 @@ TEST_F(FileLinks, TwoUsersLinkingToOneRecordAtOnceGetTheirOwnFileIds) {
   }
 }
 
+// Two users linking one file of a folder not yet known to one record at once: the file is linked
+// once, and both are answered with that link.
+TEST_F(FileLinks, TwoUsersLinkingOneFileAtOnceMakeOneLink) {
+  const std::string folder = (dir_ / "sameiginlegt").string();
+  std::filesystem::create_directories(folder);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    together();
+    const int32_t id = CreateGeFileLink(*db, "samningur.pdf", folder, kTable, 50);
+    std::ofstream(dir_ / ("link" + std::to_string(desk) + ".txt")) << id;
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  TGeFileLinkList list;
+  LoadFileLink(*db_, kTable, 50, 0, &list);
+  ASSERT_EQ(list.Count(), 1);
+  int32_t ids[2] = {0, 0};
+  for (int desk = 0; desk < 2; ++desk) std::ifstream(dir_ / ("link" + std::to_string(desk) + ".txt")) >> ids[desk];
+  EXPECT_EQ(ids[0], ids[1]);
+}
+
 TEST_F(FileLinks, AttachmentNamesQuoteWhatNeedsIt) {
   const std::string folder = dir_.string();
   CreateGeFileLink(*db_, "", folder, kTable, 20);

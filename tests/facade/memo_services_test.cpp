@@ -3,6 +3,10 @@
 // deletes and the company's memo unique number.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
@@ -11,6 +15,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/facade/facade_fixture.h"
+#include "tests/support/two_stations.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -321,6 +326,58 @@ TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
   ASSERT_TRUE(memo->Findkey({Variant(kMemoTable), Variant(4), Variant(0), Variant(0)}));
   memo->StampCurrentMemoWithUniqueID();
   EXPECT_EQ(memo->Obj().MemoUniqueID->AsInteger(), 44);
+}
+
+// Two users drawing memo numbers at once, the company's first draw among them: no number is
+// handed out twice, and neither meets the other's draw as an error.
+TEST_F(MemoServices, TwoUsersDrawingUniqueNumbersAtOnceGetEachOnce) {
+  constexpr int kDraws = 8;
+  const std::filesystem::path drawn[] = {dir_ / "drawn0.txt", dir_ / "drawn1.txt"};
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    together();
+    std::FILE* out = std::fopen(drawn[desk].c_str(), "w");
+    try {
+      for (int i = 0; i < kDraws; ++i) std::fprintf(out, "%d\n", GetNextMemoUniqueID(*db));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      std::fclose(out);
+      return 3;
+    }
+    std::fclose(out);
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  std::set<int> numbers;
+  for (const auto& file : drawn) {
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    for (int n = 0; in != nullptr && std::fscanf(in, "%d", &n) == 1;) numbers.insert(n);
+    if (in != nullptr) std::fclose(in);
+  }
+  EXPECT_EQ(numbers.size(), static_cast<size_t>(2 * kDraws));
+  EXPECT_EQ(numbers.empty() ? 0 : *numbers.rbegin(), 2 * kDraws);
+}
+
+// Two users writing one new page of one owner at once: one page is kept, holding one of the two
+// texts, and neither user meets the other's write as an error.
+TEST_F(MemoServices, TwoUsersWritingOneNewPageAtOnceKeepOne) {
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    together();
+    try {
+      InsertUpdateGeMemo(*db, kMemoTable, 77, 0, 0, desk == 0 ? "fyrri" : "seinni", 0);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(GeMemoCount(*db_, kMemoTable, 77, 0), 1);
+  const std::string text = GetGeMemo(*db_, kMemoTable, 77, 0, 0);
+  EXPECT_TRUE(text == "fyrri\r\n" || text == "seinni\r\n") << text;
 }
 
 TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {

@@ -144,6 +144,19 @@ TEST_F(ChangeLogCleanUp, CutOffMonthsBackIsInclusiveToTheMillisecond) {
   EXPECT_TRUE(RunInProcess(*db, {"-Changes5"}).empty());
 }
 
+// More months than lie between now and the first day the log keeps: nothing is older, so nothing
+// is cleaned, and the run says so instead of failing the company.
+TEST_F(ChangeLogCleanUp, MonthsBackPastTheFirstDayCleanNothing) {
+  Install("farback", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto db = Open("VH");
+  PinClock(EncodeDateTime(2026, 8, 31, 10, 0, 0, 0));
+  AddEntries(*db, {EncodeDate(1990, 2, 1), EncodeDate(2019, 5, 1)});
+  for (const char* months : {"23500", "30000", "2147483647"}) {
+    EXPECT_EQ(RunInProcess(*db, {"-Changes", months}).back(), "Changes cleaned up : 0") << months;
+    EXPECT_EQ(State(*db).Heads.size(), 2u) << months;
+  }
+}
+
 TEST_F(ChangeLogCleanUp, ManyOldEntriesAmongRecentOnesAreAllDeletedOldestFirst) {
   Install("batches", {{"VH", "Vélsmiðja Hafnar hf."}});
   auto db = Open("VH");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/system/event_log.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_stations.h"
 #include "vocabulary/combo_types.h"
 
 namespace zv {
@@ -89,6 +91,29 @@ TEST_F(EventLog, LongMessagesArePiecesOf200Characters) {
   EXPECT_EQ(t.Obj().LinkId->AsInteger(), 7);
   EXPECT_EQ(t.Obj().LinkToId->AsString(), "KEY");
   EXPECT_EQ(t.Obj().RunId->AsFloat(), 3.5);
+}
+
+// Two users reporting the same thing at once: every report counts, none is lost to the other's
+// count, and logging never raises into the work it reports on.
+TEST_F(EventLog, TwoUsersLoggingOneTextAtOnceCountEveryReport) {
+  constexpr int kReports = 15;
+  Log(*db_, "Keyrsla hafin", _cbzvLogMessage, 0);
+  const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+    auto db = Connect(desk == 0 ? "anna" : "bjorn");
+    together();
+    try {
+      for (int i = 0; i < kReports; ++i) Log(*db, "Keyrsla hafin", _cbzvLogMessage, 0);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", desk, e.what());
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  int32_t counted = 0;
+  for (const Row& r : Rows(*db_)) counted += r.count;
+  EXPECT_EQ(counted, 1 + 2 * kReports);
 }
 
 TEST(NationUpdateFields, AreReadOnlyWhereTheTextHasThem) {

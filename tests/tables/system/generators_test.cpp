@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "tables/ar/ar_deliverer.h"
 #include "tables/pj/pj_job.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_stations.h"
 
 namespace zv {
 namespace {
@@ -111,6 +116,51 @@ TEST_F(Generators, CountersStartAtOne) {
   EXPECT_EQ(NextCreditCardAuthenticateNumber(*db_), 1);
   EXPECT_EQ(NextDebetCardAuthenticateNumber(*db_), 1);
   EXPECT_EQ(NextCreditCardAuthenticateNumber(*db_), 2);
+}
+
+// Two users drawing from one counter at once, the first draw of a company among them: no number
+// is handed out twice, and neither user meets the other's work as an error.
+TEST_F(Generators, TwoUsersDrawingOneCounterAtOnceGetEachNumberOnce) {
+  struct Case {
+    const char* name;
+    std::function<std::string(TzvDefaultDatabase&)> draw;
+  };
+  const Case cases[] = {
+      {"bank serial", [](TzvDefaultDatabase& db) { return std::to_string(GenerateBacsSerialNumber(db)); }},
+      {"card authentication", [](TzvDefaultDatabase& db) { return std::to_string(NextCreditCardAuthenticateNumber(db)); }},
+      {"barcode", [](TzvDefaultDatabase& db) { return GenerateCargoDeliveryBarcode(db, "D2"); }},
+      {"transport reference", [](TzvDefaultDatabase& db) { return GenerateCargoTransportNumber(db, "D2"); }},
+  };
+  constexpr int kDraws = 8;
+  for (const Case& c : cases) {
+    const std::filesystem::path drawn[] = {dir_ / "drawn0.txt", dir_ / "drawn1.txt"};
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int desk, const auto& together) {
+      auto db = Connect(desk == 0 ? "anna" : "bjorn");
+      together();
+      std::FILE* out = std::fopen(drawn[desk].c_str(), "w");
+      try {
+        for (int i = 0; i < kDraws; ++i) std::fprintf(out, "%s\n", c.draw(*db).c_str());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s, station %d: %s\n", c.name, desk, e.what());
+        std::fclose(out);
+        return 3;
+      }
+      std::fclose(out);
+      return 0;
+    });
+    EXPECT_EQ(first, 0) << c.name;
+    EXPECT_EQ(second, 0) << c.name;
+    std::set<std::string> numbers;
+    for (const auto& file : drawn) {
+      char line[64];
+      std::FILE* in = std::fopen(file.c_str(), "r");
+      while (in != nullptr && std::fgets(line, sizeof line, in) != nullptr) numbers.insert(line);
+      if (in != nullptr) std::fclose(in);
+      std::filesystem::remove(file);
+    }
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(2 * kDraws)) << c.name;
+    for (const char* f : {"stations.go", "station0.ready", "station1.ready"}) std::filesystem::remove(dir_ / f);
+  }
 }
 
 TEST_F(Generators, AWebServiceCarrierIsARegisteredOneThatSaysSo) {
