@@ -31,6 +31,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "engine/other_user_refusals.h"
 #include "tables/ge/edoc_notifications.h"
@@ -186,10 +187,14 @@ std::vector<TProfileIdentifierModel> TBDOCzvDataService::GetCompanyIdentifiers(c
 void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCustomerNumber,
                                                      const std::string& theTransactionIdentifier,
                                                      const std::string& transactionGroupIdentifier) {
-  for (const TProfileIdentifierModel& m : GetCompanyIdentifiers(theCustomerNumber, 0))
-    if (m.FTransactionIdentifier == theTransactionIdentifier &&
-        m.FTransactionGroupIdentifier == transactionGroupIdentifier)
-      return;
+  auto stored = [&] {
+    for (const TProfileIdentifierModel& m : GetCompanyIdentifiers(theCustomerNumber, 0))
+      if (m.FTransactionIdentifier == theTransactionIdentifier &&
+          m.FTransactionGroupIdentifier == transactionGroupIdentifier)
+        return true;
+    return false;
+  };
+  if (stored()) return;
   TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
   fDb.StartTransaction();
   TzvTableState undo;
@@ -197,6 +202,15 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
     if (t.State() != dsBrowse) t.Cancel();
     fDb.Rollback();
   });
+  // Looked for again under a hold of the row's values: two processes storing one profile at once
+  // would otherwise both find it missing and store it twice.
+  const TKeyValueHold hold(t, theCustomerNumber + "\x1F" + theTransactionIdentifier + "\x1F" +
+                                  transactionGroupIdentifier);
+  if (stored()) {
+    fDb.Commit();
+    undo.KeepChanges();
+    return;
+  }
   t.CancelRange();
   t.SetIndexNumber(0);
   t.Insert();

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
@@ -24,6 +27,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/system/user_services.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 #include "vocabulary/combo_types_0500_0579.h"
@@ -128,6 +132,36 @@ TEST_F(DataService, ProfilesAreStoredOnceChosenByPatternAndDeletedByGroup) {
   std::vector<std::string> left;
   for (const auto& row : service_->GetCompanyIdentifiers(customer, 0)) left.push_back(row.FTransactionGroupIdentifier);
   EXPECT_EQ(left, (std::vector<std::string>{"CorrectWithCredit", "SubmitOrder"}));
+}
+
+// Two processes storing one profile of a customer at the same moment, each after finding it not
+// stored yet: the profile is stored once.
+TEST_F(DataService, OneProfileStoredByTwoProcessesAtOnceIsStoredOnce) {
+  auto customer = [](int round) { return "17085920" + std::to_string(10 + round); };
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "profiles", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto other = Connect();
+             try {
+               TBDOCzvDataService service(*other);
+               together();
+               service.InsertTransactionIdentifier(customer(round), "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const size_t stored = service_->GetCompanyIdentifiers(customer(round), 0).size();
+             if (first == 0 && second == 0 && stored == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(stored) + " stored where 1 should be";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(DataService, MappingsAreKeyedByDestinationVendorAndItem) {
