@@ -30,6 +30,7 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
+#include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
@@ -430,6 +431,15 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
                                                   const std::string& mapToDim2, const std::string& mapToDim3,
                                                   const std::string& mapToPOjType) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  fDb.StartTransaction();
+  TzvTableState undo;
+  undo.OnExit([&] {
+    if (t.State() != dsBrowse) t.Cancel();
+    fDb.Rollback();
+  });
+  // Found or made under a hold of the mapping, as every writer of one takes it: two processes
+  // storing one mapping at once would otherwise both miss it and make it twice.
+  const TKeyValueHold hold(t, InvoiceLineMappingHoldValue(destinationType, vendorNumber, vendorItemCode));
   t.CancelRange();
   t.SetIndexNumber(4);
   if (t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) {
@@ -440,8 +450,6 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
     t.FieldByNameZv("VendorNumber")->SetAsString(vendorNumber);
     t.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
   }
-  TzvTableState undo;
-  undo.OnExit([&] { t.Cancel(); });
   t.FieldByNameZv("VendorItemDescription")->SetAsString(vendorItemDescription);
   t.FieldByNameZv("MapToAccount")->SetAsString(mapToAccount);
   t.FieldByNameZv("MapToDescription")->SetAsString(mapToDescription);
@@ -451,6 +459,7 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
   t.FieldByNameZv("MapToDim3")->SetAsString(mapToDim3);
   t.FieldByNameZv("MapToPOjType")->SetAsString(mapToPOjType);
   t.Post();
+  fDb.Commit();
   undo.KeepChanges();
 }
 
