@@ -30,7 +30,9 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
+#include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "engine/other_user_refusals.h"
 #include "tables/ge/edoc_notifications.h"
@@ -186,10 +188,14 @@ std::vector<TProfileIdentifierModel> TBDOCzvDataService::GetCompanyIdentifiers(c
 void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCustomerNumber,
                                                      const std::string& theTransactionIdentifier,
                                                      const std::string& transactionGroupIdentifier) {
-  for (const TProfileIdentifierModel& m : GetCompanyIdentifiers(theCustomerNumber, 0))
-    if (m.FTransactionIdentifier == theTransactionIdentifier &&
-        m.FTransactionGroupIdentifier == transactionGroupIdentifier)
-      return;
+  auto stored = [&] {
+    for (const TProfileIdentifierModel& m : GetCompanyIdentifiers(theCustomerNumber, 0))
+      if (m.FTransactionIdentifier == theTransactionIdentifier &&
+          m.FTransactionGroupIdentifier == transactionGroupIdentifier)
+        return true;
+    return false;
+  };
+  if (stored()) return;
   TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
   fDb.StartTransaction();
   TzvTableState undo;
@@ -197,6 +203,15 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
     if (t.State() != dsBrowse) t.Cancel();
     fDb.Rollback();
   });
+  // Looked for again under a hold of the row's values: two processes storing one profile at once
+  // would otherwise both find it missing and store it twice.
+  const TKeyValueHold hold(t, theCustomerNumber + "\x1F" + theTransactionIdentifier + "\x1F" +
+                                  transactionGroupIdentifier);
+  if (stored()) {
+    fDb.Commit();
+    undo.KeepChanges();
+    return;
+  }
   t.CancelRange();
   t.SetIndexNumber(0);
   t.Insert();
@@ -416,6 +431,15 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
                                                   const std::string& mapToDim2, const std::string& mapToDim3,
                                                   const std::string& mapToPOjType) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  fDb.StartTransaction();
+  TzvTableState undo;
+  undo.OnExit([&] {
+    if (t.State() != dsBrowse) t.Cancel();
+    fDb.Rollback();
+  });
+  // Found or made under a hold of the mapping, as every writer of one takes it: two processes
+  // storing one mapping at once would otherwise both miss it and make it twice.
+  const TKeyValueHold hold(t, InvoiceLineMappingHoldValue(destinationType, vendorNumber, vendorItemCode));
   t.CancelRange();
   t.SetIndexNumber(4);
   if (t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) {
@@ -426,8 +450,6 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
     t.FieldByNameZv("VendorNumber")->SetAsString(vendorNumber);
     t.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
   }
-  TzvTableState undo;
-  undo.OnExit([&] { t.Cancel(); });
   t.FieldByNameZv("VendorItemDescription")->SetAsString(vendorItemDescription);
   t.FieldByNameZv("MapToAccount")->SetAsString(mapToAccount);
   t.FieldByNameZv("MapToDescription")->SetAsString(mapToDescription);
@@ -437,6 +459,7 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
   t.FieldByNameZv("MapToDim3")->SetAsString(mapToDim3);
   t.FieldByNameZv("MapToPOjType")->SetAsString(mapToPOjType);
   t.Post();
+  fDb.Commit();
   undo.KeepChanges();
 }
 

@@ -84,7 +84,11 @@ void _TTableAPContact::Validate(std::vector<std::string>* warningMessage) {
   const std::string number = o.Number->AsString();
   if (IsBlank(number))
     rules.Fail(o.Number, zvFormatString("Slá verður inn númer.", {}, 3040370));
-  else if (State() == dsInsert && !IsBlank(vendor) && VendorContactExists(db, vendor, number, false))
+  else if (!IsBlank(vendor) && VendorContactExists(db, vendor, number, false) &&
+           (State() == dsInsert ||
+            db.SharedTable(IDTABLEAPCONTACTS).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()))
+    // An edited contact keeps its own number; moved onto another contact's number it would meet
+    // the unique key with no words.
     rules.Fail(o.Number, zvFormatString("Þegar er tengiliður með þetta númer.", {}, 3040371));
   if (const std::string zip = o.ZipCode->AsString(); !zip.empty() && !PostCodeExists(db, zip, false))
     rules.Fail(o.ZipCode, zvFormatString("Póstnúmerið %s er ekki til.", {zip}, 3037065));

@@ -46,8 +46,9 @@ extern const TzvTableClassInfo k_TTableAPGroupClass;
 extern const TzvTableClassInfo k_TTableAPPublisherClass;
 
 // Vendor contacts ("APCONTCT.DAT"), index 1 (Vendor, Number); Vendor is right-justified; keeps
-// default records. A contact needs an existing vendor, a number that vendor does not have yet
-// (asked on insert only) and known post, country and job-title codes.
+// default records. A contact needs an existing vendor, a number that vendor does not give another
+// contact (index 1 is unique: two users adding one number at once meet it at the write) and known
+// post, country and job-title codes.
 class _TTableAPContact : public TzvRecordTable<APContactObject> {
 public:
   static constexpr int kByVendorNumber = 1;

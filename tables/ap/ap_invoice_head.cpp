@@ -22,6 +22,8 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/ar_terms.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_links.h"
@@ -30,6 +32,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/validation_texts.h"
 
 namespace zv {
 
@@ -440,7 +443,15 @@ void _TTableAPInvoiceHead::InternalPost() {
   if (o.InvoiceId->AsInteger() == 0) o.InvoiceId->SetAsInteger(GetNextGeNumbers(db, kInvoiceIdSeries));
   TzvField* desc = FieldByNameZv("DescText");
   const bool descChanged = desc != nullptr && desc->Modified();
+  const bool rulesAsked = TakeRulesAsked();
   RunInTransaction(Database(), [&] {
+    // Of two users entering one invoice of a vendor at once, both validated before either wrote:
+    // the rule is asked again under a hold of the vendor's invoice number, so the later one meets
+    // it, where the invoice would otherwise be entered, booked and paid twice.
+    if (rulesAsked && TableID() == IDTABLEAPINVOICEHEAD && !IsBlank(o.InvoiceNumber->AsString())) {
+      const TKeyValueHold hold(*this, "invoice " + _BOff_(o.Vendor->AsString()) + "/" + o.InvoiceNumber->AsString());
+      if (InvoiceTakenByAnother()) RefuseAtTheWrite(*this, MapIdToValidationText(136), o.InvoiceNumber);
+    }
     TzvRecordTable::InternalPost();
     if (descChanged)
       InsertUpdateGeMemo(db, TableID(), o.RecordId->AsInteger(), kDescTextMemoKind, 0, desc->AsString(), 0,

@@ -135,6 +135,9 @@ private:
   void CurrencyChanged();
   void ExchangeChanged();
   void CurAmountChanged();
+  // The rule "Reikningur er þegar til": another head, open or booked, of the vendor with this
+  // invoice number and date. Asked by the validation and again by a validated head's write.
+  bool InvoiceTakenByAnother();
   // The payment status of the vendor-ledger entry; 0 (none) without one.
   int32_t LedgerPaymentStatus(int32_t transactionId);
 

@@ -278,6 +278,13 @@ void CheckApprovers(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool booking
 
 }  // namespace
 
+bool _TTableAPInvoiceHead::InvoiceTakenByAnother() {
+  const APInvoiceHeadObject& o = *fObj;
+  const std::string number = o.InvoiceNumber->AsString();
+  return !Empty(number) && APInvoiceExists(GetDefaultDatabase(*this), number, o.Vendor->AsString(),
+                                           o.RecordId->AsInteger(), o.InvoiceDate->AsDate(), false);
+}
+
 void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   APInvoiceHeadObject& o = *fObj;
@@ -312,10 +319,10 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
   const int32_t companyDecimals = CompanyDecimals(db);
   if (booking && vendorFound) CheckVendorPosting(db, o, vendors, ledgerCode, code);
   if (booking) CheckDateAndAmounts(db, o, companyDecimals, code, fail, warn);
-  if (vendorFound && !Empty(o.InvoiceNumber->AsString()) &&
-      APInvoiceExists(db, o.InvoiceNumber->AsString(), vendor, o.RecordId->AsInteger(), o.InvoiceDate->AsDate(),
-                      false))
-    code(136, o.InvoiceNumber);
+  if (vendorFound) {
+    if (InvoiceTakenByAnother()) code(136, o.InvoiceNumber);
+    NoteRulesAsked();
+  }
   if (booking) CheckVoucher(db, o, approving, code);
   if (booking) CheckReversedInvoice(db, o, vendor, code, warn);
   if (approving) CheckApprovers(db, o, booking, vendorApprover2, vendorApprover3, code, warn);

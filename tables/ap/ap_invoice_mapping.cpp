@@ -11,6 +11,7 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/purchase_lookups.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 
 namespace zv {
@@ -126,18 +127,37 @@ void _TTableAPInvoiceLineMapping::Validate(std::vector<std::string>* warningMess
       rules.Fail(d.Field, zvFormatString(d.Text, {v}, d.TextNumber));
   if (const std::string t = o.MapToPOjType->AsString(); !t.empty() && !POjTypesExists(db, t, false))
     rules.Fail(o.MapToPOjType, zvFormatString("Kostnaðartegund %s er ekki til.", {t}, 3042449));
-  const int32_t destination = o.DestinationType->AsInteger();
-  if (APInvoiceLineMappingExists(db, destination, vendor, itemCode)) {
-    TzvTable& shared = db.SharedTable(IDTABLEAPINVOICELINEMAPPING);
-    // The lookup falls back on the vendor's catch-all mapping; that one is no twin of this row.
-    if (shared.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger() &&
-        shared.FieldByNameZv("VendorItemCode")->AsString() == itemCode)
-      rules.Fail(o.DestinationType,
-                 zvFormatString("Til er bókunarskilgreining fyrir lánardrottinn %s, vörunúmer %s með móttökustaðnum %s.",
-                                {o.VendorNumber->GetDisplayText(), itemCode, o.DestinationType->GetDisplayText()},
-                                3042571));
-  }
+  if (const std::string taken = MappingTakenRefusal(); !taken.empty()) rules.Fail(o.DestinationType, taken);
+  NoteRulesAsked();
   rules.End();
+}
+
+std::string _TTableAPInvoiceLineMapping::MappingTakenRefusal() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineMappingObject& o = Obj();
+  const std::string itemCode = o.VendorItemCode->AsString();
+  if (!APInvoiceLineMappingExists(db, o.DestinationType->AsInteger(), o.VendorNumber->AsString(), itemCode)) return {};
+  TzvTable& shared = db.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  // The lookup falls back on the vendor's catch-all mapping; that one is no twin of this row.
+  if (shared.FieldByNameZv("RecordId")->AsInteger() == o.RecordId->AsInteger() ||
+      shared.FieldByNameZv("VendorItemCode")->AsString() != itemCode)
+    return {};
+  return zvFormatString("Til er bókunarskilgreining fyrir lánardrottinn %s, vörunúmer %s með móttökustaðnum %s.",
+                        {o.VendorNumber->GetDisplayText(), itemCode, o.DestinationType->GetDisplayText()}, 3042571);
+}
+
+void _TTableAPInvoiceLineMapping::InternalPost() {
+  if (!TakeRulesAsked()) return TzvRecordTable::InternalPost();
+  APInvoiceLineMappingObject& o = Obj();
+  WriteOnceUnderCodeLock(
+      *this,
+      InvoiceLineMappingHoldValue(o.DestinationType->AsInteger(), o.VendorNumber->AsString(),
+                                  o.VendorItemCode->AsString()),
+      [this] { return MappingTakenRefusal(); }, o.DestinationType, [this] { TzvRecordTable::InternalPost(); });
+}
+
+std::string InvoiceLineMappingHoldValue(int32_t destination, const std::string& vendor, const std::string& itemCode) {
+  return "mapping " + std::to_string(destination) + "/" + _BOff_(vendor) + "/" + itemCode;
 }
 
 _TTableAPInvoiceLineBreakdown::_TTableAPInvoiceLineBreakdown(TzvDatabase* d)

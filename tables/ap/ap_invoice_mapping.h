@@ -83,7 +83,18 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void InternalOpen() override;
+  // A validated mapping is written under a hold of its destination, vendor and item code and the
+  // rule asked again there: of two users making one mapping at once the later meets the rule.
+  void InternalPost() override;
+
+private:
+  // The rule's words when another row maps this destination, vendor and item code; else empty.
+  std::string MappingTakenRefusal();
 };
+
+// The value a line mapping of (destination, vendor, vendor item code) is held by while it is
+// written (TKeyValueHold on the mapping file): every writer of a mapping takes it.
+std::string InvoiceLineMappingHoldValue(int32_t destination, const std::string& vendor, const std::string& itemCode);
 
 // "APILBR.DAT": rows written by the e-invoice import, deleted with their purchase-invoice line
 // through index 2 (VendorNumber, InvoiceNumber, InvoiceLineSequenceNumber). No rules.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
@@ -20,10 +23,12 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/purchase_lookups.h"
+#include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/system/user_services.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 #include "vocabulary/combo_types_0500_0579.h"
@@ -130,6 +135,36 @@ TEST_F(DataService, ProfilesAreStoredOnceChosenByPatternAndDeletedByGroup) {
   EXPECT_EQ(left, (std::vector<std::string>{"CorrectWithCredit", "SubmitOrder"}));
 }
 
+// Two processes storing one profile of a customer at the same moment, each after finding it not
+// stored yet: the profile is stored once.
+TEST_F(DataService, OneProfileStoredByTwoProcessesAtOnceIsStoredOnce) {
+  auto customer = [](int round) { return "17085920" + std::to_string(10 + round); };
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "profiles", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto other = Connect();
+             try {
+               TBDOCzvDataService service(*other);
+               together();
+               service.InsertTransactionIdentifier(customer(round), "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const size_t stored = service_->GetCompanyIdentifiers(customer(round), 0).size();
+             if (first == 0 && second == 0 && stored == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(stored) + " stored where 1 should be";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
 TEST_F(DataService, MappingsAreKeyedByDestinationVendorAndItem) {
   const char* vendor = kDemoEdocVendor;
   service_->InsertInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1", "Nýtt", kDemoEdocOfficeAccount,
@@ -150,6 +185,64 @@ TEST_F(DataService, MappingsAreKeyedByDestinationVendorAndItem) {
   TBDocsApInvoiceHelper helper(*db_);
   EXPECT_EQ(helper.GetInvoiceLineMapping("ANY", vendor), nullptr);  // no catch-all here
   EXPECT_THROW(helper.GetInvoiceLineMapping("", ""), Exception);
+}
+
+// One line mapping (destination, vendor, vendor item code) made by two processes at the same
+// moment, typed into the table past its validation or stored by the data service: one row, the
+// typist refused in the rule's words, the service's second call taken as the edit it is.
+TEST_F(DataService, OneMappingMadeByTwoProcessesAtOnceIsOneRow) {
+  const std::string taken = "Til er bókunarskilgreining fyrir lánardrottinn";
+  struct Case {
+    const char* Name;
+    bool Typed;  // else stored by the data service
+  } cases[] = {{"typed", true}, {"service", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto item = [&](int round) { return std::string(c.Name) + "-" + std::to_string(round); };
+    const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+        dir_ / (std::string("mappings-") + c.Name), testing::TwoUserRounds(),
+        {.Prepare = nullptr,
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto other = Connect();
+               try {
+                 if (!c.Typed) {
+                   TBDOCzvDataService service(*other);
+                   together();
+                   service.InsertInvoiceLineMapping(_cbUBLDePOPurchaseOrders, kDemoEdocVendor, item(round), "Nýtt",
+                                                    kDemoEdocOfficeAccount, "", "", "", "", "", "");
+                   return 0;
+                 }
+                 _TTableAPInvoiceLineMapping t(other.get());
+                 t.Open();
+                 t.Insert();
+                 t.Obj().DestinationType->SetAsInteger(_cbUBLDePOPurchaseOrders);
+                 t.Obj().VendorNumber->SetAsString(kDemoEdocVendor);
+                 t.Obj().VendorItemCode->SetAsString(item(round));
+                 t.Validate(nullptr);
+                 together();
+                 t.Post();
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (other->TransactionActive()) other->Rollback();
+                 if (c.Typed && std::string(e.what()).find(taken) != std::string::npos) return 1;
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) -> std::string {
+               _TTableAPInvoiceLineMapping t(db_.get());
+               t.Open();
+               int stored = 0;
+               for (t.First(); !t.Eof(); t.Next()) stored += t.Obj().VendorItemCode->AsString() == item(round);
+               if (c.Typed) return testing::OneTakenOneRefused(first, second, stored, 1);
+               if (first == 0 && second == 0 && stored == 1) return "";
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                      std::to_string(stored) + " stored where 1 should be";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 TEST_F(DataService, TaxCategoryCodesReadTheValidInputRates) {

@@ -517,6 +517,21 @@ TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
   EXPECT_EQ(withoutMark, stored);
 }
 
+// A line whose item name holds letters the journal's records cannot hold: the document lands with
+// the name as written, or is refused naming the field, with nothing written; never stored changed.
+TEST_F(ReceivedValues, AnItemNameOutsideTheCodePageIsNeverStoredChanged) {
+  const std::string xml = ReplaceString(Shape().Xml(), "<cbc:Name>Vara 1</cbc:Name>", "<cbc:Name>Łódź 東京</cbc:Name>");
+  ASSERT_NE(xml.find("Łódź"), std::string::npos);
+  if (!Refusal(xml).empty()) {
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(BreakdownRows(), 0);
+    return;
+  }
+  const std::vector<Booked> journal = Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  for (const std::string& text : journal[0].Texts) EXPECT_EQ(text.find('?'), std::string::npos) << text;
+}
+
 TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
   // Lines at 24 %, 11 % and 0 %, mapped or on the vendor's expense account (24 %), a document
   // allowance and charge, prepaid and rounding amounts: the journal's VAT is the document's.

@@ -2,6 +2,7 @@
 // messages gathered at once, and a head that passes once its faults are fixed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/pj/pj_job.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
 
@@ -144,6 +146,46 @@ TEST_F(APInvoiceValidate, WithoutBookingOnlyTheVendorAndDuplicateRulesRun) {
               h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 2)));
             }),
             "");
+}
+
+// Two users entering one vendor's invoice (number and date) into the journal at the same moment,
+// each past the validation before the other wrote: the invoice is entered once, and the later
+// user meets the rule's words; twice entered it would be booked and paid twice.
+TEST_F(APInvoiceValidate, OneInvoiceEnteredByTwoUsersAtOnceIsEnteredOnce) {
+  const std::string kTaken = MapIdToValidationText(136);
+  auto number = [](int round) { return "T-" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "heads", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableAPInvoiceHead t(db.get());
+               t.Open();
+               t.Insert();
+               Bookable(t.Obj());
+               t.Obj().InvoiceNumber->SetAsString(number(round));
+               t.Validate(nullptr);
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableAPInvoiceHead t(db_.get());
+             t.Open();
+             int stored = 0;
+             for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().InvoiceNumber->AsString()) == number(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(APInvoiceValidate, DueDateAndCreditNoteReferenceAreWarnings) {

@@ -3,7 +3,12 @@
 // row of one item).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -14,6 +19,7 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
 #include "tables/gl/gl_account.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "tests/tables/ar/rule_check.h"
 
@@ -145,6 +151,67 @@ TEST_F(APReferenceRules, ContactNumberOnceAVendorAndItemOnceAVendor) {
   items.Obj().ItemCode->SetAsString("A1");
   EXPECT_EQ(CheckRules(items).Marked, "ItemCode");
   items.Cancel();
+}
+
+// A contact edited onto a number its vendor already gives another contact meets the rule's words,
+// not the record manager's duplicate key.
+TEST_F(APReferenceRules, AContactRenumberedOntoATakenNumberIsRefusedInWords) {
+  _TTableAPContact t(db_.get());
+  t.Open();
+  for (const char* number : {"1", "2"}) {
+    t.Insert();
+    t.Obj().Vendor->SetAsString("10");
+    t.Obj().Number->SetAsString(number);
+    t.Post();
+  }
+  t.Edit();
+  t.Obj().Number->SetAsString("1");
+  EXPECT_TRUE(CheckRules(t).Has("Þegar er tengiliður með þetta númer.")) << CheckRules(t).Messages;
+  t.Cancel();
+}
+
+// Two users adding one contact number to one vendor at the same moment, each past the validation
+// before the other wrote: stored once, the later user meets the validation's words.
+TEST_F(APReferenceRules, OneContactNumberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
+  constexpr const char* kTaken = "Þegar er tengiliður með þetta númer.";
+  auto number = [](int round) { return std::to_string(40 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "contacts", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableAPContact t(db.get());
+               t.Open();
+               t.Insert();
+               t.Obj().Vendor->SetAsString("10");
+               t.Obj().Number->SetAsString(number(round));
+               t.Obj().Name->SetAsString(station == 0 ? "Anna" : "Björn");
+               // The new record's defaults name codes this company lacks.
+               t.Obj().CountryCode->SetAsString("");
+               t.Obj().ZipCode->SetAsString("");
+               t.Obj().JobTitleCode->SetAsString("");
+               t.Validate(nullptr);
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               if (db->TransactionActive()) db->Rollback();
+               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             _TTableAPContact t(db_.get());
+             t.Open();
+             int stored = 0;
+             for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
