@@ -1,5 +1,7 @@
 #include "foundation/xml_schema.h"
 
+#include <cmath>
+
 #include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -139,6 +141,8 @@ double XSDecimalToDouble(const TXSDecimal& value) {
 }
 
 std::unique_ptr<TXSDecimal> DoubleToXSDecimal(double x) {
+  // The decimal is an amount sent to a service: "NAN" or "INF" would travel as one.
+  if (!std::isfinite(x)) throw EConvertError("An amount that is not a finite number cannot be sent");
   FormatSettings point;
   point.DecimalSeparator = '.';
   auto d = std::make_unique<TXSDecimal>();

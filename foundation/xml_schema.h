@@ -56,7 +56,8 @@ TDateTime XMLTimeToDateTimeEx(std::string_view text);
 
 // The decimal's value. Its text always has "." as the point, whatever the process settings.
 double XSDecimalToDouble(const TXSDecimal& value);
-// A new decimal holding the shortest text of x with "." as the point.
+// A new decimal holding the shortest text of x with "." as the point. Raises EConvertError for NaN
+// and infinities, which are no decimal.
 std::unique_ptr<TXSDecimal> DoubleToXSDecimal(double x);
 
 }  // namespace zv

@@ -64,23 +64,30 @@ double NumberOf(const TSqlValue& value) {
 
 }  // namespace
 
-// Breaks lines longer than `width` at the last blank, hyphen or tab before it (a hyphen stays on its
-// line, a blank or tab gives way to the break); a word longer than the width is cut.
+// Breaks lines longer than `width` letters at the last blank, hyphen or tab before it (a hyphen
+// stays on its line, a blank or tab gives way to the break); a word longer than the width is cut
+// between two letters, never inside one.
 std::string EvaticWrapText(const std::string& text, size_t width) {
   std::string out;
   size_t lineStart = 0;  // in out
-  for (char c : text) {
-    out += c;
+  size_t letters = 0;    // on the line since lineStart
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t n = Utf8CharBytes(text, pos);
+    const size_t last = out.size();  // where the letter added now starts
+    out.append(text, pos, n);
+    pos += n;
+    const char c = out[last];
     if (c == '\n') {
       lineStart = out.size();
+      letters = 0;
       continue;
     }
-    if (out.size() - lineStart <= width) continue;
+    if (++letters <= width) continue;
     // A blank past the width is itself the break; else the last break point before it.
-    size_t at = (c == ' ' || c == '\t') ? out.size() - 1 : out.find_last_of(" \t-", out.size() - 2);
+    size_t at = (c == ' ' || c == '\t') ? last : last == 0 ? std::string::npos : out.find_last_of(" \t-", last - 1);
     if (at == std::string::npos || at < lineStart) {
-      out.insert(out.size() - 1, "\r\n");
-      lineStart = out.size() - 1;
+      out.insert(last, "\r\n");
+      lineStart = last + 2;
     } else if (out[at] == '-') {
       out.insert(at + 1, "\r\n");
       lineStart = at + 3;
@@ -88,6 +95,7 @@ std::string EvaticWrapText(const std::string& text, size_t width) {
       out.replace(at, 1, "\r\n");
       lineStart = at + 2;
     }
+    letters = Utf8Length(std::string_view(out).substr(lineStart));
   }
   return out;
 }

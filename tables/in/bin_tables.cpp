@@ -7,7 +7,10 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/lock_until_commit.h"
+#include "tables/in/bin_barcodes.h"
 #include "tables/in/in_items.h"
 
 namespace zv {
@@ -137,7 +140,24 @@ void _TTableInWhLocationLine::Validate(std::vector<std::string>* warningMessage)
   }
   if (!ARItemReceiverExists(db, o.Customer->AsString(), o.ItemReceiver->AsString(), false))
     fail(o.ItemReceiver, zvFormatString("Vörumóttakanda má ekki vanta", {}, 3033912));
+  const std::string barcode = o.Barcode->AsString();
+  if (!barcode.empty()) {
+    if (const std::string taken = TakenBarcodeRefusal(); !taken.empty()) {
+      fail(o.Barcode, taken);
+    } else if (!BarCodeExists(db, item, barcode, false) && BarCodeExists(db, barcode, false)) {
+      const std::string other = db.SharedTable(IDTABLEINBARCODES).FieldByNameZv("ItemCode")->AsString();
+      fail(o.ItemCode, zvFormatString("Strikamerki %s finnst í strikamerkjaskrá en er tengt vörunúmerinu %s",
+                                      {barcode, other}, 3033913));
+    }
+  }
   ThrowValidateMessageIfNeeded(messages, first);
+  NoteRulesAsked();
+}
+
+std::string _TTableInWhLocationLine::TakenBarcodeRefusal() {
+  std::string refusal;
+  BarcodeExistsInCustomerWarehouse(GetDefaultDatabase(*this), Obj().Barcode->AsString(), Obj(), refusal, false);
+  return refusal;
 }
 
 void _TTableInWhLocationLine::InternalPost() {
@@ -164,7 +184,15 @@ void _TTableInWhLocationLine::InternalPost() {
     }
     if (changed) o.BarcodeChanged->SetAsBoolean(true);
   }
-  TzvRecordTable::InternalPost();
+  // A barcode is on one bin of a customer's and receiver's lists: validated, the rule is asked
+  // again under a lock on the barcode there, so that of two users placing one barcode on two bins
+  // at once the later one is refused in the rule's words.
+  const std::string barcode = o.Barcode->AsString();
+  if (!TakeRulesAsked() || barcode.empty()) return TzvRecordTable::InternalPost();
+  WriteOnceUnderCodeLock(*this,
+                         ISLUppercaseString(BOff(barcode)) + "/" + BOff(o.Customer->AsString()) + "/" +
+                             ISLUppercaseString(BOff(o.ItemReceiver->AsString())),
+                         [this] { return TakenBarcodeRefusal(); }, o.Barcode, [this] { TzvRecordTable::InternalPost(); });
 }
 
 }  // namespace zv

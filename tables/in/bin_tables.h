@@ -115,8 +115,10 @@ protected:
 
 // A bin of a customer's list: index 0 is (HeadId, SequenceNumber); 1 (HeadId, Code); 2 ItemCode.
 // A new line copies its list's code, customer and receiver; a changed item names the line; a
-// change of what the customer sees marks the line BarcodeChanged, which stays set. Validation
-// raises EzvDatabaseError 10033 (or collects, with a validation display).
+// change of what the customer sees marks the line BarcodeChanged, which stays set. A barcode is on
+// one bin of a customer's and receiver's lists and belongs to the line's item when the barcode
+// register holds it, also when two users place it at once. Validation raises EzvDatabaseError
+// 10033 (or collects, with a validation display).
 class _TTableInWhLocationLine : public TzvRecordTable<INWHLocationLineObject, _BaseLineTable> {
 public:
   explicit _TTableInWhLocationLine(TzvDatabase* database = nullptr);
@@ -128,6 +130,11 @@ protected:
   void DoCreateFields() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
+
+private:
+  // The words of the rule that a barcode is on one bin of the customer's and receiver's lists when
+  // another line carries the line's barcode, else empty.
+  std::string TakenBarcodeRefusal();
 };
 
 }  // namespace zv

@@ -77,6 +77,16 @@ _TTableInWarehouse& ItemWarehouseNames(std::unique_ptr<_TTableInWarehouse>& ware
   return *warehouses;
 }
 
+// Whether `shared` (positioned on it) holds the row of the record's item, warehouse and variation
+// groups: a variation's row is held once as an item's is, and is taken by another user in the
+// rule's words, not the unique key's status.
+bool ItemWarehouseRowExists(TzvTable& shared, InItemWarehouseObject& o) {
+  shared.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
+  return shared.Findkey({Variant(o.ItemCode->AsString()), Variant(o.Warehouse->AsString()),
+                         Variant(o.SubGroup1->AsString()), Variant(o.SubGroup2->AsString()),
+                         Variant(o.SubGroup3->AsString()), Variant(o.SubGroup4->AsString())});
+}
+
 }  // namespace
 
 _TTableInItemWarehouse::_TTableInItemWarehouse(TzvDatabase* database)
@@ -225,8 +235,7 @@ void _TTableInItemWarehouse::Validate(std::vector<std::string>* warningMessage) 
   } else if (!InWarehouseExists(db, warehouse, false)) {
     ThrowOrAddValidateMessage(zvFormatString("Tiltekin birgðageymsla finnst ekki.", {}, 3045751), o.Warehouse,
                               messages);
-  } else if (InItemWarehouseExists(db, o.ItemCode->AsString(), warehouse)) {
-    TzvTable& shared = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  } else if (TzvTable& shared = db.SharedTable(IDTABLEINITEMWAREHOUSE); ItemWarehouseRowExists(shared, o)) {
     const int32_t ownId = State() == dsInsert ? 0 : o.RecordId->AsInteger();
     if (shared.FieldByNameZv("RecordId")->AsInteger() != ownId)
       ThrowOrAddValidateMessage(

@@ -1,6 +1,7 @@
 #include "tables/in/variation_trans.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
@@ -14,6 +15,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 
@@ -242,15 +244,22 @@ void _TTableINVariationTrans::OpenStockTables() {
   if (!fVariationStock->Active()) fVariationStock->Open();
 }
 
-int32_t _TTableINVariationTrans::ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse) {
+int32_t _TTableINVariationTrans::ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse,
+                                                   bool hold) {
   OpenStockTables();
   _TTableInItemWarehouse& wh = *fItemWarehouse;
+  InItemWarehouseObject& row = wh.Obj();
   wh.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   wh.SetRange({Variant(itemCode), Variant(warehouse)});
   wh.First();
   const bool found = !wh.Eof();
-  const int32_t rowId = found ? wh.FieldByNameZv("RecordId")->AsInteger() : 0;
+  const int32_t rowId = found ? row.RecordId->AsInteger() : 0;
+  std::vector<Variant> key;
+  if (found)
+    for (TzvField* f : {row.ItemCode, row.Warehouse, row.SubGroup1, row.SubGroup2, row.SubGroup3, row.SubGroup4})
+      key.emplace_back(f->AsString());
   wh.CancelRange();
+  if (found && hold) (void)FindkeyLockedUntilTransactionEnds(wh, key);
   if (!found)
     throw Exception(zvFormatString("Vörunúmer \"%s\" í ", {itemCode}, 3021392) +
                     notexistsText(zvFormatString("birgðageymslu", {}, 3021393), warehouse));
@@ -274,7 +283,11 @@ _TTableINVariationTrans::Effect _TTableINVariationTrans::CurrentEffect() {
 void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, double backOrders, double packages,
                                               double weight, bool poJournal) {
   if (!poJournal && IsZero(quantity) && IsZero(backOrders) && IsZero(packages) && IsZero(weight)) return;
-  const int32_t rowId = ItemWarehouseRowId(e.ItemCode, e.Warehouse);
+  // The item's row in the warehouse, which every variation row there names, is held until the
+  // transaction ends, as a stock move holds it: of two users moving one variation at once the later
+  // adds to the figure the first committed, and a variation row they both make is made once (before,
+  // the later user was refused, or met the unique key's raw status).
+  const int32_t rowId = ItemWarehouseRowId(e.ItemCode, e.Warehouse, true);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
   INVariationItemWareHouseObject& v = vs.Obj();
   vs.SetIndexNumber(_TTableINVariationItemWareHouse::kByItemWareHouseRecordIdSubGroup1SubGroup2);

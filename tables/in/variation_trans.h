@@ -79,9 +79,10 @@ private:
   void UpdateWarehouse(const Effect& e, double quantity, double backOrders, double packages, double weight,
                        bool poJournal);
   void OpenStockTables();
-  // The RecordId of the item's row in the warehouse; raises zv::Exception naming both when there
-  // is none.
-  int32_t ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse);
+  // The RecordId of the item's first row in the warehouse; raises zv::Exception naming both when
+  // there is none. With hold the row is locked until the transaction ends, waiting while another
+  // user holds it.
+  int32_t ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse, bool hold = false);
   // Fills the document columns from the line of the head (read on index 0 by its record id)
   // whose fixed sequence number is MasterTableLineId; false when either is missing.
   bool ReadDocumentLine(std::unique_ptr<TzvTable>& heads, int32_t headTable, std::unique_ptr<TzvTable>& lines,

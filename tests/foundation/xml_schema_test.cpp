@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/exception.h"
 #include "foundation/format_settings.h"
 #include "foundation/packed_dates.h"
@@ -45,6 +47,8 @@ TEST(XmlSchema, DecimalsUseThePointWhateverTheSettings) {
   EXPECT_EQ(DoubleToXSDecimal(1e20)->DecimalString, "100000000000000000000");
   EXPECT_EQ(DoubleToXSDecimal(-1e-7)->DecimalString, "-0.0000001");
   EXPECT_EQ(DoubleToXSDecimal(0.1 + 0.2)->DecimalString, "0.3");
+  // An amount that is no number never travels as a decimal text.
+  for (double x : {NAN, INFINITY, -INFINITY}) EXPECT_THROW(DoubleToXSDecimal(x), EConvertError) << x;
   EXPECT_THROW(d.XSToNative("1,5"), EConvertError);
   EXPECT_THROW(d.XSToNative("1e5"), EConvertError);
   ProcessFormatSettings() = saved;

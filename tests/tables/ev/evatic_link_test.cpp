@@ -18,6 +18,7 @@
 #include "tables/in/item_layouts.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
 #include "tables/so/so_head.h"
@@ -380,7 +381,7 @@ TEST_F(EvaticOrders, LongTextsAreSpreadOverTextLinesAndWrapped) {
   for (const std::string& text : texts) {
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      EXPECT_LE(end - start, 110u);
+      EXPECT_LE(Utf8Length(std::string_view(text).substr(start, end - start)), 110u);  // letters, not bytes
     EXPECT_EQ(text.substr(text.size() - 5), "endir");
   }
 }
@@ -460,6 +461,9 @@ TEST(EvaticTexts, WrapAndDates) {
   EXPECT_EQ(EvaticWrapText("abc def ghi", 7), "abc def\r\nghi");
   EXPECT_EQ(EvaticWrapText("abc-defghij", 7), "abc-\r\ndefghij");
   EXPECT_EQ(EvaticWrapText("abcdefgh", 4), "abcd\r\nefgh");
+  // The width counts letters, and a word longer than it is cut between letters, never inside one.
+  EXPECT_EQ(EvaticWrapText("þórður ævar", 6), "þórður\r\nævar");
+  EXPECT_EQ(EvaticWrapText("þþþþþ", 3), "þþþ\r\nþþ");
   EXPECT_EQ(EvaticFMD(PackDate(2026, 3, 1)), "2026-03-01");
   EXPECT_EQ(EvaticFMD(0), "1900-01-01");
 }

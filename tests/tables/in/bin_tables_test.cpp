@@ -1,5 +1,5 @@
 // Bins and customers' bin lists: a new line takes its list's code, customer and receiver; an item
-// names the line; the line's rules; a change of what the customer sees marks the line; an item's
+// names the line; the line's rules (a barcode on one bin of the lists, and of the line's item); a change of what the customer sees marks the line; an item's
 // stock row in a bin is found again without a read.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "stock_world.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/in/bin_tables.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/in/stock_services.h"
 
 namespace zv::testing {
@@ -67,21 +68,36 @@ TEST_F(StockWorld, BinListLinesFollowTheirList) {
   lines.Post();
   EXPECT_TRUE(o.BarcodeChanged->AsBoolean());
 
+  // A barcode of V2 in the register, and one on the list's first line.
+  _TTableInBarCode codes(db_.get());
+  codes.Open();
+  codes.Insert();
+  codes.Obj().ItemCode->SetAsString("V2");
+  codes.Obj().BarCode->SetAsString("5690000000025");
+  codes.Post();
+  lines.Edit();
+  o.Barcode->SetAsString("H01-STRIK");
+  lines.Post();
   struct Case {
     const char* Item;
     const char* Receiver;
+    const char* Barcode;
     const char* Message;
   };
   const Case cases[] = {
-      {"", "A1", "Vörunúmer má ekki vanta"},
-      {"ZZ", "A1", "Vörunúmer er ekki til"},
-      {"V1", "B9", "Vörumóttakanda má ekki vanta"},
+      {"", "A1", "", "Vörunúmer má ekki vanta"},
+      {"ZZ", "A1", "", "Vörunúmer er ekki til"},
+      {"V1", "B9", "", "Vörumóttakanda má ekki vanta"},
+      {"V1", "A1", "H01-STRIK", "Strikamerki H01-STRIK er þegar tengt staðsetningu LISTI1 H-01 skuldunauts"},
+      {"V1", "A1", "5690000000025",
+       "Strikamerki 5690000000025 finnst í strikamerkjaskrá en er tengt vörunúmerinu V2"},
   };
   for (const Case& c : cases) {
     lines.Insert();
     o.Code->SetAsString("H-02");
     o.ItemCode->SetAsString(c.Item);
     o.ItemReceiver->SetAsString(c.Receiver);
+    o.Barcode->SetAsString(c.Barcode);
     try {
       lines.ValidatePost();
       ADD_FAILURE() << c.Message;

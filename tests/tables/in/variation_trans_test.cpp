@@ -15,6 +15,7 @@
 #include "foundation/variations.h"
 #include "stock_world.h"
 #include "tables/in/variation_trans.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -391,6 +392,49 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
     }
   }
   EXPECT_EQ(t.Lookup("LookupDate")->DisplayLabel(), "Dagsetning");
+}
+
+// Two users moving one variation's stock at once, by a row of each: both moves count in the
+// variation's stock, whether its row is there already or the two make it.
+TEST_F(VariationWorld, TwoUsersMovingOneVariationAtOnceBothCount) {
+  const std::string kinds[] = {"a row there already", "the row made by the moves"};
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kinds[kind]);
+    auto variation = [kind](int round) { return "V" + std::to_string(kind) + "-" + std::to_string(round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("variation" + std::to_string(kind)), TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               if (kind != 0) return;
+               _TTableINVariationTrans t(db_.get());
+               t.Open();
+               Insert(t, 1000 + round, 13, 1, 0, 0, variation(round).c_str());
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 _TTableINVariationTrans t(db.get());
+                 t.Open();
+                 together();
+                 Insert(t, 100 * (kind + 1) + 10 * round + station, 13, 1, 0, 0, variation(round).c_str());
+                 return 0;
+               } catch (const std::exception& e) {
+                 if (db->TransactionActive()) db->Rollback();
+                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+                 return 3;
+               }
+             },
+         .Check =
+             [&](int round, int first, int second) -> std::string {
+               const double wanted = kind == 0 ? 3 : 2;
+               const double stock = VariationStock(variation(round), "M").Quantity;
+               if (first == 0 && second == 0 && stock == wanted) return "";
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second) +
+                      ", stock " + std::to_string(stock) + " where " + std::to_string(wanted) + " should be";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace
