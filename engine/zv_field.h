@@ -179,6 +179,9 @@ public:
   TFieldOptions FieldOptions = foNone;
   bool UseShortComboKeyName = false;
   bool KeyOrRange = false;
+  // Set by a text written to a key or range field that could not hold all of it (trailing blanks
+  // aside); an exact search with the value can match no record, since no record holds it.
+  bool KeyValueCut = false;
   std::string StringTag, StringTag2;
   int32_t SubViewid = 0;
   uint8_t ExtendedKeyType = 0;
