@@ -200,7 +200,7 @@ public:
     RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
-    if (f.KeyOrRange && TextToStored(TrimRight(text)).size() > s.size()) cut = true;
+    if ((f.KeyOrRange || f.kind_ == ifkFilter) && TextToStored(TrimRight(text)).size() > s.size()) cut = true;
     if (g == G::PS) {
       if (b.empty()) return;
       b[0] = static_cast<uint8_t>(s.size());
@@ -581,7 +581,7 @@ void TzvField::SetAsString(const std::string& text) {
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
           RefuseCutIdentifier(*this, t, w);
-          const bool cut = KeyOrRange && Utf8Length(TrimRight(t)) > static_cast<size_t>(w);
+          const bool cut = (KeyOrRange || kind_ == ifkFilter) && Utf8Length(TrimRight(t)) > static_cast<size_t>(w);
           t = Utf8Cut(t, static_cast<size_t>(w));
           size_t len = Utf8Length(t);
           if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');

@@ -57,7 +57,6 @@ void TzvField::SetInternalFieldKind(TzvInternalFieldKind kind) {
 
 std::vector<uint8_t> TzvField::ReadBytes() {
   if (kind_ != ifkData) {
-    KeyValueCut = false;
     if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
     return valueBuffer_;
   }

@@ -179,8 +179,9 @@ public:
   TFieldOptions FieldOptions = foNone;
   bool UseShortComboKeyName = false;
   bool KeyOrRange = false;
-  // Set by a text written to a key or range field that could not hold all of it (trailing blanks
-  // aside); an exact search with the value can match no record, since no record holds it.
+  // Set by a text written to a key, range or filter field that could not hold all of it (trailing
+  // blanks aside): no record holds the value, so an exact search or an equality condition with it
+  // matches none, and the cut value itself lies below it.
   bool KeyValueCut = false;
   std::string StringTag, StringTag2;
   int32_t SubViewid = 0;

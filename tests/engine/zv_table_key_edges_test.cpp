@@ -114,5 +114,52 @@ TEST_F(KeyEdgeTest, CountsFollowFilterChangesWithoutARefresh) {
   EXPECT_EQ(t.RecordCount(), 1);
 }
 
+// An equality condition on a value longer than its field matches no record; the record holding
+// the cut value is not it.
+TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
+  TzvTable& t = Filled();
+  struct Case {
+    std::string name;
+    TCompareType compare;
+    int count;
+  };
+  const Case cases[] = {
+      {kFull, _Eq, 1},
+      {std::string(kFull) + "x", _Eq, 0},
+      {std::string(kFull) + "x", _NotEq, 4},
+      {std::string(kFull) + "x", _GeEq, 1},  // Þóra only
+      {std::string(kFull) + "x", _Gr, 1},
+      {std::string(kFull) + "x", _Less, 3},  // the full name lies below the longer one
+      {std::string(kFull) + "x", _LeEq, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.ClearFilter();
+    t.Filter(&F(t, "Name"), Variant(c.name), c.compare, false);
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), c.count);
+  }
+}
+
+// Another user deletes the record a screen shows: refreshing finds it lost and moves on.
+TEST_F(KeyEdgeTest, TheRecordOnScreenDeletedByAnotherUser) {
+  TzvTable& t = Filled();
+  t.First();
+  t.Next();  // on 2
+  TzvTable& other = OpenTable();
+  ASSERT_TRUE(other.Findkey(V{2}));
+  other.Delete();
+  EXPECT_TRUE(t.RefreshPosIfRecordLost(false));
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  EXPECT_FALSE(t.RefreshPosIfRecordLost(false));
+  // The last record deleted under it: the table ends on the record before.
+  t.Last();
+  ASSERT_TRUE(other.Findkey(V{4}));
+  other.Delete();
+  EXPECT_TRUE(t.RefreshPosIfRecordLost(false));
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  EXPECT_EQ(t.GetRealRecordCount(), 3 - 1);
+}
+
 }  // namespace
 }  // namespace zv::testing
