@@ -200,7 +200,10 @@ public:
     RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
-    if ((f.KeyOrRange || f.kind_ == ifkFilter) && TextToStored(TrimRight(text)).size() > s.size()) cut = true;
+    // No stored text holds a NUL (a data field refuses one), so a value with one matches none.
+    if ((f.KeyOrRange || f.kind_ == ifkFilter) &&
+        (TextToStored(TrimRight(text)).size() > s.size() || text.find('\0') != std::string::npos))
+      cut = true;
     if (g == G::PS) {
       if (b.empty()) return;
       b[0] = static_cast<uint8_t>(s.size());

@@ -42,6 +42,7 @@ TEST_F(KeyEdgeTest, FindsOnANameKey) {
       {std::string(kFull) + "x", false, 0},  // longer than the field: no record can hold it
       {std::string(kFull) + "xyzxyz", false, 0},
       {"Ann", false, 0},
+      {std::string("Anna\0x", 6), false, 0},
       {"", true, 1},  // after a value that did not fit
   };
   for (const Case& c : cases) {
@@ -131,6 +132,8 @@ TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
       {std::string(kFull) + "x", _Gr, 1},
       {std::string(kFull) + "x", _Less, 3},  // the full name lies below the longer one
       {std::string(kFull) + "x", _LeEq, 3},
+      {std::string("Anna\0x", 6), _Eq, 0},  // no stored text holds a NUL
+      {std::string("Anna\0x", 6), _NotEq, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
