@@ -200,6 +200,10 @@ public:
     RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
+    // No stored text holds a NUL (a data field refuses one), so a value with one matches none.
+    if ((f.KeyOrRange || f.kind_ == ifkFilter) &&
+        (TextToStored(TrimRight(text)).size() > s.size() || text.find('\0') != std::string::npos))
+      cut = true;
     if (g == G::PS) {
       if (b.empty()) return;
       b[0] = static_cast<uint8_t>(s.size());
@@ -217,6 +221,8 @@ public:
 
   TzvField& f;
   G g;
+  // The text put did not fit a key or range field (see TzvField::KeyValueCut).
+  bool cut = false;
 };
 
 namespace {
@@ -578,12 +584,15 @@ void TzvField::SetAsString(const std::string& text) {
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
           RefuseCutIdentifier(*this, t, w);
+          const bool cut = (KeyOrRange || kind_ == ifkFilter) && Utf8Length(TrimRight(t)) > static_cast<size_t>(w);
           t = Utf8Cut(t, static_cast<size_t>(w));
           size_t len = Utf8Length(t);
           if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');
-        } else if (StringLJust) {
-          t = TrimLeft(t);
+          a.PutText(b, t);
+          a.cut = a.cut || cut;
+          break;
         }
+        if (StringLJust) t = TrimLeft(t);
         a.PutText(b, t);
         break;
       }
@@ -621,6 +630,7 @@ void TzvField::SetAsString(const std::string& text) {
         break;
     }
     WriteBytes(b.data());
+    if (a.cut) KeyValueCut = true;
   });
 }
 

@@ -57,6 +57,23 @@ bool TzvTable::UsingExtOperation() const {
          fRangeStartActive || fRangeEndActive || OnFilterRecord || OnFilterCalcRecord || OnRecordRead;
 }
 
+namespace {
+
+// A text condition whose value did not fit its field compares as the whole value would: no stored
+// text equals it, and a stored text at or below the cut value lies below it. Equality becomes "below
+// the empty text" (never true), inequality "at or above the empty text" (always true).
+void CompareAsTheWholeValue(uint8_t& compare, std::vector<uint8_t>& value) {
+  switch (compare) {
+    case _Eq: compare = _Less; std::fill(value.begin(), value.end(), 0); break;
+    case _NotEq: compare = _GeEq; std::fill(value.begin(), value.end(), 0); break;
+    case _GeEq: compare = _Gr; break;
+    case _Less: compare = _LeEq; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 // Whether the current index's key segment over the field sorts by the collating sequence. A range
 // term must compare as its segment is ordered, or a ranged read stops early or lets wrong records
 // in (keys of idtLString fields are built collated although it is no collated filter type).
@@ -91,6 +108,8 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     if (type == 0)
       DbError("Extended error (%d) in table \"%s\"", {f.InternalDataType(), DirTableName()},
               dberr::ExtendedType);
+    std::vector<uint8_t> value = f.ReadBytes();
+    if (!rangeTerm && f.KeyValueCut) CompareAsTheWholeValue(compare, value);
     const bool collated = rangeTerm ? RangeSegmentCollated(f) : CollatedStringType(f.InternalDataType());
     if (fHasACS && collated) compare = static_cast<uint8_t>(compare + 32);
     ++written;
@@ -99,7 +118,6 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     w.U16(f.RecOffset());
     w.U8(compare);
     w.U8(written == conditions ? 0 : (orIt ? 2 : 1));
-    std::vector<uint8_t> value = f.ReadBytes();
     w.Bytes(value.data(), value.size());
   };
   if (fRangeEndActive)

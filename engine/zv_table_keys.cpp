@@ -347,8 +347,13 @@ void TzvTable::SetKeyValue(int index, const Variant& value, bool greater) {
 bool TzvTable::_myInternalGotoKey() {
   ClearReadBuffers();
   uint16_t length = static_cast<uint16_t>(fRecRecordSize);
-  int16_t status = CallPervasive(rmop::GetEqual, fHandle, fReadRecordBuffer.data(), length,
-                                 fKeyBuffer, fIndexNumber);
+  // A value longer than its segment was cut to fit the key buffer: the record the cut key finds
+  // holds another value, so the search misses as the record manager would on the whole value.
+  bool cut = false;
+  for (int i = 0; i < fSetKeyList.Count(); ++i) cut = cut || fSetKeyList.Fields(i)->KeyValueCut;
+  int16_t status = cut ? rmstatus::KeyValueNotFound
+                       : CallPervasive(rmop::GetEqual, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer,
+                                       fIndexNumber);
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::KeyValueNotFound)

@@ -153,6 +153,7 @@ void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
       if (f->CompareField) c->CompareField = clone.fInternalFieldList.FindField(f->CompareField->FieldName());
       std::vector<uint8_t> b = f->ReadBytes();
       c->WriteBytes(b.data());
+      c->KeyValueCut = f->KeyValueCut;
       to.Add(c);
     }
   };

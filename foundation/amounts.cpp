@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/convert.h"
+#include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/format_settings.h"
 #include "foundation/locale_manager.h"
@@ -39,6 +40,12 @@ std::string ReplaceChar(std::string s, char from, char to) {
   return s;
 }
 
+// A text another system reads never carries "NAN", "INF" or a made-up zero for such a value.
+void RefuseNonFinite(double x, const char* text) {
+  if (!std::isfinite(x))
+    throw EConvertError(std::string(text) + ": the value is not a finite number (" + FloatToStr(x) + ")");
+}
+
 std::string RemoveChar(std::string_view s, char c) {
   std::string out;
   for (char ch : s)
@@ -60,6 +67,8 @@ std::string FormattedNumber(long double x, int width, int decimals, bool signAft
   plain.ThousandSeparator = '\0';
   plain.DecimalSeparator = '.';
   double rounded = RoundNumber(static_cast<double>(x), static_cast<int16_t>(decimals));
+  // No digits can show such a value: it does not fit, as too many digits do not.
+  if (!std::isfinite(rounded)) return std::string(w, '*');
   std::string fixed = FloatToFixed(rounded, decimals, false, plain);
   if (std::signbit(rounded) && fixed[0] != '-') fixed.insert(0, "-");  // -0 keeps its sign here
   char sign = fixed[0] == '-' ? '-' : ' ';
@@ -99,6 +108,7 @@ std::string FormatNumber(double x, int decimals, bool signAfter) {
 }
 
 std::string EdiFormattedFloat(double x, int decimals) {
+  RefuseNonFinite(x, "EdiFormattedFloat");
   const auto& lm = ThezvLocaleManager();
   std::string t = RemoveChar(FormattedNumber(std::fabs(x), 30, decimals, true), ' ');
   if (x < 0) t.insert(0, "-");
@@ -107,10 +117,14 @@ std::string EdiFormattedFloat(double x, int decimals) {
 }
 
 std::string FormatXMLNumber(double x, int decimals) {
+  RefuseNonFinite(x, "FormatXMLNumber");
   return ReplaceChar(FloatToStr(RoundNumber(x, static_cast<int16_t>(decimals))), ',', '.');
 }
 
-std::string BankDecimalNumberFormat(double x, int width) { return ZeroFilled(FloatToStr(x), width); }
+std::string BankDecimalNumberFormat(double x, int width) {
+  RefuseNonFinite(x, "BankDecimalNumberFormat");
+  return ZeroFilled(FloatToStr(x), width);
+}
 
 std::string LastValueFromString(std::string_view s) {
   std::string t = _BOff_(s, U' ');

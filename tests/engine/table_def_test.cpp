@@ -276,3 +276,35 @@ TEST(Layouts, CreateBufferGivesKeysTheTypesOfTheirStoredForms) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Definition files are bytes from disk: mutated ones answer with an engine error or a definition,
+// never a crash or a read outside the file (the sanitizers watch).
+TEST_F(DefFiles, MutatedDefinitionFilesAnswerWithAnErrorOrADefinition) {
+  const std::string tab = TabRecord("Id", 1004, 0, 4) + TabRecord("Name", 1018, 4, 21) +
+                          TabRecord("Amount", 1011, 25, 8) + TabRecord("Date", 1022, 33, 4);
+  const std::string vie = VieRecord("Númer", 0, 4, 6) + VieRecord("Nafn", 4, 21, 20);
+  uint32_t seed = 149;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string t = tab, v = vie;
+    for (int k = 0, n = 1 + static_cast<int>(next() % 6); k < n; ++k) {
+      std::string& s = next() % 3 == 0 ? v : t;
+      s[next() % s.size()] = static_cast<char>(next() >> 8);
+    }
+    if (round % 10 == 0) t.resize(next() % t.size());
+    WriteBytes("M.TAB", t);
+    WriteBytes("M.VIE", v);
+    try {
+      TTableTabFiler f(Path("M.TAB"), false, 0, nullptr);
+      for (int i = 0; i < f.FieldCount(); ++i) EXPECT_FALSE(f.Items(i).FieldName.empty());
+      f.CheckRecordLength(37);
+    } catch (const EzvDatabaseError&) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv

@@ -416,3 +416,33 @@ TEST_F(CalcTest, OldValuesComeFromTheRecordAsLastRead) {
 
 }  // namespace
 }  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// After a post, the record shows lookups worked out from what was written, whether lookups are
+// worked out when read or with the calculated fields; an insert as well as an edit.
+TEST_F(CalcTest, LookupsAfterAPostShowTheWrittenRecord) {
+  for (bool whenRead : {false, true}) {
+    SCOPED_TRACE(whenRead);
+    TearDown();
+    SetUp();
+    t_->LookupsWhenRead = whenRead;
+    t_->AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
+    t_->OnLookupFields = [](TzvTable& t) {
+      t.FieldByNameZv("Upper")->SetAsString(t.FieldByNameZv("Name")->GetAsString() + "!");
+    };
+    t_->Open();
+    Add("a", 0, 0);
+    EXPECT_EQ(F("Upper").GetAsString(), "a!");
+    t_->Edit();
+    F("Name").SetAsString("þóra");
+    t_->Post();
+    EXPECT_EQ(F("Upper").GetAsString(), "þóra!");
+    t_->First();
+    EXPECT_EQ(F("Upper").GetAsString(), "þóra!");
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/exception.h"
 #include "foundation/format_settings.h"
 #include "foundation/locale_manager.h"
@@ -98,6 +100,33 @@ TEST(Amounts, FormattedNumberUnderIcelandicSeparators) {
   EXPECT_EQ(LastValueFromString(" 12,50 "), "50");
   EXPECT_EQ(LastValueFromString("12"), "12");
   EXPECT_EQ(LastValueFromString("1.2,3"), "3");
+}
+
+// A value that is no number (a division by a zero quantity) or too large for its width is shown
+// as not fitting, never as digits it does not have; the exchange texts refuse it rather than write
+// "NAN", "INF" or a zero into a file another system reads.
+TEST(Amounts, NumbersThatAreNoNumbersAndHugeValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double x : {nan, -nan, inf, -inf}) {
+    SCOPED_TRACE(x);
+    for (int decimals : {0, 2, 4, 6}) {
+      SCOPED_TRACE(decimals);
+      EXPECT_EQ(FormattedNumber(x, 12, decimals, true), std::string(12, '*'));
+      EXPECT_EQ(FormattedNumber(x, 12, decimals, false), std::string(12, '*'));
+    }
+    EXPECT_EQ(FormatNumber(x, 2, true), std::string(30, '*'));
+    EXPECT_THROW(EdiFormattedFloat(x, 2), EConvertError);
+    EXPECT_THROW(FormatXMLNumber(x, 2), EConvertError);
+    EXPECT_THROW(BankDecimalNumberFormat(x, 12), EConvertError);
+  }
+  // Too many digits: the rightmost characters of the width, every digit a "*".
+  EXPECT_EQ(FormattedNumber(1e300, 12, 2, true), ".***.***,** ");
+  EXPECT_EQ(FormattedNumber(-1e300, 12, 2, false), "-.***.***,**");
+  EXPECT_EQ(FormattedNumber(std::numeric_limits<double>::max(), 30, 4, true).size(), 30u);
+  EXPECT_EQ(FormattedNumber(0.5, 8, 0, true), "      1 ");  // half away from zero
+  EXPECT_EQ(FormattedNumber(-0.5, 8, 0, false), "      -1");
+  EXPECT_EQ(FormattedNumber(2.5, 8, 0, true), "      3 ");
 }
 
 TEST(Amounts, SwedishBlankThousands) {

@@ -213,3 +213,46 @@ TEST(TextHelpers, FontStringAndBuffers) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Every helper that cuts, fills, turns or splits counts Icelandic letters (two bytes each in
+// memory) as one character and never leaves half of one.
+TEST(TextHelpers, IcelandicLettersAreCutAsCharacters) {
+  struct Case {
+    std::string got, want;
+  };
+  std::string s = "ÞÁÐ,ÖÆÝ";
+  std::string rest = s;
+  const std::string item = GetSubString(rest, ",", 2);
+  std::string prefix, tail;
+  ASSERT_TRUE(SplitStringIntoLiteralPrefixNumberTail("Ðóra12", prefix, 2, tail, 5));
+  char buffer[4];
+  ShortStringToZeroTermString("Þórður", buffer, sizeof buffer);
+  std::string eths;
+  for (int i = 0; i < 300; ++i) eths += "ð";
+  const Case cases[] = {
+      {BlankFilled("Þórður", 3), "Þór"},
+      {BlankFilled("Þó", 4), "Þó  "},
+      {CharFilled("á", 3, U'ö'), "áöö"},
+      {Rjust("Ásgeirsdóttir  ", 4), "ttir"},
+      {Rjust("Æsa", 5), "  Æsa"},
+      {ZeroFilled("Á1", 4), "00Á1"},
+      {ZeroFilled_("Á1", 4), "Á100"},
+      {ReversedString("Þóra"), "aróÞ"},
+      {item + "|" + rest, "ÞÁÐ|ÖÆ"},
+      {prefix + "|" + tail, "Ðó|12"},
+      {IncNumberStringTail("Ýr-099", 6), "Ýr-100"},
+      {IncNumberStringTail("Ýr-999", 6), "Ýr-999"},  // the next does not fit the width
+      {IssueAJust("ÁÁÁ202401"), "202401"},
+      {Win1252ToUtf8(std::string(buffer)), "Þór"},
+      {ShortText(eths), eths.substr(0, 255 * 2)},
+      {ISLUppercaseString("þórður ærði öðru"), "ÞÓRÐUR ÆRÐI ÖÐRU"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  EXPECT_EQ(StringMin("ö", std::string("\xC3", 1)), -1) << "a stray byte sorts after every letter";
+}
+
+}  // namespace
+}  // namespace zv
