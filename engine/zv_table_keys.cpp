@@ -380,9 +380,22 @@ bool TzvTable::FindkeyValue() {
   return found;
 }
 
+bool KeyValueFitsField(const TzvField& field, const Variant& value) {
+  if (!value.IsText()) return true;
+  const TzvDataGroup group = field.Group();
+  if (group != TzvDataGroup::PS && group != TzvDataGroup::ZS) return true;
+  const std::string text = value.ToString();
+  if (text.find('\0') != std::string::npos) return false;
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return Utf8Length(std::string_view(text).substr(0, end)) <= static_cast<size_t>(std::max(field.DataSize() - 1, 0));
+}
+
 bool TzvTable::Findkey(const std::vector<Variant>& keyValues) {
   _myCheckBrowseMode();
   CancelRange();
+  for (size_t i = 0; i < keyValues.size() && static_cast<int>(i) < fSetKeyList.Count(); ++i)
+    if (!KeyValueFitsField(*fSetKeyList.Fields(static_cast<int>(i)), keyValues[i])) return false;
   for (int i = static_cast<int>(keyValues.size()); i < fSetKeyList.Count(); ++i)
     AssignMinValues(*fSetKeyList.Fields(i));
   for (size_t i = 0; i < keyValues.size(); ++i) {
