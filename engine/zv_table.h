@@ -50,11 +50,6 @@ std::string BookmarkToString(const TBookmark& bookmark);
 void VariantToBuffer(const Variant& value, uint8_t* destination, int internalDataType,
                      bool rightJustify, int size);
 
-// Whether an exact search may use the value for the key field: false for a text that the field
-// cannot hold whole (longer than it keeps, trailing blanks aside, or with a NUL in it). Cut, such
-// a text would be another key, and an exact search would find another record's.
-bool KeyValueFitsField(const TzvField& field, const Variant& value);
-
 // A dataset over one record file. Made closed; configured (name, data path, database) and then
 // opened. Owns its fields, buffers and key/range field lists; the database is not owned (the table
 // registers itself with it). Every failure raises EzvDatabaseError through DbError with the texts

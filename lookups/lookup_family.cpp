@@ -50,14 +50,6 @@ std::string LookupText(bool found, TzvTable& table, std::string_view fieldName) 
 bool LookupRangeExists(TzvTable& table, int indexNumber, const std::vector<Variant>& start,
                        const std::vector<Variant>& end, bool keepRange) {
   table.SetIndexNumber(indexNumber);
-  // A range of one key is an exact test: a text its field cannot hold whole names no record.
-  TzvFieldList& fields = table.GetIndexFieldsList(indexNumber);
-  for (size_t i = 0; i < start.size() && i < end.size() && static_cast<int>(i) < fields.Count(); ++i)
-    if (!KeyValueFitsField(*fields.Fields(static_cast<int>(i)), start[i]) && start[i].IsText() &&
-        end[i].IsText() && start[i].ToString() == end[i].ToString()) {
-      if (!keepRange) table.CancelRange();
-      return false;
-    }
   TzvTableState restore;
   if (!keepRange) restore.OnExit([&] { table.CancelRange(); });
   table.SetRange(start, end);

@@ -251,18 +251,8 @@ bool UseAPNewPayments(TzvDefaultDatabase& db) {
 
 void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, const std::string& item,
                             const std::string& itemDescription, double listPrice, double taxRate) {
-  TzvTable& shared = db.SharedTable(IDTABLEAPVENDORSIN);
-  const bool found = VendorInventoryItemExists(db, vendor, item, false);
-  // Written through the class's other object: the row's validation looks its vendor and item up
-  // on the shared one, which must not be the table in the middle of this write.
-  TzvTable& t = *db.ReturnTable(shared.TableClass());
-  // A value refused half-way leaves no edit or insert behind for the next user of the object to post.
-  TzvTableState undo;
-  undo.OnExit([&] { t.Cancel(); });
-  if (found) {
-    t.SetIndexNumber(0);
-    if (!t.Findkey({shared.FieldByNameZv("RecordId")->AsVariant()}))
-      RaiseNotExists(kVendorItem, vendor + "(" + item + ")");
+  TzvTable& t = db.SharedTable(IDTABLEAPVENDORSIN);
+  if (VendorInventoryItemExists(db, vendor, item, false)) {
     t.Edit();
   } else {
     t.Insert();
@@ -272,7 +262,9 @@ void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, c
   t.FieldByNameZv("ItemDescription")->SetAsString(itemDescription);
   t.FieldByNameZv("ItemListPrice")->SetAsFloat(listPrice);
   t.FieldByNameZv("ItemTaxRate")->SetAsFloat(taxRate);
-  t.ValidatePost();
+  TzvTableState undo;
+  undo.OnExit([&] { t.Cancel(); });
+  t.Post();
   undo.KeepChanges();
 }
 

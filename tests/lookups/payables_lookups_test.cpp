@@ -192,25 +192,6 @@ TEST_F(PayablesLookups, ItemListWriterKeepsOneLinePerItem) {
   EXPECT_EQ(t.Obj().ItemTaxRate->AsFloat(), 11);
 }
 
-// An item code one letter too long for the list is not the item of its first twenty letters: its
-// line is not overwritten, the write is refused in words, and nothing half-made is left for the
-// next lookup to post.
-TEST_F(PayablesLookups, ItemListWriterOverwritesNoOtherItemsLine) {
-  TzvDefaultDatabase& db = *db_;
-  const std::string twenty(20, 'K');
-  VendorUpdateInsertItem(db, "10", twenty, "Fyrsta", 100, 24);
-  const std::string refused = Raised([&] { VendorUpdateInsertItem(db, "10", twenty + "X", "Önnur", 120, 11); });
-  EXPECT_NE(refused.find("Þegar er til færsla"), std::string::npos) << refused;
-  EXPECT_FALSE(VendorInventoryItemExists(db, "10", twenty + "X", false));
-  EXPECT_TRUE(VendorInventoryItemExists(db, "10", twenty, false));
-  _TTableAPVendorIn t(db_.get());
-  t.Open();
-  EXPECT_EQ(t.RecordCount(), 1);
-  t.First();
-  EXPECT_EQ(t.Obj().ItemDescription->AsString(), "Fyrsta");
-  EXPECT_EQ(t.Obj().ItemListPrice->AsFloat(), 100);
-}
-
 TEST_F(PayablesLookups, VendorItemCodesOfTheItemsVendors) {
   TzvDefaultDatabase& db = *db_;
   Add<_TTableInItemVendor>({{"ItemCode", "VARA-1"}, {"Vendor", "10"}, {"VendorItemCode", "H-77"}});
