@@ -143,7 +143,6 @@ std::string StoredCut(const std::string& text, int maxBytes) {
 
 double NowDateTime() { return LocalNow(); }
 
-
 // A code, key or number longer than the field keeps is refused: cut, it would be another one.
 // Key and range values and filters only look records up, and are cut as before.
 void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) {
