@@ -143,11 +143,6 @@ std::string StoredCut(const std::string& text, int maxBytes) {
 
 double NowDateTime() { return LocalNow(); }
 
-// A code, key or number: a segment of a key without duplicates, or an identity number.
-bool IsIdentifierField(const TzvField& f) {
-  return !f.IsDuplicate || HasDataTypeFlag(f.InternalDataType(), dtfIdNumber);
-}
-
 // A code, key or number longer than the field keeps is refused: cut, it would be another one.
 // Key and range values and filters only look records up, and are cut as before.
 void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) {
@@ -160,6 +155,10 @@ void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) 
 }
 
 }  // namespace
+
+bool IsIdentifierField(const TzvField& f) {
+  return !f.IsDuplicate || HasDataTypeFlag(f.InternalDataType(), dtfIdNumber);
+}
 
 // Accessor bodies share the working buffer rules and the error wrapping; this class keeps them
 // beside the field without widening its public interface.

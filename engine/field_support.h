@@ -20,6 +20,10 @@ class TzvField;
 [[noreturn]] void RaiseFieldValueSetGet(const char* function, TzvField& field,
                                         const std::string& message);
 
+// A code, key or number: a segment of a key without duplicates, or an identity number. Such a
+// field refuses a text longer than it keeps (and control characters) instead of cutting it.
+bool IsIdentifierField(const TzvField& f);
+
 // Stored single-byte text to UTF-8 and back (the codec of the record buffers).
 std::string StoredToText(std::string_view bytes);
 std::string TextToStored(std::string_view text);

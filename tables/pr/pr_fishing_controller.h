@@ -247,6 +247,9 @@ public:
                              uint32_t periodTo, uint32_t payDay);
 
 private:
+  // Holds the run's year and number until the caller's transaction ends; raises, in words, when a
+  // run of that number is stored.
+  void HoldNewPayRun(const std::string& year, int32_t payRunNumber);
   // Positions the controller's trips table on the trip; raises when it is not stored.
   void FindTrip(int32_t fishingTripId);
   TzvDefaultDatabase& Db();

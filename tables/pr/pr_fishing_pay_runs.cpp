@@ -16,6 +16,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_bank_records.h"
@@ -101,6 +102,16 @@ const TFishingTripController::TzvRunDays& TFishingTripController::RunDays(const 
   return d;
 }
 
+void TFishingTripController::HoldNewPayRun(const std::string& year, int32_t payRunNumber) {
+  // Held to the end of the caller's transaction: of two users making one run number at once, the
+  // second waits for the first and then finds its run.
+  TKeyValueHold hold(*fPayRuns, year + "-" + std::to_string(payRunNumber));
+  fPayRuns->SetIndexNumber(kPrPayRunByYearNumber);
+  if (fPayRuns->Findkey({Variant(year), Variant(payRunNumber)}))
+    throw Exception(
+        zvFormatString("Launakeyrsla %s - %s er þegar til", {std::to_string(payRunNumber), year}, 0));
+}
+
 std::string TFishingTripController::InsertPayRun(int32_t type, const std::string& description,
                                                  const std::string& ship, const std::string& year,
                                                  int32_t payRunNumber, uint32_t periodFrom, uint32_t periodTo,
@@ -184,23 +195,37 @@ int32_t TFishingTripController::CreatePayRun(const std::string& ship, const std:
                                              uint32_t periodFrom, uint32_t periodTo, uint32_t payDay,
                                              bool prePayMode) {
   StartOperation();
-  std::vector<int32_t> selected;
-  double foodCost = 0, videoCost = 0;
+  PRFishingTripsObject& t = fTrips->Obj();
+  // A trip of the run: the ship's, checked, in no run yet, its harbour leave ending in the period.
+  auto settles = [&] {
+    const uint32_t leaveEnd = t.VacationEndDate->AsDate();
+    return t.Checked->AsBoolean() && StringMin(BOff(t.Ship->AsString()), BOff(ship)) == 0 &&
+           t.PayRunNumber->AsInteger() == 0 &&
+           leaveEnd >= periodFrom && leaveEnd <= periodTo;
+  };
+  std::vector<int32_t> chosen;
   {
     TzvTableState state(*fTrips);
     state.Index(kPrTripByChecked).Range({Variant(true), Variant(ship)}, {Variant(true), Variant(ship)});
-    PRFishingTripsObject& t = fTrips->Obj();
-    for (fTrips->First(); !fTrips->Eof(); fTrips->Next()) {
-      const uint32_t leaveEnd = t.VacationEndDate->AsDate();
-      if (t.PayRunNumber->AsInteger() != 0 || leaveEnd < periodFrom || leaveEnd > periodTo) continue;
-      selected.push_back(t.RecordId->AsInteger());
+    for (fTrips->First(); !fTrips->Eof(); fTrips->Next())
+      if (settles()) chosen.push_back(t.RecordId->AsInteger());
+  }
+  if (chosen.empty()) return 0;
+  int32_t count = 0;
+  RunInTransaction(fDatabase, [&] {
+    HoldNewPayRun(year, payRunNumber);
+    // Another user may have settled a trip since it was chosen: each is held to the end of this
+    // run and read again, and only those still free are paid.
+    std::vector<int32_t> selected;
+    double foodCost = 0, videoCost = 0;
+    fTrips->SetIndexNumber(kPrTripByRecordId);
+    for (int32_t id : chosen) {
+      if (!FindkeyLockedUntilTransactionEnds(*fTrips, {Variant(id)}) || !settles()) continue;
+      selected.push_back(id);
       foodCost += t.TotalFoodCost->AsFloat();
       videoCost += t.TotalVideoCost->AsFloat();
     }
-  }
-  if (selected.empty()) return 0;
-  int32_t count = 0;
-  RunInTransaction(fDatabase, [&] {
+    if (selected.empty()) return;
     const std::string dim1 =
         InsertPayRun(prePayMode ? kFishingPayRunPrepayment : kFishingPayRunTrips,
                      zvFormatString("Veiðiuppgjör nr. %s", {std::to_string(payRunNumber)}, 0), ship, year,
@@ -583,14 +608,23 @@ int32_t TFishingTripController::CreatePrepayPayRun(int32_t prepayId, const std::
         zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s", {std::to_string(prepayId)}, 3036406));
   PRFishingTrPpObject& p = periods.Obj();
   // A paid period paid again would pay its guarantee twice and leave the first run without it.
-  if (p.PayRunNumber->AsInteger() != 0)
-    throw Exception(zvFormatString("Kauptryggingartímabil %s er þegar greitt í launakeyrslu %s - %s",
-                                   {std::to_string(p.FishingPpNumber->AsInteger()),
-                                    std::to_string(p.PayRunNumber->AsInteger()), p.PayRunYear->AsString()},
-                                   0));
+  auto refuseIfPaid = [&] {
+    if (p.PayRunNumber->AsInteger() != 0)
+      throw Exception(zvFormatString("Kauptryggingartímabil %s er þegar greitt í launakeyrslu %s - %s",
+                                     {std::to_string(p.FishingPpNumber->AsInteger()),
+                                      std::to_string(p.PayRunNumber->AsInteger()), p.PayRunYear->AsString()},
+                                     0));
+  };
+  refuseIfPaid();
   const std::string ship = p.Ship->AsString();
   int32_t count = 0;
   RunInTransaction(fDatabase, [&] {
+    HoldNewPayRun(year, payRunNumber);
+    // Asked again as stored now, under the period's lock: another user may have paid it meanwhile.
+    if (!FindkeyLockedUntilTransactionEnds(periods, {Variant(prepayId)}))
+      throw Exception(zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s",
+                                     {std::to_string(prepayId)}, 3036406));
+    refuseIfPaid();
     const std::string dim1 = InsertPayRun(kFishingPayRunPrepayment,
                                           zvFormatString("Kauptr.uppgjör nr. %s", {std::to_string(payRunNumber)}, 0),
                                           ship, year, payRunNumber, periodFrom, periodTo, payDay);

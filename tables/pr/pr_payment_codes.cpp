@@ -17,6 +17,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/win1252.h"
 #include "platform/file_system.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payroll_lookups.h"
@@ -205,8 +206,9 @@ void _TTablePrGeneralPaymentCode::Validate(std::vector<std::string>* warningMess
   };
   const bool system = o.SystemCode->AsBoolean();
   if (o.Code->AsString().empty()) fail(zvFormatString("Slá verður inn númer.", {}, 3011405), o.Code);
-  const std::string code = _BOff_(o.Code->AsString());
-  // Plain code-unit order: a three-character code between "100" and "220" is the system's.
+  // Plain code-unit order of the stored code: a three-character code between "100" and "220" is
+  // the system's. Its stored form has one unit a character, as the rule counts and orders them.
+  const std::string code = Utf8ToWin1252(_BOff_(o.Code->AsString()));
   if (code.size() == 3 && code >= "100" && code <= "220" && !system)
     fail(zvFormatString("Númer 100 - 220 eru frátekin fyrir kerfisliði.", {}, 3043101), o.Code);
   const std::string box = _BOff_(o.RSK201Field->AsString());

@@ -236,5 +236,42 @@ TEST_F(LedgerLookups, ViewIdRowsNameAccountsFundsAndPeriods) {
   EXPECT_FALSE(ViewIdExists(*db_, reverse, "4010"));
 }
 
+TEST_F(LedgerLookups, AKeyAtTheEdgesFindsOnlyItsOwnRecord) {
+  const std::string twenty(20, '7');
+  Account("1000", "Sjóður");
+  Account(twenty.c_str(), "Langur");
+  TzvDefaultDatabase& db = *db_;
+  struct Case {
+    std::string Key;
+    bool Found;
+  };
+  const Case cases[] = {
+      {"1000", true},
+      {twenty, true},
+      {twenty + "7", false},                 // one letter too long for the field
+      {"1000\xC4\x80", false},               // a letter the code page cannot hold
+      {std::string("1000\0X", 6), false},    // a NUL inside the key
+      {"1000 ", true},                       // trailing blanks are padding, not part of a code
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    bool found = !c.Found;
+    std::string raised;
+    try {
+      found = AccountExists(db, c.Key, false);
+    } catch (const Exception& e) {
+      raised = e.Message;
+    }
+    EXPECT_EQ(found, c.Found) << "[" << c.Key << "] raised: " << raised;
+    std::string name;
+    try {
+      name = AccountName(db, c.Key);
+    } catch (const Exception& e) {
+      name = "raised: " + e.Message;
+    }
+    EXPECT_EQ(name.empty(), !c.Found) << "[" << c.Key << "] " << name;
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -64,6 +64,9 @@ TEST_F(PaymentCodes, GeneralCodeRules) {
       {"150", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
       {"220", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
       {"1A0", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      // Three characters, not three bytes: "1Á" is two, "1Á0" three.
+      {"1Á", "", "", 0},
+      {"1Á0", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
       {"", "", "Slá verður inn númer.", 1},
       {"99", "", "", 0},
       {"221", "", "", 0},

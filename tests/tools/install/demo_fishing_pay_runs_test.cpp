@@ -455,5 +455,78 @@ TEST_F(DemoFishingPayRuns, TwoUsersAddingOneCrewMemberAtOncePayHimOnce) {
   EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
 }
 
+// Two users settle one ship's month, or pay one prepayment period, at the same moment, into two
+// runs: the crew is paid in one run only, and the other user gets nothing written, or is told in
+// words.
+TEST_F(DemoFishingPayRuns, TwoUsersSettlingOneShipAtOncePayItsCrewOnce) {
+  int32_t period = 0;
+  {
+    _TTablePrFishingTrPp periods(db_.get());
+    periods.Open();
+    periods.First();
+    ASSERT_FALSE(periods.Eof());
+    period = periods.Obj().RecordId->AsInteger();
+  }
+  const int y = std::stoi(year_);
+  const struct {
+    const char* Name;
+    int32_t Numbers[2];
+    bool Prepayment;
+    int Heads;
+  } cases[] = {{"trips", {30, 31}, false, 5}, {"prepayment", {30, 31}, true, 3}};
+  auto runHeads = [&](int32_t run) {
+    int n = 0;
+    for (const auto& [employee, codes] : Lines(run)) n += codes.empty() ? 0 : 1;
+    return n;
+  };
+  auto runsStored = [&] {
+    _TTablePrPayRun r(db_.get());
+    r.Open();
+    int n = 0;
+    for (r.First(); !r.Eof(); r.Next()) n += r.Obj().Number->AsInteger() >= 30;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const testing::TTwoUserRounds result = testing::RunTwoUserRounds(
+        // A round settles a whole month of the demo twice: one round in every test run.
+        dir_ / c.Name, testing::TwoUserRounds(1),
+        {.Prepare =
+             [&](int) {
+               for (int32_t run : {kDemoFishingTripPayRun, kDemoFishingPrepayPayRun, 30, 31})
+                 if (PrPayRunExists(*db_, run, year_, false)) ASSERT_TRUE(PrDeletePayRun(*db_, year_, run));
+             },
+         .Station =
+             [&](int, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               TFishingTripController controller(db.get());
+               try {
+                 together();
+                 const int32_t written =
+                     c.Prepayment ? controller.CreatePrepayPayRun(period, year_, c.Numbers[station], PackDate(y, 2, 1),
+                                                                  PackDate(y, 2, 28), PackDate(y, 2, 28))
+                                  : controller.CreatePayRun("2020", year_, c.Numbers[station], PackDate(y, 1, 1),
+                                                            PackDate(y, 1, 31), PackDate(y, 2, 1), false);
+                 return written > 0 ? 0 : 1;
+               } catch (const std::exception& e) {
+                 // The run is there already, or the other user's run took longer than a wait.
+                 const std::string what = e.what();
+                 if (what.find("er þegar") != std::string::npos || what.find("Annar notandi") != std::string::npos)
+                   return 1;
+                 std::fprintf(stderr, "station %d: %s\n", station, e.what());
+                 return 2;
+               }
+             },
+         .Check =
+             [&](int, int first, int second) {
+               const int heads = runHeads(30) + runHeads(31);
+               const int runs = runsStored();
+               return testing::OneTakenOneRefused(first, second, heads, c.Heads) +
+                      (runs == 1 ? "" : ", " + std::to_string(runs) + " runs stored");
+             }});
+    EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
+  }
+}
+
 }  // namespace
 }  // namespace zv
