@@ -199,9 +199,13 @@ public:
     RefuseCutIdentifier(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
-    // No stored text holds a NUL (a data field refuses one), so a value with one matches none.
+    // No stored text holds a NUL (a data field refuses one), nor a code longer than its field
+    // (refused, not cut), so such a value matches none. Other texts are stored cut, and are sought
+    // cut: a name typed longer than its field is found as it was stored.
+    const TzvField& stored = f.CompareField != nullptr ? *f.CompareField : f;
     if ((f.KeyOrRange || f.kind_ == ifkFilter) &&
-        (TextToStored(TrimRight(text)).size() > s.size() || text.find('\0') != std::string::npos))
+        ((TextToStored(TrimRight(text)).size() > s.size() && IsIdentifierField(stored)) ||
+         text.find('\0') != std::string::npos))
       cut = true;
     if (g == G::PS) {
       if (b.empty()) return;

@@ -179,9 +179,10 @@ public:
   TFieldOptions FieldOptions = foNone;
   bool UseShortComboKeyName = false;
   bool KeyOrRange = false;
-  // Set by a text written to a key, range or filter field that could not hold all of it (trailing
-  // blanks aside) or that holds a NUL: no record holds the value, so an exact search or an
-  // equality condition with it matches none, and the value as kept lies below it.
+  // Set by a text written to a key, range or filter field that holds a NUL, or that is a code
+  // (an identifier field) longer than the field holds (trailing blanks aside): no record holds the
+  // value, so an exact search or an equality condition with it matches none, and the value as
+  // kept lies below it. Other texts are stored cut and so are sought cut.
   bool KeyValueCut = false;
   std::string StringTag, StringTag2;
   int32_t SubViewid = 0;

@@ -71,25 +71,6 @@ void PutValue(uint8_t* destination, T value) {
   std::memcpy(destination, &value, sizeof value);
 }
 
-// Whether an exact search may use the value for the key field: false for a text no record can
-// hold there: one with a NUL, or a code longer than its identifier field keeps (trailing blanks
-// aside), which the field refuses to store. Cut, it would find another record's key.
-bool KeyValueFitsField(const TzvField& field, const Variant& value) {
-  if (!value.IsText()) return true;
-  const TzvDataGroup group = field.Group();
-  if (group != TzvDataGroup::PS && group != TzvDataGroup::ZS) return true;
-  const std::string text = value.ToString();
-  // No stored text holds a NUL.
-  if (text.find('\0') != std::string::npos) return false;
-  // A key field's copy answers for the record's field. Other texts than codes are stored cut, so
-  // they are sought cut.
-  const TzvField& stored = field.CompareField != nullptr ? *field.CompareField : field;
-  if (!IsIdentifierField(stored)) return true;
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return Utf8Length(std::string_view(text).substr(0, end)) <= static_cast<size_t>(std::max(field.DataSize() - 1, 0));
-}
-
 }  // namespace
 
 void VariantToBuffer(const Variant& value, uint8_t* destination, int type, bool rightJustify, int size) {
@@ -408,8 +389,6 @@ bool TzvTable::FindkeyValue() {
 bool TzvTable::Findkey(const std::vector<Variant>& keyValues) {
   _myCheckBrowseMode();
   CancelRange();
-  for (size_t i = 0; i < keyValues.size() && static_cast<int>(i) < fSetKeyList.Count(); ++i)
-    if (!KeyValueFitsField(*fSetKeyList.Fields(static_cast<int>(i)), keyValues[i])) return false;
   for (int i = static_cast<int>(keyValues.size()); i < fSetKeyList.Count(); ++i)
     AssignMinValues(*fSetKeyList.Fields(i));
   for (size_t i = 0; i < keyValues.size(); ++i) {

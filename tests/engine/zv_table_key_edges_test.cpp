@@ -33,23 +33,26 @@ TEST_F(KeyEdgeTest, FindsOnANameKey) {
     std::string name;
     bool found;
     int id;
+    bool located = found;  // Locate compares the whole text with the field's
   };
   const Case cases[] = {
       {"", true, 1},
       {"anna", true, 2},  // the key ignores case
       {"ÞÓRA", true, 3},
       {kFull, true, 4},
-      {std::string(kFull) + "x", false, 0},  // longer than the field: no record can hold it
-      {std::string(kFull) + "xyzxyz", false, 0},
+      // A name longer than its field is stored cut, so it is sought cut (a code longer than its
+      // field is refused when stored, and sought as no record's: the lookups' tests).
+      {std::string(kFull) + "x", true, 4, false},
+      {std::string(kFull) + "xyzxyz", true, 4, false},
       {"Ann", false, 0},
       {std::string("Anna\0x", 6), false, 0},
-      {"", true, 1},  // after a value that did not fit
+      {"", true, 1},  // after a value that did not fit its field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(t.Findkey(V{c.name}), c.found);
     EXPECT_EQ(F(t, "RecordId").AsInteger(), c.id) << "a miss shows a record of nothing";
-    EXPECT_EQ(t.Locate("Name", V{c.name}), c.found);
+    EXPECT_EQ(t.Locate("Name", V{c.name}), c.located);
   }
   // The same through key values set one by one.
   for (const Case& c : cases) {
@@ -115,8 +118,8 @@ TEST_F(KeyEdgeTest, CountsFollowFilterChangesWithoutARefresh) {
   EXPECT_EQ(t.RecordCount(), 1);
 }
 
-// An equality condition on a value longer than its field matches no record; the record holding
-// the cut value is not it.
+// A condition on a name longer than its field compares the name as stored, cut; one holding a
+// NUL matches no record.
 TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
   TzvTable& t = Filled();
   struct Case {
@@ -126,11 +129,11 @@ TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
   };
   const Case cases[] = {
       {kFull, _Eq, 1},
-      {std::string(kFull) + "x", _Eq, 0},
-      {std::string(kFull) + "x", _NotEq, 4},
-      {std::string(kFull) + "x", _GeEq, 1},  // Þóra only
+      {std::string(kFull) + "x", _Eq, 1},
+      {std::string(kFull) + "x", _NotEq, 3},
+      {std::string(kFull) + "x", _GeEq, 2},  // the full name and Þóra
       {std::string(kFull) + "x", _Gr, 1},
-      {std::string(kFull) + "x", _Less, 3},  // the full name lies below the longer one
+      {std::string(kFull) + "x", _Less, 2},
       {std::string(kFull) + "x", _LeEq, 3},
       {std::string("Anna\0x", 6), _Eq, 0},  // no stored text holds a NUL
       {std::string("Anna\0x", 6), _NotEq, 4},
