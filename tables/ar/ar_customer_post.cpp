@@ -11,6 +11,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
+#include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
@@ -268,6 +269,8 @@ void _TTableARCustomer::InternalPost() {
     // of it are kept together or not at all, whatever fails or dies before the commit.
     DoIfdefsBeforePost();
   });
+  // Person views read customers through the database's cache: after a change they read again.
+  db.DatabaseCache().ClearCRMCache();
 }
 
 void _TTableARCustomer::DoIfdefsBeforePost() {
@@ -373,6 +376,7 @@ void _TTableARCustomer::InternalDelete() {
     if (fTableSOMisc) ARCustomerPostDeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
+  db.DatabaseCache().ClearCRMCache();
 }
 
 }  // namespace zv

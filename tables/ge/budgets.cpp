@@ -291,6 +291,8 @@ void TzvBudgetLineTable::DoFieldChange(TzvField& field) {
   const TBudgetLineRules& rules = Rules();
   if (&field == fAmountYear) {
     Spread(*fAmountYear, fAmount, AmountDecimals());
+    // The months' amounts moved under their percents: the year margin weighs the new amounts.
+    RecalcYearMargin();
   } else if (&field == fQuantityYear) {
     Spread(*fQuantityYear, fQuantity, rules.QuantityOnAmountDecimals ? AmountDecimals() : 2);
   } else if (&field == fMarginRatioPercentYear) {

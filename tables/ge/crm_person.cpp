@@ -461,7 +461,14 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   // The item goes into the cache only once it is whole: a read that fails half-way is tried
   // again on the next row instead of showing a half-filled person from then on.
   auto item = std::make_unique<TCrmItem>();
-  bool found = table != nullptr && FindCustomer(*table, number);
+  // A miss reads the record as stored now: the register object may still hold a customer that
+  // was changed or deleted since (the cache is dropped then), and one read per number is what the
+  // cache saves anyway.
+  bool found = false;
+  if (table != nullptr) {
+    table->SetIndexNumber(1);
+    found = table->Findkey({Variant(number)});
+  }
   if (table != nullptr && CreateIfNotExist) found = CreateCustomer(*table, number, found);
   if (found) {
     TzvTable& t = *table;

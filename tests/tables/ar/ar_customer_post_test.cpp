@@ -28,6 +28,7 @@
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/cr_attribute_link.h"
+#include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/system/public_lists.h"
 #include "tables/ge/activity_lists.h"
@@ -349,6 +350,9 @@ TEST_F(ARCustomerPost, MemberFeesFollowTheNameAndTheCallBan) {
 TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
   AddCustomer(*db_, {{"Number", "900"}, {"Name", "Farinn"}});
   AddCustomer(*db_, {{"Number", "901"}, {"Name", "Verður"}});
+  // The attribute the links below name (record id 1): a link to no attribute is refused when
+  // the party's person view reads its attributes.
+  Add<_TTableCRAttributeHead>(*db_, {{"Attribute", "A"}, {"AttributeTypeInput", "0"}});
   for (const char* number : {"900", "901"}) {
     Add<_TTableARContact>(*db_, {{"Customer", number}, {"Number", "1"}, {"Name", "Tengiliður"}});
     Add<_TTableARItemReceiver>(*db_, {{"Customer", number}, {"Number", "1"}, {"Name", "Lager"}});

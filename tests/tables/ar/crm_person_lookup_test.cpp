@@ -195,5 +195,35 @@ TEST_F(CRMPersonLookup, ADisplayLookupCreatesNoCustomer) {
   EXPECT_EQ(Count<_TTableARCustomer>(), before);
 }
 
+// The cache saves reads of the same customer within a list, not past a change of the customer:
+// a renamed or deleted customer shows as stored now, as a customer and as a member.
+TEST_F(CRMPersonLookup, ACustomerChangedOrDeletedShowsAsStoredNow) {
+  AddCustomer("700", "Gamla Nafnið", 1);
+  View v(db_.get());
+  for (int32_t kind : {1, 11}) {
+    v.Person().DoOnLookupfields(kind, "700", "");
+    ASSERT_EQ(v.Text(TCRMPerson::kName), "Gamla Nafnið") << kind;
+  }
+  _TTableARCustomer c(db_.get());
+  c.Open();
+  c.SetIndexNumber(1);
+  ASSERT_TRUE(c.Findkey({Variant("700")}));
+  c.Edit();
+  c.Obj().Name->SetAsString("Nýja Nafnið");
+  c.Post();
+  for (int32_t kind : {1, 11}) {
+    v.Person().DoOnLookupfields(kind, "700", "");
+    EXPECT_EQ(v.Text(TCRMPerson::kName), "Nýja Nafnið") << "renamed, kind " << kind;
+  }
+  ASSERT_TRUE(c.Findkey({Variant("700")}));
+  c.Delete();
+  for (int32_t kind : {1, 11}) {
+    v.Person().DoOnLookupfields(kind, "799", "");
+    const std::string unknown = v.Text(TCRMPerson::kName);
+    v.Person().DoOnLookupfields(kind, "700", "");
+    EXPECT_EQ(v.Text(TCRMPerson::kName), unknown) << "deleted: shown as a number no customer has, kind " << kind;
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

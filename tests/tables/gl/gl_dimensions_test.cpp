@@ -10,6 +10,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
+#include "lookups/ledger_lookups.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/gl/gl_account.h"
@@ -181,6 +182,11 @@ TEST_F(Dimensions, DepartmentLinksAndFieldFilling) {
   EXPECT_TRUE(OneAndOnlyOneInstanceInDimension1(*db_, "1000", dim));
   EXPECT_FALSE(OneAndOnlyOneInstanceInDimension1(*db_, "2000", dim));
   EXPECT_FALSE(OneAndOnlyOneInstanceInDimension1(*db_, "3000", dim));
+  // The count must not leave its account range behind on the shared links: the next reader
+  // (the journal line's department check) looks another account's link up.
+  EXPECT_TRUE(GLDimAccountExists(*db_, "10", "1000", false)) << "a link of another account after the count";
+  EXPECT_TRUE(OneAndOnlyOneInstanceInDimension1(*db_, "1000", dim));
+  EXPECT_TRUE(GLDimAccountExists(*db_, "20", "2000", false)) << "a link of another account after the count";
   db_->SetGeCtrlNumber(2, 1);
   _TTableGLAccount t(db_.get());
   t.Open();

@@ -95,6 +95,43 @@ TEST_F(GlJournalValidate, MessagesComeInOrderWithTheFirstFieldMarked) {
   }
 }
 
+// The dates at a period's edges: its first and last day and a leap day are in it, the next
+// year's first day is not, and a closed December refuses its last day only.
+TEST_F(GlJournalValidate, DatesAtThePeriodsEdgesAndAClosedLastMonth) {
+  {
+    _TTableGeAccountPeriod t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant("2024")}));
+    t.Edit();
+    t.Obj().DesemberClosed->SetAsBoolean(true);
+    t.Post();
+  }
+  struct Case {
+    const char* What;
+    uint32_t Date;
+    const char* HeadPeriod;
+    const char* Messages;
+  } cases[] = {
+      {"the first day", D(1, 1, 2024), "2024", ""},
+      {"a leap day", D(29, 2, 2024), "2024", ""},
+      {"the last open day", D(30, 11, 2024), "2024", ""},
+      {"the last day, its month closed", D(31, 12, 2024), "2024", "Mánuður er lokaður samkvæmt bókhaldstímabili\n"},
+      {"the next year's first day", D(1, 1, 2025), "2024", "Dagsetning er utan bókhaldstímabils\n"},
+      {"no period on the head: the date's own", D(1, 1, 2025), "0000", ""},
+      {"no period on the head, a closed month", D(31, 12, 2024), "0000",
+       "Mánuður er lokaður samkvæmt bókhaldstímabili\n"},
+      {"no period holds the date", D(1, 1, 2026), "0000", "Dagsetning er utan bókhaldstímabils\n"},
+  };
+  head_->Edit();
+  for (const Case& c : cases) {
+    head_->Obj().AccountPeriod->SetAsString(c.HeadPeriod);
+    const BrokenRules b = Check("4000", 100, [&](_TTableGLJournalLine& t) { t.Obj().JournalDate->SetAsDate(c.Date); });
+    EXPECT_EQ(b.Messages, c.Messages) << c.What;
+  }
+  head_->Cancel();
+}
+
 // A foreign amount a penny off the rate times the foreign amount is refused, whatever the doubles
 // make of the difference (1000.01 - 10 x 100 is 0.00999999999999).
 TEST_F(GlJournalValidate, AnAmountAPennyOffTheRateTimesTheForeignAmountIsRefused) {

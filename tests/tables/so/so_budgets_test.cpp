@@ -144,6 +144,10 @@ TEST_F(SoBudgetsTest, AMonthSumsIntoTheYearAndReweighsTheYearMargin) {
   EXPECT_DOUBLE_EQ(o.MarginRatioPercentYear->AsFloat(), RoundNumber((300.25 * 40 + 1100 * 10) / 1400.25, 2));
   l.getQuantity(2)->SetAsFloat(3.333);
   EXPECT_DOUBLE_EQ(o.QuantityYear->AsFloat(), 3.33);
+  // A new year amount spreads evenly over the months, so the year margin weighs them evenly too:
+  // the margin amounts of the months add up to the year's.
+  o.AmountYear->SetAsFloat(2400);
+  EXPECT_DOUBLE_EQ(o.MarginRatioPercentYear->AsFloat(), 12.5);
   l.Cancel();
 }
 
