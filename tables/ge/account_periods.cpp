@@ -188,6 +188,11 @@ bool _TTableGeAccountPeriod::CanDelete(std::string& errorText) {
   return false;
 }
 
+void _TTableGeAccountPeriod::InternalDelete() {
+  if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
+  _TBaseTableGeAccountPeriod::InternalDelete();
+}
+
 void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> periodIds) {
   if (periodIds.empty()) return;
   _TTableGeAccountPeriod periods(database);

@@ -209,6 +209,10 @@ TEST_F(AccountPeriods, APeriodWithLedgerTransactionsStays) {
   EXPECT_EQ(error, "Ekki má fella bókhaldstímabilið 2024 því það hefur hreyfingar");
   ASSERT_TRUE(t.Findkey({Variant("2025")}));
   EXPECT_TRUE(t.CanDelete(error));
+  // A screen that asked before the ledger row came (or never asked) deletes: the period stays.
+  ASSERT_TRUE(t.Findkey({Variant("2024")}));
+  EXPECT_THROW(t.Delete(), Exception);
+  EXPECT_TRUE(t.Findkey({Variant("2024")}));
 }
 
 }  // namespace
