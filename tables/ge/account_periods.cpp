@@ -126,9 +126,14 @@ bool _TTableGeAccountPeriod::FitsBesideExisting() {
   };
   periods.Last();
   if (periods.Eof() && periods.Bof()) return true;
-  if (FitsBeside(p, current())) return true;
+  bool fits = FitsBeside(p, current());
   periods.First();
-  return FitsBeside(p, current());
+  if (!fits && !FitsBeside(p, current())) return false;
+  // A year from the first moved forward (or the last moved back) is the year of the period beside
+  // it when there are two or more: a date would then lie in two periods.
+  for (; !periods.Eof(); periods.Next())
+    if (const PeriodDates other = current(); other.From <= p.To && p.From <= other.To) return false;
+  return true;
 }
 
 void _TTableGeAccountPeriod::Validate(std::vector<std::string>* warningMessage) {
@@ -181,6 +186,11 @@ bool _TTableGeAccountPeriod::CanDelete(std::string& errorText) {
   errorText = zvFormatString("Ekki má fella bókhaldstímabilið %s því það hefur hreyfingar",
                              {periodId}, 3040013);
   return false;
+}
+
+void _TTableGeAccountPeriod::InternalDelete() {
+  if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
+  _TBaseTableGeAccountPeriod::InternalDelete();
 }
 
 void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> periodIds) {

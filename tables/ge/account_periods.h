@@ -89,6 +89,8 @@ protected:
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
+  // Asks CanDelete again: the screen's answer may be older than the ledger's rows. Throws its text.
+  void InternalDelete() override;
 
 private:
   bool FitsBesideExisting();

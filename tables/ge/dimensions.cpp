@@ -130,6 +130,11 @@ bool _TTableGEDim1::CanDelete(std::string& errorText) {
   return false;
 }
 
+void _TTableGEDim1::InternalDelete() {
+  if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
+  _TBaseTableGEDim1::InternalDelete();
+}
+
 // ---- projects
 
 _TBaseTableGEDim2::_TBaseTableGEDim2(TzvDatabase* database) : TzvRecordTable(database, kGEDim2Layout) {

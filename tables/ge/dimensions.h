@@ -75,6 +75,8 @@ public:
 protected:
   void DoCreateFields() override;
   void InternalOpen() override;
+  // Asks CanDelete again: the screen's answer may be older than the ledger's rows. Throws its text.
+  void InternalDelete() override;
 };
 
 // "GEDIM2.DAT", the projects; index 1 is Number.

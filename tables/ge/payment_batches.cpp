@@ -462,4 +462,9 @@ bool _TTableGeTransType::CanDelete(std::string& errorText) {
   return true;
 }
 
+void _TTableGeTransType::InternalDelete() {
+  if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
+  TzvRecordTable::InternalDelete();
+}
+
 }  // namespace zv

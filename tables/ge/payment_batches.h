@@ -197,6 +197,8 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Asks CanDelete again: the screen's answer may be older than the entries. Throws its text.
+  void InternalDelete() override;
 };
 
 }  // namespace zv

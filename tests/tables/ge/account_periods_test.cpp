@@ -120,6 +120,24 @@ TEST_F(AccountPeriods, APeriodLastsOneYearAndFitsBesideTheOthers) {
   }
 }
 
+// A year a year away from the first or the last can still be a year already held by another
+// period: two periods over one date would leave the date's period to whichever a lookup meets.
+TEST_F(AccountPeriods, ANewPeriodNeverCoversTheDatesOfAnother) {
+  ASSERT_EQ(Add("2023", D(1, 1, 2023), D(31, 12, 2023)), "");
+  ASSERT_EQ(Add("2024", D(1, 1, 2024), D(31, 12, 2024)), "");
+  const struct {
+    const char* Id;
+    uint32_t From, To;
+  } overlaps[] = {
+      {"2024B", D(1, 1, 2024), D(31, 12, 2024)},  // the first moved forward: the second's year
+      {"2023B", D(1, 1, 2023), D(31, 12, 2023)},  // the last moved back: the first's year
+  };
+  for (const auto& c : overlaps)
+    EXPECT_TRUE(Contains(Add(c.Id, c.From, c.To), "Gæta þarf samræmis við fyrri bókhaldstímabil.")) << c.Id;
+  EXPECT_EQ(Add("2025", D(1, 1, 2025), D(31, 12, 2025)), "");
+  EXPECT_EQ(Add("2022", D(1, 1, 2022), D(31, 12, 2022)), "");
+}
+
 TEST_F(AccountPeriods, LengthsOfLeapAndCommonYears) {
   const struct {
     uint32_t From, To;
@@ -191,6 +209,10 @@ TEST_F(AccountPeriods, APeriodWithLedgerTransactionsStays) {
   EXPECT_EQ(error, "Ekki má fella bókhaldstímabilið 2024 því það hefur hreyfingar");
   ASSERT_TRUE(t.Findkey({Variant("2025")}));
   EXPECT_TRUE(t.CanDelete(error));
+  // A screen that asked before the ledger row came (or never asked) deletes: the period stays.
+  ASSERT_TRUE(t.Findkey({Variant("2024")}));
+  EXPECT_THROW(t.Delete(), Exception);
+  EXPECT_TRUE(t.Findkey({Variant("2024")}));
 }
 
 }  // namespace

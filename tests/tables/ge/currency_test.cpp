@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
@@ -64,6 +66,45 @@ TEST_F(Currencies, RatesAreNumberedByTheirDateAndNeverDatedAhead) {
   for (l.First(); !l.Eof(); l.Next()) ++rows;
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(l.Obj().RateSell->Decimals, 8);
+}
+
+// A day holds one rate of a currency and a code one currency: a second is refused and the first
+// is kept as it was (on a leap day too, whose packed date is a sequence number like any other).
+TEST_F(Currencies, ASecondRateOfADayOrASecondCurrencyOfACodeLeavesTheFirst) {
+  _TTableCurrencyHead h(db_.get());
+  _TTableCurrencyLine l(db_.get());
+  NewCurrency(h, l, "USD");
+  ASSERT_EQ(PostRate(h, l, PackDate(2024, 2, 29)), "");
+  auto refused = [](TzvTable& t, const std::function<void()>& change) {
+    try {
+      change();
+      t.Post();
+    } catch (const EzvDatabaseError&) {
+      t.Cancel();
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused(l, [&] {
+    l.Insert();
+    l.Obj().CurrencyDate->SetAsDate(PackDate(2024, 2, 29));
+    l.Obj().RateSell->SetAsFloat(139);
+  }));
+  int rows = 0;
+  for (l.First(); !l.Eof(); l.Next(), ++rows) EXPECT_EQ(l.Obj().RateSell->AsFloat(), 138.25);
+  EXPECT_EQ(rows, 1);
+
+  _TTableCurrencyHead eur(db_.get());
+  _TTableCurrencyLine eurLines(db_.get());
+  NewCurrency(eur, eurLines, "EUR");
+  // The code's key folds case: "usd" is the code USD already has.
+  EXPECT_TRUE(refused(eur, [&] {
+    eur.Edit();
+    eur.Obj().CurrencyCode->SetAsString("usd");
+  }));
+  std::vector<std::string> codes;
+  for (eur.First(); !eur.Eof(); eur.Next()) codes.push_back(eur.Obj().CurrencyCode->AsString());
+  EXPECT_EQ(codes, (std::vector<std::string>{"USD", "EUR"}));
 }
 
 TEST_F(Currencies, AnEditedHeadRewritesItsLinesCode) {

@@ -134,6 +134,13 @@ TEST_F(Dimensions, ADepartmentWithBalancesStaysOnlyWhileTiedToAccounts) {
   EXPECT_FALSE(canDelete("01", error));
   EXPECT_EQ(error, "Deild á sér hreyfingar og því má ekki fella hana!");
   EXPECT_TRUE(canDelete("02", error)) << error;
+  // Deleted without asking (a screen that asked before the tie came): the department stays.
+  _TTableGEDim1 t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("01")}));
+  EXPECT_THROW(t.Delete(), Exception);
+  EXPECT_TRUE(t.Findkey({Variant("01")}));
 }
 
 TEST_F(Dimensions, AProjectsBankAccountIsTheRecordIdOfOne) {

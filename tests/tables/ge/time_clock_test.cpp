@@ -200,6 +200,10 @@ TEST_F(TimeClock, AStampShowsItsTypeAndAUsedTypeStays) {
       std::string why;
       EXPECT_EQ(types.CanDelete(why), id == 6) << t->TableName() << " " << id;
     }
+    // Deleted without asking (a screen that asked before the entry came): the type stays.
+    ASSERT_TRUE(types.Findkey({Variant(5)}));
+    EXPECT_THROW(types.Delete(), Exception) << t->TableName();
+    EXPECT_TRUE(types.Findkey({Variant(5)})) << t->TableName();
     for (t->First(); !t->Eof();) t->Delete();
   }
 }
