@@ -8,6 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 
 namespace zv {
 
@@ -147,14 +148,21 @@ void TzvStandardListTable::DoAfterOpen() {
   TzvField* name = FieldByNameZv("Name");
   TzvField* system = FieldByNameZv("SystemStatus");
   TzvField* completed = FieldByNameZv("Completed");
-  for (const TzvStandardListRow& r : fRows) {
-    Insert();
-    number->SetAsString(r.Number);
-    name->SetAsString(zvFormatString(r.Name, {}, r.TextNumber));
-    system->SetAsBoolean(true);
-    if (completed) completed->SetAsBoolean(r.Completed);
-    Post();
-  }
+  // Two users opening the empty list at once both find it empty: it is looked at again under a
+  // lock of the list, and the later one finds the rows the first wrote, all of them or none.
+  RunInTransaction(Database(), [&] {
+    const TKeyValueHold hold(*this, "standard rows");
+    First();
+    if (!Eof()) return;
+    for (const TzvStandardListRow& r : fRows) {
+      Insert();
+      number->SetAsString(r.Number);
+      name->SetAsString(zvFormatString(r.Name, {}, r.TextNumber));
+      system->SetAsBoolean(true);
+      if (completed) completed->SetAsBoolean(r.Completed);
+      Post();
+    }
+  });
   First();
 }
 

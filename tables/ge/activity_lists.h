@@ -106,8 +106,8 @@ struct TzvStandardListRow {
 };
 
 // A list of numbered rows (index 0 RecordId, index 1 Number). Opened empty it fills itself with
-// its standard rows (system rows), so that every company starts with the same choices; opened
-// again it adds nothing. Validate refuses a Number that is empty once its blanks are removed.
+// its standard rows (system rows), so that every company starts with the same choices, under a
+// lock of the list (two users opening it empty at once fill it once); opened again it adds nothing. Validate refuses a Number that is empty once its blanks are removed.
 class TzvStandardListTable : public TzvTable {
 public:
   TzvStandardListTable(TzvDatabase* database, const TzvTableLayout& layout,

@@ -15,6 +15,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/ge/car_requests.h"
 #include "tables/ge/communication_log.h"
 #include "tables/ge/edoc_notifications.h"
@@ -61,6 +62,8 @@ struct TGeRace {
 };
 
 TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
+  // The standard rows a list opened empty fills itself with.
+  const int standardRows = Count<_TTableGeCommunicationProp>([](auto&) { return true; });
   db_->SetGeCtrlNumber(83, 1);  // the company keeps its own currencies
   {
     _TTableCurrencyHead h(db_.get());
@@ -155,6 +158,18 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
          t.Open();
        },
        [&](int) { return Count<_TTableGeURLs>([](auto&) { return true; }); }, _TTableGeURLs::kSeededServices, ""},
+      {"two users opening an empty standard list",
+       [&](int) {
+         _TTableGeCommunicationProp t(db_.get());
+         t.Open();
+         for (t.First(); !t.Eof();) t.Delete();
+       },
+       [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+         together();
+         _TTableGeCommunicationProp t(&db);
+         t.Open();
+       },
+       [&](int) { return Count<_TTableGeCommunicationProp>([](auto&) { return true; }); }, standardRows, ""},
       {"two entries of one party's log", nullptr,
        [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
          _TTableGECommunication t(&db);
