@@ -1,7 +1,6 @@
 #include "tables/ge/lookup_lists.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -68,11 +67,9 @@ TSortField SortValue(TField& field) {
   return v;
 }
 
-// Differences of floats and dates count by their whole part, rounded half to even.
-int CompareDifference(double a, double b) {
-  const double d = std::nearbyint(a - b);
-  return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
+// Floats and dates by their values. Counting values less than a half apart as equal is no order
+// at all (0.0 and 0.3 equal, 0.3 and 0.6 equal, 0.0 before 0.6): the sort then put 0.9 before 0.3.
+int CompareValues(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 int Compare(const TSortItem& a, const TSortItem& b) {
   for (size_t i = 0; i < a.fList.size(); ++i) {
@@ -81,8 +78,8 @@ int Compare(const TSortItem& a, const TSortItem& b) {
     int c = 0;
     if (x.datatype == 1) c = StringMin(x.string, y.string);
     if (x.datatype == 3) c = x.integer < y.integer ? -1 : x.integer > y.integer ? 1 : 0;
-    if (x.datatype == 6) c = CompareDifference(x.float_, y.float_);
-    if (x.datatype == 11) c = CompareDifference(x.datetime, y.datetime);
+    if (x.datatype == 6) c = CompareValues(x.float_, y.float_);
+    if (x.datatype == 11) c = CompareValues(x.datetime, y.datetime);
     if (c != 0) return c;
   }
   return 0;

@@ -26,8 +26,7 @@ struct TzvSortedRecord {
 
 // One entry per record of the table as it presents itself (index, range, filter), ordered by
 // field1, then field2 and field3 (either may be null; field3 counts only with field2): texts in
-// Icelandic order without regard to case, integers by value, floats and dates by their difference
-// rounded to a whole number (so values less than a half apart count as equal). The fields are made
+// Icelandic order without regard to case, integers, floats and dates by value. The fields are made
 // active first. Raises zv::Exception "Unknown data type" for a field of another kind.
 std::vector<TzvSortedRecord> Sort(TzvTable& table, TField* field1, TField* field2, TField* field3);
 

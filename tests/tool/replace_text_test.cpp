@@ -97,5 +97,53 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
   EXPECT_EQ(path.Obj().Path->AsString(), longPath);
 }
 
+// A -To holding a letter the record files cannot hold changes no text, in neither table, and the
+// refusal names the field and the letter.
+TEST_F(ReplaceText, AToWithALetterNoRecordCanHoldChangesNothing) {
+  Install("replace", {{"VH", "Vélsmiðja Hafnar hf."}});
+  const std::string memoText = "Sjá \\\\gamli\\skjöl";
+  const std::string folder = "\\\\gamli\\Myndir";
+  {
+    auto db = Open("VH");
+    _TTableGEMemo memo(db.get());
+    memo.Open();
+    memo.Insert();
+    memo.Obj().TableId->SetAsInteger(8448);
+    memo.Obj().TableRecordId->SetAsInteger(1);
+    memo.Obj().TheMemo->SetAsString(memoText);
+    memo.Post();
+    _TTableGeFilePath path(db.get());
+    path.Open();
+    path.Insert();
+    path.Obj().Path->SetAsString(folder);
+    path.Post();
+  }
+  const struct {
+    const char* To;
+    const char* Letter;
+  } cases[] = {{"\\\\nýr\xe2\x86\x92", "\xe2\x86\x92"}, {"\\\\\xc5\x82\xc3\xb3\x64\xc5\xba", "\xc5\x82"}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> got = Run({"-ReplaceText", "-From", "\\\\gamli", "-To", c.To}, 2);
+    std::string all;
+    for (const std::string& line : got) all += line + "\n";
+    // The first text met is refused, naming its field and the letter; the folders are not reached.
+    ASSERT_GE(got.size(), 2u) << all;
+    EXPECT_EQ(got[0], "VH - Memo Replace Text......");
+    EXPECT_EQ(got[1].rfind("Error cleaning up company VH : ", 0), 0u) << all;
+    EXPECT_NE(all.find("TheMemo"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("\"") + c.Letter + "\" cannot be stored"), std::string::npos) << all;
+    EXPECT_EQ(all.find("GeFilePath"), std::string::npos) << all;
+    auto db = Open("VH");
+    _TTableGEMemo memo(db.get());
+    memo.Open();
+    memo.First();
+    EXPECT_EQ(memo.Obj().TheMemo->AsString(), memoText);
+    _TTableGeFilePath path(db.get());
+    path.Open();
+    path.First();
+    EXPECT_EQ(path.Obj().Path->AsString(), folder);
+  }
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -31,7 +31,7 @@ protected:
   int sequence_ = 0;
 };
 
-TEST_F(LookupLists, FloatsLessThanAHalfApartSortAsEqual) {
+TEST_F(LookupLists, FloatsSortByTheirValues) {
   _TTableGeMisc m(db_.get());
   m.Open();
   EXPECT_TRUE(Sort(m, m.Obj().TheDouble, nullptr, nullptr).empty());
@@ -44,8 +44,26 @@ TEST_F(LookupLists, FloatsLessThanAHalfApartSortAsEqual) {
     m.GotoBookmark(zvBookmarkToTBookmark(TzvTableBookmark{r.Bookmark}));
     order.push_back(m.Obj().TheString1->AsString());
   }
-  // 1.2 and 1.8 are more than a half apart; 1.2 comes after 0.5.
   EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "b"}));
+}
+
+// Values a little apart in a long chain: whatever counts as equal, no record may come before one
+// that is more than a half smaller.
+TEST_F(LookupLists, AChainOfCloseFloatsNeverPutsALargerOneBeforeASmaller) {
+  for (double v : {3.0, 3.3, 1.8, 4.2, 3.9, 1.2, 3.6, 2.1, 1.5, 0.3, 2.7, 0.0, 0.6, 2.4, 0.9, 4.5, 4.8})
+    AddValue("x", v);
+  _TTableGeMisc m(db_.get());
+  m.Open();
+  std::vector<double> order;
+  for (const TzvSortedRecord& r : Sort(m, m.Obj().TheDouble, nullptr, nullptr)) {
+    m.GotoBookmark(zvBookmarkToTBookmark(TzvTableBookmark{r.Bookmark}));
+    order.push_back(m.Obj().TheDouble->AsFloat());
+  }
+  ASSERT_EQ(order.size(), 17u);
+  for (size_t i = 0; i < order.size(); ++i)
+    for (size_t j = i + 1; j < order.size(); ++j)
+      ASSERT_GE(order[j], order[i] - 0.5) << "position " << i << " holds " << order[i] << ", position " << j
+                                          << " holds " << order[j];
 }
 
 TEST_F(LookupLists, AGroupFieldListsTheGroupsOfItsType) {
