@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -87,7 +88,7 @@ std::string FromClaimOwner(TzvDefaultDatabase& db, const std::string& owner,
 
 std::string GLSveitInstitutionOfDim(const std::string& dim) {
   if (!dim.empty() && (dim[0] == '0' || dim[0] == '1' || dim[0] == '2')) return "00";
-  return dim.substr(0, 2);
+  return Utf8Cut(dim, 2);  // two letters, whatever bytes they take
 }
 
 bool GetDimenisionForGLSveit(TzvDefaultDatabase& db, const std::string& dim, std::string& closingDim) {

@@ -95,7 +95,8 @@ TEST_F(Municipal, ClosingAndOpeningDepartments) {
     const char* Dim;
     const char* Institution;
   };
-  for (const Rule& r : {Rule{"0123", "00"}, Rule{"1", "00"}, Rule{"2999", "00"}, Rule{"4510", "45"}, Rule{"9", "9"}})
+  for (const Rule& r : {Rule{"0123", "00"}, Rule{"1", "00"}, Rule{"2999", "00"}, Rule{"4510", "45"}, Rule{"9", "9"},
+                        Rule{"ÁB10", "ÁB"}, Rule{"Þ", "Þ"}})  // two letters, not two bytes
     EXPECT_EQ(GLSveitInstitutionOfDim(r.Dim), r.Institution) << r.Dim;
   Institution("00", "00-LOK", "00-BAL");
   Institution("45", "45-LOK", "45-BAL");
