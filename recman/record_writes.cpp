@@ -137,8 +137,11 @@ int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
   return 0;
 }
 
-// The record count and high-water mark change once per storage transaction, at its commit.
+// The record count and high-water mark change once per storage transaction, at its commit. A
+// commit that changes neither (a rewrite) leaves the description row as it is: writing it would
+// put a page into the commit's log that tells a reader nothing.
 int16_t RecordFile::AdjustMeta(int64_t delta, uint32_t position) {
+  if (delta == 0 && position == 0) return 0;
   metaDirty_ = true;
   metaDelta_ += delta;
   if (position > metaHigh_) metaHigh_ = position;

@@ -117,26 +117,36 @@ TEST_F(TableTest, EmptyTableFirstGivesEof) {
   EXPECT_TRUE(t.Eof());
 }
 
-// The record file's own count of its write transactions, read past the record manager.
-int64_t FileChanges(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  int64_t n = -1;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT change_counter FROM file_spec", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-      n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
+// Commits to a record file, watched past the record manager: SQLite's data version of a connection
+// of its own moves whenever another connection commits to the file. (The file's description row
+// counts only the commits that change its count of records.)
+class CommitWatch {
+ public:
+  explicit CommitWatch(const std::filesystem::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
   }
-  sqlite3_close(db);
-  return n;
-}
+  ~CommitWatch() { sqlite3_close(db_); }
+  CommitWatch(const CommitWatch&) = delete;
+  CommitWatch& operator=(const CommitWatch&) = delete;
+  int64_t Version() const {
+    sqlite3_stmt* s = nullptr;
+    int64_t v = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
 
 TEST_F(TableTest, EditPostsAndUnchangedEditWritesNothing) {
   TzvTable& t = OpenTable();
   AddLine(t, 1, 10, "Anna", 1);
-  const std::filesystem::path file = dir_ / "ZVLINES.DAT";
-  const int64_t inserted = FileChanges(file);
+  const CommitWatch watch(dir_ / "ZVLINES.DAT");
+  const int64_t inserted = watch.Version();
+  ASSERT_GE(inserted, 0);
   t.First();
   t.Edit();
   F(t, "Name").SetAsString("Björn");
@@ -144,19 +154,19 @@ TEST_F(TableTest, EditPostsAndUnchangedEditWritesNothing) {
   TzvTable& other = OpenTable();
   other.First();
   EXPECT_EQ(F(other, "Name").AsString(), "Björn");
-  const int64_t edited = FileChanges(file);
-  EXPECT_GT(edited, inserted);
+  const int64_t edited = watch.Version();
+  EXPECT_NE(edited, inserted);
 
   // An edit that changes no byte of the record posts without a write to the file.
   t.Edit();
   t.Post();
   EXPECT_EQ(t.State(), dsBrowse);
-  EXPECT_EQ(FileChanges(file), edited);
+  EXPECT_EQ(watch.Version(), edited);
   // Nor does one that sets a field to the value it has.
   t.Edit();
   F(t, "Name").SetAsString("Björn");
   t.Post();
-  EXPECT_EQ(FileChanges(file), edited);
+  EXPECT_EQ(watch.Version(), edited);
 }
 
 TEST_F(TableTest, DuplicateKeyInsertRaisesWithTablePrefixAndCancels) {

@@ -121,5 +121,45 @@ TEST_F(RecmanTest, RecmanAWriteAfterAnotherProcesssCommitKeepsBothCommits) {
   ASSERT_EQ(Close(b), 0);
 }
 
+// A rewrite that changes neither the count of records nor the highest position (nor raises an
+// auto-increment mark) leaves the file's description rows alone: its commit writes the pages of
+// what it changed and no more.
+TEST_F(RecmanTest, RecmanARewriteCommitsOnlyThePagesOfWhatItChanged) {
+  const struct {
+    const char* what;
+    bool inTransaction;
+    std::string name;
+    long pages;  // the records' page, and key 1's when its entry moves
+  } cases[] = {
+      {"bytes outside the keys", false, "n5", 1},
+      {"the same in a transaction of its own", true, "n5", 1},
+      {"key 1's value", false, "m5", 2},
+      {"key 1's value in a transaction of its own", true, "k5", 2},
+  };
+  for (const uint8_t keyType : {kTypeInteger, kTypeAutoIncrement}) {
+    const std::string file = "R" + std::to_string(keyType) + ".DAT";
+    ASSERT_EQ(Create(file, CreateBuffer(16, {{{1, 4, 0, keyType}},
+                                             {{5, 8, kKeyDuplicates | kKeyModifiable, kTypeString}}})),
+              0);
+    Block b{};
+    ASSERT_EQ(Open(b, file), 0);
+    for (int32_t id = 1; id <= 5; ++id) {
+      std::string r = Rec16(id, "n" + std::to_string(id));
+      ASSERT_EQ(Insert(b, r), 0);
+    }
+    int flip = 0;
+    for (const auto& c : cases) {
+      std::string r = Rec16(5, c.name);
+      r[15] = static_cast<char>(++flip);  // past the name's terminator: in no key
+      const long before = FramesInLog(PathOf(file));
+      if (c.inTransaction) ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0) << c.what;
+      uint32_t len = 16;
+      ASSERT_EQ(Call(kOpUpdate, b, r.data(), len, key_.data(), 0), 0) << c.what;
+      if (c.inTransaction) ASSERT_EQ(Tx(kOpEndTransaction, client_), 0) << c.what;
+      EXPECT_EQ(FramesInLog(PathOf(file)) - before, c.pages) << c.what << ", key 0 of type " << int(keyType);
+    }
+    ASSERT_EQ(Close(b), 0);
+  }
+}
 }  // namespace
 }  // namespace recman::test
