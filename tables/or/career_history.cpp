@@ -16,7 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kCareerHistoryGone = "-";
 constexpr const char* kAdministrator = "ADMIN";
 
 bool Same(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
@@ -313,7 +312,7 @@ void TORMemberCareerHistoryManager::AddItem(ORMemberCareerHistoryValueObject ite
 }
 
 void TORMemberCareerHistoryManager::DoExecute() {
-  auto gone = [](const ORMemberCareerHistoryValueObject& item) { return item.RecordModifier == kCareerHistoryGone; };
+  auto gone = [](const ORMemberCareerHistoryValueObject& item) { return item.RecordModifier == kORItemGone; };
   for (size_t i = 0; i < fItems.size(); ++i) {
     ORMemberCareerHistoryValueObject& a = fItems[i];
     if (gone(a) || a.DateFrom == 0) continue;
@@ -324,11 +323,11 @@ void TORMemberCareerHistoryManager::DoExecute() {
           !Same(a.WorkplaceDivision, b.WorkplaceDivision) || !Same(a.SalaryGroup, b.SalaryGroup))
         continue;
       if (b.DateFrom == DayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
-        b.RecordModifier = kCareerHistoryGone;
+        b.RecordModifier = kORItemGone;
         a.DateTo = b.DateTo;
         a.RecordModifier.clear();
       } else if (b.DateFrom <= a.DateTo && b.DateTo <= a.DateTo) {
-        b.RecordModifier = kCareerHistoryGone;
+        b.RecordModifier = kORItemGone;
       }
     }
   }
@@ -340,32 +339,7 @@ int TORMemberCareerHistoryManager::SaveData() {
   int count = 0;
   std::vector<ORMemberCareerHistoryValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    t.SetIndexNumber(_TTableORMemCareer::kByRecordId);
-    for (size_t k = items.size(); k-- > 0;) {
-      ORMemberCareerHistoryValueObject& item = items[k];
-      const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);
-      if (state == isNothing) continue;
-      if (state == isInsert) {
-        t.Insert();
-        WriteItem(t, item);
-        t.Post();
-        item.RecordId = t.Obj().RecordId->AsInteger();
-        item.RecordModifier = t.Obj().RecordModifier->AsString();
-        ++count;
-        continue;
-      }
-      if (!t.Findkey({Variant(item.RecordId)})) continue;
-      if (state == isDelete) {
-        t.Delete();
-        item.RecordId = 0;
-      } else {
-        t.Edit();
-        WriteItem(t, item);
-        t.Post();
-        item.RecordModifier = t.Obj().RecordModifier->AsString();
-      }
-      ++count;
-    }
+    count = ORSaveItems(t, _TTableORMemCareer::kByRecordId, items, WriteItem);
     // A career that ended lately is taken as still running: the next journal ends it anew.
     t.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
     t.FindNearest({Variant(fMember)}, false);

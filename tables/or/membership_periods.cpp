@@ -12,8 +12,6 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kGone = "-";
-
 bool SameMember(const std::string& a, const std::string& b) { return _BOff_(a) == _BOff_(b); }
 
 // An open period: no end, or the working end of an open one.
@@ -74,7 +72,7 @@ uint32_t MaxMemberCareerDate() { return PackDate(9999, 12, 31); }
 
 TORItemSaveState ORItemSaveState(const std::string& recordModifier, int32_t recordId) {
   if (recordModifier.empty()) return recordId != 0 ? isUpdate : isInsert;
-  if (recordModifier == kGone) return recordId != 0 ? isDelete : isNothing;
+  if (recordModifier == kORItemGone) return recordId != 0 ? isDelete : isNothing;
   return isNothing;
 }
 
@@ -133,7 +131,7 @@ void TORMembershipPeriodManager::AddItem(ORMembershipPeriodValueObject item) {
 void TORMembershipPeriodManager::DoExecute() {
   constexpr int32_t kInformation = _TTableORMemberShip::kInformation;
   auto changed = [](ORMembershipPeriodValueObject& item) { item.RecordModifier.clear(); };
-  auto gone = [](const ORMembershipPeriodValueObject& item) { return item.RecordModifier == kGone; };
+  auto gone = [](const ORMembershipPeriodValueObject& item) { return item.RecordModifier == kORItemGone; };
   // Gaps: an open period ends where the next begins; a period without start begins after the
   // one before.
   for (size_t k = fItems.size(); k-- > 1;) {
@@ -166,11 +164,11 @@ void TORMembershipPeriodManager::DoExecute() {
           _BOff_(b.MembershipNumber) != _BOff_(a.MembershipNumber))
         continue;
       if (b.DateFrom == MembershipPeriodsDayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
-        b.RecordModifier = kGone;
+        b.RecordModifier = kORItemGone;
         a.DateTo = b.DateTo;
         changed(a);
       } else if (b.DateFrom <= a.DateTo && b.DateTo <= a.DateTo) {
-        b.RecordModifier = kGone;
+        b.RecordModifier = kORItemGone;
       }
     }
   }
@@ -202,32 +200,7 @@ int TORMembershipPeriodManager::SaveData() {
   int count = 0;
   std::vector<ORMembershipPeriodValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    t.SetIndexNumber(_TTableORMemberShip::kByRecordId);
-    for (size_t k = items.size(); k-- > 0;) {
-      ORMembershipPeriodValueObject& item = items[k];
-      const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);
-      if (state == isNothing) continue;
-      if (state == isInsert) {
-        t.Insert();
-        MembershipPeriodsWriteItem(t, item);
-        t.Post();
-        item.RecordId = t.Obj().RecordId->AsInteger();
-        item.RecordModifier = t.Obj().RecordModifier->AsString();
-        ++count;
-        continue;
-      }
-      if (!t.Findkey({Variant(item.RecordId)})) continue;
-      if (state == isDelete) {
-        t.Delete();
-        item.RecordId = 0;
-      } else {
-        t.Edit();
-        MembershipPeriodsWriteItem(t, item);
-        t.Post();
-        item.RecordModifier = t.Obj().RecordModifier->AsString();
-      }
-      ++count;
-    }
+    count = ORSaveItems(t, _TTableORMemberShip::kByRecordId, items, MembershipPeriodsWriteItem);
   });
   // Written items are stored as they stand now: a second save writes nothing again.
   fItems = std::move(items);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
+
 namespace zv {
 
 class TzvDatabase;
@@ -16,10 +18,50 @@ class _TTableORMemberShip;
 // The end an open period carries while the managers work on it (9999-12-31).
 uint32_t MaxMemberCareerDate();
 
-// What saving does with a kept item, by its RecordModifier (empty: changed, "-": to go, else the
-// stamp of its last writer: untouched) and its RecordId (0: not stored yet).
+// The RecordModifier of a kept item that is to go.
+constexpr const char* kORItemGone = "-";
+
+// What saving does with a kept item, by its RecordModifier (empty: changed, kORItemGone: to go, else
+// the stamp of its last writer: untouched) and its RecordId (0: not stored yet).
 enum TORItemSaveState : int { isNothing = 0, isUpdate = 1, isInsert = 2, isDelete = 3 };
 TORItemSaveState ORItemSaveState(const std::string& recordModifier, int32_t recordId);
+
+// Writes a manager's kept items to its table (TTable: a record table whose key keyByRecordId is the
+// record id) inside the caller's transaction, last item first: a new item is inserted and takes its
+// record id and stamp, a changed one is rewritten and takes its stamp, a dropped one is deleted and
+// loses its record id; an item whose record is gone meanwhile is passed over. writeItem(table, item)
+// puts an item's values in the table's record. Answers how many records it wrote or deleted.
+template <class TTable, class TItem, class TWrite>
+int ORSaveItems(TTable& t, int keyByRecordId, std::vector<TItem>& items, TWrite writeItem) {
+  int count = 0;
+  t.SetIndexNumber(keyByRecordId);
+  for (size_t k = items.size(); k-- > 0;) {
+    TItem& item = items[k];
+    const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);
+    if (state == isNothing) continue;
+    if (state == isInsert) {
+      t.Insert();
+      writeItem(t, item);
+      t.Post();
+      item.RecordId = t.Obj().RecordId->AsInteger();
+      item.RecordModifier = t.Obj().RecordModifier->AsString();
+      ++count;
+      continue;
+    }
+    if (!t.Findkey({Variant(item.RecordId)})) continue;
+    if (state == isDelete) {
+      t.Delete();
+      item.RecordId = 0;
+    } else {
+      t.Edit();
+      writeItem(t, item);
+      t.Post();
+      item.RecordModifier = t.Obj().RecordModifier->AsString();
+    }
+    ++count;
+  }
+  return count;
+}
 
 // One period with every value of its record.
 struct ORMembershipPeriodValueObject {

@@ -5,7 +5,6 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -48,60 +47,7 @@ bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
 bool PRFishingCrewIsActive(TzvField* field) { return field != nullptr && field->Active(); }
 
-// Runs the table's own changes of its fields without their field-change rules.
-class PRFishingCrewQuietChanges {
-public:
-  explicit PRFishingCrewQuietChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
-    table.SetInFieldChange(true);
-  }
-  ~PRFishingCrewQuietChanges() { fTable.SetInFieldChange(fSaved); }
-  PRFishingCrewQuietChanges(const PRFishingCrewQuietChanges&) = delete;
-  PRFishingCrewQuietChanges& operator=(const PRFishingCrewQuietChanges&) = delete;
-
-private:
-  TzvTable& fTable;
-  bool fSaved;
-};
-
 }  // namespace
-
-void PrFillCrewDayCounts(int32_t status, int span, TzvField* registered, TzvField* other,
-                         std::initializer_list<TzvField*> allowances) {
-  for (TzvField* f : allowances) f->SetAsInteger(span);
-  if (status == kCrewSick) {
-    other->SetAsInteger(span);
-    registered->SetAsInteger(0);
-  } else if (status == kCrewAboard) {
-    registered->SetAsInteger(span);
-    other->SetAsInteger(0);
-  }
-}
-
-void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
-                         std::initializer_list<TzvField*> others) {
-  switch (status) {
-    case kCrewAboard:
-    case kCrewAshore:
-    case kCrewSubstitute:
-      registered->SetAsInteger(span);
-      other->SetAsInteger(0);
-      for (TzvField* f : others)
-        if (f->AsInteger() == 0) f->SetAsInteger(span);
-      break;
-    case kCrewSick:
-      other->SetAsInteger(span);
-      registered->SetAsInteger(0);
-      for (TzvField* f : others) f->SetAsInteger(0);
-      break;
-    case kCrewAbsent:
-      registered->SetAsInteger(0);
-      other->SetAsInteger(0);
-      for (TzvField* f : others) f->SetAsInteger(0);
-      break;
-    default:
-      break;
-  }
-}
 
 constinit const TzvTableLayout kPrCrewLayout{
     .PhysicalName = "PRCREW", .TableId = IDTABLEPRCREW, .DisplayName = "Áhöfn veiðiferðar",
@@ -126,12 +72,12 @@ void _TTablePrCrewData::DoCreateFields() {
   o.FishermenRank->Viewid = IDTABLEPRFISHERMENRANKS;
 }
 
-_TTablePrCrew::_TTablePrCrew(TzvDatabase* database) : TzvRecordTable(database, kPrCrewLayout) {}
+_TTablePrCrew::_TTablePrCrew(TzvDatabase* database) : TzvPrCrewTable(database, kPrCrewLayout) {}
 
 _TTablePrCrew::~_TTablePrCrew() { LinkMaster(nullptr); }
 
 void _TTablePrCrew::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
+  TzvPrCrewTable::DoCreateFields();
   PRCrewObject& o = Obj();
   o.Employee->StringRJust = true;
   o.Employee->Viewid = IDTABLEGEEMPLOYEES;
@@ -144,7 +90,7 @@ void _TTablePrCrew::DoCreateFields() {
 }
 
 void _TTablePrCrew::DoCreateCalcFields() {
-  TzvRecordTable::DoCreateCalcFields();
+  TzvPrCrewTable::DoCreateCalcFields();
   AddLookupField("EmployeeName", zvFormatString("Nafn", {}, 3027334), ftString, 31, nullptr, false, 0, 0);
   AddLookupField("FishermenRankDescription", zvFormatString("Staða", {}, 3027335), ftString, 41, nullptr, false, 0, 0);
   AddLookupField("FishermenRankCatchPartType", zvFormatString("Aflahlutdeild", {}, 3032009), ftInteger, 4, nullptr,
@@ -156,7 +102,7 @@ void _TTablePrCrew::DoCreateCalcFields() {
 }
 
 void _TTablePrCrew::DoOnLookupfields() {
-  TzvRecordTable::DoOnLookupfields();
+  TzvPrCrewTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewObject& o = Obj();
   TzvField* name = FieldByNameZv("EmployeeName");
@@ -197,60 +143,31 @@ void _TTablePrCrew::AfterMasterScroll(TDataSet& dataSet) {
 }
 
 void _TTablePrCrew::DoOnNewRecord() {
-  TzvRecordTable::DoOnNewRecord();
-  PRFishingCrewQuietChanges quiet(*this);
+  TzvPrCrewTable::DoOnNewRecord();
+  TPrQuietFieldChanges quiet(*this);
   if (fTableFishingTripMaster != nullptr)
     Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
-  FillDayCounts();
-}
-
-int _TTablePrCrew::DaySpan() {
-  const uint32_t from = Obj().DateFrom->AsDate(), to = Obj().DateTo->AsDate();
-  return from != 0 && to != 0 ? NumberOfDays(from, to) + 1 : 0;
-}
-
-void _TTablePrCrew::SetCrewDates() {
-  PRFishingCrewQuietChanges quiet(*this);
-  FillCrewDates();
-}
-
-void _TTablePrCrew::SetDayCountForCrewMember() {
-  PRFishingCrewQuietChanges quiet(*this);
   FillDayCounts();
 }
 
 void _TTablePrCrew::FillCrewDates() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewObject& o = Obj();
-  auto fill = [](TzvField* date, uint32_t value, bool changing) {
-    if (!changing && date->AsDate() == 0) date->SetAsDate(value);
-  };
   std::string ship;
   if (fTableFishingTripMaster != nullptr) {
     PRFishingTripsObject& trip = fTableFishingTripMaster->Obj();
-    fill(o.DateFrom, trip.DateFrom->AsDate(), fChangeDateFrom);
-    fill(o.DateTo, trip.VacationEndDate->AsDate(), fChangeDateTo);
+    TakeMasterDate(o.DateFrom, trip.DateFrom->AsDate(), fChangeDateFrom);
+    TakeMasterDate(o.DateTo, trip.VacationEndDate->AsDate(), fChangeDateTo);
     ship = trip.Ship->AsString();
   } else if (PrFishingTripExists(db, o.FishingTripID->AsInteger(), false)) {
     TzvTable& trip = db.SharedTable(IDTABLEPRFISHINGTRIPS);
-    fill(o.DateFrom, trip.FieldByNameZv("DateFrom")->AsDate(), fChangeDateFrom);
-    fill(o.DateTo, trip.FieldByNameZv("VacationEndDate")->AsDate(), fChangeDateTo);
-    fill(o.DateTo, trip.FieldByNameZv("DateTo")->AsDate(), fChangeDateTo);
+    TakeMasterDate(o.DateFrom, trip.FieldByNameZv("DateFrom")->AsDate(), fChangeDateFrom);
+    TakeMasterDate(o.DateTo, trip.FieldByNameZv("VacationEndDate")->AsDate(), fChangeDateTo);
+    TakeMasterDate(o.DateTo, trip.FieldByNameZv("DateTo")->AsDate(), fChangeDateTo);
   }
   const std::string employee = o.Employee->AsString();
-  const int32_t status = o.CrewStatus->AsInteger();
   if (GeEmployeeExists(db, employee, false)) {
-    if (fTableFishingTripMaster != nullptr && status != kCrewSick &&
-        db.GetGeCtrlNumber(kSettingCrewDateFromLastFishingTrip) == 1) {
-      const uint32_t from = o.DateFrom->AsDate();
-      const uint32_t proposed = PrGetEmployeePreviousFishingTripDate(db, employee, ship, from);
-      if (!fChangeDateFrom) {
-        if (from == 0)
-          o.DateFrom->SetAsDate(proposed);
-        else if (proposed != 0 && proposed < from)
-          o.DateFrom->SetAsDate(proposed);
-      }
-    }
+    if (fTableFishingTripMaster != nullptr) MoveStartToPreviousTrip(db, ship);
     uint32_t moved = 0;
     if (PrDetectOverlappingFishingTripStartDate(db, employee, o.FishingTripID->AsInteger(), o.DateFrom->AsDate(),
                                                 moved)) {
@@ -258,42 +175,22 @@ void _TTablePrCrew::FillCrewDates() {
       o.TripsAreOverlapping->SetAsBoolean(true);
     }
   }
-  if (status == kCrewAbsent) {
-    o.UnregisterDate->SetAsDate(o.DateFrom->AsDate());
-    if (!fChangeDateFrom) o.DateFrom->SetAsDate(0);
-    if (!fChangeDateTo) o.DateTo->SetAsDate(0);
-  }
-}
-
-void _TTablePrCrew::FillDayCounts() {
-  FillCrewDates();
-  PRCrewObject& o = Obj();
-  const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
-  if (from == 0 || to == 0 || to < from) return;
-  PrFillCrewDayCounts(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
-                      {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
+  if (o.CrewStatus->AsInteger() == kCrewAbsent) o.UnregisterDate->SetAsDate(o.DateFrom->AsDate());
+  ClearDatesWhenAbsent();
 }
 
 void _TTablePrCrew::DoFieldChange(TzvField& field) {
-  TzvRecordTable::DoFieldChange(field);
+  TzvPrCrewTable::DoFieldChange(field);
   PRCrewObject& o = Obj();
-  fChangeDateFrom = &field == o.DateFrom;
-  fChangeDateTo = &field == o.DateTo;
-  if (&field == o.CrewStatus) {
-    FillCrewDates();
-    // A missing date gives no span: the day counts become 0, never a count from day number 0.
-    const int32_t status = o.CrewStatus->AsInteger();
-    if (status >= kCrewAboard && status <= kCrewSubstitute && status != kCrewAbsent) o.UnregisterDate->SetAsDate(0);
-    PrSetCrewStatusDays(status, DaySpan(), o.RegisteredDays, o.OtherDays,
-                        {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
-  } else if (&field == o.DateFrom || &field == o.DateTo || &field == o.Employee) {
-    FillDayCounts();
-  }
+  // A member back on the crew is registered again.
+  const int32_t status = o.CrewStatus->AsInteger();
+  if (&field == o.CrewStatus && status >= kCrewAboard && status <= kCrewSubstitute && status != kCrewAbsent)
+    o.UnregisterDate->SetAsDate(0);
 }
 
 void _TTablePrCrew::InternalPost() {
   if (State() != dsInsert) {
-    TzvRecordTable::InternalPost();
+    TzvPrCrewTable::InternalPost();
     return;
   }
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -308,12 +205,12 @@ void _TTablePrCrew::InternalPost() {
       throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
                                      {_BOff(employee), EmployeeName(db, employee)}, 3029586));
     SetDayCountForCrewMember();
-    TzvRecordTable::InternalPost();
+    TzvPrCrewTable::InternalPost();
   });
 }
 
 void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
-  TzvRecordTable::Validate(warningMessage);
+  TzvPrCrewTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewObject& o = Obj();
   std::string messages;

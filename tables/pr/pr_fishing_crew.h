@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/pr/pr_crew_table.h"
 #include "tables/pr/pr_fishing_layouts.h"
 #include "tables/pr/pr_master_link.h"
 
@@ -16,32 +17,13 @@ class _TTablePrFishingTrips;
 extern const TzvTableClassInfo k_TTablePrCrewClass;
 extern const TzvTableClassInfo k_TTablePrCrewDataClass;
 
-// Company setting 24917: a new crew row starts the day after the fisherman's harbour leave of his
-// last trip on the same ship.
-constexpr int32_t kSettingCrewDateFromLastFishingTrip = 24917;
-
-// The day counts a crew row's status gives for its day span: aboard, ashore and substitutes their
-// registered days (and the other counts where empty), the sick their other days and nothing else,
-// the absent nothing. `others` are the video, food, refund-food and seamen's days.
-void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
-                         std::initializer_list<TzvField*> others);
-
-// The day counts of a crew row with both dates: the whole span for the allowances (video, food,
-// refund-food and seamen's days), and as other days when sick or registered days when aboard.
-void PrFillCrewDayCounts(int32_t status, int span, TzvField* registered, TzvField* other,
-                         std::initializer_list<TzvField*> allowances);
-
-class _TTablePrCrew : public TzvRecordTable<PRCrewObject> {
+class _TTablePrCrew : public TzvPrCrewTable<PRCrewObject> {
 public:
   explicit _TTablePrCrew(TzvDatabase* database = nullptr);
   ~_TTablePrCrew() override;
   // Follows the trip table's scrolling (nullptr drops the link); new rows belong to its trip.
   void LinkMaster(_TTablePrFishingTrips* trip);
   void AfterMasterScroll(TDataSet& dataSet);
-  // Fills missing dates from the trip and the fisherman's history; an absent member is taken off.
-  void SetCrewDates();
-  // The dates, then the day counts from the day span while both dates are set and in order.
-  void SetDayCountForCrewMember();
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
@@ -52,16 +34,13 @@ protected:
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
 
-private:
-  void FillCrewDates();
-  void FillDayCounts();
-  // Days from DateFrom to DateTo, both counted; 0 while either date is missing.
-  int DaySpan();
+  // Missing dates from the trip, the fisherman's earlier trips and his overlapping ones; an absent
+  // member is taken off (his unregister date is his start).
+  void FillCrewDates() override;
 
+private:
   _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
   TzvPrMasterLink fLink;
-  bool fChangeDateFrom = false;
-  bool fChangeDateTo = false;
 };
 
 // Crew data: no defaults, rules or posting of its own.

@@ -3,7 +3,6 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -43,12 +42,12 @@ constinit const TzvTableLayout kPrCrewPpLayout{
 
 ZV_TABLE_CLASS(_TTablePrCrewPp, kTzvTableClass);
 
-_TTablePrCrewPp::_TTablePrCrewPp(TzvDatabase* database) : TzvRecordTable(database, kPrCrewPpLayout) {}
+_TTablePrCrewPp::_TTablePrCrewPp(TzvDatabase* database) : TzvPrCrewTable(database, kPrCrewPpLayout) {}
 
 _TTablePrCrewPp::~_TTablePrCrewPp() { LinkMaster(nullptr); }
 
 void _TTablePrCrewPp::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
+  TzvPrCrewTable::DoCreateFields();
   PRCrewPpObject& o = Obj();
   o.Employee->StringRJust = true;
   o.Employee->Viewid = IDTABLEGEEMPLOYEES;
@@ -60,13 +59,13 @@ void _TTablePrCrewPp::DoCreateFields() {
 }
 
 void _TTablePrCrewPp::DoCreateCalcFields() {
-  TzvRecordTable::DoCreateCalcFields();
+  TzvPrCrewTable::DoCreateCalcFields();
   AddLookupField("EmployeeName", zvFormatString("Nafn", {}, 3027334), ftString, 31, nullptr, false, 0, 0);
   AddLookupField("FishermenRankDescription", zvFormatString("Staða", {}, 3027335), ftString, 41, nullptr, false, 0, 0);
 }
 
 void _TTablePrCrewPp::DoOnLookupfields() {
-  TzvRecordTable::DoOnLookupfields();
+  TzvPrCrewTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* f = FieldByNameZv("EmployeeName"); f != nullptr && f->Active())
     f->SetAsString(EmployeeName(db, Obj().Employee->AsString()));
@@ -92,92 +91,23 @@ void _TTablePrCrewPp::AfterMasterScroll(TDataSet& dataSet) {
   fLink.CallKept(dataSet);
 }
 
-namespace {
-
-// Runs the table's own changes of its fields without their field-change rules.
-class QuietChanges {
-public:
-  explicit QuietChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
-    table.SetInFieldChange(true);
-  }
-  ~QuietChanges() { fTable.SetInFieldChange(fSaved); }
-  QuietChanges(const QuietChanges&) = delete;
-  QuietChanges& operator=(const QuietChanges&) = delete;
-
-private:
-  TzvTable& fTable;
-  bool fSaved;
-};
-
-}  // namespace
-
 void _TTablePrCrewPp::DoOnNewRecord() {
-  TzvRecordTable::DoOnNewRecord();
-  QuietChanges quiet(*this);
+  TzvPrCrewTable::DoOnNewRecord();
+  TPrQuietFieldChanges quiet(*this);
   if (fPeriodMaster != nullptr) Obj().FishingPpID->SetAsInteger(fPeriodMaster->Obj().RecordId->AsInteger());
   FillDayCounts();
 }
 
-int _TTablePrCrewPp::DaySpan() {
-  const uint32_t from = Obj().DateFrom->AsDate(), to = Obj().DateTo->AsDate();
-  return from != 0 && to != 0 ? NumberOfDays(from, to) + 1 : 0;
-}
-
-void _TTablePrCrewPp::SetCrewDates() {
-  QuietChanges quiet(*this);
-  FillCrewDates();
-}
-
-void _TTablePrCrewPp::SetDayCountForCrewMember() {
-  QuietChanges quiet(*this);
-  FillDayCounts();
-}
-
-// Only a linked row takes its period's dates; the fisherman's previous trip on the ship may move
-// the start earlier (company setting 24917). There is no overlap search on a period.
 void _TTablePrCrewPp::FillCrewDates() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewPpObject& o = Obj();
-  const int32_t status = o.CrewStatus->AsInteger();
   if (fPeriodMaster != nullptr) {
     PRFishingTrPpObject& period = fPeriodMaster->Obj();
-    if (!fChangeDateFrom && o.DateFrom->AsDate() == 0) o.DateFrom->SetAsDate(period.DateFrom->AsDate());
-    if (!fChangeDateTo && o.DateTo->AsDate() == 0) o.DateTo->SetAsDate(period.DateTo->AsDate());
-    const std::string employee = o.Employee->AsString();
-    if (GeEmployeeExists(db, employee, false) && status != kCrewSick &&
-        db.GetGeCtrlNumber(kSettingCrewDateFromLastFishingTrip) == 1) {
-      const uint32_t from = o.DateFrom->AsDate();
-      const uint32_t proposed = PrGetEmployeePreviousFishingTripDate(db, employee, period.Ship->AsString(), from);
-      if (!fChangeDateFrom && (from == 0 || (proposed != 0 && proposed < from))) o.DateFrom->SetAsDate(proposed);
-    }
+    TakeMasterDate(o.DateFrom, period.DateFrom->AsDate(), fChangeDateFrom);
+    TakeMasterDate(o.DateTo, period.DateTo->AsDate(), fChangeDateTo);
+    if (GeEmployeeExists(db, o.Employee->AsString(), false)) MoveStartToPreviousTrip(db, period.Ship->AsString());
   }
-  if (status == kCrewAbsent) {
-    if (!fChangeDateFrom) o.DateFrom->SetAsDate(0);
-    if (!fChangeDateTo) o.DateTo->SetAsDate(0);
-  }
-}
-
-void _TTablePrCrewPp::FillDayCounts() {
-  FillCrewDates();
-  PRCrewPpObject& o = Obj();
-  const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
-  if (from == 0 || to == 0 || to < from) return;
-  PrFillCrewDayCounts(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
-                      {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
-}
-
-void _TTablePrCrewPp::DoFieldChange(TzvField& field) {
-  TzvRecordTable::DoFieldChange(field);
-  PRCrewPpObject& o = Obj();
-  fChangeDateFrom = &field == o.DateFrom;
-  fChangeDateTo = &field == o.DateTo;
-  if (&field == o.CrewStatus) {
-    FillCrewDates();
-    PrSetCrewStatusDays(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
-                        {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
-  } else if (&field == o.DateFrom || &field == o.DateTo || &field == o.Employee) {
-    FillDayCounts();
-  }
+  ClearDatesWhenAbsent();
 }
 
 namespace {
@@ -202,7 +132,7 @@ void _TTablePrCrewPp::InternalPost() {
   PRCrewPpObject& o = Obj();
   const std::string employee = o.Employee->AsString();
   if (State() != dsInsert) {
-    TzvRecordTable::InternalPost();
+    TzvPrCrewTable::InternalPost();
     return;
   }
   const int32_t period = o.FishingPpID->AsInteger();
@@ -214,12 +144,12 @@ void _TTablePrCrewPp::InternalPost() {
       throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
                                      {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
     SetDayCountForCrewMember();
-    TzvRecordTable::InternalPost();
+    TzvPrCrewTable::InternalPost();
   });
 }
 
 void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
-  TzvRecordTable::Validate(warningMessage);
+  TzvPrCrewTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewPpObject& o = Obj();
   TPrRules rules(*this);

@@ -4,6 +4,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/pr/pr_crew_table.h"
 #include "tables/pr/pr_fishing_layouts.h"
 #include "tables/pr/pr_master_link.h"
 #include "tables/record_table.h"
@@ -44,18 +45,13 @@ class _TTablePrFishingTrPp;
 // the status keeps the day counts in step. The employee right-justified; employee and rank show
 // their names. An employee is listed once a period: a second row of him is refused when it is
 // made and in validation (his days would count twice and his guarantee be paid twice).
-class _TTablePrCrewPp : public TzvRecordTable<PRCrewPpObject> {
+class _TTablePrCrewPp : public TzvPrCrewTable<PRCrewPpObject> {
 public:
   explicit _TTablePrCrewPp(TzvDatabase* database = nullptr);
   ~_TTablePrCrewPp() override;
   // Follows the period table's scrolling (nullptr drops the link); new rows belong to its period.
   void LinkMaster(_TTablePrFishingTrPp* period);
   void AfterMasterScroll(TDataSet& dataSet);
-  // Fills missing dates from the linked period and the fisherman's history; an absent member's
-  // dates are cleared.
-  void SetCrewDates();
-  // The dates, then the day counts from the day span while both dates are set and in order.
-  void SetDayCountForCrewMember();
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
@@ -63,18 +59,14 @@ protected:
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoOnNewRecord() override;
-  void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
+  // Only a linked row takes its period's dates and may move its start to the fisherman's previous
+  // trip; there is no overlap search on a period.
+  void FillCrewDates() override;
 
 private:
-  void FillCrewDates();
-  void FillDayCounts();
-  int DaySpan();
-
   _TTablePrFishingTrPp* fPeriodMaster = nullptr;
   TzvPrMasterLink fLink;
-  bool fChangeDateFrom = false;
-  bool fChangeDateTo = false;
 };
 
 }  // namespace zv

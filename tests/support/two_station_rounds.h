@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -77,6 +78,30 @@ inline std::string OneTakenOneRefused(int first, int second, int stored, int wan
   if (one && stored == wanted) return "";
   return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
          std::to_string(stored) + " stored where " + std::to_string(wanted) + " should be";
+}
+
+// A station's answer for a write that threw `e`: the transaction the write left open is rolled back
+// on the station's database `db`; 1 when the message holds the rule's words `refusal` (an empty one
+// holds none), else 3, the message printed after `name` (the case, when given), station and round.
+template <class TDatabase>
+int StationRefusal(TDatabase& db, const std::exception& e, const std::string& refusal, int station, int round,
+                   const std::string& name = "") {
+  if (db.TransactionActive()) db.Rollback();
+  const std::string text = e.what();
+  if (!refusal.empty() && text.find(refusal) != std::string::npos) return 1;
+  std::fprintf(stderr, "%sstation %d, round %d: %s\n", name.empty() ? "" : (name + ", ").c_str(), station, round,
+               text.c_str());
+  return 3;
+}
+
+// The rows of `table` (opened here) that `counts(table)` takes for the round's, in the check after a
+// round.
+template <class TTable, class TCounts>
+int CountStored(TTable& table, const TCounts& counts) {
+  table.Open();
+  int stored = 0;
+  for (table.First(); !table.Eof(); table.Next()) stored += counts(table) ? 1 : 0;
+  return stored;
 }
 
 }  // namespace zv::testing

@@ -230,18 +230,13 @@ TEST_F(AlreadyThereTwoUsers, ARowARuleAllowsOnceIsStoredOnceAndTheOtherMeetsTheR
                try {
                  t->Post();
                } catch (const Exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (e.Message.find(k.Words) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d: %s\n", station, e.Message.c_str());
-                 return 3;
+                 return StationRefusal(*db, e, k.Words, station, round);
                }
                return 0;
              },
          .Check = [&](int round, int first, int second) {
            const std::unique_ptr<TzvTable> t = k.Make(db_.get());
-           t->Open();
-           int stored = 0;
-           for (t->First(); !t->Eof(); t->Next()) stored += k.Counts(*t, round) ? 1 : 0;
+           const int stored = CountStored(*t, [&](TzvTable& row) { return k.Counts(row, round); });
            return OneTakenOneRefused(first, second, stored, 1);
          }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);

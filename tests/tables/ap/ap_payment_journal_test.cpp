@@ -193,18 +193,13 @@ TEST_F(APPaymentJournal, TwoUsersPayingOneEntryInTwoBatchesAtOnceStoreOneLine) {
                lines.Post();
                return 0;
              } catch (const std::exception& e) {
-               if (db->TransactionActive()) db->Rollback();
-               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
-               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-               return 3;
+               return StationRefusal(*db, e, kTaken, station, round);
              }
            },
        .Check =
            [&](int round, int first, int second) {
-             _TTableAPInvoicePaymentLine t(db_.get());
-             t.Open();
-             int stored = 0;
-             for (t.First(); !t.Eof(); t.Next()) stored += t.Obj().OriginId->AsInteger() == origin(round) ? 1 : 0;
+             _TTableAPInvoicePaymentLine rows(db_.get());
+             const int stored = CountStored(rows, [&](_TTableAPInvoicePaymentLine& t) { return t.Obj().OriginId->AsInteger() == origin(round); });
              return OneTakenOneRefused(first, second, stored, 1);
            }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);

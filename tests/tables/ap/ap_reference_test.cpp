@@ -197,18 +197,13 @@ TEST_F(APReferenceRules, OneContactNumberAddedTwiceAtOnceIsStoredOnceAndRefusedI
                t.Post();
                return 0;
              } catch (const std::exception& e) {
-               if (db->TransactionActive()) db->Rollback();
-               if (std::string(e.what()).find(kTaken) != std::string::npos) return 1;
-               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-               return 3;
+               return StationRefusal(*db, e, kTaken, station, round);
              }
            },
        .Check =
            [&](int round, int first, int second) {
-             _TTableAPContact t(db_.get());
-             t.Open();
-             int stored = 0;
-             for (t.First(); !t.Eof(); t.Next()) stored += _BOff(t.Obj().Number->AsString()) == number(round) ? 1 : 0;
+             _TTableAPContact rows(db_.get());
+             const int stored = CountStored(rows, [&](_TTableAPContact& t) { return _BOff(t.Obj().Number->AsString()) == number(round); });
              return OneTakenOneRefused(first, second, stored, 1);
            }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);

@@ -199,10 +199,7 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
                  c.Work(*db, round, station, together);
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (!c.Refusal.empty() && std::string(e.what()).find(c.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "%s, station %d, round %d: %s\n", c.Name, station, round, e.what());
-                 return 3;
+                 return StationRefusal(*db, e, c.Refusal, station, round, c.Name);
                }
              },
          .Check =

@@ -215,18 +215,13 @@ TEST_F(ItemRowsTwoUsers, ARowAnItemHoldsOnceIsStoredOnceAndTheOtherRefusedInWord
                  t->Post();
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (std::string(e.what()).find(k.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-                 return 3;
+                 return StationRefusal(*db, e, k.Refusal, station, round);
                }
              },
          .Check =
              [&](int round, int first, int second) {
                std::unique_ptr<TzvTable> t = k.Make(db_.get(), -1);
-               t->Open();
-               int stored = 0;
-               for (t->First(); !t->Eof(); t->Next()) stored += k.Counts(*t, round) ? 1 : 0;
+               const int stored = CountStored(*t, [&](TzvTable& row) { return k.Counts(row, round); });
                return OneTakenOneRefused(first, second, stored, 1);
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
@@ -255,10 +250,8 @@ TEST_F(ItemRowsTwoUsers, ABatchTwoUsersMakeAtOnceIsMadeOnceForBoth) {
        .Check =
            [&](int round, int first, int second) -> std::string {
              _TTableInBatchNumber batches(db_.get());
-             batches.Open();
-             int stored = 0;
-             for (batches.First(); !batches.Eof(); batches.Next())
-               stored += batches.Obj().BatchNumber->AsString() == batch(round) ? 1 : 0;
+             const int stored = CountStored(
+                 batches, [&](_TTableInBatchNumber& t) { return t.Obj().BatchNumber->AsString() == batch(round); });
              if (first == 0 && second == 0 && stored == 1) return "";
              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                     std::to_string(stored) + " stored";

@@ -100,10 +100,7 @@ TEST_F(PriceRulesTwoUsers, WhatTheRulesHoldOnceIsStoredOnceAndTheOtherRefusedInW
                  t->Post();
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (std::string(e.what()).find(k.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-                 return 3;
+                 return StationRefusal(*db, e, k.Refusal, station, round);
                }
              },
          .Check =

@@ -24,6 +24,7 @@
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grants.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/random_heads.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/two_stations.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -79,36 +80,13 @@ protected:
   }
   static constexpr std::pair<const char*, const char*> kGrants[] = {{"S1", "G1"}, {"S2", "G2"}};
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
-  std::vector<int32_t> Ids(TzvTable& table, const char* field) {
-    std::vector<int32_t> ids;
-    for (table.First(); !table.Eof(); table.Next()) ids.push_back(table.FieldByNameZv(field)->AsInteger());
-    return ids;
-  }
   // Out of any edit a refused step left, on a random application with its lines; false when none.
   bool OnHead(std::mt19937& random) {
-    if (lines_->State() == dsEdit || lines_->State() == dsInsert) lines_->Cancel();
-    if (heads_->State() == dsEdit || heads_->State() == dsInsert) heads_->Cancel();
-    const auto ids = Ids(*storedHeads_, "RecordId");
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    heads_->SetIndexNumber(0);
-    EXPECT_TRUE(heads_->Findkey({Variant(*id)}));
+    if (!OnRandomHead(random, *heads_, *lines_, *storedHeads_)) return false;
     lines_->AfterMasterScroll();
     return true;
   }
-  bool OnLine(std::mt19937& random) {
-    if (!OnHead(random)) return false;
-    std::vector<int32_t> seqs = Ids(*lines_, "SequenceNumber");
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines_->Findkey({heads_->Obj().RecordId->AsVariant(), Variant(*seq)}));
-    return true;
-  }
+  bool OnLine(std::mt19937& random) { return OnHead(random) && OnRandomLine(random, *heads_, *lines_); }
   static void Grant(std::mt19937& random, ORApplicationHeadObject& o) {
     const auto& [fund, grant] = kGrants[random() % 2];
     o.FundCode->SetAsString(fund);

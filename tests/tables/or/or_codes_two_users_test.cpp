@@ -76,19 +76,15 @@ TEST_F(ORCodesTwoUsers, OneCodeAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
                  t->Post();
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (std::string(e.what()).find(k.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-                 return 3;
+                 return StationRefusal(*db, e, k.Refusal, station, round);
                }
              },
          .Check =
              [&](int round, int first, int second) {
                std::unique_ptr<TzvTable> t = k.Make(db_.get());
-               t->Open();
-               int stored = 0;
-               for (t->First(); !t->Eof(); t->Next())
-                 stored += t->FieldByNameZv(k.Field)->AsString().find(code(round)) != std::string::npos ? 1 : 0;
+               const int stored = CountStored(*t, [&](TzvTable& row) {
+                 return row.FieldByNameZv(k.Field)->AsString().find(code(round)) != std::string::npos;
+               });
                return OneTakenOneRefused(first, second, stored, 1);
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);

@@ -19,6 +19,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/or/or_grant_batches.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/random_heads.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/two_stations.h"
 
@@ -50,39 +51,15 @@ protected:
     InstallationTest::TearDown();
   }
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
-  std::vector<int32_t> Batches() {
-    std::vector<int32_t> ids;
-    for (storedHeads_->First(); !storedHeads_->Eof(); storedHeads_->Next())
-      ids.push_back(storedHeads_->FieldByNameZv("RecordId")->AsInteger());
-    return ids;
-  }
+  std::vector<int32_t> Batches() { return FieldValues(*storedHeads_, "RecordId"); }
   // Out of any edit a refused step left, on a random batch with its lines; false when there is none.
   bool OnBatch(std::mt19937& random) {
-    if (lines_->State() == dsEdit || lines_->State() == dsInsert) lines_->Cancel();
-    if (heads_->State() == dsEdit || heads_->State() == dsInsert) heads_->Cancel();
-    const auto ids = Batches();
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    heads_->SetIndexNumber(0);
-    EXPECT_TRUE(heads_->Findkey({Variant(*id)}));
+    if (!OnRandomHead(random, *heads_, *lines_, *storedHeads_)) return false;
     lines_->AfterMasterScroll(*heads_);
     return true;
   }
   // On a random line of a random batch; false when there is none.
-  bool OnLine(std::mt19937& random) {
-    if (!OnBatch(random)) return false;
-    std::vector<int32_t> seqs;
-    for (lines_->First(); !lines_->Eof(); lines_->Next()) seqs.push_back(lines_->Obj().SequenceNumber->AsInteger());
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines_->Findkey({heads_->Obj().RecordId->AsVariant(), Variant(*seq)}));
-    return true;
-  }
+  bool OnLine(std::mt19937& random) { return OnBatch(random) && OnRandomLine(random, *heads_, *lines_); }
   static void Fill(std::mt19937& random, ORGrantPaymentLineObject& o) {
     o.MemberNumber->SetAsString("1203654329");
     o.FundCode->SetAsString("S1");
@@ -118,7 +95,7 @@ protected:
         {"add line on its own",
          [this](std::mt19937& random) {
            const auto ids = Batches();
-           const int32_t* id = Pick(random, ids);
+           const int32_t* id = PickRandom(random, ids);
            if (id == nullptr) return;
            _TTableORGrantPaymentLine own(db_.get());
            own.Open();
@@ -147,7 +124,7 @@ protected:
         {"move line",
          [this](std::mt19937& random) {
            const auto ids = Batches();
-           const int32_t* to = Pick(random, ids);
+           const int32_t* to = PickRandom(random, ids);
            if (to == nullptr || !OnLine(random)) return;
            lines_->Edit();
            lines_->Obj().HeadId->SetAsInteger(*to);

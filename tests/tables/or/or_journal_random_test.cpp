@@ -22,6 +22,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/or/or_tables.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/random_heads.h"
 #include "tests/support/random_sequence.h"
 #include "tests/support/two_stations.h"
 
@@ -61,37 +62,15 @@ protected:
     InstallationTest::TearDown();
   }
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
-  static std::vector<int32_t> Ids(TzvTable& table, const char* field) {
-    std::vector<int32_t> ids;
-    for (table.First(); !table.Eof(); table.Next()) ids.push_back(table.FieldByNameZv(field)->AsInteger());
-    return ids;
-  }
   // Out of any edit a refused step left, on a random open journal with its lines; false when none.
   bool OnHead(std::mt19937& random) {
-    if (lines_->State() == dsEdit || lines_->State() == dsInsert) lines_->Cancel();
-    if (heads_->State() == dsEdit || heads_->State() == dsInsert) heads_->Cancel();
-    const auto ids = Ids(*storedHeads_, "RecordId");
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    heads_->SetIndexNumber(0);
-    EXPECT_TRUE(heads_->Findkey({Variant(*id)}));
+    if (!OnRandomHead(random, *heads_, *lines_, *storedHeads_)) return false;
+    const int32_t id = heads_->Obj().RecordId->AsInteger();
     lines_->SetIndexNumber(0);
-    lines_->SetRange({Variant(*id)}, {Variant(*id)});
+    lines_->SetRange({Variant(id)}, {Variant(id)});
     return true;
   }
-  bool OnLine(std::mt19937& random) {
-    if (!OnHead(random)) return false;
-    const auto seqs = Ids(*lines_, "SequenceNumber");
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines_->Findkey({heads_->Obj().RecordId->AsVariant(), Variant(*seq)}));
-    return true;
-  }
+  bool OnLine(std::mt19937& random) { return OnHead(random) && OnRandomLine(random, *heads_, *lines_); }
   void Fill(std::mt19937& random, ORJournalLineObject& o) {
     o.Supporter->SetAsString(random() % 2 == 0 ? "0101302129" : "1010102459");
     o.Fund1Amount->SetAsFloat(100 * std::uniform_int_distribution<int>(0, 50)(random));
@@ -143,8 +122,8 @@ protected:
          3},
         {"move line",
          [this](std::mt19937& random) {
-           const auto ids = Ids(*storedHeads_, "RecordId");
-           const int32_t* to = Pick(random, ids);
+           const auto ids = FieldValues(*storedHeads_, "RecordId");
+           const int32_t* to = PickRandom(random, ids);
            if (to == nullptr || !OnLine(random)) return;
            lines_->Edit();
            lines_->Obj().HeadId->SetAsInteger(*to);
@@ -169,8 +148,8 @@ protected:
          }},
         {"delete posted journal",
          [this](std::mt19937& random) {
-           const auto ids = Ids(*storedPosted_, "RecordId");
-           const int32_t* id = Pick(random, ids);
+           const auto ids = FieldValues(*storedPosted_, "RecordId");
+           const int32_t* id = PickRandom(random, ids);
            if (id == nullptr) return;
            posted_->SetIndexNumber(0);
            EXPECT_TRUE(posted_->Findkey({Variant(*id)}));
@@ -182,7 +161,7 @@ protected:
   // What broke, '' when every invariant holds.
   std::string Invariants() {
     std::set<int32_t> heads;
-    for (const int32_t id : Ids(*storedHeads_, "RecordId")) heads.insert(id);
+    for (const int32_t id : FieldValues(*storedHeads_, "RecordId")) heads.insert(id);
     std::map<int32_t, int32_t> lineHeads;  // line id -> journal
     TzvTable& l = *storedLines_;
     for (l.First(); !l.Eof(); l.Next()) {
@@ -199,7 +178,7 @@ protected:
     }
     std::set<int32_t> numbers;
     int32_t highest = 0;
-    for (const int32_t number : Ids(*storedPosted_, "BatchId")) {
+    for (const int32_t number : FieldValues(*storedPosted_, "BatchId")) {
       if (!numbers.insert(number).second) return "posted journal number " + std::to_string(number) + " twice";
       highest = std::max(highest, number);
     }
@@ -250,7 +229,7 @@ TEST_F(RemittanceRandom, ALineMovedToAnotherJournalTakesItsMemoAndANumberThere) 
   lines_->Obj().HeadId->SetAsInteger(journals[0]);
   lines_->Post();
   lines_->SetRange({Variant(journals[0])}, {Variant(journals[0])});
-  EXPECT_EQ(Ids(*lines_, "SequenceNumber").size(), 2u);  // each under a number of its own
+  EXPECT_EQ(FieldValues(*lines_, "SequenceNumber").size(), 2u);  // each under a number of its own
   EXPECT_FALSE(HasGeMemo(*db_, IDTABLEORJOURNALLINE, journals[1], lineId, kLineMemoPage));
   EXPECT_NE(GetGeMemo(*db_, IDTABLEORJOURNALLINE, journals[0], lineId, kLineMemoPage)
                 .find("Athugasemd " + std::to_string(journals[1])),
@@ -290,7 +269,7 @@ TEST_F(RemittanceRandom, TwoStationsTypingIntoOneJournalKeepEveryLine) {
   EXPECT_EQ(second, 0);
   EXPECT_EQ(Invariants(), "");
   lines_->SetRange({Variant(id)}, {Variant(id)});
-  EXPECT_EQ(Ids(*lines_, "LineId").size(), 2u * kLines);
+  EXPECT_EQ(FieldValues(*lines_, "LineId").size(), 2u * kLines);
 }
 
 }  // namespace

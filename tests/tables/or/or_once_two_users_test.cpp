@@ -191,10 +191,7 @@ TEST_F(OROnceTwoUsers, TwoUsersPuttingOneThingWhereItIsOnceStoreItOnce) {
                  k.Write(*db, round, together);
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 if (std::string(e.what()).find(k.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
-                 return 3;
+                 return StationRefusal(*db, e, k.Refusal, station, round);
                }
              },
          .Check = [&](int round, int first, int second) { return OneTakenOneRefused(first, second, k.Stored(round), 1); }});

@@ -117,11 +117,7 @@ protected:
                  c.Work(*db, round, station, together);
                  return 0;
                } catch (const std::exception& e) {
-                 if (db->TransactionActive()) db->Rollback();
-                 const std::string text = e.what();
-                 if (!c.Refusal.empty() && text.find(c.Refusal) != std::string::npos) return 1;
-                 std::fprintf(stderr, "station %d, round %d: %s\n", station, round, text.c_str());
-                 return 3;
+                 return StationRefusal(*db, e, c.Refusal, station, round);
                }
              },
          .Check = [&](int round, int first, int second) -> std::string {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
+#include "tests/support/random_heads.h"
 #include "tests/support/random_sequence.h"
 #include "tests/tables/po/po_receipt_fixture.h"
 
@@ -24,42 +25,18 @@ protected:
     Stock("1002");
   }
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
   static double Between(std::mt19937& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   }
 
-  std::vector<int32_t> Heads() {
-    std::vector<int32_t> ids;
-    for (heads_->First(); !heads_->Eof(); heads_->Next()) ids.push_back(heads_->Obj().RecordId->AsInteger());
-    return ids;
-  }
   // Out of any edit a refused step left, on a random receipt; false when there is none.
   bool OnHead(std::mt19937& random) {
-    if (lines_->State() == dsEdit || lines_->State() == dsInsert) lines_->Cancel();
-    if (heads_->State() == dsEdit || heads_->State() == dsInsert) heads_->Cancel();
     lines_->BookToInTrans = false;
     lines_->AllowEditOnBookedToIntrans = false;
-    const auto ids = Heads();
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    EXPECT_TRUE(heads_->Findkey({Variant(*id)}));
-    return true;
+    return OnRandomHead(random, *heads_, *lines_, *heads_);
   }
   // On a random line of a random receipt; false when there is none.
-  bool OnLine(std::mt19937& random) {
-    if (!OnHead(random)) return false;
-    std::vector<int32_t> seqs;
-    for (lines_->First(); !lines_->Eof(); lines_->Next()) seqs.push_back(lines_->Obj().SequenceNumber->AsInteger());
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines_->Findkey({heads_->Obj().RecordId->AsVariant(), Variant(*seq)}));
-    return true;
-  }
+  bool OnLine(std::mt19937& random) { return OnHead(random) && OnRandomLine(random, *heads_, *lines_); }
   // The line's kind, item or cost type and amounts, as a user types them.
   static void Fill(std::mt19937& random, POrderJournalLineObject& o, bool newKind) {
     if (newKind) {

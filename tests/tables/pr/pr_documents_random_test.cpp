@@ -20,6 +20,7 @@
 #include "tables/pr/pr_journals.h"
 #include "tables/pr/pr_pay_slips.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_heads.h"
 #include "tests/tables/pr/pr_fixture.h"
 
 namespace zv::testing {
@@ -54,49 +55,29 @@ protected:
     PayrollTest::TearDown();
   }
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
-  // The rows of a file, read through a plain table on its layout, opened once.
-  template <class F>
-  void Rows(const TzvTableLayout& layout, const F& each) {
+  // A plain table on the layout's file, opened once.
+  TzvTable& Stored(const TzvTableLayout& layout) {
     std::unique_ptr<TzvTable>& t = stored_[&layout];
     if (!t) {
       t = std::make_unique<TzvTable>(db_.get());
       t->UseLayout(layout);
       t->Open();
     }
-    for (t->First(); !t->Eof(); t->Next()) each(*t);
+    return *t;
   }
-  std::vector<int32_t> Ids(const TzvTableLayout& layout) {
-    std::vector<int32_t> ids;
-    Rows(layout, [&](TzvTable& t) { ids.push_back(t.FieldByNameZv("RecordId")->AsInteger()); });
-    return ids;
+  // The rows of a file, read through its plain table.
+  template <class F>
+  void Rows(const TzvTableLayout& layout, const F& each) {
+    TzvTable& t = Stored(layout);
+    for (t.First(); !t.Eof(); t.Next()) each(t);
   }
-  static void Leave(TzvTable& table) {
-    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
-  }
+  std::vector<int32_t> Ids(const TzvTableLayout& layout) { return FieldValues(Stored(layout), "RecordId"); }
   // On a random head of the layout with its lines (the head's table moved to it); false when none.
   bool OnHead(std::mt19937& random, TzvTable& heads, TzvTable& lines, const TzvTableLayout& layout) {
-    Leave(lines);
-    Leave(heads);
-    const auto ids = Ids(layout);
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    heads.SetIndexNumber(0);
-    EXPECT_TRUE(heads.Findkey({Variant(*id)}));
-    return true;
+    return OnRandomHead(random, heads, lines, Stored(layout));
   }
   bool OnLine(std::mt19937& random, TzvTable& heads, TzvTable& lines, const TzvTableLayout& layout) {
-    if (!OnHead(random, heads, lines, layout)) return false;
-    std::vector<int32_t> seqs;
-    for (lines.First(); !lines.Eof(); lines.Next()) seqs.push_back(lines.FieldByNameZv("SequenceNumber")->AsInteger());
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines.Findkey({heads.FieldByNameZv("RecordId")->AsVariant(), Variant(*seq)}));
-    return true;
+    return OnHead(random, heads, lines, layout) && OnRandomLine(random, heads, lines);
   }
   static void FillJournalLine(std::mt19937& random, PrJournalLineObject& o) {
     o.Employee->SetAsString(random() % 2 == 0 ? "21" : "22");
@@ -121,8 +102,8 @@ protected:
     return {
         {"new journal",
          [this](std::mt19937&) {
-           Leave(*journalLines_);
-           Leave(*journals_);
+           LeaveEdit(*journalLines_);
+           LeaveEdit(*journals_);
            journals_->Insert();
            journals_->Obj().Description->SetAsString("Tímar");
            journals_->Post();
@@ -153,8 +134,8 @@ protected:
          }},
         {"new payment info",
          [this](std::mt19937& random) {
-           Leave(*infoLines_);
-           Leave(*infos_);
+           LeaveEdit(*infoLines_);
+           LeaveEdit(*infos_);
            infos_->Insert();
            infos_->Obj().Employee->SetAsString(random() % 2 == 0 ? "21" : "22");
            infos_->Obj().Year->SetAsString("2026");
@@ -185,7 +166,7 @@ protected:
          [=, this](std::mt19937& random) {
            if (!onInfo(random)) return;
            const PrPaymentInfoHeadObject& info = infos_->Obj();
-           Leave(*slips_);
+           LeaveEdit(*slips_);
            slips_->Insert();
            slips_->Obj().Employee->SetAsString(info.Employee->AsString());
            slips_->Obj().Year->SetAsString(info.Year->AsString());
@@ -203,9 +184,9 @@ protected:
          }},
         {"delete pay slip",
          [this](std::mt19937& random) {
-           Leave(*slips_);
+           LeaveEdit(*slips_);
            const auto ids = Ids(kPrPaySlipHeadLayout);
-           const int32_t* id = Pick(random, ids);
+           const int32_t* id = PickRandom(random, ids);
            if (id == nullptr) return;
            slips_->SetIndexNumber(0);
            EXPECT_TRUE(slips_->Findkey({Variant(*id)}));

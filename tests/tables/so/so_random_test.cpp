@@ -21,6 +21,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/support/random_sequence.h"
+#include "tests/support/random_heads.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -99,33 +100,10 @@ protected:
     l.Post();
   }
 
-  template <class T>
-  static const T* Pick(std::mt19937& random, const std::vector<T>& from) {
-    if (from.empty()) return nullptr;
-    return &from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
-  }
 
   // Out of any edit a refused step left, on a random invoice; false when there is none.
-  bool OnHead(std::mt19937& random) {
-    if (lines_->State() == dsEdit || lines_->State() == dsInsert) lines_->Cancel();
-    if (head_->State() == dsEdit || head_->State() == dsInsert) head_->Cancel();
-    std::vector<int32_t> ids;
-    for (readHeads_->First(); !readHeads_->Eof(); readHeads_->Next())
-      ids.push_back(readHeads_->Obj().RecordId->AsInteger());
-    const int32_t* id = Pick(random, ids);
-    if (id == nullptr) return false;
-    EXPECT_TRUE(head_->Findkey({Variant(*id)}));
-    return true;
-  }
-  bool OnLine(std::mt19937& random) {
-    if (!OnHead(random)) return false;
-    std::vector<int32_t> seqs;
-    for (lines_->First(); !lines_->Eof(); lines_->Next()) seqs.push_back(lines_->Obj().SequenceNumber->AsInteger());
-    const int32_t* seq = Pick(random, seqs);
-    if (seq == nullptr) return false;
-    EXPECT_TRUE(lines_->Findkey({head_->Obj().RecordId->AsVariant(), Variant(*seq)}));
-    return true;
-  }
+  bool OnHead(std::mt19937& random) { return OnRandomHead(random, *head_, *lines_, *readHeads_); }
+  bool OnLine(std::mt19937& random) { return OnHead(random) && OnRandomLine(random, *head_, *lines_); }
   // A field typed on the line, priced as the entry prices it.
   void Type(TzvField* field, const Variant& value, bool itemChanged) {
     field->SetAsVariant(value);

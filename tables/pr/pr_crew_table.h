@@ -1,0 +1,82 @@
+// What the crew of a fishing trip and the crew of a prepayment period share: a row's dates, taken
+// from its master and the fisherman's history, and the day counts its dates and status give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// Company setting 24917: a new crew row starts the day after the fisherman's harbour leave of his
+// last trip on the same ship.
+constexpr int32_t kSettingCrewDateFromLastFishingTrip = 24917;
+
+// Runs the table's own changes of its fields without their field-change rules, for the life of the
+// guard.
+class TPrQuietFieldChanges {
+public:
+  explicit TPrQuietFieldChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
+    table.SetInFieldChange(true);
+  }
+  ~TPrQuietFieldChanges() { fTable.SetInFieldChange(fSaved); }
+  TPrQuietFieldChanges(const TPrQuietFieldChanges&) = delete;
+  TPrQuietFieldChanges& operator=(const TPrQuietFieldChanges&) = delete;
+
+private:
+  TzvTable& fTable;
+  bool fSaved;
+};
+
+// A crew table over the record object TObject, which holds Employee, DateFrom, DateTo, CrewStatus
+// and the six day counts. The table fills its dates its own way (FillCrewDates) from the pieces
+// below; the day counts follow the dates and the status the same way in both. Instantiated for the
+// trip's and the period's crew only (pr_crew_table.cpp).
+template <class TObject>
+class TzvPrCrewTable : public TzvRecordTable<TObject> {
+public:
+  using TzvRecordTable<TObject>::TzvRecordTable;
+  // Fills missing dates from the master and the fisherman's history; an absent member's dates are
+  // cleared. The table's field-change rules stay quiet meanwhile.
+  void SetCrewDates();
+  // The dates, then the day counts from the day span while both dates are set and in order.
+  void SetDayCountForCrewMember();
+
+protected:
+  // The table's own filling of the dates, from its master (a trip or a period) and the
+  // fisherman's history.
+  virtual void FillCrewDates() = 0;
+  // The dates, then the day counts when both dates are set and in order; the allowances (video,
+  // food, refund-food and seamen's days) take the whole span, and the span counts as other days
+  // when sick or as registered days when aboard.
+  void FillDayCounts();
+  // Days from DateFrom to DateTo, both counted; 0 while either date is missing.
+  int DaySpan();
+  // A new status fills the dates and sets the day counts it gives; a changed date or employee
+  // fills the day counts.
+  void DoFieldChange(TzvField& field) override;
+
+  // Pieces of FillCrewDates. A master's date fills a date that is empty and not being typed.
+  void TakeMasterDate(TzvField* date, uint32_t value, bool typing);
+  // The fisherman's previous trip on the ship may move his start earlier (company setting
+  // 24917), never while he is sick nor while the start is being typed.
+  void MoveStartToPreviousTrip(TzvDefaultDatabase& db, const std::string& ship);
+  // An absent member has no dates, but those being typed.
+  void ClearDatesWhenAbsent();
+
+  // Which date the field change in progress is of: the fills leave it as typed.
+  bool fChangeDateFrom = false;
+  bool fChangeDateTo = false;
+
+private:
+  // The day counts the status gives for the span: aboard, ashore and substitutes their registered
+  // days (and the allowances where empty), the sick their other days and nothing else, the absent
+  // nothing.
+  void SetStatusDays();
+};
+
+}  // namespace zv
