@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/db_error.h"
@@ -102,14 +106,22 @@ void ExpectSound(TzvField& f, const std::string& written) {
   }
 }
 
-// Tables of the run: every 24th of the registry from the seed ZV_HOSTILE_SEED (0 unless given), so
-// that the sanitizer build stays quick; seeds 0 to 23, or ZV_HOSTILE_SAMPLE=1 (every table in one
-// run), cover the whole registry.
+// Tables of the run: every 24th of the registry (ZV_HOSTILE_SAMPLE=1: every table in one run), so
+// that the sanitizer build stays quick, from an offset drawn for the run and printed
+// (ZV_HOSTILE_SEED gives it), so that runs cover the whole registry between them and a failing
+// run replays with its offset.
 bool InSample(int index) {
-  const char* sample = std::getenv("ZV_HOSTILE_SAMPLE");
-  const int n = sample ? std::max(1, std::atoi(sample)) : 24;
-  const char* seed = std::getenv("ZV_HOSTILE_SEED");
-  return (index + (seed ? std::atoi(seed) : 0)) % n == 0;
+  static const std::pair<int, int> kHostileShareAndOffset = [] {
+    const char* sample = std::getenv("ZV_HOSTILE_SAMPLE");
+    const int share = sample ? std::max(1, std::atoi(sample)) : 24;
+    const char* seed = std::getenv("ZV_HOSTILE_SEED");
+    const int offset = seed ? std::atoi(seed) : static_cast<int>(std::random_device{}() % share);
+    std::printf("Tables of this run: ZV_HOSTILE_SAMPLE=%d ZV_HOSTILE_SEED=%d\n", share, offset);
+    std::fflush(stdout);
+    return std::pair{share, offset};
+  }();
+  const auto [share, offset] = kHostileShareAndOffset;
+  return (index + offset) % share == 0;
 }
 
 TEST(HostileValues, EveryStoredFieldKeepsItsValueWholeOrRefusesNamingTheField) {
