@@ -20,6 +20,8 @@
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
+#include "tables/ap/ap_ports_for_base.h"
+#include "tables/ap/ap_ports_for_ge.h"
 
 namespace zv {
 
@@ -57,8 +59,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kAPInvoiceLineBreakdownLayout,
 };
 
+void InstallPayablesPorts() {
+  InstallPayablesPortsForBase();
+  InstallPayablesPortsForGe();
+}
+
 }  // namespace
 
-extern const TzvTableModule kAPModule{"AP", kLayouts};
+extern const TzvTableModule kAPModule{"AP", kLayouts, InstallPayablesPorts};
 
 }  // namespace zv

@@ -31,6 +31,9 @@
 #include "tables/ar/cr_prospect.h"
 #include "tables/ar/cr_samples.h"
 #include "tables/ge/crm_person.h"
+#include "tables/ar/ar_ports_for_base.h"
+#include "tables/ar/ar_ports_for_system.h"
+#include "tables/ar/ar_ports_for_ge.h"
 
 namespace zv {
 
@@ -111,6 +114,9 @@ void InstallCustomerHooks() {
   SetCRMPersonCreateCustomerFromNation([](TzvDefaultDatabase& db, const std::string& number, int32_t recType) {
     CreateFromNationCustomer(db, number, recType);
   });
+  InstallReceivablesPortsForBase();
+  InstallReceivablesPortsForSystem();
+  InstallReceivablesPortsForGe();
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/table_class.h"
 
@@ -61,6 +64,34 @@ public:
 private:
   std::string_view fOperation;
   R (*fFn)(A...) = nullptr;
+};
+
+// Rows of data a lower module keeps about the tables of higher ones (the tables whose rows keep a
+// record from being deleted, the register of each kind of person). The lower module declares the
+// list (a global of its own); each higher module's start-up adds the rows of its own tables. Rows
+// with an Order member are kept in that order whatever the order the modules start in, so that a
+// rule that stops at the first row found answers as it always did. Rows are added during the
+// program's start-up only (tables/modules.h, before any database is made); reading is then safe
+// from any thread.
+template <class Row>
+class THigherRows {
+public:
+  explicit constexpr THigherRows(std::string_view what) : fWhat(what) {}
+
+  void Add(std::span<const Row> rows) {
+    fRows.insert(fRows.end(), rows.begin(), rows.end());
+    if constexpr (requires(const Row& r) { r.Order; })
+      std::stable_sort(fRows.begin(), fRows.end(), [](const Row& a, const Row& b) { return a.Order < b.Order; });
+  }
+  // Every row added; raises "not built yet" naming the list when no module has added any.
+  const std::vector<Row>& Rows() const {
+    if (fRows.empty()) RaiseNotBuiltYet(fWhat);
+    return fRows;
+  }
+
+private:
+  std::string_view fWhat;
+  std::vector<Row> fRows;
 };
 
 }  // namespace zv

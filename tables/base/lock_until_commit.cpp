@@ -2,7 +2,6 @@
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
-#include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
@@ -15,9 +14,6 @@
 namespace zv {
 
 namespace {
-
-// Index 1 of the company's own record is its CompanyId.
-constexpr int kCompanyRecordByCompanyId = 1;
 
 void UnLockNow(TzvTable& table, int32_t bookmark) noexcept {
   try {
@@ -85,12 +81,15 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   return true;
 }
 
+constinit THookSlot<TBaseCompanyRecords(TzvDefaultDatabase&)> gBaseCompanyRecords{"The company's own record"};
+
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);
   if (db.UsesTransactionLock() || db.Company().empty()) return;
-  TzvTable& companies = db.SharedTable(IDTABLEGECOMPANY);
+  const TBaseCompanyRecords records = gBaseCompanyRecords(db);
+  TzvTable& companies = *records.Companies;
   TzvTableState state(companies);
-  state.Index(kCompanyRecordByCompanyId);
+  state.Index(records.ByCompanyId);
   (void)FindkeyLockedUntilTransactionEnds(companies, {Variant(db.Company())});
 }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "dataset/variant.h"
-#include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -21,11 +20,16 @@ const TzvTableClassInfo k_TTableBaseSerialClass{"_TTableBaseSerial", &kTzvTableC
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSerialNumberCollection&, uint32_t,
                          TINJLineTransferStatus, int32_t)>
     gBaseInsertSerialTransactions{"Writing a record's serial transactions"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialTransFields&)> gBaseOpenSerialTransactions{
+    "The serial transactions of a record"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialNumberFields&)> gBaseOpenSerialNumbers{
+    "The serial-number register"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseItemCardFields&)> gBaseOpenItemCards{
+    "The item cards of serial numbers"};
+constinit THookSlot<int32_t()> gBaseOpenSalesLineTableId{"The open sales lines of serial numbers"};
 
 namespace {
 
-// The open sales line whose serial transactions count as "on an open invoice".
-constexpr int32_t kOpenSalesLineTable = IDTABLESOLINE;
 constexpr const char* kPlaceholderSerial = "X";
 
 // Whether a row of the serial transactions (ranged here on index 1 by item and serial number)
@@ -38,7 +42,7 @@ bool OnOpenInvoice(TzvTable& serialTrans, TzvField& linkTable, TzvField& linkRec
   serialTrans.SetIndexNumber(1);
   serialTrans.SetRange({Variant(itemCode), Variant(serialNumber)});
   for (serialTrans.First(); !serialTrans.Eof(); serialTrans.Next()) {
-    if (linkTable.AsInteger() != kOpenSalesLineTable) continue;
+    if (linkTable.AsInteger() != gBaseOpenSalesLineTableId()) continue;
     if (linkRecord.AsInteger() != headId || linkLine.AsInteger() != lineId) return true;
   }
   return false;
@@ -97,18 +101,9 @@ bool _TTableBaseSerial::AssignSerialLinks() {
 void _TTableBaseSerial::CreateTableInSerialTables() {
   if (!AssignSerialLinks()) throw Exception("Need id for AssignSerialLinks");
   if (!fSerialTransTable || !fSerialTransTable->Active()) {
-    // The inventory module ranks above the bases: its tables are opened by id, their fields
-    // read by name.
-    CreateOpenTable(Database(), fSerialTransTable, IDTABLEINSERIALTRANSACTION);
-    TzvTable& trans = *fSerialTransTable;
-    fSerialTrans = {&HigherField(trans, "ItemCode"),    &HigherField(trans, "SerialNumber"),
-                    &HigherField(trans, "Description"), &HigherField(trans, "WarrantyEnd"),
-                    &HigherField(trans, "LinkToTable"), &HigherField(trans, "LinkToRecordId"),
-                    &HigherField(trans, "LinkToLineId")};
+    gBaseOpenSerialTransactions(Database(), fSerialTransTable, fSerialTrans);
     OpenItemCards();
-    CreateOpenTable(Database(), fTableInSerialNumber, IDTABLEINSERIALNUMBERS);
-    fSerialNumber = {&HigherField(*fTableInSerialNumber, "InvoiceNumber"),
-                     &HigherField(*fTableInSerialNumber, "DateOfSale")};
+    gBaseOpenSerialNumbers(Database(), fTableInSerialNumber, fSerialNumber);
   }
   if ((fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId == 0)
     throw Exception("Vantar að setja í BaseSerialtable!!");
@@ -119,7 +114,7 @@ void _TTableBaseSerial::InternalGetSerial() {
   fSerialNumbers.Clear();
   CreateTableInSerialTables();
   if (!ItemSerialLinked()) return;
-  const TSerialTransFields& obj = fSerialTrans;
+  const TBaseSerialTransFields& obj = fSerialTrans;
   fSerialTransTable->SetIndexNumber(5);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
@@ -135,7 +130,7 @@ bool _TTableBaseSerial::FindSerialNumber(const std::string& itemCode, const std:
 }
 
 void _TTableBaseSerial::CheckInvoiced() {
-  const TSerialNumberFields& serial = fSerialNumber;
+  const TBaseSerialNumberFields& serial = fSerialNumber;
   if (!HasInvoiceAndDate()) return;
   const int32_t invoice = fInvoiceNumberField->AsInteger();
   if (invoice <= 0) return;
@@ -153,8 +148,8 @@ void _TTableBaseSerial::CheckInvoiced() {
 void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   if (!fSerialActive) return;
   CreateTableInSerialTables();
-  const TSerialTransFields& trans = fSerialTrans;
-  const TSerialNumberFields& serial = fSerialNumber;
+  const TBaseSerialTransFields& trans = fSerialTrans;
+  const TBaseSerialNumberFields& serial = fSerialNumber;
   fSerialTransTable->SetIndexNumber(5);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
@@ -303,10 +298,7 @@ void _TTableBaseSerial::CreateXSerials(int32_t count) {
 
 void _TTableBaseSerial::OpenItemCards() {
   if (fInitemsTable && fInitemsTable->Active()) return;
-  CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS);
-  TzvTable& items = *fInitemsTable;
-  fItemCard = {&HigherField(items, "Description"), &HigherField(items, "UseSerialNumbers"),
-               &HigherField(items, "Variation")};
+  gBaseOpenItemCards(Database(), fInitemsTable, fItemCard);
 }
 
 const _TTableBaseSerial::TItemCardFields* _TTableBaseSerial::FindItemCard(const std::string& itemCode) {

@@ -30,6 +30,29 @@ extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSer
                       TINJLineTransferStatus, int32_t)>
     gBaseInsertSerialTransactions;
 
+// The stock tables the base reads and writes belong to the inventory module, which opens them on
+// the database given and binds the fields the base uses through these slots at its start-up; an
+// unfilled slot raises "not built yet". The serial transactions:
+struct TBaseSerialTransFields {
+  TzvField *ItemCode, *SerialNumber, *Description, *WarrantyEnd, *LinkToTable, *LinkToRecordId, *LinkToLineId;
+};
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialTransFields&)> gBaseOpenSerialTransactions;
+// The serial-number register:
+struct TBaseSerialNumberFields {
+  TzvField *InvoiceNumber, *DateOfSale;
+};
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialNumberFields&)> gBaseOpenSerialNumbers;
+// The item cards:
+struct TBaseItemCardFields {
+  TzvField* Description = nullptr;
+  TzvField* UseSerialNumbers = nullptr;
+  TzvField* Variation = nullptr;
+};
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseItemCardFields&)> gBaseOpenItemCards;
+// The table id a serial transaction names when it belongs to an open sales invoice's line (the
+// sales module's, ranked above the bases, fills it):
+extern THookSlot<int32_t()> gBaseOpenSalesLineTableId;
+
 // A table whose records carry serial numbers. The working class sets the item code, date and
 // invoice number fields and the direction; the base reads them. The collection and the three
 // serial tables (serial transactions 9281, item cards 9216, register 9232, opened on first need on
@@ -115,12 +138,7 @@ protected:
   void InternalGetSerial();
   // Removes the record's serial transactions and, unless deleting, writes the current ones.
   void InternalUpdateSerial(bool deleting);
-  // The item card's fields the bases read, bound by name to the item table.
-  struct TItemCardFields {
-    TzvField* Description = nullptr;
-    TzvField* UseSerialNumbers = nullptr;
-    TzvField* Variation = nullptr;
-  };
+  using TItemCardFields = TBaseItemCardFields;
   // The item card of the code (the item table positioned on it), or nullptr when there is none.
   const TItemCardFields* FindItemCard(const std::string& itemCode);
   // The engine's own post and delete, for bases that wrap them in their own order.
@@ -131,13 +149,6 @@ private:
   void OpenItemCards();
   // Computes the link values of the current record; false when it has no RecordId and no HeadId.
   bool AssignSerialLinks();
-  // The fields of the serial transactions and of the register the base reads and writes.
-  struct TSerialTransFields {
-    TzvField *ItemCode, *SerialNumber, *Description, *WarrantyEnd, *LinkToTable, *LinkToRecordId, *LinkToLineId;
-  };
-  struct TSerialNumberFields {
-    TzvField *InvoiceNumber, *DateOfSale;
-  };
   void CheckInvoiced();
   bool FindSerialNumber(const std::string& itemCode, const std::string& serialNumber);
   bool HasInvoiceAndDate() const { return fInvoiceNumberField && fDateField; }
@@ -155,9 +166,9 @@ private:
   std::unique_ptr<TzvTable> fSerialTransTable;
   std::unique_ptr<TzvTable> fInitemsTable;
   std::unique_ptr<TzvTable> fTableInSerialNumber;
-  TSerialTransFields fSerialTrans{};
+  TBaseSerialTransFields fSerialTrans{};
   TItemCardFields fItemCard;
-  TSerialNumberFields fSerialNumber{};
+  TBaseSerialNumberFields fSerialNumber{};
   TINJLineTransferStatus fIntransStatus = _cbINJLineNone;
   bool fRecordPending = false;
 };

@@ -1,7 +1,6 @@
 #include "tables/base/settle_base.h"
 
 #include "engine/table_class.h"
-#include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -41,6 +40,8 @@ constexpr int kNotSettled = 11;
 
 }  // namespace
 
+constinit THigherRows<TBaseSettledTransactions> gBaseSettledTransactions{"The ledger transactions of a settlement"};
+
 ZV_TABLE_CLASS(_TTableBaseSettleTable, kTzvTableClass);
 
 _TTableBaseSettleTable::_TTableBaseSettleTable(TzvDatabase* database) : TzvTable(database) {}
@@ -73,15 +74,12 @@ void _TTableBaseSettleTable::CreateTableTrans() {
   if (fTableTrans) return;
   int32_t transId = 0;
   int beforeText = 0;
-  if (TableID() == IDTABLEARSETTLED) {
-    transId = IDTABLEARTRANSACTIONS;
-    beforeText = 3018260;
-  } else if (TableID() == IDTABLEAPSETTLED) {
-    transId = IDTABLEAPTRANSACTIONS;
-    beforeText = 3018262;
-  } else {
-    throw Exception("TableId not set for " + TableName());
-  }
+  for (const TBaseSettledTransactions& row : gBaseSettledTransactions.Rows())
+    if (row.SettledTableId == TableID()) {
+      transId = row.TransTableId;
+      beforeText = row.BeforeSettledText;
+    }
+  if (transId == 0) throw Exception("TableId not set for " + TableName());
   TzvTableClass cls = GetzvTableClassFromId(transId);
   if (cls == nullptr || cls->Create == nullptr) throw Exception("TableId not set for " + TableName());
   std::unique_ptr<TzvTable> trans = cls->Create();

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "dataset/variant.h"
-#include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -27,6 +26,10 @@ constinit THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, c
                                                           const std::string&, uint32_t, int32_t)>
     gBaseVariationsOnHand{"Stock on hand per variation"};
 constinit THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument{"The variation ledger"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger{
+    "The variation ledger"};
+constinit THookSlot<int32_t()> gBaseStockTransactionsTableId{"The stock transactions of variations"};
+constinit THookSlot<int32_t()> gBasePurchaseOrderTableId{"The purchase orders of variations"};
 
 namespace {
 
@@ -102,17 +105,7 @@ void _TBaseVariationTable::SetAllFields(bool value) {
 
 void _TBaseVariationTable::CreateTableInvariation() {
   if (!fTableINVariationTrans || !fTableINVariationTrans->Active()) {
-    // The variation rows' own class (the registry's for the ledger's id) keeps the variation
-    // stock in step with every row written.
-    CreateOpenTable(Database(), fTableINVariationTrans,
-                    HigherTableClass(IDTABLEINVARIATIONITEMTRANS, "The variation ledger"));
-    TzvTable& t = *fTableINVariationTrans;
-    auto field = [&t](const char* name) { return &HigherField(t, name); };
-    fVariationRow = {field("MasterTableId"),    field("MasterTableRecId"), field("MasterTableLineId"),
-                     field("SubGroup1"),        field("SubGroup2"),        field("Quantity"),
-                     field("QuantityDelivered"), field("InventOnHand"),    field("CountedQuantity"),
-                     field("TransType"),        field("ItemCode"),         field("Warehouse"),
-                     field("NumberOfPackages"), field("NetWeight")};
+    gBaseOpenVariationLedger(Database(), fTableINVariationTrans, fVariationRow);
   }
   // A posted document's rows leave the stock to the document's own stock transactions.
   gBaseVariationRowsOfPostedDocument(*fTableINVariationTrans, IsPostedTable);
@@ -140,10 +133,10 @@ void _TBaseVariationTable::InternalGetVariation() {
   CreateTableInvariation();
   if (!ItemVariationLinked()) return;
   const bool counting = CountingMode();
-  const bool stockTransactions = TableID() == IDTABLEINTRANSACTIONS;
+  const bool stockTransactions = TableID() == gBaseStockTransactionsTableId();
   // A count shows every variation in stock, also those not counted yet.
   if (counting && !stockTransactions) LoadVariationInventOnHand(true);
-  const TVariationRowFields& row = fVariationRow;
+  const TBaseVariationRowFields& row = fVariationRow;
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
   // A negative line number never matches a row.
@@ -199,7 +192,7 @@ void _TBaseVariationTable::LoadVariationInventOnHand(bool justAssign) {
 void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
   if (!VariationsActive()) return;
   CreateTableInvariation();
-  const TVariationRowFields& row = fVariationRow;
+  const TBaseVariationRowFields& row = fVariationRow;
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
   TzvTable& t = *fTableINVariationTrans;
@@ -346,7 +339,7 @@ void _TBaseVariationTable::DeliverVariation(const TVariationCollection* added) {
 void _TBaseVariationTable::AfterDeliverVariation() {
   if (!VariationsActive()) return;
   int32_t transfer = 0, zeroDelivered = 0;
-  if (fMasterVariationTableId == IDTABLEPOHEAD) {
+  if (fMasterVariationTableId == gBasePurchaseOrderTableId()) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
     transfer = db.GetGeCtrlNumber(kPoTransfer);
     zeroDelivered = db.GetGeCtrlNumber(kVariationBasePoDeliveredQuantityZeroOnPoOrder);

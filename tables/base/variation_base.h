@@ -27,6 +27,20 @@ extern THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, cons
 // posted document, whose own stock transactions keep the stock:
 extern THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument;
 
+// Opens the variation ledger on the database (a table of its own class, which keeps the variation
+// stock in step with every row written) and binds the fields the base reads and writes:
+struct TBaseVariationRowFields {
+  TzvField *MasterTableId, *MasterTableRecId, *MasterTableLineId, *SubGroup1, *SubGroup2, *Quantity,
+      *QuantityDelivered, *InventOnHand, *CountedQuantity, *TransType, *ItemCode, *Warehouse,
+      *NumberOfPackages, *NetWeight;
+};
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger;
+// The table id of the stock transactions, whose own rows are the stock a count compares with:
+extern THookSlot<int32_t()> gBaseStockTransactionsTableId;
+// The table id of the purchase orders, whose delivered variations follow the purchase transfer
+// settings (the purchasing module fills it):
+extern THookSlot<int32_t()> gBasePurchaseOrderTableId;
+
 // Kind of document line written into every variation row: the vocabulary's own type, so that
 // this header and the vocabulary's can be included together.
 using TInVariatinTransType = TComboBox_InVariatinTransType;
@@ -143,15 +157,9 @@ private:
   // with its own id).
   void RowKey(int32_t& recordId, int32_t& lineId);
 
-  // The variation ledger's fields the base reads and writes, bound by name when it opens.
-  struct TVariationRowFields {
-    TzvField *MasterTableId, *MasterTableRecId, *MasterTableLineId, *SubGroup1, *SubGroup2, *Quantity,
-        *QuantityDelivered, *InventOnHand, *CountedQuantity, *TransType, *ItemCode, *Warehouse,
-        *NumberOfPackages, *NetWeight;
-  };
 
   std::unique_ptr<TzvTable> fTableINVariationTrans;
-  TVariationRowFields fVariationRow{};
+  TBaseVariationRowFields fVariationRow{};
   TVariationCollection fVariations;
   int32_t fMasterVariationTableId = 0;
   TzvField* fWareHouseField = nullptr;

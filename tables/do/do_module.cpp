@@ -8,6 +8,7 @@
 #include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
 #include "tables/gl/gl_higher_hooks.h"
+#include "tables/do/do_ports_for_ge.h"
 
 namespace zv {
 
@@ -33,7 +34,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoTaxRebateLineLayout,
 };
 
-void InstallDonationHooks() { gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists); }
+void InstallDonationHooks() {
+  gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists);
+  InstallDonationPortsForGe();
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_ports_for_ge.h"
 
 namespace zv {
 
@@ -62,6 +63,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kEMModule{"EM", kLayouts};
+extern const TzvTableModule kEMModule{"EM", kLayouts, InstallBookingPortsForGe};
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include "tables/ge/activities.h"
 #include "tables/ge/forms_tasks.h"
 #include "tables/system/users.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
 
@@ -66,23 +67,25 @@ constexpr TMirror kMirrors[] = {
     {"ActivityRecordCreator", "RecordCreator", ftString, 21, 0},
 };
 
-// The registers a link of each type points at: its table (index 1 is the key) and the refusal
-// when the key is missing. Types 1 to 8 in order.
-struct TLinkTarget {
-  int32_t TableId;
-  const char* Missing;
-  int32_t MissingText;
+// This module's own link registers: the employee types.
+constexpr TGeActivityLinkRegister kOwnLinkRegisters[] = {
+    {3, IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
+    {4, IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
 };
-constexpr TLinkTarget kTargets[8] = {
-    {IDTABLEARCUSTOMERS, "Skuldunautur %s er ekki til.", 3021242},
-    {IDTABLEAPVENDORS, "Lánardrottinn er ekki til.", 3021243},
-    {IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
-    {IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
-    {IDTABLEEMBOOKING, "Bókun %s er ekki til.", 3021247},
-    {IDTABLECRMPROSPECTS, "Mögulegur viðskiptavinur %s er ekki til.", 3021245},
-    {IDTABLEDOSUPPORTERS, "Supporter %s er ekki til.", 3021246},
-    {IDTABLECRMCAMPAIGNS, "Herferð %s er ekki til.", 3021248},
-};
+
+// The register of a link type; none for a type no module added.
+const TGeActivityLinkRegister* LinkRegister(int32_t type) {
+  for (const TGeActivityLinkRegister& r : gGeActivityLinkRegisters.Rows())
+    if (r.Type == type) return &r;
+  return nullptr;
+}
+
+// The register of a link type that must be there: a missing one was not built.
+const TGeActivityLinkRegister& RequiredLinkRegister(int32_t type) {
+  const TGeActivityLinkRegister* r = LinkRegister(type);
+  if (r == nullptr) RaiseNotBuiltYet("The register of activity link type " + std::to_string(type));
+  return *r;
+}
 
 // The registers' key: index 1.
 constexpr int kCustomersByNumber = 1;
@@ -100,12 +103,17 @@ bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& l
     case kActLinkEmployee2: return GeEmployeeExists(db, number, false);
     default: break;
   }
-  const int32_t tableId = kTargets[type - 1].TableId;
-  if (GetzvTableClassFromId(tableId) == nullptr) return false;
+  const TGeActivityLinkRegister* r = LinkRegister(type);
+  if (r == nullptr || GetzvTableClassFromId(r->TableId) == nullptr) return false;
+  const int32_t tableId = r->TableId;
   return LookupExists(db.SharedTable(tableId), 1, number, false, {"", 0});
 }
 
 }  // namespace
+
+constinit THigherRows<TGeActivityLinkRegister> gGeActivityLinkRegisters{"The registers of activity link types"};
+
+void InstallActivityLinkRows() { gGeActivityLinkRegisters.Add(kOwnLinkRegisters); }
 
 constinit const TzvTableLayout kGeActivityLinkLayout{
     .PhysicalName = "GEACTLNK", .TableId = IDTABLEGEACTIVITYLINK, .DisplayName = "Aðgerðatengingar",
@@ -259,7 +267,7 @@ void _TTableGeActivityLink::Validate(std::vector<std::string>* warningMessage) {
   const bool there = LinkTargetExists(db, type, number);
   fCustomerHold.Validated(type == kActLinkCustomer && there ? _BOff_(number) : std::string());
   if (type >= 1 && type <= 8 && !there) {
-    const TLinkTarget& t = kTargets[type - 1];
+    const TGeActivityLinkRegister& t = RequiredLinkRegister(type);
     const bool keyed = std::string_view(t.Missing).find("%s") != std::string_view::npos;
     ThrowOrAddValidateMessage(keyed ? zvFormatString(t.Missing, {number}, t.MissingText)
                                     : zvFormatString(t.Missing, {}, t.MissingText),
@@ -359,7 +367,7 @@ void _TTableGeActivityLink::WriteLink() {
   // The count moves with the row: both are written in one transaction.
   RunInTransaction(Database(), [&] {
     if (linking && type == kActLinkCustomer) {
-      const TLinkTarget& customer = kTargets[kActLinkCustomer - 1];
+      const TGeActivityLinkRegister& customer = RequiredLinkRegister(kActLinkCustomer);
       fCustomerHold.LockUntilTransactionEnds(GetDefaultDatabase(*this).SharedTable(customer.TableId),
                                              kCustomersByNumber, _BOff_(number),
                                              zvFormatString(customer.Missing, {_BOff_(number)}, customer.MissingText));

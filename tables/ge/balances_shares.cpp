@@ -104,7 +104,7 @@ void _TTableGeSaldoLine::DoFieldChange(TzvField& field) {
   const std::string account = o.Account->AsString();
   o.Text->SetAsString(fSaldoType == kSaldoCustomers
                           ? CustomerName(db, account)
-                          : LookupText(VendorExists(db, account, false), db.SharedTable(IDTABLEAPVENDORS), "Name"));
+                          : VendorName(db, account));
 }
 
 // The field reported is the first failing rule's.

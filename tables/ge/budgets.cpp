@@ -19,6 +19,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/system/default_record_services.h"
 #include "vocabulary/combo_values.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
 
@@ -40,24 +41,18 @@ constexpr TzvKeyDecl kBudgetsLineKeys[] = {
 constexpr const char* kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Mai", "Jun",
                                           "Jul", "Agu", "Sep", "Oct", "Nov", "Des"};
 
-// Where the name of a break-on key is read: the key's table (index 1 is the key) and the field
-// shown. Types 1..8 in order.
-struct TBreakOnLookup {
-  int32_t TableId;
-  const char* NameField;
-  TzvLookupCaption Caption;
+// This module's own break-on registers.
+constexpr TGeBudgetBreakOnRegister kOwnBreakOnRegisters[] = {
+    {1, IDTABLEGESALESPERSONS, "NameOnSalesOrders", {"Sölumaður", 3019346}},
+    {7, IDTABLEGEEMPLOYEES, "Name", {"Starfsmaður", 3019348}},
 };
 
-constexpr TBreakOnLookup kBreakOnLookups[8] = {
-    {IDTABLEGESALESPERSONS, "NameOnSalesOrders", {"Sölumaður", 3019346}},
-    {IDTABLEARGROUPS, "Description", {"Skuldunautaflokkur", 3018198}},
-    {IDTABLEARCUSTOMERS, "Name", {"Skuldunautur", 3018199}},
-    {IDTABLEINGROUPS, "Description", {"Vöruflokkur", 3018204}},
-    {IDTABLEINITEMS, "Description", {"Vara", 3018205}},
-    {IDTABLEPJJOB, "Name", {"Verk", 3019347}},
-    {IDTABLEGEEMPLOYEES, "Name", {"Starfsmaður", 3019348}},
-    {IDTABLEPJPHASES, "Description", {"Verkþáttur", 3019349}},
-};
+// The register of a break-on type; none for a type no module added.
+const TGeBudgetBreakOnRegister* BreakOnRegister(int32_t breakOnType) {
+  for (const TGeBudgetBreakOnRegister& r : gGeBudgetBreakOnRegisters.Rows())
+    if (r.Type == breakOnType) return &r;
+  return nullptr;
+}
 
 constexpr TBudgetLineRules kGeLineRules{
     .KeyFields = {"SalesPerson", "CustomerGroup", "Customer", "ItemGroup", "ItemCode", "JobNumber", "EmplNumber",
@@ -71,10 +66,10 @@ constexpr TBudgetLineRules kGeLineRules{
 // key. Leaves the shared table on the record found.
 TzvTable* FindBreakOnKey(TzvDefaultDatabase& db, int32_t breakOnType, const std::string& value) {
   if (breakOnType < 1 || breakOnType > 8) return nullptr;
-  const TBreakOnLookup& l = kBreakOnLookups[breakOnType - 1];
-  if (GetzvTableClassFromId(l.TableId) == nullptr) return nullptr;
-  TzvTable& t = db.SharedTable(l.TableId);
-  return LookupExists(t, 1, value, false, l.Caption) ? &t : nullptr;
+  const TGeBudgetBreakOnRegister* l = BreakOnRegister(breakOnType);
+  if (l == nullptr || GetzvTableClassFromId(l->TableId) == nullptr) return nullptr;
+  TzvTable& t = db.SharedTable(l->TableId);
+  return LookupExists(t, 1, value, false, l->Caption) ? &t : nullptr;
 }
 
 TzvField* ActiveField(TzvTable& t, const char* name) {
@@ -91,6 +86,10 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
 
 
 }  // namespace
+
+constinit THigherRows<TGeBudgetBreakOnRegister> gGeBudgetBreakOnRegisters{"The registers of budget break-on types"};
+
+void InstallBudgetBreakOnRows() { gGeBudgetBreakOnRegisters.Add(kOwnBreakOnRegisters); }
 
 constinit const TzvTableLayout kGeBudgetHeadLayout{
     .PhysicalName = "GEBUDGH", .TableId = IDTABLEGEBUDGETHEAD, .DisplayName = "Áætlanir",
@@ -222,7 +221,7 @@ std::string TzvBudgetLineTable::ReturnDescriptionForBreakOn(int32_t breakOnType,
                         ? FindBreakOnKey(GetDefaultDatabase(*this), breakOnType, value)
                         : nullptr;
   if (found == nullptr) return zvFormatString("Ekki til", {}, 3018327);
-  return LookupText(true, *found, kBreakOnLookups[breakOnType - 1].NameField);
+  return LookupText(true, *found, BreakOnRegister(breakOnType)->NameField);
 }
 
 TzvField* TzvBudgetLineTable::MonthField(const std::array<TzvField*, 12>& fields, int month) {

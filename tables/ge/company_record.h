@@ -77,6 +77,8 @@ extern const TzvTableClassInfo k_TTableGeCompClass;
 // "GECOMP.DAT" in the company's folder. Index 1 is CompanyId.
 class _TBaseTableGeComp : public TzvRecordTable<GeCompanyObject> {
 public:
+  static constexpr int kByCompanyId = 1;
+
   explicit _TBaseTableGeComp(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeCompClass); }
 };

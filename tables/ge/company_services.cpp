@@ -22,6 +22,7 @@
 #include "tables/system/company.h"
 #include "tables/system/user_links.h"
 #include "tables/system/users.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
 
@@ -175,11 +176,16 @@ std::string SalesPersonsNumber(TzvDefaultDatabase& db, const std::string& employ
   return db.fLastSalesPersonNumber;
 }
 
+constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeCustomerSalesPerson{
+    "The sales person of a customer"};
+constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeVendorPurchasePerson{
+    "The purchase person of a vendor"};
+
 std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer) {
   std::string answer = SalesPersonsNumber(db, Employee(db, {}));
   if (db.GetGeCtrlNumber(kCustomerSalesPersonInFront) == 1) answer.clear();
   if (answer.empty() && !customer.empty())
-    answer = FoundText(db, IDTABLEARCUSTOMERS, 1, customer, "SalesPerson");
+    answer = gGeCustomerSalesPerson(db, customer);
   return answer;
 }
 
@@ -190,7 +196,7 @@ std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& empl
 std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor) {
   std::string answer = UserPurchasePersonNumber(db);
   if (answer.empty() && !vendor.empty())
-    answer = FoundText(db, IDTABLEAPVENDORS, 1, vendor, "PurchasePerson");
+    answer = gGeVendorPurchasePerson(db, vendor);
   return answer;
 }
 

@@ -23,6 +23,7 @@
 #include "lookups/lookup_dispatch.h"
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
 
@@ -93,18 +94,10 @@ constexpr int32_t kGenderNotExists = 4;
 constexpr int32_t kGenderCompany = 2;
 constexpr int kNumberWidth = 12;
 
-// The register each link kind reads and the table id the lookup reports; 0: the kind keeps the
-// table id of the lookup before.
-struct KindRegister {
-  int32_t Kind;
-  int32_t TableId;
-};
-constexpr KindRegister kKindTables[] = {
-    {kKindAll, IDTABLEGEPERSON}, {0, IDTABLECRMPROSPECTS}, {1, IDTABLEARCUSTOMERS},
-    {2, IDTABLEDOSUPPORTERS}, {3, IDTABLEGEEMPLOYEES}, {4, IDTABLEAPVENDORS},
-    {5, IDTABLEARWORKPLACE}, {6, IDTABLEGEPERSON}, {7, IDTABLEGRBENEFICIARY},
-    {9, IDTABLEORWORKORGANISATION}, {11, IDTABLEORMEMBER}, {12, IDTABLEINITEMS},
-    {17, IDTABLEARCONTACTS}, {18, IDTABLEGEPERSON}, {20, IDTABLEGEPERSON},
+// This module's own kinds: persons and employees.
+constexpr TGePersonKindRegister kOwnKindRegisters[] = {
+    {kKindAll, IDTABLEGEPERSON}, {3, IDTABLEGEEMPLOYEES}, {6, IDTABLEGEPERSON},
+    {18, IDTABLEGEPERSON},       {20, IDTABLEGEPERSON},
 };
 
 // The month's name as the middle of a sentence writes it: "janúar", "ágúst".
@@ -200,6 +193,10 @@ constexpr int32_t kRecTypeMember = 2;
 constexpr int32_t kUncountedMembershipTypes[] = {2, 3};
 
 }  // namespace
+
+constinit THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
+
+void InstallPersonKindRows() { gGePersonKindRegisters.Add(kOwnKindRegisters); }
 
 void SetCRMPersonMemberTableFactory(TCRMMemberTableFactory factory) { gMemberTableFactory.store(factory); }
 
@@ -341,7 +338,7 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   giveBack.OnExit([&] { restore(); });
   Set(kCRMLinkType, static_cast<int32_t>(static_cast<uint8_t>(kind)));
   Set(kCRMLinkNumber, number);
-  for (const KindRegister& k : kKindTables)
+  for (const TGePersonKindRegister& k : gGePersonKindRegisters.Rows())
     if (k.Kind == kind) fTableID = k.TableId;
   switch (kind) {
     case 1: case 11:

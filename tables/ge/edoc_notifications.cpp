@@ -112,7 +112,7 @@ std::string PartyKey(const std::string& info) {
 // actions name no party.
 std::string PartyName(TzvDefaultDatabase& db, const std::string& key, bool customer) {
   if (customer) return CustomerName(db, key);
-  return LookupText(VendorExists(db, key, false), db.SharedTable(IDTABLEAPVENDORS), "Name");
+  return VendorName(db, key);
 }
 
 }  // namespace

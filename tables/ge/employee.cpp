@@ -41,45 +41,15 @@ constexpr int32_t kPrMultiFishingKaupskrar = 24965;  // "PR-MULTIFISHINGKAUPSKRA
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// The tables whose rows keep an employee from being deleted: the table id, the index and whether
-// the key is the employee's file-link key (table id and RecordId) instead of his number.
-struct GuardRow {
-  int32_t TableId;
-  int Index;
-  bool FileLinkKey;
+// This module's own tables among those that keep an employee or go with him.
+constexpr TGeEmployeeDeleteGuard kOwnDeleteGuards[] = {
+    {12, IDTABLEGEOPENTIMECLOCK, 1, false}, {13, IDTABLEGETIMECLOCKTRANSACTIONS, 1, false},
+    {14, IDTABLEGEPTIMECLOCKTRANSACTIONS, 1, false}, {15, IDTABLEUSERS, 3, false},
+    {16, IDTABLEGESALESPERSONS, 2, false}, {17, IDTABLEGEACTIVITY, 6, false},
+    {18, IDTABLEGEFILELINKS, 1, true},
 };
-constexpr GuardRow kDeleteGuards[] = {
-    {IDTABLEPRPOSTEDPAYSLIPHEAD, 3, false},     {IDTABLEPRPOSTEDPAYMENTINFOHEAD, 1, false},
-    {IDTABLEPRPAYSLIPHEAD, 3, false},           {IDTABLEPRPAYMENTINFOHEAD, 1, false},
-    {IDTABLEPRVOIDPAYSLIPS, 1, false},          {IDTABLEPRRSK201, 2, false},
-    {IDTABLEPRJOURNALLINE, 1, false},           {IDTABLEPRPOSTEDJOURNALLINE, 1, false},
-    {IDTABLEPJJOURNALLINE, 1, false},           {IDTABLEPJPOSTEDJOURNALLINE, 1, false},
-    {IDTABLEPJTRANSACTIONS, 3, false},                 {IDTABLEGEOPENTIMECLOCK, 1, false},
-    {IDTABLEGETIMECLOCKTRANSACTIONS, 1, false}, {IDTABLEGEPTIMECLOCKTRANSACTIONS, 1, false},
-    {IDTABLEUSERS, 3, false},                   {IDTABLEGESALESPERSONS, 2, false},
-    {IDTABLEGEACTIVITY, 6, false},              {IDTABLEGEFILELINKS, 1, true},
-    {IDTABLEPJJOB, 5, false},                   {IDTABLEPJJOB, 6, false},
-    {IDTABLEPJJOB, 7, false},                   {IDTABLEPJTAXCODES, 4, false},
-    {IDTABLEPROPENINGSALDOHEAD, 1, false},      {IDTABLEPROPENINGSALDOLEAVE, 1, false},
-    {IDTABLEPROPENINGSALDOOTHER, 1, false},
-};
-
-// The rows deleted with the employee, in this order; by his RecordId where stated.
-struct CascadeRow {
-  int32_t TableId;
-  int Index;
-  bool ByRecordId;
-};
-constexpr CascadeRow kDeleteCascade[] = {
-    {IDTABLEPRSKATTKORT, 1, false},          {IDTABLEPRSKATTKORTMAKA, 1, false},
-    {IDTABLEPRUPPSAFNADSKATTKORT, 1, false}, {IDTABLEPREMPLOYEETAX, 1, false},
-    {IDTABLEPRESTIMATEDSALARIES, 1, false},  {IDTABLEPREFTIRAGREIDDIRSKATTAR, 1, false},
-    {IDTABLEPRLEAVEHOURSADJUSTMENT, 1, false}, {IDTABLEPREMPLOYEEMEDLAG, 1, false},
-    {IDTABLEPREMPLOYEEWORKPERIOD, 1, false}, {IDTABLEPREMPLOYEEABSENCE, 1, false},
-    {IDTABLEPRFIXEDPAYMENTCODES, 0, true},   {IDTABLEPREMPLOYEEPENSIONFUND, 1, false},
-    {IDTABLEPREMPLOYEELABOURUNION, 1, false}, {IDTABLEPREMPLOYEEEXTRAJOB, 1, false},
-    {IDTABLEGEEMPLOYEESCONTACTS, 1, false},  {IDTABLEPRPAYMENTCODEACCOUNT, 2, false},
-    {IDTABLEORGROUPLINK, 5, false},
+constexpr TGeEmployeeDeleteCascade kOwnDeleteCascade[] = {
+    {15, IDTABLEGEEMPLOYEESCONTACTS, 1, false},
 };
 
 TzvTableClass ClassOf(int32_t tableId) {
@@ -89,6 +59,14 @@ TzvTableClass ClassOf(int32_t tableId) {
 }
 
 }  // namespace
+
+constinit THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards{"The tables that keep an employee"};
+constinit THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade{"The tables deleted with an employee"};
+
+void InstallEmployeeDeleteRows() {
+  gGeEmployeeDeleteGuards.Add(kOwnDeleteGuards);
+  gGeEmployeeDeleteCascade.Add(kOwnDeleteCascade);
+}
 
 constinit const TzvTableLayout kGeEmployeeLayout{
     .PhysicalName = "GEEMPL", .TableId = IDTABLEGEEMPLOYEES, .DisplayName = "Starfsmenn",
@@ -283,7 +261,7 @@ bool _TTableGeEmpl::CanDelete(std::string& errorText) {
   // keys are left-justified.
   const std::string number = _BOff_(o.Number->AsString());
   const int32_t recordId = o.RecordId->AsInteger();
-  for (const GuardRow& g : kDeleteGuards) {
+  for (const TGeEmployeeDeleteGuard& g : gGeEmployeeDeleteGuards.Rows()) {
     TTableHasTransactionsRec found;
     const std::vector<Variant> key =
         g.FileLinkKey ? std::vector<Variant>{Variant(IDTABLEGEEMPLOYEES), Variant(recordId)}
@@ -303,7 +281,7 @@ void _TTableGeEmpl::InternalDelete() {
   const std::string number = _BOff_(Obj().Number->AsString());
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    for (const CascadeRow& c : kDeleteCascade)
+    for (const TGeEmployeeDeleteCascade& c : gGeEmployeeDeleteCascade.Rows())
       TableDeleteTransactions(db, ClassOf(c.TableId), c.Index,
                               {c.ByRecordId ? Variant(recordId) : Variant(number)});
     DeleteGeMemo(db, IDTABLEGEEMPLOYEES, recordId, Database(), -1, -1);

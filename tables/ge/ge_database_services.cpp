@@ -4,7 +4,10 @@
 
 #include "facade/default_database.h"
 #include "tables/ge/change_log_writer.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports_for_base.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
@@ -46,6 +49,11 @@ void InstallGeDatabaseServices() {
       }
     });
     AddDatabaseSetUp(&SetUpGeDatabase);
+    InstallEmployeeDeleteRows();
+    InstallGePortsForBase();
+    InstallBudgetBreakOnRows();
+    InstallActivityLinkRows();
+    InstallPersonKindRows();
   });
 }
 

@@ -7,6 +7,8 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/stock_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/national_register.h"
@@ -120,13 +122,13 @@ void _TTableGeSalesPerson::Validate(std::vector<std::string>* warningMessage) {
   if (BOff(o.NameOnSalesOrders->AsString()).empty())
     fail(o.NameOnSalesOrders, zvFormatString("Slá verður inn nafn á sölumanni", {}, 3037567));
   const std::string warehouse = o.Warehouse->AsString();
-  if (!warehouse.empty() && !PublicListRowExists(db, IDTABLEINWAREHOUSE, warehouse))
+  if (!warehouse.empty() && !WarehouseExists(db, warehouse, false))
     fail(o.Warehouse, zvFormatString("Birgðageymslan %s er ekki til", {warehouse}, 3037568));
   const std::string item = o.SPItemCode->AsString();
-  if (!item.empty() && !PublicListRowExists(db, IDTABLEINITEMS, item))
+  if (!item.empty() && !ItemExists(db, item, false))
     fail(o.SPItemCode, zvFormatString("Vörunúmerið %s er ekki til", {item}, 3037569));
   const std::string item2 = o.SPItemCode2->AsString();
-  if (!item2.empty() && !PublicListRowExists(db, IDTABLEINITEMS, item2))
+  if (!item2.empty() && !ItemExists(db, item2, false))
     fail(o.SPItemCode2, zvFormatString("Vörunúmerið %s er ekki til", {item2}, 3039406));
   ThrowValidateMessageIfNeeded(messages, first);
   NoteRulesAsked();

@@ -10,6 +10,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
+#include "lookups/project_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
@@ -272,9 +273,9 @@ void _TTableGEOpenTimeClock::DoOnLookupfields() {
   if (TzvField* f = active("Dim1Name")) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));
   if (TzvField* f = active("Dim2Name")) f->SetAsString(Dim2Name(db, o.Dim2->AsString()));
   if (TzvField* f = active("JobName"))
-    f->SetAsString(TextOf(FindRow(db, IDTABLEPJJOB, Variant(o.JobNumber->AsString())), "Name"));
+    f->SetAsString(JobName(db, o.JobNumber->AsString()));
   if (TzvField* f = active("PhaseName"))
-    f->SetAsString(TextOf(FindRow(db, IDTABLEPJPHASES, Variant(o.PhaseId->AsString())), "Description"));
+    f->SetAsString(PjPhaseName(db, o.PhaseId->AsString()));
 }
 
 void _TTableGEOpenTimeClock::Validate(std::vector<std::string>* warningMessage) {

@@ -44,6 +44,8 @@
 #include "tables/in/batch_tables.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
+#include "tables/in/in_ports_for_base.h"
+#include "tables/in/in_ports_for_ge.h"
 
 namespace zv {
 
@@ -187,6 +189,8 @@ void InstallStockDatabaseServices() {
       db.OnGetDefaultWarehouse = [self] { return GetDefaultWareHouse(*self); };
     });
     InstallBinBarcodeHooks();
+    InstallStockPortsForBase();
+    InstallStockPortsForGe();
     // The serial and variation bases rank below this module and reach it through these.
     gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
     gBaseVariationsOnHand.Fill(&InVentOnHandVariation);

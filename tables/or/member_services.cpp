@@ -9,6 +9,7 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_group_operations.h"
+#include "tables/or/or_ports_for_ge.h"
 
 namespace zv {
 
@@ -46,6 +47,7 @@ void InstallMemberDatabaseServices() {
     gOrMemberCanDelete.Fill(&OrMember_CanDelete);
     // The customer file and the prospects call it as they delete the record itself.
     gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
+    InstallMemberPortsForGe();
   });
 }
 

@@ -17,6 +17,8 @@
 #include "tables/in/in_items.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
+#include "tables/pj/pj_ports_for_ge.h"
+#include "tables/pj/pj_ports_for_system.h"
 
 namespace zv {
 
@@ -94,7 +96,11 @@ double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, 
 
 void InstallProjectServices() {
   static std::once_flag once;
-  std::call_once(once, [] { gCreateNewJob.Fill(&CreateNewJob); });
+  std::call_once(once, [] {
+    gCreateNewJob.Fill(&CreateNewJob);
+    InstallProjectPortsForGe();
+    InstallProjectPortsForSystem();
+  });
 }
 
 }  // namespace zv

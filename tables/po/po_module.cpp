@@ -15,6 +15,7 @@
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 #include "tables/po/po_proposals.h"
+#include "tables/po/po_ports_for_base.h"
 
 namespace zv {
 
@@ -56,6 +57,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kPOModule{"PO", kLayouts};
+extern const TzvTableModule kPOModule{"PO", kLayouts, InstallPurchasePortsForBase};
 
 }  // namespace zv

@@ -27,6 +27,7 @@
 #include "tables/pr/pr_payment_codes.h"
 #include "tables/pr/pr_journals.h"
 #include "tables/pr/pr_statements.h"
+#include "tables/pr/pr_ports_for_ge.h"
 
 namespace zv {
 
@@ -107,7 +108,10 @@ const TzvTableLayout* const kLayouts[] = {
 // A new accounting period makes no payroll year: payroll years are entered in their own table.
 void CreatePayrollYear(TzvDefaultDatabase&, GeAccountPeriodObject&) {}
 
-void InstallPayrollServices() { gCreatePayrollYear.Fill(&CreatePayrollYear); }
+void InstallPayrollServices() {
+  gCreatePayrollYear.Fill(&CreatePayrollYear);
+  InstallPayrollPortsForGe();
+}
 
 }  // namespace
 

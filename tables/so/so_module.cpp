@@ -23,6 +23,7 @@
 #include "tables/so/so_budgets.h"
 #include "tables/so/so_customs_codes.h"
 #include "tables/so/so_vehicles.h"
+#include "tables/so/so_ports_for_base.h"
 
 namespace zv {
 
@@ -76,6 +77,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallSalesServices() {
   gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation);
   gSOCurrentTerminalCashPayCustomer.Fill(&SOCurrentTerminalCashPayCustomer);
+  InstallSalesPortsForBase();
 }
 
 }  // namespace

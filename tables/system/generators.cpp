@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/field_list.h"
-#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -21,10 +20,6 @@ void RequireDigits(const std::string& code) {
   if (!IsDigitString(code)) throw EConvertError("'" + code + "' is not a valid integer value");
 }
 
-std::string FieldText(TzvTable& t, const char* name) {
-  return t.zvFieldList().FieldByName(name)->AsString();
-}
-
 // The counter's next number, counted under its row's lock: two users drawing at once never get
 // one number both.
 int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
@@ -32,11 +27,11 @@ int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
 }
 
 // The highest sequence past the width among the jobs of the permanent number, 0 when none.
-int64_t HighestLongerSequence(TzvTable& jobs, const std::string& prefix, size_t width) {
+int64_t HighestLongerSequence(TzvTable& jobs, TzvField& numberField, const std::string& prefix, size_t width) {
   int64_t highest = 0;
   jobs.FindNearest({prefix}, true);
   for (; !jobs.Eof() && !jobs.IsEmpty(); jobs.Next()) {
-    const std::string number = FieldText(jobs, "Number");
+    const std::string number = numberField.AsString();
     if (number.compare(0, prefix.size(), prefix) != 0) break;
     const std::string tail = number.substr(prefix.size());
     if (tail.size() > width && tail.size() < 19 && IsDigitString(tail))
@@ -53,11 +48,11 @@ std::string GenerateJobNumberWithSeq(TzvDefaultDatabase& db, const std::string& 
   const std::string key = prefix + highValue;
   const int width = static_cast<int>(highValue.size());
   const std::string first = prefix + ZeroFilled(std::string("1"), width);
-  TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-  jobs.SetIndexNumber(1);
+  const TSystemJobRegister jobRegister = gSystemJobRegister(db);
+  TzvTable& jobs = *jobRegister.Jobs;
   jobs.FindNearest({key}, false);
   if (jobs.IsEmpty()) return first;
-  const std::string found = FieldText(jobs, "Number");
+  const std::string found = jobRegister.Number->AsString();
   if (found.size() != key.size() || found.compare(0, permNo.size(), permNo) != 0) return first;
   const std::string tail = found.substr(found.size() - highValue.size());
   if (!IsDigitString(tail)) return first;
@@ -65,7 +60,7 @@ std::string GenerateJobNumberWithSeq(TzvDefaultDatabase& db, const std::string& 
   // Past the width the numbers sort below the widest one of the width (100-1000 before 100-999):
   // the next one follows the highest of them instead.
   if (tail == highValue)
-    sequence = std::max(sequence, HighestLongerSequence(jobs, prefix, highValue.size()));
+    sequence = std::max(sequence, HighestLongerSequence(jobs, *jobRegister.Number, prefix, highValue.size()));
   return prefix + ZeroFilled(std::to_string(sequence + 1), width);
 }
 
@@ -128,9 +123,11 @@ int32_t NextDebetCardAuthenticateNumber(TzvDefaultDatabase& db) {
 int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db) { return CountUp(db, "BACS-STANDARD-18-SERIAL"); }
 
 bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliverer) {
-  TzvTable& t = db.SharedTable(IDTABLEARDELIVERERS);
-  t.SetIndexNumber(1);
-  return t.Findkey({deliverer}) && t.zvFieldList().FieldByName("isWebservice")->AsInteger() > 0;
+  return gSystemWebserviceCargoDeliverer(db, deliverer);
 }
+
+constinit THookSlot<TSystemJobRegister(TzvDefaultDatabase&)> gSystemJobRegister{"The job register of job numbers"};
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gSystemWebserviceCargoDeliverer{
+    "The carriers of web-service shipments"};
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/table_ids.h"
 #include "foundation/exception.h"
 #include "tables/modules.h"
@@ -25,6 +27,29 @@ TEST(HigherModules, AnUnfilledSlotSaysWhatIsNotBuilt) {
   slot.Fill(&Twice);
   EXPECT_TRUE(slot.Filled());
   EXPECT_EQ(slot(21), 42);
+}
+
+// Modules add their rows in the order they start; a rule that stops at the first row found must
+// still meet them in the order the rows give.
+TEST(HigherModules, RowsAddedByModulesKeepTheirOrderAndNoneSaysNotBuilt) {
+  struct Row {
+    int Order;
+    char Name;
+  };
+  THigherRows<Row> rows{"The rows of a test"};
+  try {
+    rows.Rows();
+    ADD_FAILURE() << "an empty list answered";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "The rows of a test: not built yet");
+  }
+  const Row lower[] = {{3, 'c'}, {1, 'a'}};
+  const Row higher[] = {{4, 'd'}, {2, 'b'}, {3, 'C'}};
+  rows.Add(lower);
+  rows.Add(higher);
+  std::string names;
+  for (const Row& r : rows.Rows()) names += r.Name;
+  EXPECT_EQ(names, "abcCd");
 }
 
 TEST(HigherModules, ATableByIdComesFromTheRegistryOrSaysItIsNotBuilt) {

@@ -173,6 +173,17 @@ TEST_F(EmployeeTest, ARowThatNamesTheEmployeeKeepsHimAndIsNamed) {
   EXPECT_FALSE(Refusal("40").empty());
 }
 
+// The tables come from several modules; the first in the check's order names the refusal,
+// whichever module started first.
+TEST_F(EmployeeTest, OfSeveralRowsThatKeepHimTheFirstInOrderIsNamed) {
+  AddEmployee("30", "Víða skráður");
+  AddRow(IDTABLEGESALESPERSONS, {{"Employee", "30"}});
+  AddRow(IDTABLEPJJOB, {{"Worker", "30"}, {"Number", "30"}});
+  AddRow(IDTABLEPRPAYSLIPHEAD, {{"Employee", "30"}});
+  const std::string text = Refusal("30");
+  EXPECT_TRUE(Contains(text, "tengist við \"Launaseðlar\"")) << text;
+}
+
 TEST_F(EmployeeTest, DeletingTakesHisRowsAndMemosAllOrNothing) {
   const int32_t recordId = AddEmployee("50", "Farinn");
   AddRow(IDTABLEGEEMPLOYEESCONTACTS, {{"Employee", "50"}, {"Number", "1"}, {"Name", "Móðir"}});

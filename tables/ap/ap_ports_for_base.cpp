@@ -1,0 +1,18 @@
+#include "tables/ap/ap_ports_for_base.h"
+
+#include "engine/table_ids.h"
+#include "tables/base/settle_base.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TBaseSettledTransactions kPayablesSettled[] = {
+    {IDTABLEAPSETTLED, IDTABLEAPTRANSACTIONS, 3018262},
+};
+
+}  // namespace
+
+void InstallPayablesPortsForBase() { gBaseSettledTransactions.Add(kPayablesSettled); }
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+#include "tables/ar/ar_ports_for_base.h"
+
+#include "engine/table_ids.h"
+#include "tables/base/settle_base.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TBaseSettledTransactions kReceivablesSettled[] = {
+    {IDTABLEARSETTLED, IDTABLEARTRANSACTIONS, 3018260},
+};
+
+}  // namespace
+
+void InstallReceivablesPortsForBase() { gBaseSettledTransactions.Add(kReceivablesSettled); }
+
+}  // namespace zv
