@@ -14,6 +14,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_ports.h"
 #include "tables/po/po_proposals.h"
 
 namespace zv {
@@ -54,8 +55,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kPoPropositionLineLayout,
 };
 
+// Fills the lower modules' ports for the purchases.
+void InstallPurchasePorts() { FillPurchasePortsForStock(); }
+
 }  // namespace
 
-extern const TzvTableModule kPOModule{"PO", kLayouts};
+extern const TzvTableModule kPOModule{"PO", kLayouts, InstallPurchasePorts};
 
 }  // namespace zv
