@@ -5,6 +5,7 @@
 
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
+#include "tables/ij/ij_ports.h"
 
 namespace zv {
 
@@ -17,8 +18,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPostedJournalLineLayout,
 };
 
+// Fills the lower modules' ports for the stock journals.
+void InstallStockJournalPorts() { FillStockJournalPortsForStock(); }
+
 }  // namespace
 
-extern const TzvTableModule kIJModule{"IJ", kLayouts, nullptr};
+extern const TzvTableModule kIJModule{"IJ", kLayouts, InstallStockJournalPorts};
 
 }  // namespace zv

@@ -24,20 +24,10 @@ namespace zv {
 namespace {
 
 constexpr int32_t kBackorder = 2;
-constexpr int32_t kPOJournal = 12;
+constexpr int32_t kPOJournal = kVariationTransTypeReceipt;
 constexpr int32_t kInTransaction = 13;
 // The origin value that means none.
 constexpr int32_t kNoOrigin = 17;
-constexpr int32_t kPurchaseOrder = 11;
-// The stock origins of open and posted goods receipts, known here by number: the receipts belong
-// to a module above.
-constexpr int32_t kOriginOpenReceipt = 26;
-constexpr int32_t kOriginPostedReceipt = 27;
-// The stock origins of posted and open inventory-journal lines.
-constexpr int32_t kVariationTransOriginInventoryJournal = 5;
-constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
-// The transaction type of a stock-movement journal; transfer, bill of material and count follow.
-constexpr int32_t kFirstJournalTransType = 7;
 
 struct LookupColumn {
   const char* Name;
@@ -105,18 +95,21 @@ void _TTableINVariationTrans::SetUseCalcFields(bool value) {
       if (TzvField* f = FieldByNameZv(c.Name)) f->SetActive(value);
 }
 
-bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads, int32_t headTable,
-                                               std::unique_ptr<TzvTable>& lines, int32_t lineTable) {
-  if (!heads || !heads->Active()) CreateOpenTable(Database(), heads, headTable);
-  if (!lines || !lines->Active()) CreateOpenTable(Database(), lines, lineTable);
-  const int32_t headId = Obj().MasterTableRecId->AsInteger();
+TVariationMoveSourcePort gSalesVariationMoveSource("the sales documents of a variation move");
+TVariationMoveSourcePort gStockJournalVariationMoveSource("the stock journals of a variation move");
+TVariationMoveSourcePort gPurchaseVariationMoveSource("the purchase documents of a variation move");
+
+bool ReadVariationDocumentLine(TzvDatabase* database, std::unique_ptr<TzvTable>& heads, int32_t headTable,
+                               std::unique_ptr<TzvTable>& lines, int32_t lineTable, int32_t headRecordId,
+                               int32_t lineId) {
+  if (!heads || !heads->Active()) CreateOpenTable(database, heads, headTable);
+  if (!lines || !lines->Active()) CreateOpenTable(database, lines, lineTable);
   heads->SetIndexNumber(_BaseHeadTable::kByRecordId);
-  if (!heads->Findkey({Variant(headId)})) return false;
+  if (!heads->Findkey({Variant(headRecordId)})) return false;
   lines->SetIndexNumber(_BaseLineTable::kByHeadIdSequenceNumber);
-  lines->SetRange({Variant(headId)});
-  const int32_t wanted = Obj().MasterTableLineId->AsInteger();
+  lines->SetRange({Variant(headRecordId)});
   for (lines->First(); !lines->Eof(); lines->Next())
-    if (FixedSeqNumber(*lines) == wanted) return true;
+    if (FixedSeqNumber(*lines) == lineId) return true;
   lines->CancelRange();
   return false;
 }
@@ -139,92 +132,40 @@ void _TTableINVariationTrans::FillFromStockTransaction() {
   amount("LookupSalesAmount", "SalesAmount");
 }
 
+void _TTableINVariationTrans::FillFromDocument() {
+  if (fSources.empty())
+    for (const TVariationMoveSourcePort* port :
+         {&gSalesVariationMoveSource, &gStockJournalVariationMoveSource, &gPurchaseVariationMoveSource})
+      fSources.push_back((*port)(Database()));
+  INVariationTransObject& o = Obj();
+  TVariationMoveSource source;
+  for (const std::unique_ptr<TVariationMoveSourceReader>& reader : fSources)
+    if (reader->Read(o.MasterTableId->AsInteger(), o.MasterTableRecId->AsInteger(), o.MasterTableLineId->AsInteger(),
+                     source))
+      break;
+  if (source.TransType) Lookup("LookupTransType")->SetAsInteger(*source.TransType);
+  if (source.Origin) Lookup("LookupOrigin")->SetAsInteger(*source.Origin);
+  if (!source.LineFound) return;
+  Lookup("LookupDate")->SetAsDate(source.Date);
+  Lookup("LookupItemCode")->SetAsString(source.ItemCode);
+  Lookup("LookupDescription")->SetAsString(source.Description);
+  Lookup("LookupWarehouse")->SetAsString(source.Warehouse);
+  Lookup("LookupPurchasePrice")->SetAsFloat(source.PurchasePrice);
+  Lookup("LookupCostPrice")->SetAsFloat(source.CostPrice);
+  Lookup("LookupCostAmount")->SetAsFloat(source.CostAmount);
+  Lookup("LookupSalesAmount")->SetAsFloat(source.SalesAmount);
+}
+
 void _TTableINVariationTrans::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (!fUseCalcFields) return;
   INVariationTransObject& o = Obj();
   Lookup("LookupOrigin")->SetAsInteger(kNoOrigin);
-  const int32_t master = o.MasterTableId->AsInteger();
-  if (master == IDTABLESOHEAD || master == IDTABLESOPOSTEDHEAD) {
-    const bool posted = master == IDTABLESOPOSTEDHEAD;
-    const int i = posted ? 1 : 0;
-    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i], posted ? IDTABLESOPOSTEDLINE : IDTABLESOLINE)) {
-      TzvTable& head = *fLookupHeads[i];
-      TzvTable& line = *fLookupLines[i];
-      Lookup("LookupOrigin")->SetAsInteger(head.FieldByNameZv("Origin")->AsInteger());
-      // Sales types 0 to 5 are orders, back orders, quotations, recurring orders, project and
-      // point-of-sale documents; a posted document is always a sale.
-      const int32_t salesType = head.FieldByNameZv("SalesType")->AsInteger() & 0x7F;
-      if (posted)
-        Lookup("LookupTransType")->SetAsInteger(1);
-      else if (salesType <= 5)
-        Lookup("LookupTransType")->SetAsInteger(salesType + 1);
-      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("InvoiceDate")->AsDate());
-      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
-      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("ItemDescription")->AsString());
-      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
-      Lookup("LookupPurchasePrice")->SetAsFloat(0);
-      const double cost = line.FieldByNameZv("CostPrice")->AsFloat();
-      Lookup("LookupCostPrice")->SetAsFloat(cost);
-      Lookup("LookupCostAmount")->SetAsFloat(cost * line.FieldByNameZv("Quantity")->AsFloat());
-      Lookup("LookupSalesAmount")->SetAsFloat(line.FieldByNameZv("NetAmount")->AsFloat());
-    }
-  } else if (master == IDTABLEINJOURNALHEAD || master == IDTABLEINPOSTEDJOURNALHEAD) {
-    const bool posted = master == IDTABLEINPOSTEDJOURNALHEAD;
-    const int i = posted ? 3 : 2;
-    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i],
-                         posted ? IDTABLEINPOSTEDJOURNALLINE : IDTABLEINJOURNALLINE)) {
-      TzvTable& head = *fLookupHeads[i];
-      TzvTable& line = *fLookupLines[i];
-      // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
-      // material, count) follows the sales types among the transaction types.
-      Lookup("LookupOrigin")->SetAsInteger(posted ? kVariationTransOriginInventoryJournal : kVariationTransOriginOpenInventoryJournal);
-      const int32_t kind = head.FieldByNameZv("InventoryCode")->AsInteger();
-      if (kind >= 0 && kind <= 3) Lookup("LookupTransType")->SetAsInteger(kFirstJournalTransType + kind);
-      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("JournalDate")->AsDate());
-      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
-      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("Text")->AsString());
-      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
-      Lookup("LookupPurchasePrice")->SetAsFloat(line.FieldByNameZv("PurchasePrice")->AsFloat());
-      const double cost = line.FieldByNameZv("CostPrice")->AsFloat();
-      Lookup("LookupCostPrice")->SetAsFloat(cost);
-      Lookup("LookupCostAmount")->SetAsFloat(cost * line.FieldByNameZv("Qantity")->AsFloat());
-      Lookup("LookupSalesAmount")->SetAsFloat(0);
-    }
-  } else if (master == IDTABLEINTRANSACTIONS) {
+  if (o.MasterTableId->AsInteger() == IDTABLEINTRANSACTIONS) {
     Lookup("LookupTransType")->SetAsInteger(kInTransaction);
     FillFromStockTransaction();
-  } else if (master == IDTABLEPOHEAD) {
-    Lookup("LookupTransType")->SetAsInteger(kPurchaseOrder);
-    if (ReadDocumentLine(fLookupHeads[4], master, fLookupLines[4], IDTABLEPOLINE)) {
-      TzvTable& line = *fLookupLines[4];
-      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("PurchaseOrderDate")->AsDate());
-      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
-      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("ItemDescription")->AsString());
-      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
-      Lookup("LookupPurchasePrice")->SetAsFloat(0);
-      Lookup("LookupCostPrice")->SetAsFloat(line.FieldByNameZv("CostPrice")->AsFloat());
-      Lookup("LookupCostAmount")->SetAsFloat(line.FieldByNameZv("CostAmount")->AsFloat());
-      Lookup("LookupSalesAmount")->SetAsFloat(0);
-    }
-  } else if (master == IDTABLEPOJHEAD || master == IDTABLEPOPOSTEDJHEAD) {
-    Lookup("LookupTransType")->SetAsInteger(kPOJournal);
-    const bool posted = master == IDTABLEPOPOSTEDJHEAD;
-    const int i = posted ? 6 : 5;
-    // The receipt's lines are walked by its RecordId, as the other documents' are: the plain
-    // table over the receipt lines' definition has no key on the fixed line number.
-    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i], posted ? IDTABLEPOPOSTEDJLINE : IDTABLEPOJLINE)) {
-      TzvTable& line = *fLookupLines[i];
-      Lookup("LookupOrigin")->SetAsInteger(posted ? kOriginPostedReceipt : kOriginOpenReceipt);
-      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("InvoiceDate")->AsDate());
-      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("InputCode")->AsString());
-      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("Text")->AsString());
-      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
-      Lookup("LookupPurchasePrice")->SetAsFloat(line.FieldByNameZv("PurchasePrice")->AsFloat());
-      Lookup("LookupCostPrice")->SetAsFloat(line.FieldByNameZv("CostPrice")->AsFloat());
-      Lookup("LookupCostAmount")->SetAsFloat(line.FieldByNameZv("TotalCostAmount")->AsFloat());
-      Lookup("LookupSalesAmount")->SetAsFloat(0);
-    }
+  } else {
+    FillFromDocument();
   }
   const std::string item = Lookup("LookupItemCode")->AsString();
   const std::string warehouse = Lookup("LookupWarehouse")->AsString();

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/date_time.h"
+#include "tables/base/higher_modules.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/record_table.h"
@@ -12,6 +16,51 @@
 namespace zv {
 
 class _TTableInItemWarehouse;
+
+// The transaction types and origins a variation move's Lookup* columns show.
+inline constexpr int32_t kVariationTransTypeSale = 1;  // a posted sales document; open ones: sales type + 1
+inline constexpr int32_t kVariationTransTypeFirstJournal = 7;  // stock movement; transfer, bill of material, count follow
+inline constexpr int32_t kVariationTransTypePurchaseOrder = 11;
+inline constexpr int32_t kVariationTransTypeReceipt = 12;
+inline constexpr int32_t kVariationTransOriginInventoryJournal = 5;
+inline constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
+inline constexpr int32_t kVariationTransOriginOpenReceipt = 26;
+inline constexpr int32_t kVariationTransOriginPostedReceipt = 27;
+
+// What a variation move shows of the document line it belongs to. TransType and Origin are set
+// where the document says them; the rest only when the line was found.
+struct TVariationMoveSource {
+  std::optional<int32_t> TransType, Origin;
+  bool LineFound = false;
+  TDateTime Date = 0;
+  std::string ItemCode, Description, Warehouse;
+  double PurchasePrice = 0, CostPrice = 0, CostAmount = 0, SalesAmount = 0;
+};
+
+// Reads, for the variation moves that name them, the document lines of a module ranked above the
+// stock; keeps its tables open between rows. One thread.
+class TVariationMoveSourceReader {
+public:
+  virtual ~TVariationMoveSourceReader() = default;
+  // False when the master table is none of the module's documents; otherwise fills what the
+  // document shows (LineFound false when its head or line is gone).
+  virtual bool Read(int32_t masterTableId, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) = 0;
+};
+
+// A new reader on the database, made by the module whose documents it reads; the caller owns it.
+using TVariationMoveSourcePort = THookSlot<std::unique_ptr<TVariationMoveSourceReader>(TzvDatabase*)>;
+// Sales documents (filled by the sales), stock journals (the stock journals), purchase orders and
+// goods receipts (the purchases).
+extern TVariationMoveSourcePort gSalesVariationMoveSource;
+extern TVariationMoveSourcePort gStockJournalVariationMoveSource;
+extern TVariationMoveSourcePort gPurchaseVariationMoveSource;
+
+// Positions lines on the line of the head (found by its record id on the head's record-id key)
+// whose fixed sequence number is lineId, opening either table of the given id when it is closed;
+// false when the head or the line is missing.
+bool ReadVariationDocumentLine(TzvDatabase* database, std::unique_ptr<TzvTable>& heads, int32_t headTable,
+                               std::unique_ptr<TzvTable>& lines, int32_t lineTable, int32_t headRecordId,
+                               int32_t lineId);
 
 extern const TzvTableClassInfo k_TTableINVariationTransClass;
 extern const TzvTableClassInfo k_TTableINVariationItemWareHouseClass;
@@ -32,9 +81,8 @@ public:
 // changes nothing; in fix mode (a rebuild) a delete changes nothing and every post adds the full
 // amounts. An edit may not change TransType unless EditInFixMode (EzvDatabaseError 10030). A
 // variation whose item has no row in its warehouse fails with zv::Exception. With UseCalcFields
-// the Lookup* columns show the document line a row belongs to: open and posted sales documents
-// and stock transactions; rows of inventory journals, purchase orders and goods receipts show no
-// document until those tables exist. One thread.
+// the Lookup* columns show the document line a row belongs to: stock transactions here, the
+// documents of the modules above through their readers (TVariationMoveSourceReader). One thread.
 class _TTableINVariationTrans : public TzvRecordTable<INVariationTransObject> {
 public:
   static constexpr int kByMasterTableIdMasterTableRecIdMasterTableLineId = 1;
@@ -83,18 +131,15 @@ private:
   // there is none. With hold the row is locked until the transaction ends, waiting while another
   // user holds it.
   int32_t ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse, bool hold = false);
-  // Fills the document columns from the line of the head (read on index 0 by its record id)
-  // whose fixed sequence number is MasterTableLineId; false when either is missing.
-  bool ReadDocumentLine(std::unique_ptr<TzvTable>& heads, int32_t headTable, std::unique_ptr<TzvTable>& lines,
-                        int32_t lineTable);
   void FillFromStockTransaction();
+  // Fills the Lookup* columns from the reader that knows the row's master table, if any.
+  void FillFromDocument();
 
   bool fFilterZeroOut = false;
   bool fUseCalcFields = false;
-  // Sales documents open and posted, inventory journals open and posted.
-  // Sales (open, posted), stock journals (open, posted), purchase orders, goods receipts (open,
-  // posted).
-  std::unique_ptr<TzvTable> fLookupHeads[7], fLookupLines[7], fLookupStock;
+  std::unique_ptr<TzvTable> fLookupStock;
+  // The higher modules' readers, made at the first row that shows its document.
+  std::vector<std::unique_ptr<TVariationMoveSourceReader>> fSources;
   std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
   std::unique_ptr<_TTableINVariationItemWareHouse> fVariationStock;
 };

@@ -14,6 +14,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_ports.h"
 #include "tables/po/po_proposals.h"
 #include "tables/po/po_ports_for_base.h"
 
@@ -55,8 +56,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kPoPropositionLineLayout,
 };
 
+// Fills the lower modules' ports for the purchases.
+void InstallPurchasePorts() {
+  InstallPurchasePortsForBase();
+  FillPurchasePortsForStock();
+}
+
 }  // namespace
 
-extern const TzvTableModule kPOModule{"PO", kLayouts, InstallPurchasePortsForBase};
+extern const TzvTableModule kPOModule{"PO", kLayouts, InstallPurchasePorts};
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
 #include "tables/so/so_payments.h"
+#include "tables/so/so_ports.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
 #include "tables/so/so_claims.h"
@@ -78,6 +79,7 @@ void InstallSalesServices() {
   gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation);
   gSOCurrentTerminalCashPayCustomer.Fill(&SOCurrentTerminalCashPayCustomer);
   InstallSalesPortsForBase();
+  FillSalesPortsForStock();
 }
 
 }  // namespace

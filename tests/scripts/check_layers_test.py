@@ -44,8 +44,24 @@ CYCLE_GL = '#include "tables/base/doc.h"\n#include "tables/ap/ap.h"\n'
 # Receivables rank below sales: a planted include of a sales header.
 AR_TO_SO = '#pragma once\n#include "tables/base/doc.h"\n#include "tables/so/so_head.h"\n'
 
+# Sales rank above receivables: the sales head's table class declares its id; the receivables, the
+# facade and the ledger below must not name it, the lookups, the engine, a view id and sales may.
+SO_HEAD = '#include "tables/base/doc.h"\nconst TzvTableLayout kHead{.TableId = IDTABLESOHEAD};\n'
+AR_REACH = '#include "tables/base/doc.h"\nvoid F() {\n  Open(IDTABLESOHEAD);\n}\n'
+REACHES = tree({"tables/so/so_head.cpp": SO_HEAD, "tables/ar/ar.cpp": AR_REACH})
+ALLOWED_NAMES = tree({
+    "tables/so/so_head.cpp": SO_HEAD,
+    "tables/so/so_line.cpp": '#include "tables/base/doc.h"\nint x = IDTABLESOHEAD;\n',
+    "lookups/names.cpp": '#include "facade/database.h"\nint x = IDTABLESOHEAD;\n',
+    "engine/rows.cpp": "int x = IDTABLESOHEAD;\n",
+    "tables/ar/ar.cpp": '#include "tables/base/doc.h"\nvoid F(O& o) { o.Sale->Viewid = IDTABLESOHEAD; }\n',
+    "tables/ar/ar_own.cpp": '#include "tables/base/doc.h"\nint x = IDTABLEUNKNOWN;\n',
+    "tables/modules.cpp": '#include "tables/ap/ap.h"\nint x = IDTABLESOHEAD;\n',
+})
+
 CASES = [
-    # (name, files, exceptions file or None, exit code, substrings of the output)
+    # (name, files, exceptions file's text or {name in scripts/: text} or None, exit code,
+    #  substrings of the output)
     ("clean tree passes", CLEAN, None, 0, []),
     ("lower layer includes an upper one", tree({"foundation/text.h": UPWARD}), None, 1,
      ['foundation/text.h:3: include "engine/table.h": foundation may not include engine, a layer above it']),
@@ -77,6 +93,21 @@ CASES = [
      ["scripts/layer-exceptions.txt:1: exception tables/ap/ap.h -> tables/gl/gl.h is not needed"]),
     ("exception that matches nothing", CLEAN, "# comment\n\nfoundation/text.h -> engine/table.h  # gone\n", 1,
      ["scripts/layer-exceptions.txt:3: exception foundation/text.h -> engine/table.h matches no include"]),
+    ("table ids a lower file may name", ALLOWED_NAMES, None, 0, []),
+    ("a module names the table id of a module ranked above it", REACHES, None, 1,
+     ["tables/ar/ar.cpp:3: table id IDTABLESOHEAD: tables/so ranks above tables/ar"]),
+    ("the facade names a module's table id",
+     tree({"tables/so/so_head.cpp": SO_HEAD, "facade/settings.cpp": 'int x = 0;\nint y = IDTABLESOHEAD;\n'}), None, 1,
+     ["facade/settings.cpp:2: table id IDTABLESOHEAD: tables/so ranks above facade"]),
+    ("a view id beside a reach on one line still fails",
+     tree({"tables/so/so_head.cpp": SO_HEAD,
+           "tables/ar/ar.cpp": "void F(O& o) { o.A->Viewid = IDTABLESOHEAD; Open(IDTABLESOHEAD); }\n"}), None, 1,
+     ["tables/ar/ar.cpp:1: table id IDTABLESOHEAD"]),
+    ("a listed reach stands", REACHES, {"layer-reaches.txt": "# left\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 0, []),
+    ("a listed reach that is gone", CLEAN, {"layer-reaches.txt": "\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 1,
+     ["scripts/layer-reaches.txt:2: reach tables/ar/ar.cpp: IDTABLESOHEAD matches no table id of a higher module"]),
+    ("a reach list line of another form", REACHES, {"layer-reaches.txt": "tables/ar/ar.cpp IDTABLESOHEAD\n"}, 2,
+     ['scripts/layer-reaches.txt:1: expected "file: IDTABLE..."']),
     ("exception without a reason", tree({"foundation/text.h": UPWARD}), "foundation/text.h -> engine/table.h\n", 2,
      ['scripts/layer-exceptions.txt:1: expected "file -> include  # reason"']),
 ]
@@ -88,10 +119,12 @@ def run_case(name, files, exceptions, want_code, want_lines):
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(text)
-        if exceptions is not None:
+        if isinstance(exceptions, str):
+            exceptions = {"layer-exceptions.txt": exceptions}
+        for name, text in (exceptions or {}).items():
             os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
-            with open(os.path.join(root, "scripts", "layer-exceptions.txt"), "w", encoding="utf-8") as f:
-                f.write(exceptions)
+            with open(os.path.join(root, "scripts", name), "w", encoding="utf-8") as f:
+                f.write(text)
         run = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
     out = run.stdout + run.stderr
     failures = []

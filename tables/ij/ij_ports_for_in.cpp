@@ -1,0 +1,54 @@
+// What the stock reads of the stock journals through its ports.
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "tables/ij/ij_ports.h"
+#include "tables/in/variation_trans.h"
+
+namespace zv {
+
+namespace {
+
+// The open and posted stock journal lines that variation moves name.
+class TStockJournalVariationMoveSource final : public TVariationMoveSourceReader {
+public:
+  explicit TStockJournalVariationMoveSource(TzvDatabase* database) : fDatabase(database) {}
+
+  bool Read(int32_t master, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) override {
+    if (master != IDTABLEINJOURNALHEAD && master != IDTABLEINPOSTEDJOURNALHEAD) return false;
+    const bool posted = master == IDTABLEINPOSTEDJOURNALHEAD;
+    const int i = posted ? 1 : 0;
+    if (!ReadVariationDocumentLine(fDatabase, fHeads[i], master, fLines[i],
+                                   posted ? IDTABLEINPOSTEDJOURNALLINE : IDTABLEINJOURNALLINE, headRecordId, lineId))
+      return true;
+    TzvTable& head = *fHeads[i];
+    TzvTable& line = *fLines[i];
+    out.LineFound = true;
+    // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
+    // material, count) follows the sales types among the transaction types.
+    out.Origin = posted ? kVariationTransOriginInventoryJournal : kVariationTransOriginOpenInventoryJournal;
+    const int32_t kind = head.FieldByNameZv("InventoryCode")->AsInteger();
+    if (kind >= 0 && kind <= 3) out.TransType = kVariationTransTypeFirstJournal + kind;
+    out.Date = line.FieldByNameZv("JournalDate")->AsDate();
+    out.ItemCode = line.FieldByNameZv("ItemCode")->AsString();
+    out.Description = line.FieldByNameZv("Text")->AsString();
+    out.Warehouse = line.FieldByNameZv("Warehouse")->AsString();
+    out.PurchasePrice = line.FieldByNameZv("PurchasePrice")->AsFloat();
+    out.CostPrice = line.FieldByNameZv("CostPrice")->AsFloat();
+    out.CostAmount = out.CostPrice * line.FieldByNameZv("Qantity")->AsFloat();
+    return true;
+  }
+
+private:
+  TzvDatabase* fDatabase;
+  std::unique_ptr<TzvTable> fHeads[2], fLines[2];
+};
+
+}  // namespace
+
+void FillStockJournalPortsForStock() {
+  gStockJournalVariationMoveSource.Fill([](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> {
+    return std::make_unique<TStockJournalVariationMoveSource>(db);
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,73 @@
+// What the stock reads of the purchase orders and goods receipts through its ports.
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "tables/in/variation_trans.h"
+#include "tables/po/po_ports.h"
+
+namespace zv {
+
+namespace {
+
+// The purchase order lines and the open and posted goods receipt lines that variation moves name.
+class TPurchaseVariationMoveSource final : public TVariationMoveSourceReader {
+public:
+  explicit TPurchaseVariationMoveSource(TzvDatabase* database) : fDatabase(database) {}
+
+  bool Read(int32_t master, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) override {
+    if (master == IDTABLEPOHEAD) return ReadOrderLine(headRecordId, lineId, out);
+    if (master == IDTABLEPOJHEAD || master == IDTABLEPOPOSTEDJHEAD) return ReadReceiptLine(master, headRecordId, lineId, out);
+    return false;
+  }
+
+private:
+  bool ReadOrderLine(int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) {
+    out.TransType = kVariationTransTypePurchaseOrder;
+    if (!ReadVariationDocumentLine(fDatabase, fHeads[0], IDTABLEPOHEAD, fLines[0], IDTABLEPOLINE, headRecordId, lineId))
+      return true;
+    TzvTable& line = *fLines[0];
+    out.LineFound = true;
+    out.Date = line.FieldByNameZv("PurchaseOrderDate")->AsDate();
+    out.ItemCode = line.FieldByNameZv("ItemCode")->AsString();
+    out.Description = line.FieldByNameZv("ItemDescription")->AsString();
+    out.Warehouse = line.FieldByNameZv("Warehouse")->AsString();
+    out.CostPrice = line.FieldByNameZv("CostPrice")->AsFloat();
+    out.CostAmount = line.FieldByNameZv("CostAmount")->AsFloat();
+    return true;
+  }
+
+  // The receipt's lines are walked by its RecordId, as the other documents' are: the plain table
+  // over the receipt lines' definition has no key on the fixed line number.
+  bool ReadReceiptLine(int32_t master, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) {
+    out.TransType = kVariationTransTypeReceipt;
+    const bool posted = master == IDTABLEPOPOSTEDJHEAD;
+    const int i = posted ? 2 : 1;
+    if (!ReadVariationDocumentLine(fDatabase, fHeads[i], master, fLines[i], posted ? IDTABLEPOPOSTEDJLINE : IDTABLEPOJLINE,
+                                   headRecordId, lineId))
+      return true;
+    TzvTable& line = *fLines[i];
+    out.LineFound = true;
+    out.Origin = posted ? kVariationTransOriginPostedReceipt : kVariationTransOriginOpenReceipt;
+    out.Date = line.FieldByNameZv("InvoiceDate")->AsDate();
+    out.ItemCode = line.FieldByNameZv("InputCode")->AsString();
+    out.Description = line.FieldByNameZv("Text")->AsString();
+    out.Warehouse = line.FieldByNameZv("Warehouse")->AsString();
+    out.PurchasePrice = line.FieldByNameZv("PurchasePrice")->AsFloat();
+    out.CostPrice = line.FieldByNameZv("CostPrice")->AsFloat();
+    out.CostAmount = line.FieldByNameZv("TotalCostAmount")->AsFloat();
+    return true;
+  }
+
+  TzvDatabase* fDatabase;
+  // The purchase orders, the open and the posted goods receipts.
+  std::unique_ptr<TzvTable> fHeads[3], fLines[3];
+};
+
+}  // namespace
+
+void FillPurchasePortsForStock() {
+  gPurchaseVariationMoveSource.Fill([](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> {
+    return std::make_unique<TPurchaseVariationMoveSource>(db);
+  });
+}
+
+}  // namespace zv
