@@ -8,8 +8,8 @@
 //    records (checked byte for byte), by elapsed time;
 //  - "-Benchmark" against a scan along the same key, by elapsed time, reading the plain file
 //    (-basetable), through the table's class, and through the class with every field (-allfields);
-//    the scan is a program of its own (this one with "--scan FILE") timed from its start to its
-//    end as the tool is, and is also timed inside this process for comparison.
+//    the scan is a program of its own (bench_plain_scan, of SQLite alone) timed from its start to
+//    its end as the tool is, and is also timed inside this process for comparison.
 // Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
 // while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
 // Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
@@ -334,8 +334,8 @@ Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
 constexpr const char* kRecordsByKey0 =
     "SELECT data FROM records WHERE entry >= x'00' AND entry < x'01' ORDER BY entry";
 
-// A full read along key 0, as the benchmark action reads the table: each record copied out as a
-// reader of it would. Answers the records read.
+// A full read along key 0, as the benchmark action reads the table and as bench_plain_scan does:
+// each record copied out as a reader of it would. Answers the records read.
 long ScanRecords(const std::string& file) {
   sqlite3* db = OpenSqlite(file);
   sqlite3_stmt* s = nullptr;
@@ -352,10 +352,11 @@ long ScanRecords(const std::string& file) {
   return rows;
 }
 
-// The plain scan as a program of its own (this one, asked to "--scan"), timed as the tool is, from
-// its start to its end: both sides then pay a process's start and the file's first open.
+// The plain scan as a program of its own (bench_plain_scan, of SQLite alone), timed as the tool is,
+// from its start to its end: both sides then pay a process's start and the file's first open.
 Timing DirectScan(const std::string& folder, const std::string& file, long& rows) {
-  const ChildRun r = RunProgram(folder, fs::read_symlink("/proc/self/exe").string(), {"--scan", file});
+  const ChildRun r =
+      RunProgram(folder, (fs::read_symlink("/proc/self/exe").parent_path() / "bench_plain_scan").string(), {file});
   rows = std::atol(r.Output.c_str());
   return {r.Seconds, r.Cpu};
 }
@@ -641,10 +642,6 @@ constexpr int kRounds = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--scan") {
-    std::printf("%ld\n", ScanRecords(argv[2]));
-    return 0;
-  }
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int entries = argc > 3 ? std::atoi(argv[3]) : n;
   const std::string dir =
