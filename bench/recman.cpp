@@ -3,11 +3,24 @@
 // KEY, an index on the name, prepared statements, write-ahead log, synchronous NORMAL, the same
 // page cache), several runs in one go. Prints every run's figures, then per workload the median
 // of the runs: both times, the ratio ours/direct and the goal the ratio should stay within.
-// The reads run in a process of their own, so that their peak memory is their own and not the
-// bulk insert's. Usage: bench_recman [records] [folder] [runs]
+// Beside the elapsed time each side gets its processor time (user and system) and, where the
+// machine lets a process count them, its instructions in user space: both move far less with the
+// machine's load than the elapsed time does. Under callgrind each side of each workload ends in a
+// dump of its own named "ours|workload" or "plain|workload" (bench/callgrind-ratios turns them
+// into ratios). The reads run in a process of their own, so that their peak memory is their own
+// and not the bulk insert's. Usage: bench_recman [records] [folder] [runs]
+#include <linux/perf_event.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
 #include <algorithm>
 #include <array>
@@ -39,6 +52,77 @@ constexpr int32_t kFilterAbove = 899;   // amounts run 0..999: a tenth of the re
 const std::array<uint8_t, 16> kClient = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 1, 0};
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double CpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The instructions this process runs in user space, counted by the processor where the kernel
+// lets a process count its own; -1 where it does not (as on many virtual machines).
+class InstructionCounter {
+ public:
+  InstructionCounter() {
+    perf_event_attr a{};
+    a.type = PERF_TYPE_HARDWARE;
+    a.size = sizeof a;
+    a.config = PERF_COUNT_HW_INSTRUCTIONS;
+    a.exclude_kernel = 1;
+    a.exclude_hv = 1;
+    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+  }
+  ~InstructionCounter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  InstructionCounter(const InstructionCounter&) = delete;
+  InstructionCounter& operator=(const InstructionCounter&) = delete;
+  double Read() const {
+    uint64_t v = 0;
+    if (fd_ < 0 || ::read(fd_, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return -1;
+    return static_cast<double>(v);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+const InstructionCounter& Instructions() {
+  static const InstructionCounter counter;
+  return counter;
+}
+
+// One side's work: elapsed and processor seconds, and instructions (-1: not counted).
+struct Figures {
+  double Wall = 0;
+  double Cpu = 0;
+  double Instructions = -1;
+};
+
+struct Mark {
+  Clock::time_point Wall;
+  double Cpu;
+  double Instructions;
+};
+
+// Begins a side's measure (and, under callgrind, counts from here).
+Mark Start() {
+  CALLGRIND_ZERO_STATS;
+  return {Clock::now(), CpuSeconds(), Instructions().Read()};
+}
+
+// Ends a side's measure; under callgrind its count is dumped under `label`.
+Figures Since(const Mark& m, const std::string& label) {
+  const double instructions = Instructions().Read();
+  Figures f{Seconds(m.Wall), CpuSeconds() - m.Cpu, -1};
+  if (instructions >= 0 && m.Instructions >= 0) f.Instructions = instructions - m.Instructions;
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+  return f;
+}
+
+Figures EndOurs(const Mark& m, const std::string& workload) { return Since(m, "ours|" + workload); }
+Figures EndPlain(const Mark& m, const std::string& workload) { return Since(m, "plain|" + workload); }
 
 long PeakKilobytes() {
   rusage u{};
@@ -193,14 +277,18 @@ struct Direct {
 struct Workload {
   std::string name;
   double goal = 0;  // 0: no goal, the figure is for comparison only
-  std::vector<double> ours, direct;
+  std::vector<Figures> ours, direct;
 };
 
 std::vector<Workload> gWorkloads;
 
-void Record(const std::string& name, double goal, double ours, double direct, uint64_t check) {
-  std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f  (check %llu)\n", name.c_str(), ours, direct,
-              direct > 0 ? ours / direct : 0.0, static_cast<unsigned long long>(check));
+double Ratio(double ours, double direct) { return ours >= 0 && direct > 0 ? ours / direct : 0; }
+
+void Record(const std::string& name, double goal, const Figures& ours, const Figures& direct, uint64_t check) {
+  std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f  cpu %5.2f", name.c_str(), ours.Wall, direct.Wall,
+              Ratio(ours.Wall, direct.Wall), Ratio(ours.Cpu, direct.Cpu));
+  if (ours.Instructions >= 0) std::printf("  instructions %5.2f", Ratio(ours.Instructions, direct.Instructions));
+  std::printf("  (check %llu)\n", static_cast<unsigned long long>(check));
   std::fflush(stdout);
   auto it = std::find_if(gWorkloads.begin(), gWorkloads.end(), [&](const Workload& w) { return w.name == name; });
   if (it == gWorkloads.end()) it = gWorkloads.insert(gWorkloads.end(), Workload{name, goal, {}, {}});
@@ -211,6 +299,39 @@ void Record(const std::string& name, double goal, double ours, double direct, ui
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The median over the runs of one figure of both sides, and of their ratio.
+struct MedianFigure {
+  double Ours, Direct, Ratio;
+};
+
+MedianFigure MedianOf(const Workload& w, double Figures::*figure) {
+  std::vector<double> ours, direct, ratios;
+  for (size_t i = 0; i < w.ours.size(); ++i) {
+    ours.push_back(w.ours[i].*figure);
+    direct.push_back(w.direct[i].*figure);
+    ratios.push_back(Ratio(w.ours[i].*figure, w.direct[i].*figure));
+  }
+  return {Median(ours), Median(direct), Median(ratios)};
+}
+
+void PrintMedians(int runs) {
+  std::printf("median of %d runs (ratios ours / direct; the goal is judged on the elapsed time's):\n", runs);
+  for (const Workload& w : gWorkloads) {
+    const MedianFigure wall = MedianOf(w, &Figures::Wall);
+    const MedianFigure cpu = MedianOf(w, &Figures::Cpu);
+    std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f  cpu %8.3f s / %8.3f s  ratio %5.2f", w.name.c_str(),
+                wall.Ours, wall.Direct, wall.Ratio, cpu.Ours, cpu.Direct, cpu.Ratio);
+    if (!w.ours.empty() && w.ours.front().Instructions >= 0) {
+      const MedianFigure ins = MedianOf(w, &Figures::Instructions);
+      std::printf("  instructions %.0f M / %.0f M  ratio %5.2f", ins.Ours / 1e6, ins.Direct / 1e6, ins.Ratio);
+    }
+    if (w.goal > 0)
+      std::printf("  goal %.1f %s\n", w.goal, wall.Ratio <= w.goal ? "met" : "NOT met");
+    else
+      std::printf("\n");
+  }
 }
 
 // ---- reads (run in a process of their own) ---------------------------------------------------
@@ -264,26 +385,28 @@ int RunReads(const std::string& folder, uint32_t n) {
   Direct direct;
   direct.Open(folder + "/bulk.db", false);
   const long atOpen = PeakKilobytes();
-  auto out = [](const char* name, double goal, double o, double d, uint64_t check) {
-    std::printf("R\t%s\t%g\t%.6f\t%.6f\t%llu\n", name, goal, o, d, static_cast<unsigned long long>(check));
+  auto out = [](const std::string& name, double goal, const Figures& o, const Figures& d, uint64_t check) {
+    std::printf("R\t%s\t%g\t%.6f\t%.6f\t%.0f\t%.6f\t%.6f\t%.0f\t%llu\n", name.c_str(), goal, o.Wall, o.Cpu,
+                o.Instructions, d.Wall, d.Cpu, d.Instructions, static_cast<unsigned long long>(check));
   };
 
   // Get Equal at random on key 0.
   {
+    const std::string name = "get equal at random, key 0";
     std::mt19937 rng(1);
     std::vector<int32_t> ids(n);
     for (auto& id : ids) id = static_cast<int32_t>(rng() % n) + 1;
     uint64_t sumOurs = 0, sumDirect = 0;
-    auto t = Clock::now();
+    Mark t = Start();
     for (int32_t id : ids) {
       std::memcpy(ours.key.data(), &id, 4);
       uint32_t len = 8192;
       if (ours.Call(recman::kOpGetEqual, ours.buffer.data(), len, 0) == 0) sumOurs += ours.buffer[30];
     }
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(direct.db, "SELECT data FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    t = Clock::now();
+    t = Start();
     for (int32_t id : ids) {
       sqlite3_bind_int(s, 1, id);
       if (sqlite3_step(s) == SQLITE_ROW) {
@@ -292,35 +415,36 @@ int RunReads(const std::string& folder, uint32_t n) {
       }
       sqlite3_reset(s);
     }
-    out("get equal at random, key 0", 1.2, o, Seconds(t), sumOurs == sumDirect ? n : 0);
+    out(name, 1.2, o, EndPlain(t, name), sumOurs == sumDirect ? n : 0);
     sqlite3_finalize(s);
   }
 
   // Get First + Get Next over the whole file on each key.
   long peakOursScans = 0;
   for (int8_t key : {int8_t(0), int8_t(1)}) {
-    auto t = Clock::now();
+    const std::string name = key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1";
+    Mark t = Start();
     const uint64_t countOurs = OursScan(ours, key);
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     peakOursScans = PeakKilobytes();
     uint64_t countDirect = 0;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(direct.db, key == 0 ? "SELECT data FROM t ORDER BY id" : "SELECT data FROM t ORDER BY name",
                        -1, &s, nullptr);
-    t = Clock::now();
+    t = Start();
     while (sqlite3_step(s) == SQLITE_ROW) {
       std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
     }
     sqlite3_finalize(s);
-    out(key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1", 1.2,
-        o, Seconds(t), countOurs == countDirect ? countOurs : 0);
+    out(name, 1.2, o, EndPlain(t, name), countOurs == countDirect ? countOurs : 0);
   }
 
   // Extended get over key 0, a tenth passing, against SQL WHERE.
   {
+    const std::string name = "extended get, key 0, a tenth pass";
     uint64_t countOurs = 0, countDirect = 0;
-    auto t = Clock::now();
+    Mark t = Start();
     uint32_t len = 8192;
     int16_t st = ours.Call(recman::kOpGetFirst, ours.buffer.data(), len, 0);
     bool first = true;
@@ -331,26 +455,27 @@ int RunReads(const std::string& folder, uint32_t n) {
       countOurs += static_cast<uint32_t>(ours.buffer[0] | (ours.buffer[1] << 8));
       first = false;
     }
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     peakOursScans = std::max(peakOursScans, PeakKilobytes());
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(direct.db, ("SELECT data FROM t WHERE amount > " + std::to_string(kFilterAbove) + " ORDER BY id").c_str(),
                        -1, &s, nullptr);
-    t = Clock::now();
+    t = Start();
     while (sqlite3_step(s) == SQLITE_ROW) {
       std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
     }
     sqlite3_finalize(s);
-    out("extended get, key 0, a tenth pass", 1.0, o, Seconds(t), countOurs == countDirect ? countOurs : 0);
+    out(name, 1.0, o, EndPlain(t, name), countOurs == countDirect ? countOurs : 0);
   }
 
   // Get Next on key 0 inside a transaction that wrote records spread over the file, against the
   // same walk outside one (the "direct" column here is ours outside a transaction).
   {
-    auto t = Clock::now();
+    const std::string name = "get next, key 0, in a transaction / outside";
+    Mark t = Start();
     const uint64_t outside = OursScan(ours, 0);
-    const double plainWalk = Seconds(t);
+    const Figures plainWalk = EndPlain(t, name);
     ours.Begin();
     uint8_t record[kRecordLength];
     for (uint32_t i = 0; i < n; i += 1000) {
@@ -363,11 +488,11 @@ int RunReads(const std::string& folder, uint32_t n) {
       len = kRecordLength;
       ours.Call(recman::kOpUpdate, record, len, 0);
     }
-    t = Clock::now();
+    t = Start();
     const uint64_t inside = OursScan(ours, 0);
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     ours.Transaction(recman::kOpAbortTransaction);
-    out("get next, key 0, in a transaction / outside", 0, o, plainWalk, inside == outside ? inside : 0);
+    out(name, 0, o, plainWalk, inside == outside ? inside : 0);
   }
   std::printf("M\t%ld\t%ld\t%ld\n", atOpen, peakOursScans, PeakKilobytes());
   ours.Close();
@@ -384,29 +509,30 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
 
   // Bulk insert in one transaction.
   {
+    const std::string name = "bulk insert, one transaction";
     Ours bulk;
     bulk.Create(folder + "/BULK.DAT");
     Direct direct;
     direct.Open(folder + "/bulk.db", true);
-    auto t = Clock::now();
+    Mark t = Start();
     const bool tx = bulk.Begin();
     for (uint32_t i = 0; i < n; ++i) {
       MakeRecord(i, record);
       uint32_t len = kRecordLength;
       bulk.Call(recman::kOpInsert, record, len, 0);
     }
-    const double calls = Seconds(t);
+    const double calls = Seconds(t.Wall);
     if (tx) bulk.End();
-    const double o = Seconds(t);
-    std::printf("  ours: the insert calls %.3f s, End %.3f s\n", calls, o - calls);
-    t = Clock::now();
+    const Figures o = EndOurs(t, name);
+    std::printf("  ours: the insert calls %.3f s, End %.3f s\n", calls, o.Wall - calls);
+    t = Start();
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) {
       MakeRecord(i, record);
       direct.Insert(record);
     }
     sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
-    Record("bulk insert, one transaction", 1.3, o, Seconds(t), tx ? n : 0);
+    Record(name, 1.3, o, EndPlain(t, name), tx ? n : 0);
     std::printf("  peak memory after the bulk inserts %ld KiB\n", PeakKilobytes());
     bulk.Close();
     direct.Close();
@@ -415,12 +541,13 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
   // Bulk insert in one transaction whose key 0 the record manager gives (auto-increment, each
   // value reserved for the transaction as it is given), against plain rows whose id SQLite gives.
   {
+    const std::string name = "bulk insert, auto-increment key 0 (n/10)";
     const uint32_t m = std::max<uint32_t>(1, n / 10);
     Ours bulk;
     bulk.Create(folder + "/AUTO.DAT", true);
     Direct direct;
     direct.Open(folder + "/auto.db", true);
-    auto t = Clock::now();
+    Mark t = Start();
     const bool tx = bulk.Begin();
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
@@ -429,20 +556,20 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       bulk.Call(recman::kOpInsert, record, len, 0);
     }
     const bool ended = tx && bulk.End();
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v3(direct.db, "INSERT INTO t(name, amount, data) VALUES (?, ?, ?)", -1,
                        SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
-    t = Clock::now();
+    t = Start();
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
       std::memset(record, 0, 4);
-      uint8_t name[kNameLength];
-      for (int c = 0; c < kNameLength; ++c) name[c] = zv::kIcelandicWeights[record[kNameOffset + c]];
+      uint8_t weights[kNameLength];
+      for (int c = 0; c < kNameLength; ++c) weights[c] = zv::kIcelandicWeights[record[kNameOffset + c]];
       int32_t amount;
       std::memcpy(&amount, record + kAmountOffset, 4);
-      sqlite3_bind_blob(insert, 1, name, kNameLength, SQLITE_STATIC);
+      sqlite3_bind_blob(insert, 1, weights, kNameLength, SQLITE_STATIC);
       sqlite3_bind_int(insert, 2, amount);
       sqlite3_bind_blob(insert, 3, record, kRecordLength, SQLITE_STATIC);
       sqlite3_step(insert);
@@ -450,7 +577,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     }
     sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(insert);
-    Record("bulk insert, auto-increment key 0 (n/10)", 1.3, o, Seconds(t), ended ? m : 0);
+    Record(name, 1.3, o, EndPlain(t, name), ended ? m : 0);
     bulk.Close();
     direct.Close();
   }
@@ -458,13 +585,14 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
   // Updates walking key 0 in one transaction (the first n/50, at least 1,000), against a plain
   // walk that updates each row it reads in one transaction.
   {
+    const std::string name = "updates walking key 0, one transaction (n/50)";
     const uint32_t m = std::min<uint32_t>(n, std::max<uint32_t>(1000, n / 50));
     Ours bulk;
     bulk.Open(folder + "/BULK.DAT");
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint32_t updated = 0;
-    auto t = Clock::now();
+    Mark t = Start();
     const bool tx = bulk.Begin();
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
@@ -477,12 +605,12 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
     }
     const bool ended = tx && bulk.End();
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     sqlite3_stmt* walk = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
     sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
-    t = Clock::now();
+    t = Start();
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
       std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
@@ -494,10 +622,10 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     }
     sqlite3_reset(walk);
     sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
-    const double d = Seconds(t);
+    const Figures d = EndPlain(t, name);
     sqlite3_finalize(walk);
     sqlite3_finalize(update);
-    Record("updates walking key 0, one transaction (n/50)", 1.5, o, d, ended ? updated : 0);
+    Record(name, 1.5, o, d, ended ? updated : 0);
     bulk.Close();
     direct.Close();
   }
@@ -505,13 +633,14 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
   // Updates of their own, each as Begin, Update, End, walking key 0 (n/20), against a plain walk
   // that updates each row it reads in a transaction of its own.
   {
+    const std::string name = "update as Begin, Update, End, walking key 0 (n/20)";
     const uint32_t m = std::max<uint32_t>(1, n / 20);
     Ours bulk;
     bulk.Open(folder + "/BULK.DAT");
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint32_t updated = 0;
-    auto t = Clock::now();
+    Mark t = Start();
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
     while (st == 0 && updated < m) {
@@ -523,12 +652,12 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       len = 8192;
       st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
     }
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     sqlite3_stmt* walk = nullptr;
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
     sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
-    t = Clock::now();
+    t = Start();
     for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
       std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
       record[61] ^= 1;
@@ -539,10 +668,10 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       sqlite3_reset(update);
       sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    const double d = Seconds(t);
+    const Figures d = EndPlain(t, name);
     sqlite3_finalize(walk);
     sqlite3_finalize(update);
-    Record("update as Begin, Update, End, walking key 0 (n/20)", 1.2, o, d, updated);
+    Record(name, 1.2, o, d, updated);
     bulk.Close();
     direct.Close();
   }
@@ -551,11 +680,12 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
   for (bool transactions : {false, true}) {
     const uint32_t m = std::max<uint32_t>(1, n / 20);
     const std::string tag = transactions ? "T" : "S";
+    const std::string name = transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)";
     Ours single;
     single.Create(folder + "/SINGLE" + tag + ".DAT");
     Direct direct;
     direct.Open(folder + "/single" + tag + ".db", true);
-    auto t = Clock::now();
+    Mark t = Start();
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
       uint32_t len = kRecordLength;
@@ -563,15 +693,15 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       single.Call(recman::kOpInsert, record, len, 0);
       if (transactions) single.End();
     }
-    const double o = Seconds(t);
-    t = Clock::now();
+    const Figures o = EndOurs(t, name);
+    t = Start();
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
       if (transactions) sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
       direct.Insert(record);
       if (transactions) sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Record(transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)", 1.3, o, Seconds(t), m);
+    Record(name, 1.3, o, EndPlain(t, name), m);
     single.Close();
     direct.Close();
   }
@@ -583,10 +713,12 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     char line[512];
     while (p && std::fgets(line, sizeof line, p)) {
       char name[128];
-      double goal, o, d;
+      double goal;
+      Figures o, d;
       unsigned long long check;
       long atOpen, afterOurs, afterAll;
-      if (std::sscanf(line, "R\t%127[^\t]\t%lf\t%lf\t%lf\t%llu", name, &goal, &o, &d, &check) == 5)
+      if (std::sscanf(line, "R\t%127[^\t]\t%lf\t%lf\t%lf\t%lf\t%lf\t%lf\t%lf\t%llu", name, &goal, &o.Wall, &o.Cpu,
+                      &o.Instructions, &d.Wall, &d.Cpu, &d.Instructions, &check) == 9)
         Record(name, goal, o, d, check);
       else if (std::sscanf(line, "M\t%ld\t%ld\t%ld", &atOpen, &afterOurs, &afterAll) == 3)
         std::printf("  reads' own process, peak memory: after opening %ld KiB, after our scans %ld KiB, "
@@ -601,6 +733,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
   // atomically over the files (a synced transaction log); plain SQLite does that only for files
   // attached to one connection with a rollback journal, so that is what the plain side runs.
   {
+    const std::string name = "transactions of 1000 inserts over 3 files (n/10000)";
     const uint32_t rounds = std::max<uint32_t>(1, n / 10000);
     Ours files[3];
     for (int f = 0; f < 3; ++f) files[f].Create(folder + "/TX" + std::to_string(f) + ".DAT");
@@ -623,7 +756,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     for (int f = 0; f < 3; ++f)
       sqlite3_prepare_v3(db, (std::string("INSERT INTO ") + schemas[f] + ".t(id, name, amount, data) VALUES (?, ?, ?, ?)").c_str(),
                          -1, SQLITE_PREPARE_PERSISTENT, &insert[f], nullptr);
-    auto t = Clock::now();
+    Mark t = Start();
     uint32_t i = 0;
     bool tx = true;
     for (uint32_t r = 0; r < rounds; ++r) {
@@ -635,8 +768,8 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       }
       tx = files[0].End() && tx;
     }
-    const double o = Seconds(t);
-    t = Clock::now();
+    const Figures o = EndOurs(t, name);
+    t = Start();
     i = 0;
     for (uint32_t r = 0; r < rounds; ++r) {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -646,7 +779,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       }
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Record("transactions of 1000 inserts over 3 files (n/10000)", 0, o, Seconds(t), tx ? rounds : 0);
+    Record(name, 0, o, EndPlain(t, name), tx ? rounds : 0);
     for (auto* s : insert) sqlite3_finalize(s);
     sqlite3_close(db);
     for (auto& f : files) f.Close();
@@ -654,12 +787,13 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
 
   // Delete a tenth of the records, one per call, in key order.
   {
+    const std::string name = "delete, one per call, in key order (n/10)";
     Ours bulk;
     bulk.Open(folder + "/BULK.DAT");
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint64_t deleted = 0;
-    auto t = Clock::now();
+    Mark t = Start();
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
     const uint32_t m = std::max<uint32_t>(1, n / 10);
@@ -670,17 +804,17 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       len = 8192;
       st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
     }
-    const double o = Seconds(t);
+    const Figures o = EndOurs(t, name);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(direct.db, "DELETE FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    t = Clock::now();
+    t = Start();
     for (uint32_t i = 1; i <= m; ++i) {
       sqlite3_bind_int(s, 1, static_cast<int>(i));
       sqlite3_step(s);
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    Record("delete, one per call, in key order (n/10)", 1.2, o, Seconds(t), deleted);
+    Record(name, 1.2, o, EndPlain(t, name), deleted);
     bulk.Close();
     direct.Close();
   }
@@ -702,17 +836,7 @@ int main(int argc, char** argv) {
     RunOnce(self, folder, n);
   }
   std::printf("load average at end: %s\n", LoadAverage().c_str());
-  std::printf("median of %d runs:\n", runs);
-  for (const Workload& w : gWorkloads) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < w.ours.size(); ++i) ratios.push_back(w.direct[i] > 0 ? w.ours[i] / w.direct[i] : 0);
-    const double ratio = Median(ratios);
-    std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f", w.name.c_str(), Median(w.ours), Median(w.direct), ratio);
-    if (w.goal > 0)
-      std::printf("  goal %.1f %s\n", w.goal, ratio <= w.goal ? "met" : "NOT met");
-    else
-      std::printf("\n");
-  }
+  PrintMedians(runs);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -7,7 +7,9 @@
 //  - the export of the 2N table against plain code writing the same JSON text from the stored
 //    records (checked byte for byte), by elapsed time;
 //  - "-Benchmark" against a scan along the same key, by elapsed time, reading the plain file
-//    (-basetable), through the table's class, and through the class with every field (-allfields).
+//    (-basetable), through the table's class, and through the class with every field (-allfields);
+//    the scan is a program of its own (bench_plain_scan, of SQLite alone) timed from its start to
+//    its end as the tool is, and is also timed inside this process for comparison.
 // Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
 // while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
 // Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
@@ -101,8 +103,8 @@ struct ChildRun {
   std::string Output;
 };
 
-// Runs the program in `folder` with its output captured; time and the child's peak memory.
-ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
+// Runs `program` in `folder` with its output captured; time and the child's peak memory.
+ChildRun RunProgram(const std::string& folder, const std::string& program, const std::vector<std::string>& args) {
   int pipeFd[2];
   if (::pipe(pipeFd) != 0) return {};
   // Spawned without a copy of this process, so that the child's peak memory is the program's own.
@@ -111,12 +113,12 @@ ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args
   posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<char*> argv{const_cast<char*>("vuDuzarAr")};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   auto start = Clock::now();
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, "./vuDuzarAr", &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ::close(pipeFd[0]);
@@ -155,6 +157,11 @@ ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args
   r.PeakKilobytes = peak;
   r.Output = tail.size() > 4096 ? tail.substr(tail.size() - 4096) : tail;
   return r;
+}
+
+// The tool, copied into the installation's folder, run there.
+ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args) {
+  return RunProgram(folder, "./vuDuzarAr", args);
 }
 
 std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir, const std::string& company) {
@@ -215,8 +222,10 @@ void FillLedger(zv::TzvDefaultDatabase& db, int n) {
 sqlite3* OpenSqlite(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  // The record manager's own setting for its files: WAL, synced at checkpoints, not per commit.
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // The record manager's own settings for its files: WAL, synced at checkpoints, not per commit,
+  // and its page cache (SQLite's default is a quarter of it).
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192", nullptr, nullptr,
+               nullptr);
   return db;
 }
 
@@ -325,22 +334,39 @@ Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
 constexpr const char* kRecordsByKey0 =
     "SELECT data FROM records WHERE entry >= x'00' AND entry < x'01' ORDER BY entry";
 
-// A full read along key 0, as the benchmark action reads the table.
-Timing DirectScan(const std::string& file, long& rows) {
-  auto start = Clock::now();
-  const double cpu = OwnCpuSeconds();
+// A full read along key 0, as the benchmark action reads the table and as bench_plain_scan does:
+// each record copied out as a reader of it would. Answers the records read.
+long ScanRecords(const std::string& file) {
   sqlite3* db = OpenSqlite(file);
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, kRecordsByKey0, -1, &s, nullptr);
-  rows = 0;
-  size_t bytes = 0;
+  long rows = 0;
+  std::vector<uint8_t> record(65536);
   while (sqlite3_step(s) == SQLITE_ROW) {
-    bytes += static_cast<size_t>(sqlite3_column_bytes(s, 0));
+    const size_t bytes = std::min(record.size(), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    if (bytes > 0) std::memcpy(record.data(), sqlite3_column_blob(s, 0), bytes);
     ++rows;
   }
   sqlite3_finalize(s);
   sqlite3_close(db);
-  (void)bytes;
+  return rows;
+}
+
+// The plain scan as a program of its own (bench_plain_scan, of SQLite alone), timed as the tool is,
+// from its start to its end: both sides then pay a process's start and the file's first open.
+Timing DirectScan(const std::string& folder, const std::string& file, long& rows) {
+  const ChildRun r =
+      RunProgram(folder, (fs::read_symlink("/proc/self/exe").parent_path() / "bench_plain_scan").string(), {file});
+  rows = std::atol(r.Output.c_str());
+  return {r.Seconds, r.Cpu};
+}
+
+// The same scan inside this process, already running with the file's folder open before: what
+// the tool's read alone is up against, without its start.
+Timing DirectScanHere(const std::string& file) {
+  auto start = Clock::now();
+  const double cpu = OwnCpuSeconds();
+  ScanRecords(file);
   return {Seconds(start), OwnCpuSeconds() - cpu};
 }
 
@@ -708,7 +734,7 @@ int main(int argc, char** argv) {
   // (account, dimension and reference names) when one of its calculated fields is read; the
   // action reads none, so neither read looks anything up in other files.
   {
-    Medians ours1, ofClass, allFields, scans;
+    Medians ours1, ofClass, allFields, scans, scansHere;
     long peak1 = 0, classPeak = 0;
     long scanned = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -719,24 +745,25 @@ int main(int argc, char** argv) {
       ofClass.Add(Of(c));
       classPeak = std::max(classPeak, c.PeakKilobytes);
       allFields.Add(Of(RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "VH", "-allfields"})));
-      scans.Add(DirectScan(vhFolder + "GLTRANS.DAT", scanned));
+      scans.Add(DirectScan(dir, vhFolder + "GLTRANS.DAT", scanned));
+      scansHere.Add(DirectScanHere(vhFolder + "GLTRANS.DAT"));
     }
     const ChildRun at2N = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "FT", "-basetable"});
-    const Timing o = ours1.Median(), d = scans.Median();
-    Line(Format("-Benchmark GLTRANS %d rows  ours %s s  direct %s s  ratio %s  (goal <= 1.5);  CPU ours %s s  "
-                "direct %s s;  peak at N / 2N %s",
-                {static_cast<int>(scanned), Fixed(o.Wall, 2), Fixed(d.Wall, 2), Fixed(o.Wall / d.Wall, 2),
-                 Fixed(o.Cpu, 2), Fixed(d.Cpu, 2), Peaks({peak1, at2N.PeakKilobytes})}));
-    const Timing c = ofClass.Median();
-    Line(Format("-Benchmark GLTRANS %d rows by its class  ours %s s  direct %s s  ratio %s  (goal <= 1.5);  "
-                "CPU ours %s s;  peak %d kB",
-                {static_cast<int>(scanned), Fixed(c.Wall, 2), Fixed(d.Wall, 2), Fixed(c.Wall / d.Wall, 2),
-                 Fixed(c.Cpu, 2), static_cast<int>(classPeak)}));
-    const Timing a = allFields.Median();
-    Line(Format("-Benchmark GLTRANS %d rows by its class, -allfields  ours %s s  direct %s s  ratio %s  "
-                "(every field active);  CPU ours %s s",
-                {static_cast<int>(scanned), Fixed(a.Wall, 2), Fixed(d.Wall, 2), Fixed(a.Wall / d.Wall, 2),
-                 Fixed(a.Cpu, 2)}));
+    const Timing d = scans.Median(), here = scansHere.Median();
+    // Against the scan as a program of its own (the goal's measure, elapsed), by CPU, and against
+    // the scan inside this running process (which pays no start).
+    auto versus = [&](const Timing& t) {
+      return Format("ours %s s  direct %s s  ratio %s;  CPU ours %s s  direct %s s  ratio %s;  "
+                    "against the scan inside a running process (%s s, CPU %s s) %s",
+                    {Fixed(t.Wall, 2), Fixed(d.Wall, 2), Fixed(t.Wall / d.Wall, 2), Fixed(t.Cpu, 2), Fixed(d.Cpu, 2),
+                     Fixed(t.Cpu / d.Cpu, 2), Fixed(here.Wall, 2), Fixed(here.Cpu, 2), Fixed(t.Wall / here.Wall, 2)});
+    };
+    Line(Format("-Benchmark GLTRANS %d rows  %s  (goal <= 1.5);  peak at N / 2N %s",
+                {static_cast<int>(scanned), versus(ours1.Median()), Peaks({peak1, at2N.PeakKilobytes})}));
+    Line(Format("-Benchmark GLTRANS %d rows by its class  %s  (goal <= 1.5);  peak %d kB",
+                {static_cast<int>(scanned), versus(ofClass.Median()), static_cast<int>(classPeak)}));
+    Line(Format("-Benchmark GLTRANS %d rows by its class, -allfields  %s  (every field active)",
+                {static_cast<int>(scanned), versus(allFields.Median())}));
   }
   Line("load after: " + Load() + "   (medians of " + std::to_string(kRounds) + " rounds)");
   // ZV_BENCH_KEEP keeps the installation for profiling the tool on it.

@@ -326,6 +326,14 @@ function(zv_benches)
     add_executable(bench_${n} ${b} ${common})
     target_link_libraries(bench_${n} PRIVATE installation benchmark::benchmark SQLite::SQLite3)
   endforeach()
+  # The plain programs that benchmarks time against whole programs of ours: SQLite alone, so that
+  # their start is what a plain program's is.
+  file(GLOB plains CONFIGURE_DEPENDS "${ZV_ROOT}/bench/plain/*.cpp")
+  foreach(p IN LISTS plains)
+    get_filename_component(n "${p}" NAME_WE)
+    add_executable(bench_plain_${n} ${p})
+    target_link_libraries(bench_plain_${n} PRIVATE SQLite::SQLite3)
+  endforeach()
 endfunction()
 
 # The layer check, the README check, the key-name check and the function-length check on the tree
