@@ -15,8 +15,8 @@
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 #include "tables/po/po_ports.h"
-#include "tables/po/po_proposals.h"
 #include "tables/po/po_ports_for_base.h"
+#include "tables/po/po_proposals.h"
 
 namespace zv {
 
