@@ -22,22 +22,13 @@
 
 namespace zv {
 
+TzvQuietFieldChanges::TzvQuietFieldChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
+  fTable.SetInFieldChange(true);
+}
+
+TzvQuietFieldChanges::~TzvQuietFieldChanges() { fTable.SetInFieldChange(fSaved); }
+
 namespace {
-
-// Keeps field-change handling of a table quiet for the life of the guard.
-class QuietFieldChanges {
-public:
-  explicit QuietFieldChanges(TzvTable& table) : table_(table), saved_(table.InFieldChange()) {
-    table_.SetInFieldChange(true);
-  }
-  ~QuietFieldChanges() { table_.SetInFieldChange(saved_); }
-  QuietFieldChanges(const QuietFieldChanges&) = delete;
-  QuietFieldChanges& operator=(const QuietFieldChanges&) = delete;
-
-private:
-  TzvTable& table_;
-  bool saved_;
-};
 
 // The 0-based position where a header-skipping copy starts: after RecordModified.
 int AfterRecordModified(TzvTable& table) {
@@ -73,7 +64,7 @@ void AssignFieldValue(TzvField& from, TzvField& to) {
 }
 
 void AssignFieldsValues(TzvTable& table, TzvFieldList& fromList) {
-  QuietFieldChanges quiet(table);
+  TzvQuietFieldChanges quiet(table);
   for (int i = 0; i < fromList.Count(); ++i) {
     TzvField* from = fromList.Fields(i);
     TzvField* to = table.zvFieldList().FindField(from->FieldName());
@@ -91,7 +82,7 @@ void AssignFieldsValues(TzvTable& from, TzvTable& to, int32_t fromFieldNumber,
   if (fromFieldNumber == -1) fromFieldNumber = std::max(0, AfterRecordModified(from));
   // Whole names only: "CreditCardNumber" in the list must not leave "Number" out.
   const std::string excluded = ";" + ISLUppercaseString(exclusions) + ";";
-  QuietFieldChanges quiet(to);
+  TzvQuietFieldChanges quiet(to);
   TzvFieldList& src = from.zvFieldList();
   TzvFieldList& dst = to.zvFieldList();
   for (int i = fromFieldNumber; i < dst.Count() && i < src.Count(); ++i) {
@@ -158,7 +149,7 @@ void TzvTable::AssignFields(TzvFieldList& toObject) {
 
 void TzvTable::AssignFields(const nlohmann::json& jsonObj) {
   if (!jsonObj.is_object()) throw Exception("JSON value is not an object");
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   for (auto it = jsonObj.begin(); it != jsonObj.end(); ++it) {
     TzvField* f = FieldByNameZv(it.key());
     if (!f) f = fInternalFieldList.FieldByName(it.key(), true);
@@ -195,7 +186,7 @@ void TzvTable::AssignValues(TzvTable& tableFrom, int32_t fromFieldNumber) {
     if (fromFieldNumber < 0)
       DbError("RecordModified must be set in table \"%s\"", {DirTableName()}, dberr::FieldValueInvalid);
   }
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   TzvFieldList& src = tableFrom.zvFieldList();
   for (int i = fromFieldNumber; i < fInternalFieldList.Count() && i < src.Count(); ++i) {
     TzvField* to = fInternalFieldList.Fields(i);
@@ -207,7 +198,7 @@ void TzvTable::AssignValues(TzvTable& tableFrom, int32_t fromFieldNumber) {
 void TzvTable::AssignValues(TzvFieldList& fromObj, int32_t fromFieldNumber) {
   const bool skipHeader = fromFieldNumber == -1;
   if (skipHeader) fromFieldNumber = std::max(0, AfterRecordModified(*this));
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   const int n = std::min(fInternalFieldList.Count(), fromObj.Count());
   for (int i = fromFieldNumber; i < n; ++i) {
     TzvField* to = fInternalFieldList.Fields(i);
@@ -222,7 +213,7 @@ void TzvTable::AssignValues(TzvFieldList& fromObj, int32_t fromFieldNumber) {
 }
 
 void TzvTable::AssignCalcValues(TzvTable& tableFrom) {
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   for (size_t i = 0; i < fCalcFields.size() && i < tableFrom.fCalcFields.size(); ++i) {
     TzvField& to = *fCalcFields[i];
     if (!to.RecordModifiedOnChange) continue;
@@ -235,7 +226,7 @@ void TzvTable::AssignCalcValues(TzvTable& tableFrom) {
 
 void TzvTable::AssignValueNoChangeEvent(TzvField* field, const Variant& value) {
   if (!field) return;
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   field->SetRawValue(value);
 }
 
@@ -357,7 +348,7 @@ void TzvTable::ActivateFields(const std::string& fieldList, int indexNumber, boo
 }
 
 void TzvTable::AssignValueLine(const std::string& valueList, const std::vector<TzvField*>& columns) {
-  QuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   std::vector<std::string> values = SplitAtSeparator(valueList, ThezvLocaleManager().zvListSeparator());
   for (size_t i = 0; i < values.size() && i < columns.size(); ++i)
     if (columns[i]) columns[i]->SetAsString(TrimBlanks(values[i]));
@@ -484,7 +475,7 @@ void TzvTable::AssignFields(TCollectionItem& toObject) {
 
 void AssignFieldsValues(TzvTable& table, TCollectionItem& fromObject) {
   SetObjectTable(fromObject, &table);
-  QuietFieldChanges quiet(table);
+  TzvQuietFieldChanges quiet(table);
   PropertiesToFields(fromObject, [&](const std::string& n) { return table.zvFieldList().FindField(n); });
 }
 

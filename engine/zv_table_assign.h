@@ -12,6 +12,21 @@ class TzvFieldList;
 class TzvField;
 class TCollectionItem;
 
+// Keeps the table's field-change handling quiet for the life of the guard, so that a table's own
+// changes of its fields (a copy, a fill) run none of their business rules; gives the handling back
+// as it was, however the scope ends.
+class TzvQuietFieldChanges {
+public:
+  explicit TzvQuietFieldChanges(TzvTable& table);
+  ~TzvQuietFieldChanges();
+  TzvQuietFieldChanges(const TzvQuietFieldChanges&) = delete;
+  TzvQuietFieldChanges& operator=(const TzvQuietFieldChanges&) = delete;
+
+private:
+  TzvTable& fTable;
+  bool fSaved;
+};
+
 // Each list field into the table's field of the same name, converted by the table field's data
 // type; list fields the table lacks are skipped. Raises the conversion errors of the fields.
 void AssignFieldsValues(TzvTable& table, TzvFieldList& fromList);

@@ -11,13 +11,13 @@ namespace zv {
 
 template <class TObject>
 void TzvPrCrewTable<TObject>::SetCrewDates() {
-  TPrQuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   FillCrewDates();
 }
 
 template <class TObject>
 void TzvPrCrewTable<TObject>::SetDayCountForCrewMember() {
-  TPrQuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   FillDayCounts();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/zv_field.h"
+#include "engine/zv_table_assign.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -15,22 +16,6 @@ class TzvDefaultDatabase;
 // Company setting 24917: a new crew row starts the day after the fisherman's harbour leave of his
 // last trip on the same ship.
 constexpr int32_t kSettingCrewDateFromLastFishingTrip = 24917;
-
-// Runs the table's own changes of its fields without their field-change rules, for the life of the
-// guard.
-class TPrQuietFieldChanges {
-public:
-  explicit TPrQuietFieldChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
-    table.SetInFieldChange(true);
-  }
-  ~TPrQuietFieldChanges() { fTable.SetInFieldChange(fSaved); }
-  TPrQuietFieldChanges(const TPrQuietFieldChanges&) = delete;
-  TPrQuietFieldChanges& operator=(const TPrQuietFieldChanges&) = delete;
-
-private:
-  TzvTable& fTable;
-  bool fSaved;
-};
 
 // A crew table over the record object TObject, which holds Employee, DateFrom, DateTo, CrewStatus
 // and the six day counts. The table fills its dates its own way (FillCrewDates) from the pieces

@@ -144,7 +144,7 @@ void _TTablePrCrew::AfterMasterScroll(TDataSet& dataSet) {
 
 void _TTablePrCrew::DoOnNewRecord() {
   TzvPrCrewTable::DoOnNewRecord();
-  TPrQuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   if (fTableFishingTripMaster != nullptr)
     Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
   FillDayCounts();

@@ -93,7 +93,7 @@ void _TTablePrCrewPp::AfterMasterScroll(TDataSet& dataSet) {
 
 void _TTablePrCrewPp::DoOnNewRecord() {
   TzvPrCrewTable::DoOnNewRecord();
-  TPrQuietFieldChanges quiet(*this);
+  TzvQuietFieldChanges quiet(*this);
   if (fPeriodMaster != nullptr) Obj().FishingPpID->SetAsInteger(fPeriodMaster->Obj().RecordId->AsInteger());
   FillDayCounts();
 }
