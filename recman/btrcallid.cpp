@@ -45,6 +45,16 @@ int16_t Dispatch(Manager& m, Call& c) {
       return DoLiveStep(*h, c);
     }
   }
+  // Get Position answers the handle's currency and reads nothing of the file: it needs neither
+  // the look at the file's snapshot nor the image a live step lent (a reader asks it after every
+  // record it takes).
+  if (c.operation == kOpGetPosition && m.held.expired()) {
+    if (Handle* h = HandleOf(m, c)) {
+      h->session->thread = std::this_thread::get_id();
+      if (CallProbe probe = CurrentCallProbe()) probe(m, c);
+      return DoGetPosition(*h, c);
+    }
+  }
   uint16_t operation = c.operation;
   uint16_t bias = 0;
   bool keyOnly = false;

@@ -119,6 +119,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
     bool onCurrent;   // the other writer changes the walker's current record (else one passed)
     int16_t update;   // the walker's Update of its current record afterwards
     bool inTransaction = false;  // the walker walks and updates inside a transaction of its own
+    bool askPosition = false;    // the walker asks its position after what came between
   };
   const Case cases[] = {
       {"nothing", false, Between::kNothing, false, 0},
@@ -133,6 +134,13 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
       {"past the end, another handle changed the last record", true, Between::kOtherHandle, true, kStatusConflict},
       {"past the end, another process changed the last record", true, Between::kOtherProcess, true,
        kStatusConflict},
+      {"nothing, then the position asked", false, Between::kNothing, false, 0, false, true},
+      {"another process changes a record passed, then the position asked", false, Between::kOtherProcess, false, 0,
+       false, true},
+      {"another process changes the current record, then the position asked", false, Between::kOtherProcess, true,
+       kStatusConflict, false, true},
+      {"past the end, then the position asked", true, Between::kNothing, true, 0, false, true},
+      {"the position asked inside a transaction", false, Between::kNothing, false, 0, true, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -153,6 +161,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
         for (size_t i = 1; i <= stand; ++i) ASSERT_EQ(Get(next, b, r, key), 0) << where;
         const int32_t current = order[stand];
         ASSERT_EQ(IdOf(r), current) << where;
+        const uint32_t standPosition = c.askPosition ? Position(b) : 0;
         const int32_t changed = c.onCurrent ? current : order[stand - 2];
         if (c.between == Between::kOtherHandle) {
           Block other{};
@@ -177,6 +186,7 @@ TEST_F(RecmanLiveWalk, RecmanTheCurrencyIsTheRecordLastHandedOverWhateverComesBe
           EXPECT_EQ(Call(next, b, small.data(), len, key_.data(), key), kStatusDataLengthError) << where;
         }
         if (c.atEnd) EXPECT_EQ(Get(next, b, r, key), kStatusEndOfFile) << where;
+        if (c.askPosition) EXPECT_EQ(Position(b), standPosition) << where;
         // The Update compares against the record as the walker was handed it.
         std::string mine = Record(current, 900);
         uint32_t len = kLength;
