@@ -19,12 +19,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kIndexByOwnerResourceBooking = 3;
-constexpr int kIndexByOwnerBooking = 4;
-constexpr int kIndexByBookingNumber = 6;
-constexpr int kIndexByResourceBooking = 9;
-constexpr int kResourceBookingsByDateFrom = 3;
-
 std::string Shown(double value) { return DateTimeToString(value, ""); }
 
 // Deletes every row of the current range.
@@ -75,10 +69,10 @@ int32_t TBookingIndexUtils::InsertUpdateIndex(int32_t ownerRecId, const std::str
   for (double day = dateFrom; day <= dateTo; day += 1) {
     bool found;
     if (indexBookingType == kEMIbtBooking) {
-      t.SetIndexNumber(kIndexByOwnerBooking);
+      t.SetIndexNumber(_TTableEMBookingIndex::kByOwnerKindBookingDay);
       found = t.Findkey({Variant(ownerRecId), Variant(kEMIbtBooking), Variant(bookingNumber), Variant(day)});
     } else {
-      t.SetIndexNumber(kIndexByOwnerResourceBooking);
+      t.SetIndexNumber(_TTableEMBookingIndex::kByOwnerKindResourceBookingDay);
       found = t.Findkey({Variant(ownerRecId), Variant(indexBookingType), Variant(resourceBookingRecId), Variant(day)});
     }
     if (found) {
@@ -126,14 +120,14 @@ int32_t TBookingIndexUtils::InsertUpdateIndex(const TEMBookingSpan& booking) {
 void TBookingIndexUtils::DeleteBookingIndexes(const std::string& bookingNumber) {
   TzvTable& t = Index();
   TzvTableState state(t);
-  state.Index(kIndexByBookingNumber).Range({Variant(bookingNumber), Variant(0)}, {Variant(bookingNumber), Variant(0)});
+  state.Index(kEMBookingIndexByNumber).Range({Variant(bookingNumber), Variant(0)}, {Variant(bookingNumber), Variant(0)});
   BookingIndexUtilsDeleteRange(t);
 }
 
 void TBookingIndexUtils::DeleteResourceBookingIndexes(int32_t resourceBookingRecId) {
   TzvTable& t = Index();
   TzvTableState state(t);
-  state.Index(kIndexByResourceBooking).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
+  state.Index(_TTableEMBookingIndex::kByResourceBooking).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
   BookingIndexUtilsDeleteRange(t);
 }
 
@@ -155,7 +149,7 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
       TzvTableState state(rb);
       // The index leads with the date, so the range holds other owners' rows that start inside the
       // window; only the owner's own are indexed under it.
-      state.Index(kResourceBookingsByDateFrom)
+      state.Index(kEMResourceBookingsByDateFrom)
           .Range({Variant(dateFromFrom), Variant(ownerRecId)}, {Variant(dateFromTo), Variant(ownerRecId)});
       if (OnSetTickCount) OnSetTickCount(rb.EstimatedRecordCount());
       for (rb.First(); !rb.Eof(); rb.Next()) {

@@ -46,7 +46,6 @@ constexpr int32_t kSalesTypeInvoice = 0;
 constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kHeadOpen = 0;
 constexpr int32_t kBookingInvoicesHotelStayFeeItem = 7;  // item class of a hotel stay fee: billed without a sales line
-constexpr int kSoHeadById = 0;
 
 std::string BookingInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 std::string BookingInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
@@ -291,7 +290,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
         continue;
       }
       if (head.Eof() || head.FieldByNameZv("RecordId")->AsInteger() != headId) {
-        head.SetIndexNumber(kSoHeadById);
+        head.SetIndexNumber(_TTableSoHead::kByRecordId);
         if (!head.Findkey({Variant(headId)})) continue;
       }
       head.Delete();

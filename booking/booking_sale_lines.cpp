@@ -45,7 +45,6 @@ using namespace rbrow;
 
 namespace {
 
-constexpr int kPriceRowsByResourceBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
 constexpr int32_t kCoursePriceIndex = 1;
 constexpr int32_t kDiscountPercent = 0, kDiscountAmountWithTax = 1;
 // Participants passed over: BookingStatus 1 to 4 (cancelled, waiting and the like) are not billed.
@@ -210,7 +209,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoiceLi
         if (!GetEMResourceBookingDayRatio(fDb, from, to, groupId, rowOwner, ratio)) ratio = to - from;
         _TTableEMResourceBookingPrices& prices = Billing().ResourceBookingPrices();
         TzvTableState priceState(prices);
-        priceState.Index(kPriceRowsByResourceBooking).Range({Variant(rowId)}, {Variant(rowId)});
+        priceState.Index(kEMResourceBookingPricesByResourceBooking).Range({Variant(rowId)}, {Variant(rowId)});
         for (prices.First(); !prices.Eof(); prices.Next()) {
           std::string item = S(prices, "ItemCode");
           if (Trimmed(item).empty()) {

@@ -21,6 +21,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -30,22 +31,6 @@ namespace zv {
 using namespace rbrow;
 
 namespace {
-
-constexpr int kHotelAdminById = 0;
-constexpr int kHotelAdminHotelsByNumber = 1;
-constexpr int kHotelsByTypeAndNumber = 2;
-constexpr int kHotelsByTypeAndId = 3;
-constexpr int kHotelAdminRoomTypesByIdAndHotel = 1;
-constexpr int kHotelAdminRoomsByNumberAndHotel = 1;
-constexpr int kHotelAdminRoomsByTypeAndNumber = 3;  // Group, Number, OwnerRecordId
-constexpr int kHotelAdminRoomsByTypeAndHotel = 7;
-constexpr int kHotelAdminRoomsByHotel = 11;
-constexpr int kHotelAdminRoomsByHotelAndType = 9;  // OwnerRecordId, Group
-constexpr int kRoomBookingsByOwnerAndRoom = 1;     // ResourceOwnerRecId, ResourceCode, BookingNumber
-constexpr int kRoomBookingsByOwnerAndType = 7;     // ResourceOwnerRecId, GroupId, DateFrom
-constexpr int kSetupsByHotelTypeAndId = 1;         // HotelId, RoomTypeId, RecordId
-constexpr int kStaysByHotelAndRoom = 2;            // HotelId, RoomNumber
-constexpr int kHotelAdminBookingsByNumber = 1;
 
 using TCursor = THotelServiceImpl::TCursor;
 
@@ -84,7 +69,7 @@ void ValidateHotel(const THotelInfo& hotel) {
 bool IsHotelRow(TzvTable& owners) { return I(owners, "OwnerType") == kEMOwnerTypeHotel; }
 
 bool HotelAdminGoto(TzvTable& t, int32_t id) {
-  t.SetIndexNumber(kHotelAdminById);
+  t.SetIndexNumber(kKeyByRecordId);
   return t.Findkey({Variant(id)});
 }
 
@@ -221,12 +206,12 @@ void THotelServiceImpl::UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelI
   if (type.GetRecordId() == -1) {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kHotelAdminRoomTypesByIdAndHotel);
+    state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
     if (groups.Findkey({Variant(type.GetRoomTypeId()), Variant(hotelId)})) type.SetRecordId(I(groups, "RecordId"));
   }
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kHotelAdminRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   THotelRoomList& list = type.GetRooms();
   for (int r = 0; r < list.Count(); ++r) {
     THotelRoom& room = list.GetRoomInfo(r);
@@ -254,7 +239,7 @@ void THotelServiceImpl::RemoveHotel(THotelInfo& hotel) {
 int32_t THotelServiceImpl::GetHotelCount() {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  state.Index(kHotelsByTypeAndId).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
+  state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeRecordId).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
   int32_t n = 0;
   for (owners.First(); !owners.Eof(); owners.Next()) ++n;
   return n;
@@ -263,7 +248,7 @@ int32_t THotelServiceImpl::GetHotelCount() {
 int32_t THotelServiceImpl::GetHotelId(const std::string& hotelNumber) {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  state.Index(kHotelAdminHotelsByNumber);
+  state.Index(_TTableEMResourceGroupOwner::kByNumber);
   if (!owners.Findkey({Variant(hotelNumber)}) || !IsHotelRow(owners))
     HotelAdminRaise("Það er ekkert hótel '%s' til í kerfinu", {hotelNumber}, 3027080);
   return I(owners, "RecordId");
@@ -282,7 +267,7 @@ std::string THotelServiceImpl::GetHotelNameFromHotelId(int32_t hotelId) { return
 std::string THotelServiceImpl::GetHotelNameFromHotelId(const std::string& hotelId) {
   TzvTable& owners = Table(TCursor::ResourceGroupOwners);
   TzvTableState state(owners);
-  state.Index(kHotelAdminHotelsByNumber);
+  state.Index(_TTableEMResourceGroupOwner::kByNumber);
   if (!owners.Findkey({Variant(hotelId)})) HotelAdminRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027083);
   return S(owners, "Name");
 }
@@ -305,7 +290,7 @@ std::unique_ptr<THotelInfoList> THotelServiceImpl::GetAllHotels() {
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(kHotelsByTypeAndNumber).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
+    state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeNumber).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
     for (owners.First(); !owners.Eof(); owners.Next()) hotels.push_back(HotelFromRow(owners));
   }
   auto list = std::make_unique<THotelInfoList>();
@@ -331,7 +316,7 @@ std::unique_ptr<TRoomTypeInfoList> THotelServiceImpl::GetRoomTypes(int32_t hotel
 void THotelServiceImpl::AddHotelRoomInfo(TRoomTypeInfo& type) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kHotelAdminRoomsByTypeAndNumber).Range({Variant(type.GetRoomTypeId())}, {Variant(type.GetRoomTypeId())});
+  state.Index(_TTableEMResource::kByGroupNumberAndOwner).Range({Variant(type.GetRoomTypeId())}, {Variant(type.GetRoomTypeId())});
   for (rooms.First(); !rooms.Eof(); rooms.Next())
     if (I(rooms, "OwnerRecordId") == type.GetOwnerRecId())
       type.AddRoomInfo(std::make_unique<THotelRoom>(I(rooms, "RecordId"), S(rooms, "Number"), S(rooms, "Description"),
@@ -356,9 +341,9 @@ std::unique_ptr<THotelRoomIdList> THotelServiceImpl::GetAllRooms(int32_t hotelId
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
     if (hotelId == -1)
-      state.Index(kHotelsByTypeAndId).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
+      state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeRecordId).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
     else
-      state.Index(kHotelsByTypeAndId)
+      state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeRecordId)
           .Range({Variant(kEMOwnerTypeHotel), Variant(hotelId)}, {Variant(kEMOwnerTypeHotel), Variant(hotelId)});
     for (owners.First(); !owners.Eof(); owners.Next()) hotels.emplace_back(I(owners, "RecordId"), S(owners, "Number"));
   }
@@ -366,7 +351,7 @@ std::unique_ptr<THotelRoomIdList> THotelServiceImpl::GetAllRooms(int32_t hotelId
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   for (const auto& [id, number] : hotels) {
-    state.Index(kHotelAdminRoomsByHotel).Range({Variant(id)}, {Variant(id)});
+    state.Index(_TTableEMResource::kByOwner).Range({Variant(id)}, {Variant(id)});
     for (rooms.First(); !rooms.Eof(); rooms.Next()) {
       const double modified = D(rooms, "RecordModified");
       if (LastModifiedDate != 0 && !(modified > LastModifiedDate)) continue;
@@ -395,7 +380,7 @@ int32_t THotelServiceImpl::GetTotalHotelRoomCount() {
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kHotelAdminById);
+    state.Index(kKeyByRecordId);
     for (groups.First(); !groups.Eof(); groups.Next())
       if (B(groups, "Accommodation") && I(groups, "ResourceType") == kEMResourceTypeHotelRoom)
         types.emplace_back(S(groups, "GroupId"), I(groups, "OwnerRecordId"));
@@ -404,7 +389,7 @@ int32_t THotelServiceImpl::GetTotalHotelRoomCount() {
   TzvTableState state(rooms);
   int32_t total = 0;
   for (const auto& [type, hotel] : types) {
-    state.Index(kHotelAdminRoomsByTypeAndHotel).Range({Variant(type), Variant(hotel)}, {Variant(type), Variant(hotel)});
+    state.Index(_TTableEMResource::kByGroupAndOwner).Range({Variant(type), Variant(hotel)}, {Variant(type), Variant(hotel)});
     for (rooms.First(); !rooms.Eof(); rooms.Next())
       if (!B(rooms, "Inactive")) ++total;
   }
@@ -415,12 +400,12 @@ int32_t THotelServiceImpl::GetMaxGuests(int32_t hotelId, const std::string& room
   {
     TzvTable& setups = Table(TCursor::Selection2);
     TzvTableState state(setups);
-    state.Index(kSetupsByHotelTypeAndId);
+    state.Index(kEMSetupsByHotelAndRoomType);
     if (setups.Findkey({Variant(hotelId), Variant(roomTypeId), Variant(priceRecId)})) return I(setups, "MaxGuests");
   }
   TzvTable& groups = Table(TCursor::ResourceGroups);
   TzvTableState state(groups);
-  state.Index(kHotelAdminRoomTypesByIdAndHotel);
+  state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
   if (groups.Findkey({Variant(roomTypeId), Variant(hotelId)})) return I(groups, "MaxLinkCount");
   HotelAdminRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
 }
@@ -438,7 +423,7 @@ bool FindRoomAllocationRecord(TzvTable& roomBookings, const std::string& booking
 bool THotelServiceImpl::HasResourceBeenBooked(int32_t hotelId, const std::string& roomId) {
   TzvTable& t = Table(TCursor::ResourceBookings);
   TzvTableState state(t);
-  state.Index(kRoomBookingsByOwnerAndRoom);
+  state.Index(kEMResourceBookingsByOwnerAndResource);
   t.FindNearest({Variant(hotelId), Variant(roomId)}, true);
   return !t.Eof() && I(t, "ResourceOwnerRecId") == hotelId && StringMin(S(t, "ResourceCode"), roomId) == 0;
 }
@@ -446,7 +431,7 @@ bool THotelServiceImpl::HasResourceBeenBooked(int32_t hotelId, const std::string
 bool THotelServiceImpl::HasResourceGroupBeenBooked(int32_t hotelId, const std::string& roomTypeId) {
   TzvTable& t = Table(TCursor::ResourceBookings);
   TzvTableState state(t);
-  state.Index(kRoomBookingsByOwnerAndType);
+  state.Index(kEMResourceBookingsByOwnerAndGroup);
   t.FindNearest({Variant(hotelId), Variant(roomTypeId)}, true);
   return !t.Eof() && I(t, "ResourceOwnerRecId") == hotelId && StringMin(S(t, "GroupId"), roomTypeId) == 0;
 }
@@ -502,7 +487,7 @@ int32_t THotelServiceImpl::RenameHotelRoomNumber(int32_t hotelId, const std::str
       int32_t changed = 0;
       {
         TzvTableState state(guests);
-        state.Index(kHotelAdminById);
+        state.Index(kKeyByRecordId);
         count(guests);
         for (guests.First(); !guests.Eof(); guests.Next()) {
           tick(zvFormatString("Þátttakendur: [%s]", {N(I(guests, "RecordId"))}, 3036759));
@@ -523,7 +508,7 @@ int32_t THotelServiceImpl::RenameHotelRoomNumber(int32_t hotelId, const std::str
       std::vector<int32_t> ids;
       {
         TzvTableState state(stays);
-        state.Index(kStaysByHotelAndRoom)
+        state.Index(kEMHotelroomUsageByHotelRoom)
             .Range({Variant(hotelId), Variant(roomNumberFrom)}, {Variant(hotelId), Variant(roomNumberFrom)});
         for (stays.First(); !stays.Eof(); stays.Next()) ids.push_back(I(stays, "RecordId"));
       }
@@ -580,13 +565,13 @@ std::unique_ptr<THotelRoomInfoList> THotelServiceImpl::GetAllRoomInfo(int32_t ho
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kHotelAdminRoomTypesByIdAndHotel);
+    state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
     if (groups.Findkey({Variant(roomTypeId), Variant(hotelId)})) color = I(groups, "Color");
   }
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   const std::vector<Variant> key{Variant(hotelId), Variant(roomTypeId)};
-  state.Index(kHotelAdminRoomsByHotelAndType).Range(key, key);
+  state.Index(_TTableEMResource::kByOwnerAndGroup).Range(key, key);
   for (rooms.First(); !rooms.Eof(); rooms.Next()) {
     if (B(rooms, "Inactive")) continue;
     auto room = std::make_unique<THotelRoomInfo>();

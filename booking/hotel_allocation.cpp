@@ -21,6 +21,8 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -32,16 +34,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelAllocationById = 0;
-constexpr int kRoomTypesByIdAndHotel = 1;     // GroupId, OwnerRecordId
-constexpr int kRoomTypesByHotelAndKind = 4;   // OwnerRecordId, ResourceType, GroupId
-constexpr int kHotelAllocationRoomsByNumberAndHotel = 1;     // Number, OwnerRecordId
-constexpr int kRoomsByTypeAndNumber = 3;      // Group, Number, OwnerRecordId
-constexpr int kRoomsByHotelAndType = 9;       // OwnerRecordId, Group
-constexpr int kRoomBookingsByRoomAndEnd = 11;  // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kSelectionRowsByRoomTypeBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, ...
-constexpr int kHotelAllocationGuestsByBooking = 1;           // EventBookingRecordId
-constexpr int kStaysByBookingAndRoom = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
 // EM-CANSPLITROOMSTAYINMANYROOMS: rooms free for part of a period are listed with their free
 // stretches.
 constexpr int32_t kCanSplitRoomStay = 25754;
@@ -79,7 +71,7 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
     {
       TzvTable& rows = Table(TCursor::HotelroomBookings);
       TzvTableState state(rows);
-      state.Index(kSelectionRowsByRoomTypeBooking)
+      state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom)
           .Range({Variant(groupBookingRecordId), Variant(priceRecId)},
                  {Variant(groupBookingRecordId), Variant(priceRecId)});
       rows.First();
@@ -95,14 +87,14 @@ int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, 
     {
       TzvTable& types = Table(TCursor::ResourceGroups);
       TzvTableState state(types);
-      state.Index(kRoomTypesByIdAndHotel);
+      state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
       if (!types.Findkey({Variant(roomTypeId), Variant(hotelId)}))
         HotelAllocationRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
       color = I(types, "Color");
       maxGuests = I(types, "MaxLinkCount");
       TzvTable& setups = Table(TCursor::Selection);
       TzvTableState setupState(setups);
-      setupState.Index(kHotelAllocationById);
+      setupState.Index(kKeyByRecordId);
       if (setups.Findkey({Variant(priceRecId)})) maxGuests = I(setups, "MaxGuests");
     }
     TEMBookResourceRequest r;
@@ -136,7 +128,7 @@ bool THotelServiceImpl::RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, in
                                                      double toTime) {
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kHotelAllocationById);
+  state.Index(kKeyByRecordId);
   if (!rb.Findkey({Variant(roomTypeBooking)})) return false;
   const double typeFrom = D(rb, "DateFrom"), typeTo = D(rb, "DateTo");
   // Reserved: the rows of the set-up over the whole stay (a row without a period is one); one of a
@@ -145,7 +137,7 @@ bool THotelServiceImpl::RoomsAllocatedBeyondReserved(int32_t roomTypeBooking, in
   {
     TzvTable& rows = Table(TCursor::HotelroomBookings);
     TzvTableState rowState(rows);
-    rowState.Index(kSelectionRowsByRoomTypeBooking)
+    rowState.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom)
         .Range({Variant(roomTypeBooking), Variant(priceRecId)}, {Variant(roomTypeBooking), Variant(priceRecId)});
     for (rows.First(); !rows.Eof(); rows.Next())
       if (const double from = D(rows, "AllocateFrom"), to = D(rows, "AllocateTo");
@@ -174,7 +166,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
   Write([&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kHotelAllocationById);
+    state.Index(kKeyByRecordId);
     if (!rb.Findkey({Variant(recordId)})) HotelAllocationRaise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
     const std::string bookingNumber = S(rb, "BookingNumber");
     const std::string room = S(rb, "ResourceCode");
@@ -191,7 +183,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState roomState(rooms);
-      roomState.Index(kHotelAllocationRoomsByNumberAndHotel);
+      roomState.Index(_TTableEMResource::kByNumberAndOwner);
       if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
         HotelAllocationRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
       if (I(rooms, "BookingRecId") == booking.RecordId) {
@@ -203,7 +195,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& rows = Table(TCursor::HotelroomBookings);
       TzvTableState rowState(rows);
-      rowState.Index(kSelectionRowsByRoomTypeBooking)
+      rowState.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom)
           .Range({Variant(master), Variant(price)}, {Variant(master), Variant(price)});
       rows.First();
       if (rows.Eof())
@@ -215,7 +207,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& guests = Table(TCursor::Participants);
       TzvTableState guestState(guests);
-      guestState.Index(kHotelAllocationGuestsByBooking);
+      guestState.Index(kEMParticipantsByBooking);
       std::vector<int32_t> unlinked;
       guests.FindNearest({Variant(booking.RecordId)}, true);
       for (; !guests.Eof() && I(guests, "EventBookingRecordId") == booking.RecordId; guests.Next()) {
@@ -231,7 +223,7 @@ bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, d
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState stayState(stays);
-      stayState.Index(kStaysByBookingAndRoom)
+      stayState.Index(kEMHotelroomUsageByBooking)
           .Range({Variant(bookingNumber), Variant(hotelId), Variant(room)},
                  {Variant(bookingNumber), Variant(hotelId), Variant(room)});
       for (stays.First(); !stays.Eof();) stays.Delete();
@@ -248,7 +240,7 @@ void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, doub
   Write([&] {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kHotelAllocationById);
+    state.Index(kKeyByRecordId);
     if (!rb.Findkey({Variant(recordId)})) HotelAllocationRaise("Það er engin hótelherbergisbókun númeri %s", {N(recordId)}, 3027076);
     const std::string bookingNumber = S(rb, "BookingNumber");
     const std::string roomType = S(rb, "GroupId");
@@ -259,7 +251,7 @@ void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, doub
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState roomState(rooms);
-      roomState.Index(kHotelAllocationRoomsByNumberAndHotel);
+      roomState.Index(_TTableEMResource::kByNumberAndOwner);
       if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
         HotelAllocationRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
       const int32_t checkedInFor = I(rooms, "BookingRecId");
@@ -272,7 +264,7 @@ void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, doub
     {
       TzvTable& types = Table(TCursor::ResourceGroups);
       TzvTableState typeState(types);
-      typeState.Index(kRoomTypesByIdAndHotel);
+      typeState.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
       if (!types.Findkey({Variant(roomType), Variant(hotelId)}))
         HotelAllocationRaise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomType}, 3028146);
       color = I(types, "Color");
@@ -321,7 +313,7 @@ void THotelServiceImpl::AddFreeStretches(IHotelRoomAvailabilityInfoList& list, i
   };
   TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByRoomAndEnd);
+  state.Index(kEMResourceBookingsByResourceTo);
   auto ofRoom = [&] {
     return !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), room.RoomId) == 0;
   };
@@ -349,9 +341,9 @@ std::vector<THotelServiceImpl::TFreeRoom> THotelServiceImpl::RoomsOf(int32_t hot
   TzvTable& t = Table(TCursor::Resources);
   TzvTableState state(t);
   if (roomTypeId != nullptr) {
-    state.Index(kRoomsByTypeAndNumber).Range({Variant(*roomTypeId)}, {Variant(*roomTypeId)});
+    state.Index(_TTableEMResource::kByGroupNumberAndOwner).Range({Variant(*roomTypeId)}, {Variant(*roomTypeId)});
   } else {
-    state.Index(kRoomsByHotelAndType).Range({Variant(hotelId)}, {Variant(hotelId)});
+    state.Index(_TTableEMResource::kByOwnerAndGroup).Range({Variant(hotelId)}, {Variant(hotelId)});
   }
   for (t.First(); !t.Eof(); t.Next()) {
     if (I(t, "OwnerRecordId") != hotelId || B(t, "Inactive")) continue;
@@ -373,7 +365,7 @@ std::vector<std::string> THotelServiceImpl::RoomTypesOf(int32_t hotelId) {
   std::vector<std::string> types;
   TzvTable& t = Table(TCursor::ResourceGroups);
   TzvTableState state(t);
-  state.Index(kRoomTypesByHotelAndKind)
+  state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId)
       .Range({Variant(hotelId), Variant(kEMResourceTypeHotelRoom)}, {Variant(hotelId), Variant(kEMResourceTypeHotelRoom)});
   for (t.First(); !t.Eof(); t.Next()) types.push_back(S(t, "GroupId"));
   return types;
@@ -388,7 +380,7 @@ std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetAvailableR
   {
     TzvTable& types = Table(TCursor::ResourceGroups);
     TzvTableState state(types);
-    state.Index(kRoomTypesByIdAndHotel);
+    state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
     if (types.Findkey({Variant(roomTypeId), Variant(hotelId)})) {
       color = I(types, "Color");
       typeDescription = S(types, "Description");
@@ -421,7 +413,7 @@ std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::PossibleRooms
   {
     TzvTable& types = Table(TCursor::ResourceGroups);
     TzvTableState state(types);
-    state.Index(kRoomTypesByIdAndHotel);
+    state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
     if (types.Findkey({Variant(roomTypeId), Variant(hotelId)})) {
       color = I(types, "Color");
       typeDescription = S(types, "Description");
@@ -511,7 +503,7 @@ void THotelServiceImpl::WalkRoomBookingsBackwards(int32_t hotelId, const std::st
                                                   const std::function<void(TzvTable&)>& match) {
   TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByRoomAndEnd)
+  state.Index(kEMResourceBookingsByResourceTo)
       .Range({Variant(hotelId), Variant(roomNumber)}, {Variant(hotelId), Variant(roomNumber)});
   for (rb.Last(); !rb.Bof(); rb.Prior()) {
     const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");

@@ -16,6 +16,7 @@
 #include "foundation/user_texts.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
 
 namespace zv {
 
@@ -24,11 +25,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-
-constexpr int kHotelBookingChangesById = 0;
-// ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
-constexpr int kSelectionsByBookingSetupAndPeriod = 1;
-constexpr int kRoomBookingsByMaster = 20;  // ResourceLinkMasterRecId
 
 [[noreturn]] void HotelBookingChangesRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
@@ -75,7 +71,7 @@ TPriceRows SelectionPrices(TzvTable& prices, int32_t roomTypeBooking, int32_t ro
 void MovePrices(TzvTable& prices, const TPriceRows& rows, int32_t roomTypeBooking, int32_t row, double from,
                 double to) {
   TzvTableState state(prices);
-  state.Index(kHotelBookingChangesById);
+  state.Index(kKeyByRecordId);
   for (const auto& [id, values] : rows) {
     if (prices.Findkey({Variant(id)}))
       prices.Edit();
@@ -99,7 +95,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
   {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kHotelBookingChangesById);
+    state.Index(kKeyByRecordId);
     if (!rb.Findkey({Variant(ResourceBookingRecID)}))
       HotelBookingChangesRaise("Finn ekki forðabókun með auðkennið %s", {N(ResourceBookingRecID)}, 3032869);
     hotelId = I(rb, "ResourceOwnerRecId");
@@ -115,7 +111,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomBooking(int32_t ResourceBookingRecID, 
   Write([&] {
     TzvTable& rows = Table(TCursor::HotelroomBookings);
     TzvTableState state(rows);
-    state.Index(kSelectionsByBookingSetupAndPeriod);
+    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
     TzvTable& prices = Table(TCursor::ResourceBookingPrices);
     // The prices of the room's selection row, which go with the room when the row goes.
     int32_t oldRow = 0;
@@ -164,7 +160,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
   {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kHotelBookingChangesById);
+    state.Index(kKeyByRecordId);
     if (!rb.Findkey({Variant(R)})) HotelBookingChangesRaise("Finn ekki herbergjategundar bókun með auðkennið %s", {N(R)}, 3033098);
     oldFrom = D(rb, "DateFrom");
     oldTo = D(rb, "DateTo");
@@ -173,7 +169,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
   int32_t allocated = 0, count = 0, oldRowId = 0;
   {
     TzvTableState state(rows);
-    state.Index(kSelectionsByBookingSetupAndPeriod);
+    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
     if (!FindSelection(rows, R, OP, oldFrom, oldTo))
       HotelBookingChangesRaise("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið %s, verðauðkennið %s, tímabil %s - %s",
             {N(R), N(OP), HotelBookingChangesDateTimeText(oldFrom), HotelBookingChangesDateTimeText(oldTo)}, 3033124);
@@ -195,7 +191,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
     const bool periodChanged = NewDateFrom != oldFrom || NewDateTo != oldTo;
     int32_t newRowId = oldRowId;
     TzvTableState state(rows);
-    state.Index(kSelectionsByBookingSetupAndPeriod);
+    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
     if (OP == P) {
       if (periodChanged) {
         if (R2 != R && FindSelection(rows, R, OP, oldFrom, oldTo)) {
@@ -245,7 +241,7 @@ int32_t THotelServiceImpl::ChangeHotelRoomTypeBooking(int32_t ResourceBookingRec
     // The rooms booked under the room-type booking.
     TzvTable& rb = Table(TCursor::ResourceBookings_KEY20);
     TzvTableState roomState(rb);
-    roomState.Index(kRoomBookingsByMaster).Range({Variant(R2)}, {Variant(R2)});
+    roomState.Index(kEMResourceBookingsByMaster).Range({Variant(R2)}, {Variant(R2)});
     for (rb.First(); !rb.Eof(); rb.Next())
       RoomChanged(I(rb, "ResourceOwnerRecId"), S(rb, "BookingNumber"), S(rb, "ResourceCode"), I(rb, "RecordId"));
   });

@@ -27,6 +27,8 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_info.h"
+#include "tables/em/em_resources.h"
+#include "tables/ge/change_log.h"
 
 namespace zv {
 
@@ -36,12 +38,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelBookingHintsRoomBookingsByRoomAndStart = 6;  // ResourceOwnerRecId, ResourceCode, DateFrom
-constexpr int kHotelBookingHintsRoomBookingsByRoomAndEnd = 11;   // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kGroupsByOwnerAndType = 4;        // resource groups: OwnerRecordId, ResourceType, GroupId
-constexpr int kHotelBookingHintsRoomsByTypeAndHotel = 7;         // rooms: Group, OwnerRecordId
-constexpr int kChangesByTableKindKey = 2;       // change-log heads: TableId, Method, EntryID
-constexpr int kChangeLinesByHead = 0;           // change-log lines: HeadId, SequenceNumber
 constexpr int32_t kResourceTypeHotelRoom = 1;
 constexpr int32_t kChangeKindDelete = 1;
 constexpr char CR = '\r', LF = '\n';
@@ -94,7 +90,7 @@ bool THotelServiceImpl::GetRoomBookingNumber(int32_t hotelId, const std::string&
     return true;
   };
   // Starting in the period and running past its end, or lying inside it.
-  state.Index(kHotelBookingHintsRoomBookingsByRoomAndStart)
+  state.Index(kEMResourceBookingsByResourceFrom)
       .Range({Variant(hotelId), Variant(roomId), Variant(periodStart)},
              {Variant(hotelId), Variant(roomId), Variant(periodEnd)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
@@ -102,7 +98,7 @@ bool THotelServiceImpl::GetRoomBookingNumber(int32_t hotelId, const std::string&
     if ((from < periodEnd && periodEnd <= to) || (periodStart < from && to < periodEnd)) return take();
   }
   // Ending in the period, begun before it (the very period excepted).
-  state.Index(kHotelBookingHintsRoomBookingsByRoomAndEnd)
+  state.Index(kEMResourceBookingsByResourceTo)
       .Range({Variant(hotelId), Variant(roomId), Variant(periodStart)},
              {Variant(hotelId), Variant(roomId), Variant(periodEnd)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
@@ -193,7 +189,7 @@ void THotelServiceImpl::GetHotelRoomTotals(int32_t hotelId, int32_t& roomCount, 
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kGroupsByOwnerAndType)
+    state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId)
         .Range({Variant(hotelId), Variant(kResourceTypeHotelRoom)}, {Variant(hotelId), Variant(kResourceTypeHotelRoom)});
     for (groups.First(); !groups.Eof(); groups.Next())
       if (B(groups, "Accommodation")) types.emplace_back(S(groups, "GroupId"), I(groups, "MaxLinkCount"));
@@ -201,7 +197,7 @@ void THotelServiceImpl::GetHotelRoomTotals(int32_t hotelId, int32_t& roomCount, 
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
   for (const auto& [type, beds] : types) {
-    state.Index(kHotelBookingHintsRoomsByTypeAndHotel).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
+    state.Index(_TTableEMResource::kByGroupAndOwner).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
     for (rooms.First(); !rooms.Eof(); rooms.Next()) {
       if (B(rooms, "Inactive")) continue;
       ++roomCount;
@@ -218,7 +214,7 @@ std::vector<TDeletedHotelRoomBooking> THotelServiceImpl::GetHotelBookingDeletedR
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kGroupsByOwnerAndType)
+    state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId)
         .Range({Variant(HotelId), Variant(kResourceTypeHotelRoom)}, {Variant(HotelId), Variant(kResourceTypeHotelRoom)});
     for (groups.First(); !groups.Eof(); groups.Next()) roomTypes.push_back(S(groups, "GroupId"));
   }
@@ -230,14 +226,14 @@ std::vector<TDeletedHotelRoomBooking> THotelServiceImpl::GetHotelBookingDeletedR
     {
       TzvTableState state(heads);
       const std::vector<Variant> k{Variant(IDTABLEEMRESOURCEBOOKING), Variant(kChangeKindDelete), Variant(key)};
-      state.Index(kChangesByTableKindKey).Range(k, k);
+      state.Index(_TTableGeChangeHead::kByTableMethodEntryId).Range(k, k);
       for (heads.First(); !heads.Eof(); heads.Next()) headIds.push_back(I(heads, "RecordId"));
     }
     for (int32_t headId : headIds) {
       std::string xml;
       {
         TzvTableState state(lines);
-        state.Index(kChangeLinesByHead).Range({Variant(headId)}, {Variant(headId)});
+        state.Index(_TTableGeChangeLine::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
         for (lines.First(); !lines.Eof(); lines.Next()) xml += S(lines, "TheMemo");
       }
       if (xml.empty()) continue;

@@ -24,7 +24,9 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
 #include "tables/system/event_log_services.h"
 
 namespace zv {
@@ -34,20 +36,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kHotelBookingReadById = 0;
-constexpr int kGroupsByOwner = 3;  // resource groups: OwnerRecordId
-// Resource bookings.
-constexpr int kRoomBookingsByBookingAndMaster = 12;       // BookingNumber, ResourceLinkMasterRecId
-constexpr int kRoomBookingsByBookingOwnerRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
-constexpr int kRoomBookingsByBookingOwnerGroup = 14;      // BookingNumber, ResourceOwnerRecId, GroupId
-constexpr int kRoomBookingsByBookingOwnerRoomEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kRoomBookingsByBookingGroupRoomPeriod = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kRoomBookingsByOwnerRoomEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kRoomsByNumberAndOwner = 1;                 // rooms: Number, OwnerRecordId
-constexpr int kSelectionsByRoomBooking = 1;               // ResourceBookingRecId, HotelRoomPriceRecId, ...
-constexpr int kSaleLinesByBooking = 1;                    // BookingRecordId
-constexpr int kHotelBookingReadIndexByOwnerKindDay = 2;                   // ResourceOwnerRecId, IndexBookingType, DateIndex
-constexpr int kMonthsByYearMonth = 1;                     // Year, Month
 constexpr int32_t kHotelBookingReadSettingUseBookingIndex = 25773;        // EM-USEBOOKINGINDEX
 constexpr int32_t kHotelBookingReadResourceTypeHotelRoom = 1;
 constexpr double kLastDay = 2958465;  // 31 December 9999
@@ -150,7 +138,7 @@ std::unique_ptr<THotelRoomBookings> THotelServiceImpl::GetHotelRoomBookings(cons
     // A table object of its own: reading a room-type booking moves the service's cursors.
     _TTableEMResourceBooking rows(&fDb);
     rows.Open();
-    rows.SetIndexNumber(kRoomBookingsByBookingOwnerRoom);
+    rows.SetIndexNumber(kEMResourceBookingsByBookingAndResource);
     const std::vector<Variant> key{Variant(bookingNumber), Variant(hotelId), Variant(std::string())};
     rows.SetRange(key, key);
     for (rows.First(); !rows.Eof(); rows.Next()) list->Add(GetHotelRoomBooking(rows, customer, list->FromDate));
@@ -163,7 +151,7 @@ std::unique_ptr<THotelRoomBookings> THotelServiceImpl::GetHotelRoomBookings(cons
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    state.Index(kGroupsByOwner).Range({Variant(hotelId)}, {Variant(hotelId)});
+    state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
       // Room types only: a hotel may own other groups (meeting rooms), which no hotel booking books.
       if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom)
@@ -232,7 +220,7 @@ void THotelServiceImpl::AddStoredSelections(THotelRoomBooking& booking, const st
   {
     TzvTable& t = Table(TCursor::HotelroomBookings);
     TzvTableState state(t);
-    state.Index(kSelectionsByRoomBooking).Range({Variant(booking.RecordId())}, {Variant(booking.RecordId())});
+    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom).Range({Variant(booking.RecordId())}, {Variant(booking.RecordId())});
     for (t.First(); !t.Eof(); t.Next())
       rows.push_back({I(t, "RecordId"), I(t, "HotelRoomPriceRecId"), I(t, "RoomCount"), D(t, "AllocateFrom"),
                       D(t, "AllocateTo"), D(t, "PriceWithoutTax"), D(t, "PriceWithTax")});
@@ -272,7 +260,7 @@ void THotelServiceImpl::AddStoredAllocations(THotelRoomBooking& booking) {
     TzvTableState state(t);
     const std::vector<Variant> key{Variant(booking.BookingNumber), Variant(booking.HotelId),
                                    Variant(booking.RoomTypeId)};
-    state.Index(kRoomBookingsByBookingOwnerGroup).Range(key, key);
+    state.Index(kEMResourceBookingsByBookingAndGroup).Range(key, key);
     for (t.First(); !t.Eof(); t.Next()) {
       const std::string room = S(t, "ResourceCode");
       if (room.empty()) continue;
@@ -296,7 +284,7 @@ std::unique_ptr<THotelRoomBooking> THotelServiceImpl::GetHotelRoomBooking(const 
                                                                          double DateFrom, double DateTo) {
   _TTableEMResourceBooking rows(&fDb);
   rows.Open();
-  rows.SetIndexNumber(kRoomBookingsByBookingGroupRoomPeriod);
+  rows.SetIndexNumber(kEMResourceBookingsByBookingGroupResource);
   if (!rows.Findkey({Variant(bookingNumber), Variant(RoomTypeID), Variant(std::string()), Variant(DateFrom),
                      Variant(DateTo)}))
     return nullptr;
@@ -308,7 +296,7 @@ std::unique_ptr<THotelRoomBooking> THotelServiceImpl::GetHotelRoomBooking(const 
 void THotelServiceImpl::AddExtraCosts(int32_t bookingRecId, TExtraCostList& list) {
   TzvTable& t = Table(TCursor::SaleLines);
   TzvTableState state(t);
-  state.Index(kSaleLinesByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMSaleLinesByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   for (t.First(); !t.Eof(); t.Next()) {
     auto* cost = new TExtraCost(S(t, "ResourceCode"), S(t, "ResourceGroupID"), S(t, "ItemCode"),
                                 S(t, "ItemDescription"), D(t, "Quantity"), D(t, "ItemPrice"),
@@ -354,7 +342,7 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
 
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByBookingOwnerRoomEnd).Range({Variant(item->BookingNumber)}, {Variant(item->BookingNumber)});
+  state.Index(kEMResourceBookingsByBookingResourceTo).Range({Variant(item->BookingNumber)}, {Variant(item->BookingNumber)});
   for (rb.First(); !rb.Eof(); rb.Next()) {
     const std::string room = S(rb, "ResourceCode");
     if (room.empty()) continue;
@@ -372,13 +360,13 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
     if (owners.Findkey({Variant(hotelNumber)})) hotelId = I(owners, "RecordId");
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState groupState(groups);
-    groupState.Index(kGroupsByOwner).Range({Variant(hotelId)}, {Variant(hotelId)});
+    groupState.Index(_TTableEMResourceGroup::kByOwnerAndGroupId).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
       if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom) roomTypes.insert(S(groups, "GroupId"));
   }
   TzvTableState typeState(rb);
   const std::vector<Variant> key{Variant(item->BookingNumber), Variant(-1)};
-  typeState.Index(kRoomBookingsByBookingAndMaster).Range(key, key);
+  typeState.Index(kEMResourceBookingsByBookingAndMaster).Range(key, key);
   for (rb.First(); !rb.Eof(); rb.Next()) {
     if (!roomTypes.count(S(rb, "GroupId"))) continue;
     if (!(D(rb, "DateFrom") <= date && date <= D(rb, "DateTo"))) continue;
@@ -402,7 +390,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std
       TzvTable& index = Table(TCursor::BookingIndex);
       TzvTableState state(index);
       const std::vector<Variant> key{Variant(ownerId), Variant(0), Variant(std::trunc(date))};
-      state.Index(kHotelBookingReadIndexByOwnerKindDay).Range(key, key);
+      state.Index(_TTableEMBookingIndex::kByOwnerKindDay).Range(key, key);
       for (index.First(); !index.Eof(); index.Next()) numbers.push_back(S(index, "BookingNumber"));
     }
     TzvTableState state(t);
@@ -474,7 +462,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std
     const int fy = start.Year, fm = start.Month;
     TzvTable& months = Table(TCursor::BookingsMonths);
     TzvTableState state(months);
-    state.Index(kMonthsByYearMonth).Range({Variant(fy), Variant(fm)}, {Variant(y), Variant(m)});
+    state.Index(_TTableEMBookingMonths::kByYearMonth).Range({Variant(fy), Variant(fm)}, {Variant(y), Variant(m)});
     for (months.First(); !months.Eof(); months.Next()) {
       const int32_t id = I(months, "BookingRecordId");
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -482,7 +470,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std
   }
   {
     TzvTableState state(t);
-    state.Index(kHotelBookingReadById);
+    state.Index(kKeyByRecordId);
     for (int32_t id : ids) {
       if (!t.Findkey({Variant(id)}) || !ofHotel()) continue;
       if (fromDate < D(t, "DateTo") && D(t, "DateFrom") < toDate) take();
@@ -513,7 +501,7 @@ std::string THotelServiceImpl::GetBookingNumberForBookedHotelRoom(int32_t hotelI
   if (RoomID.empty()) return "";
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByOwnerRoomEnd)
+  state.Index(kEMResourceBookingsByResourceTo)
       .Range({Variant(hotelId), Variant(RoomID), Variant(selectedDate)},
              {Variant(hotelId), Variant(RoomID), Variant(kLastDay)});
   for (rb.First(); !rb.Eof(); rb.Next())
@@ -524,7 +512,7 @@ std::string THotelServiceImpl::GetBookingNumberForBookedHotelRoom(int32_t hotelI
 std::unique_ptr<THotelRoom> THotelServiceImpl::GetHotelRoomInfo(int32_t hotelId, const std::string& roomId) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndOwner);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   if (!rooms.Findkey({Variant(roomId), Variant(hotelId)})) return nullptr;
   return std::make_unique<THotelRoom>(I(rooms, "RecordId"), S(rooms, "Number"), S(rooms, "Description"),
                                       I(rooms, "MaxLinkCount"), B(rooms, "IsDirty"), B(rooms, "Inactive"));

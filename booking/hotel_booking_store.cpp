@@ -32,7 +32,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kBookingTypesByKind = 3;                  // BookingType
 constexpr int32_t kSettingDefaultCustomer = 24913;       // EM-DEFAULTARCUSTOMERNUMBER
 constexpr int32_t kCalendarAllDayEvent = 1;              // _cbCalendarOptionsAllDayEvent
 
@@ -145,7 +144,7 @@ void THotelServiceImpl::GetBookingNumberPrefixAndColor(std::string& prefix, int3
   color = 0;
   TzvTable& types = Table(TCursor::BookingTypes);
   TzvTableState state(types);
-  state.Index(kBookingTypesByKind);
+  state.Index(_TTableEMBookingType::kByKindAndCode);
   if (!types.Findkey({Variant(kEMKindHotel)})) return;
   prefix = S(types, "BookingNumberPrefix");
   color = I(types, "LabelColor");

@@ -20,6 +20,8 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
 #include "booking/hotel_guests.h"
@@ -33,19 +35,8 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelFrontDeskById = 0;
-constexpr int kRoomsByNumberAndHotel = 1;               // Number, OwnerRecordId
-constexpr int kRoomBookingsByBookingRoomAndEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kRoomBookingsByBookingRoomAndUse = 16;    // BookingNumber, ResourceOwnerRecId, ResourceCode, UseStatus
-constexpr int kHotelFrontDeskRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
-constexpr int kRoomBookingsByBookingTypeAndRoom = 23;   // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kStaysByBookingRoomAndOut = 1;            // BookingNumber, HotelId, RoomNumber, CheckoutTime
-constexpr int kStaysByRoom = 2;                         // HotelId, RoomNumber
-constexpr int kStaysByRoomAndIn = 8;                    // HotelId, RoomNumber, CheckinTime
-constexpr int kGuestsByBooking = 1;                     // EventBookingRecordId
 constexpr int32_t kMustCheckOutRoomBeforeUse = 25742;   // EM-MUSTCHECKOUTROOMBEFOREUSE
 constexpr int32_t kHotelFrontDeskPayOnCheckin = 1;
-constexpr int kHotelFrontDeskRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
 // The last moment of a day, as a part of a day.
 constexpr double kLastMomentOfDay = (86400000.0 - 1) / 86400000.0;
 
@@ -74,7 +65,7 @@ THotelServiceImpl::TDeskBooking THotelServiceImpl::DeskBooking(const std::string
 void THotelServiceImpl::ChangeResourceBookingRecId(int32_t hotelId, const std::string& roomId, int32_t bookingRecId) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   if (!rooms.Findkey({Variant(roomId), Variant(hotelId)}))
     Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomId}, 3028045);
   rooms.Edit();
@@ -85,7 +76,7 @@ void THotelServiceImpl::ChangeResourceBookingRecId(int32_t hotelId, const std::s
 void THotelServiceImpl::LockRoom(int32_t hotelId, const std::string& roomId) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   if (!FindkeyLockedUntilTransactionEnds(rooms, {Variant(roomId), Variant(hotelId)}))
     Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomId}, 3028045);
 }
@@ -101,7 +92,7 @@ void THotelServiceImpl::LockRooms(int32_t hotelId, const std::string& roomId1, c
 std::string THotelServiceImpl::OpenStayOfRoom(int32_t hotelId, const std::string& roomNumber) {
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByRoom).Range({Variant(hotelId), Variant(roomNumber)}, {Variant(hotelId), Variant(roomNumber)});
+  state.Index(kEMHotelroomUsageByHotelRoom).Range({Variant(hotelId), Variant(roomNumber)}, {Variant(hotelId), Variant(roomNumber)});
   for (stays.First(); !stays.Eof(); stays.Next())
     if (D(stays, "CheckoutTime") >= MAX_DATE) return S(stays, "BookingNumber");
   return "";
@@ -110,7 +101,7 @@ std::string THotelServiceImpl::OpenStayOfRoom(int32_t hotelId, const std::string
 void THotelServiceImpl::ReleaseRoom(int32_t hotelId, const std::string& roomId, const std::string& hotelName) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   if (!rooms.Findkey({Variant(roomId), Variant(hotelId)}))
     Raise("%s hefur ekkert herbergi númer '%s'", {hotelName.empty() ? GetHotelNameFromHotelId(hotelId) : hotelName,
                                                   roomId},
@@ -124,7 +115,7 @@ void THotelServiceImpl::ReleaseRoom(int32_t hotelId, const std::string& roomId, 
 void THotelServiceImpl::ChangeRoomPresentStatus(int32_t bookingRecId, const std::string& roomId, bool isPresent) {
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
-  state.Index(kGuestsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMParticipantsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   for (guests.First(); !guests.Eof(); guests.Next()) {
     if (S(guests, "Resource") != roomId) continue;
     guests.Edit();
@@ -139,7 +130,7 @@ int32_t THotelServiceImpl::CheckOutRoomBooking(const std::string& bookingNumber,
                                                const std::string& roomId) {
   TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
   TzvTableState state(rb);
-  state.Index(kRoomBookingsByBookingRoomAndUse);
+  state.Index(kEMResourceBookingsByBookingResourceUse);
   if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(_cbRbUsCheckedIn)})) return 0;
   rb.Edit();
   SetI(rb, "UseStatus", _cbRbUsCheckedOut);
@@ -153,7 +144,7 @@ double THotelServiceImpl::FirstCheckinOfStay(TzvTable& roomUsage) {
   if (previous < 1) return checkin;
   TzvTable& chain = Table(TCursor::HotelroomUsageByRecId);
   TzvTableState state(chain);
-  state.Index(kHotelFrontDeskById);
+  state.Index(_TTableEMHotelroomUsage::kByRecordId);
   std::vector<int32_t> seen;
   while (previous >= 1 && chain.Findkey({Variant(previous)})) {
     // A chain that returns to a stay already passed is damaged: it would never end.
@@ -212,7 +203,7 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     {
       TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
       TzvTableState state(rb);
-      state.Index(kRoomBookingsByBookingRoomAndEnd);
+      state.Index(kEMResourceBookingsByBookingResourceTo);
       rb.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber), Variant(day)}, true);
       if (rb.Eof() || StringMin(S(rb, "BookingNumber"), bookingNumber) != 0 || I(rb, "ResourceOwnerRecId") != hotelId ||
           StringMin(S(rb, "ResourceCode"), roomNumber) != 0 || D(rb, "DateFrom") > day || day > D(rb, "DateTo"))
@@ -232,7 +223,7 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     TzvTableState stayState(stays);
     {
       TzvTableState rangeState(stays);
-      rangeState.Index(kStaysByRoom).Range({Variant(hotelId), Variant(roomNumber)},
+      rangeState.Index(kEMHotelroomUsageByHotelRoom).Range({Variant(hotelId), Variant(roomNumber)},
                                            {Variant(hotelId), Variant(roomNumber)});
       // Whoever is still in the room is out now: their stay closes, and so does their room
       // booking, and their guests are no longer present.
@@ -283,7 +274,7 @@ void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, int32_t h
     const TDeskBooking booking = DeskBooking(bookingNumber, 3027073);
     TzvTable& stays = Table(TCursor::HotelroomUsage);
     TzvTableState state(stays);
-    state.Index(kStaysByBookingRoomAndOut);
+    state.Index(kEMHotelroomUsageByBooking);
     stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber), Variant(MAX_DATE)}, true);
     if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
         StringMin(S(stays, "RoomNumber"), roomNumber) != 0 || D(stays, "CheckoutTime") < MAX_DATE)
@@ -311,7 +302,7 @@ void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, doubl
     if (std::trunc(out) == Today()) out = LocalNow();
     TzvTable& stays = Table(TCursor::HotelroomUsage);
     TzvTableState state(stays);
-    state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+    state.Index(kEMHotelroomUsageByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
     std::string hotelName;
     bool first = true;
     for (stays.First(); !stays.Eof(); stays.Next()) {
@@ -358,7 +349,7 @@ void THotelServiceImpl::MoveStay(const std::string& bookingNumber, int32_t hotel
                                  const std::string& toRoom, double now) {
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingRoomAndOut);
+  state.Index(kEMHotelroomUsageByBooking);
   stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(fromRoom), Variant(MAX_DATE)}, true);
   if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
       StringMin(S(stays, "RoomNumber"), fromRoom) != 0 || D(stays, "CheckoutTime") < MAX_DATE)
@@ -381,7 +372,7 @@ void THotelServiceImpl::MoveStay(const std::string& bookingNumber, int32_t hotel
 // on the day passed over when asked; false when there is none.
 bool THotelServiceImpl::FindRoomBookingOfDay(TzvTable& rb, const std::string& bookingNumber, int32_t hotelId,
                                              const std::string& room, double day, bool passEndingToday) {
-  rb.SetIndexNumber(kRoomBookingsByBookingRoomAndEnd);
+  rb.SetIndexNumber(kEMResourceBookingsByBookingResourceTo);
   rb.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(day)}, true);
   auto ours = [&] {
     return !rb.Eof() && StringMin(S(rb, "BookingNumber"), bookingNumber) == 0 && I(rb, "ResourceOwnerRecId") == hotelId &&
@@ -406,7 +397,7 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState state(rooms);
-      state.Index(kRoomsByNumberAndHotel);
+      state.Index(_TTableEMResource::kByNumberAndOwner);
       if (!rooms.Findkey({Variant(toRoomNumber), Variant(hotelId)}))
         Raise("%s hefur ekkert herbergi númer '%s'", {hotelName, toRoomNumber}, 3028045);
       capacity = I(rooms, "MaxLinkCount");
@@ -426,7 +417,7 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
             {toRoomNumber, N(capacity), fromRoomNumber, N(fromGuests)}, 3028056);
     TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
     TzvTableState state(rb);
-    state.Index(kRoomBookingsByBookingRoomAndEnd);
+    state.Index(kEMResourceBookingsByBookingResourceTo);
     if (!FindRoomBookingOfDay(rb, bookingNumber, hotelId, fromRoomNumber, today, false))
       Raise("Fann ekki bókunarfærslu fyrir hótel %s, bókun %s, herbergi %s", {hotelName, bookingNumber, fromRoomNumber},
             3027585);
@@ -439,7 +430,7 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
     SetI(rb, "UseStatus", _cbRbUsCheckedOut);
     rb.Post();
     ChangeResourceBookingRecId(hotelId, toRoomNumber, booking.RecordId);
-    rb.SetIndexNumber(kHotelFrontDeskRoomBookingsByRoomAndEnd);
+    rb.SetIndexNumber(kEMResourceBookingsByResourceTo);
     rb.FindNearest({Variant(hotelId), Variant(toRoomNumber), Variant(today)}, true);
     bool found = false;
     for (; !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), toRoomNumber) == 0;
@@ -497,7 +488,7 @@ void THotelServiceImpl::SwitchRooms(const std::string& bookingNumber, int32_t ho
   auto checkedIn = [&](const std::string& room) {
     TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
     TzvTableState state(rb);
-    state.Index(kRoomBookingsByBookingRoomAndUse);
+    state.Index(kEMResourceBookingsByBookingResourceUse);
     if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(_cbRbUsCheckedIn)}))
       Raise("Herbergi %s er ekki innskráð á bókun %s.", {room, bookingNumber}, 3029262);
     return TCheckedIn{I(rb, "ResourceLinkCount"), I(rb, "MaxResourceLinkCount")};
@@ -559,7 +550,7 @@ void THotelServiceImpl::SetUseStatusOfRoom(const std::string& bookingNumber, int
 void THotelServiceImpl::SetPresenceOfRoom(int32_t bookingRecId, const std::string& roomNumber, bool present) {
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
-  state.Index(kGuestsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMParticipantsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   for (guests.First(); !guests.Eof(); guests.Next()) {
     if (S(guests, "Resource") != roomNumber || B(guests, "IsPresent") == present) continue;
     guests.Edit();
@@ -578,7 +569,7 @@ bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t 
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState state(stays);
-      state.Index(kStaysByBookingRoomAndOut)
+      state.Index(kEMHotelroomUsageByBooking)
           .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
                  {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
       for (stays.First(); !stays.Eof();) {
@@ -618,7 +609,7 @@ bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t
     {
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState state(stays);
-      state.Index(kStaysByBookingRoomAndOut)
+      state.Index(kEMHotelroomUsageByBooking)
           .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
                  {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
       for (stays.Last(); !stays.Bof(); stays.Prior()) {
@@ -661,7 +652,7 @@ bool THotelServiceImpl::IsRoomCheckedIn(int32_t hotelId, const std::string& room
   bookingNumber.clear();
   TzvTable& stays = Table(TCursor::HotelroomUsage2);
   TzvTableState state(stays);
-  state.Index(kStaysByRoomAndIn)
+  state.Index(kEMHotelroomUsageByHotelRoomCheckin)
       .Range({Variant(hotelId), Variant(roomNumber), Variant(0.0)},
              {Variant(hotelId), Variant(roomNumber), Variant(CompareDate)});
   stays.Last();
@@ -676,7 +667,7 @@ std::vector<std::pair<double, bool>> THotelServiceImpl::StaysOf(const std::strin
   std::vector<std::pair<double, bool>> result;  // (check-out time, open)
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingRoomAndOut)
+  state.Index(kEMHotelroomUsageByBooking)
       .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
              {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
   for (stays.First(); !stays.Eof(); stays.Next())
@@ -706,7 +697,7 @@ bool THotelServiceImpl::GetCheckInOutRoomCount(const std::string& bookingNumber,
   {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kRoomBookingsByBookingTypeAndRoom)
+    state.Index(kEMResourceBookingsByBookingGroupResource)
         .Range({Variant(bookingNumber), Variant(ResourceTypeId)}, {Variant(bookingNumber), Variant(ResourceTypeId)});
     for (rb.First(); !rb.Eof(); rb.Next())
       if (I(rb, "PriceRecId") == PriceRecID && !S(rb, "ResourceCode").empty()) rooms.push_back(S(rb, "ResourceCode"));
@@ -723,7 +714,7 @@ bool THotelServiceImpl::GetRoomUsageCount(const std::string& bookingNumber, int3
   checkedInCount = checkedOutCount = 0;
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+  state.Index(kEMHotelroomUsageByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
   for (stays.First(); !stays.Eof(); stays.Next()) {
     ++checkedInCount;
     checkedOutCount += D(stays, "CheckoutTime") < MAX_DATE ? 1 : 0;
@@ -753,7 +744,7 @@ bool THotelServiceImpl::NoRoomsCheckedIn(const std::string& bookingNumber) {
   const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
-  state.Index(kGuestsByBooking).Range({Variant(booking.RecordId)}, {Variant(booking.RecordId)});
+  state.Index(kEMParticipantsByBooking).Range({Variant(booking.RecordId)}, {Variant(booking.RecordId)});
   for (guests.First(); !guests.Eof(); guests.Next())
     if (B(guests, "IsPresent")) return false;
   return true;
@@ -763,7 +754,7 @@ bool THotelServiceImpl::BookingContainsCheckedInRooms(const std::string& booking
   DeskBooking(bookingNumber, 3027082);
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+  state.Index(kEMHotelroomUsageByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
   for (stays.First(); !stays.Eof(); stays.Next())
     if (D(stays, "CheckoutTime") >= MAX_DATE) return true;
   return false;
@@ -772,7 +763,7 @@ bool THotelServiceImpl::BookingContainsCheckedInRooms(const std::string& booking
 int32_t THotelServiceImpl::RoomHolds(int32_t hotelId, const std::string& roomNumber) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   return rooms.Findkey({Variant(roomNumber), Variant(hotelId)}) ? I(rooms, "BookingRecId") : -1;
 }
 

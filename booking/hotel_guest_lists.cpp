@@ -25,6 +25,7 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 
@@ -35,9 +36,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kHotelGuestListsById = 0;
-constexpr int kBookingsByNumber = 1;
-constexpr int kStaysByBookingHotelRoomAndEnd = 1;  // BookingNumber, HotelId, RoomNumber, CheckoutTime
 
 [[noreturn]] void RaiseNotAllocated(const std::string& roomId, const std::string& bookingNumber) {
   throw EHotelServiceException(
@@ -49,7 +47,7 @@ constexpr int kStaysByBookingHotelRoomAndEnd = 1;  // BookingNumber, HotelId, Ro
 bool THotelServiceImpl::ReadBookingHead(int32_t bookingRecId, TBookingHead& head) {
   TzvTable& t = Table(TCursor::Bookings);
   TzvTableState state(t);
-  state.Index(kHotelGuestListsById);
+  state.Index(kKeyByRecordId);
   if (!t.Findkey({Variant(bookingRecId)})) return false;
   head.RecordId = bookingRecId;
   head.Number = S(t, "BookingNumber");
@@ -135,7 +133,7 @@ bool THotelServiceImpl::StayTest(const std::string& bookingNumber, int32_t hotel
                                  double periodStart, double periodEnd, bool closed) {
   TzvTable& stays = Table(TCursor::HotelroomUsage);
   TzvTableState state(stays);
-  state.Index(kStaysByBookingHotelRoomAndEnd);
+  state.Index(kEMHotelroomUsageByBooking);
   stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(periodStart)}, true);
   if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
       StringMin(S(stays, "RoomNumber"), room) != 0)
@@ -182,7 +180,7 @@ bool THotelServiceImpl::ReadBookingHead(const std::string& bookingNumber, TBooki
   {
     TzvTable& t = Table(TCursor::Bookings);
     TzvTableState state(t);
-    state.Index(kBookingsByNumber);
+    state.Index(kEMBookingByNumber);
     if (!t.Findkey({Variant(bookingNumber)})) return false;
     id = I(t, "RecordId");
   }
@@ -286,7 +284,7 @@ bool THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
     if (ofBooking) CountGuestIn(booking.Number, hotelId, guest.RoomId());
     return false;
   }
-  state.Index(kHotelGuestListsById);
+  state.Index(kKeyByRecordId);
   if (!guests.Findkey({Variant(guest.RecordId())}))
     throw EHotelServiceException(
         zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(guest.RecordId())}, 3027089));
@@ -328,7 +326,7 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
     if (deleted.Count() > 0) {
       TzvTable& t = Table(TCursor::Participants);
       TzvTableState state(t);
-      state.Index(kHotelGuestListsById);
+      state.Index(kKeyByRecordId);
       TBookingHead booking;
       const bool ofBooking = ReadBookingHead(bookingRecId, booking);
       for (int i = 0; i < deleted.Count(); ++i) {
@@ -370,7 +368,7 @@ bool THotelServiceImpl::MoveGuestRow(const std::string& bookingNumber, int32_t g
   if (guestRecId <= 0) return false;
   TzvTable& guests = Table(TCursor::Participants);
   TzvTableState state(guests);
-  state.Index(kHotelGuestListsById);
+  state.Index(kKeyByRecordId);
   if (!guests.Findkey({Variant(guestRecId)}) || I(guests, "EventBookingRecordId") != GetEMBookingIdOf(bookingNumber))
     return false;
   const std::string room = _BOff_(S(guests, "Resource"));
@@ -536,7 +534,7 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::ArrivingOrDepartingBooking
     if (itemDate < 0 || result->HasBooking(number)) continue;
     TzvTable& t = Table(TCursor::Bookings);
     TzvTableState state(t);
-    state.Index(kBookingsByNumber);
+    state.Index(kEMBookingByNumber);
     if (t.Findkey({Variant(number)})) result->Add(GetBookingFromRec(t, itemDate));
   }
   return result;

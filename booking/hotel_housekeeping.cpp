@@ -16,6 +16,8 @@
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -25,12 +27,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-
-constexpr int kHotelHousekeepingRoomsByNumberAndHotel = 1;        // Number, OwnerRecordId
-constexpr int kRoomsByHotel = 11;                // OwnerRecordId
-constexpr int kHotelHousekeepingRoomBookingsByRoomAndEnd = 11;    // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kRoomBookingsByRoomAndStart = 18;  // ResourceOwnerRecId, ResourceCode, DateFrom, DateTo
-constexpr int kHotelHousekeepingStaysByBookingRoomAndOut = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
 
 [[noreturn]] void HotelHousekeepingRaise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
@@ -42,7 +38,7 @@ void THotelServiceImpl::SetRoomDirty(int32_t hotelId, const std::string& roomNum
                                      const std::string& BookingNumber) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kHotelHousekeepingRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   if (!rooms.Findkey({Variant(roomNumber), Variant(hotelId)}))
     HotelHousekeepingRaise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomNumber}, 3028045);
   Write([&] {
@@ -53,7 +49,7 @@ void THotelServiceImpl::SetRoomDirty(int32_t hotelId, const std::string& roomNum
       const double now = LocalNow();
       TzvTable& stays = Table(TCursor::HotelroomUsage);
       TzvTableState stayState(stays);
-      stayState.Index(kHotelHousekeepingStaysByBookingRoomAndOut)
+      stayState.Index(kEMHotelroomUsageByBooking)
           .Range({Variant(BookingNumber), Variant(hotelId), Variant(roomNumber)},
                  {Variant(BookingNumber), Variant(hotelId), Variant(roomNumber)});
       for (stays.First(); !stays.Eof(); stays.Next()) {
@@ -88,7 +84,7 @@ void THotelServiceImpl::MarkAllRoomsAsClean(int32_t hotelId, const std::string& 
   {
     TzvTable& t = Table(TCursor::Resources);
     TzvTableState state(t);
-    state.Index(kRoomsByHotel).Range({Variant(hotelId)}, {Variant(hotelId)});
+    state.Index(_TTableEMResource::kByOwner).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (t.First(); !t.Eof(); t.Next()) rooms.emplace_back(S(t, "Number"), B(t, "IsDirty"));
   }
   if (rooms.empty()) HotelHousekeepingRaise("%s hefur engin herbergi ", {GetHotelNameFromHotelId(hotelId)}, 3033495);
@@ -103,7 +99,7 @@ void THotelServiceImpl::MarkAllRoomsAsClean(const std::string& hotelNumber, cons
 bool THotelServiceImpl::IsRoomDirty(int32_t hotelId, const std::string& roomNumber) {
   TzvTable& rooms = Table(TCursor::Resources);
   TzvTableState state(rooms);
-  state.Index(kHotelHousekeepingRoomsByNumberAndHotel);
+  state.Index(_TTableEMResource::kByNumberAndOwner);
   return rooms.Findkey({Variant(roomNumber), Variant(hotelId)}) && B(rooms, "IsDirty");
 }
 
@@ -136,7 +132,7 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
     std::string bookingNumber;
     {
       TzvTableState state(rb);
-      state.Index(kHotelHousekeepingRoomBookingsByRoomAndEnd);
+      state.Index(kEMResourceBookingsByResourceTo);
       rb.FindNearest({Variant(hotelId), Variant(room.Number), Variant(day)}, true);
       if (!rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), room.Number) == 0 &&
           D(rb, "DateTo") >= day && D(rb, "DateFrom") <= day + slack) {
@@ -152,7 +148,7 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
     int32_t nextPrice = -1;
     {
       TzvTableState state(rb);
-      state.Index(kRoomBookingsByRoomAndStart);
+      state.Index(kEMResourceBookingsByResourceSpan);
       rb.FindNearest({Variant(hotelId), Variant(room.Number), Variant(day)}, true);
       auto ofRoom = [&] {
         return !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), room.Number) == 0;

@@ -56,7 +56,6 @@ constexpr int32_t kSalesInvoiceType = 0;   // the working type of the heads writ
 constexpr int32_t kBookingOrigin = 10;     // heads and point-of-sale invoices made from bookings
 constexpr int32_t kCreditNote = 1;         // TypeOfSalesOrder
 constexpr int32_t kHotelStayFeeItem = 7;   // its line comes with the stay item's own line
-constexpr int kStaysByRoomChain = 6;       // BookingNumber, HotelId, RoomNumber, PrevRoomRecId
 
 std::string HotelInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
 
@@ -165,7 +164,7 @@ std::unique_ptr<TInvoiceLines> TEMInvoiceServiceTableImpl::GetHotelBookingInvoic
   TzvTable& lines = Table(TTable::SaleLines);
   _TTableEMHotelroomUsage stays(&fDb), earlier(&fDb);
   stays.Open();
-  stays.SetIndexNumber(kStaysByRoomChain);
+  stays.SetIndexNumber(kEMHotelroomUsageByRoomChain);
   earlier.Open();
   earlier.SetIndexNumber(_TTableEMHotelroomUsage::kByRecordId);
 

@@ -24,6 +24,7 @@
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_hotel_setups.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/hotel_stay_fee.h"
@@ -38,9 +39,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelOptionSetupsById = 0;
-constexpr int kCurrencyPricesByItem = 1;            // InItemRecordId, CurrencyCode
-constexpr int kHotelOptionSetupsRoomBookingsByBookingRoomAndEnd = 15;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // SO-HOTELSTAYFEEINCLINFOREIGNPRICE
 constexpr int32_t kStayFeeItemClass = 7;
 
@@ -69,7 +67,7 @@ std::unique_ptr<THotelroomOptionsList> THotelServiceImpl::GetRoomOptions() {
   auto list = std::make_unique<THotelroomOptionsList>();
   TzvTable& options = Table(TCursor::RoomOptions);
   TzvTableState state(options);
-  state.Index(kHotelOptionSetupsById);
+  state.Index(kKeyByRecordId);
   for (options.First(); !options.Eof(); options.Next()) {
     auto option = std::make_shared<THotelroomOption>();
     option->RecordId = I(options, "RecordId");
@@ -82,7 +80,7 @@ std::unique_ptr<THotelroomOptionsList> THotelServiceImpl::GetRoomOptions() {
 std::shared_ptr<THotelroomOption> THotelServiceImpl::GetRoomOption(int32_t recordId) {
   TzvTable& options = Table(TCursor::RoomOptions);
   TzvTableState state(options);
-  state.Index(kHotelOptionSetupsById);
+  state.Index(kKeyByRecordId);
   if (!options.Findkey({Variant(recordId)})) return nullptr;
   auto option = std::make_shared<THotelroomOption>();
   option->RecordId = recordId;
@@ -133,7 +131,7 @@ void THotelServiceImpl::ReadPrices(THotelroomOptionSelectionPrice& setup, const 
         TzvTable& currencies = fDb.SharedTable(&k_TTableInCurrencyPriceClass);
         TzvTableState state(currencies);
         const int32_t itemId = I(items, "RecordId");
-        state.Index(kCurrencyPricesByItem).Range({Variant(itemId)}, {Variant(itemId)});
+        state.Index(_TTableInCurrencyPrice::kByInItemRecordIdCurrencyCode).Range({Variant(itemId)}, {Variant(itemId)});
         for (currencies.First(); !currencies.Eof(); currencies.Next()) codes.push_back(S(currencies, "CurrencyCode"));
       }
       for (const std::string& code : codes) {
@@ -212,7 +210,7 @@ std::shared_ptr<THotelroomOptionSelectionPrice> THotelServiceImpl::GetHotelroomO
   {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
-    state.Index(kHotelOptionSetupsById);
+    state.Index(kKeyByRecordId);
     if (!row.Findkey({Variant(recordId)})) return nullptr;
     setup = NewSetup(row, fDb);
     ReadSetupRow(row, *setup);
@@ -237,7 +235,7 @@ std::shared_ptr<THotelroomOptionSelectionPrice> THotelServiceImpl::GetRoomOption
   {
     TzvTable& row = Table(TCursor::Selection);
     TzvTableState state(row);
-    state.Index(kHotelOptionSetupsById);
+    state.Index(kKeyByRecordId);
     if (!row.Findkey({Variant(recordId)}))
       throw EHotelServiceException(
           zvFormatString("Fann ekki verðuppsetningu fyrir bókun.  Auðkenni %s", {N(recordId)}, 3030813));
@@ -312,7 +310,7 @@ std::shared_ptr<THotelroomOptionsSelectionList> THotelServiceImpl::GetRoomTypeOp
 void THotelServiceImpl::StoreSetupRow(THotelroomOptionSelectionPrice& setup) {
   auto& row = static_cast<_TTableEMHotelroomOptionsSelection&>(Table(TCursor::Selection2));
   TzvTableState state(row);
-  state.Index(kHotelOptionSetupsById);
+  state.Index(kKeyByRecordId);
   if (setup.GetRecordId() != -1 && row.Findkey({Variant(setup.GetRecordId())}))
     row.Edit();
   else
@@ -385,7 +383,7 @@ void THotelServiceImpl::persistRoomOptionsSelection(TMultiHotelroomOptionSelecti
     }
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
-    state.Index(kHotelOptionSetupsById);
+    state.Index(kKeyByRecordId);
     if (row.Findkey({Variant(id)})) {
       row.Edit();
       row.FieldByNameZv("Constructed")->SetAsBoolean(true);
@@ -404,7 +402,7 @@ void THotelServiceImpl::removeRoomOptionsSelection(THotelroomOptionSelectionPric
   RunInTransaction(&fDb, [&] {
     TzvTable& row = Table(TCursor::Selection2);
     TzvTableState state(row);
-    state.Index(kHotelOptionSetupsById);
+    state.Index(kKeyByRecordId);
     if (row.Findkey({Variant(id)})) row.Delete();
   });
 }
@@ -420,7 +418,7 @@ int32_t THotelServiceImpl::GetPriceRecIdAndRoomType(int32_t hotelId, const std::
   {
     TzvTable& t = Table(TCursor::ResourceBookings_KEY15);
     TzvTableState state(t);
-    state.Index(kHotelOptionSetupsRoomBookingsByBookingRoomAndEnd);
+    state.Index(kEMResourceBookingsByBookingResourceTo);
     t.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(day)}, true);
     if (!t.Eof() && S(t, "BookingNumber") == bookingNumber && I(t, "ResourceOwnerRecId") == hotelId &&
         S(t, "ResourceCode") == roomId && D(t, "DateFrom") <= day && day <= D(t, "DateTo")) {

@@ -39,6 +39,9 @@
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/bom_line.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 
 namespace zv {
 
@@ -47,9 +50,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kQuotationHeadById = 0;
-constexpr int kQuotationLinesByHead = 0;  // HeadId, SequenceNumber
-constexpr int kQuotationBOMLinesByHead = 0;
 constexpr int32_t kQuotationPackageItem = 4;
 constexpr int32_t kQuotationRoomItem = 6;
 constexpr uint8_t kQuotationErrorMessage = 1;
@@ -183,7 +183,7 @@ TQuotationLine ReadQuotationLine(TzvTable& t) {
 std::vector<std::pair<std::string, double>> QuotationPackageComponents(TzvDefaultDatabase& db, int32_t bomId) {
   std::unique_ptr<TzvTable> lines = db.Factory(GetzvTableClassFromId(IDTABLEINBOMLINE));
   lines->Open();
-  lines->SetIndexNumber(kQuotationBOMLinesByHead);
+  lines->SetIndexNumber(_TTableInBOMLine::kByHeadIdSequenceNumber);
   lines->SetRange({Variant(bomId)}, {Variant(bomId)});
   std::vector<std::pair<std::string, double>> components;
   for (lines->First(); !lines->Eof(); lines->Next()) components.emplace_back(S(*lines, "ItemCode"), D(*lines, "Quantity"));
@@ -200,7 +200,7 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
   {
     TzvTable& heads = Table(TCursor::SoHead);
     TzvTableState state(heads);
-    state.Index(kQuotationHeadById);
+    state.Index(_TTableSoHead::kByRecordId);
     if (!heads.Findkey({Variant(SOQuotationRecordID)}))
       RaiseQuotationError("Finn ekki sölutilboð með auðkennið %s", {N(SOQuotationRecordID)}, 3031593);
     head.RecordId = SOQuotationRecordID;
@@ -257,7 +257,7 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
   {
     TzvTable& lines = Table(TCursor::SoLine);
     TzvTableState lineState(lines);
-    lineState.Index(kQuotationLinesByHead).Range({Variant(head.RecordId)}, {Variant(head.RecordId)});
+    lineState.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(head.RecordId)}, {Variant(head.RecordId)});
     TzvTable& items = fDb.SharedTable(IDTABLEINITEMS);
     for (lines.First(); !lines.Eof(); lines.Next()) {
       const TQuotationLine line = ReadQuotationLine(lines);

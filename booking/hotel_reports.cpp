@@ -17,7 +17,11 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_lines.h"
 #include "foundation/user_texts.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/system/public_lists.h"
 
 namespace zv {
 
@@ -27,13 +31,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelsByNumber = 1;              // Number
-constexpr int kStaysByHotelAndOut = 5;          // HotelId, CheckoutTime
-constexpr int kStaysByPrevious = 7;             // PrevRoomRecId
-constexpr int kRoomBookingsByEndAndHotel = 10;  // DateTo, ResourceOwnerRecId
-constexpr int kHotelReportsRoomBookingsByBookingAndRoom = 13;  // BookingNumber, ResourceOwnerRecId, ResourceCode
-constexpr int kCountriesByCode = 1;             // ISO2
-constexpr int kMemosByOwner = 1;                // TableId, TableRecordId, MiscId, PageId
 constexpr int kCheckinCheckoutReferenceDates = 0;
 constexpr const char* kUnknownNationality = "Þjóðerni óþekkt";
 
@@ -66,7 +63,7 @@ public:
     auto it = fNames.find(code);
     if (it != fNames.end()) return it->second;
     TzvTableState state(fCountries);
-    state.Index(kCountriesByCode);
+    state.Index(_TTableCountry::kByCode);
     std::string name = fCountries.Findkey({Variant(code)}) ? S(fCountries, "LocalName") : kUnknownNationality;
     return fNames.emplace(code, std::move(name)).first->second;
   }
@@ -88,7 +85,7 @@ std::unique_ptr<THagstofuReportData> THotelServiceImpl::GetHagstofuReportData(co
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(kHotelsByNumber);
+    state.Index(_TTableEMResourceGroupOwner::kByNumber);
     if (!owners.Findkey({Variant(hotelId)})) HotelReportsRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelId}, 3027079);
     hotel = I(owners, "RecordId");
     report->HotelName = S(owners, "Name");
@@ -122,13 +119,13 @@ std::unique_ptr<THagstofuReportData> THotelServiceImpl::GetHagstofuReportData(co
     // the period ends on or after its first day.
     TzvTable& stays = Table(TCursor::HotelroomUsage2);
     TzvTableState state(stays);
-    state.Index(kStaysByHotelAndOut).Range({Variant(hotel), Variant(std::trunc(DateFrom))}, {Variant(hotel), Variant(MAX_DATE)});
+    state.Index(kEMHotelroomUsageByHotelCheckout).Range({Variant(hotel), Variant(std::trunc(DateFrom))}, {Variant(hotel), Variant(MAX_DATE)});
     TzvTable& next = Table(TCursor::HotelroomUsage_KEY7);
     TzvTableState nextState(next);
-    nextState.Index(kStaysByPrevious);
+    nextState.Index(kEMHotelroomUsageByPrevious);
     TzvTable& roomBookings = Table(TCursor::ResourceBookings);
     TzvTableState roomBookingState(roomBookings);
-    roomBookingState.Index(kHotelReportsRoomBookingsByBookingAndRoom);
+    roomBookingState.Index(kEMResourceBookingsByBookingAndResource);
     for (stays.First(); !stays.Eof(); stays.Next()) {
       if (next.Findkey({Variant(I(stays, "RecordId"))})) continue;  // continued in another room
       const double checkin = FirstCheckinOfStay(stays);
@@ -146,7 +143,7 @@ std::unique_ptr<THagstofuReportData> THotelServiceImpl::GetHagstofuReportData(co
   } else {
     TzvTable& roomBookings = Table(TCursor::ResourceBookings_KEY18);
     TzvTableState state(roomBookings);
-    state.Index(kRoomBookingsByEndAndHotel).Range({Variant(std::trunc(DateFrom))}, {Variant(MAX_DATE)});
+    state.Index(kEMResourceBookingsByDateTo).Range({Variant(std::trunc(DateFrom))}, {Variant(MAX_DATE)});
     for (roomBookings.First(); !roomBookings.Eof(); roomBookings.Next()) {
       if (I(roomBookings, "ResourceOwnerRecId") != hotel || IsEmptyString(S(roomBookings, "ResourceCode"))) continue;
       count(S(roomBookings, "BookingNumber"),
@@ -164,7 +161,7 @@ std::shared_ptr<IHotelMemoReportData> THotelServiceImpl::GetMemoReportData(const
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(kHotelsByNumber);
+    state.Index(_TTableEMResourceGroupOwner::kByNumber);
     if (!owners.Findkey({Variant(hotelNumber)}))
       HotelReportsRaise("Það er ekkert hótel númer '%s' í kerfinu", {hotelNumber}, 3027079);
   }
@@ -181,7 +178,7 @@ std::shared_ptr<IHotelMemoReportData> THotelServiceImpl::GetMemoReportData(const
     {
       TzvTable& memos = Table(TCursor::GeMemo);
       TzvTableState state(memos);
-      state.Index(kMemosByOwner)
+      state.Index(_TTableGEMemo::kByTableIdTableRecordIdMiscId)
           .Range({Variant(IDTABLEEMBOOKING), Variant(booking.RecordId)},
                  {Variant(IDTABLEEMBOOKING), Variant(booking.RecordId)});
       for (memos.First(); !memos.Eof(); memos.Next()) {

@@ -19,6 +19,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -30,18 +32,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int kHotelRoomStatusById = 0;
-constexpr int kHotelRoomStatusHotelsByNumber = 1;                      // owners: Number
-constexpr int kHotelRoomStatusGroupsByOwnerAndType = 4;                // resource groups: OwnerRecordId, ResourceType, GroupId
-constexpr int kHotelRoomStatusRoomsByNumberAndHotel = 1;               // rooms: Number, OwnerRecordId
-constexpr int kRoomsByTypeNumberAndHotel = 3;           // rooms: Group, Number, OwnerRecordId
-constexpr int kRoomsByTypeAndHotel = 7;                 // rooms: Group, OwnerRecordId
-constexpr int kRoomBookingsByEnd = 10;                  // DateTo, ResourceOwnerRecId
-constexpr int kHotelRoomStatusRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
-constexpr int kIndexByOwnerKindDay = 2;                 // booking index: ResourceOwnerRecId, IndexBookingType, DateIndex
-constexpr int kIndexByOwnerTypeRoomKindDay = 10;        // ... ResourceOwnerRecId, GroupId, ResourceCode, kind, day
-constexpr int kHotelRoomStatusStaysByBookingRoomAndOut = 1;            // stays: BookingNumber, HotelId, RoomNumber, CheckoutTime
 constexpr int32_t kSettingUseBookingIndex = 25773;      // EM-USEBOOKINGINDEX
 constexpr int32_t kHotelRoomStatusResourceTypeHotelRoom = 1;
 constexpr double kLastMillisecond = (86400000.0 - 1) / 86400000.0;
@@ -87,7 +77,7 @@ std::unique_ptr<THotelRoomStatusInfoList> THotelServiceImpl::GetRoomStatus(int32
     TzvTableState state(groups);
     std::vector<Variant> from{Variant(hotelId), Variant(kHotelRoomStatusResourceTypeHotelRoom)}, to = from;
     if (!groupId.empty()) from.emplace_back(groupId), to.emplace_back(groupId);
-    state.Index(kHotelRoomStatusGroupsByOwnerAndType).Range(from, to);
+    state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId).Range(from, to);
     for (groups.First(); !groups.Eof(); groups.Next()) types.push_back(S(groups, "GroupId"));
   }
   struct TRoom {
@@ -99,10 +89,10 @@ std::unique_ptr<THotelRoomStatusInfoList> THotelServiceImpl::GetRoomStatus(int32
     TzvTableState state(t);
     for (const std::string& type : types) {
       if (roomNumber.empty()) {
-        state.Index(kRoomsByTypeAndHotel).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
+        state.Index(_TTableEMResource::kByGroupAndOwner).Range({Variant(type), Variant(hotelId)}, {Variant(type), Variant(hotelId)});
       } else {
         const std::vector<Variant> key{Variant(type), Variant(roomNumber), Variant(hotelId)};
-        state.Index(kRoomsByTypeNumberAndHotel).Range(key, key);
+        state.Index(_TTableEMResource::kByGroupNumberAndOwner).Range(key, key);
       }
       for (t.First(); !t.Eof(); t.Next()) rooms.push_back({S(t, "Number"), S(t, "Group"), S(t, "Description")});
     }
@@ -155,7 +145,7 @@ std::vector<THotelServiceImpl::TRoomBookingRow> THotelServiceImpl::IndexedRoomBo
   std::vector<TRoomBookingRow> rows;
   TzvTable& rb = Table(TCursor::ResourceBookings);
   TzvTableState state(rb);
-  state.Index(kHotelRoomStatusById);
+  state.Index(kEMResourceBookingsById);
   for (int32_t id : ids) {
     if (!rb.Findkey({Variant(id)})) {
       // An index row outliving its room booking is no reason to withhold the plan.
@@ -173,11 +163,11 @@ std::shared_ptr<IHotelRoomStatusList> THotelServiceImpl::GetRoomStatusList(const
   const double day = std::trunc(selectedDate);
   std::vector<TRoomBookingRow> rows;
   if (fDb.GetGeCtrlNumber(kSettingUseBookingIndex) != 0) {
-    rows = IndexedRoomBookings({Variant(hotelId), Variant(kEMIbtResourceBooking), Variant(day)}, kIndexByOwnerKindDay);
+    rows = IndexedRoomBookings({Variant(hotelId), Variant(kEMIbtResourceBooking), Variant(day)}, _TTableEMBookingIndex::kByOwnerKindDay);
   } else {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kRoomBookingsByEnd);
+    state.Index(kEMResourceBookingsByDateTo);
     rb.FindNearest({Variant(day)}, true);
     for (; !rb.Eof(); rb.Next())
       if (I(rb, "ResourceOwnerRecId") == hotelId && !S(rb, "ResourceCode").empty() && D(rb, "DateFrom") <= day &&
@@ -208,16 +198,16 @@ std::vector<std::shared_ptr<THotelRoomViewStatus>> THotelServiceImpl::GetRoomSta
     {
       TzvTable& rooms = Table(TCursor::Resources);
       TzvTableState state(rooms);
-      state.Index(kHotelRoomStatusRoomsByNumberAndHotel);
+      state.Index(_TTableEMResource::kByNumberAndOwner);
       if (rooms.Findkey({Variant(RoomID), Variant(hotelId)})) roomType = S(rooms, "Group");
     }
     rows = IndexedRoomBookings(
         {Variant(hotelId), Variant(roomType), Variant(RoomID), Variant(kEMIbtResourceBooking), Variant(day)},
-        kIndexByOwnerTypeRoomKindDay);
+        _TTableEMBookingIndex::kByOwnerGroupResourceKindDay);
   } else {
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
-    state.Index(kHotelRoomStatusRoomBookingsByRoomAndEnd)
+    state.Index(kEMResourceBookingsByResourceTo)
         .Range({Variant(hotelId), Variant(RoomID), Variant(day)}, {Variant(hotelId), Variant(RoomID), Variant(MAX_DATE)});
     for (rb.First(); !rb.Eof(); rb.Next())
       if (D(rb, "DateFrom") <= day && day <= D(rb, "DateTo")) rows.emplace_back(rb);
@@ -234,7 +224,7 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
   {
     TzvTable& owners = Table(TCursor::ResourceGroupOwners);
     TzvTableState state(owners);
-    state.Index(kHotelRoomStatusHotelsByNumber);
+    state.Index(_TTableEMResourceGroupOwner::kByNumber);
     if (!owners.Findkey({Variant(hotelNumber)}))
       throw EHotelServiceException(
           zvFormatString("Það er ekkert hótel skráð með númerið %s", {hotelNumber}, 3025063));
@@ -245,7 +235,7 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
     TzvTable& rb = Table(TCursor::ResourceBookings);
     TzvTableState state(rb);
     const std::vector<Variant> key{Variant(bookingNumber), Variant(hotelId), Variant(std::string())};
-    state.Index(kRoomBookingsByBookingAndRoom).Range(key, key);
+    state.Index(kEMResourceBookingsByBookingAndResource).Range(key, key);
     for (rb.First(); !rb.Eof(); rb.Next()) reserved += I(rb, "NumberOfResourcesReserved");
   }
   // A party counts once: a room change or switch opens a stay that came from another room, which
@@ -260,7 +250,7 @@ bool THotelServiceImpl::AllRoomsCheckedIn(const std::string& bookingNumber, cons
   {
     TzvTable& stays = Table(TCursor::HotelroomUsage);
     TzvTableState state(stays);
-    state.Index(kHotelRoomStatusStaysByBookingRoomAndOut).Range({Variant(bookingNumber), Variant(hotelId)},
+    state.Index(kEMHotelroomUsageByBooking).Range({Variant(bookingNumber), Variant(hotelId)},
                                                                 {Variant(bookingNumber), Variant(hotelId)});
     for (stays.First(); !stays.Eof(); stays.Next())
       found.push_back({D(stays, "CheckinTime"), S(stays, "RoomNumber"), I(stays, "PrevRoomRecId") >= 1});

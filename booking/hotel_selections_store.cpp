@@ -12,6 +12,7 @@
 #include "facade/default_database.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking_prices.h"
+#include "tables/em/em_least_tables.h"
 
 namespace zv {
 
@@ -20,10 +21,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int kSelectionsById = 0;
-// ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo: a set-up may have a row for
-// the whole stay and rows for parts of it, so only the whole key names one row.
-constexpr int kHotelSelectionsStoreSelectionsByBookingSetupAndPeriod = 1;
 
 int32_t RoomBookingRecId(const THoteRoomBookingOptionSelection& selection) {
   const THotelRoomBooking* owner = selection.GetHotelRoomBooking();
@@ -52,7 +49,9 @@ void THotelServiceImpl::AddRoomBookingOptionSelection(THoteRoomBookingOptionSele
   RunInTransaction(&fDb, [&] {
     TzvTable& rows = Table(TCursor::HotelroomBookings);
     TzvTableState state(rows);
-    state.Index(kHotelSelectionsStoreSelectionsByBookingSetupAndPeriod);
+    // A set-up may have a row for the whole stay and rows for parts of it, so only the whole key
+    // (resource booking, set-up, from, to) names one row.
+    state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
     const bool found = rows.Findkey({Variant(roomBookingId), Variant(selection.GetPriceRecID()),
                                      Variant(selection.GetFromDate()), Variant(selection.GetToDate())});
     if (found)
@@ -102,7 +101,7 @@ void THotelServiceImpl::UpdateRoomBookingOptionSelection(THoteRoomBookingOptionS
     {
       TzvTable& rows = Table(TCursor::HotelroomBookings);
       TzvTableState state(rows);
-      state.Index(kSelectionsById);
+      state.Index(_TTableEMHotelroomBookings::kByRecordId);
       found = rows.Findkey({Variant(selection.GetRecordId())});
       if (found) {
         rows.Edit();
@@ -119,7 +118,7 @@ void THotelServiceImpl::UpdateRoomBookingOptionSelection(THoteRoomBookingOptionS
 void THotelServiceImpl::DeleteRoomBookingOptionSelection(int32_t recordId) {
   TzvTable& rows = Table(TCursor::HotelroomBookings);
   TzvTableState state(rows);
-  state.Index(kSelectionsById);
+  state.Index(_TTableEMHotelroomBookings::kByRecordId);
   if (rows.Findkey({Variant(recordId)})) rows.Delete();
 }
 

@@ -19,7 +19,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kReservationsByNumber = 1;
 constexpr int32_t kReservationSeries = 67;         // "EM-ResourceNumber"
 constexpr int32_t kReservationPrefixSetting = 24921;  // "EM-RESERVATION-PREFIX"
 constexpr const char* kDefaultPrefix = "RESV";
@@ -28,7 +27,7 @@ constexpr int32_t kCalendarAllDay = 1;  // _cbCalendarOptionsAllDayEvent
 TDateTime ReservationsToday() { return std::trunc(LocalNow()); }
 
 bool FindReservation(TzvTable& t, const std::string& number) {
-  t.SetIndexNumber(kReservationsByNumber);
+  t.SetIndexNumber(_TTableEMReservation::kByNumber);
   return t.Findkey({Variant(number)});
 }
 

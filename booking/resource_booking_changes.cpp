@@ -17,6 +17,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resource_booking_ops.h"
@@ -27,14 +28,6 @@ namespace zv {
 using namespace rbrow;
 
 namespace {
-
-constexpr int kById = 0;
-constexpr int kByMaster = 20;                // ResourceLinkMasterRecId
-constexpr int kByBookingGroupCode = 23;      // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kResourceBookingChangesGroupsByIdAndOwner = 1;
-constexpr int kResourceBookingChangesGroupsByOwnerAndType = 4;
-constexpr int kResourceBookingChangesBookingsByNumber = 1;
-constexpr int kPriceLinesByBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
 
 std::string ShortDate(double v) { return FormatDateTime("ddddd", v); }
 
@@ -54,7 +47,7 @@ void ConfirmAll(TzvTable& t) {
 
 // The group row of the booking and group without a resource and of exactly those dates.
 bool FindGroupRow(TzvTable& t, const std::string& bookingNumber, const std::string& groupId, double from, double to) {
-  t.SetIndexNumber(kByBookingGroupCode);
+  t.SetIndexNumber(kEMResourceBookingsByBookingGroupResource);
   return t.Findkey({Variant(bookingNumber), Variant(groupId), Variant(std::string()), Variant(from), Variant(to)});
 }
 
@@ -133,7 +126,7 @@ int32_t TEMResourceBookingServiceTableImp::GetAllocated(const std::string& booki
                                                         double dateFrom, double dateTo) {
   TzvTable& t = Lookup();
   TzvTableState state(t);
-  state.Index(kByBookingGroupCode)
+  state.Index(kEMResourceBookingsByBookingGroupResource)
       .Range({Variant(bookingNumber), Variant(resourceTypeId)}, {Variant(bookingNumber), Variant(resourceTypeId)});
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next())
@@ -147,7 +140,7 @@ TEMColor TEMResourceBookingServiceTableImp::GetResourceBookingColor(const std::s
                                                                     const std::string& resourceTypeId) {
   TzvTable& b = Table(fBookingsTable, k_TTableEMBookingClass);
   TzvTableState state(b);
-  state.Index(kResourceBookingChangesBookingsByNumber);
+  state.Index(kEMBookingByNumber);
   // Without the booking there is no owner to find the group under: no colour, as for a missing group.
   if (!b.Findkey({Variant(bookingNumber)})) return 0;
   if (I(b, "LabelColor") != 0) return I(b, "LabelColor");
@@ -160,7 +153,7 @@ TIResourceGroupInfoArray TEMResourceBookingServiceTableImp::GetOwnedResouresGrou
                                                                                       int32_t resourceGroupType) {
   TzvTable& g = Groups();
   TzvTableState state(g);
-  state.Index(kResourceBookingChangesGroupsByOwnerAndType);
+  state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId);
   if (resourceGroupType == -1)
     state.Range({Variant(ownerId)}, {Variant(ownerId)});
   else
@@ -230,7 +223,7 @@ bool TEMResourceBookingServiceTableImp::CanChangeResourceBookingForType(int32_t 
   {
     TzvTable& t = Lookup2();
     TzvTableState state(t);
-    state.Index(kByMaster).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
+    state.Index(kEMResourceBookingsByMaster).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
     for (t.First(); !t.Eof(); t.Next())
       rows.push_back({I(t, "ResourceOwnerRecId"), S(t, "ResourceCode"), D(t, "DateFrom"), D(t, "DateTo")});
   }
@@ -251,7 +244,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
     return EResourceBookingServiceException(zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(id)}, 3032504));
   };
   RunInTransaction(&fDb, [&] {
-    t.SetIndexNumber(kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)}))
       throw EResourceBookingServiceException(
           zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
@@ -264,7 +257,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
       // Checked under the lock of the resource's group, and the row read again under it: two
       // desks moving rooms onto the same nights go one after the other.
       LockGroupForBooking(owner, GroupOfResource(owner, code));
-      t.SetIndexNumber(kById);
+      t.SetIndexNumber(kEMResourceBookingsById);
       if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
       masterId = I(t, "ResourceLinkMasterRecId");
       std::string error;
@@ -272,7 +265,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
         throw EResourceBookingServiceException(error);
     }
     TzvTable& m = Lookup();
-    m.SetIndexNumber(kById);
+    m.SetIndexNumber(kEMResourceBookingsById);
     if (!m.Findkey({Variant(masterId)})) throw missing(masterId);
     if (D(m, "DateFrom") != newDateFrom || D(m, "DateTo") != newDateTo) {
       const int32_t oldMaster = masterId;
@@ -293,14 +286,14 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
         AsRowOfItsBooking(g, [&] { g.Post(); });
       }
       masterId = I(g, "RecordId");
-      m.SetIndexNumber(kById);
+      m.SetIndexNumber(kEMResourceBookingsById);
       if (!m.Findkey({Variant(oldMaster)})) throw missing(oldMaster);
       m.Edit();
       EditResourceBooking(m, -1);
       AsRowOfItsBooking(m, [&] { m.Post(); });
       if (I(m, "NumberOfResourcesReserved") == 0 && I(m, "NumberOfResourcesConfirmed") == 0) AsRowOfItsBooking(m, [&] { m.Delete(); });
     }
-    t.SetIndexNumber(kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
     TzvTableState memo(t);
     memo.FieldActive(*t.FieldByNameZv("ExtraDesc"), true);
@@ -333,7 +326,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
   TzvTableState prices;
   prices.Switch(t.DeleteResourceBookingPrices, false);
   RunInTransaction(&fDb, [&] {
-    t.SetIndexNumber(kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
     const int32_t owner = I(t, "ResourceOwnerRecId");
     const std::string bookingNumber = S(t, "BookingNumber"), groupId = S(t, "GroupId");
@@ -363,7 +356,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       newId = I(g, "RecordId");
       merged = true;
     }
-    t.SetIndexNumber(kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing();
     const int32_t delta = reservedCount - oldReservedCount;
     if (merged) {
@@ -402,12 +395,12 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       std::vector<int32_t> linked;
       {
         TzvTableState state(l);
-        state.Index(kByMaster).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
+        state.Index(kEMResourceBookingsByMaster).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
         for (l.First(); !l.Eof(); l.Next())
           if (I(l, "PriceRecId") == oldPriceRecId) linked.push_back(I(l, "RecordId"));
       }
       for (int32_t id : linked) ChangeEMResourceBookingMasterRecID(fDb, id, newId);
-      t.SetIndexNumber(kById);
+      t.SetIndexNumber(kEMResourceBookingsById);
       if (t.Findkey({Variant(resourceBookingRecId)})) {
         t.Edit();
         SetI(t, "ResourceLinkCount", GetEMResourceLinkCount(fDb, resourceBookingRecId, -1));
@@ -417,7 +410,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     std::vector<int32_t> children;
     {
       TzvTableState state(l);
-      state.Index(kByMaster).Range({Variant(newId)}, {Variant(newId)});
+      state.Index(kEMResourceBookingsByMaster).Range({Variant(newId)}, {Variant(newId)});
       for (l.First(); !l.Eof(); l.Next())
         if (I(l, "PriceRecId") == oldPriceRecId) children.push_back(I(l, "RecordId"));
     }
@@ -425,12 +418,12 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       std::string memo;
       {
         TzvTableState state(l);
-        state.Index(kById).FieldActive(*l.FieldByNameZv("ExtraDesc"), true);
+        state.Index(kEMResourceBookingsById).FieldActive(*l.FieldByNameZv("ExtraDesc"), true);
         if (l.Findkey({Variant(id)})) memo = S(l, "ExtraDesc");
       }
       ChangeResourceBooking(id, newDateFrom, newDateTo, newPriceRecId, memo, labelColor, false, false);
     }
-    t.SetIndexNumber(kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (t.Findkey({Variant(newId)})) {
       t.Edit();
       SetI(t, "ResourceLinkCount", GetEMResourceLinkCount(fDb, newId, -1));
@@ -440,7 +433,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     if (newId != resourceBookingRecId || datesChanged) {
       TzvTable& p = Table(fResourceBookingPricesTable, k_TTableEMResourceBookingPricesClass);
       TzvTableState state(p);
-      state.Index(kPriceLinesByBooking);
+      state.Index(kEMResourceBookingPricesByResourceBooking);
       if (p.Findkey({Variant(resourceBookingRecId), Variant(0), Variant(oldFrom), Variant(oldTo)})) {
         p.Edit();
         SetI(p, "ResourceBookingRecID", newId);

@@ -16,6 +16,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
@@ -28,21 +29,6 @@ using namespace rbrow;
 
 namespace {
 
-constexpr int kResourceBookingRenamesById = 0;
-constexpr int kBookingsByOwnerAndResource = 1;  // ResourceOwnerRecId, ResourceCode, BookingNumber
-constexpr int kBookingsByMaster = 20;
-constexpr int kBookingsByBookingGroupCode = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
-constexpr int kBookingsByOwnerGroupCode = 24;    // ResourceOwnerRecId, GroupId, ResourceCode
-constexpr int kResourceBookingRenamesResourcesByNumber = 1;            // Number, OwnerRecordId
-constexpr int kResourcesByGroup = 7;             // Group, OwnerRecordId
-constexpr int kGroupsByIdAndOwner = 1;
-constexpr int kIndexByOwnerAndGroup = 7;
-constexpr int kIndexByOwnerAndResource = 11;
-constexpr int kAvailabilityByResource = 4;
-constexpr int kPricesByResource = 4;
-constexpr int kPricesByOwnerAndGroup = 5;
-constexpr int kRoomRowsByBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
-constexpr int kBookingsByRecordId = 0;
 constexpr int32_t kLogRoomChanges = 6;  // _cbzvLogEMRoomChanges
 constexpr int32_t kLogDataChange = 6;   // _cbzvDataChange
 
@@ -60,7 +46,7 @@ std::vector<int32_t> Ids(TzvTable& t, int index, const std::vector<Variant>& key
 }
 
 bool Goto(TzvTable& t, int32_t id) {
-  t.SetIndexNumber(kResourceBookingRenamesById);
+  t.SetIndexNumber(kKeyByRecordId);
   return t.Findkey({Variant(id)});
 }
 
@@ -94,7 +80,7 @@ void RenamesMoveRoomRow(TzvTable& rooms, TzvTable& roomLookup, int32_t bookingId
   const int32_t moving = I(rooms, "RecordId");
   const double from = D(rooms, "AllocateFrom"), to = D(rooms, "AllocateTo");
   TzvTableState state(roomLookup);
-  state.Index(kRoomRowsByBooking)
+  state.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom)
       .Range({Variant(bookingId), Variant(priceId), Variant(from), Variant(to)},
              {Variant(bookingId), Variant(priceId), Variant(from), Variant(to)});
   for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next()) {
@@ -146,14 +132,14 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
       TzvTable& groups = Groups();
       auto groupCount = [&](const std::string& group, int32_t delta) {
         TzvTableState state(groups);
-        state.Index(kGroupsByIdAndOwner);
+        state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
         if (!groups.Findkey({Variant(group), Variant(resourceOwnerFrom)})) return;
         groups.Edit();
         SetI(groups, "Count", I(groups, "Count") + delta);
         groups.Post();
       };
       auto findResource = [&](const std::string& code) {
-        res.SetIndexNumber(kResourceBookingRenamesResourcesByNumber);
+        res.SetIndexNumber(_TTableEMResource::kByNumberAndOwner);
         return res.Findkey({Variant(code), Variant(resourceOwnerFrom)});
       };
       if (findResource(resourceCodeFrom) && !findResource(resourceCodeTo)) {
@@ -175,7 +161,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
       TzvTable& rb = Lookup();
       TickCount(rb);
       int32_t count = 0;
-      for (int32_t id : Ids(rb, kBookingsByOwnerAndResource, {Variant(resourceOwnerFrom), Variant(resourceCodeFrom)})) {
+      for (int32_t id : Ids(rb, kEMResourceBookingsByOwnerAndResource, {Variant(resourceOwnerFrom), Variant(resourceCodeFrom)})) {
         if (!Goto(rb, id)) continue;
         Tick(zvFormatString("Forðabókanir: [%s]", {N(id)}, 3036762) + dates(rb));
         rb.Edit();
@@ -202,14 +188,14 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         auto it = ofOwner.find(bookingId);
         if (it != ofOwner.end()) return it->second;
         TzvTableState state(bookings);
-        state.Index(kBookingsByRecordId);
+        state.Index(kEMBookingById);
         const bool mine = bookings.Findkey({Variant(bookingId)}) &&
                           StringMin(S(bookings, "MasterResourceGroupOwnerNumber"), ownerNumber) == 0;
         return ofOwner[bookingId] = mine;
       };
       {
         TzvTableState state(lines);
-        state.Index(kResourceBookingRenamesById);
+        state.Index(kKeyByRecordId);
         for (lines.First(); !lines.Eof(); lines.Next()) {
           if (StringMin(S(lines, "ResourceCode"), resourceCodeFrom) != 0 || !bookingOfOwner(I(lines, "BookingRecordId")))
             continue;
@@ -237,13 +223,13 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         int LogNumber;
       };
       const TPhase phases[] = {
-          {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndResource,
+          {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), _TTableEMBookingIndex::kByOwnerAndResource,
            {Variant(resourceOwnerFrom), Variant(resourceCodeFrom)}, false, "", "Lyklar: [%s]", 3036764,
            "Breytti %s bókunarlykilfærslum frá %s í %s [EMBINDEX]", 3039452},
-          {&Table(fResourceAvailabilityTable, k_TTableEMResourceAvailabilityClass), kAvailabilityByResource,
+          {&Table(fResourceAvailabilityTable, k_TTableEMResourceAvailabilityClass), _TTableEMResourceAvailability::kByResource,
            {Variant(resourceCodeFrom)}, true, "OwnerRecordId", "Framboð: [%s]", 3036765,
            "Breytti %s forðaframboðsfærslum frá %s í %s [EMRESAVA]", 3039453},
-          {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByResource, {Variant(resourceCodeFrom)},
+          {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), _TTableEMResourcePrices::kByResource, {Variant(resourceCodeFrom)},
            true, "OwnerRecordId", "Verðlistar: [%s]", 3036766, "Breytti %s forðaverðsfærslum frá %s í %s [EMRESPRI]",
            3039454},
       };
@@ -301,7 +287,7 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupResources(int32_t owner, con
                                                               const std::string& groupTo) {
   TzvTable& res = Resources();
   int32_t moved = 0;
-  for (int32_t id : Ids(res, kResourcesByGroup, {Variant(groupFrom), Variant(owner)})) {
+  for (int32_t id : Ids(res, _TTableEMResource::kByGroupAndOwner, {Variant(groupFrom), Variant(owner)})) {
     if (!Goto(res, id)) continue;
     res.Edit();
     SetS(res, "Group", groupTo);
@@ -311,7 +297,7 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupResources(int32_t owner, con
   TzvTable& groups = Groups();
   auto setCount = [&](const std::string& group, bool add) {
     TzvTableState state(groups);
-    state.Index(kGroupsByIdAndOwner);
+    state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
     if (!groups.Findkey({Variant(group), Variant(owner)})) return;
     groups.Edit();
     SetI(groups, "Count", add ? I(groups, "Count") + moved : 0);
@@ -339,7 +325,7 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupBookingRows(
   TzvTable& roomLookup = Table(fHotelroomBookingsLookupTable, k_TTableEMHotelroomBookingsClass);
   TickCount(rb);
   const std::vector<int32_t> groupRows =
-      Ids(rb, kBookingsByOwnerGroupCode, {Variant(owner), Variant(groupFrom), Variant(std::string())});
+      Ids(rb, kEMResourceBookingsByOwnerGroupResource, {Variant(owner), Variant(groupFrom), Variant(std::string())});
   for (int32_t g : groupRows) {
     if (!Goto(rb, g)) continue;
     workingOn = S(rb, "BookingNumber");
@@ -348,10 +334,10 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupBookingRows(
     const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");
     const std::string code = S(rb, "ResourceCode");
     int32_t targetId = g;
-    target.SetIndexNumber(kBookingsByBookingGroupCode);
+    target.SetIndexNumber(kEMResourceBookingsByBookingGroupResource);
     const bool merge =
         target.Findkey({Variant(workingOn), Variant(groupTo), Variant(code), Variant(from), Variant(to)});
-    const std::vector<int32_t> roomRows = Ids(rooms, kRoomRowsByBooking, {Variant(g)});
+    const std::vector<int32_t> roomRows = Ids(rooms, _TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom, {Variant(g)});
     if (merge) {
       targetId = I(target, "RecordId");
       target.Edit();
@@ -374,7 +360,7 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupBookingRows(
       }
     }
     ++total;
-    for (int32_t l : Ids(linked, kBookingsByMaster, {Variant(g)},
+    for (int32_t l : Ids(linked, kEMResourceBookingsByMaster, {Variant(g)},
                          [&](TzvTable& row) { return StringMin(S(row, "GroupId"), groupFrom) == 0; })) {
       if (!Goto(linked, l)) continue;
       // A row booked without a price set-up has none to map and keeps its price.
@@ -404,8 +390,8 @@ int32_t TEMResourceBookingServiceTableImp::MoveGroupIndexAndPrices(int32_t owner
     const char* Progress;
   };
   const TPhase phases[] = {
-      {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndGroup, "GroupId", "Lyklar: [%s]"},
-      {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByOwnerAndGroup, "GroupID",
+      {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), _TTableEMBookingIndex::kByOwnerAndGroup, "GroupId", "Lyklar: [%s]"},
+      {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kEMResourcePricesByOwnerAndGroup, "GroupID",
        "Verðlistar: [%s]"},
   };
   const int progressNumbers[] = {3036764, 3036766};

@@ -33,28 +33,8 @@ namespace zv {
 
 using namespace rbrow;
 
-// Keys of the resource booking table the service ranges on (fields as named beside them).
-namespace rb {
-constexpr int kById = 0;
-constexpr int kByResourceFrom = 6;         // ResourceOwnerRecId, ResourceCode, DateFrom
-constexpr int kByGroupFrom = 7;            // ResourceOwnerRecId, GroupId, DateFrom
-constexpr int kByGroupTo = 8;              // ResourceOwnerRecId, GroupId, DateTo
-constexpr int kByResourceTo = 11;          // ResourceOwnerRecId, ResourceCode, DateTo
-constexpr int kByBookingAndMaster = 12;    // BookingNumber, ResourceLinkMasterRecId
-constexpr int kByTypeAndReservation = 19;  // ResourceBookingType, BookingNumber, ResourceOwnerRecId, GroupId, DateFrom
-}  // namespace rb
-
 namespace {
 
-constexpr int kResourceBookingServiceGroupsByIdAndOwner = 1;    // GroupId, OwnerRecordId
-constexpr int kGroupsByOwnerAndId = 3;    // OwnerRecordId, GroupId
-constexpr int kResourceBookingServiceGroupsByOwnerAndType = 4;  // OwnerRecordId, ResourceType, GroupId
-constexpr int kResourcesByNumber = 1;     // Number, OwnerRecordId
-constexpr int kResourceBookingServiceBookingsByNumber = 1;
-constexpr int kOwnersByNumber = 1;
-constexpr int kAvailabilityByGroup = 2;  // GroupId, ResourceCode, OwnerRecordId, DateFrom
-constexpr int kResourceBookingServiceRoomRowsByBooking = 1;    // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
-constexpr int kResourceBookingServiceReservationsByNumber = 1;
 constexpr int32_t kOwnerTypeCombo = 450;
 constexpr double kNoDate = -699999;
 constexpr double kEveryDate = 2147483647.0;
@@ -162,7 +142,7 @@ bool TEMResourceBookingServiceTableImp::GetResourceGroupRec(const std::string& g
                                                             TGroupRec& rec) {
   TzvTable& g = Groups();
   TzvTableState state(g);
-  state.Index(kResourceBookingServiceGroupsByIdAndOwner);
+  state.Index(_TTableEMResourceGroup::kByGroupIdAndOwner);
   if (ownerRecordId != 0)
     state.Range({Variant(groupId), Variant(ownerRecordId)}, {Variant(groupId), Variant(ownerRecordId)});
   else
@@ -226,7 +206,7 @@ std::unique_ptr<TResourceGroupBookings> TEMResourceBookingServiceTableImp::GetRe
   } else {
     TzvTable& g = Groups();
     TzvTableState state(g);
-    state.Index(kGroupsByOwnerAndId);
+    state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId);
     if (ownerRecordId != 0) state.Range({Variant(ownerRecordId)}, {Variant(ownerRecordId)});
     for (g.First(); !g.Eof(); g.Next()) capacity += I(g, "Count");
   }
@@ -237,7 +217,7 @@ std::unique_ptr<TResourceGroupBookings> TEMResourceBookingServiceTableImp::GetRe
     TzvTable& a = Table(fResourceAvailabilityTable, k_TTableEMResourceAvailabilityClass);
     TzvTableState state(a);
     // Every period of the group counts that overlaps the window, also one that began before it.
-    state.Index(kAvailabilityByGroup)
+    state.Index(_TTableEMResourceAvailability::kByGroupResourceOwnerFrom)
         .Range({Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId)},
                {Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId)});
     for (a.First(); !a.Eof(); a.Next()) {
@@ -253,7 +233,7 @@ std::unique_ptr<TResourceGroupBookings> TEMResourceBookingServiceTableImp::GetRe
                                                          useTime);
   if (dated) result->AddQueryDates(fromTime, toTime);
   const std::string upper = UppercaseString(resourceTypeId);
-  OverlapSearch(Bookings(), rb::kByGroupFrom, rb::kByGroupTo, ownerRecordId, resourceTypeId, fromTime, toTime,
+  OverlapSearch(Bookings(), kEMResourceBookingsByOwnerAndGroup, kEMResourceBookingsByGroupTo, ownerRecordId, resourceTypeId, fromTime, toTime,
                 [&](TzvTable& t) {
                   if (S(t, "ResourceCode").empty() && UppercaseString(S(t, "GroupId")) == upper &&
                       I(t, "ResourceOwnerRecId") == ownerRecordId)
@@ -287,7 +267,7 @@ int32_t TEMResourceBookingServiceTableImp::AvailableGivingBack(const std::string
   if (skipResourceResourceBookingRecId >= 1) {
     TzvTable& t = Lookup();
     TzvTableState state(t);
-    state.Index(rb::kById);
+    state.Index(kEMResourceBookingsById);
     if (t.Findkey({Variant(skipResourceResourceBookingRecId)})) {
       skipping = true;
       skipFrom = D(t, "DateFrom");
@@ -295,7 +275,7 @@ int32_t TEMResourceBookingServiceTableImp::AvailableGivingBack(const std::string
       skipCount = I(t, "NumberOfResourcesReserved");
       TzvTable& h = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
       TzvTableState hState(h);
-      hState.Index(kResourceBookingServiceRoomRowsByBooking);
+      hState.Index(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
       if (h.Findkey({Variant(skipResourceResourceBookingRecId), Variant(skipPriceId), Variant(skipFrom),
                      Variant(skipTo)}))
         skipCount = I(h, "RoomCount");
@@ -340,7 +320,7 @@ TIOwnedResourceAvailabilityInfoArray TEMResourceBookingServiceTableImp::GetOwned
   {
     TzvTable& g = Groups();
     TzvTableState state(g);
-    state.Index(kResourceBookingServiceGroupsByOwnerAndType);
+    state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId);
     if (resourceGroupType == -1)
       state.Range({Variant(ownerId)}, {Variant(ownerId)});
     else
@@ -365,7 +345,7 @@ TIOwnedResourceAvailabilityInfoArray TEMResourceBookingServiceTableImp::GetOwned
 int32_t TEMResourceBookingServiceTableImp::GetResourceOwnerRecId(const std::string& number, int32_t ownerType) {
   TzvTable& o = Table(fResourceOwnersTable, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(o);
-  state.Index(kOwnersByNumber);
+  state.Index(_TTableEMResourceGroupOwner::kByNumber);
   if (!o.Findkey({Variant(number)})) Fail("Það er engin eigandi '%s' til í kerfinu", {number}, 3029523);
   if (I(o, "OwnerType") != ownerType)
     Fail("Það er engin eigandi '%s' af tegundinni '%s' til í kerfinu",
@@ -376,7 +356,7 @@ int32_t TEMResourceBookingServiceTableImp::GetResourceOwnerRecId(const std::stri
 bool TEMResourceBookingServiceTableImp::IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& resourceId,
                                                            double fromTime, double toTime, int32_t ignoreRecordId) {
   bool found = false;
-  OverlapSearch(Lookup(), rb::kByResourceFrom, rb::kByResourceTo, resourceOwnerRecId, resourceId, fromTime, toTime,
+  OverlapSearch(Lookup(), kEMResourceBookingsByResourceFrom, kEMResourceBookingsByResourceTo, resourceOwnerRecId, resourceId, fromTime, toTime,
                 [&](TzvTable& t) {
                   found = I(t, "RecordId") != ignoreRecordId;
                   return !found;
@@ -396,7 +376,7 @@ void TEMResourceBookingServiceTableImp::LockGroupForBooking(int32_t owner, const
   if (groupId.empty()) return;
   TzvTable& g = Groups();
   TzvTableState state(g);
-  state.Index(kGroupsByOwnerAndId);
+  state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId);
   if (!g.Findkey({Variant(owner), Variant(groupId)})) return;
   // A multiple lock: the service's group cursor may hold the lock of another group of the same
   // transaction (a booking of two room types).
@@ -431,7 +411,7 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
                                                 : [&] {
                                                     TzvTable& b = Table(fBookingsTable, k_TTableEMBookingClass);
                                                     TzvTableState state(b);
-                                                    state.Index(kResourceBookingServiceBookingsByNumber);
+                                                    state.Index(kEMBookingByNumber);
                                                     return b.Findkey({Variant(r.BookingNumber)});
                                                   }();
     if (!ownerOfNumber) Fail("Bókunarnúmer %s er ekki til", {r.BookingNumber}, 3024715);
@@ -439,19 +419,19 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
     if (!r.ResourceTypeId.empty()) {
       TzvTable& g = Groups();
       TzvTableState state(g);
-      state.Index(kGroupsByOwnerAndId);
+      state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId);
       if (!g.Findkey({Variant(owner), Variant(r.ResourceTypeId)}))
         throw EResourceGroupDoesNotExists(zvFormatString("Flokkur %s er ekki til", {r.ResourceTypeId}, 3024716));
     }
     if (!r.ResourceId.empty()) {
       TzvTable& res = Resources();
       TzvTableState state(res);
-      state.Index(kResourcesByNumber);
+      state.Index(_TTableEMResource::kByNumberAndOwner);
       if (!res.Findkey({Variant(r.ResourceId), Variant(owner)}))
         throw EResourceDoesNotExists(zvFormatString("Forði %s er ekki til", {r.ResourceId}, 3024717));
     }
     TzvTable& t = Bookings();
-    t.SetIndexNumber(rb::kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     int32_t oldReserved = 0, oldMaster = -1;
     // Whether the row's own rooms stand in the count of the group the request books: a row of
     // rooms of that type (not a named room, which its group row counts).
@@ -502,7 +482,7 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
       // A block row belongs to a reservation, which has no booking's counters or span to keep.
       TzvTableState counters;
       counters.Switch(static_cast<_TTableEMResourceBooking&>(t).UpdateMasterTableCounters, !a.ReservationRow);
-      t.SetIndexNumber(rb::kById);
+      t.SetIndexNumber(kEMResourceBookingsById);
       if (r.RecordId == -1) {
         t.Insert();
         if (a.ReservationRow) SetI(t, "ResourceBookingType", kRowBlock);
@@ -529,7 +509,7 @@ void TEMResourceBookingServiceTableImp::MoveLinkedRowsToNewMaster(const TEMBookR
   {
     TzvTable& l = Lookup();
     TzvTableState state(l);
-    state.Index(rb::kByBookingAndMaster)
+    state.Index(kEMResourceBookingsByBookingAndMaster)
         .Range({Variant(r.BookingNumber), Variant(r.OldRecordId)}, {Variant(r.BookingNumber), Variant(r.OldRecordId)});
     for (l.First(); !l.Eof(); l.Next()) children.push_back(I(l, "RecordId"));
   }
@@ -549,7 +529,7 @@ void TEMResourceBookingServiceTableImp::CountInMaster(const TEMBookResourceReque
   if (r.MasterRecId == -1) return;
   TzvTable& m = Lookup2();
   TzvTableState state(m);
-  state.Index(rb::kById);
+  state.Index(kEMResourceBookingsById);
   if (!m.Findkey({Variant(r.MasterRecId)})) Fail("Hópforðabókun %s finnst ekki", {N(r.MasterRecId)}, 3025041);
   if (r.RecordId == -1 || oldMaster != r.MasterRecId) {
     const int32_t count = I(m, "ResourceLinkCount") + 1;
@@ -578,7 +558,7 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
   // the request's start: a block that starts before the request and holds it counts too.
   bool found = false;
   {
-    block.SetIndexNumber(rb::kByTypeAndReservation);
+    block.SetIndexNumber(kEMResourceBookingsByKindAndBooking);
     block.SetRange({Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId)},
                    {Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId)});
     for (block.First(); !block.Eof(); block.Next()) {
@@ -680,7 +660,7 @@ void TEMResourceBookingServiceTableImp::FitMainBookingDates(const std::string& b
 void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBookingId) {
   TzvTable& t = Bookings();
   auto find = [&] {
-    t.SetIndexNumber(rb::kById);
+    t.SetIndexNumber(kEMResourceBookingsById);
     if (!t.Findkey({Variant(resourceBookingId)}))
       Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
   };
@@ -701,7 +681,7 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
     if (master != -1) {
       TzvTable& m = Lookup2();
       TzvTableState state(m);
-      state.Index(rb::kById);
+      state.Index(kEMResourceBookingsById);
       if (!m.Findkey({Variant(master)})) Fail("Hópforðabókun %s finnst ekki", {N(master)}, 3025042);
       m.Edit();
       SetI(m, "ResourceLinkCount", I(m, "ResourceLinkCount") - 1);
@@ -714,11 +694,11 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
       {
         TzvTable& l = Lookup();
         TzvTableState state(l);
-        state.Index(rb::kByBookingAndMaster)
+        state.Index(kEMResourceBookingsByBookingAndMaster)
             .Range({Variant(bookingNumber), Variant(resourceBookingId)}, {Variant(bookingNumber), Variant(resourceBookingId)});
         for (l.First(); !l.Eof(); l.Next()) children.push_back(I(l, "RecordId"));
       }
-      t.SetIndexNumber(rb::kById);
+      t.SetIndexNumber(kEMResourceBookingsById);
       for (int32_t id : children)
         if (t.Findkey({Variant(id)})) AsRowOfItsBooking(t, [&] { t.Delete(); });
       FitMainBookingDates(bookingNumber, owner);
@@ -730,7 +710,7 @@ void TEMResourceBookingServiceTableImp::UpdateResourceBookingReservationStatus(i
                                                                                int32_t status,
                                                                                double confirmationDeadline) {
   TzvTable& t = Bookings();
-  t.SetIndexNumber(rb::kById);
+  t.SetIndexNumber(kEMResourceBookingsById);
   if (!t.Findkey({Variant(resourceBookingId)}))
     Fail("Það er engin bókun númer '%s' í kerfinu", {N(resourceBookingId)}, 3025308);
   t.Edit();

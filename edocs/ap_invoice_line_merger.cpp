@@ -22,12 +22,14 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_services.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/lookup_lists.h"
+#include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_tax.h"
 
 namespace zv {
@@ -142,12 +144,11 @@ uint32_t BDocsDateToPacked(const std::string& seconds) {
 std::string BDocsVendorNumber(const std::string& supplierId) { return _BOff_(BOff(supplierId, U'-')); }
 
 std::string BDocsVendorNumber(TzvDefaultDatabase& db, const IBDocsSupplierParty& supplier) {
-  constexpr int32_t kByEANNumber = 10;  // the vendor file's key on EANNumber
   const std::string id = BDocsVendorNumber(supplier.GetID());
   if (supplier.IdIsIdentityNumber() || id.size() != 13 || !IsDigitString(id)) return id;
   TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
   vendors.CancelRange();
-  vendors.SetIndexNumber(kByEANNumber);
+  vendors.SetIndexNumber(_TTableAPVendor::kByEANNumber);
   if (!vendors.Findkey({Variant(id)})) return id;
   return _BOff_(vendors.FieldByNameZv("Number")->AsString());
 }
@@ -172,7 +173,7 @@ std::unique_ptr<TInvoiceLineMapping> TBDocsApInvoiceHelper::GetInvoiceLineMappin
     throw Exception("Cannot get item invoice mapping with VendorItemCode or VendorNumber empty");
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
   t.CancelRange();
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableAPInvoiceLineMapping::kByVendorItemCodeVendorNumber);
   if (!t.Findkey({Variant(vendorItemCode), Variant(vendorNumber)})) return nullptr;
   auto m = std::make_unique<TInvoiceLineMapping>();
   auto s = [&](const char* f) { return t.FieldByNameZv(f)->AsString(); };
@@ -195,7 +196,7 @@ double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTax
   if (!fTaxListBuilt) {
     TzvTable& t = fDb.SharedTable(IDTABLEGETAXCODES);
     t.CancelRange();
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(_TTableGETaxCodes::kByRecordId);
     for (t.First(); !t.Eof(); t.Next()) {
       const double percent = t.FieldByNameZv("Percent")->AsFloat();
       const uint32_t from = static_cast<uint32_t>(t.FieldByNameZv("ValidFromDate")->AsInteger());
@@ -223,7 +224,7 @@ std::string TBDocsApInvoiceHelper::FindInputTaxCode(double percent, uint32_t dat
   if (IsZero(percent)) return {};
   TzvTable& t = fDb.SharedTable(IDTABLEGETAXCODES);
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGETaxCodes::kByRecordId);
   for (t.First(); !t.Eof(); t.Next()) {
     const uint32_t from = static_cast<uint32_t>(t.FieldByNameZv("ValidFromDate")->AsInteger());
     const uint32_t to = static_cast<uint32_t>(t.FieldByNameZv("ValidToDate")->AsInteger());

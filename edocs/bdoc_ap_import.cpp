@@ -34,6 +34,7 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/base/key_value_lock.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/file_links.h"
 #include "tables/ge/lookup_lists.h"
@@ -395,7 +396,7 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumbe
   if (messageLedgerRecId != -1) {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     h.CancelRange();
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
     if (h.Findkey({Variant(messageLedgerRecId)}) && h.FieldByNameZv("MessageDestination")->AsInteger() != 0)
       return h.FieldByNameZv("MessageDestination")->AsInteger();
   }
@@ -515,7 +516,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   if (ledgerRecId > 0) {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     h.CancelRange();
-    h.SetIndexNumber(0);
+    h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
     if (h.Findkey({Variant(ledgerRecId)})) {
       const std::string source = BOff(h.FieldByNameZv("SourcePartyInfo")->AsString(), U'-');
       if (!source.empty() && source.find(vendor) == std::string::npos)
@@ -664,7 +665,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   }
   // The head counts the lines the import wrote, not the VAT lines their own rules added.
   lines.ActiveMaster(nullptr);
-  head.SetIndexNumber(0);
+  head.SetIndexNumber(_TTableAPInvoiceHead::kByRecordId);
   if (!head.Findkey({Variant(headId)}))
     throw Exception(Format("Invoice head %s was not found after its lines were written", {std::to_string(headId)}));
   head.Edit();
@@ -695,7 +696,7 @@ class TVendorImportLock {
 public:
   TVendorImportLock(TzvDefaultDatabase& db, const std::string& vendor) : fVendors(&db) {
     fVendors.Open();
-    fVendors.SetIndexNumber(1);
+    fVendors.SetIndexNumber(_TTableAPVendor::kByNumber);
     if (vendor.empty()) return;
     fNumber.emplace(fVendors, vendor);
     if (fVendors.Findkey({Variant(vendor)})) fBookmark = fVendors.Lock(lmM_WAIT_LOCK).RecPtr;

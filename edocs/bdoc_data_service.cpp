@@ -30,6 +30,7 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/system_lookups.h"
+#include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/base/key_value_lock.h"
@@ -37,6 +38,8 @@
 #include "engine/other_user_refusals.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/memo_services.h"
+#include "tables/po/po_journal_head.h"
+#include "tables/so/so_head.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/combo_types_0500_0579.h"
@@ -168,7 +171,7 @@ std::vector<TProfileIdentifierModel> TBDOCzvDataService::GetCompanyIdentifiers(c
                                                                                double theCreatedDate) {
   std::vector<TProfileIdentifierModel> list;
   TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeProfileIdentifiers::kByCustomerNumber);
   t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
   for (t.First(); !t.Eof(); t.Next()) {
     const double created = t.FieldByNameZv("RecordCreated")->AsDateTime();
@@ -213,7 +216,7 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
     return;
   }
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeProfileIdentifiers::kByRecordId);
   t.Insert();
   t.FieldByNameZv("CustomerNumber")->SetAsString(theCustomerNumber);
   t.FieldByNameZv("TransactionIdentifier")->SetAsString(theTransactionIdentifier);
@@ -256,7 +259,7 @@ void TBDOCzvDataService::DeleteIdentifiersByCustomer(const std::string& theCusto
   fDb.StartTransaction();
   TzvTableState undo;
   undo.OnExit([&] { fDb.Rollback(); });
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeProfileIdentifiers::kByCustomerNumber);
   t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
   t.First();
   while (!t.Eof()) {
@@ -283,13 +286,13 @@ bool TBDOCzvDataService::VendorExists(const std::string& vendorNumber) {
 
 int32_t TBDOCzvDataService::GetInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICEHEAD);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableAPInvoiceHead::kByVendorInvoiceNumber);
   return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
 }
 
 int32_t TBDOCzvDataService::GetPostedInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableAPInvoicePostedHead::kByVendorInvoiceNumber);
   return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
 }
 
@@ -298,7 +301,7 @@ int32_t TBDOCzvDataService::GetPostedInvoiceRecId(const std::string& vendorNumbe
 int32_t TBDOCzvDataService::GetPOJournalInvoiceRecId(const std::string& vendorNumber,
                                                     const std::string& invoiceNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEPOJHEAD);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTablePOrderJournalHead::kByVendorInvoice);
   if (t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)})) return Int(t, "RecordId");
   return GetPOJournalPostedInvoiceRecId(vendorNumber, invoiceNumber);
 }
@@ -306,7 +309,7 @@ int32_t TBDOCzvDataService::GetPOJournalInvoiceRecId(const std::string& vendorNu
 int32_t TBDOCzvDataService::GetPOJournalPostedInvoiceRecId(const std::string& vendorNumber,
                                                           const std::string& invoiceNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEPOPOSTEDJHEAD);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTablePPostedOrderJournalHead::kByVendorInvoice);
   return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
 }
 
@@ -320,7 +323,7 @@ bool TBDOCzvDataService::BDocAPInvoiceExists(const std::string& vendorNumber, co
 
 bool TBDOCzvDataService::VendorInvoiceExists(const std::string& vendorNumber) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEBREAKDOWN);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableAPInvoiceLineBreakdown::kByVendorNumberVendorItemCode);
   t.SetRange({Variant(vendorNumber)}, {Variant(vendorNumber)});
   t.First();
   return !t.Eof();
@@ -329,7 +332,7 @@ bool TBDOCzvDataService::VendorInvoiceExists(const std::string& vendorNumber) {
 bool TBDOCzvDataService::VendorInvoiceWithItemExists(const std::string& vendorNumber,
                                                      const std::string& vendorItemCode) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEBREAKDOWN);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableAPInvoiceLineBreakdown::kByVendorNumberVendorItemCode);
   t.SetRange({Variant(vendorNumber), Variant(vendorItemCode)}, {Variant(vendorNumber), Variant(vendorItemCode)});
   t.First();
   return !t.Eof();
@@ -354,11 +357,10 @@ int32_t TBDOCzvDataService::GetSOOrderRecId(const std::string& customerNumber, c
                                             double orderDate) {
   (void)customerNumber;  // the buyer's order number and date find the order
   constexpr int32_t kSalesOrder = 1;
-  constexpr int kByCustomerOrderNo = 16;  // (SalesType, CustomerOrderNo, InvoiceDate)
   if (GetzvTableClassFromId(IDTABLESOHEAD) == nullptr) return 0;
   TzvTable& heads = fDb.SharedTable(IDTABLESOHEAD);
   heads.CancelRange();
-  heads.SetIndexNumber(kByCustomerOrderNo);
+  heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerOrderNoInvoiceDate);
   if (!heads.Findkey({Variant(kSalesOrder), Variant(orderNumber),
                       Variant(static_cast<int32_t>(DateToPervasiveDate(orderDate)))}))
     return 0;
@@ -405,7 +407,7 @@ std::unique_ptr<TInvoiceLineMapping> TBDOCzvDataService::GetInvoiceLineMapping(i
                                                                                const std::string& vendorItemCode) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
   t.CancelRange();
-  t.SetIndexNumber(4);
+  t.SetIndexNumber(_TTableAPInvoiceLineMapping::kByDestinationTypeVendorItemCodeVendorNumber);
   if (!t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) return nullptr;
   auto m = std::make_unique<TInvoiceLineMapping>();
   m->FVendorNumber = Str(t, "VendorNumber");
@@ -441,7 +443,7 @@ void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const
   // storing one mapping at once would otherwise both miss it and make it twice.
   const TKeyValueHold hold(t, InvoiceLineMappingHoldValue(destinationType, vendorNumber, vendorItemCode));
   t.CancelRange();
-  t.SetIndexNumber(4);
+  t.SetIndexNumber(_TTableAPInvoiceLineMapping::kByDestinationTypeVendorItemCodeVendorNumber);
   if (t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) {
     t.Edit();
   } else {
@@ -467,7 +469,7 @@ bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const
                                                   const std::string& vendorItemCode) {
   TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
   t.CancelRange();
-  t.SetIndexNumber(4);
+  t.SetIndexNumber(_TTableAPInvoiceLineMapping::kByDestinationTypeVendorItemCodeVendorNumber);
   if (!t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) return false;
   t.Delete();
   return true;
@@ -579,13 +581,13 @@ namespace {
 
 bool FindById(TzvTable& h, int32_t recordId) {
   h.CancelRange();
-  h.SetIndexNumber(0);
+  h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   return h.Findkey({Variant(recordId)});
 }
 
 bool FindByMessageId(TzvTable& h, const std::string& messageId) {
   h.CancelRange();
-  h.SetIndexNumber(1);
+  h.SetIndexNumber(_TTableGeUBLHead::kByMessageId);
   return h.Findkey({Variant(messageId)});
 }
 
@@ -682,7 +684,7 @@ std::vector<TUBLMessageLedgerModel> TBDOCzvDataService::GetUnprosessedMessages()
   std::vector<TUBLMessageLedgerModel> list;
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
   h.CancelRange();
-  h.SetIndexNumber(0);
+  h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   std::vector<int32_t> ids;
   for (h.First(); !h.Eof(); h.Next())
     if (Int(h, "MessageProcessStatus") == _cbUBLMsgStatusReceived) ids.push_back(Int(h, "RecordId"));
@@ -695,7 +697,7 @@ bool TBDOCzvDataService::HasUnprosessedMessages(int32_t documentType) {
   (void)documentType;  // every kind of document counts
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
   h.CancelRange();
-  h.SetIndexNumber(0);
+  h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   for (h.First(); !h.Eof(); h.Next())
     if (Int(h, "MessageProcessStatus") == _cbUBLMsgStatusReceived) return true;
   return false;

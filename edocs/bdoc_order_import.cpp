@@ -33,8 +33,6 @@ namespace {
 constexpr int32_t kSalesTypeBackOrder = 1;  // _cbSOBackOrder
 constexpr int32_t kOriginReceivedOrder = 15;
 constexpr int32_t kAccountingCostDepartment = 1;
-constexpr int kItemReceiverByCustomer = 1;
-constexpr int kItemByCode = 1;
 constexpr int kCustomerIdMaxLength = 10;
 constexpr const char* kDefaultWarehouse = "BG1";
 
@@ -132,7 +130,7 @@ std::string TBDocsOrderHelper::GetUnitCodeFromUBLUnitCode(const std::string& the
   if (!theUBLUnitCode.empty())
     for (fUnits->First(); !fUnits->Eof(); fUnits->Next())
       if (StringMin(fUnits->Obj().UBLUnit->AsString(), theUBLUnitCode) == 0) return fUnits->Obj().Code->AsString();
-  fItems->SetIndexNumber(kItemByCode);
+  fItems->SetIndexNumber(_TTableINItems::kByItemCode);
   if (fItems->Findkey({Variant(itemCode)})) return fItems->Obj().UnitCode->AsString();
   return {};
 }
@@ -197,7 +195,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
     receivers.SetOpenMode(omREADONLY);
     receivers.Open();
     TzvTableState state(receivers);
-    state.Index(kItemReceiverByCustomer).Range({Variant(customer)}, {Variant(customer)});
+    state.Index(_TTableARItemReceiver::kByCustomerNumber).Range({Variant(customer)}, {Variant(customer)});
     for (receivers.First(); !receivers.Eof(); receivers.Next()) {
       ARItemReceiverObject& r = receivers.Obj();
       if (r.AccountingCostType->AsInteger() != kAccountingCostDepartment || Folded(r.AccountingCost->AsString()) != wanted)

@@ -12,7 +12,9 @@
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
+#include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_services.h"
+#include "tables/ge/edoc_notifications.h"
 #include "tables/system/user_services.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
@@ -46,7 +48,7 @@ void MarkNotifyStatusRead(TzvDefaultDatabase& db, int32_t statusRecordId) {
   TzvTable& t = db.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
   InTransaction(db, [&] {
     t.CancelRange();
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(_TTableGeUserNotifyStatus::kByRecordId);
     if (!t.Findkey({Variant(statusRecordId)})) return;
     t.Edit();
     TzvTableState undo;
@@ -83,7 +85,7 @@ std::string TUBLMsgNotifyInfo::GetItemCaption() {
   TzvDefaultDatabase& db = Database != nullptr ? *Database : zv_db();
   TzvTable& heads = db.SharedTable(IDTABLEGEUBLHEAD);
   heads.CancelRange();
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
   if (heads.Findkey({Variant(LinkRecId)})) {
     const int32_t action = heads.FieldByNameZv("MessageAction")->AsInteger();
     const std::string xml = GetGeUBLXMLInvoice(db, LinkRecId);
@@ -172,7 +174,7 @@ std::string TInvoiceApprovalMsgNotifyInfo::GetItemCaption() {
   if (LinkType != _cbNotifyLinkTypeInvoice) return LinkCaption(*this);
   TzvTable& heads = (Database != nullptr ? *Database : zv_db()).SharedTable(IDTABLEAPINVOICEHEAD);
   heads.CancelRange();
-  heads.SetIndexNumber(0);
+  heads.SetIndexNumber(_TTableAPInvoiceHead::kByRecordId);
   // A head deleted since keeps the values read before.
   if (heads.Findkey({Variant(LinkRecId)})) {
     InvoiceId = heads.FieldByNameZv("InvoiceNumber")->AsString();
@@ -204,7 +206,7 @@ std::unique_ptr<TBaseNotifyInfo> GetNotifyInfoObjectCopy(const TBaseNotifyInfo& 
 std::unique_ptr<std::vector<std::string>> TzvDefaultSubscribeAlgo::GetSubscribeList(int32_t theNotifyRecId) {
   TzvDefaultDatabase& db = fDb;
   TzvTable& t = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableGeUserNotifySubscribe::kByNotifyRecIdLinkTypeLinkRecId);
   t.SetRange({Variant(theNotifyRecId)}, {Variant(theNotifyRecId)});
   std::vector<std::pair<int32_t, int32_t>> rows;
   for (t.First(); !t.Eof(); t.Next())
@@ -248,7 +250,7 @@ TzvUserNotifier::TzvUserNotifier(TzvDefaultDatabase& db, std::unique_ptr<ISubscr
 
 void TzvUserNotifier::Notify(const TBaseNotifyInfo& theNotifyInfo) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableGeUserNotification::kByNotifyType);
   t.SetRange({Variant(theNotifyInfo.NotifyType)}, {Variant(theNotifyInfo.NotifyType)});
   std::vector<int32_t> rows;
   for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.FieldByNameZv("RecordId")->AsInteger());
@@ -283,7 +285,7 @@ int32_t TzvUserNotifier::CreateUserNotifyStatus(const std::string& userId, int32
 
 bool TzvUserNotifier::UserHasUnreadNotification(const std::string& userId) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeUserNotifyStatus::kByUserIdNotifyRecId);
   t.SetRange({Variant(userId)}, {Variant(userId)});
   for (t.First(); !t.Eof(); t.Next())
     if (!t.FieldByNameZv("UserHasRead")->AsBoolean()) return true;
@@ -299,7 +301,7 @@ std::vector<std::unique_ptr<TBaseNotifyInfo>> TzvUserNotifier::GetUserNotifyInfo
   };
   std::vector<Row> rows;
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(_TTableGeUserNotifyStatus::kByUserIdNotifyRecId);
   t.SetRange({Variant(userId)}, {Variant(userId)});
   for (t.First(); !t.Eof(); t.Next()) {
     if (t.FieldByNameZv("UserHasRead")->AsBoolean() != hasRead) continue;
@@ -350,7 +352,7 @@ bool TzvUserNotifier::HasEdiNotifySubscribers() {
   for (int32_t type : {_cbNotifyNewEDICUSRES, _cbNotifyNewEDIOrder}) {
     const int32_t notifyRecId = GetNotifyTypeRecIdFromType(type);
     if (notifyRecId == -1) continue;
-    t.SetIndexNumber(2);
+    t.SetIndexNumber(_TTableGeUserNotifySubscribe::kByNotifyRecIdLinkTypeLinkRecId);
     t.SetRange({Variant(notifyRecId)}, {Variant(notifyRecId)});
     t.First();
     if (!t.Eof()) return true;
@@ -369,7 +371,7 @@ bool TzvUserNotifier::HasNotification(int32_t theNotifyType) { return GetNotifyT
 bool TzvUserNotifier::HasNotification() {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeUserNotification::kByRecordId);
   t.First();
   return !t.Eof();
 }
@@ -377,12 +379,12 @@ bool TzvUserNotifier::HasNotification() {
 void TzvUserNotifier::RemoveNotifications(int32_t theNotifyType) {
   const int32_t notifyRecId = GetNotifyTypeRecIdFromType(theNotifyType);
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableGeUserNotifyStatus::kByNotifyRecId);
   t.SetRange({Variant(notifyRecId)}, {Variant(notifyRecId)});
   std::vector<int32_t> ids;
   for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeUserNotifyStatus::kByRecordId);
   for (int32_t id : ids)
     if (t.Findkey({Variant(id)})) t.Delete();
 }
@@ -390,14 +392,14 @@ void TzvUserNotifier::RemoveNotifications(int32_t theNotifyType) {
 int32_t TzvUserNotifier::GetNotifyTypeByNotifyTypeRecId(int32_t recordId) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
   t.CancelRange();
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(_TTableGeUserNotification::kByRecordId);
   return t.Findkey({Variant(recordId)}) ? t.FieldByNameZv("NotifyType")->AsInteger() : -1;
 }
 
 int32_t TzvUserNotifier::GetNotifyTypeRecIdFromType(int32_t theNotifyType) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
   t.CancelRange();
-  t.SetIndexNumber(2);
+  t.SetIndexNumber(_TTableGeUserNotification::kByNotifyType);
   return t.Findkey({Variant(theNotifyType)}) ? t.FieldByNameZv("RecordId")->AsInteger() : -1;
 }
 

@@ -124,6 +124,11 @@ struct TzvKeyDecl {
   constexpr std::span<const TzvKeySegmentDecl> Segments() const { return {SegmentSlots.data(), SegmentCount}; }
 };
 
+// The number of the key on RecordId in a layout whose keys lead with it ({0, {AutoInc("RecordId")}}),
+// as nearly every table's do: for code that finds a row by its record id in whichever such table
+// it is handed. Code that knows its table uses the name in that table's class.
+constexpr int kKeyByRecordId = 0;
+
 // The data folder of a record file: the installation's SYSTEM folder, its COMMON folder (in the
 // country subfolder when the table is country dependent) or each company's own folder.
 enum class TzvDataFolder : uint8_t { System, Common, Company };

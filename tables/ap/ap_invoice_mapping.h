@@ -75,6 +75,9 @@ extern const TzvTableClassInfo k_TTableAPInvoiceLineBreakdownClass;
 // database.
 class _TTableAPInvoiceLineMapping : public TzvRecordTable<APInvoiceLineMappingObject> {
 public:
+  static constexpr int kByVendorItemCodeVendorNumber = 1;
+  static constexpr int kByDestinationTypeVendorItemCodeVendorNumber = 4;
+
   explicit _TTableAPInvoiceLineMapping(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -100,6 +103,7 @@ std::string InvoiceLineMappingHoldValue(int32_t destination, const std::string& 
 // through index 2 (VendorNumber, InvoiceNumber, InvoiceLineSequenceNumber). No rules.
 class _TTableAPInvoiceLineBreakdown : public TzvRecordTable<APInvoiceLineBreakdownObject> {
 public:
+  static constexpr int kByVendorNumberVendorItemCode = 1;
   static constexpr int kByVendorNumberInvoiceNumberInvoiceLineSequenceNumber = 2;
 
   explicit _TTableAPInvoiceLineBreakdown(TzvDatabase* database = nullptr);

@@ -103,6 +103,7 @@ extern const TzvTableClassInfo k_TTableAPVendorClass;
 class _TTableAPVendor : public TzvRecordTable<APVendorObject> {
 public:
   static constexpr int kByNumber = 1;
+  static constexpr int kByEANNumber = 10;
 
   explicit _TTableAPVendor(TzvDatabase* database = nullptr);
   ~_TTableAPVendor() override;

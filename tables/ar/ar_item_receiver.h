@@ -64,6 +64,8 @@ extern const TzvTableClassInfo k_TTableARItemReceiverClass;
 // passes nothing.
 class _TTableARItemReceiver : public TzvRecordTable<ARItemReceiverObject> {
 public:
+  static constexpr int kByCustomerNumber = 1;
+
   explicit _TTableARItemReceiver(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -23,9 +23,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingUseBookingIndex = 25773;
-constexpr int kRoomTypeRowsByBooking = 1;      // hotel room bookings: ResourceBookingRecId, ...
-constexpr int kIndexByBookingNumber = 6;       // booking index: BookingNumber, ResourceBookingRecId
-constexpr int kIndexByResourceBooking = 9;     // booking index: ResourceBookingRecId
 constexpr int32_t kResourceTypeHotelRoom = 1;
 
 std::string DateText(double day) { return DateTimeToString(day, "dd.mm.yyyy"); }
@@ -141,7 +138,7 @@ int32_t EMBookingCheckAllocatedRooms(TEMBookingCheck& check, TzvTable& rb, TzvTa
 
 // The booking's index rows of one resource booking: one a day over its dates.
 void EMBookingCheckResourceBookingIndex(TEMBookingCheck& check, TzvTable& index, int32_t id, double from, double to) {
-  index.SetIndexNumber(kIndexByResourceBooking);
+  index.SetIndexNumber(_TTableEMBookingIndex::kByResourceBooking);
   index.SetRange({Variant(id)}, {Variant(id)});
   EMBookingCheckWalkIndexDays(
       index, from, to,
@@ -161,7 +158,7 @@ void EMBookingCheckResourceBookingIndex(TEMBookingCheck& check, TzvTable& index,
 // The booking's own index rows: one a day over the booking's dates.
 void EMBookingCheckBookingIndex(TEMBookingCheck& check, TzvTable& index, double dateFrom, double dateTo) {
   const std::string& bookingNumber = check.BookingNumber;
-  index.SetIndexNumber(kIndexByBookingNumber);
+  index.SetIndexNumber(kEMBookingIndexByNumber);
   index.SetRange({Variant(bookingNumber), Variant(0)}, {Variant(bookingNumber), Variant(0)});
   EMBookingCheckWalkIndexDays(
       index, dateFrom, dateTo,
@@ -211,7 +208,7 @@ bool ValidateEMBooking(TzvDefaultDatabase& db, const std::string& bookingNumber,
   rooms.SetIndexNumber(kEMResourceBookingsByMaster);
   _TTableEMHotelroomBookings roomTypes(&db);
   roomTypes.Open();
-  roomTypes.SetIndexNumber(kRoomTypeRowsByBooking);
+  roomTypes.SetIndexNumber(_TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom);
   for (rb.First(); !rb.Eof(); rb.Next()) {
     const std::string group = rb.FieldByNameZv("GroupId")->AsString();
     // A group booking (no resource of its own) orders rooms of its group and holds those allocated.

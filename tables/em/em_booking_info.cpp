@@ -1,3 +1,4 @@
+#include "tables/ar/cr_prospect.h"
 #include "tables/em/em_booking_info.h"
 
 #include <set>
@@ -24,10 +25,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kRoomPricesBySelection = 1;
-constexpr int kByOwnerAndGroup = 5;
-constexpr int kPricesByBooking = 2;
-constexpr int kProspectsByIdNumber = 1;
 constexpr int32_t kBookingMemoMisc = 0;
 
 // Walks the rows of the range until one other than `self` overlaps d1..d2.
@@ -102,20 +99,20 @@ void GetEMBookingAmountInfo(TzvDefaultDatabase& db, const std::string& bookingNu
 
 bool EMHotelRoomPricesDatesIntersect(TzvDefaultDatabase& db, int32_t optionsSelectionRecId, int32_t roomPriceRecId,
                                      double dateFrom, double dateTo) {
-  return AnyOverlap(*db.ReturnTable(&k_TTableEMHotelroomPricesClass), kRoomPricesBySelection,
+  return AnyOverlap(*db.ReturnTable(&k_TTableEMHotelroomPricesClass), kEMRoomPricesBySetup,
                     {Variant(optionsSelectionRecId)}, roomPriceRecId, "FromDate", "ToDate", dateFrom, dateTo);
 }
 
 bool EMResourceAvailabilityDatesIntersect(TzvDefaultDatabase& db, int32_t ownerRecordId, const std::string& groupId,
                                           int32_t availabilityRecId, double dateFrom, double dateTo) {
-  return AnyOverlap(*db.ReturnTable(&k_TTableEMResourceAvailabilityClass), kByOwnerAndGroup,
+  return AnyOverlap(*db.ReturnTable(&k_TTableEMResourceAvailabilityClass), kEMResourceAvailabilityByOwnerAndGroup,
                     {Variant(ownerRecordId), Variant(groupId)}, availabilityRecId, "DateFrom", "DateTo", dateFrom,
                     dateTo);
 }
 
 bool EMResourcePricesDatesIntersect(TzvDefaultDatabase& db, int32_t ownerRecordId, const std::string& groupId,
                                     int32_t resourcePriceRecId, double dateFrom, double dateTo) {
-  return AnyOverlap(*db.ReturnTable(&k_TTableEMResourcePricesClass), kByOwnerAndGroup,
+  return AnyOverlap(*db.ReturnTable(&k_TTableEMResourcePricesClass), kEMResourcePricesByOwnerAndGroup,
                     {Variant(ownerRecordId), Variant(groupId)}, resourcePriceRecId, "DateFrom", "DateTo", dateFrom,
                     dateTo);
 }
@@ -136,7 +133,7 @@ int32_t EMBookingColor(TzvDefaultDatabase& db, const std::string& bookingNumber)
 std::string EMBookingDefaultPrice(TzvDefaultDatabase& db, int32_t bookingRecordId) {
   TzvTable& t = *db.ReturnTable(&k_TTableEMPriceClass);
   TzvTableState state(t);
-  state.Index(kPricesByBooking).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
+  state.Index(_TTableEMPrice::kByEventBookingRecordIdPriceId).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
   t.First();
   return t.Eof() ? std::string() : t.FieldByNameZv("PriceId")->AsString();
 }
@@ -162,7 +159,7 @@ std::string EMGetAllBookingMemo(TzvDefaultDatabase& db, const std::string& booki
 
 void EMCreateCRMProcpects(TzvDefaultDatabase& db, const std::string& number, const std::string& name) {
   TzvTable& t = db.SharedTable(IDTABLECRMPROSPECTS);
-  t.SetIndexNumber(kProspectsByIdNumber);
+  t.SetIndexNumber(_TTableCRProspect::kByIdNumber);
   if (t.Findkey({Variant(number)})) return;
   t.Insert();
   TzvTableState undo;

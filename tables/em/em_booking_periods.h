@@ -19,8 +19,6 @@ constexpr int32_t kEMPricePerWholeDay = 1;
 constexpr int32_t kEMPricePerPeriodRatio = 2;
 // The general group type of booking-period groups.
 constexpr int32_t kEMBookingPeriodGroupType = 25;
-// The slots of a group: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom).
-constexpr int kEMBookingPeriodsByGroup = 4;
 
 // The days of dateFrom..dateTo for the group by its price type: 1 per booking, the nights per whole
 // day, the booking-period group's count by ratio (1 when it names none), else the plain difference.

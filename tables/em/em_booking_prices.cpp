@@ -1,3 +1,4 @@
+#include "tables/ar/ar_trans.h"
 #include "tables/em/em_booking_prices.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kARTransByReference = 17;
 constexpr int32_t kLastHotelKey = 25417;
 
 TzvTable& EMBookingPricesOwners(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUPOwner); }
@@ -74,7 +74,7 @@ bool GetEMBookingDepositAmount(TzvDefaultDatabase& db, const std::string& bookin
   if (_BOff_(bookingNumber).empty()) return false;
   TzvTable& t = db.SharedTable(IDTABLEARTRANSACTIONS);
   t.CancelRange();
-  t.SetIndexNumber(kARTransByReference);
+  t.SetIndexNumber(_TTableARTrans::kByReferenceCustomer);
   t.FindNearest({Variant(bookingNumber)}, true);
   for (; !t.Eof() && StringMin(t.FieldByNameZv("Reference")->AsString(), bookingNumber) == 0; t.Next()) {
     const int32_t type = t.FieldByNameZv("ARRecordType")->AsInteger();

@@ -13,10 +13,6 @@ namespace zv {
 class TzvDefaultDatabase;
 class TItemPriceInfo;
 
-// Price rows of resource bookings: keys by name.
-constexpr int kEMResourceBookingPricesByResourceBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID
-constexpr int kEMResourceBookingPricesByBooking = 2;          // BookingNumber
-
 // Over the booking's resource bookings: the totals with tax, local and in the booking's currency,
 // and the same of the rows whose group allows commission. Answers false; the sums are the answer.
 bool GetEMBookingPrices(TzvDefaultDatabase& db, const std::string& bookingNumber, double& totalAmount,

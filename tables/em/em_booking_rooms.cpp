@@ -22,16 +22,12 @@
 #include "tables/em/em_hooks.h"
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
 #include "tables/ge/memo_services.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int kResourceBookingsByBookingAndUse = 15;
-constexpr int kResourceBookingsByOwnerAndEnd = 10;
-constexpr int kParticipantsByBookingAndName = 2;
-constexpr int kEMBookingRoomsControlByBooking = 1;
 
 TzvTable& Second(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 
@@ -64,7 +60,7 @@ bool EMBooking_CanDeleteHotelBooking(TzvDefaultDatabase& db, int32_t bookingReco
   if (number.empty() || GetEMBookingType(db, bookingRecordId) != kEMKindHotel) return true;
   TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
-  state.Index(kResourceBookingsByBookingAndUse).Range({Variant(number)}, {Variant(number)});
+  state.Index(kEMResourceBookingsByBookingResourceTo).Range({Variant(number)}, {Variant(number)});
   for (t.First(); !t.Eof(); t.Next()) {
     const int32_t use = t.FieldByNameZv("UseStatus")->AsInteger();
     if (use == kEMRoomCheckedIn) {
@@ -101,7 +97,7 @@ void EMBookChangeParticipants(TzvDefaultDatabase& db, int32_t bookingRecordId, T
     t = own.get();
   }
   TzvTableState state(*t);
-  state.Index(kEMBookingRoomsControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   if (!t->Findkey({Variant(bookingRecordId)})) {
     if (delta <= 0) return;
     // The booking's first participant makes the row. Two desks making it at once would collide
@@ -136,7 +132,7 @@ int32_t EMBookGetParticipantsCount(TzvDefaultDatabase& db, int32_t bookingRecord
   if (bookingRecordId == 0) return 0;
   TzvTable& t = Second(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kEMBookingRoomsControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   return t.Findkey({Variant(bookingRecordId)}) ? t.FieldByNameZv("Count")->AsInteger() : 0;
 }
 
@@ -152,7 +148,7 @@ int32_t EMBookGetMaxParticipants(TzvDefaultDatabase& db, int32_t bookingRecordId
 std::string EMGetBookingsFirstGuestName(TzvDefaultDatabase& db, int32_t bookingRecId) {
   TzvTable& t = Second(db, k_TTableEMParticipantsClass);
   TzvTableState state(t);
-  state.Index(kParticipantsByBookingAndName).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMParticipantsByBookingAndName).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   t.First();
   return t.Eof() ? std::string() : t.FieldByNameZv("ParticipantName")->AsString();
 }
@@ -221,7 +217,7 @@ double GetLastEMResourceBookingDateTo(TzvDefaultDatabase& db, int32_t resourceGr
   TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
   TzvTableState state(t);
   // The key leads with the end, so rows of other owners inside the span are skipped here.
-  state.Index(kResourceBookingsByOwnerAndEnd)
+  state.Index(kEMResourceBookingsByDateTo)
       .Range({Variant(bookingDateFrom), Variant(resourceGroupOwnerId)},
              {Variant(std::numeric_limits<double>::max()), Variant(resourceGroupOwnerId)});
   for (t.First(); !t.Eof(); t.Next()) {

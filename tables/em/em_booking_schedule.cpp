@@ -20,7 +20,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kEMBookingScheduleGroupEMCourses = 21;
-constexpr int kGroupsByOwnerAndType = 4;      // OwnerRecordId, ResourceType, GroupId
 constexpr int32_t kEMBookingScheduleNoColor = 536870911;       // a general group without a colour
 
 struct TColumn {
@@ -165,7 +164,7 @@ std::string _TTableEMBookingSchedule::CourseInfo(int32_t bookingRecId) {
   if (rows.empty()) return text;
   _TTableEMResourceGroup groups(&db);
   groups.Open();
-  groups.SetIndexNumber(kGroupsByOwnerAndType);
+  groups.SetIndexNumber(_TTableEMResourceGroup::kByOwnerTypeAndGroupId);
   groups.SetRange({Variant(0), Variant(0)}, {Variant(0), Variant(0)});
   for (groups.First(); !groups.Eof(); groups.Next()) {
     const std::string group = groups.FieldByNameZv("GroupId")->AsString();

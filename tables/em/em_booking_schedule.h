@@ -24,6 +24,8 @@ constexpr int32_t kEMScheduleDefaultColor = 0x808080;
 // A row keeps a free text of its own in its memo (TheMemo).
 class _TTableEMBookingSchedule : public TzvTable {
 public:
+  static constexpr int kByBookingAndLine = 1;  // EventBookingRecordId, LineId
+
   explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
   ~_TTableEMBookingSchedule() override;
 

@@ -100,6 +100,8 @@ extern const TzvTableClassInfo k_TTableEMBookingTypeClass, k_TTableEMPriceSetupC
 // Booking types: index 1 Code, 2 Description, 3 (BookingType, Code). A new type uses participants.
 class _TTableEMBookingType : public TzvRecordTable<EMBookingTypeObject> {
 public:
+  static constexpr int kByKindAndCode = 3;
+
   explicit _TTableEMBookingType(TzvDatabase* database = nullptr);
 
 protected:
@@ -172,6 +174,8 @@ public:
 // BookingRecordId), 2 BookingRecordId. EndDay 255 stands for the month's end.
 class _TTableEMBookingMonths : public TzvRecordTable<EMBookingMonthsObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByYearMonth = 1;
   static constexpr int kByBookingRecordId = 2;
 
   explicit _TTableEMBookingMonths(TzvDatabase* database = nullptr);
@@ -183,6 +187,14 @@ public:
 // 9 resource booking, 10 (owner, group, resource, kind, day), 11 (owner, resource).
 class _TTableEMBookingIndex : public TzvRecordTable<EMBookingIndexObject> {
 public:
+  static constexpr int kByOwnerKindDay = 2;
+  static constexpr int kByOwnerKindResourceBookingDay = 3;
+  static constexpr int kByOwnerKindBookingDay = 4;
+  static constexpr int kByOwnerAndGroup = 7;
+  static constexpr int kByResourceBooking = 9;
+  static constexpr int kByOwnerGroupResourceKindDay = 10;
+  static constexpr int kByOwnerAndResource = 11;
+
   explicit _TTableEMBookingIndex(TzvDatabase* database = nullptr);
 };
 

@@ -17,6 +17,8 @@ extern const TzvTableClassInfo k_TTableEMCourseMaterialClass;
 // Course material: index 1 begins with ItemCode, index 2 with Course.
 class _TTableEMCourseMaterial : public TzvTable {
 public:
+  static constexpr int kByCourseGroupItem = 2;  // Course, Group, ItemCode
+
   explicit _TTableEMCourseMaterial(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -1,3 +1,4 @@
+#include "tables/em/em_booking_schedule.h"
 #include "tables/em/em_course_ops.h"
 
 #include <vector>
@@ -37,8 +38,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kScheduleByBooking = 1;       // EventBookingRecordId, LineId
-constexpr int kResourceLinksByNumber = 1;   // ResourceLinkNumber, ResourceOwnerRecId
 constexpr int32_t kResourceLinkCourse = 1;  // a course's resource link
 constexpr int32_t kEMCourseOpsSettingCourseParticipantType = 24932;
 constexpr int32_t kSampleLinkCourse = 1;
@@ -92,7 +91,7 @@ struct TCourseLink {
 std::vector<TCourseLink> CourseLinks(TzvDefaultDatabase& db, const std::string& course) {
   TzvTable& links = *db.ReturnTable(&k_TTableEMResourceLinkClass);
   TzvTableState state(links);
-  state.Index(kResourceLinksByNumber).Range({Variant(course)}, {Variant(course)});
+  state.Index(_TTableEMResourceLink::kByNumberAndOwner).Range({Variant(course)}, {Variant(course)});
   std::vector<TCourseLink> result;
   for (links.First(); !links.Eof(); links.Next())
     if (links.FieldByNameZv("ResourceLinkType")->AsInteger() == kResourceLinkCourse)
@@ -138,7 +137,7 @@ int32_t CreateEMBookingForCourse(TzvDefaultDatabase& db, const std::string& cour
       if (!b.Findkey({Variant(recordId)}))
         throw Exception(zvFormatString("Finn ekki námskeiðsbókun með auðkennið %s", {std::to_string(recordId)}, 3039441));
       // A rebuilt booking's schedule is the new span's alone: its old rows go first.
-      schedule.SetIndexNumber(kScheduleByBooking);
+      schedule.SetIndexNumber(_TTableEMBookingSchedule::kByBookingAndLine);
       schedule.SetRange({Variant(recordId)}, {Variant(recordId)});
       for (schedule.First(); !schedule.Eof();) schedule.Delete();
       schedule.CancelRange();
@@ -195,7 +194,7 @@ bool BookResourcesForCourseBookings(TzvDefaultDatabase& db, const std::string& b
   {
     TzvTable& schedule = *db.ReturnTable(&k_TTableEMBookingScheduleClass);
     TzvTableState state(schedule);
-    state.Index(kScheduleByBooking).Range({Variant(id)}, {Variant(id)});
+    state.Index(_TTableEMBookingSchedule::kByBookingAndLine).Range({Variant(id)}, {Variant(id)});
     for (schedule.First(); !schedule.Eof(); schedule.Next())
       slots.emplace_back(schedule.FieldByNameZv("BookingTimeFrom")->AsFloat(),
                          schedule.FieldByNameZv("BookingTimeTo")->AsFloat());

@@ -28,9 +28,6 @@ namespace {
 
 constexpr int32_t kEMCoursesGroupEMCourses = 21;
 constexpr int32_t kLinkTypeSupervisor = 18;
-constexpr int kMaterialByCourse = 2;
-constexpr int kSemesterByCourse = 2;
-constexpr int kStudentsByCourseAndStudent = 1;
 constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
 constexpr int32_t kViewBookingType = IDTABLEEMBOOKINGTYPE;
 constexpr int32_t kEMCoursesViewItems = 9216;
@@ -77,7 +74,7 @@ TzvTable& _TTableEMCourses::CreateTableEMCourseMaterial() {
   if (!fMaterial) {
     fMaterial = std::make_unique<_TTableEMCourseMaterial>(Database());
     fMaterial->Open();
-    fMaterial->SetIndexNumber(kMaterialByCourse);
+    fMaterial->SetIndexNumber(_TTableEMCourseMaterial::kByCourseGroupItem);
   }
   return *fMaterial;
 }
@@ -86,7 +83,7 @@ TzvTable& _TTableEMCourses::CreateTableEMCourseSemester() {
   if (!fSemester) {
     fSemester = std::make_unique<_TTableEMCourseSemester>(Database());
     fSemester->Open();
-    fSemester->SetIndexNumber(kSemesterByCourse);
+    fSemester->SetIndexNumber(_TTableEMCourseSemester::kByCourse);
   }
   return *fSemester;
 }
@@ -162,8 +159,8 @@ void _TTableEMCourses::InternalDelete() {
   const std::string course = FieldByNameZv("Courses")->AsString();
   const int32_t id = FieldByNameZv("RecordId")->AsInteger();
   RunInTransaction(Database(), [&] {
-    EMCoursesDeleteRange(CreateTableEMCourseMaterial(), kMaterialByCourse, course);
-    EMCoursesDeleteRange(CreateTableEMCourseSemester(), kSemesterByCourse, course);
+    EMCoursesDeleteRange(CreateTableEMCourseMaterial(), _TTableEMCourseMaterial::kByCourseGroupItem, course);
+    EMCoursesDeleteRange(CreateTableEMCourseSemester(), _TTableEMCourseSemester::kByCourse, course);
     DeleteGeMemo(db, IDTABLEEMCOURSES, id, Database());
     TzvTable::InternalDelete();
   });
@@ -257,7 +254,7 @@ void _TTableEMCourseStudents::Validate(std::vector<std::string>* warningMessage)
     // An object of its own: the row validated may be the database's shared students object.
     _TTableEMCourseStudents others(Database());
     others.Open();
-    others.SetIndexNumber(kStudentsByCourseAndStudent);
+    others.SetIndexNumber(_TTableEMCourseStudents::kByCourseAndStudent);
     others.SetRange({Variant(course), Variant(student)}, {Variant(course), Variant(student)});
     const int32_t self = State() == dsInsert ? 0 : FieldByNameZv("RecordId")->AsInteger();
     bool duplicate = false;

@@ -1,3 +1,4 @@
+#include "tables/ar/ar_trans.h"
 #include "tables/em/em_hotel_guests.h"
 
 #include <vector>
@@ -19,17 +20,12 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
 #include "tables/so/so_head.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int kUsageByBookingHotelRoom = 1;
-constexpr int kUsageByHotelRoom = 2;
-constexpr int kParticipantsByBooking = 1;
-constexpr int kParticipantsByBookingAndTime = 3;
-constexpr int kCustomerLedgerByCustomerAndInvoice = 13;
 
 // The shared resource-booking table on the room of the booking; false when it is not allocated.
 bool OnRoom(TzvDefaultDatabase& db, const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) {
@@ -89,7 +85,7 @@ bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t bookingRecId, const std::st
   TzvTable& usage = *db.ReturnTable(&k_TTableEMHotelroomUsageClass);
   TzvTableState state(usage);
   const std::vector<Variant> key{Variant(number), Variant(hotel), Variant(roomId)};
-  state.Index(kUsageByBookingHotelRoom).Range(key, key);
+  state.Index(kEMHotelroomUsageByBooking).Range(key, key);
   for (usage.First(); !usage.Eof(); usage.Next())
     if (usage.FieldByNameZv("CheckoutTime")->AsFloat() >= MAX_DATE) return true;
   return false;
@@ -102,7 +98,7 @@ bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t hotelId, const std::string&
   TzvTable& usage = *db.ReturnTable(&k_TTableEMHotelroomUsageClass);
   TzvTableState state(usage);
   const std::vector<Variant> key{Variant(hotelId), Variant(roomId)};
-  state.Index(kUsageByHotelRoom).Range(key, key);
+  state.Index(kEMHotelroomUsageByHotelRoom).Range(key, key);
   const double now = LocalNow();
   for (usage.Last(); !usage.Bof(); usage.Prior()) {
     const double out = usage.FieldByNameZv("CheckoutTime")->AsFloat();
@@ -123,7 +119,7 @@ int32_t ChangeParticipantBookingStatus(TzvDefaultDatabase& db, int32_t bookingRe
   RunInTransaction(&db, [&] {
     TzvTable& t = *db.ReturnTable(&k_TTableEMParticipantsClass);
     TzvTableState state(t);
-    state.Index(kParticipantsByBookingAndTime).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+    state.Index(kEMParticipantsByBookingAndTime).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
     int32_t position = 0;
     for (t.First(); !t.Eof(); t.Next()) {
       ++position;
@@ -144,7 +140,7 @@ int32_t ChangeParticipantBookingStatus(TzvDefaultDatabase& db, int32_t bookingRe
 int32_t EMParticipantCount(TzvDefaultDatabase& db, int32_t bookingRecId, uint32_t statusSet) {
   TzvTable& t = *db.ReturnTable(&k_TTableEMParticipantsClass);
   TzvTableState state(t);
-  state.Index(kParticipantsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  state.Index(kEMParticipantsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next()) {
     const int32_t status = t.FieldByNameZv("BookingStatus")->AsInteger();
@@ -172,7 +168,7 @@ int32_t EMParticipantSettledType(TzvDefaultDatabase& db, int32_t bookingRecId, c
   if (!posted.Findkey({Variant(head)})) return 0;
   const int32_t invoice = posted.FieldByNameZv("InvoiceNumber")->AsInteger();
   TzvTable& ledger = db.SharedTable(IDTABLEARTRANSACTIONS);
-  ledger.SetIndexNumber(kCustomerLedgerByCustomerAndInvoice);
+  ledger.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   ledger.FindNearest({Variant(participantNumber), Variant(std::to_string(invoice))}, false);
   if (ledger.Eof()) return 0;
   if (StringMin(ledger.FieldByNameZv("Customer")->AsString(), participantNumber) != 0 ||

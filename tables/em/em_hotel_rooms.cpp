@@ -29,8 +29,6 @@ namespace {
 
 constexpr int32_t kEMHotelRoomsViewItems = 9216;
 constexpr int32_t kEMHotelRoomsHotelStayFeeItem = 7;
-constexpr int kEMHotelRoomsGroupsByIdAndOwner = 1;
-constexpr int kResourcesByNumberAndOwner = 1;
 
 struct TRoomPriceField {
   const char* Name;
@@ -203,7 +201,7 @@ void _TTableEMHotelroomBookings::InternalDelete() {
 int32_t GetEMHotelBookingRoomUseStatus(TzvDefaultDatabase& db, const std::string& bookingNumber,
                                        const std::string& roomId, int32_t resourceOwnerId) {
   TzvTable& t = db.SharedTable(IDTABLEEMHOTELROOMUSAGE);
-  t.SetIndexNumber(kEMRoomUsageByBookingAndRoom);
+  t.SetIndexNumber(kEMHotelroomUsageByBooking);
   const std::vector<Variant> key{Variant(bookingNumber), Variant(resourceOwnerId), Variant(roomId)};
   t.SetRange(key, key);
   // The rows run by check-out time, an open stay last: the latest stay decides, not an earlier one
@@ -216,7 +214,7 @@ int32_t GetEMHotelBookingRoomUseStatus(TzvDefaultDatabase& db, const std::string
 
 std::string GetEMRoomDescFromRoomTypeId(TzvDefaultDatabase& db, const std::string& roomTypeId, int32_t hotelRecId) {
   TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
-  groups.SetIndexNumber(kEMHotelRoomsGroupsByIdAndOwner);
+  groups.SetIndexNumber(_TTableEMResourceGroup::kByGroupIdAndOwner);
   return groups.Findkey({Variant(roomTypeId), Variant(hotelRecId)}) ? groups.FieldByNameZv("Description")->AsString()
                                                                     : std::string();
 }
@@ -224,7 +222,7 @@ std::string GetEMRoomDescFromRoomTypeId(TzvDefaultDatabase& db, const std::strin
 std::string GetEMRoomGroupId(TzvDefaultDatabase& db, const std::string& hotelNumber, const std::string& roomNumber) {
   const int32_t hotel = GetHotelID(db, hotelNumber, false);
   TzvTable& rooms = db.SharedTable(IDTABLEEMRESOURCE);
-  rooms.SetIndexNumber(kResourcesByNumberAndOwner);
+  rooms.SetIndexNumber(_TTableEMResource::kByNumberAndOwner);
   return rooms.Findkey({Variant(roomNumber), Variant(hotel)}) ? rooms.FieldByNameZv("Group")->AsString()
                                                              : std::string();
 }

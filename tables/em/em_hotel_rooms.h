@@ -9,9 +9,6 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// Room usage: index 1 (BookingNumber, HotelId, RoomNumber, CheckoutTime).
-constexpr int kEMRoomUsageByBookingAndRoom = 1;
-
 // 0 (kEMRoomUnused) without a usage row of the room in the booking; else by the first row: 1 while
 // its check-out lies at or after the system's highest date, 2 otherwise.
 int32_t GetEMHotelBookingRoomUseStatus(TzvDefaultDatabase& db, const std::string& bookingNumber,

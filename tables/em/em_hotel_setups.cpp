@@ -30,7 +30,6 @@ constexpr int32_t kEMHotelSetupsWhite = 0xFFFFFF;
 constexpr int32_t kEMHotelSetupsViewResourceGroups = 11357;
 constexpr int32_t kEMHotelSetupsViewOwners = 11358;
 constexpr int32_t kEMHotelSetupsViewItems = 9216;
-constexpr int kGroupsByIdAndOwner = 1;
 
 
 }  // namespace
@@ -69,7 +68,7 @@ void _TTableEMHotelroomOptionsSelection::DoOnLookupfields() {
   }
   int32_t owner = -1, color = kEMHotelSetupsWhite;
   TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
-  groups.SetIndexNumber(kGroupsByIdAndOwner);
+  groups.SetIndexNumber(_TTableEMResourceGroup::kByGroupIdAndOwner);
   if (groups.Findkey({Variant(FieldByNameZv("RoomTypeId")->AsString()), Variant(hotelId)})) {
     owner = groups.FieldByNameZv("OwnerRecordId")->AsInteger();
     color = groups.FieldByNameZv("Color")->AsInteger();

@@ -11,15 +11,6 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// Keys by name.
-constexpr int kEMSetupsByHotelAndRoomType = 1;        // HotelId, RoomTypeId, RecordId
-constexpr int kEMSetupsByDescription = 2;             // HotelId, RoomTypeId, Description
-constexpr int kEMIncludedOptionsBySetup = 1;          // HotelroomOptSelRecId
-constexpr int kEMRoomOptionsByName = 1;               // OptionName
-constexpr int kEMSetupLinksByComposed = 1;            // HotelroomOptionsSelectionRecId, SelectionDetailRecId
-constexpr int kEMRoomPricesBySetup = 1;               // HotelroomOptionsSelectionRecId, FromDate
-constexpr int kEMResourceBookingsByPriceSetup = 17;   // PriceRecId
-
 // The set-ups of the room type of the hotel in key order: each description with its record id.
 std::vector<std::pair<std::string, int32_t>> GetEMHotelRoomOptionSelection(TzvDefaultDatabase& db,
                                                                            const std::string& groupId,

@@ -19,10 +19,26 @@ namespace zv {
 class TzvDefaultDatabase;
 
 
+// Keys by name of the hotel set-up tables below.
+constexpr int kEMSetupsByHotelAndRoomType = 1;        // HotelId, RoomTypeId, RecordId
+constexpr int kEMSetupsByDescription = 2;             // HotelId, RoomTypeId, Description
+constexpr int kEMIncludedOptionsBySetup = 1;          // HotelroomOptSelRecId
+constexpr int kEMRoomOptionsByName = 1;               // OptionName
+constexpr int kEMSetupLinksByComposed = 1;            // HotelroomOptionsSelectionRecId, SelectionDetailRecId
+constexpr int kEMRoomPricesBySetup = 1;               // HotelroomOptionsSelectionRecId, FromDate
+// Price rows of resource bookings.
+constexpr int kEMResourceBookingPricesByResourceBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID
+constexpr int kEMResourceBookingPricesByBooking = 2;          // BookingNumber
+
 extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
 extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
 // Room stays: index 1 (BookingNumber, HotelId, RoomNumber, CheckoutTime), 2 (HotelId, RoomNumber), 3 CheckoutTime, 5 (HotelId, CheckoutTime), 6 (BookingNumber, HotelId, RoomNumber, PrevRoomRecId), 7 PrevRoomRecId, 8 (HotelId, RoomNumber, CheckinTime).
 constexpr int kEMHotelroomUsageByBooking = 1;
+constexpr int kEMHotelroomUsageByHotelRoom = 2;
+constexpr int kEMHotelroomUsageByHotelCheckout = 5;
+constexpr int kEMHotelroomUsageByRoomChain = 6;
+constexpr int kEMHotelroomUsageByPrevious = 7;
+constexpr int kEMHotelroomUsageByHotelRoomCheckin = 8;
 class _TTableEMHotelroomUsage : public TzvTable {
 public:
   static constexpr int kByRecordId = 0;
@@ -69,6 +85,8 @@ extern const TzvTableClassInfo k_TTableEMCoursesClass;
 // its material, semesters and memos, all or none.
 class _TTableEMCourses : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTableEMCourses(TzvDatabase* database = nullptr);
   ~_TTableEMCourses() override;
 
@@ -219,6 +237,8 @@ class _TTableEMResourceReservation;
 // Reservations: index 1 ReservationNumber. A reservation names an existing customer.
 class _TTableEMReservation : public TzvTable {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableEMReservation(TzvDatabase* database = nullptr);
 
   // The line table following this head (none: none).
@@ -242,6 +262,8 @@ extern const TzvTableClassInfo k_TTableEMResourceReservationClass;
 // optionally one of its resources; linked to a head it follows the head's row.
 class _TTableEMResourceReservation : public TzvTable {
 public:
+  static constexpr int kByReservation = 1;
+
   explicit _TTableEMResourceReservation(TzvDatabase* database = nullptr);
   ~_TTableEMResourceReservation() override;
 
@@ -264,11 +286,18 @@ private:
 
 extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
 extern const TzvTableClassInfo k_TTableEMResourceAvailabilityClass;
+// Keys by name: availability and price rows of an owner's group.
+constexpr int kEMResourceAvailabilityByOwnerAndGroup = 5;  // OwnerRecordId, GroupId
+constexpr int kEMResourcePricesByOwnerAndGroup = 5;        // OwnerRecordId, GroupID
+
 // Capacity periods: index 2 (GroupId, ResourceCode, OwnerRecordId, DateFrom), 4 ResourceCode, 5 (OwnerRecordId, GroupId).
 // The moments are edited as four lookup fields (FromDate, FromTime, ToDate, ToTime) written back on
 // post; the rows of one owner's group may not overlap (touching rows may).
 class _TTableEMResourceAvailability : public TzvTable {
 public:
+  static constexpr int kByGroupResourceOwnerFrom = 2;
+  static constexpr int kByResource = 4;
+
   explicit _TTableEMResourceAvailability(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -290,6 +319,8 @@ extern const TzvTableClassInfo k_TTableEMResourcePricesClass;
 // Edited like the capacity periods; each row names the item whose card prices it, shown with it.
 class _TTableEMResourcePrices : public TzvTable {
 public:
+  static constexpr int kByResource = 4;
+
   explicit _TTableEMResourcePrices(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -357,6 +388,8 @@ extern const TzvTableClassInfo k_TTableEMResourceLinkClass;
 // given, name a resource of the owner. GroupDescription and ResourceDescription name them.
 class _TTableEMResourceLink : public TzvTable {
 public:
+  static constexpr int kByNumberAndOwner = 1;
+
   explicit _TTableEMResourceLink(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -373,6 +406,8 @@ extern const TzvTableClassInfo k_TTableEMCourseSemesterClass;
 // A semester names an existing course and a course group (general group type 21).
 class _TTableEMCourseSemester : public TzvTable {
 public:
+  static constexpr int kByCourse = 2;
+
   explicit _TTableEMCourseSemester(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -386,6 +421,8 @@ extern const TzvTableClassInfo k_TTableEMCourseStudentsClass;
 // member's name and the course's ExtraDesc.
 class _TTableEMCourseStudents : public TzvTable {
 public:
+  static constexpr int kByCourseAndStudent = 1;
+
   explicit _TTableEMCourseStudents(TzvDatabase* database = nullptr);
 
   void Validate(std::vector<std::string>* warningMessage) override;

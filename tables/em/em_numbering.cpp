@@ -14,8 +14,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kByKind = 3;
-
 _TTableEMBookingType& Types(TzvDefaultDatabase& db) {
   return static_cast<_TTableEMBookingType&>(db.SharedTable(&k_TTableEMBookingTypeClass));
 }
@@ -25,7 +23,7 @@ template <class F>
 void ForTypesOfKind(TzvDefaultDatabase& db, int32_t kind, F&& visit) {
   _TTableEMBookingType& t = Types(db);
   TzvTableState state(t);
-  state.Index(kByKind).Range({Variant(kind)}, {Variant(kind)});
+  state.Index(_TTableEMBookingType::kByKindAndCode).Range({Variant(kind)}, {Variant(kind)});
   for (t.First(); !t.Eof(); t.Next())
     if (!visit(t)) break;
 }

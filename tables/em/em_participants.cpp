@@ -98,7 +98,6 @@ constexpr TzvKeyDecl kEMParticipantsKeys[] = {
 constexpr int32_t kEMPersonTypeEnumeration = 401;
 // The action log's rows of a booking: index 1 (LinkType, LinkId, ActionDate), link type 2 (booking)
 // with the booking's record id, the participant as the row's line.
-constexpr int kActionLogByLink = 1;
 constexpr int32_t kActionLogLinkBooking = 2;
 constexpr int32_t kViewCustomers = IDTABLEARCUSTOMERS;
 constexpr int32_t kViewMembers = 10569;
@@ -188,7 +187,7 @@ void _TTableEMParticipants::DeleteActionLogg() {
   const int32_t self = FieldByNameZv("RecordId")->AsInteger();
   _TTableGeActionLogg& log = CreateTableGeActionLogg();
   TzvTableState state(log);
-  state.Index(kActionLogByLink).Range({Variant(kActionLogLinkBooking), Variant(booking)},
+  state.Index(_TTableGeActionLogg::kByLinkTypeLinkIdActionDate).Range({Variant(kActionLogLinkBooking), Variant(booking)},
                                      {Variant(kActionLogLinkBooking), Variant(booking)});
   for (log.First(); !log.Eof();)
     if (log.Obj().LinkLineId->AsInteger() == self)

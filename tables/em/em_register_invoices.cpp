@@ -74,8 +74,6 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-constexpr int kCustomersByNumber = 1;
-
 std::string EMRegisterInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
 }  // namespace
@@ -115,7 +113,7 @@ void _TTableEMInvoices::DoCreateFields() {
 void _TTableEMInvoices::GetObjects(TzvField& changed) {
   const std::string number = changed.AsString();
   if (StringMin(fCustomers->FieldByNameZv("Number")->AsString(), number) == 0) return;
-  fCustomers->SetIndexNumber(kCustomersByNumber);
+  fCustomers->SetIndexNumber(_TTableARCustomer::kByNumber);
   if (fCustomers->Findkey({Variant(number)})) changed.SetAsString(fCustomers->FieldByNameZv("Number")->AsString());
 }
 

@@ -15,7 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kLinesByReservation = 1;
 constexpr int32_t kEMReservationsViewCustomers = 8448;
 constexpr int32_t kEMReservationsViewResourceGroups = 11357;
 constexpr int32_t kEMReservationsViewResources = 11355;
@@ -39,7 +38,7 @@ void _TTableEMReservation::DoOnLookupfields() {
 void _TTableEMReservation::InternalDelete() {
   const int32_t id = FieldByNameZv("RecordId")->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMResourceReservationClass, kLinesByReservation,
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMResourceReservationClass, _TTableEMResourceReservation::kByReservation,
                             {Variant(id)});
     TzvTable::InternalDelete();
   });
@@ -85,7 +84,7 @@ void _TTableEMResourceReservation::LinkMaster(_TTableEMReservation* master) {
 
 void _TTableEMResourceReservation::AfterMasterScroll() {
   const int32_t id = fMaster->FieldByNameZv("RecordId")->AsInteger();
-  SetIndexNumber(kLinesByReservation);
+  SetIndexNumber(_TTableEMResourceReservation::kByReservation);
   SetRange({Variant(id)}, {Variant(id)});
   First();
   if (fKept) fKept(*fMaster);

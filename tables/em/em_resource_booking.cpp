@@ -43,7 +43,6 @@ constexpr int32_t kEMResourceBookingGroupMemoMiscId = 200;
 constexpr int32_t kSaleLineFromResourceBooking = 4;
 constexpr int32_t kEMResourceBookingPriceByPeriodRatio = 2;
 constexpr int32_t kGrey = 0x808080;
-constexpr int kBookingByNumber = 1;
 
 struct TCalc {
   const char* Name;
@@ -448,7 +447,7 @@ void _TTableEMResourceBooking::ChangeMasterBooking(int32_t reserved, int32_t con
   // booking it last stood on may have been deleted by another table since, and a new booking may
   // have taken its number.
   if (&master == fOwnMaster.get() || master.Eof() || StringMin(m.BookingNumber->AsString(), number) != 0) {
-    master.SetIndexNumber(kBookingByNumber);
+    master.SetIndexNumber(kEMBookingByNumber);
     if (!master.Findkey({Variant(number)}))
       throw Exception(zvFormatString("Finn ekki bókun númer %s", {number}, 3030836));
   }

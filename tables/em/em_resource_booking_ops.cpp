@@ -24,13 +24,12 @@
 #include "tables/em/em_hooks.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kEMResourceBookingOpsControlByBooking = 1;
-constexpr int kOwnerByNumber = 1;
 constexpr int16_t kDuplicateKeyStatus = 5;
 
 TzvTable& EMResourceBookingOpsSecond(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
@@ -63,7 +62,7 @@ std::string EMResourceBookingPostfix(int32_t number) {
 int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId, bool incBookingNumber) {
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kEMResourceBookingOpsControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   if (!t.Findkey({Variant(bookingRecId)})) {
     t.Insert();
     t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingRecId);
@@ -99,7 +98,7 @@ int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, const std::string
 void DecNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId) {
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kEMResourceBookingOpsControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   if (!t.Findkey({Variant(bookingRecId)})) return;
   UnderLock(t, [&] {
     // A counter at 0 has given out nothing to give back; below 0 the next row would get 000.
@@ -149,7 +148,7 @@ std::string GetEMBookingResourceGroupOwnerNumber(TzvDefaultDatabase& db, const s
 int32_t GetEMMasterResourceGroupOwnerId(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   TzvTable& t = EMResourceBookingOpsSecond(db, k_TTableEMResourceGroupOwnerClass);
   TzvTableState state(t);
-  state.Index(kOwnerByNumber);
+  state.Index(_TTableEMResourceGroupOwner::kByNumber);
   if (t.Findkey({Variant(number)})) return t.FieldByNameZv("RecordId")->AsInteger();
   if (raiseIfNot) throw Exception(zvFormatString("Forðaflokka eigandinn \"%s\" er ekki til", {number}, 3030697));
   return 0;

@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kUnitFields[] = {"UnitPriceWithTax", "CostPriceWithTax", "CurAmountWithTax"};
 constexpr const char* kTotalFields[] = {"TotalAmountWithTax", "TotalCostPriceWithTax", "TotalCurAmountWithTax"};
-constexpr int kPriceRowsByResourceBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
 constexpr int32_t kEMResourceBookingPricesHotelStayItem = 6;
 
 // The booking's currency and rate: the shared booking table when it stands on the number, else
@@ -131,7 +130,7 @@ void _TTableEMResourceBooking::PriceLookupStep() {
   {
     TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKINGPRICES);
     const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
-    t.SetIndexNumber(kPriceRowsByResourceBooking);
+    t.SetIndexNumber(kEMResourceBookingPricesByResourceBooking);
     t.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (t.First(); !t.Eof(); t.Next())
       rows.push_back({t.FieldByNameZv("PriceWithTax")->AsFloat(), t.FieldByNameZv("CostPriceWithTax")->AsFloat(),
@@ -266,7 +265,7 @@ void _TTableEMResourceBooking::PricesAfterPost(bool manual, const TItemPriceInfo
   const double from = FieldByNameZv("DateFrom")->AsFloat(), to = FieldByNameZv("DateTo")->AsFloat();
   _TTableEMResourceBookingPrices rows(Database());
   rows.Open();
-  rows.SetIndexNumber(kPriceRowsByResourceBooking);
+  rows.SetIndexNumber(kEMResourceBookingPricesByResourceBooking);
   rows.SetRange({Variant(recordId)}, {Variant(recordId)});
   for (rows.First(); !rows.Eof();) rows.Delete();
   rows.CancelRange();

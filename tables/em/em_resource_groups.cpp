@@ -18,8 +18,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kResourcesByGroupAndOwner = 7;
-constexpr int kResourceBookingsByOwnerAndGroup = 7;
 constexpr int32_t kPriceByPeriodRatio = 2;
 constexpr int32_t kEMResourceGroupsGroupBookingPeriod = 25;
 
@@ -42,12 +40,12 @@ bool AnyRow(TzvDefaultDatabase& db, const TzvTableClassInfo& cls, int index, con
 
 int32_t GetEMResourceCount(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId) {
   int32_t count = 0;
-  AnyRow(db, k_TTableEMResourceClass, kResourcesByGroupAndOwner, {Variant(groupId), Variant(ownerRecordId)}, &count);
+  AnyRow(db, k_TTableEMResourceClass, _TTableEMResource::kByGroupAndOwner, {Variant(groupId), Variant(ownerRecordId)}, &count);
   return count;
 }
 
 bool CanDeleteEMResourceGroup(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId) {
-  return !AnyRow(db, k_TTableEMResourceBookingClass, kResourceBookingsByOwnerAndGroup,
+  return !AnyRow(db, k_TTableEMResourceBookingClass, kEMResourceBookingsByOwnerAndGroup,
                  {Variant(ownerRecordId), Variant(groupId)});
 }
 

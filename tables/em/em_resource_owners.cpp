@@ -21,9 +21,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kOwnersByTypeAndNumber = 2;
-constexpr int kGroupsByOwner = 3;
-
 TzvTable& EMResourceOwnersOwners(TzvDefaultDatabase& db) { return *db.ReturnTable(&k_TTableEMResourceGroupOwnerClass); }
 
 // How many owners of type 1 there are, up to two (enough to tell none, one and more); the first
@@ -31,7 +28,7 @@ TzvTable& EMResourceOwnersOwners(TzvDefaultDatabase& db) { return *db.ReturnTabl
 int32_t CountHotels(TzvDefaultDatabase& db, int32_t* firstId, int32_t most) {
   TzvTable& t = EMResourceOwnersOwners(db);
   TzvTableState state(t);
-  state.Index(kOwnersByTypeAndNumber).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
+  state.Index(_TTableEMResourceGroupOwner::kByOwnerTypeNumber).Range({Variant(kEMOwnerTypeHotel)}, {Variant(kEMOwnerTypeHotel)});
   int32_t count = 0;
   for (t.First(); !t.Eof() && count < most; t.Next()) {
     if (count == 0 && firstId != nullptr) *firstId = t.FieldByNameZv("RecordId")->AsInteger();
@@ -54,7 +51,7 @@ bool GetOnlyHotelId(TzvDefaultDatabase& db, int32_t& hotelId) {
 bool CanDeleteEMHotel(TzvDefaultDatabase& db, int32_t recordId, std::string& errorText) {
   TzvTable& groups = *db.ReturnTable(&k_TTableEMResourceGroupClass);
   TzvTableState state(groups);
-  state.Index(kGroupsByOwner).Range({Variant(recordId)}, {Variant(recordId)});
+  state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId).Range({Variant(recordId)}, {Variant(recordId)});
   groups.First();
   if (groups.Eof()) return true;
   errorText = zvFormatString("Ekki er hægt að eyða hóteli sem er tengt herbergjategundum", {}, 3033941);

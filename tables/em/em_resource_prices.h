@@ -14,10 +14,6 @@ namespace zv {
 class TzvDefaultDatabase;
 class TItemPriceInfo;
 
-// Keys by name: availability and price rows of an owner's group.
-constexpr int kEMResourceAvailabilityByOwnerAndGroup = 5;  // OwnerRecordId, GroupId
-constexpr int kEMResourcePricesByOwnerAndGroup = 5;        // OwnerRecordId, GroupID
-
 // The group's Count unless it keeps dated availability; then the first whole-group row holding the
 // moment (both ends included), 0 when none; 0 for a missing group.
 int32_t GetEMResourceAvailability(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId,

@@ -84,7 +84,10 @@ void HoldEMResourceGroupAsABookingDoes(TzvTable& t, int32_t owner, const std::st
 
 class _TTableEMResourceGroup : public TzvTable {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByGroupIdAndOwner = 1;
   static constexpr int kByOwnerAndGroupId = 3;
+  static constexpr int kByOwnerTypeAndGroupId = 4;  // OwnerRecordId, ResourceType, GroupId
 
   explicit _TTableEMResourceGroup(TzvDatabase* database = nullptr);
 
@@ -121,7 +124,12 @@ bool CanDeleteEMResourceGroup(TzvDefaultDatabase& db, const std::string& groupId
 class _TTableEMResource : public TzvTable {
 public:
   static constexpr int kByRecordId = 0;
+  static constexpr int kByNumberAndOwner = 1;       // Number, OwnerRecordId
+  static constexpr int kByGroupNumberAndOwner = 3;  // Group, Number, OwnerRecordId
   static constexpr int kByBookingRecId = 6;
+  static constexpr int kByGroupAndOwner = 7;        // Group, OwnerRecordId
+  static constexpr int kByOwnerAndGroup = 9;        // OwnerRecordId, Group
+  static constexpr int kByOwner = 11;
 
   explicit _TTableEMResource(TzvDatabase* database = nullptr);
 
@@ -149,6 +157,7 @@ constexpr int32_t kEMResourceLinkItem = 3;
 // Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
 // delete marks the database cache's booking-period groups stale. A change of a mapped time sets the
 // slot's share of a day (PeriodRatio) from the mapped span.
+constexpr int kEMBookingPeriodsByGroup = 4;
 class _TTableEMResourceBookingPeriods : public TzvTable {
 public:
   explicit _TTableEMResourceBookingPeriods(TzvDatabase* database = nullptr);
@@ -167,9 +176,23 @@ protected:
 constexpr int kEMResourceBookingsById = 0;
 constexpr int kEMResourceBookingsByOwnerAndResource = 1;   // ResourceOwnerRecId, ResourceCode, BookingNumber
 constexpr int kEMResourceBookingsByBooking = 2;            // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
+constexpr int kEMResourceBookingsByDateFrom = 3;           // DateFrom, ResourceOwnerRecId
+constexpr int kEMResourceBookingsByResourceFrom = 6;       // ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kEMResourceBookingsByOwnerAndGroup = 7;      // ResourceOwnerRecId, GroupId, DateFrom
+constexpr int kEMResourceBookingsByGroupTo = 8;            // ResourceOwnerRecId, GroupId, DateTo
+constexpr int kEMResourceBookingsByDateTo = 10;            // DateTo, ResourceOwnerRecId
+constexpr int kEMResourceBookingsByResourceTo = 11;        // ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kEMResourceBookingsByBookingAndMaster = 12;  // BookingNumber, ResourceLinkMasterRecId
-constexpr int kEMResourceBookingsByMaster = 20;            // ResourceLinkMasterRecId
+constexpr int kEMResourceBookingsByBookingAndResource = 13;      // BookingNumber, ResourceOwnerRecId, ResourceCode
+constexpr int kEMResourceBookingsByBookingAndGroup = 14;         // BookingNumber, ResourceOwnerRecId, GroupId
+constexpr int kEMResourceBookingsByBookingResourceTo = 15;       // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kEMResourceBookingsByBookingResourceUse = 16;      // BookingNumber, ResourceOwnerRecId, ResourceCode, UseStatus
+constexpr int kEMResourceBookingsByResourceSpan = 18;            // ResourceOwnerRecId, ResourceCode, DateFrom, DateTo
+constexpr int kEMResourceBookingsByKindAndBooking = 19;          // ResourceBookingType, BookingNumber, ResourceOwnerRecId, GroupId, DateFrom
+constexpr int kEMResourceBookingsByPriceSetup = 17;              // PriceRecId
+constexpr int kEMResourceBookingsByMaster = 20;                  // ResourceLinkMasterRecId
+constexpr int kEMResourceBookingsByBookingGroupResource = 23;    // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
+constexpr int kEMResourceBookingsByOwnerGroupResource = 24;      // ResourceOwnerRecId, GroupId, ResourceCode
 
 // Reservation states (TComboBox_EMReservationStatus) and a hotel room's use (checked in, out).
 constexpr int32_t kEMReservationReserved = 0;

@@ -15,8 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kControlByBooking = 1;
-
 TzvTable& Lines(TzvDefaultDatabase& db) { return db.SharedTable(&k_TTableEMBookingSaleLinesClass); }
 TzvTable& SecondLines(TzvDefaultDatabase& db) { return *db.ReturnTable(&k_TTableEMBookingSaleLinesClass); }
 
@@ -108,7 +106,7 @@ int32_t EMBookingSaleLinesToSOInvoice(TzvDefaultDatabase& db, const std::string&
 void SetRefreshBookingPending(TzvDefaultDatabase& db, int32_t bookingRecId, bool refreshBookingPending) {
   TzvTable& t = db.SharedTable(&k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   if (!t.Findkey({Variant(bookingRecId)})) return;
   TzvField* flag = t.FieldByNameZv("RefreshBookingPending");
   if (flag->AsBoolean() == refreshBookingPending) return;
@@ -123,7 +121,7 @@ void SetRefreshBookingPending(TzvDefaultDatabase& db, int32_t bookingRecId, bool
 bool IsRefreshBookingPending(TzvDefaultDatabase& db, int32_t bookingRecId) {
   TzvTable& t = db.SharedTable(&k_TTableEMBookingControlClass);
   TzvTableState state(t);
-  state.Index(kControlByBooking);
+  state.Index(_TTableEMBookingControl::kByEventBookingRecordId);
   return t.Findkey({Variant(bookingRecId)}) && t.FieldByNameZv("RefreshBookingPending")->AsBoolean();
 }
 

@@ -92,7 +92,6 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constexpr int32_t kHotelStayItem = 6;
 constexpr int32_t kHotelStayFeeItem = 7;
-constexpr int kItemsByCode = 1;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kViewCurrency = 12046;
 
@@ -240,7 +239,7 @@ void _TTableEMBookingSaleLines::DoOnNewRecord() {
 
 bool _TTableEMBookingSaleLines::FindItem() {
   _TTableINItems& items = Items(GetDefaultDatabase(*this));
-  if (items.IndexNumber() != kItemsByCode) items.SetIndexNumber(kItemsByCode);
+  if (items.IndexNumber() != _TTableINItems::kByItemCode) items.SetIndexNumber(_TTableINItems::kByItemCode);
   const std::string code = FieldByNameZv("ItemCode")->AsString();
   return !EMSaleLinesTrimmed(code).empty() && items.Findkey({Variant(code)});
 }
@@ -333,7 +332,7 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   if (!EMSaleLinesTrimmed(customer).empty() && CustomerExists(db, customer, false))
     priceGroup = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("PriceGroup")->AsInteger();
   _TTableINItems& items = Items(db);
-  if (items.IndexNumber() != kItemsByCode) items.SetIndexNumber(kItemsByCode);
+  if (items.IndexNumber() != _TTableINItems::kByItemCode) items.SetIndexNumber(_TTableINItems::kByItemCode);
   auto set = [&](const char* n, double v) { FieldByNameZv(n)->SetAsFloat(v); };
   auto pricesWithoutTax = [&] {
     if (!FindItem()) return;

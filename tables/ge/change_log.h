@@ -56,6 +56,8 @@ class _TTableGeChangeLine;
 // transaction, through a line table of its own made when the head is first given a database.
 class _TTableGeChangeHead : public TzvRecordTable<GEChangeHeadObject> {
 public:
+  static constexpr int kByTableMethodEntryId = 2;
+
   explicit _TTableGeChangeHead(TzvDatabase* database = nullptr);
   ~_TTableGeChangeHead() override;
 

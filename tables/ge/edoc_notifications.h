@@ -126,6 +126,7 @@ extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
 class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
 public:
   static constexpr int kByRecordId = 0;
+  static constexpr int kByMessageId = 1;
 
   explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
   bool CanDelete(std::string& errorText) override;
@@ -146,6 +147,9 @@ public:
 // The document profile a customer accepts. Index 1 is CustomerNumber (right-justified).
 class _TTableGeProfileIdentifiers : public TzvRecordTable<GEProfileIdentifiersObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByCustomerNumber = 1;
+
   explicit _TTableGeProfileIdentifiers(TzvDatabase* database = nullptr);
 
 protected:
@@ -156,6 +160,7 @@ protected:
 // One notification per type, and each with a description.
 class _TTableGeUserNotification : public TzvRecordTable<GeUserNotificationObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByNotifyType = 2;
 
   explicit _TTableGeUserNotification(TzvDatabase* database = nullptr);
@@ -174,6 +179,10 @@ private:
 // A user's status of one notification. Index 1 is (UserId, NotifyRecId), 2 NotifyRecId.
 class _TTableGeUserNotifyStatus : public TzvRecordTable<GeUserNotifyStatusObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByUserIdNotifyRecId = 1;
+  static constexpr int kByNotifyRecId = 2;
+
   explicit _TTableGeUserNotifyStatus(TzvDatabase* database = nullptr);
 };
 
@@ -183,6 +192,8 @@ public:
 // LinkName and NotificationName show the names. One subscription per notification and party.
 class _TTableGeUserNotifySubscribe : public TzvRecordTable<GeUserNotifySubscribeObject> {
 public:
+  static constexpr int kByNotifyRecIdLinkTypeLinkRecId = 2;
+
   explicit _TTableGeUserNotifySubscribe(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

@@ -87,6 +87,7 @@ extern const TzvTableClassInfo k_TTableGeRoundingRuleClass;
 // the company's mixed-business and weekly-report settings, read each time the fields are made.
 class _TTableGETaxCodes : public TzvRecordTable<GETaxObject> {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kByNumber = 1;
 
   explicit _TTableGETaxCodes(TzvDatabase* database = nullptr);

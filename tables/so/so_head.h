@@ -208,6 +208,7 @@ public:
   static constexpr uint8_t kNoWorkingSalesType = 255;
   static constexpr int kBySalesTypeInvoiceNumber = 2;
   static constexpr int kBySalesTypeSalesPerson = 4;
+  static constexpr int kBySalesTypeCustomerOrderNoInvoiceDate = 16;
 
   explicit _TTableSoHead(TzvDatabase* database = nullptr);
   ~_TTableSoHead() override;

@@ -45,6 +45,9 @@ void CheckKeyAndName(TzvTable& table, const TKeyNameRule& rule);
 template <class TObject>
 class TzvKeyNameList : public TzvRecordTable<TObject> {
 public:
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByCode = 1;
+
   TzvKeyNameList(TzvDatabase* database, const TzvTableLayout& layout, const TKeyNameRule& rule)
       : TzvRecordTable<TObject>(database, layout), fRule(rule) {}
   void Validate(std::vector<std::string>* warningMessage) override {

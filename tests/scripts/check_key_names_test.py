@@ -45,6 +45,29 @@ CASES = [
     ("an exception that matches no literal fails",
      tree({"scripts/key-name-exceptions.txt": "\ntables/gl/gl_account.cpp: key 1  # gone\n"}), 1,
      ['scripts/key-name-exceptions.txt:2: exception "tables/gl/gl_account.cpp: key 1" matches no literal']),
+    ("e-documents and links are held to the rule too",
+     tree({"edocs/reader.cpp": "void E(T& t) { t.SetIndexNumber(4); }\n",
+           "links/bank.cpp": "void L(T& t) {\n  t.SetIndexNumber(0);\n}\n"}), 1,
+     ["edocs/reader.cpp:1: key 4 picked by its number", "links/bank.cpp:2: key 0 picked by its number"]),
+    ("a private copy of a key's number, by its name or by its use",
+     tree({"booking/rooms.cpp": "namespace {\nconstexpr int kRoomsByNumber = 1;  // Number, Owner\n"
+                                "constexpr int32_t kOwnersIndex = 2, kLimit = 7;\n}\n"
+                                "void R(T& t, S& s) { t.SetIndexNumber(kRoomsByNumber); s.Index(kOwnersIndex); }\n",
+           "tables/gl/gl_helpers.h": "constexpr int kAccountsByName = 2;\n"}), 1,
+     ["booking/rooms.cpp:2: key name kRoomsByNumber copied", "booking/rooms.cpp:3: key name kOwnersIndex copied",
+      "tables/gl/gl_helpers.h:1: key name kAccountsByName copied"]),
+    ("a key named in a table class's header, kinds named By of another type, a comment",
+     tree({"tables/em/em_rooms.h": "class _TTableEMRooms : public TzvTable {\npublic:\n"
+                                   "  static constexpr int kByNumber = 1;\n};\nconstexpr int kEMRoomsByOwner = 3;\n",
+           "tables/em/em_rules.cpp": "constexpr int32_t kPriceByPeriodRatio = 2;\n"
+                                     "// constexpr int kOldByName = 4;\nconstexpr int kMaxRooms = 9;\n"
+                                     "void F(T& t) { t.SetIndexNumber(_TTableEMRooms::kByNumber); }\n"}), 0, []),
+    ("a copy exception lets its file's copy stand, not another copy; a stale one fails",
+     tree({"tables/or/or_rules.cpp": "constexpr int kFundsByCode = 1;\nconstexpr int kGroupsById = 0;\n",
+           "scripts/key-name-exceptions.txt": "tables/or/or_rules.cpp: copy kFundsByCode  # not named yet\n"
+                                             "tables/or/or_rules.cpp: copy kGoneByName  # named since\n"}), 1,
+     ["tables/or/or_rules.cpp:2: key name kGroupsById copied",
+      'key-name-exceptions.txt:2: exception "tables/or/or_rules.cpp: copy kGoneByName" matches no private copy']),
     ("an exceptions line out of form stops the check", tree({"scripts/key-name-exceptions.txt": "tables/x.cpp 1\n"}),
      2, ["key-name-exceptions.txt:1: not"]),
 ]
