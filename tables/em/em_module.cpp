@@ -8,6 +8,7 @@
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_resources.h"
 
 namespace zv {
@@ -60,8 +61,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMCourseStudentsLayout,
 };
 
+// Fills the lower modules' ports for the bookings of events and courses.
+void InstallEventPorts() { FillEventPortsForStock(); }
+
 }  // namespace
 
-extern const TzvTableModule kEMModule{"EM", kLayouts};
+extern const TzvTableModule kEMModule{"EM", kLayouts, InstallEventPorts};
 
 }  // namespace zv
