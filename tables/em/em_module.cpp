@@ -8,8 +8,9 @@
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
-#include "tables/em/em_resources.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_ports_for_ge.h"
+#include "tables/em/em_resources.h"
 
 namespace zv {
 
@@ -61,8 +62,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMCourseStudentsLayout,
 };
 
+// Fills the lower modules' ports for the bookings of events and courses.
+void InstallEventPorts() {
+  InstallBookingPortsForGe();
+  FillEventPortsForStock();
+}
+
 }  // namespace
 
-extern const TzvTableModule kEMModule{"EM", kLayouts, InstallBookingPortsForGe};
+extern const TzvTableModule kEMModule{"EM", kLayouts, InstallEventPorts};
 
 }  // namespace zv

@@ -4,7 +4,8 @@
 
 namespace zv {
 
-// The stock's ports: the stock journal line a variation move belongs to.
+// The stock's ports: the stock journal line a variation move belongs to, the posted journals the
+// stock rows' check reads, the kinds of serial moves' links.
 void FillStockJournalPortsForStock();
 
 }  // namespace zv

@@ -1,6 +1,9 @@
 // What the stock reads of the stock journals through its ports.
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/in/in_trans_integrity.h"
+#include "tables/in/serial_tables.h"
 #include "tables/ij/ij_ports.h"
 #include "tables/in/variation_trans.h"
 
@@ -43,9 +46,23 @@ private:
   std::unique_ptr<TzvTable> fHeads[2], fLines[2];
 };
 
+// The posted stock journals the stock rows' check holds their rows against.
+TStockRowDocuments PostedJournalsOfStockRows(TzvDefaultDatabase& db, bool posted) {
+  if (!posted) RaiseNotBuiltYet("the open stock journals of the stock rows' check");
+  return {&db.SharedTable(IDTABLEINPOSTEDJOURNALHEAD), &db.SharedTable(IDTABLEINPOSTEDJOURNALLINE), "ItemCode", "Qantity"};
+}
+
+TSerialLink StockJournalSerialLink(int32_t tableId) {
+  if (tableId == IDTABLEINJOURNALLINE) return TSerialLink::OpenStockJournal;
+  if (tableId == IDTABLEINPOSTEDJOURNALLINE) return TSerialLink::PostedStockJournal;
+  return TSerialLink::None;
+}
+
 }  // namespace
 
 void FillStockJournalPortsForStock() {
+  gStockJournalSerialLink.Fill(&StockJournalSerialLink);
+  gStockJournalsOfStockRows.Fill(&PostedJournalsOfStockRows);
   gStockJournalVariationMoveSource.Fill([](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> {
     return std::make_unique<TStockJournalVariationMoveSource>(db);
   });

@@ -26,8 +26,6 @@ namespace {
 // locked by another user.
 struct HeadLocked {};
 
-bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
-
 template <class T>
 std::unique_ptr<T> OpenOn(TzvDefaultDatabase& db) {
   auto t = std::make_unique<T>(&db);
@@ -206,23 +204,12 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   return count;
 }
 
+THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, const std::function<void(TzvTable&)>&)>
+    gUpdateItemGroupOnSalesLines("the item group of an item's sales lines");
+
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess) {
-  for (int32_t tableId : {IDTABLESOLINE, IDTABLESOPOSTEDLINE}) {
-    std::unique_ptr<TzvTable> lines;
-    CreateOpenTable(&db, lines, tableId);
-    TzvField& group = *lines->FieldByNameZv("ItemGroup");
-    lines->SetIndexNumber(4);
-    lines->SetRange({Variant(itemCode)});
-    for (lines->First(); !lines->Eof(); lines->Next()) {
-      if (SameText(group.AsString(), newItemGroup)) continue;
-      lines->Edit();
-      group.SetAsString(newItemGroup);
-      lines->Post();
-      if (onProcess) onProcess(*lines);
-    }
-    lines->CancelRange();
-  }
+  gUpdateItemGroupOnSalesLines(db, itemCode, newItemGroup, onProcess);
 }
 
 bool HasARCustomerItemReceiverLocation(TzvDefaultDatabase& db, const std::string& customer,
@@ -265,14 +252,6 @@ void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& item
     items.Post();
     undo.KeepChanges();
   });
-}
-
-uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType) {
-  TzvTable& heads = db.SharedTable(IDTABLESOHEAD);
-  heads.SetIndexNumber(3);
-  heads.SetRange({Variant(salesType)});
-  heads.First();
-  return heads.Eof() ? 0 : heads.FieldByNameZv("InvoiceDate")->AsDate();
 }
 
 void InstallBinBarcodeHooks() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/base/higher_modules.h"
+
 namespace zv {
 
 class TzvDefaultDatabase;
@@ -41,7 +43,10 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
 int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string& barCode, const std::string& customer,
                                        const std::string& itemReceiver, std::string& headDesc, std::string& lineDesc);
 // Gives the item's open and posted sales lines the new item group; onProcess (when set) hears of
-// each line changed. Runs in the caller's transaction.
+// each line changed. Runs in the caller's transaction. The sales fill the port that does it.
+extern THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode, const std::string& newItemGroup,
+                      const std::function<void(TzvTable& sender)>& onProcess)>
+    gUpdateItemGroupOnSalesLines;
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess);
 
@@ -57,8 +62,6 @@ bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::st
 // Sets the item's negative-inventory flag through the item's own post, in a transaction; a
 // missing item changes nothing.
 void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory);
-// The invoice date of the first open sales document of the sales type (by date); 0 without one.
-uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType);
 
 // Points the barcode table's location hooks at the bin lists.
 void InstallBinBarcodeHooks();

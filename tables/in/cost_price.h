@@ -1,15 +1,18 @@
 // The database's valuation of stock leaving it and its count of an item's sales: the cost price
-// by the item's cost method (the card's, the average of what is in stock, first in first out),
-// and the quantity sold all time or in a date interval. Everything is read on the database passed
+// by the item's cost method (the card's, the average of what is in stock, first in first out). Everything is read on the database passed
 // in, through its shared tables or fresh tables of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "dataset/variant.h"
 
 namespace zv {
 
 class TzvDefaultDatabase;
+class TzvTable;
 
 // The cost price of `quantity` of the item leaving the warehouse, by the item's CostMethod: 0 the
 // card's CostPrice; 1 the average cost of the units in stock; 2 first in first out; 3 and any other
@@ -23,13 +26,8 @@ class TzvDefaultDatabase;
 double CostPriceByMethod(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
                          double oldQuantity, double quantity, double currentCostPrice, bool fromInventory);
 
-// The item's quantity sold per the sales totals, all periods; 0 for an unknown item.
-double TotalSaleForItem(TzvDefaultDatabase& db, const std::string& itemCode);
-// The item's quantity sold from dateFrom to dateTo (packed; both 0: all time), with the older
-// system's sales history: whole months from the sales totals, the partial months at the ends from
-// the posted sales lines. dateTo before dateFrom counts the history alone. useMultiplayer has no
-// effect. 0 for an unknown item.
-double TotalPeriodSaleForItem(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t dateFrom,
-                              uint32_t dateTo, bool useMultiplayer);
+// The sum of the Quantity field over the range from..to of the table's index; the range is
+// cancelled before it returns, also when it raises.
+double SumQuantity(TzvTable& t, int index, const std::vector<Variant>& from, const std::vector<Variant>& to);
 
 }  // namespace zv

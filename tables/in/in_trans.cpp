@@ -205,11 +205,9 @@ void _TTableINTrans::DoOnLookupfields() {
     // Whether the invoice is settled to the last penny: the customer ledger, below the stock, keeps
     // the settlements.
     if (origin == kINTransOriginSalesInvoice || origin == kINTransOriginProjectInvoice) {
-      TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-      TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
-      heads.SetIndexNumber(_BaseHeadTable::kByRecordId);
-      if (heads.Findkey({Variant(o.HeadId->AsInteger())}))
-        paid = ARTransactionFullySettled(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger(), false);
+      if (!fPostedSales) fPostedSales = gPostedSalesInvoices(Database());
+      if (const std::optional<TPostedSalesInvoice> invoice = fPostedSales->Read(o.HeadId->AsInteger()))
+        paid = ARTransactionFullySettled(GetDefaultDatabase(*this), origin, invoice->Number, false);
     }
     f->SetAsBoolean(paid);
   }

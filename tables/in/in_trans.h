@@ -12,6 +12,7 @@
 #include "engine/table_layout.h"
 #include "engine/typed_value_map.h"
 #include "tables/base/variation_base.h"
+#include "tables/in/posted_sales_invoices.h"
 
 namespace zv {
 
@@ -214,6 +215,8 @@ private:
   std::unique_ptr<_TTableInBarCode> fBarcodes;
   // The integrity check's own copy of the table, its check off, for the rows of one invoice.
   std::unique_ptr<_TTableINTrans> fLookupCopy;
+  // The posted sales heads whose invoices IsInvoicePaid asks after.
+  std::unique_ptr<TPostedSalesInvoiceReader> fPostedSales;
   // The stored rows of edits and deletes, read under their locks (StoredMoveUnderLock).
   std::unique_ptr<_TTableINTrans> fStored;
 };

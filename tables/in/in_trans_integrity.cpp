@@ -1,15 +1,13 @@
 // The integrity check of the stock rows: each row read is held against the document line that
 // wrote it. The documents (sales, inventory journals, projects, goods receipts) belong to modules
-// above the stock; they are read by table id and field names on the facade's shared tables, and a
-// kind of document this build has no table for is reported as not checked, never as missing.
+// above the stock; they come through the ports those modules fill, and a kind of document whose
+// port this build has not filled is reported as not checked, never as missing.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "dataset/variant.h"
 #include "engine/field_support.h"
-#include "engine/table_ids.h"
-#include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -17,8 +15,13 @@
 #include "foundation/text_helpers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/in/in_trans.h"
+#include "tables/in/in_trans_integrity.h"
 
 namespace zv {
+
+TStockRowDocumentsPort gSalesDocumentsOfStockRows("the sales invoices of the stock rows' check");
+TStockRowDocumentsPort gStockJournalsOfStockRows("the stock journals of the stock rows' check");
+TStockRowDocumentsPort gProjectJournalsOfStockRows("the project journals of the stock rows' check");
 
 namespace {
 
@@ -45,9 +48,9 @@ std::string Shown(double quantity) {
 std::string INTransIntegrityText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 double Number(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsFloat(); }
 
-// The shared table of a document kind; null when this build has no class for it.
-TzvTable* Documents(TzvDefaultDatabase& db, int32_t tableId) {
-  return GetzvTableClassFromId(tableId) != nullptr ? &db.SharedTable(tableId) : nullptr;
+// The documents of a kind; none when this build has not filled the kind's port.
+TStockRowDocuments Documents(const TStockRowDocumentsPort& port, TzvDefaultDatabase& db, bool posted) {
+  return port.Filled() ? port(db, posted) : TStockRowDocuments{};
 }
 
 bool FindById(TzvTable& t, int32_t recordId) {
@@ -83,28 +86,29 @@ LineSeen Seen(TzvTable& lines, bool found, const char* itemField, const char* qu
   return {true, INTransIntegrityText(lines, itemField), Number(lines, quantityField)};
 }
 
-// The line of (head, line number) on index 0; with `identifier` only when its LineIdentifier is
+// The line of (head, line number) on index 0; with `identifier` only when its line identifier is
 // that.
-LineSeen LineByKey(TzvTable& lines, int32_t headId, int32_t lineNumber, const char* itemField,
-                   const char* quantityField, const int32_t* identifier = nullptr) {
+LineSeen LineByKey(const TStockRowDocuments& d, int32_t headId, int32_t lineNumber,
+                   const int32_t* identifier = nullptr) {
+  TzvTable& lines = *d.Lines;
   TzvTableState state(lines);
   state.Index(_BaseLineTable::kByHeadIdSequenceNumber);
   bool found = lines.Findkey({Variant(headId), Variant(lineNumber)});
-  if (found && identifier != nullptr) found = lines.FieldByNameZv("LineIdentifier")->AsInteger() == *identifier;
-  return Seen(lines, found, itemField, quantityField);
+  if (found && identifier != nullptr) found = lines.FieldByNameZv(d.LineIdentifierField)->AsInteger() == *identifier;
+  return Seen(lines, found, d.ItemField, d.QuantityField);
 }
 
-// The one line of the head whose LineIdentifier is `identifier`; not found when none or several
+// The one line of the head whose line identifier is `identifier`; not found when none or several
 // match.
-LineSeen OnlyLineWithIdentifier(TzvTable& lines, int32_t headId, int32_t identifier, const char* itemField,
-                                const char* quantityField) {
+LineSeen OnlyLineWithIdentifier(const TStockRowDocuments& d, int32_t headId, int32_t identifier) {
+  TzvTable& lines = *d.Lines;
   TzvTableState state(lines);
   state.Index(_BaseLineTable::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
   LineSeen seen;
   int matches = 0;
   for (lines.First(); !lines.Eof(); lines.Next())
-    if (lines.FieldByNameZv("LineIdentifier")->AsInteger() == identifier && ++matches == 1)
-      seen = Seen(lines, true, itemField, quantityField);
+    if (lines.FieldByNameZv(d.LineIdentifierField)->AsInteger() == identifier && ++matches == 1)
+      seen = Seen(lines, true, d.ItemField, d.QuantityField);
   return matches == 1 ? seen : LineSeen{};
 }
 
@@ -130,26 +134,24 @@ void _TTableINTrans::RunIntegrityCheck() {
   };
   switch (origin) {
     case kOriginSalesInvoice: {
-      TzvTable* heads = Documents(db, IDTABLESOPOSTEDHEAD);
-      TzvTable* lines = Documents(db, IDTABLESOPOSTEDLINE);
-      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
-      if (!FindById(*heads, headId)) { verdict = "Uppfærður sölureikningur finnst ekki"; break; }
-      LineSeen line = LineByKey(*lines, headId, sequence, "ItemCode", "Quantity", &sequence);
-      if (!line.Found) line = OnlyLineWithIdentifier(*lines, headId, sequence, "ItemCode", "Quantity");
+      const TStockRowDocuments sales = Documents(gSalesDocumentsOfStockRows, db, true);
+      if (sales.Heads == nullptr || sales.Lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*sales.Heads, headId)) { verdict = "Uppfærður sölureikningur finnst ekki"; break; }
+      LineSeen line = LineByKey(sales, headId, sequence, &sequence);
+      if (!line.Found) line = OnlyLineWithIdentifier(sales, headId, sequence);
       if (!line.Found) { verdict = "Uppfærð sölureikningslína finnst ekki"; break; }
       verdict = Compare({"Uppfærð sölureikningslína: Annað vörunúmer: ", "Uppfærð sölureikningslína: Annað magn: "},
                         item, quantity, line.Item, -line.Quantity, line.Quantity);
       break;
     }
     case kINTransIntegrityOriginInventoryJournal: {
-      TzvTable* heads = Documents(db, IDTABLEINPOSTEDJOURNALHEAD);
-      TzvTable* lines = Documents(db, IDTABLEINPOSTEDJOURNALLINE);
-      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
-      if (!FindById(*heads, headId)) { verdict = "Uppfærð birgðabók finnst ekki"; break; }
+      const TStockRowDocuments journals = Documents(gStockJournalsOfStockRows, db, true);
+      if (journals.Heads == nullptr || journals.Lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*journals.Heads, headId)) { verdict = "Uppfærð birgðabók finnst ekki"; break; }
       const bool transfer = o.TransactionCode->AsInteger() == kTransfer;
       // A transfer writes two rows per line: its "in" row follows the "out" row's number.
       const int32_t lineNumber = transfer && quantity > 0 ? sequence - 1 : sequence;
-      const LineSeen line = LineByKey(*lines, headId, lineNumber, "ItemCode", "Qantity");
+      const LineSeen line = LineByKey(journals, headId, lineNumber);
       if (!line.Found) { verdict = "Uppfærð birgðabókarlína finnst ekki"; break; }
       const double rowQuantity = transfer && quantity < 0 ? -quantity : quantity;
       verdict = Compare({"Birgðabókarlína: Annað vörunúmer: ", "Birgðabókarlína: Annað magn: "}, item, rowQuantity,
@@ -159,12 +161,10 @@ void _TTableINTrans::RunIntegrityCheck() {
     case kOriginProjectJournal:
     case kOriginPostedProjectJournal: {
       const bool posted = origin == kOriginPostedProjectJournal;
-      TzvTable* heads = Documents(db, posted ? IDTABLEPJPOSTEDJOURNALHEAD : IDTABLEPJJOURNALHEAD);
-      TzvTable* lines = Documents(db, posted ? IDTABLEPJPOSTEDJOURNALLINE : IDTABLEPJJOURNALLINE);
-      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
-      if (!FindById(*heads, headId)) { verdict = posted ? "Uppfærð verkbók finnst ekki" : "Verkbók finnst ekki"; break; }
-      const LineSeen line = posted ? LineByKey(*lines, headId, sequence, "ItemNumber", "QuantityItem")
-                                   : OnlyLineWithIdentifier(*lines, headId, sequence, "ItemNumber", "QuantityItem");
+      const TStockRowDocuments journals = Documents(gProjectJournalsOfStockRows, db, posted);
+      if (journals.Heads == nullptr || journals.Lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*journals.Heads, headId)) { verdict = posted ? "Uppfærð verkbók finnst ekki" : "Verkbók finnst ekki"; break; }
+      const LineSeen line = posted ? LineByKey(journals, headId, sequence) : OnlyLineWithIdentifier(journals, headId, sequence);
       if (!line.Found) { verdict = posted ? "Uppfærð verkbókarlína finnst ekki" : "Verkbókarlína finnst ekki"; break; }
       const Verdict texts = posted ? Verdict{"Uppfærð verkbókarlína: Annað vörunúmer: ",
                                              "Uppfærð verkbókarlína: Annað magn: "}
@@ -173,15 +173,16 @@ void _TTableINTrans::RunIntegrityCheck() {
       break;
     }
     case kOriginProjectInvoice: {
-      TzvTable* heads = Documents(db, IDTABLESOPOSTEDHEAD);
-      TzvTable* lines = Documents(db, IDTABLESOPOSTEDLINE);
+      const TStockRowDocuments sales = Documents(gSalesDocumentsOfStockRows, db, true);
+      TzvTable* heads = sales.Heads;
+      TzvTable* lines = sales.Lines;
       if (heads == nullptr || lines == nullptr || !fLookupCopy) { verdict = notChecked(); break; }
       uint32_t invoiceDate = 0;
       {
         TzvTableState state(*heads);
         state.Index(_BaseHeadTable::kByRecordId);
         if (heads->Findkey({Variant(headId)}))
-          invoiceDate = static_cast<uint32_t>(heads->FieldByNameZv("InvoiceDate")->AsInteger());
+          invoiceDate = static_cast<uint32_t>(heads->FieldByNameZv(sales.InvoiceDateField)->AsInteger());
         else
           verdict = "Verkreikningur finnst ekki";
       }
@@ -193,9 +194,9 @@ void _TTableINTrans::RunIntegrityCheck() {
         TzvTableState state(*lines);
         state.Index(_BaseLineTable::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
         for (lines->First(); !lines->Eof(); lines->Next()) {
-          if (StringMin(INTransIntegrityText(*lines, "ItemCode"), item) != 0) continue;
-          invoiced += Number(*lines, "Quantity");
-          identifiers.push_back(lines->FieldByNameZv("LineIdentifier")->AsInteger());
+          if (StringMin(INTransIntegrityText(*lines, sales.ItemField), item) != 0) continue;
+          invoiced += Number(*lines, sales.QuantityField);
+          identifiers.push_back(lines->FieldByNameZv(sales.LineIdentifierField)->AsInteger());
         }
       }
       if (identifiers.empty()) { verdict = "Verkreikningslína með þessu vörunúmeri finnst ekki"; break; }

@@ -30,6 +30,7 @@
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_groups.h"
 #include "tables/in/item_queries.h"
+#include "tables/in/item_usage.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/stock_services.h"
@@ -63,20 +64,11 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Deletes every row of `t` whose key on `index` starts with `key`; the range goes however it ends.
-void EmptyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
-  t.SetIndexNumber(index);
-  t.SetRange(key);
-  TzvTableState restore;
-  restore.OnExit([&] { t.CancelRange(); });
-  for (t.First(); !t.Eof();) t.Delete();
-}
-
 template <class T>
 void EmptyOn(TzvDefaultDatabase& db, int index, const std::vector<Variant>& key) {
   T t(&db);
   t.Open();
-  EmptyRange(t, index, key);
+  DeleteKeyRange(t, index, key);
 }
 
 // The same on a table known only by its id (its module sits above this one); nothing when no
@@ -85,7 +77,7 @@ void EmptyOnId(TzvDefaultDatabase& db, int32_t tableId, int index, const std::ve
   const TzvTableClass cls = GetzvTableClassFromId(tableId);
   if (cls == nullptr) return;
   std::unique_ptr<TzvTable> t = db.Factory(cls);
-  EmptyRange(*t, index, key);
+  DeleteKeyRange(*t, index, key);
 }
 
 // A barcode row written for the item being posted; like every satellite row of the post it is
@@ -357,7 +349,7 @@ void _TTableINItems::InternalDelete() {
     images.SetIndexNumber(_TTableGeImageLink::kByImageTypeTableIdTableRecordId);
     if (images.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) images.Delete();
     const std::vector<Variant> byItem{Variant(itemCode)};
-    EmptyOnId(db, IDTABLEEMCOURSEMATERIAL, 1, byItem);  // the course materials that use the item
+    gDeleteCourseMaterialsOfItem(db, itemCode);
     EmptyOnId(db, IDTABLEARINITEMCODES, 3, byItem);  // customers' own codes for the item
     EmptyOn<_TTableInBarCode>(db, 1, byItem);
     EmptyOn<_TTableInItemWarehouse>(db, 1, byItem);

@@ -2,9 +2,9 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "foundation/packed_dates.h"
 #include "lookups/employee_lookups.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/stock_services.h"
@@ -13,29 +13,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kRecurringLine = 3;
-
-// Ranges a shared table for one question and takes the range away however the question ends, so
-// the next user of the shared table sees all of it.
-class SharedRange {
-public:
-  SharedRange(TzvTable& table, int index, const std::vector<Variant>& key) : fTable(table) {
-    fTable.CancelRange();
-    fTable.SetIndexNumber(index);
-    fTable.SetRange(key);
-    fTable.First();
-  }
-  ~SharedRange() { fTable.CancelRange(); }
-  TzvTable& Table() { return fTable; }
-
-private:
-  TzvTable& fTable;
-};
-
-bool AnyRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
-  SharedRange range(db.SharedTable(tableId), index, key);
-  return !range.Table().Eof();
-}
 
 int CountRows(TzvDefaultDatabase& db, int32_t tableId, const std::string& itemCode) {
   SharedRange range(db.SharedTable(tableId), 1, {Variant(itemCode)});
@@ -54,31 +31,55 @@ std::string RowAt(TzvDefaultDatabase& db, int32_t tableId, const std::string& it
 
 }  // namespace
 
+SharedRange::SharedRange(TzvTable& table, int index, const std::vector<Variant>& key) : fTable(table) {
+  fTable.CancelRange();
+  fTable.SetIndexNumber(index);
+  fTable.SetRange(key);
+  fTable.First();
+}
+
+SharedRange::~SharedRange() { fTable.CancelRange(); }
+
+THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem(
+    "the course materials of a deleted item");
+
+void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
+  t.SetIndexNumber(index);
+  t.SetRange(key);
+  TzvTableState restore;
+  restore.OnExit([&] { t.CancelRange(); });
+  for (t.First(); !t.Eof();) t.Delete();
+}
+
+TItemUsagePort gItemOnOpenSaleLines("the open sales lines of an item");
+TItemUsagePort gItemOnUnfinishedRecurringOrder("the recurring sales lines of an item");
+TItemUsagePort gItemOnPurchaseOrderLines("the purchase order lines of an item");
+TItemUsagePort gItemOnPostedPurchaseOrderLines("the posted purchase order lines of an item");
+TItemUsagePort gItemOnReceiptLines("the goods receipt lines of an item");
+
+bool AnySharedRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
+  SharedRange range(db.SharedTable(tableId), index, key);
+  return !range.Table().Eof();
+}
+
 bool HasTransactions(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnyRow(db, IDTABLEINTRANSACTIONS, 2, {Variant(itemCode)});
+  return AnySharedRow(db, IDTABLEINTRANSACTIONS, 2, {Variant(itemCode)});
 }
 
 bool HasOpenSaleTransactions(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnyRow(db, IDTABLESOLINE, 4, {Variant(itemCode)});
+  return gItemOnOpenSaleLines(db, itemCode);
 }
 
 bool IsInPurchaseOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnyRow(db, IDTABLEPOLINE, 4, {Variant(itemCode)});
+  return gItemOnPurchaseOrderLines(db, itemCode);
 }
 
 bool IsInPurchaseOrderJournal(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnyRow(db, IDTABLEPOPLINE, 4, {Variant(itemCode)});
+  return gItemOnPostedPurchaseOrderLines(db, itemCode);
 }
 
 bool HasUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
-  SharedRange range(db.SharedTable(IDTABLESOLINE), 10, {Variant(kRecurringLine), Variant(itemCode)});
-  TzvTable& t = range.Table();
-  const uint32_t today = MachineDate();
-  for (; !t.Eof(); t.Next()) {
-    const auto dateTo = static_cast<uint32_t>(t.FieldByNameZv("RegistrationDateTo")->AsInteger());
-    if (dateTo == 0 || dateTo >= today) return true;
-  }
-  return false;
+  return gItemOnUnfinishedRecurringOrder(db, itemCode);
 }
 
 int BarCodesCount(TzvDefaultDatabase& db, const std::string& itemCode) {

@@ -24,21 +24,37 @@ namespace {
 
 constexpr int32_t kOriginPostedSalesLine = 3;
 
+// The kind of document line of a module above that the table id names; None for any other.
+TSerialLink LinkOf(int32_t linkToTable) {
+  for (const TSerialLinkPort* port : {&gSalesSerialLink, &gStockJournalSerialLink, &gReceiptSerialLink})
+    if (const TSerialLink link = (*port)(linkToTable); link != TSerialLink::None) return link;
+  return TSerialLink::None;
+}
+
 // The description of the document table a serial transaction links to; empty for any other.
 std::string LinkToTableText(int32_t linkToTable, bool fromSale) {
-  switch (linkToTable) {
-    case IDTABLESOLINE: return zvFormatString("Opnum sölureikningi", {}, 3041092);
-    case IDTABLESOPOSTEDLINE: return zvFormatString("Sölureikningi", {}, 3041093);
-    case IDTABLEINJOURNALLINE: return zvFormatString("Opinni birgðadagbók", {}, 3041095);
-    case IDTABLEINTRANSACTIONS:
-      return fromSale ? zvFormatString("Sölureikning/birgðahr.", {}, 3043076)
-                      : zvFormatString("Birgðahreyfingu", {}, 3041094);
-    case IDTABLEINPOSTEDJOURNALLINE: return zvFormatString("Birgðadagbók", {}, 3041096);
-    case IDTABLEPOJLINE: return zvFormatString("Opinn vörumóttöku", {}, 3041097);
-    case IDTABLEPOPOSTEDJLINE: return zvFormatString("Vörumóttöku", {}, 3041098);
-    default: return "";
+  if (linkToTable == IDTABLEINTRANSACTIONS)
+    return fromSale ? zvFormatString("Sölureikning/birgðahr.", {}, 3043076)
+                    : zvFormatString("Birgðahreyfingu", {}, 3041094);
+  switch (LinkOf(linkToTable)) {
+    case TSerialLink::OpenSale: return zvFormatString("Opnum sölureikningi", {}, 3041092);
+    case TSerialLink::PostedSale: return zvFormatString("Sölureikningi", {}, 3041093);
+    case TSerialLink::OpenStockJournal: return zvFormatString("Opinni birgðadagbók", {}, 3041095);
+    case TSerialLink::PostedStockJournal: return zvFormatString("Birgðadagbók", {}, 3041096);
+    case TSerialLink::OpenReceipt: return zvFormatString("Opinn vörumóttöku", {}, 3041097);
+    case TSerialLink::PostedReceipt: return zvFormatString("Vörumóttöku", {}, 3041098);
+    case TSerialLink::None: break;
   }
+  return "";
 }
+
+}  // namespace
+
+TSerialLinkPort gSalesSerialLink("the sales lines of a serial move");
+TSerialLinkPort gStockJournalSerialLink("the stock journal lines of a serial move");
+TSerialLinkPort gReceiptSerialLink("the goods receipt lines of a serial move");
+
+namespace {
 
 bool IsActive(const TzvField* f) { return f != nullptr && f->Active(); }
 
@@ -85,7 +101,7 @@ bool _TTableInSerialNumber::OnOpenInvoice(TzvTable& serialTrans, int32_t headId,
   TzvField& record = *serialTrans.FieldByNameZv("LinkToRecordId");
   TzvField& line = *serialTrans.FieldByNameZv("LinkToLineId");
   for (serialTrans.First(); !serialTrans.Eof(); serialTrans.Next()) {
-    if (table.AsInteger() != IDTABLESOLINE) continue;
+    if (gSalesSerialLink(table.AsInteger()) != TSerialLink::OpenSale) continue;
     if (record.AsInteger() != headId || line.AsInteger() != seq) return true;
   }
   return false;
@@ -198,12 +214,11 @@ void _TTableInSerialTransAction::DoCreateFields() {
 }
 
 bool _TTableInSerialTransAction::ReadPostedHead(int32_t headId) {
-  if (!fPostedHeads || !fPostedHeads->Active()) CreateOpenTable(Database(), fPostedHeads, IDTABLESOPOSTEDHEAD);
-  fPostedHeads->SetIndexNumber(_BaseHeadTable::kByRecordId);
-  if (!fPostedHeads->Findkey({Variant(headId)})) return false;
-  if (fInvoiceNumber) fInvoiceNumber->SetAsInteger(fPostedHeads->FieldByNameZv("InvoiceNumber")->AsInteger());
-  if (fInvoiceNumberType)
-    fInvoiceNumberType->SetAsInteger(fPostedHeads->FieldByNameZv("TypeOfSalesOrder")->AsInteger());
+  if (!fPostedHeads) fPostedHeads = gPostedSalesInvoices(Database());
+  const std::optional<TPostedSalesInvoice> invoice = fPostedHeads->Read(headId);
+  if (!invoice) return false;
+  if (fInvoiceNumber) fInvoiceNumber->SetAsInteger(invoice->Number);
+  if (fInvoiceNumberType) fInvoiceNumberType->SetAsInteger(invoice->Type);
   return true;
 }
 
@@ -221,7 +236,7 @@ void _TTableInSerialTransAction::DoOnLookupfields() {
         fromSale = true;
         ReadPostedHead(fStockTrans->FieldByNameZv("HeadId")->AsInteger());
       }
-    } else if (linkToTable == IDTABLESOPOSTEDLINE) {
+    } else if (gSalesSerialLink(linkToTable) == TSerialLink::PostedSale) {
       ReadPostedHead(o.LinkToRecordId->AsInteger());
     }
   }

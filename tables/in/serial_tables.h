@@ -3,15 +3,29 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tables/base/higher_modules.h"
+#include "tables/in/posted_sales_invoices.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/record_table.h"
 
 namespace zv {
 
 class TItemsLookupClass;
+
+// What a serial move's LinkToTable names among the document lines of the modules above the stock.
+enum class TSerialLink { None, OpenSale, PostedSale, OpenStockJournal, PostedStockJournal, OpenReceipt, PostedReceipt };
+
+// The kind of the module's document line table of that id; None for any other table.
+using TSerialLinkPort = THookSlot<TSerialLink(int32_t tableId)>;
+// The sales lines (filled by the sales), stock journal lines (the stock journals), goods receipt
+// lines (the purchases).
+extern TSerialLinkPort gSalesSerialLink;
+extern TSerialLinkPort gStockJournalSerialLink;
+extern TSerialLinkPort gReceiptSerialLink;
 
 extern const TzvTableClassInfo k_TTableInSerialNumberClass;
 extern const TzvTableClassInfo k_TTableInSerialTransActionClass;
@@ -85,7 +99,7 @@ private:
 
   std::unique_ptr<TItemsLookupClass> fItems;
   std::unique_ptr<TzvTable> fStockTrans;
-  std::unique_ptr<TzvTable> fPostedHeads;
+  std::unique_ptr<TPostedSalesInvoiceReader> fPostedHeads;
   TzvField* fInvoiceNumber = nullptr;
   TzvField* fInvoiceNumberType = nullptr;
   TzvField* fLinkToTableDesc = nullptr;

@@ -42,6 +42,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/batch_tables.h"
+#include "tables/in/item_usage.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "tables/in/in_ports_for_base.h"
@@ -568,9 +569,12 @@ namespace {
 
 constexpr int32_t kOutProcessing = 25743;  // "INPLATING"
 
+// A kind of row that keeps an item from being deleted: a table of the stock on a key of the item,
+// or a port that asks a module above.
 struct TItemUse {
   int32_t TableId;
   int Index;
+  const TItemUsagePort* Port;
   const char* Text;
   int32_t TextNumber;
 };
@@ -580,19 +584,23 @@ struct TItemUse {
 bool InItems_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText) {
   constexpr const char* kHasTransactions = "Vörunúmer á sér hreyfingar og því má ekki fella það!";
   std::vector<TItemUse> uses{
-      {IDTABLEINTRANSACTIONS, 2, kHasTransactions, 3006459},
-      {IDTABLESOLINE, 4, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!", 3032153},
-      {IDTABLEPOLINE, 4, "Vörunúmer er skráð í innkaupapöntun og því má ekki fella það!", 3032154},
-      {IDTABLEPOJLINE, 2, "Vörunúmer er skráð í vörumóttöku og því má ekki fella það!", 3032155},
+      {IDTABLEINTRANSACTIONS, 2, nullptr, kHasTransactions, 3006459},
+      {0, 0, &gItemOnOpenSaleLines, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!", 3032153},
+      {0, 0, &gItemOnPurchaseOrderLines, "Vörunúmer er skráð í innkaupapöntun og því má ekki fella það!", 3032154},
+      {0, 0, &gItemOnReceiptLines, "Vörunúmer er skráð í vörumóttöku og því má ekki fella það!", 3032155},
   };
   if (db.GetGeCtrlNumber(kOutProcessing) == 1) {
-    uses.push_back({IDTABLEINPLATINGLINES, 2, kHasTransactions, 3006459});
-    uses.push_back({IDTABLEINPLATINGLINES, 3, kHasTransactions, 3006459});
+    uses.push_back({IDTABLEINPLATINGLINES, 2, nullptr, kHasTransactions, 3006459});
+    uses.push_back({IDTABLEINPLATINGLINES, 3, nullptr, kHasTransactions, 3006459});
   }
   errorText.clear();
   for (const TItemUse& use : uses) {
-    TzvTableClass cls = GetzvTableClassFromId(use.TableId);
-    if (cls == nullptr || !TableHasTransactions(db, cls, use.Index, {Variant(number)})) continue;
+    if (use.Port != nullptr) {
+      if (!(*use.Port)(db, number)) continue;
+    } else {
+      TzvTableClass cls = GetzvTableClassFromId(use.TableId);
+      if (cls == nullptr || !TableHasTransactions(db, cls, use.Index, {Variant(number)})) continue;
+    }
     errorText = zvFormatString(use.Text, {}, use.TextNumber);
     return false;
   }

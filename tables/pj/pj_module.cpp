@@ -15,6 +15,7 @@
 #include "tables/pj/pj_ledger_codes.h"
 #include "tables/pj/pj_phases.h"
 #include "tables/pj/pj_plans.h"
+#include "tables/pj/pj_ports.h"
 
 namespace zv {
 
@@ -44,8 +45,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjResourceScheduleLineLayout,
 };
 
+// The projects' services, and the lower modules' ports they fill.
+void InstallProjectModule() {
+  InstallProjectServices();
+  FillProjectPortsForStock();
+}
+
 }  // namespace
 
-extern const TzvTableModule kPJModule{"PJ", kLayouts, InstallProjectServices};
+extern const TzvTableModule kPJModule{"PJ", kLayouts, InstallProjectModule};
 
 }  // namespace zv

@@ -4,7 +4,8 @@
 
 namespace zv {
 
-// The stock's ports: the purchase order or goods receipt line a variation move belongs to.
+// The stock's ports: the purchase order or goods receipt line a variation move belongs to, the
+// kinds of serial moves' links, the purchase order lines of an item.
 void FillPurchasePortsForStock();
 
 }  // namespace zv

@@ -1,6 +1,11 @@
 // What the stock reads of the purchase orders and goods receipts through its ports.
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/base/record_cascades.h"
+#include "tables/in/item_usage.h"
+#include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
 #include "tables/po/po_ports.h"
 
@@ -62,9 +67,33 @@ private:
   std::unique_ptr<TzvTable> fHeads[3], fLines[3];
 };
 
+// Lines of open and of posted purchase orders that name the item, on their item key.
+bool ItemOnPurchaseOrderLines(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return AnySharedRow(db, IDTABLEPOLINE, 4, {Variant(itemCode)});
+}
+
+bool ItemOnPostedPurchaseOrderLines(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return AnySharedRow(db, IDTABLEPOPLINE, 4, {Variant(itemCode)});
+}
+
+// Lines of open goods receipts that name the item, on their item key.
+bool ItemOnReceiptLines(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return TableHasTransactions(db, GetzvTableClassFromId(IDTABLEPOJLINE), 2, {Variant(itemCode)});
+}
+
+TSerialLink ReceiptSerialLink(int32_t tableId) {
+  if (tableId == IDTABLEPOJLINE) return TSerialLink::OpenReceipt;
+  if (tableId == IDTABLEPOPOSTEDJLINE) return TSerialLink::PostedReceipt;
+  return TSerialLink::None;
+}
+
 }  // namespace
 
 void FillPurchasePortsForStock() {
+  gReceiptSerialLink.Fill(&ReceiptSerialLink);
+  gItemOnPurchaseOrderLines.Fill(&ItemOnPurchaseOrderLines);
+  gItemOnPostedPurchaseOrderLines.Fill(&ItemOnPostedPurchaseOrderLines);
+  gItemOnReceiptLines.Fill(&ItemOnReceiptLines);
   gPurchaseVariationMoveSource.Fill([](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> {
     return std::make_unique<TPurchaseVariationMoveSource>(db);
   });

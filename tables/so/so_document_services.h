@@ -59,4 +59,7 @@ void SetSOHeadCustomerOrderNo(TzvDefaultDatabase& db, int32_t soHeadRecordId, co
 // description). One transaction.
 void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db);
 
+// The invoice date of the first open sales document of the sales type (by date); 0 without one.
+uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType);
+
 }  // namespace zv

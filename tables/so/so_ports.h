@@ -4,7 +4,9 @@
 
 namespace zv {
 
-// The stock's ports: the sales document line a variation move belongs to.
+// The stock's ports: the sales document line a variation move belongs to, the posted invoices
+// the stock rows' check reads, the kinds of serial moves' links, the invoices of serial moves, the
+// open and recurring sales lines of an item.
 void FillSalesPortsForStock();
 
 }  // namespace zv

@@ -1,6 +1,17 @@
 // What the stock reads of the sales documents through its ports.
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/base/head_line_base.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "tables/in/bin_barcodes.h"
+#include "tables/in/in_trans_integrity.h"
+#include "tables/in/item_usage.h"
+#include "tables/in/posted_sales_invoices.h"
+#include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
 #include "tables/so/so_ports.h"
 
@@ -46,9 +57,91 @@ private:
   std::unique_ptr<TzvTable> fHeads[2], fLines[2];
 };
 
+// The posted sales and project invoices the stock rows' check holds their rows against.
+TStockRowDocuments PostedInvoicesOfStockRows(TzvDefaultDatabase& db, bool posted) {
+  if (!posted) RaiseNotBuiltYet("the open sales documents of the stock rows' check");
+  return {&db.SharedTable(IDTABLESOPOSTEDHEAD), &db.SharedTable(IDTABLESOPOSTEDLINE), "ItemCode", "Quantity",
+          "LineIdentifier", "InvoiceDate"};
+}
+
+// The kind of a recurring sales line.
+constexpr int32_t kRecurringLine = 3;
+// The open and posted sales lines' key on the item code.
+constexpr int kSalesLineByItemCode = 4;
+
+// Gives the item's open and posted sales lines the new item group; onProcess hears of each.
+void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
+                                const std::function<void(TzvTable& sender)>& onProcess) {
+  for (int32_t tableId : {IDTABLESOLINE, IDTABLESOPOSTEDLINE}) {
+    std::unique_ptr<TzvTable> lines;
+    CreateOpenTable(&db, lines, tableId);
+    TzvField& group = *lines->FieldByNameZv("ItemGroup");
+    lines->SetIndexNumber(kSalesLineByItemCode);
+    lines->SetRange({Variant(itemCode)});
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (StringMin(group.AsString(), newItemGroup) == 0) continue;
+      lines->Edit();
+      group.SetAsString(newItemGroup);
+      lines->Post();
+      if (onProcess) onProcess(*lines);
+    }
+    lines->CancelRange();
+  }
+}
+
+// Open sales lines of the item, on their item key.
+bool ItemOnOpenSaleLines(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return AnySharedRow(db, IDTABLESOLINE, kSalesLineByItemCode, {Variant(itemCode)});
+}
+
+// Recurring sales lines of the item (kind and item key) that have no end date or end today or
+// later.
+bool ItemOnUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
+  SharedRange range(db.SharedTable(IDTABLESOLINE), 10, {Variant(kRecurringLine), Variant(itemCode)});
+  TzvTable& t = range.Table();
+  const uint32_t today = MachineDate();
+  for (; !t.Eof(); t.Next()) {
+    const auto dateTo = static_cast<uint32_t>(t.FieldByNameZv("RegistrationDateTo")->AsInteger());
+    if (dateTo == 0 || dateTo >= today) return true;
+  }
+  return false;
+}
+
+TSerialLink SalesSerialLink(int32_t tableId) {
+  if (tableId == IDTABLESOLINE) return TSerialLink::OpenSale;
+  if (tableId == IDTABLESOPOSTEDLINE) return TSerialLink::PostedSale;
+  return TSerialLink::None;
+}
+
+// The posted sales heads whose invoices the stock rows and serial moves show.
+class TSalesPostedInvoices final : public TPostedSalesInvoiceReader {
+public:
+  explicit TSalesPostedInvoices(TzvDatabase* database) : fDatabase(database) {}
+
+  std::optional<TPostedSalesInvoice> Read(int32_t postedHeadRecordId) override {
+    if (!fHeads || !fHeads->Active()) CreateOpenTable(fDatabase, fHeads, IDTABLESOPOSTEDHEAD);
+    fHeads->SetIndexNumber(_BaseHeadTable::kByRecordId);
+    if (!fHeads->Findkey({Variant(postedHeadRecordId)})) return std::nullopt;
+    return TPostedSalesInvoice{fHeads->FieldByNameZv("InvoiceNumber")->AsInteger(),
+                              fHeads->FieldByNameZv("TypeOfSalesOrder")->AsInteger()};
+  }
+
+private:
+  TzvDatabase* fDatabase;
+  std::unique_ptr<TzvTable> fHeads;
+};
+
 }  // namespace
 
 void FillSalesPortsForStock() {
+  gSalesSerialLink.Fill(&SalesSerialLink);
+  gItemOnOpenSaleLines.Fill(&ItemOnOpenSaleLines);
+  gUpdateItemGroupOnSalesLines.Fill(&UpdateItemGroupOnSaleLines);
+  gItemOnUnfinishedRecurringOrder.Fill(&ItemOnUnfinishedRecurringOrder);
+  gPostedSalesInvoices.Fill([](TzvDatabase* db) -> std::unique_ptr<TPostedSalesInvoiceReader> {
+    return std::make_unique<TSalesPostedInvoices>(db);
+  });
+  gSalesDocumentsOfStockRows.Fill(&PostedInvoicesOfStockRows);
   gSalesVariationMoveSource.Fill(
       [](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> { return std::make_unique<TSalesVariationMoveSource>(db); });
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "company_processes.h"
@@ -284,6 +285,57 @@ TEST_F(NumberSeries, TwoProcessesDrawingTheFirstReceiptNumbersAtOnceNeverGetTheS
   std::vector<int32_t> expected(2 * kDraws);
   for (int i = 0; i < 2 * kDraws; ++i) expected[static_cast<size_t>(i)] = i + 1;
   EXPECT_EQ(all, expected);
+}
+
+// Two users making a series' row at once, each inside a transaction of its own (a booking's number
+// given back locks its series; a quotation sets its series): neither finds the row, and the one
+// that commits second must not meet the other's row as a duplicate key at its commit.
+TEST_F(NumberSeries, TwoUsersMakingOneMissingSeriesRowInTheirTransactionsBothCommit) {
+  struct Case {
+    const char* name;
+    int32_t series;
+    void (*make)(TzvDefaultDatabase& db, int32_t series);
+  };
+  const Case cases[] = {
+      {"lock", 73,
+       [](TzvDefaultDatabase& db, int32_t series) {
+         int32_t bookmark = 0;
+         LockGeNumbersRecord(db, true, series, bookmark);
+         UnLockGeNumbersRecord(db, bookmark);
+       }},
+      {"set", 74, [](TzvDefaultDatabase& db, int32_t series) { SetGeNumbers(db, series, 7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path go = File(std::string("go-") + c.name);
+    auto make = [&](const std::string& user) {
+      return RunChild([&, user] {
+        auto db = Connect(user);
+        if (!WaitForFile(go, 60s)) return 4;
+        db->StartTransaction();
+        try {
+          c.make(*db, c.series);
+          // Both have looked for the row before either commits.
+          std::this_thread::sleep_for(300ms);
+          db->Commit();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s: %s\n", user.c_str(), e.what());
+          return 3;
+        }
+        return 0;
+      });
+    };
+    pid_t first = make("anna");
+    pid_t second = make("bjorn");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    std::ofstream(go) << "go\n";
+    EXPECT_EQ(WaitChild(first, 120s), 0);
+    EXPECT_EQ(WaitChild(second, 120s), 0);
+    int32_t number = -1;
+    std::string comment;
+    EXPECT_TRUE(SeriesRow(*Connect("anna"), GetNumberKey(c.series), number, comment));
+  }
 }
 
 }  // namespace

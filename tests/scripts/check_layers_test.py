@@ -55,6 +55,10 @@ ALLOWED_NAMES = tree({
     "lookups/names.cpp": '#include "facade/database.h"\nint x = IDTABLESOHEAD;\n',
     "engine/rows.cpp": "int x = IDTABLESOHEAD;\n",
     "tables/ar/ar.cpp": '#include "tables/base/doc.h"\nvoid F(O& o) { o.Sale->Viewid = IDTABLESOHEAD; }\n',
+    "tables/ar/ar_views.cpp": ('const std::pair<TzvField*, int32_t> views[] = {\n'
+                               '    {o.Sale, IDTABLESOHEAD}, {Obj().Line, IDTABLESOHEAD},\n};\n'
+                               'static constexpr int32_t kSaleViews[] = {0, IDTABLESOHEAD};\n'
+                               'constexpr FieldViewId kViewIds[] = {\n    {"Sale", IDTABLESOHEAD},\n};\n'),
     "tables/ar/ar_own.cpp": '#include "tables/base/doc.h"\nint x = IDTABLEUNKNOWN;\n',
     "tables/modules.cpp": '#include "tables/ap/ap.h"\nint x = IDTABLESOHEAD;\n',
 })
@@ -102,6 +106,10 @@ CASES = [
     ("a view id beside a reach on one line still fails",
      tree({"tables/so/so_head.cpp": SO_HEAD,
            "tables/ar/ar.cpp": "void F(O& o) { o.A->Viewid = IDTABLESOHEAD; Open(IDTABLESOHEAD); }\n"}), None, 1,
+     ["tables/ar/ar.cpp:1: table id IDTABLESOHEAD"]),
+    ("a rule table that opens the table by its id is a reach, not a view",
+     tree({"tables/so/so_head.cpp": SO_HEAD,
+           "tables/ar/ar.cpp": '{o.Sale, Exists, IDTABLESOHEAD, "Sala er ekki til"},\n'}), None, 1,
      ["tables/ar/ar.cpp:1: table id IDTABLESOHEAD"]),
     ("a listed reach stands", REACHES, {"layer-reaches.txt": "# left\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 0, []),
     ("a listed reach that is gone", CLEAN, {"layer-reaches.txt": "\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 1,

@@ -14,6 +14,7 @@
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/item_barcodes.h"
+#include "tables/so/so_document_services.h"
 
 namespace zv::testing {
 namespace {

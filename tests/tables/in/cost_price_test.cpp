@@ -11,6 +11,7 @@
 #include "stock_world.h"
 #include "tables/ar/cr_campaign.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_item_sales.h"
 #include "tables/so/so_totals.h"
 
 namespace zv::testing {

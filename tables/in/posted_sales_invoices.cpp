@@ -1,0 +1,8 @@
+#include "tables/in/posted_sales_invoices.h"
+
+namespace zv {
+
+THookSlot<std::unique_ptr<TPostedSalesInvoiceReader>(TzvDatabase*)> gPostedSalesInvoices(
+    "the invoices of posted sales heads");
+
+}  // namespace zv

@@ -1,0 +1,10 @@
+// The ports of lower modules that the projects fill at start-up, one function per lower module;
+// the module's set-up calls them all.
+#pragma once
+
+namespace zv {
+
+// The stock's ports: the project journals the stock rows' check reads.
+void FillProjectPortsForStock();
+
+}  // namespace zv
