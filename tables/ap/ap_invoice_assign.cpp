@@ -23,19 +23,16 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kOriginAPInvoice = 9;  // _cbAPInvoice
-constexpr int32_t kPayablesJournal = 2;
-constexpr int32_t kJournalHType = 1;
 constexpr const char* kJournalHCode = "AP";
 constexpr int kVoucherWidth = 10;
 constexpr int kSubAccountWidth = 12;
-// Invoice line kinds that book amounts to the general-ledger journal.
-constexpr int32_t kExpense = 0, kPayment = 1, kSetOff = 2;
 
 void APInvoiceAssignCopy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
 
@@ -93,7 +90,7 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
   const std::string ledgerAccount = GroupText(group, "LedgerAccount");
   QuietTarget quiet(t.Amount);
   CopyStamps(o, t);
-  t.Origin->SetAsInteger(kOriginAPInvoice);
+  t.Origin->SetAsInteger(_cbAPInvoice);
   t.HeadId->SetAsInteger(o.RecordId->AsInteger());
   t.SequenceNumber->SetAsInteger(0);
   APInvoiceAssignCopy(t.Vendor, o.Vendor);
@@ -104,7 +101,7 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
   for (auto [to, from] : {std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate}})
     APInvoiceAssignCopy(to, from);
-  const bool creditNote = o.DebCred->AsInteger() != 0;
+  const bool creditNote = o.DebCred->AsInteger() != _cbDebet;
   const double sign = creditNote ? 1 : -1;
   t.DebCred->SetAsInteger(creditNote ? 0 : 1);
   t.Amount->SetAsFloat(sign * o.Amount->AsFloat());
@@ -117,7 +114,7 @@ void _TTableAPInvoiceHead::AssignTo(APTransObject& t) {
                           std::pair{t.ExchAdjusted, o.ExchAdjusted}})
     APInvoiceAssignCopy(to, from);
   t.SettledType->SetAsInteger(0);
-  t.Approved->SetAsBoolean(o.ApprovedStatus1->AsInteger() == 0);
+  t.Approved->SetAsBoolean(o.ApprovedStatus1->AsInteger() == _cbApApproved);
   for (auto [to, from] :
        {std::pair{t.ApprovedBy, o.ApprovedBy}, std::pair{t.ToApprovement, o.ToApprovement},
         std::pair{t.FromApprovement, o.FromApprovement}, std::pair{t.OCRBank, o.OCRBank},
@@ -156,7 +153,7 @@ void _TTableAPInvoiceHead::AssignTo(GLJournalLineObject& t) {
                           std::pair{t.ExchAdjusted, o.ExchAdjusted}})
     APInvoiceAssignCopy(to, from);
   t.PostOriginCode->SetAsInteger(1);
-  t.CurAmount->SetAsFloat(o.DebCred->AsInteger() != 0 ? o.CurAmount->AsFloat() : -o.CurAmount->AsFloat());
+  t.CurAmount->SetAsFloat(o.DebCred->AsInteger() != _cbDebet ? o.CurAmount->AsFloat() : -o.CurAmount->AsFloat());
   t.Amount->SetAsFloat(LocalAmount(db, t));
   t.DebCred->SetAsInteger(t.Amount->AsFloat() < 0 ? 1 : 0);
 }
@@ -183,21 +180,21 @@ void _TTableAPInvoiceLine::AssignTo(APTransObject& t) {
   const uint32_t date = JournalDate();
   QuietTarget quiet(t.Amount);
   CopyStamps(o, t);
-  t.Origin->SetAsInteger(kOriginAPInvoice);
+  t.Origin->SetAsInteger(_cbAPInvoice);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsInteger(o.SequenceNumber->AsInteger());
   APInvoiceAssignCopy(t.Vendor, o.Vendor);
   t.JournalDate->SetAsDate(date);
   APInvoiceAssignCopy(t.Voucher, o.Voucher);
-  t.JournalType->SetAsInteger(kPayablesJournal);
+  t.JournalType->SetAsInteger(_cbJLineAccountsPayable);
   for (auto [to, from] : {std::pair{t.Code, o.Code_}, std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate}})
     APInvoiceAssignCopy(to, from);
   t.JournalHCode->SetAsString(kJournalHCode);
-  t.JournalHType->SetAsInteger(kJournalHType);
+  t.JournalHType->SetAsInteger(_cbJournalAutomatic);
   APInvoiceAssignCopy(t.CurrencyCode, head.CurrencyCode);
   APInvoiceAssignCopy(t.Exchange, head.Exchange);
-  const bool creditNote = head.DebCred->AsInteger() != 0;
+  const bool creditNote = head.DebCred->AsInteger() != _cbDebet;
   const double sign = creditNote ? 1 : -1;
   t.Amount->SetAsFloat(sign * o.Amount->AsFloat());
   t.InputAmount->SetAsFloat(sign * o.InputAmount->AsFloat());
@@ -218,20 +215,20 @@ void _TTableAPInvoiceLine::AssignTo(GLTransObject& t) {
   const uint32_t date = JournalDate();
   QuietTarget quiet(t.Amount);
   CopyStamps(o, t);
-  t.Origin->SetAsInteger(kOriginAPInvoice);
+  t.Origin->SetAsInteger(_cbAPInvoice);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsFloat(o.SequenceNumber->AsInteger());
   APInvoiceAssignCopy(t.Account, o.Account);
   t.JournalDate->SetAsDate(date);
   APInvoiceAssignCopy(t.Voucher, head.Voucher);
-  t.JournalType->SetAsInteger(kPayablesJournal);
+  t.JournalType->SetAsInteger(_cbJLineAccountsPayable);
   for (auto [to, from] : {std::pair{t.Code, o.Code_}, std::pair{t.Text, o.Text}, std::pair{t.Reference, o.Reference},
                           std::pair{t.InvoiceNumber, o.InvoiceNumber}, std::pair{t.DueDate, o.DueDate},
                           std::pair{t.TaxCode, o.TaxCode}, std::pair{t.TaxGroup, o.TaxGroup},
                           std::pair{t.TaxPercent, o.TaxPercent}})
     APInvoiceAssignCopy(to, from);
   t.JournalHCode->SetAsString(kJournalHCode);
-  t.JournalHType->SetAsInteger(kJournalHType);
+  t.JournalHType->SetAsInteger(_cbJournalAutomatic);
   for (auto [to, from] : {std::pair{t.SubAccount, o.SubAccount}, std::pair{t.DebCred, o.DebCred},
                           std::pair{t.Amount, o.Amount}, std::pair{t.InputAmount, o.InputAmount}})
     APInvoiceAssignCopy(to, from);
@@ -285,14 +282,14 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
     t.CurAmount->SetAsFloat(sign * o.CurAmount->AsFloat());
   };
   switch (o.InvoiceLineType->AsInteger()) {
-    case kPayment:
+    case _cbPayment:
       amounts(-1);
       break;
-    case kSetOff:
+    case _cbBalanceSettlement:
       if (!NeedAssignToExtra) {
         // The customer side first: the customer's ledger, the amounts negated.
         amounts(-1);
-        t.JournalType->SetAsInteger(1);
+        t.JournalType->SetAsInteger(_cbJLineAccountsReceivable);
         t.SubAccount->SetAsString(Rjust(o.SubAccount->AsString(), kSubAccountWidth));
         APInvoiceAssignCopy(t.InvoiceNumber, head.InvoiceNumber);
         NeedAssignToExtra = true;
@@ -309,12 +306,12 @@ void _TTableAPInvoiceLine::AssignTo(GLJournalLineObject& t) {
         NeedAssignToExtra = false;
       }
       break;
-    case kExpense: {
+    case _cbExpenses: {
       APInvoiceAssignCopy(t.InvoiceNumber, head.InvoiceNumber);
       APInvoiceAssignCopy(t.DueDate, head.DueDate);
       const bool accountTakesCurrency = AccountExists(db, o.Account->AsString(), false) &&
                                         db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("UseCurrency")->AsBoolean();
-      const double sign = head.DebCred->AsInteger() != 0 ? -1 : 1;
+      const double sign = head.DebCred->AsInteger() != _cbDebet ? -1 : 1;
       amounts(sign);
       if (!accountTakesCurrency) {
         // In the local currency the currency amount is the local one: the journal line's post

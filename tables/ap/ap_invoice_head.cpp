@@ -32,6 +32,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
@@ -346,7 +347,7 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
   const bool stampAllowed = !approve || db.GetGeCtrlNumber(kStampOnCreation) == 1;
   const bool voucherEmpty = IsBlank(o.Voucher->AsString());
   const bool fromPoj = o.POJournalFixedNumber->AsInteger() != 0;
-  if (o.InvoiceOrigin->AsInteger() == 1 && db.GetGeCtrlNumber(kBDocSpecialSeries) == 1) {
+  if (o.InvoiceOrigin->AsInteger() == _cbInvoiceOriginUBLInvoice && db.GetGeCtrlNumber(kBDocSpecialSeries) == 1) {
     const int32_t type = db.GetGeCtrlNumber(kBDocVoucherType);
     if (type == 1 && vendorChanged && stampAllowed && voucherEmpty)
       o.Voucher->SetAsString(APNextIRBDocSpecialVoucherNumber(db));
@@ -483,7 +484,8 @@ void _TTableAPInvoiceHead::InternalDelete() {
                                    Variant(std::to_string(recordId))};
     links.SetRange(key, key);
     for (links.First(); !links.Eof();) links.Delete();
-    if (o.InvoiceOrigin->AsInteger() == 1) ChangeGeUBLMessageProcessStatus(db, o.OriginRecordId->AsInteger(), 0);
+    if (o.InvoiceOrigin->AsInteger() == _cbInvoiceOriginUBLInvoice)
+      ChangeGeUBLMessageProcessStatus(db, o.OriginRecordId->AsInteger(), 0);
     _BaseHeadTable::InternalDelete();
   });
 }

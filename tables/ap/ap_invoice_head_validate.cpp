@@ -23,6 +23,8 @@
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
@@ -76,7 +78,7 @@ void CheckCollectiveAccount(TzvDefaultDatabase& db, APInvoiceHeadObject& o, cons
       code(408, o.Vendor);
     } else if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed")) {
       code(410, o.Vendor);
-    } else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0) {
+    } else if (accounts.FieldByNameZv("AccountType")->AsInteger() != _cbPostable) {
       code(409, o.Vendor);
     }
   }
@@ -154,7 +156,7 @@ using APInvoiceHeadValidateWarn = std::function<void(int32_t)>;
 void CheckVendorPosting(TzvDefaultDatabase& db, APInvoiceHeadObject& o, TzvTable& vendors,
                         const std::string& ledgerCode, const APInvoiceHeadValidateCode& code) {
   if (APInvoiceHeadValidateFlag(vendors, "Blocked")) code(235, o.Vendor);
-  if (o.ApprovedStatus1->AsInteger() != 0) code(118, o.ApprovedStatus1);
+  if (o.ApprovedStatus1->AsInteger() != _cbApApproved) code(118, o.ApprovedStatus1);
   if (Empty(ledgerCode)) {
     code(36, o.Vendor);
     return;
@@ -172,7 +174,7 @@ void CheckVendorPosting(TzvDefaultDatabase& db, APInvoiceHeadObject& o, TzvTable
     TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
     if (APInvoiceHeadValidateFlag(accounts, "LedgerClosed"))
       code(9, o.Vendor);
-    else if (accounts.FieldByNameZv("AccountType")->AsInteger() != 0)
+    else if (accounts.FieldByNameZv("AccountType")->AsInteger() != _cbPostable)
       code(11, o.Vendor);
     else
       CheckCollectiveAccount(db, o, account, code);
@@ -224,12 +226,12 @@ void CheckDateAndAmounts(TzvDefaultDatabase& db, APInvoiceHeadObject& o, int32_t
 void CheckReversedInvoice(TzvDefaultDatabase& db, APInvoiceHeadObject& o, const std::string& vendor,
                           const APInvoiceHeadValidateCode& code, const APInvoiceHeadValidateWarn& warn) {
   const std::string reversed = o.ReversedInvoiceNumber->AsString();
-  if (o.DebCred->AsInteger() == 1) {
+  if (o.DebCred->AsInteger() == _cbCredit) {
     if (Empty(reversed)) {
       warn(4101);
     } else if (!APInvoicePostedExists(db, reversed, vendor, false)) {
       code(116, o.ReversedInvoiceNumber);
-    } else if (db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD).FieldByNameZv("DebCred")->AsInteger() == 1) {
+    } else if (db.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD).FieldByNameZv("DebCred")->AsInteger() == _cbCredit) {
       code(117, o.ReversedInvoiceNumber);
     }
   } else if (!Empty(reversed)) {
@@ -264,7 +266,7 @@ void CheckApprovers(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool booking
   const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCountSetting);
   for (int i = 0; i < 2 && i < approvers; ++i) {
     const auto& a = further[i];
-    if (booking && a.Status->AsInteger() != 0) code(a.NotApproved, a.Status);
+    if (booking && a.Status->AsInteger() != _cbApApproved) code(a.NotApproved, a.Status);
     const std::string by = a.By->AsString();
     if (!Empty(by)) {
       if (!GeEmployeeExists(db, by, false)) code(a.Unknown, a.By);
@@ -332,7 +334,7 @@ void _TTableAPInvoiceHead::Validate(std::vector<std::string>* warningMessage) {
                                     static_cast<int16_t>(companyDecimals));
     if (IsGreater(paid, amount)) code(185, o.Amount);
     if (db.SystemCountryIsIceLand() && IsLocalCurrency(db, o.CurrencyCode->AsString()) &&
-        o.DebCred->AsInteger() == 0 && NotZero(amount - paid))
+        o.DebCred->AsInteger() == _cbDebet && NotZero(amount - paid))
       CheckPaymentSlip(db, o, vendorSSNumber, code);
   }
   ThrowValidateMessageIfNeeded(messages, first);

@@ -26,6 +26,8 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/record_kinds.h"
 
 namespace zv {
 
@@ -45,14 +47,13 @@ constexpr TzvKeyDecl kAPInvoiceLineKeys[] = {
 };
 
 constexpr int32_t kAccountView = 8192, kEmployeeView = 10250;
-constexpr int32_t kCodeOrdinary = 0, kCodeBaseTax = 1, kCodeTax = 2;
-constexpr uint8_t kVatLine = 1;
 constexpr int32_t kReferenceSetting = 27;  // "AP-IRREFERENCE"
 // The company strings of the line texts by InvoiceLineType 0, 1, 2, 3 and 5.
 constexpr struct {
   int32_t Kind;
   int32_t String;
-} kLineTexts[] = {{0, 4}, {1, 5}, {2, 6}, {3, 44}, {5, 81}};
+} kLineTexts[] = {
+    {_cbExpenses, 4}, {_cbPayment, 5}, {_cbBalanceSettlement, 6}, {_cbProjectExpenses, 44}, {_cbCustomers, 81}};
 
 std::string Cut(const std::string& text, size_t characters) { return Utf8Cut(text, characters); }
 
@@ -239,7 +240,7 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
     o.TaxCode->SetAsString("");
     o.TaxGroup->SetAsInteger(0);
   }
-  if (deleting ? o.Code_->AsInteger() != kCodeBaseTax : (State() != dsEdit || OldCode() != kCodeBaseTax)) return;
+  if (deleting ? o.Code_->AsInteger() != _cbJLineBaseTax : (State() != dsEdit || OldCode() != _cbJLineBaseTax)) return;
   _BaseHeadTable* head = MasterTable();
   if (head == nullptr) return;
   const int32_t headId = o.HeadId->AsInteger();
@@ -257,7 +258,7 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
   vat.SetIndexNumber(_TTableAPInvoiceLine::kByHeadIdSequenceNumber);
   vat.SetRange({Variant(headId)}, {Variant(headId)});
   vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
-  if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
+  if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == _lineVat) {
     vat.CanDeleteLineSeperatly = true;
     vat.Delete();
     vat.CanDeleteLineSeperatly = false;
@@ -288,7 +289,7 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
     const bool exists = vat.Findkey({Variant(headId), Variant(sequence)});
     // The VAT line must sit directly after its line, where DeleteTaxLine looks for it: an
     // ordinary line there is never overwritten.
-    if (exists && vat.Obj().LineType->AsInteger() != kVatLine)
+    if (exists && vat.Obj().LineType->AsInteger() != _lineVat)
       throw Exception(zvFormatString("Lína %d á eftir línu %d er ekki VSK-lína: VSK-línan verður ekki skráð.",
                                      {std::to_string(sequence), std::to_string(sequence - 1)}, 0));
     if (exists) vat.Edit();
@@ -306,7 +307,7 @@ void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
     APInvoiceLineObject& v = vat.Obj();
     v.HeadId->SetAsInteger(headId);
     v.SequenceNumber->SetAsInteger(sequence);
-    v.LineType->SetAsInteger(kVatLine);
+    v.LineType->SetAsInteger(_lineVat);
     v.Code_->SetAsInteger(tax.Code);
     v.Account->SetAsString(tax.Account);
     v.SubAccount->SetAsString(tax.SubAccount);
@@ -349,11 +350,11 @@ void _TTableAPInvoiceLine::InternalPost() {
   // A line whose VAT was computed holds its net, the VAT line the rest of the amount as entered
   // (InputAmount, which the VAT is computed from). Posted without VAT now, it books that whole
   // amount again: else its VAT line goes and the VAT vanishes from the invoice's total.
-  const bool heldNet = o.Code_->AsInteger() == kCodeBaseTax || (State() == dsEdit && OldCode() == kCodeBaseTax);
+  const bool heldNet = o.Code_->AsInteger() == _cbJLineBaseTax || (State() == dsEdit && OldCode() == _cbJLineBaseTax);
   const auto postWithoutVat = [&] {
     if (heldNet) {
       o.CurAmount->SetAsFloat(o.InputAmount->AsFloat());
-      o.Code_->SetAsInteger(kCodeOrdinary);
+      o.Code_->SetAsInteger(_cbJLineOrinary);
     }
     PostIt();
   };
@@ -363,10 +364,10 @@ void _TTableAPInvoiceLine::InternalPost() {
     if (o.TaxCode->AsString().empty()) {
       o.TaxGroup->SetAsInteger(0);
       o.TaxPercent->SetAsFloat(0);
-      if (o.Code_->AsInteger() == kCodeBaseTax) o.Code_->SetAsInteger(kCodeOrdinary);
+      if (o.Code_->AsInteger() == _cbJLineBaseTax) o.Code_->SetAsInteger(_cbJLineOrinary);
     }
-    if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != 0 || headRewrites) {
-      if (!headRewrites && o.Code_->AsInteger() != kCodeTax && !IsPostedTable) DeleteTaxLine(false);
+    if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != _cbExpenses || headRewrites) {
+      if (!headRewrites && o.Code_->AsInteger() != _cbJLineTax && !IsPostedTable) DeleteTaxLine(false);
       PostIt();
       return;
     }

@@ -22,18 +22,13 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_tax.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/record_kinds.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kAPInvoiceLineValidatePaymentLine = 1;
-constexpr int32_t kSetOffLine = 2;
-constexpr int32_t kProjectLine = 3;
-constexpr int32_t kItemLine = 4;
-constexpr int32_t kCustomerLine = 5;
-constexpr int32_t kVendorLine = 6;
 
 bool APInvoiceLineValidateEmpty(const std::string& s) { return BOff(s).empty(); }
 bool Flag(TzvTable& t, const char* name) {
@@ -53,7 +48,6 @@ using Code = std::function<void(int32_t, TField*)>;
 
 constexpr int32_t kCtrlJobNotStarted = 21;  // "PJ-JOBNOTSTARTED"
 constexpr int32_t kCtrlJobFinished = 22;    // "PJ-JOBFINISHED"
-constexpr int32_t kVatLineCode = 2;         // Code_ of the VAT line made for an expense line
 
 // Booking rules on a posting account: the VAT code, a fixed currency and the dimensions.
 void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const std::string& account,
@@ -98,7 +92,7 @@ void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const s
     code(76, o.SubAccount);
 
   if (Dim1Visible(db))
-    CheckApDepartment(db, o.Dim1->AsString(), account, dims, o.Code_->AsInteger() == kVatLineCode,
+    CheckApDepartment(db, o.Dim1->AsString(), account, dims, o.Code_->AsInteger() == _cbJLineTax,
                       [&](int32_t c) { code(c, o.Dim1); });
   if (Dim2Visible(db)) CheckApProjectOrTask(db, 2, o.Dim2->AsString(), dims, [&](int32_t c) { code(c, o.Dim2); });
   if (Dim3Visible(db)) CheckApProjectOrTask(db, 3, o.Dim3->AsString(), dims, [&](int32_t c) { code(c, o.Dim3); });
@@ -171,9 +165,9 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
 
   if (booking && MasterTable() != nullptr) {
     TzvField* headDebCred = MasterTable()->FieldByNameZv("DebCred");
-    if (headDebCred != nullptr && headDebCred->AsInteger() == 1) {
-      if (kind == kAPInvoiceLineValidatePaymentLine) code(114, o.InvoiceLineType);
-      if (kind == kSetOffLine) code(115, o.InvoiceLineType);
+    if (headDebCred != nullptr && headDebCred->AsInteger() == _cbCredit) {
+      if (kind == _cbPayment) code(114, o.InvoiceLineType);
+      if (kind == _cbBalanceSettlement) code(115, o.InvoiceLineType);
     }
   }
   if (booking) {
@@ -197,8 +191,8 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
     TzvTable& a = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
     if (Flag(a, "LedgerClosed")) {
       code(9, o.SubAccount);
-    } else if (Flag(a, "DirectPosting") && o.LineType->AsInteger() != 1 && kind != kSetOffLine &&
-               kind != kCustomerLine && kind != kVendorLine) {
+    } else if (Flag(a, "DirectPosting") && o.LineType->AsInteger() != _lineVat && kind != _cbBalanceSettlement &&
+               kind != _cbCustomers && kind != _cbVendors) {
       code(10, o.SubAccount);
     } else if (Int(a, "AccountType") != 0) {
       code(11, o.SubAccount);
@@ -208,7 +202,7 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
   }
 
   const std::string sub = o.SubAccount->AsString();
-  if (kind == kSetOffLine || kind == kCustomerLine) {
+  if (kind == _cbBalanceSettlement || kind == _cbCustomers) {
     if (APInvoiceLineValidateEmpty(sub)) {
       code(5, o.SubAccount);
     } else if (!CustomerExists(db, sub, false)) {
@@ -223,9 +217,9 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
       else if (!CustomerLedgerCodeExists(db, group, false))
         code(37, o.SubAccount);
     }
-  } else if (kind == kProjectLine) {
+  } else if (kind == _cbProjectExpenses) {
     CheckProjectLine(db, o, code);
-  } else if (kind == kItemLine) {
+  } else if (kind == _cbGoods) {
     const std::string item = o.ItemCode->AsString();
     if (APInvoiceLineValidateEmpty(item)) {
       code(395, o.ItemCode);
@@ -243,7 +237,7 @@ void _TTableAPInvoiceLine::Validate(std::vector<std::string>* warningMessage) {
         if (!VendorItemCodeExistsEx(db, vendor, item, false)) code(400, o.Vendor);
       }
     }
-  } else if (kind == kVendorLine) {
+  } else if (kind == _cbVendors) {
     if (APInvoiceLineValidateEmpty(sub)) {
       code(7, o.SubAccount);
     } else if (!VendorExists(db, sub, false)) {

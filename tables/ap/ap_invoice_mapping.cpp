@@ -13,6 +13,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -104,7 +105,7 @@ void _TTableAPInvoiceLineMapping::Validate(std::vector<std::string>* warningMess
     rules.Fail(o.VendorNumber, zvFormatString("Það verður að velja lánardrottinn", {}, 3041598));
   else if (!VendorExists(db, vendor, false))
     rules.Fail(o.VendorNumber, zvFormatString("Lánardrottinn %s er ekki til", {_BOff(vendor)}, 3041599));
-  if (o.DestinationType->AsInteger() == 0)
+  if (o.DestinationType->AsInteger() == _cbUBLDeUnknown)
     rules.Fail(o.DestinationType, zvFormatString("Það verður að velja móttökustað", {}, 3042448));
   const std::string itemCode = o.VendorItemCode->AsString();
   if (itemCode.empty())

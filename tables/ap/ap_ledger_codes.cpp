@@ -11,6 +11,7 @@
 #include "lookups/payables_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -79,7 +80,7 @@ void _TTableAPLedgerCodes::Validate(std::vector<std::string>* warningMessage) {
     if (!GLAccountExists(db, account, false))
       rules.Fail(a.Field, zvFormatString(std::string("Innsleginn bókhaldslykill fyrir ") + a.What + " er ekki til.",
                                          {}, a.MissingNo));
-    else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != 0)
+    else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != _cbPostable)
       rules.Fail(a.Field, zvFormatString(std::string("Valinn bókhaldslykill fyrir ") + a.What +
                                              " verður að vera af tegundinni bókunarlykill.",
                                          {}, a.MissingNo + 1));

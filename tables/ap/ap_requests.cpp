@@ -21,15 +21,12 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kAPRequestsOriginAPInvoice = 9;   // _cbAPInvoice
-constexpr int32_t kOriginAPRequest = 47;  // _cbAPRequest
-constexpr int32_t kAPRequestsPayablesJournal = 2;
-constexpr int32_t kAPRequestsJournalHType = 1;
 constexpr const char* kAPRequestsJournalHCode = "AP";
 
 constexpr TzvFieldDecl kAPRequestsHeadFields[] = {ZV_APREQUESTHEAD_FIELDS(ZV_FIELD_DECL)};
@@ -77,9 +74,9 @@ void CommonFields(APRequestLineObject& o, T& t) {
     t.JournalDate->SetAsDate(date);
   else if (t.JournalDate->AsDate() == 0)
     t.JournalDate->SetAsDate(MachineDate());
-  t.JournalType->SetAsInteger(kAPRequestsPayablesJournal);
+  t.JournalType->SetAsInteger(_cbJLineAccountsPayable);
   t.JournalHCode->SetAsString(kAPRequestsJournalHCode);
-  t.JournalHType->SetAsInteger(kAPRequestsJournalHType);
+  t.JournalHType->SetAsInteger(_cbJournalAutomatic);
   t.ABSAmount->SetAsFloat(std::fabs(o.Amount->AsFloat()));
   t.ExchAdjusted->SetAsBoolean(false);
   t.ExchStatus->SetAsInteger(0);
@@ -175,7 +172,7 @@ void _TTableAPRequestLine::AssignTo(GLTransObject& t) {
   APRequestLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   CommonFields(o, t);
-  t.Origin->SetAsInteger(kOriginAPRequest);
+  t.Origin->SetAsInteger(_cbAPRequest);
   t.LastExchAdj->SetAsDate(0);
   for (auto [to, from] : {std::pair{t.Account, o.Account}, std::pair{t.TaxCode, o.TaxCode},
                           std::pair{t.TaxGroup, o.TaxGroup}, std::pair{t.TaxPercent, o.TaxPercent},
@@ -197,7 +194,7 @@ void _TTableAPRequestLine::AssignTo(GLTransObject& t) {
 void _TTableAPRequestLine::AssignTo(APTransObject& t) {
   APRequestLineObject& o = *fObj;
   CommonFields(o, t);
-  t.Origin->SetAsInteger(kAPRequestsOriginAPInvoice);
+  t.Origin->SetAsInteger(_cbAPInvoice);
   t.LastExchAdj->SetAsInteger(0);
   APRequestsCopy(t.Vendor, o.Vendor);
 }

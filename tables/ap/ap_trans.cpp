@@ -63,7 +63,6 @@ constinit const TzvTableLayout kAPTransLayout{
 
 namespace {
 
-constexpr int32_t kAPTransOriginAPInvoice = 9;
 
 const TzvOpenItemRules kRules{.PartyField = "Vendor",
                               .RecordTypeField = "APRecordType",
@@ -134,12 +133,12 @@ void _TTableAPTrans::DoOnLookupfields() {
   };
   const double amount = o.Amount->AsFloat();
   if (TzvField* f = active("OutStanding")) f->SetAsFloat(amount - o.SettleAmount->AsFloat());
-  if (o.DebCred->AsInteger() == 0) {
+  if (o.DebCred->AsInteger() == _cbDebet) {
     if (TzvField* f = active("Debet")) f->SetAsFloat(amount);
   } else if (TzvField* f = active("Credit")) {
     f->SetAsFloat(-amount);
   }
-  const bool invoice = o.Origin->AsInteger() == kAPTransOriginAPInvoice;
+  const bool invoice = o.Origin->AsInteger() == _cbAPInvoice;
   if (invoice) {
     if (TzvField* f = active("TurnOver")) f->SetAsFloat(-amount);
   } else if (amount > 0) {

@@ -14,12 +14,12 @@
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kExchangeRateDifference = 6;  // _cbAPExchangeRateDifference
 
 }  // namespace
 
@@ -57,7 +57,7 @@ bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNum
   bool positive = false, negative = false;
   long double sum = 0;
   for (ledger.First(); !ledger.Eof(); ledger.Next()) {
-    if (ledger.FieldByNameZv("APRecordType")->AsInteger() == kExchangeRateDifference) continue;
+    if (ledger.FieldByNameZv("APRecordType")->AsInteger() == _cbAPExchangeRateDifference) continue;
     const double amount = ledger.FieldByNameZv("CurAmount")->AsFloat();
     positive = positive || GeZero(amount);
     negative = negative || LeZero(amount);

@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "facade/default_database.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -30,8 +31,8 @@ _TTableARCustomerBalance::_TTableARCustomerBalance(TzvDatabase* database)
 
 TzvField* _TTableARCustomerBalance::KindBucket(int32_t kind, bool debit, int month) {
   switch (kind) {
-    case 4: return GetReturnInvoice(month);
-    case 5: return GetInterest(month);
+    case _cbARReturnInvoice: return GetReturnInvoice(month);
+    case _cbARInterest: return GetInterest(month);
     // remittance-journal and claim entries have no kind bucket
     default: return TzvOpenItemBalanceTable::KindBucket(kind, debit, month);
   }

@@ -14,6 +14,7 @@
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -79,7 +80,7 @@ bool ARCustomerIsFullySettled(TzvDefaultDatabase& db, const std::string& custome
   t.SetRange({Variant(customerNumber), Variant(0)}, {Variant(customerNumber), Variant(1)});
   bool debits = false, credits = false;
   for (t.First(); !t.Eof(); t.Next()) {
-    if (o.ARRecordType->AsInteger() == 6) continue;
+    if (o.ARRecordType->AsInteger() == _cbARExchangeRateDifference) continue;
     const double cur = o.CurAmount->AsFloat();
     theCustomerBalance += cur - o.SettleCurAmount->AsFloat();
     if (GeZero(cur)) debits = true;
@@ -187,7 +188,7 @@ uint32_t GetLastInterestDateForCustomer(TzvDefaultDatabase& db, const std::strin
   t.SetRange({Variant(theCustomer)}, {Variant(theCustomer)});
   RangeGuard guard(t);
   for (t.Last(); !t.Bof(); t.Prior()) {
-    if (o.ARRecordType->AsInteger() == 5) return o.JournalDate->AsDate();
+    if (o.ARRecordType->AsInteger() == _cbARInterest) return o.JournalDate->AsDate();
     if (t.Bof()) break;
   }
   return 0;

@@ -27,6 +27,9 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/forms_tasks.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -243,10 +246,10 @@ bool IsCreatingClaim(TzvDefaultDatabase& db, const std::string& paymentMode) {
   if (type == _cbORMFClaims || (type >= _cbORMFPremiumClaims && type <= _cbORMFInkassoClaims)) return true;
   if (db.GetGeCtrlNumber(kSetUseCollectService) != 1 || IsBlank(paymentMode)) return false;
   switch (db.GetGeCtrlNumber(kSetCollectService)) {
-    case 0: return IsSetting(db, paymentMode, kSetPremiumMode);
-    case 1: return IsSetting(db, paymentMode, kSetMotusMode);
-    case 2: return IsSetting(db, paymentMode, kSetAlskilMode);
-    case 6: return IsSetting(db, paymentMode, kSetInkassoMode);
+    case _cbBSSPremium: return IsSetting(db, paymentMode, kSetPremiumMode);
+    case _cbBSSMotus: return IsSetting(db, paymentMode, kSetMotusMode);
+    case _cbBSSAlskil: return IsSetting(db, paymentMode, kSetAlskilMode);
+    case _cbBSSInkasso: return IsSetting(db, paymentMode, kSetInkassoMode);
     default: return false;  // Momentum's mode makes no claim here
   }
 }
@@ -290,14 +293,14 @@ TComboBox_ORMemberFeeType GetARClaimPaymentModeType(TzvDefaultDatabase& db, cons
 }
 
 int32_t ARBSSClaimLocation(TzvDefaultDatabase& db, const std::string& paymentMode) {
-  if (IsBlank(paymentMode)) return 0;
+  if (IsBlank(paymentMode)) return _cbBSSLocClaimpot;
   switch (db.GetGeCtrlNumber(kSetCollectService) & 0x7f) {
-    case 0: return IsSetting(db, paymentMode, kSetPremiumMode) ? 1 : 0;
-    case 1: return IsSetting(db, paymentMode, kSetMotusMode) ? 2 : 0;
-    case 2: return IsSetting(db, paymentMode, kSetAlskilMode) ? 3 : 0;
-    case 3: return IsSetting(db, paymentMode, kSetMomentumMode) ? 4 : 0;
-    case 6: return IsSetting(db, paymentMode, kSetInkassoMode) ? 5 : 0;
-    default: return 0;
+    case _cbBSSPremium: return IsSetting(db, paymentMode, kSetPremiumMode) ? _cbBSSLocPremium : _cbBSSLocClaimpot;
+    case _cbBSSMotus: return IsSetting(db, paymentMode, kSetMotusMode) ? _cbBSSLocMotus : _cbBSSLocClaimpot;
+    case _cbBSSAlskil: return IsSetting(db, paymentMode, kSetAlskilMode) ? _cbBSSLocAlskil : _cbBSSLocClaimpot;
+    case _cbBSSMomentum: return IsSetting(db, paymentMode, kSetMomentumMode) ? _cbBSSLocMomentum : _cbBSSLocClaimpot;
+    case _cbBSSInkasso: return IsSetting(db, paymentMode, kSetInkassoMode) ? _cbBSSLocInkasso : _cbBSSLocClaimpot;
+    default: return _cbBSSLocClaimpot;
   }
 }
 

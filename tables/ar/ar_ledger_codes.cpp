@@ -13,6 +13,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -142,7 +143,7 @@ void _TTableARLedgerCodes::CheckAccounts(TzvRuleList& rules) {
     if (!AccountExists(db, account, false)) {
       rules.Fail(a.Field, zvFormatString(std::string("Innsleginn bókhaldslykill fyrir ") + a.What + " er ekki til.", {},
                                          a.MissingNo));
-    } else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != 0) {
+    } else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != _cbPostable) {
       rules.Fail(a.Field, zvFormatString(std::string("Valinn bókhaldslykill fyrir ") + a.What +
                                              " verður\nað vera af tegundinni bókunarlykill.",
                                          {}, a.WrongTypeNo));

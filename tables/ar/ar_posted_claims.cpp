@@ -14,6 +14,8 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -52,11 +54,6 @@ constexpr TzvKeyDecl kPaidKeys[] = {
     {kDup, {"ClaimDate", "ClaimNumber"}},
 };
 
-constexpr int32_t kClaimCancelled = 7;  // _cbIOBSCsCancelled
-constexpr int32_t kClaimSent = 3;       // _cbIOBSCsSent
-constexpr int32_t kClaimPartlyPaid = 5; // _cbIOBSCsPartlyPaid
-constexpr int32_t kNotPosted = 0;       // _cbBSSNotPosted
-constexpr int32_t kPosted = 1;          // _cbBSSPosted
 
 // The bank's error text of a claim is kept as page 0 of this memo sub-key of the head.
 constexpr int32_t kErrorMemoMiscId = 500;
@@ -351,7 +348,7 @@ void _TTableARBankServicePayedClaims::DoOnLookupfields() {
 }
 
 bool _TTableARBankServicePayedClaims::CanDelete(std::string& errorText) {
-  if (Obj().PostedToJournal->AsInteger() == kPosted) {
+  if (Obj().PostedToJournal->AsInteger() == _cbBSSPosted) {
     errorText = zvFormatString("Búið er að bóka viðkomandi færslu.", {}, 3024724);
     return false;
   }
@@ -381,7 +378,7 @@ void _TTableARBankServicePayedClaims::InternalDelete() {
     for (rest.First(); !rest.Eof(); rest.Next()) paid += rest.PaidOnCapital();
     rest.CancelRange();
     heads.Edit();
-    heads.Obj().ClaimStatus->SetAsInteger(IsZero(paid) ? kClaimSent : kClaimPartlyPaid);
+    heads.Obj().ClaimStatus->SetAsInteger(IsZero(paid) ? _cbIOBSCsSent : _cbIOBSCsPartlyPaid);
     heads.Post();
   });
 }
@@ -389,9 +386,9 @@ void _TTableARBankServicePayedClaims::InternalDelete() {
 void UpdateClaimStatus(TzvDefaultDatabase& db, int32_t claimNumber) {
   ForClaim(db.SharedTable(&k_TTableARPostedBankServiceHeadClass), 3, claimNumber, [](TzvTable& t) {
     TzvField* status = t.FieldByNameZv("ClaimStatus");
-    if (status->AsInteger() != kClaimCancelled) return;
+    if (status->AsInteger() != _cbIOBSCsCancelled) return;
     t.Edit();
-    status->SetAsInteger(kClaimSent);
+    status->SetAsInteger(_cbIOBSCsSent);
     t.Post();
   });
 }
@@ -401,9 +398,9 @@ void UpdatePaidClaim(TzvDefaultDatabase& db, int32_t claimNumber, uint32_t journ
     TzvField* posted = t.FieldByNameZv("PostedToJournal");
     const bool onDate =
         t.FieldByNameZv("PaymentDate")->AsDate() == journalDate || t.FieldByNameZv("BookingDate")->AsDate() == journalDate;
-    if (!onDate || posted->AsInteger() != kPosted) return;
+    if (!onDate || posted->AsInteger() != _cbBSSPosted) return;
     t.Edit();
-    posted->SetAsInteger(kNotPosted);
+    posted->SetAsInteger(_cbBSSNotPosted);
     t.Post();
   });
 }

@@ -175,7 +175,8 @@ void _TTableARTrans::PostWithoutBalance() {
 // A fully settled card invoice needs its payment plan no more.
 void _TTableARTrans::AfterPostWrite() {
   ARTransObject& o = *fObj;
-  if (o.Origin->AsInteger() != 3 || o.SettledType->AsInteger() != _cbFullySettled || o.SequenceNumber->AsInteger() != 0)
+  if (o.Origin->AsInteger() != _cbSOInvoice || o.SettledType->AsInteger() != _cbFullySettled ||
+      o.SequenceNumber->AsInteger() != 0)
     return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvTable& plans = CreateSoPaymentplanTable();

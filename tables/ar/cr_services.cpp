@@ -258,9 +258,9 @@ void CRAttributePossibleValueSetValue(_TTableCRAttributeLine& table, int32_t inp
   CRAttributePossibleValueIndex(inputType);
   TzvField* f = CRAttributeValueField(table, inputType);
   switch (inputType) {
-    case 0: f->SetAsString(value.ToString()); break;
-    case 1: f->SetAsInteger(value.ToInt32()); break;
-    case 2: f->SetAsFloat(value.ToDouble()); break;
+    case _cbCRString: f->SetAsString(value.ToString()); break;
+    case _cbCRInteger: f->SetAsInteger(value.ToInt32()); break;
+    case _cbCRFloat: f->SetAsFloat(value.ToDouble()); break;
     default:
       if (value.VarType() == varDate || value.IsFloatKind()) f->SetAsDateTime(value.ToDouble());
       else f->SetAsInteger(value.ToInt32());
@@ -272,9 +272,9 @@ Variant CRAttributePossibleValueGetValue(_TTableCRAttributeLine& table, int32_t 
   CRAttributePossibleValueIndex(inputType);
   TzvField* f = CRAttributeValueField(table, inputType);
   switch (inputType) {
-    case 0: return Variant(f->AsString());
-    case 1: return Variant(f->AsInteger());
-    case 2: return Variant(f->AsFloat());
+    case _cbCRString: return Variant(f->AsString());
+    case _cbCRInteger: return Variant(f->AsInteger());
+    case _cbCRFloat: return Variant(f->AsFloat());
     default: return Variant::OfDate(f->AsDateTime());
   }
 }

@@ -16,6 +16,7 @@
 #include "tables/ar/open_item_ledger.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/account_periods.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -53,9 +54,9 @@ TzvField* TzvOpenItemBalanceTable::MonthField(const char* group, int month) {
 
 TzvField* TzvOpenItemBalanceTable::KindBucket(int32_t kind, bool debit, int month) {
   switch (kind) {
-    case 0: case 1: return debit ? GetDebetJournal(month) : GetCreditJournal(month);
-    case 2: return GetDebetInvoice(month);
-    case 3: return GetCreditInvoice(month);
+    case _cbARDebetJournal: case _cbARCreditJournal: return debit ? GetDebetJournal(month) : GetCreditJournal(month);
+    case _cbARDebetInvoice: return GetDebetInvoice(month);
+    case _cbARCreditInvoice: return GetCreditInvoice(month);
     default: return nullptr;
   }
 }
@@ -177,7 +178,7 @@ void SumRows(TzvTable& t, TzvField* subAccount, const std::string& party, const 
   for (t.First(); !t.Eof(); t.Next()) {
     if (dimField != nullptr && StringMin(dimField->AsString(), dim) != 0) continue;
     if (subAccount != nullptr && StringMin(_BOff_(subAccount->AsString()), party) != 0) continue;
-    if (debCred->AsInteger() != 0)
+    if (debCred->AsInteger() != _cbDebet)
       creditAmount -= amount->AsFloat();
     else
       debetAmount += amount->AsFloat();

@@ -189,7 +189,7 @@ void TzvOpenItemLedgerTable::DoFieldChange(TzvField& field) {
     if (IsZero(fSettleAmount->AsFloat())) {
       if (Rules().SettleZeroKeepsId) {
         if (NotZero(fCurAmount->AsFloat())) fSettledType->SetAsInteger(0);
-      } else if (fSettledType->AsInteger() != 0) {
+      } else if (fSettledType->AsInteger() != _cbNotSettled) {
         fSettledType->SetAsInteger(0);
         // The engine does not run the rules again for a field set here, yet an entry no longer
         // settled must not keep the id of its settlement.
@@ -197,7 +197,7 @@ void TzvOpenItemLedgerTable::DoFieldChange(TzvField& field) {
       }
     }
   }
-  if ((&field == fSettledType || settledTypeCleared) && fSettledType->AsInteger() == 0) {
+  if ((&field == fSettledType || settledTypeCleared) && fSettledType->AsInteger() == _cbNotSettled) {
     fSettleAmount->SetAsFloat(0);
     fSettleCurAmount->SetAsFloat(0);
     fSettledId->SetAsInteger(0);
@@ -282,7 +282,7 @@ int32_t TzvOpenItemLedgerTable::SettlementToDissolve() {
   // The settlement holds while its amounts and its id are what they were: an edit of the text
   // or the memo of a settled entry must not undo the settlement.
   const bool unchanged = !NotZero(settleAmount - oldSettleAmount) && !NotZero(settleCurAmount - oldSettleCurAmount) &&
-                         fSettledType->AsInteger() != 0 && settledId == oldSettledId;
+                         fSettledType->AsInteger() != _cbNotSettled && settledId == oldSettledId;
   return unchanged ? 0 : oldSettledId;
 }
 

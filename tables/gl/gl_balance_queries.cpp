@@ -16,6 +16,7 @@
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -43,7 +44,7 @@ struct TQuery {
     if (RecordType >= 1 && RecordType <= 3 &&
         !Dims.Valid(t.FieldByNameZv("Dim" + std::to_string(RecordType))->AsString()))
       return false;
-    return Opening || t.FieldByNameZv("Code")->AsInteger() != 3;
+    return Opening || t.FieldByNameZv("Code")->AsInteger() != _cbJLineOpening;
   }
 };
 

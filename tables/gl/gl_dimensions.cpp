@@ -12,6 +12,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_balances.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -24,9 +25,9 @@ constexpr int32_t kWarningIfDimMissing = 24921; // "IN-SOONLINEWARNINGIFDIMMISSI
 
 const char* DimFieldName(int32_t dimType) {
   switch (dimType) {
-    case 1: return "Dim1";
-    case 2: return "Dim2";
-    case 3: return "Dim3";
+    case _cbDim1: return "Dim1";
+    case _cbDim2: return "Dim2";
+    case _cbDim3: return "Dim3";
     default: return nullptr;
   }
 }
@@ -37,10 +38,10 @@ std::string GLDimensionsText(TzvTable& t, const char* field) { return t.FieldByN
 
 bool DimVisible(TzvDefaultDatabase& db, int32_t dimType) {
   switch (dimType) {
-    case 0: return true;
-    case 1: return Dim1Visible(db);
-    case 2: return Dim2Visible(db);
-    case 3: return Dim3Visible(db);
+    case _cbNoDimensions: return true;
+    case _cbDim1: return Dim1Visible(db);
+    case _cbDim2: return Dim2Visible(db);
+    case _cbDim3: return Dim3Visible(db);
     default: return false;
   }
 }

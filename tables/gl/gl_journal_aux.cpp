@@ -13,12 +13,12 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_links.h"
 #include "tables/gl/gl_account.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kLinkVATReportTrans = 8;  // _cbGeLinkVATReportTrans
 
 constexpr TzvFieldDecl kExportFields[] = {ZV_GLEXPTRA_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kExportKeys[] = {
@@ -106,7 +106,7 @@ void _TTableGLElectronicVATResults::InternalDelete() {
   const std::string key =
       GeLinkGLVATResultToTransFrom(fObj->RecordId->AsInteger(), fObj->VATNumberEx->AsString());
   RunInTransaction(Database(), [&] {
-    ClearGeLinks(db, kLinkVATReportTrans, key);
+    ClearGeLinks(db, _cbGeLinkVATReportTrans, key);
     TzvRecordTable::InternalDelete();
   });
 }

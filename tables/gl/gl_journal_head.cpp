@@ -21,6 +21,7 @@
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_periods.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -214,7 +215,7 @@ void _TTableGLJournalHead::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
                             {Variant(TableID()), Variant(recordId), Variant(0)});
     // Journals made from the register's deposits point back at them.
-    if (o.JournalType->AsInteger() == 1 && StringMin(o.Code->AsString(), "POS") == 0)
+    if (o.JournalType->AsInteger() == _cbJournalAutomatic && StringMin(o.Code->AsString(), "POS") == 0)
       ClearGeLinks(db, GetDepositGeLinksKeyTo(recordId, IsPostedTable));
     if (!DetailActive()) {
       TzvTableClass lineClass = IsPostedTable ? &k_TTableGLPostedJournalLineClass : &k_TTableGLJournalLineClass;

@@ -30,6 +30,9 @@
 #include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/record_kinds.h"
 
 namespace zv {
 
@@ -48,7 +51,6 @@ constexpr TzvKeyDecl kGLJournalLineKeys[] = {
 constexpr int32_t kGLJournalLineMemoPageId = 100;
 // The links table's index on (SystemUnit, KeyFrom).
 constexpr int kGLJournalLineLinksByKeyFrom = 4;
-constexpr int32_t kGLJournalLineLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans: a down payment on a journal line
 
 struct TCalc {
   const char* Name;
@@ -313,14 +315,14 @@ bool _TTableGLJournalLine::CurrencyInUse() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string sub = fObj->SubAccount->AsString();
   switch (fObj->JournalType->AsInteger()) {
-    case 0: {
+    case _cbJLineGeneralLedger: {
       GLAccountObject& a = GetGLAccountObj();
       return !a.Number->AsString().empty() && a.UseCurrency->AsBoolean();
     }
-    case 1:
+    case _cbJLineAccountsReceivable:
       return CustomerExists(db, sub, false) &&
              db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("UseCurrency")->AsBoolean();
-    case 2:
+    case _cbJLineAccountsPayable:
       return VendorExists(db, sub, false) &&
              db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("UseCurrency")->AsBoolean();
     default: return false;
@@ -343,7 +345,7 @@ void _TTableGLJournalLine::DeleteDownPaymentLink() {
   links.SetIndexNumber(kGLJournalLineLinksByKeyFrom);
   const std::string key = GeLinkGLJLineToTransFrom(fObj->HeadId->AsInteger(), fObj->SequenceNumber->AsInteger(),
                                                    IsPostedTable);
-  const std::vector<Variant> range{Variant(kGLJournalLineLinkGLJLineToTrans), Variant(key)};
+  const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(key)};
   TzvTableState restore(links);
   restore.Range(range, range);
   for (links.First(); !links.Eof();) links.Delete();
@@ -407,7 +409,7 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
     SetAccountProperties();
   }
   if (&f == o.InvoiceNumber && changedFromStored(o.InvoiceNumber)) DeleteDownPaymentLink();
-  if (type == 0 && (isAccount || isSub)) {
+  if (type == _cbJLineGeneralLedger && (isAccount || isSub)) {
     if (isSub) o.Account->SetAsString(o.SubAccount->AsString());
     o.SubAccount->SetAsString(o.Account->AsString());
     GLAccountObject& a = GetGLAccountObj();
@@ -421,7 +423,7 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
       o.TaxCode->SetAsString("");
     }
   }
-  if (GLSveitMultiCustLedgerCodes(db) && type == 1 && &f == o.CustLedgerCode) {
+  if (GLSveitMultiCustLedgerCodes(db) && type == _cbJLineAccountsReceivable && &f == o.CustLedgerCode) {
     if (CustomerLedgerCodeExists(db, o.CustLedgerCode->AsString(), false)) {
       TzvTable& groups = db.SharedTable(IDTABLEARLEDGERCODES);
       o.Dim1->SetAsString(groups.FieldByNameZv("LedgerDim1")->AsString());
@@ -437,10 +439,10 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
     if (isSub) DeleteDownPaymentLink();
     bool customerGroup = false, vendorGroup = false;
     const std::string sub = o.SubAccount->AsString();
-    if (type == 0) {
+    if (type == _cbJLineGeneralLedger) {
       if (isAccount) o.SubAccount->SetAsString(o.Account->AsString());
       if (isSub) o.Account->SetAsString(o.SubAccount->AsString());
-    } else if (type == 1) {
+    } else if (type == _cbJLineAccountsReceivable) {
       if (CustomerExists(db, sub, false)) {
         TzvTable& c = db.SharedTable(IDTABLEARCUSTOMERS);
         const bool useCurrency = c.FieldByNameZv("UseCurrency")->AsBoolean();
@@ -452,7 +454,7 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
         }
         if (useCurrency) o.CurrencyCode->SetAsString(fixed ? currency : LocalCurrency(db));
       }
-    } else if (type == 2) {
+    } else if (type == _cbJLineAccountsPayable) {
       if (VendorExists(db, sub, false)) {
         TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
         const bool useCurrency = v.FieldByNameZv("UseCurrency")->AsBoolean();
@@ -464,7 +466,7 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
         }
         if (useCurrency) o.CurrencyCode->SetAsString(fixed ? currency : LocalCurrency(db));
       }
-    } else if (type == 3) {
+    } else if (type == _cbJLineProjects) {
       if (PjJobExists(db, sub, false)) {
         const std::string group = db.SharedTable(IDTABLEPJJOB).FieldByNameZv("LedgerCode")->AsString();
         if (PjLedgerCodeExists(db, group, false))
@@ -530,7 +532,7 @@ void _TTableGLJournalLine::ApplyStandardText() {
   o.Text->Tag = 1;
   o.Text->SetAsString(value("Text"));
   o.SubAccount->SetAsString(value("Account"));
-  if (o.JournalType->AsInteger() == 0) o.Account->SetAsString(value("Account"));
+  if (o.JournalType->AsInteger() == _cbJLineGeneralLedger) o.Account->SetAsString(value("Account"));
   o.Reference->SetAsString(value("Reference"));
   if (Dim1Visible(db)) o.Dim1->SetAsString(value("Dim1"));
   if (Dim2Visible(db)) o.Dim2->SetAsString(value("Dim2"));
@@ -544,7 +546,7 @@ void _TTableGLJournalLine::SetExchange() {
   const double exchange = o.Exchange->AsFloat();
   if (IsZero(exchange) || IsZero(1 - exchange)) {
     _TTableGLJournalHead* head = MasterActive() ? GetMasterTable() : nullptr;
-    const bool sell = head && head->Obj().JournalType->AsInteger() == 4;
+    const bool sell = head && head->Obj().JournalType->AsInteger() == _cbJournalReceipt;
     const std::string code = o.CurrencyCode->AsString();
     const uint32_t date = o.JournalDate->AsDate();
     o.Exchange->SetAsFloat(sell ? CurrencyRateSell(db, code, date) : CurrencyRateBuy(db, code, date));
@@ -566,7 +568,7 @@ void _TTableGLJournalLine::HandleDimensions(int n, bool customerGroup, bool vend
   if (!BOff(dim->AsString()).empty()) return;
   const int32_t rule = rules[n - 1]->AsInteger();
   if (n == 1) {
-    if (rule == 1) dim->SetAsString(a.Dim1->AsString());
+    if (rule == _cbDim1Conditioned) dim->SetAsString(a.Dim1->AsString());
     if (!BOff(dim->AsString()).empty()) return;
     // The sub-ledger record's own department, then its posting group's.
     const std::string sub = o.SubAccount->AsString();
@@ -583,7 +585,7 @@ void _TTableGLJournalLine::HandleDimensions(int n, bool customerGroup, bool vend
     }
     return;
   }
-  if (rule == 2) dim->SetAsString(accountDims[n - 1]->AsString());
+  if (rule == _cbDim23Conditioned) dim->SetAsString(accountDims[n - 1]->AsString());
 }
 
 // ---- display lookups
@@ -618,8 +620,8 @@ void _TTableGLJournalLine::DoOnLookupfields() {
       set("AccountGroup", Variant(a.Group->AsInteger()));
       set("AccountType", Variant(a.AccountType->AsInteger()));
       set("AccountSubGroup", Variant(a.SubGroup->AsInteger()));
-      if (a.SubGroup->AsInteger() == 0) set("IncomeAmount", Variant(-amount));
-      if (a.SubGroup->AsInteger() == 1) set("ExpenditureAmount", Variant(amount));
+      if (a.SubGroup->AsInteger() == _cbOperatingRevenue) set("IncomeAmount", Variant(-amount));
+      if (a.SubGroup->AsInteger() == _cbOperatingExpenses) set("ExpenditureAmount", Variant(amount));
     }
   }
   if (active("DebetAmount") || active("CreditAmount")) {
@@ -636,7 +638,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
   if (active("Dim1Name")) set("Dim1Name", Variant(Dim1Name(db, o.Dim1->AsString())));
   if (active("Dim2Name")) set("Dim2Name", Variant(Dim2Name(db, o.Dim2->AsString())));
   if (active("Dim3Name")) set("Dim3Name", Variant(Dim3Name(db, o.Dim3->AsString())));
-  if (o.JournalType->AsInteger() == 8 && fTableGLJournalLineEx) {
+  if (o.JournalType->AsInteger() == _cbJLineSupporter && fTableGLJournalLineEx) {
     TzvTable& ex = *fTableGLJournalLineEx;
     ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
     if (ex.Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
@@ -650,9 +652,10 @@ void _TTableGLJournalLine::DoOnLookupfields() {
     const int32_t head = o.HeadId->AsInteger();
     const int32_t seq = o.SequenceNumber->AsInteger();
     helper.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
-    bool found = helper.Findkey({Variant(head), Variant(seq + 2)}) && helper.Obj().LineType->AsInteger() == 5;
-    if (!found && o.LineType->AsInteger() == 1)
-      found = helper.Findkey({Variant(head), Variant(seq + 1)}) && helper.Obj().LineType->AsInteger() == 5;
+    bool found =
+        helper.Findkey({Variant(head), Variant(seq + 2)}) && helper.Obj().LineType->AsInteger() == _lineOffset;
+    if (!found && o.LineType->AsInteger() == _lineVat)
+      found = helper.Findkey({Variant(head), Variant(seq + 1)}) && helper.Obj().LineType->AsInteger() == _lineOffset;
     if (found) {
       GLJournalLineObject& offset = helper.Obj();
       const char* names[] = {"OffsetAccount", "OffsetDim1", "OffsetDim2", "OffsetDim3"};
@@ -672,7 +675,7 @@ void _TTableGLJournalLine::DoOnLookupfields() {
   }
   TzvField* offsetAccount = FieldByNameZv("OffsetAccount");
   const int32_t lineType = o.LineType->AsInteger();
-  if ((!offsetAccount || offsetAccount->AsString().empty()) && lineType != 5 && lineType != 6)
+  if ((!offsetAccount || offsetAccount->AsString().empty()) && lineType != _lineOffset && lineType != _lineOffsetVat)
     set("OffsetBalance", Variant(amount));
   set("AmountInput", Variant(o.CurAmount->AsFloat()));
   set("SubaccountInput", Variant(_BOff(o.SubAccount->AsString())));

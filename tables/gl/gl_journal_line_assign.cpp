@@ -21,6 +21,9 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_copy.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -28,8 +31,6 @@ using namespace journal_copy;
 
 namespace {
 
-constexpr int32_t kFromCustomerTransaction = 4;  // PostOriginCode of a line made from a customer transaction
-constexpr int32_t kFromMemberFeeTransaction = 3;  // ... and from a member-fee transaction
 // The member-fee transactions by LineId, the member fees by BatchKey.
 constexpr int kMemberFeeTransByLineId = 1, kMemberFeeByBatchKey = 14;
 
@@ -45,9 +46,12 @@ void _TTableGLJournalLine::AssignTo(GLTransObject& t) {
   Copy(t.TaxGroup, o.TaxGroup);
   Copy(t.TaxPercent, o.TaxPercent);
   Copy(t.JournalHCode, head.Code);
-  t.JournalHType->SetAsInteger(head.JournalMiscType->AsInteger() == 3 ? 5 : head.JournalType->AsInteger());
+  const bool fundTransfer = head.JournalMiscType->AsInteger() == _cbARMTJournalFundTransfer;
+  t.JournalHType->SetAsInteger(fundTransfer ? _cbJournalFundTransfer : head.JournalType->AsInteger());
   // A GL line's sub-account is its own account: only sub-ledger lines and lines of origin 1 name another.
-  if (o.JournalType->AsInteger() != 0 || o.PostOriginCode->AsInteger() == 1) Copy(t.SubAccount, o.SubAccount);
+  if (o.JournalType->AsInteger() != _cbJLineGeneralLedger ||
+      o.PostOriginCode->AsInteger() == _cbPostOriginCodeAPInvoice)
+    Copy(t.SubAccount, o.SubAccount);
   t.PostOriginCode->SetAsString(std::to_string(o.PostOriginCode->AsInteger()));
   AmountFields(o, t);
   t.AllocateLevel->SetAsInteger(std::atoi(BOff(o.AllocateLevel->AsString()).c_str()));
@@ -82,7 +86,7 @@ void _TTableGLJournalLine::AssignTo(ARTransObject& t) {
   if (GLSveitMultiCustLedgerCodes(db)) Copy(t.CustLedgerCode, o.CustLedgerCode);
   SetRecordType(o, head, t, t.ARRecordType);
   // A line made from a customer transaction carries that transaction's payment mode and campaign.
-  if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == kFromCustomerTransaction) {
+  if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == _cbPostOriginCodeClaimDrop) {
     TzvTable& trans = CreateTableARTrans();
     trans.SetIndexNumber(_TTableARTrans::kByRecordId);
     if (trans.Findkey({Variant(o.MiscTransRecordId->AsInteger())})) {
@@ -92,7 +96,7 @@ void _TTableGLJournalLine::AssignTo(ARTransObject& t) {
   }
   // A line made from a member-fee transaction carries its payment mode, and the campaign of its
   // batch or, without one, of the fee it charges.
-  if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == kFromMemberFeeTransaction) {
+  if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == _cbPostOriginCodeORMemberFee) {
     constexpr std::string_view kOperation = "Member-fee transaction of a journal line";
     const std::unique_ptr<TzvTable> trans = OpenHigherTable(Database(), IDTABLEORMEMBERFEETRANS, kOperation);
     trans->SetIndexNumber(kMemberFeeTransByLineId);

@@ -10,6 +10,8 @@
 #include "foundation/text_helpers.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv::journal_copy {
 
@@ -30,8 +32,8 @@ inline void Copy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVarian
 // A settlement journal ("RG" of type 1, or a journal of misc type 2) books local amounts only:
 // its rows are settled as they are written.
 inline bool IsSettlementJournal(GLJournalHeadObject& head) {
-  return head.JournalMiscType->AsInteger() == 2 ||
-         (head.JournalType->AsInteger() == 1 && StringMin(head.Code->AsString(), "RG") == 0);
+  return head.JournalMiscType->AsInteger() == _cbARMTExchangeDifference ||
+         (head.JournalType->AsInteger() == _cbJournalAutomatic && StringMin(head.Code->AsString(), "RG") == 0);
 }
 
 // The record type of a customer or vendor row: settled rows 6, else by debit (0) or credit (1).
@@ -47,7 +49,7 @@ void SetRecordType(GLJournalLineObject& line, GLJournalHeadObject& head, T& targ
     else
       target.CurAmount->SetAsFloat(0);
   } else {
-    recordType->SetAsInteger(line.DebCred->AsInteger() != 0 ? 1 : 0);
+    recordType->SetAsInteger(line.DebCred->AsInteger() != _cbDebet ? 1 : 0);
   }
 }
 

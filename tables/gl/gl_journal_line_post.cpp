@@ -25,6 +25,9 @@
 #include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/record_kinds.h"
 
 namespace zv {
 
@@ -32,17 +35,11 @@ namespace {
 
 constexpr int32_t kMemoPageId = 100;
 constexpr int kLinksByKeyFrom = 4;          // the links table's (SystemUnit, KeyFrom)
-constexpr int32_t kLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans
 constexpr int kVendorInvoiceIndex = 13;     // vendor transactions by (Vendor, InvoiceNumber, JournalDate)
-
-// Line types a line writes beside itself.
-constexpr int32_t kVatLine = 1;
-constexpr int32_t kOffsetLine = 5;
-constexpr int32_t kOffsetVatLine = 6;
 
 bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert; }
 
-bool IsVatLineType(int32_t t) { return t == kVatLine || t == kOffsetVatLine; }
+bool IsVatLineType(int32_t t) { return t == _lineVat || t == _lineOffsetVat; }
 
 // Sets a value without the field rules.
 void Quiet(TzvTable& t, TzvField* f, const Variant& v) { t.AssignValueNoChangeEvent(f, v); }
@@ -78,7 +75,7 @@ void _TTableGLJournalLine::InternalPost() {
   fVSKRecordWasDeleted = false;
   const int32_t type = o.JournalType->AsInteger();
   // Customer and vendor numbers are kept right-justified so that they sort as numbers.
-  if ((type == 1 || type == 2) && !o.SubAccount->AsString().empty())
+  if ((type == _cbJLineAccountsReceivable || type == _cbJLineAccountsPayable) && !o.SubAccount->AsString().empty())
     Quiet(*this, o.SubAccount, Variant(Rjust(o.SubAccount->AsString(), 12)));
   TzvField* memo = FieldByNameZv("Memo");
   const bool memoModified = memo && memo->Modified();
@@ -87,11 +84,11 @@ void _TTableGLJournalLine::InternalPost() {
     if (db.SystemCountry() == _scEngland && o.TaxCode->AsString().empty()) {
       Quiet(*this, o.TaxGroup, Variant(0));
       Quiet(*this, o.TaxPercent, Variant(0.0));
-      if (o.Code->AsInteger() == 1) Quiet(*this, o.Code, Variant(0));
+      if (o.Code->AsInteger() == _cbJLineBaseTax) Quiet(*this, o.Code, Variant(_cbJLineOrinary));
     }
     EditExtendedLine();
     if (!CreateVSKRecord || MasterUpdating()) {
-      if (!MasterUpdating() && o.Code->AsInteger() != 2 && !IsPostedTable) DeleteTaxLine(false);
+      if (!MasterUpdating() && o.Code->AsInteger() != _cbJLineTax && !IsPostedTable) DeleteTaxLine(false);
       PostIt(o.InputAmount->AsFloat());
     } else {
       TTaxLineRec line, tax;
@@ -179,7 +176,7 @@ void _TTableGLJournalLine::AddEditTaxLine(const TTaxLineRec& tax) {
     v.HeadId->SetAsInteger(head);
     v.SequenceNumber->SetAsInteger(seq + 1);
     v.JournalType->SetAsInteger(0);
-    v.LineType->SetAsInteger(o.LineType->AsInteger() == kOffsetLine ? kOffsetVatLine : kVatLine);
+    v.LineType->SetAsInteger(o.LineType->AsInteger() == _lineOffset ? _lineOffsetVat : _lineVat);
     v.Code->SetAsInteger(tax.Code);
     v.Account->SetAsString(tax.Account);
     v.SubAccount->SetAsString(tax.SubAccount);
@@ -220,7 +217,7 @@ void _TTableGLJournalLine::AddEditOffsetLine() {
   const bool rewrite = MasterUpdating();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
     h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
-    const bool found = h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine;
+    const bool found = h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == _lineOffset;
     if (rewrite) {
       if (!found) return;
       offset = h.Obj().Account->AsString();
@@ -240,7 +237,7 @@ void _TTableGLJournalLine::AddEditOffsetLine() {
     h.AssignValues(*this, -1);
     v.HeadId->SetAsInteger(head);
     v.SequenceNumber->SetAsInteger(seq + 2);
-    v.LineType->SetAsInteger(kOffsetLine);
+    v.LineType->SetAsInteger(_lineOffset);
     v.Code->SetAsInteger(0);
     v.JournalType->SetAsInteger(0);
     v.TaxCode->SetAsString("");
@@ -255,7 +252,7 @@ void _TTableGLJournalLine::AddEditOffsetLine() {
 
 void _TTableGLJournalLine::EditExtendedLine() {
   GLJournalLineObject& o = *fObj;
-  if (o.JournalType->AsInteger() != 8) return;
+  if (o.JournalType->AsInteger() != _cbJLineSupporter) return;
   TzvTable& ex = ExtendedLineTable();
   const int32_t fixed = static_cast<int32_t>(LineFixedSeqNumber());
   ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);
@@ -277,12 +274,12 @@ void _TTableGLJournalLine::EditExtendedLine() {
 void _TTableGLJournalLine::UpdateDownPaymentLink() {
   GLJournalLineObject& o = *fObj;
   const int32_t type = o.JournalType->AsInteger();
-  if (IsPostedTable || (type != 1 && type != 2)) return;
+  if (IsPostedTable || (type != _cbJLineAccountsReceivable && type != _cbJLineAccountsPayable)) return;
   TzvTable& links = CreateGeLinksTable();
   links.SetIndexNumber(kLinksByKeyFrom);
   const std::string from = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), 0, false);
   const std::string to = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), o.SequenceNumber->AsInteger(), false);
-  const std::vector<Variant> range{Variant(kLinkGLJLineToTrans), Variant(from)};
+  const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(from)};
   TzvTableState restore(links);
   restore.Range(range, range);
   // Each row leaves the range when its key changes: take the first again.
@@ -297,7 +294,7 @@ void _TTableGLJournalLine::DeleteTaxLine(bool fromDelete) {
   GLJournalLineObject& o = *fObj;
   fVSKRecordWasDeleted = false;
   if (fromDelete) {
-    if (o.Code->AsInteger() != 1) return;
+    if (o.Code->AsInteger() != _cbJLineBaseTax) return;
   } else {
     if (State() != dsEdit) return;
     const std::vector<Variant> old = OldFieldValues();
@@ -323,7 +320,7 @@ void _TTableGLJournalLine::DeleteOffsetLine() {
   const int32_t seq = o.SequenceNumber->AsInteger();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
     h.SetIndexNumber(_TTableGLJournalLine::kByHeadIdSequenceNumber);
-    if (h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine) h.Delete();
+    if (h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == _lineOffset) h.Delete();
   });
 }
 
@@ -339,7 +336,7 @@ void _TTableGLJournalLine::InternalDelete() {
     _TTableGLJournalHead* master = MasterActive() || !IsStandalone ? GetMasterTable() : nullptr;
     GLJournalHeadObject* h = master ? &master->Obj() : nullptr;
     // A line that booked a claim's payment gives the claim back its open state.
-    if (h && h->JournalType->AsInteger() == 1) {
+    if (h && h->JournalType->AsInteger() == _cbJournalAutomatic) {
       const std::string claim = BOff(o.Krofunumer->AsString());
       int32_t number = -1;
       const auto [end, error] = std::from_chars(claim.data(), claim.data() + claim.size(), number);
@@ -355,8 +352,9 @@ void _TTableGLJournalLine::InternalDelete() {
       DeleteOffsetLine();
     }
     if (IsPostedTable) {
-      if (h && type == 0 && !o.SubAccount->AsString().empty() && !o.InvoiceNumber->AsString().empty() &&
-          h->JournalType->AsInteger() == 1 && StringMin(h->Code->AsString(), "LR") == 0 &&
+      if (h && type == _cbJLineGeneralLedger && !o.SubAccount->AsString().empty() &&
+          !o.InvoiceNumber->AsString().empty() &&
+          h->JournalType->AsInteger() == _cbJournalAutomatic && StringMin(h->Code->AsString(), "LR") == 0 &&
           IsAPVendorAccount(db, o.Account->AsString())) {
         TzvTable& ap = db.SharedTable(IDTABLEAPTRANSACTIONS);
         ap.SetIndexNumber(kVendorInvoiceIndex);
@@ -372,11 +370,11 @@ void _TTableGLJournalLine::InternalDelete() {
       };
       deleteAt(db.SharedTable(&k_TTableGlTGransClass), _TTableGlTGrans::kByOriginHeadIdSequenceNumber,
                Variant(static_cast<double>(seq)));
-      if (type == 1)
+      if (type == _cbJLineAccountsReceivable)
         deleteAt(db.SharedTable(&k_TTableARTransClass), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
                  Variant(seq));
       // Payables book into the ledger: their table is reached by its id.
-      if (type == 2)
+      if (type == _cbJLineAccountsPayable)
         deleteAt(db.SharedTable(IDTABLEAPTRANSACTIONS), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
                  Variant(seq));
     }

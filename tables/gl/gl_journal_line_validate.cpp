@@ -32,6 +32,9 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_vat_rates.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/record_kinds.h"
 
 namespace zv {
 
@@ -230,26 +233,33 @@ void GLCheckCurrencyAccountLine(GLAccountCheck& c, const std::string& currency) 
   if (a.CurrencyFixed->AsBoolean() && StringMin(currency, a.CurrencyCode->AsString()) != 0)
     c.Fail(Msg("Gjaldmiðill ekki réttur miðað við bókunarlykil", 3000791), o.CurrencyCode);
   const int32_t headType = c.Head.JournalType->AsInteger();
-  const bool skipAmount = (headType == 1 && StringMin(c.Head.Code->AsString(), "RG") == 0) ||
-                          c.Head.JournalMiscType->AsInteger() == 2 || o.Code->AsInteger() == 5;
+  const bool skipAmount = (headType == _cbJournalAutomatic && StringMin(c.Head.Code->AsString(), "RG") == 0) ||
+                          c.Head.JournalMiscType->AsInteger() == _cbARMTExchangeDifference ||
+                          o.Code->AsInteger() == _cbJLineExchangeRateDifference;
   if (!skipAmount) {
     const double amount = o.Amount->AsFloat();
     bool mismatch = IsLocalCurrency(db, currency) && NotZero(amount - o.CurAmount->AsFloat());
     const double d = amount - RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
                                           static_cast<int16_t>(CompanyDecimals(db)));
     // A penny is a penny within the amount tolerance: 1000.01 - 10 x 100 is 0.00999999999999 in doubles.
-    mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d) || IsEqual(std::fabs(d), 0.01));
+    const bool vatLine = o.Code->AsInteger() == _cbJLineTax;
+    mismatch = mismatch || (vatLine ? MoreThanPenny(d) : PennyOrMore(d) || IsEqual(std::fabs(d), 0.01));
     if (mismatch)
       c.Fail(Msg("Misræmi milli upphæðar annars vegar og gengi x erlend upphæð hins vegar", 3012390), o.CurAmount);
   }
   const int32_t subGroup = a.SubGroup->AsInteger();
   double rate = 0;
   const int32_t type = o.JournalType->AsInteger();
-  if (type == 1 || (type != 2 && (subGroup == 0 || (subGroup >= 4 && subGroup <= 7))))
+  const bool customer = type == _cbJLineAccountsReceivable, vendor = type == _cbJLineAccountsPayable;
+  // Revenue and assets take the buy rate, expenses, other items and liabilities the sell rate.
+  const bool revenueOrAssets =
+      subGroup == _cbOperatingRevenue || (subGroup >= _cbAssets && subGroup <= _cbOtherAssets);
+  if (customer || (!vendor && revenueOrAssets))
     rate = CurrencyRateBuy(db, currency, c.Date);
-  else if (type == 2 || (subGroup >= 1 && subGroup <= 3) || (subGroup >= 8 && subGroup <= 11))
+  else if (vendor || (subGroup >= _cbOperatingExpenses && subGroup <= _cbOtherRevenue) ||
+           (subGroup >= _cbLiabilitiesAndStockholdersEquity && subGroup <= _cbCurrentLiabilities))
     rate = CurrencyRateSell(db, currency, c.Date);
-  if (NotZero(rate) && !IsEqual(rate, o.Exchange->AsFloat()) && o.Code->AsInteger() != 5)
+  if (NotZero(rate) && !IsEqual(rate, o.Exchange->AsFloat()) && o.Code->AsInteger() != _cbJLineExchangeRateDifference)
     c.Warn(Msg("Misræmi er á milli gengi gjaldmiðils og skráðs gengis í dagbók", 3012394));
 }
 
@@ -275,13 +285,13 @@ void GLCheckDepartment(GLAccountCheck& c, TzvField* dim1Field) {
   }
   const bool anyDimAccount = db.RecordCount(&k_TTableGLDimAccountClass) > 0;
   auto ruleCheck = [&] {
-    if (c.A.Dim1AllowPosting->AsInteger() == 1 && StringMin(dim, c.A.Dim1->AsString()) != 0)
+    if (c.A.Dim1AllowPosting->AsInteger() == _cbDim1Conditioned && StringMin(dim, c.A.Dim1->AsString()) != 0)
       c.Fail(Msg("Deild er ekki sú sem að bókunarlykill krefst", 3000794), dim1Field);
   };
   if (!anyDimAccount) {
     ruleCheck();
   } else if (!GLDimAccountExists(db, dim, c.Account, false)) {
-    if (c.O.Code->AsInteger() == 2)
+    if (c.O.Code->AsInteger() == _cbJLineTax)
       ruleCheck();
     else
       c.Fail(Msg("Ekki má bóka á valin bókhaldslykil í þessarri deild.", 3000843), dim1Field);
@@ -330,17 +340,18 @@ void GLCheckDimension(GLAccountCheck& c, TzvField* field, int32_t rule, const st
       c.Fail(Msg(t.Closed, t.ClosedNo), field);
   };
   switch (rule) {
-    case 0: existsAndOpen(); break;
-    case 1:
-    case 2:
+    case _cbDim23Optional: existsAndOpen(); break;
+    case _cbDim23Table:
+    case _cbDim23Conditioned:
       if (Empty(value)) {
         c.Fail(Msg(t.Required, t.RequiredNo), field);
         break;
       }
-      if (rule == 2 && StringMin(value, accountValue) != 0) c.Fail(Msg(t.NotSame, t.NotSameNo), field);
+      if (rule == _cbDim23Conditioned && StringMin(value, accountValue) != 0)
+        c.Fail(Msg(t.NotSame, t.NotSameNo), field);
       existsAndOpen();
       break;
-    case 3:
+    case _cbDim23NotFillIn:
       if (!Empty(value)) c.Fail(Msg(t.MustBeEmpty, t.MustBeEmptyNo), field);
       break;
     default: break;
@@ -366,27 +377,27 @@ void GLCheckReference(GLAccountCheck& c) {
   GLJournalLineObject& o = c.O;
   const std::string ref = o.Reference->AsString();
   switch (c.A.RefAllowPosting->AsInteger()) {
-    case 1:
-    case 2:
+    case _cbRefTable:
+    case _cbRefConditioned:
       if (Empty(ref)) {
         c.Fail(Msg("Vantar að skrá tilvísun", 3000970), o.Reference);
         break;
       }
-      if (c.A.RefAllowPosting->AsInteger() == 2 && StringMin(ref, c.A.Reference->AsString()) != 0)
+      if (c.A.RefAllowPosting->AsInteger() == _cbRefConditioned && StringMin(ref, c.A.Reference->AsString()) != 0)
         c.Fail(Msg("Tilvísun er ekki sú sama og bókunarlykill krefst", 3000971), o.Reference);
       if (!ReferenceExists(c.Db, ref, false)) c.Fail(Msg("Tilvísun er ekki til", 3000972), o.Reference);
       break;
-    case 3:
+    case _cbRefNotFillIn:
       if (!Empty(ref)) c.Fail(Msg("Tilvísun má ekki slá inn", 3000973), o.Reference);
       break;
-    case 4:
+    case _cbRefMustFillIn:
       if (Empty(ref)) c.Fail(Msg("Tilvísun verður að slá inn", 3000974), o.Reference);
       break;
-    case 5:
+    case _cbRefMustBeSSN:
       if (Empty(ref) || !LegalPersonalIdNumber(ref))
         c.Fail(Msg("Tilvísun verður að vera lögleg kennitala", 3014093), o.Reference);
       break;
-    case 6:
+    case _cbRefPjJobTable:
       if (!PjJobExists(c.Db, ref, false)) c.Fail(Msg("Tilvísun er ekki til í verkaskrá", 3014513), o.Reference);
       break;
     default: break;
@@ -396,9 +407,9 @@ void GLCheckReference(GLAccountCheck& c) {
 // An account that proposes debit only or credit only warns of an amount on the other side.
 void GLCheckDebitCreditProposal(GLAccountCheck& c) {
   const double amount = c.O.Amount->AsFloat();
-  if (c.A.DebCredProposal->AsInteger() == 1 && LeZero(amount))
+  if (c.A.DebCredProposal->AsInteger() == _cbProposalDebet && LeZero(amount))
     c.Warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka debet upphæð", 3011900));
-  if (c.A.DebCredProposal->AsInteger() == 2 && GeZero(amount))
+  if (c.A.DebCredProposal->AsInteger() == _cbProposalCredit && GeZero(amount))
     c.Warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka kredit upphæð", 3011901));
 }
 
@@ -426,15 +437,16 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
     fail(Msg("Lokað fyrir bókun á bókhaldslykil", 3000782), accountField);
     return;
   }
-  if (head.JournalMiscType->AsInteger() == 2 && !a.UseCurrency->AsBoolean())
+  if (head.JournalMiscType->AsInteger() == _cbARMTExchangeDifference && !a.UseCurrency->AsBoolean())
     fail(Msg("Bókhaldslykill er ekki gjaldmiðlamerktur", 3014514), accountField);
   const int32_t headType = head.JournalType->AsInteger();
-  if (headType != 1 && headType != 8 && a.DirectPosting->AsBoolean() && o.LineType->AsInteger() != 1 &&
-      o.JournalType->AsInteger() == 0) {
+  if (headType != _cbJournalAutomatic && headType != _cbSoOnlinePosting && a.DirectPosting->AsBoolean() &&
+      o.LineType->AsInteger() != _lineVat &&
+      o.JournalType->AsInteger() == _cbJLineGeneralLedger) {
     fail(Msg("Einungis bein bókun (vélræn bókun) leyfð á bókhaldslykil", 3000783), accountField);
     return;
   }
-  if (a.AccountType->AsInteger() != 0) {
+  if (a.AccountType->AsInteger() != _cbPostable) {
     fail(Msg("Bókhaldslykill verður að vera bókunarlykill", 3000784), accountField);
     return;
   }
@@ -470,18 +482,18 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
     ThrowOrAddValidateMessage(text, field, messages);
   };
   const std::string sub = o.SubAccount->AsString();
-  const bool miscCurrency = head.JournalMiscType->AsInteger() == 2;
+  const bool miscCurrency = head.JournalMiscType->AsInteger() == _cbARMTExchangeDifference;
   switch (o.JournalType->AsInteger()) {
-    case 0: {
+    case _cbJLineGeneralLedger: {
       const int32_t code = o.Code->AsInteger();
-      if (o.PjProjectNumber->AsString().empty() || (code != 0 && code != 1)) break;
+      if (o.PjProjectNumber->AsString().empty() || (code != _cbJLineOrinary && code != _cbJLineBaseTax)) break;
       if (!static_cast<_TTableGLAccount&>(*fAccountTable).Obj().PjProjectConnected->AsBoolean())
         fail(Msg("Bókhaldslykill er ekki tengur við verkbókhald", 3015798), subField);
       CheckJob(o.PjProjectNumber->AsString(), o.PjProjectNumber, warnings, messages, first);
       CheckProjectPosting(messages, first);
       break;
     }
-    case 1: {
+    case _cbJLineAccountsReceivable: {
       if (Empty(sub)) {
         fail(Msg("Skuldunaut vantar", 3000778), subField);
         break;
@@ -524,7 +536,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         fail(Msg("Bókunarflokkur skuldunautar er ekki til", 3000810), subField);
       break;
     }
-    case 2: {
+    case _cbJLineAccountsPayable: {
       if (Empty(sub)) {
         fail(Msg("Lánardrottin má ekki vanta", 3000780), subField);
       } else if (!VendorExists(db, sub, false)) {
@@ -546,7 +558,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
       if (o.UseOCR->AsBoolean()) CheckPaymentSlip(messages, first);
       break;
     }
-    case 3:
+    case _cbJLineProjects:
       if (Empty(sub)) {
         fail(Msg("Verknúmer má ekki vanta", 3000936), subField);
         break;
@@ -554,7 +566,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
       CheckJob(sub, subField, warnings, messages, first);
       CheckProjectPosting(messages, first);
       break;
-    case 5:
+    case _cbJLineFixedAssets:
       if (Empty(sub)) {
         fail(Msg("Eignanúmer vantar", 3000978), subField);
       } else if (!FAAssetsExists(db, sub, false)) {
@@ -567,7 +579,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
           fail(Msg("Bókunarflokkur eigna er ekki til", 3000981), subField);
       }
       break;
-    case 8: {
+    case _cbJLineSupporter: {
       if (Empty(sub)) {
         fail(Msg("Supporter is missing", 3033206), subField);
       } else if (!DoSupporterExists(db, sub, false)) {

@@ -27,6 +27,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -209,7 +210,7 @@ void _TTableGlTGrans::DoOnLookupfields() {
     if (TzvField* f = active(kLuIncomeAmount); f && subGroup == 0) f->SetAsFloat(-amount);
     if (TzvField* f = active(kLuExpenditureAmount); f && subGroup == 1) f->SetAsFloat(amount);
   }
-  const bool debit = o.DebCred->AsInteger() == 0;
+  const bool debit = o.DebCred->AsInteger() == _cbDebet;
   if (TzvField* f = active(kLuDebetAmount)) f->SetAsFloat(debit ? amount : 0);
   if (TzvField* f = active(kLuCreditAmount)) f->SetAsFloat(debit ? 0 : -amount);
   if (TzvField* f = active(kLuDim1Name)) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));

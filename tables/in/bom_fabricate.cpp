@@ -28,6 +28,8 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -382,11 +384,11 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
   InItemObject& item = fItems->Obj();
   const int32_t fabSeq = o.FabricationSequenceNumber->AsInteger();
   if (fabSeq != 0) {
-    if (InBomType(db, itemCode) == 1)
+    if (InBomType(db, itemCode) == _cbInBOMHeadProduceOnHandItem)
       RaiseInvalid(zvFormatString(
           "Vörunúmer \"%s\" er uppskrift framleidd við sölu og má ekki vera hluti af annarri uppskrift!", {itemCode},
           3019083));
-  } else if (item.ItemClass->AsInteger() != 4) {
+  } else if (item.ItemClass->AsInteger() != _cbBOMItem) {
     RaiseInvalid(zvFormatString("Vörunúmer \"%s\" er ekki uppskrift.", {itemCode}, 3018363));
   }
   if (item.Inactive->AsBoolean()) RaiseInvalid(zvFormatString("Vörunúmer \"%s\" er óvirkt.", {itemCode}, 3018365));
@@ -491,7 +493,7 @@ void _TTableInBOMFabricateItems::UpdateWarehouseTable(const BackOrderSide& side,
   if (!fItems->Findkey({Variant(side.ItemCode)}))
     RaiseInvalid(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá", {side.ItemCode}, 3018360));
   const int32_t itemClass = fItems->Obj().ItemClass->AsInteger();
-  if (itemClass != 0 && itemClass != 4) return;
+  if (itemClass != _cbStockItem && itemClass != _cbBOMItem) return;
   if (IsZero(delta) || side.SalesType != _cbSOBackOrder) return;
   const std::string warehouse = side.Warehouse.empty() && side.EmptyTakesDefault ? GetDefaultWareHouse(db)
                                                                                  : side.Warehouse;
@@ -645,7 +647,7 @@ void _TTableInBOMFabricateItems::ValidateLine(TComboBox_SalesType salesType, TCo
   InItemObject& item = fItems->Obj();
   if (item.Inactive->AsBoolean())
     RaiseInvalid(zvFormatString("Íhlutur \"%s\" á uppskrift \"%s\" er óvirkur.", {itemCode, number}, 3004499));
-  if (item.ItemClass->AsInteger() != 0) return;
+  if (item.ItemClass->AsInteger() != _cbStockItem) return;
   if (InWarehouseVisible(db)) WarehouseExists(db, warehouse, true);
   _TTableInItemWarehouse& rows = ItemWarehouse();
   if (!rows.Findkey({Variant(itemCode), Variant(warehouse), Variant(""), Variant(""), Variant(""), Variant("")}))

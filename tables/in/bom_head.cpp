@@ -22,6 +22,7 @@
 #include "tables/in/in_items.h"
 #include "tables/in/item_lookup_objects.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -131,7 +132,7 @@ void _TTableInBOMHead::Validate(std::vector<std::string>* warningMessage) {
   } else {
     TzvTable& items = db.SharedTable(IDTABLEINITEMS);
     if (items.FieldByNameZv("Inactive")->AsBoolean()) fail(o.ItemCode, zvFormatString("Óvirk vara.", {}, 3044500));
-    if (items.FieldByNameZv("ItemClass")->AsInteger() != 4)
+    if (items.FieldByNameZv("ItemClass")->AsInteger() != _cbBOMItem)
       fail(o.ItemCode, zvFormatString("Tegund vöru verður að vera uppskrift", {}, 3044501));
   }
   const double produced = o.AmountProduced->AsFloat();

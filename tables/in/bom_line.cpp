@@ -16,6 +16,8 @@
 #include "tables/in/item_lookup_objects.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -195,8 +197,8 @@ void _TTableInBOMLine::Validate(std::vector<std::string>* warningMessage) {
     TzvTable& items = db.SharedTable(IDTABLEINITEMS);
     itemClass = items.FieldByNameZv("ItemClass")->AsInteger();
     if (items.FieldByNameZv("Inactive")->AsBoolean()) fail(o.ItemCode, zvFormatString("Óvirk vara.", {}, 3044506));
-    if (itemClass == 4) {
-      if (InBomType(db, item) == 1)
+    if (itemClass == _cbBOMItem) {
+      if (InBomType(db, item) == _cbInBOMHeadProduceOnHandItem)
         fail(o.ItemCode,
              zvFormatString("Íhlutur má ekki vera af tegundinni \"framleitt við sölu\".", {}, 3044507));
       if (StringMin(item, headItem) == 0)
@@ -213,7 +215,7 @@ void _TTableInBOMLine::Validate(std::vector<std::string>* warningMessage) {
   const std::string warehouse = o.Warehouse->AsString();
   if (BOff(warehouse).empty() && headType == 0)
     fail(o.Warehouse, zvFormatString("Birgðageymslu má ekki vanta", {}, 3044510));
-  if (!BOff(warehouse).empty() && itemClass == 0 && !ItemExistsInWarehouse(db, item, warehouse))
+  if (!BOff(warehouse).empty() && itemClass == _cbStockItem && !ItemExistsInWarehouse(db, item, warehouse))
     fail(o.Warehouse, zvFormatString("Vörunúmer er ekki til í birgðageymslu", {}, 3044511));
   ThrowValidateMessageIfNeeded(messages, first);
 }

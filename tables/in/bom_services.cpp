@@ -16,6 +16,8 @@
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -69,7 +71,7 @@ bool IsProduceItem(TzvDefaultDatabase& db, bool found, bool raiseIfNot, const Tz
                    const std::string& number) {
   if (!found) return false;
   TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
-  if (heads.FieldByNameZv("BOMType")->AsInteger() == 0) return true;
+  if (heads.FieldByNameZv("BOMType")->AsInteger() == _cbInBOMHeadProduceItem) return true;
   if (raiseIfNot) RaiseNotExists(notProduced, number);
   return false;
 }
@@ -100,11 +102,11 @@ double RollUp(TzvDefaultDatabase& db, BOMWalk& walk, const std::string& number, 
     for (const Component& c : walk.Components()) {
       if (!walk.FindItem(c.ItemCode))
         throw Exception(zvFormatString("Finn ekki vörunúmer \"%s\" á uppskrift \"%s\".", {c.ItemCode, bomNumber}, 3004506));
-      if (walk.Item().ItemClass->AsInteger() == 4) {
+      if (walk.Item().ItemClass->AsInteger() == _cbBOMItem) {
         if (!walk.FindBill(c.ItemCode))
           throw Exception(zvFormatString("Finn ekki uppskrift með vörunúmer %s á uppskrift númer %s.",
                                          {c.ItemCode, number}, 3042372));
-        if (walk.Head().BOMType->AsInteger() == 0)
+        if (walk.Head().BOMType->AsInteger() == _cbInBOMHeadProduceItem)
           sum += RollUp(db, walk, c.ItemCode, factor * c.Quantity, onTheWay);
       } else {
         sum += factor * (c.Quantity * walk.Item().CostPrice->AsFloat());

@@ -17,6 +17,7 @@
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -146,20 +147,21 @@ double CostPriceByMethod(TzvDefaultDatabase& db, const std::string& itemCode, co
   if (!ItemCodeExists(db, itemCode, false)) return currentCostPrice;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   const int32_t itemClass = items.FieldByNameZv("ItemClass")->AsInteger();
-  if (items.FieldByNameZv("InputCostPriceOnInvoice")->AsBoolean() || itemClass == 5 || itemClass == 7)
+  if (items.FieldByNameZv("InputCostPriceOnInvoice")->AsBoolean() || itemClass == _cbExtraFeeItem ||
+      itemClass == _cbHotelStayFeeItem)
     return currentCostPrice;
   const int32_t method = items.FieldByNameZv("CostMethod")->AsInteger();
-  if (method == 0) return CostPriceFloat(items, "CostPrice");
+  if (method == _cbNone) return CostPriceFloat(items, "CostPrice");
 
   const CostItem item{items.FieldByNameZv("ItemCode")->AsString(), itemClass, CostPriceFloat(items, "CostPrice")};
   const double current = CostPriceExactlyZero(currentCostPrice) ? item.CostPrice : currentCostPrice;
   switch (method) {
-    case 1:
+    case _cbAverage:
       return WalkCostPrice(db, item, wareHouse, oldQuantity, quantity, current, fromInventory, Walk::Average);
-    case 2:
+    case _cbFIFO:
       return WalkCostPrice(db, item, wareHouse, oldQuantity, quantity, current, fromInventory,
                            Walk::FirstInFirstOut);
-    case 3:
+    case _cbLIFO:
       return current;
     default:
       return currentCostPrice;

@@ -25,6 +25,7 @@
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -47,7 +48,7 @@ constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
   throw EzvDatabaseError(text, dberr::FieldValueInvalid, field);
 }
 
-bool KeepsStock(int32_t itemClass) { return itemClass == 0 || itemClass == 4; }
+bool KeepsStock(int32_t itemClass) { return itemClass == _cbStockItem || itemClass == _cbBOMItem; }
 
 // A figure's row left in edit or insert by a move that failed (its transaction rolled back) is
 // given up before the next move reads it: posted later, it would write what was rolled back.

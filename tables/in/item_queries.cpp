@@ -20,6 +20,8 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/item_warehouse.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -174,13 +176,13 @@ double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std:
 int32_t InBomType(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
   heads.SetIndexNumber(_TTableInBOMHead::kByItemCode);
-  return heads.Findkey({Variant(itemCode)}) ? heads.FieldByNameZv("BOMType")->AsInteger() : 2;
+  return heads.Findkey({Variant(itemCode)}) ? heads.FieldByNameZv("BOMType")->AsInteger() : _cbInBOMHeadNoProduceItem;
 }
 
 bool LegalInputJournalItem(TzvDefaultDatabase& db, const std::string& itemCode, int32_t itemClass) {
-  if (itemClass == 0) return true;
-  if (itemClass != 4) return false;
-  return InBomType(db, itemCode) == 0;
+  if (itemClass == _cbStockItem) return true;
+  if (itemClass != _cbBOMItem) return false;
+  return InBomType(db, itemCode) == _cbInBOMHeadProduceItem;
 }
 
 std::string ItemLocation(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {

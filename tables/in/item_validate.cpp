@@ -23,6 +23,7 @@
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -452,10 +453,11 @@ void ItemCheckRoundingSerialBatch(ItemCheck& c) {
     ++rule;
   }
   const int32_t itemClass = o.ItemClass->AsInteger();
-  if (o.UseSerialNumbers->AsBoolean() && itemClass != 0 && itemClass != 4) c.M.Fail(67, o.UseSerialNumbers);
+  if (o.UseSerialNumbers->AsBoolean() && itemClass != _cbStockItem && itemClass != _cbBOMItem)
+    c.M.Fail(67, o.UseSerialNumbers);
   if (db.GetGeCtrlNumber(kUseBatchInCompany) != 0 && o.UseBatchStock->AsBoolean()) {
-    if (itemClass == 4 && InBomType(db, c.ItemCode) == 0) c.M.Fail(68, o.UseBatchStock);
-    if (itemClass != 0 && itemClass != 4) c.M.Fail(69, o.UseBatchStock);
+    if (itemClass == _cbBOMItem && InBomType(db, c.ItemCode) == 0) c.M.Fail(68, o.UseBatchStock);
+    if (itemClass != _cbStockItem && itemClass != _cbBOMItem) c.M.Fail(69, o.UseBatchStock);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "tables/in/plating_journal_head.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -121,8 +122,8 @@ void _TTableInPlatingJournalLine::AssignCostBaseTypeInput() {
   if (input == nullptr) return;
   INPlatingLineObject& o = *fObj;
   switch (o.CostBaseType->AsInteger()) {
-    case 0: input->SetAsFloat(o.WOPCostWeight->AsFloat()); break;
-    case 1: input->SetAsFloat(o.WOPCostAmount->AsFloat()); break;
+    case _cbPLLinCostBaseWeight: input->SetAsFloat(o.WOPCostWeight->AsFloat()); break;
+    case _cbPLLinCostBaseQuantity: input->SetAsFloat(o.WOPCostAmount->AsFloat()); break;
     default: break;
   }
 }
@@ -205,12 +206,12 @@ void _TTableInPlatingJournalLine::DoFieldChange(TzvField& field) {
     const double cost = input->AsFloat();
     const double base = o.BaseQuantityOut->AsFloat();
     switch (o.CostBaseType->AsInteger()) {
-      case 0:
+      case _cbPLLinCostBaseWeight:
         o.WOPCostWeight->SetAsFloat(cost);
         o.WOPCost->SetAsFloat(cost * w);
         o.WOPCostAmount->SetAsFloat(o.WOPCost->AsFloat() * base);
         break;
-      case 1:
+      case _cbPLLinCostBaseQuantity:
         o.WOPCostAmount->SetAsFloat(cost);
         if (!IsZero(base)) o.WOPCost->SetAsFloat(cost / base);
         if (!IsZero(o.WeightOut->AsFloat())) o.WOPCostWeight->SetAsFloat(cost / o.WeightOut->AsFloat());
@@ -298,7 +299,7 @@ void _TTableInPlatingJournalLine::InternalUpdateInTrans(bool deleting, bool from
   INPlatingLineObject& o = *fObj;
   auto* head = dynamic_cast<_TTableInPlatingJournalHead*>(MasterTable());
   if (head != nullptr && !deleting && o.TransferStatus->AsInteger() != 0) return;
-  if (!deleting && fromPostOut != (o.INTransModel->AsInteger() != 0)) return;
+  if (!deleting && fromPostOut != (o.INTransModel->AsInteger() != _cbPLLinINTrMInput)) return;
 
   OpenOwnedTables();
   auto& trans = static_cast<_TTableINTrans&>(*fStockTrans);
@@ -386,7 +387,8 @@ void _TTableInPlatingJournalLine::InternalPost() {
     TzvRecordTable::InternalPost();
     InternalUpdateInTrans(false, false);
     _TTableInPlatingJournalHead* head = dynamic_cast<_TTableInPlatingJournalHead*>(MasterTable());
-    if (inserting && head != nullptr && !head->UpdatingDetail() && head->Obj().TransferStatus->AsInteger() != 0) {
+    if (inserting && head != nullptr && !head->UpdatingDetail() &&
+        head->Obj().TransferStatus->AsInteger() != _cbPLHeadTrOpen) {
       head->EditFromLine();
       head->Obj().TransferStatus->SetAsInteger(0);
       head->PostFromLine();

@@ -19,6 +19,7 @@
 #include "tables/in/production_journals.h"
 #include "tables/in/production_plans.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -124,7 +125,7 @@ double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCod
   CreateOpenTable(&db, items, IDTABLEINITEMS);
   items->SetIndexNumber(_TTableINItems::kByItemCode);
   if (itemCode.empty() || !items->Findkey({Variant(itemCode)})) return 0;
-  if (F(*items, "ItemClass").AsInteger() == 0) {
+  if (F(*items, "ItemClass").AsInteger() == _cbStockItem) {
     const TzvInventOnHand s = InVentOnHand(db, itemCode, warehouse);
     return s.InventOnHand - s.InBackorders + s.InPurchaseOrder;
   }

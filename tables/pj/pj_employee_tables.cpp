@@ -13,6 +13,7 @@
 #include "engine/record_object.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -105,7 +106,7 @@ void _TTablePjTaxCodes::Validate(std::vector<std::string>* warningMessage) {
   if (!noEmployee) {
     if (!GeEmployeeExists(db, _BOff_(employee), false))
       fail(zvFormatString("Starfsmaður er ekki til.", {}, 3011361), o.Employee);
-    else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != 0)
+    else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != _cbPrActive)
       fail(zvFormatString("Starfsmaður er ekki virkur eða hættur.", {}, 3011362), o.Employee);
   }
   if (!noPhase && !PjPhaseExists(db, phase, false))

@@ -16,6 +16,7 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_copy.h"
 #include "tables/pj/pj_employee_tables.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -27,7 +28,8 @@ void _TTableGLJournalLine::AssignTo(PJTransObject& t) {
   CommonStart(o, t);
   Copy(t.JournalDate, o.JournalDate);
   Copy(t.EmployeeNumber, o.PjEmployer);
-  t.JobNumber->SetAsString(o.JournalType->AsInteger() == 3 ? o.SubAccount->AsString() : o.PjProjectNumber->AsString());
+  t.JobNumber->SetAsString(o.JournalType->AsInteger() == _cbJLineProjects ? o.SubAccount->AsString()
+                                                                          : o.PjProjectNumber->AsString());
   if (PjJobExists(db, t.JobNumber->AsString(), false)) {
     const std::string customer = db.SharedTable(IDTABLEPJJOB).FieldByNameZv("CustomerToBill")->AsString();
     t.CustomerNumber->SetAsString(customer);

@@ -20,6 +20,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/pj/pj_job_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -318,7 +319,7 @@ void _TTablePJJob::Validate(std::vector<std::string>* warningMessage) {
   if (discount > 100)
     fail(zvFormatString("Afsláttarprósenta verks má ekki fara yfir 100%%.", {}, 3011311), o.JobDiscountPercent);
   if (o.SortOnInvoiceAfterDate->AsBoolean() &&
-      (o.TimeSumUpType->AsInteger() != 2 || o.CostSumUpType->AsInteger() != 1))
+      (o.TimeSumUpType->AsInteger() != _cbPjTimeRecords || o.CostSumUpType->AsInteger() != _cbPjCostRecords))
     fail(zvFormatString("Dagsetningaröðun er bara virk ef tímum og kostnaði er safnað upp eftir færslum", {},
                         3024111),
          o.SortOnInvoiceAfterDate);

@@ -21,6 +21,8 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/pj/pj_cached_lookup.h"
 #include "tables/pj/pj_journal_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -93,8 +95,8 @@ void _TTablePjJournalHead::DoCreateFields() {
   fObj->EmployeeNumber->Viewid = IDTABLEGEEMPLOYEES;
 }
 
-bool _TTablePjJournalHead::isTimeJournal() { return Obj().JournalCode->AsInteger() == 0; }
-bool _TTablePjJournalHead::isCostJournal() { return Obj().JournalCode->AsInteger() == 1; }
+bool _TTablePjJournalHead::isTimeJournal() { return Obj().JournalCode->AsInteger() == _cbInputTime; }
+bool _TTablePjJournalHead::isCostJournal() { return Obj().JournalCode->AsInteger() == _cbInputCost; }
 
 GeEmployeeObject& _TTablePjJournalHead::GetEmployeeObj() {
   auto* employees = static_cast<_TTableGeEmpl*>(fTableGeEmpl.get());
@@ -169,7 +171,7 @@ void _TTablePjJournalHead::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Vantar að skrá starfsmann", {}, 3044380), o.EmployeeNumber);
   } else if (!GeEmployeeExists(db, _BOff_(employee), false)) {
     fail(zvFormatString("Starfsmaður %s ekki til", {_BOff(employee)}, 3044381), o.EmployeeNumber);
-  } else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != 0) {
+  } else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != _cbPrActive) {
     fail(zvFormatString("Starfsmaður %s er óvirkur eða hættur", {_BOff(employee)}, 3044382), o.EmployeeNumber);
   }
   if (o.Description->AsString().empty()) fail(zvFormatString("Lýsingu má ekki vanta", {}, 3044383), o.Description);

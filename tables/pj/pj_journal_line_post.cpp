@@ -32,6 +32,7 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -53,7 +54,7 @@ constexpr int kRatesByJobEmployeePhase = 1, kRatesByJobPhase = 2;
 constexpr int kItemsByCode = 1;
 constexpr int32_t kPJJournalLinePostMemoPage = 0;
 
-bool IsStockKind(int32_t itemClass) { return itemClass == 0 || itemClass == 4; }
+bool IsStockKind(int32_t itemClass) { return itemClass == _cbStockItem || itemClass == _cbBOMItem; }
 
 // The driving rate's field by drive unit; null for an unknown unit.
 const char* DriveField(int32_t unit) {

@@ -26,6 +26,8 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -257,7 +259,7 @@ void PjLineCheckDateAndEmployee(PjLineCheck& c) {
   const bool employeeFound = GeEmployeeExists(db, shownEmployee, false);
   if (!employeeFound) {
     c.Error(c.PlusFrame(zvFormatString("Starfsmaður er ekki til.", {}, 3011361), 3044417), o.EmployeeNumber);
-  } else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != 0) {
+  } else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != _cbPrActive) {
     c.Warn(c.Framed("Starfsmaður %s er ekki með stöðu \"Virkur\".  Dagbók: %s Lína: %s", {shownEmployee}, 3047614));
   }
   if (head != nullptr) {
@@ -404,7 +406,7 @@ void PjLineCheckTypedRateItem(PjLineCheck& c, TzvTable& items) {
   if (items.FieldByNameZv("Inactive")->AsBoolean())
     c.Error(c.Framed("Innslegin taxti/vörunúmer %s er óvirkur.  Dagbók: %s Lína: %s", {shownItem}, 3044449),
             o.ItemNumber);
-  if (items.FieldByNameZv("ItemClass")->AsInteger() == 0)
+  if (items.FieldByNameZv("ItemClass")->AsInteger() == _cbStockItem)
     c.Error(c.Framed("Dagvinnutaxti %s má ekki vera lagervara.  Dagbók: %s Lína: %s", {shownItem}, 3044450),
             o.ItemNumber);
   if (IsZero(items.FieldByNameZv("UnitPrice1")->AsFloat()))
@@ -433,7 +435,7 @@ void PjLineCheckRateOfWork(PjLineCheck& c, TzvTable& items, int32_t kind) {
   auto itemField = [&items](const char* name) { return items.FieldByNameZv(name); };
   if (itemField("Inactive")->AsBoolean())
     c.Error(c.Framed((word + " %s er óvirkur.  Dagbók: %s Lína: %s"), {shownRate}, k.Texts[2]), c.O.ItemNumber);
-  if (itemField("ItemClass")->AsInteger() == 0)
+  if (itemField("ItemClass")->AsInteger() == _cbStockItem)
     c.Error(c.Framed((word + " %s má ekki vera lagervara.  Dagbók: %s Lína: %s"), {shownRate}, k.Texts[3]),
             c.O.ItemNumber);
   if (IsZero(itemField("UnitPrice1")->AsFloat()))
@@ -486,7 +488,7 @@ void PjLineCheckStockItem(PjLineCheck& c, TzvTable& items) {
   else if (!WarehouseExists(db, warehouse, false))
     c.Error(c.PlusFrame(zvFormatString("Birgðageymslan %s er ekki til", {_BOff_(warehouse)}, 3042520), 3044456),
             o.Warehouse);
-  else if ((itemClass == 0 || itemClass == 4) && !ItemExistsInWarehouse(db, item, warehouse))
+  else if ((itemClass == _cbStockItem || itemClass == _cbBOMItem) && !ItemExistsInWarehouse(db, item, warehouse))
     c.Error(c.Framed("Vörunúmer %s er ekki til í birgðageymslu %s.  Dagbók: %s Lína: %s",
                      {shownItem, _BOff_(warehouse)}, 3044457),
             o.ItemNumber);

@@ -10,6 +10,7 @@
 #include "lookups/ledger_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pj/pj_rate_items.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -104,7 +105,7 @@ void _TTablePjLedgerCodes::Validate(std::vector<std::string>* warningMessage) {
            o.CostAccount);
     } else {
       TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-      if (accounts.FieldByNameZv("AccountType")->AsInteger() == 1)
+      if (accounts.FieldByNameZv("AccountType")->AsInteger() == _cbTitle)
         fail(zvFormatString("Bókhaldslykillinn %s er samtölulykill", {costAccount}, 3045254), o.CostAccount);
       if (accounts.FieldByNameZv("LedgerClosed")->AsBoolean())
         fail(zvFormatString("Bókhaldslykillinn %s er lokaður", {costAccount}, 3045255), o.CostAccount);

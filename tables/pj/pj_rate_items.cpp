@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -15,7 +16,7 @@ TPjRateItem PjRateItem(TzvDefaultDatabase& db, const std::string& code) {
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   r.Exists = true;
   r.Inactive = items.FieldByNameZv("Inactive")->AsBoolean();
-  r.StockItem = items.FieldByNameZv("ItemClass")->AsInteger() == 0;
+  r.StockItem = items.FieldByNameZv("ItemClass")->AsInteger() == _cbStockItem;
   return r;
 }
 

@@ -33,6 +33,7 @@
 #include "tables/pj/pj_gl_journal.h"
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_line.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -355,7 +356,7 @@ void _TTablePJTrans::DoOnLookupfields() {
       put(f, Variant(db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Name")->AsString()));
   }
   if (TzvField* f = ActiveField(*this, "UnSoldAmount");
-      f != nullptr && o.ShouldBeBilled->AsBoolean() && o.BilledStatus->AsInteger() == 0 &&
+      f != nullptr && o.ShouldBeBilled->AsBoolean() && o.BilledStatus->AsInteger() == _cbNoBillStatus &&
       o.InvoiceNumber->AsInteger() == 0)
     put(f, Variant(o.TotalAmount->AsFloat()));
   TzvField* org = ActiveField(*this, "OrgTotalAmount");

@@ -30,6 +30,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -553,7 +554,8 @@ void TzvSalesLineCalculation::FindPriceAndDiscount() {
 
 void TzvSalesLineCalculation::FindCostPrice() {
   const int32_t salesType = SalesTypeOf(o.SalesType);
-  const bool counts = salesType == 0 || salesType == 5 || salesType == 7 || salesType == 8;
+  const bool counts = salesType == _cbSOSalesOrder || salesType == _cbSOzvPosInvoice ||
+                      salesType == _cbSOUndispatchedSalesOrder || salesType == _cbSOPrescription;
   const double oldQuantity = fOldValueCheck && !fOld.Inserting() && counts ? fOld.Float(o.Quantity) : 0;
   Set(o.CostPrice, CostPriceByMethod(fDb, Str(o.ItemCode), Str(o.Warehouse), oldQuantity, Get(o.Quantity),
                                      Get(o.CostPrice), false));

@@ -27,6 +27,8 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_head_receivables.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -84,7 +86,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     }
     const int32_t invoiceNumber = head.InvoiceNumber->AsInteger();
     const std::string invoiceText = std::to_string(invoiceNumber);
-    o.Origin->SetAsInteger(head.SalesType->AsInteger() == 4 ? 11 : 3);
+    o.Origin->SetAsInteger(head.SalesType->AsInteger() == _cbSOProject ? _cbPjInvoice : _cbSOInvoice);
     o.HeadId->SetAsInteger(invoiceNumber);
     o.SequenceNumber->SetAsInteger(0);
     const std::string customer = head.Customer->AsString();
@@ -145,7 +147,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     o.Dim3->SetAsString(head.Dim3->AsString());
     static constexpr int32_t kKindOfType[] = {2, 3, 4, 3, 2};
     if (type >= 0 && type <= 4) o.ARRecordType->SetAsInteger(kKindOfType[type]);
-    if (head.DeliveryStatus->AsInteger() == 4) o.Request->SetAsString(head.Goodsmarking->AsString());
+    if (head.DeliveryStatus->AsInteger() == _cbDelRequest) o.Request->SetAsString(head.Goodsmarking->AsString());
     switch (kind) {
       case ptStatus::_ptsMainTransaction:
         if (NotZero(payerShare)) {
@@ -190,7 +192,7 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
     return 0;
   const uint32_t base = e.DueDate->AsDate() != 0 ? e.DueDate->AsDate() : e.JournalDate->AsDate();
   const int32_t days = NumberOfDays(base, MachineDate());
-  if (days <= 0 || e.SettledType->AsInteger() != 2) return days;
+  if (days <= 0 || e.SettledType->AsInteger() != _cbFullySettled) return days;
   fullySettled = true;
   const int32_t settledId = e.SettledId->AsInteger();
   const int32_t recordId = e.RecordId->AsInteger();
@@ -230,7 +232,7 @@ void _TTableARTrans::DoOnLookupfields() {
   } else if (amount < 0) {
     if (TzvField* f = active("Payments")) f->SetAsFloat(-amount);
   }
-  if (TzvField* f = active("SettleDate"); f && o.SettledType->AsInteger() == 2) {
+  if (TzvField* f = active("SettleDate"); f && o.SettledType->AsInteger() == _cbFullySettled) {
     const int32_t settledId = o.SettledId->AsInteger();
     _TTableARSettled& rows = CreateArSettledTable();
     rows.SetIndexNumber(_TTableARSettled::kBySettlementId);

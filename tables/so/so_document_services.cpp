@@ -29,6 +29,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -47,7 +48,6 @@ constexpr int32_t kCreditInvoice = 1;
 constexpr int32_t kHandled = 3;          // HStatus _cbSOHandled
 constexpr int32_t kSODocumentServicesDelivered = 1;        // DeliveryStatus of a delivery line
 constexpr int32_t kDeliveryLineFlag = 1;
-constexpr int32_t kHeadGroupType = 10;   // _cbGroupSOHeadGroup
 constexpr int kById = 0;
 constexpr int kByTypeNumber = 2;
 constexpr double kMatchQuantity = 0.0001;
@@ -488,9 +488,9 @@ void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db) {
           heads->Obj().RecurringOrderGroup->SetAsString(group);
           heads->Post();
         }
-        if (GeGroupsExists(db, kHeadGroupType, group)) continue;
+        if (GeGroupsExists(db, _cbGroupSOHeadGroup, group)) continue;
         groups.Insert();
-        groups.Obj().GroupType->SetAsInteger(kHeadGroupType);
+        groups.Obj().GroupType->SetAsInteger(_cbGroupSOHeadGroup);
         groups.Obj().Group->SetAsString(group);
         groups.Obj().Description->SetAsString(text);
         groups.Post();

@@ -25,6 +25,7 @@
 #include "tables/in/stock_services.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int32_t kSettingBankHolidays = 16651;  // "AR-BSSDUEDATENOTONBANKHOLIDAYS"
 constexpr int32_t kSOHeadFieldChangeSettingQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kSOHeadFieldChangeHeadGroupType = 10;  // _cbGroupSOHeadGroup
 constexpr int kByNumber = 1;
 constexpr int32_t kSOHeadFieldChangeSalesOrder = 1;
 
@@ -80,7 +80,7 @@ void _TTableSoHead::DoFieldChange(TzvField& field) {
   }
   if (!GLSveitMultiCustLedgerCodes(db)) return;
   if (&field == o.RecurringOrderGroup && !o.RecurringOrderGroup->AsString().empty()) {
-    if (!GeGroupsExists(db, kSOHeadFieldChangeHeadGroupType, o.RecurringOrderGroup->AsString())) return;
+    if (!GeGroupsExists(db, _cbGroupSOHeadGroup, o.RecurringOrderGroup->AsString())) return;
     const std::string ledger = db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Dim1")->AsString();
     if (ledger.empty()) return;
     Set(o.CustLedgerCode, Variant(ledger));

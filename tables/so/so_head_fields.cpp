@@ -39,6 +39,9 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0300_0399.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -113,7 +116,6 @@ constexpr const char* kDeclarationOrder[] = {
 constexpr int32_t kSettingMarkedItem1 = 24759;   // "SO-BACKORDERITEMNUMBER1"
 constexpr int32_t kSettingMarkedItem2 = 24760;   // "SO-BACKORDERITEMNUMBER2"
 constexpr int32_t kSettingJobExtraInfo1 = 18001;  // "PJEXTRAINFO1"
-constexpr int32_t kReasonCodeGroup = 28;          // _cbGroupReasonCode
 constexpr int32_t kDriverGroup = 32;
 constexpr int32_t kWhite = 16777215;
 
@@ -309,7 +311,7 @@ void _TTableSoHead::LookupSideFields() {
   set("EDIInvoiceSent", Variant(o.EDIOutSerialNumber->AsInteger() > 0));
   LookupLineFields();
   if (SOHeadFieldsActiveField(*this, "ReasonCodeColor"))
-    set("ReasonCodeColor", Variant(GeGroupsExists(db, kReasonCodeGroup, o.ReasonCodeId->AsString())
+    set("ReasonCodeColor", Variant(GeGroupsExists(db, _cbGroupReasonCode, o.ReasonCodeId->AsString())
                                        ? db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Color")->AsInteger()
                                        : kWhite));
   RefreshBilstjori();
@@ -407,8 +409,6 @@ namespace {
 constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
 constexpr int32_t kOriginBookings = 10;
-constexpr int32_t kLedgerSOInvoice = 3;      // _cbSOInvoice
-constexpr int32_t kLedgerSOOpenInvoice = 7;  // _cbSOOpenInvoice
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
 constexpr int kSOHeadFieldsCustomerByNumber = 1;
 constexpr int kLedgerByOrigin = 1;
@@ -428,8 +428,8 @@ void UpdatePostedInvoiceLedger(TzvDatabase* database, TzvDefaultDatabase& db, SO
   trans.Open();
   TzvTableState state(trans);
   state.Index(kLedgerByOrigin);
-  state.Range({Variant(kLedgerSOInvoice), Variant(o.InvoiceNumber->AsInteger())},
-              {Variant(kLedgerSOInvoice), Variant(o.InvoiceNumber->AsInteger())});
+  state.Range({Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())},
+              {Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())});
   const double sign = IsSettlement(o) ? -1 : 1;
   const double newAmount = sign * o.TotalCurAmount->AsFloat();
   double oldMain = o.TotalCurAmount->AsFloat();
@@ -625,7 +625,9 @@ void _TTableSoHead::DeleteGeEdiLogOut() {
   _TTableGeEDILogOut log(Database());
   log.Open();
   for (log.First(); !log.Eof(); log.Next()) {
-    if (log.Obj().TypeOfRecord->AsInteger() != 0 || StringMin(log.Obj().RecordNumber->AsString(), number) != 0) continue;
+    if (log.Obj().TypeOfRecord->AsInteger() != _cbGeInvoice ||
+        StringMin(log.Obj().RecordNumber->AsString(), number) != 0)
+      continue;
     log.Delete();
     return;
   }
@@ -638,7 +640,7 @@ void _TTableSoHead::InternalDelete() {
   const int32_t recordId = o.RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     const bool posted = TableID() == IDTABLESOPOSTEDHEAD;
-    const int32_t kind = posted ? kLedgerSOInvoice : TableID() == IDTABLESOHEAD ? kLedgerSOOpenInvoice : 0;
+    const int32_t kind = posted ? _cbSOInvoice : TableID() == IDTABLESOHEAD ? _cbSOOpenInvoice : 0;
     const int32_t type = o.SalesType->AsInteger();
     if (kind != 0 && (type == 0 || type == 4 || type == 5)) {
       const int32_t number = o.InvoiceNumber->AsInteger();

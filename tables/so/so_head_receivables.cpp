@@ -25,6 +25,8 @@
 #include "tables/so/so_claims.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_payment_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -249,7 +251,7 @@ void AssignTo(_TTableSoHead& head, ARTransObject& t, ptStatus status, int32_t se
                                            : total - h.TotalPayerShare->AsFloat();
   const int32_t invoice = h.InvoiceNumber->AsInteger();
   const std::string customer = h.Customer->AsString();
-  t.Origin->SetAsInteger(h.SalesType->AsInteger() == 4 ? 11 : 3);
+  t.Origin->SetAsInteger(h.SalesType->AsInteger() == _cbSOProject ? _cbPjInvoice : _cbSOInvoice);
   t.HeadId->SetAsInteger(invoice);
   t.SequenceNumber->SetAsInteger(0);
   t.JournalType->SetAsInteger(-1);
@@ -284,7 +286,7 @@ void AssignTo(_TTableSoHead& head, ARTransObject& t, ptStatus status, int32_t se
   static constexpr int32_t kRecordTypes[] = {2, 3, 4, 3, 2};
   const int32_t type = h.TypeOfSalesOrder->AsInteger();
   if (type >= 0 && type <= 4) t.ARRecordType->SetAsInteger(kRecordTypes[type]);
-  if (h.DeliveryStatus->AsInteger() == 4) t.Request->SetAsString(h.Goodsmarking->AsString());
+  if (h.DeliveryStatus->AsInteger() == _cbDelRequest) t.Request->SetAsString(h.Goodsmarking->AsString());
   const double sign = statement ? -1 : 1;
   switch (status) {
     case ptStatus::_ptsMainTransaction:

@@ -32,6 +32,7 @@
 #include "tables/so/so_registers.h"
 #include "tables/so/so_rule_messages.h"
 #include "tables/so/so_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -48,7 +49,8 @@ constexpr int32_t kSettingRetailChangeSalesDate = 25957;    // "SO-RETAILALLOWTO
 constexpr int kMostDaysFromMachineDate = 10;
 
 bool InvoiceLike(int32_t salesType) {
-  return salesType == 0 || salesType == 4 || salesType == 5 || salesType == 7 || salesType == 8;
+  return salesType == _cbSOSalesOrder || salesType == _cbSOProject || salesType == _cbSOzvPosInvoice ||
+         salesType == _cbSOUndispatchedSalesOrder || salesType == _cbSOPrescription;
 }
 
 bool SOHeadValidateClosedRecord(TzvTable& t) {
@@ -188,8 +190,8 @@ void SoHeadCheckWarehouseDateAndCredit(SoHeadCheck& k) {
   else if (invoiceLike && AccountPeriodClosed(db, invoiceDate))
     m.Fail(o.InvoiceDate, zvFormatString("Bókhaldstímabil er lokað", {}, 3000823) + zvFormatString(" eða ", {}, 3030967) +
                               zvFormatString("Mánuður er lokaður samkvæmt bókhaldstímabili", {}, 3000824));
-  if (o.TypeOfSalesOrder->AsInteger() < 3 && GeZero(total) && salesType != 2 &&
-      !(salesType == 1 && db.GetGeCtrlNumber(kSettingAllowOverCreditLimit) == 1)) {
+  if (o.TypeOfSalesOrder->AsInteger() < 3 && GeZero(total) && salesType != _cbSOQuotation &&
+      !(salesType == _cbSOBackOrder && db.GetGeCtrlNumber(kSettingAllowOverCreditLimit) == 1)) {
     if (const std::string over = k.Head.OverCreditLimit(); !over.empty()) m.Fail(o.Customer, over);
   }
 }
@@ -276,7 +278,7 @@ void SoHeadCheckLines(SoHeadCheck& k, _TTableSoLine* lines) {
       sumTax += l.CurTaxAmount->AsFloat();
       const std::string item = l.ItemCode->AsString();
       const std::string variation =
-          lines->VariationValidateMessage(nullptr, l.SalesType->AsInteger() == 1, false, false);
+          lines->VariationValidateMessage(nullptr, l.SalesType->AsInteger() == _cbSOBackOrder, false, false);
       if (!variation.empty()) {
         if (!variationMessages.empty()) variationMessages += "\n";
         variationMessages += zvFormatString("Vörunúmer: \"%s\" ", {item + " " + l.ItemDescription->AsString()}, 3031150) +
@@ -287,7 +289,7 @@ void SoHeadCheckLines(SoHeadCheck& k, _TTableSoLine* lines) {
       InItemObject& it = lines->GetInitemsobj();
       if (it.ItemCode->AsString().empty()) continue;
       const int32_t itemClass = it.ItemClass->AsInteger();
-      if ((itemClass == 0 || itemClass == 4) && l.Quantity->IsZero() &&
+      if ((itemClass == _cbStockItem || itemClass == _cbBOMItem) && l.Quantity->IsZero() &&
           (it.UseSerialNumbers->AsBoolean() || it.UseBatchStock->AsBoolean()))
         m.Fail(nullptr, zvFormatString("Magn má ekki vera 0", {}, 3030999) + " " + where);
       if (it.Inactive->AsBoolean()) m.Fail(nullptr, zvFormatString("Vörunúmer er óvirkt", {}, 3047621) + " " + where);
@@ -388,7 +390,7 @@ bool _TTableSoHead::CanDelete(std::string& errorText) {
   if (!_BaseHeadTable::CanDelete(errorText)) return false;
   if (IsPostedTable) return false;
   SOHeadObject& o = Obj();
-  if (o.SalesType->AsInteger() != 0) return true;
+  if (o.SalesType->AsInteger() != _cbSOSalesOrder) return true;
   if (o.InvoiceNumber->AsInteger() == 0 && !o.Printed->AsBoolean()) return true;
   errorText = zvFormatString(
       "Sölureikningur hefur verið prentaður og hann hefur fengið reikningsnúmer.%sPrentaða sölureikninga má ekki fella!%s%sVinsamlegast uppfærið þennan reikning!",

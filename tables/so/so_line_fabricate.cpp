@@ -23,6 +23,8 @@
 #include "tables/in/in_trans.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -36,7 +38,6 @@ constexpr int kSOLineFabricateBomByItemCode = 2;
 constexpr int kFabricationByNumber = 2;  // (FabricationNumber, FabricationSequenceNumber)
 constexpr int kSOLineFabricateInTransByOrigin = 1;
 constexpr int kSOLineFabricateItemByCode = 1;
-constexpr int32_t kSOLineFabricatePosInvoice = 5;
 
 Variant OldValue(TzvTable& table, TzvField* field) {
   if (table.State() != dsEdit) return field->AsVariant();
@@ -52,7 +53,7 @@ bool Differs(TzvTable& table, TzvField* field) {
 bool HoldsText(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
 
 // Sales types that take the produced item into stock: invoices and project invoices.
-bool TakesProducedItemIn(int32_t salesType) { return salesType == 0 || salesType == 4; }
+bool TakesProducedItemIn(int32_t salesType) { return salesType == _cbSOSalesOrder || salesType == _cbSOProject; }
 
 }  // namespace
 
@@ -143,7 +144,7 @@ void _TTableSoLine::MakeProduction() {
   const uint32_t date = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   rows.TransActionDate = date;
   int32_t salesType = o.SalesType->AsInteger();
-  if (salesType == kSOLineFabricatePosInvoice) salesType = 0;
+  if (salesType == _cbSOzvPosInvoice) salesType = _cbSOSalesOrder;
   const auto type = static_cast<TComboBox_SalesType>(salesType);
   const int32_t number = GetNextGeNumbers(db, kFabricationCounter);
   AssignValueNoChangeEvent(o.FabricationNumber, Variant(number));
@@ -217,7 +218,7 @@ void _TTableSoLine::ReFabricate(double factor) {
   const int32_t number = o.FabricationNumber->AsInteger();
   const uint32_t date = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   int32_t salesType = o.SalesType->AsInteger();
-  if (salesType == kSOLineFabricatePosInvoice) salesType = 0;
+  if (salesType == _cbSOzvPosInvoice) salesType = _cbSOSalesOrder;
   RunInTransaction(Database(), [&] {
     double total = 0;
     {

@@ -34,6 +34,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -440,10 +441,10 @@ bool _TTableSoLine::ItemVariationLinked() {
 
 bool _TTableSoLine::CheckQuantityOnSerials() {
   switch (Obj().SalesType->AsInteger() & 0xFF) {
-    case 0:
-    case 4:
-    case 5:
-    case 7:
+    case _cbSOSalesOrder:
+    case _cbSOProject:
+    case _cbSOzvPosInvoice:
+    case _cbSOUndispatchedSalesOrder:
       return GetInitemsobj().UseSerialNumbers->AsBoolean();
     default:
       return false;

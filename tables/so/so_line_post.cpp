@@ -36,6 +36,9 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -121,18 +124,18 @@ void _TTableSoLine::SetAllowNegativeInventory(bool value) {
 void _TTableSoLine::SetVariationTransTypeOfSalesType() {
   const int32_t type = Obj().SalesType->AsInteger() & 0x7F;
   switch (type) {
-    case 0:
+    case _cbSOSalesOrder:
       SetVariationTransType(dynamic_cast<_TTableSoPostedLine*>(this) ? _invTransTypeNV : _invTransTypeSoOrder);
       break;
-    case 1:
+    case _cbSOBackOrder:
       SetVariationTransType(IsPostedTable ? _invTransTypeNV : _invTransTypeSoBackorder);
       break;
-    case 2: SetVariationTransType(_invTransTypeQuotation); break;
-    case 3: SetVariationTransType(_invTransTypeSORecurringOrder); break;
-    case 4: SetVariationTransType(_invTransTypeSOProject); break;
-    case 5: SetVariationTransType(_invTransTypeSOzvPosInvoice); break;
-    case 7: SetVariationTransType(_invTransSOUndispatchedSalesOrder); break;
-    case 8: SetVariationTransType(_invTransSOPrescription); break;
+    case _cbSOQuotation: SetVariationTransType(_invTransTypeQuotation); break;
+    case _cbSORecurringOrder: SetVariationTransType(_invTransTypeSORecurringOrder); break;
+    case _cbSOProject: SetVariationTransType(_invTransTypeSOProject); break;
+    case _cbSOzvPosInvoice: SetVariationTransType(_invTransTypeSOzvPosInvoice); break;
+    case _cbSOUndispatchedSalesOrder: SetVariationTransType(_invTransSOUndispatchedSalesOrder); break;
+    case _cbSOPrescription: SetVariationTransType(_invTransSOPrescription); break;
     default: break;
   }
 }
@@ -652,8 +655,8 @@ bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarnin
   const double quantity = o.Quantity->AsFloat();
   const Variant old = OldOf(*this, o.Quantity);
   const double oldQuantity = old.IsEmpty() ? 0 : old.ToDouble();
-  if (!GreaterThanZero(quantity) || (State() == dsEdit && IsEqual(quantity, oldQuantity)) || salesType == 2 ||
-      salesType == 3 || salesType == 6)
+  if (!GreaterThanZero(quantity) || (State() == dsEdit && IsEqual(quantity, oldQuantity)) ||
+      salesType == _cbSOQuotation || salesType == _cbSORecurringOrder || salesType == _cbSODistribution)
     return true;
   const std::string item = o.ItemCode->AsString();
   const std::string warehouse = o.Warehouse->AsString();
@@ -673,7 +676,8 @@ bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarnin
     }
     messageString =
         zvFormatString("Ekki er til nægjanlegt magn á lager og negatífar birgðir eru ekki leyfðar", {}, 3000838);
-    isWarning = !(salesType == 0 || salesType == 4 || salesType == 5 || salesType == 7 || salesType == 8);
+    isWarning = !(salesType == _cbSOSalesOrder || salesType == _cbSOProject || salesType == _cbSOzvPosInvoice ||
+                  salesType == _cbSOUndispatchedSalesOrder || salesType == _cbSOPrescription);
     return false;
   }
   const double minimum = it.MinInventOnHand->AsFloat();

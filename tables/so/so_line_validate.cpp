@@ -23,12 +23,13 @@
 #include "tables/ip/price_search.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kGroupRecurringPriceGroup = 35;  // _cbGroupSOReccuringPriceGroup
 constexpr int32_t kItemClassStock = 0;
 constexpr int32_t kItemClassBom = 4;
 constexpr int32_t kUBLUnitConstants = 1;
@@ -87,7 +88,8 @@ void SoLineCheckBatch(SoLineCheck& c, InItemObject& found, const std::string& wa
   SOLineObject& o = c.O;
   const std::string batch = o.BatchNumber->AsString();
   const int32_t salesType = c.SalesType;
-  if (db.GetGeCtrlNumber(kSettingUseBatches) == 0 || (salesType != 0 && salesType != 7 && salesType != 8) ||
+  if (db.GetGeCtrlNumber(kSettingUseBatches) == 0 ||
+      (salesType != _cbSOSalesOrder && salesType != _cbSOUndispatchedSalesOrder && salesType != _cbSOPrescription) ||
       !found.UseBatchStock->AsBoolean() || db.GetGeCtrlNumber(kSettingBatchOnlyInPurchase) != 0 ||
       batch == kDontCheckBatch)
     return;
@@ -125,7 +127,7 @@ bool SoLineCheckWarehouse(SoLineCheck& c, InItemObject* found) {
     c.Error(o.Warehouse, zvFormatString("Vörunúmer er ekki til í birgðageymslu", {}, 3000837));
   // A line without a salesperson has no salesperson's warehouse to keep to.
   const std::string salesPerson = o.SalesPerson->AsString();
-  if (!salesPerson.empty() && c.SalesType != 5 && SalesPersonExists(db, salesPerson, false)) {
+  if (!salesPerson.empty() && c.SalesType != _cbSOzvPosInvoice && SalesPersonExists(db, salesPerson, false)) {
     TzvTable& persons = db.SharedTable(IDTABLEGESALESPERSONS);
     const std::string own = persons.FieldByNameZv("Warehouse")->AsString();
     if (!own.empty() && StringMin(own, warehouse) != 0 && !persons.FieldByNameZv("CanChangeWarehouse")->AsBoolean())
@@ -203,7 +205,8 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
   const uint32_t invoiceDate = static_cast<uint32_t>((head ? head->InvoiceDate : o.InvoiceDate)->AsInteger());
   SoLineCheck c{db, o, item, salesType, invoiceDate, addError, addWarning};
 
-  if (const std::string variation = VariationValidateMessage(warningMessage, o.SalesType->AsInteger() == 1, false, true);
+  if (const std::string variation =
+          VariationValidateMessage(warningMessage, o.SalesType->AsInteger() == _cbSOBackOrder, false, true);
       !variation.empty())
     addError(nullptr, variation);
 
@@ -222,7 +225,7 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
                                             {o.UnitCode->AsString()}, 3030674));
     }
     const std::string group = o.VarGroup->AsString();
-    if (!group.empty() && !GeGroupsExists(db, kGroupRecurringPriceGroup, group))
+    if (!group.empty() && !GeGroupsExists(db, _cbGroupSOReccuringPriceGroup, group))
       addError(o.VarGroup, zvFormatString("Verðflokkun \"%s\"er ekki til!", {group}, 3040466));
     if (TzvField* custItem = FieldByNameZv("CustItemCode");
         custItem != nullptr && !custItem->AsString().empty() && !ARINItemCodesExists(ictBoth))

@@ -20,6 +20,7 @@
 #include "tables/so/so_journal.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_totals.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -164,7 +165,7 @@ bool HasOpenInJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (beforeDate != 0 && lines.FieldByNameZv("JournalDate")->AsDate() >= beforeDate) continue;
     if (heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
-        heads.FieldByNameZv("InventoryCode")->AsInteger() == 0)
+        heads.FieldByNameZv("InventoryCode")->AsInteger() == _cbInventory)
       return true;
   }
   return false;
