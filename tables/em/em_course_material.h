@@ -17,6 +17,7 @@ extern const TzvTableClassInfo k_TTableEMCourseMaterialClass;
 // Course material: index 1 begins with ItemCode, index 2 with Course.
 class _TTableEMCourseMaterial : public TzvTable {
 public:
+  static constexpr int kByItemCode = 1;
   static constexpr int kByCourseGroupItem = 2;  // Course, Group, ItemCode
 
   explicit _TTableEMCourseMaterial(TzvDatabase* database = nullptr);

@@ -9,13 +9,10 @@ namespace zv {
 
 namespace {
 
-// The course materials' key that begins with the item code.
-constexpr int kCourseMaterialByItemCode = 1;
-
 void DeleteCourseMaterialsOfItem(TzvDefaultDatabase& db, const std::string& itemCode) {
   _TTableEMCourseMaterial materials(&db);
   materials.Open();
-  DeleteKeyRange(materials, kCourseMaterialByItemCode, {Variant(itemCode)});
+  DeleteKeyRange(materials, _TTableEMCourseMaterial::kByItemCode, {Variant(itemCode)});
 }
 
 }  // namespace

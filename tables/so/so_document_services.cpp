@@ -499,12 +499,9 @@ void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db) {
   });
 }
 
-// The open heads' key on (sales type, invoice date).
-constexpr int kHeadBySalesTypeDate = 3;
-
 uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType) {
   TzvTable& heads = db.SharedTable(IDTABLESOHEAD);
-  heads.SetIndexNumber(kHeadBySalesTypeDate);
+  heads.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceDate);
   heads.SetRange({Variant(salesType)});
   heads.First();
   return heads.Eof() ? 0 : heads.FieldByNameZv("InvoiceDate")->AsDate();

@@ -207,6 +207,7 @@ public:
   // The sales type a table object works on; kNoWorkingSalesType when it works on every type.
   static constexpr uint8_t kNoWorkingSalesType = 255;
   static constexpr int kBySalesTypeInvoiceNumber = 2;
+  static constexpr int kBySalesTypeInvoiceDate = 3;  // SalesType, InvoiceDate, Customer, InvoiceNumber
   static constexpr int kBySalesTypeSalesPerson = 4;
   static constexpr int kBySalesTypeCustomerOrderNoInvoiceDate = 16;
 

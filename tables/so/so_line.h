@@ -168,6 +168,8 @@ extern const TzvTableClassInfo k_TTableSoLineClass;
 // database.
 class _TTableSoLine : public _BaseLineTable {
 public:
+  static constexpr int kByItemCodeDate = 4;  // ItemCode, InvoiceDate
+
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;
 

@@ -13,6 +13,7 @@
 #include "tables/in/posted_sales_invoices.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
+#include "tables/so/so_line.h"
 #include "tables/so/so_ports.h"
 
 namespace zv {
@@ -66,9 +67,6 @@ TStockRowDocuments PostedInvoicesOfStockRows(TzvDefaultDatabase& db, bool posted
 
 // The kind of a recurring sales line.
 constexpr int32_t kRecurringLine = 3;
-// The open and posted sales lines' key on the item code.
-constexpr int kSalesLineByItemCode = 4;
-
 // Gives the item's open and posted sales lines the new item group; onProcess hears of each.
 void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                 const std::function<void(TzvTable& sender)>& onProcess) {
@@ -76,7 +74,7 @@ void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemC
     std::unique_ptr<TzvTable> lines;
     CreateOpenTable(&db, lines, tableId);
     TzvField& group = *lines->FieldByNameZv("ItemGroup");
-    lines->SetIndexNumber(kSalesLineByItemCode);
+    lines->SetIndexNumber(_TTableSoLine::kByItemCodeDate);
     lines->SetRange({Variant(itemCode)});
     for (lines->First(); !lines->Eof(); lines->Next()) {
       if (StringMin(group.AsString(), newItemGroup) == 0) continue;
@@ -91,7 +89,7 @@ void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemC
 
 // Open sales lines of the item, on their item key.
 bool ItemOnOpenSaleLines(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnySharedRow(db, IDTABLESOLINE, kSalesLineByItemCode, {Variant(itemCode)});
+  return AnySharedRow(db, IDTABLESOLINE, _TTableSoLine::kByItemCodeDate, {Variant(itemCode)});
 }
 
 // Recurring sales lines of the item (kind and item key) that have no end date or end today or
