@@ -69,6 +69,15 @@ std::string FundApplicationKey(const std::string& fundCode) {
   return GetNumberKey(kSeriesApplicationNumber) + "-" + ISLUppercaseString(fundCode);
 }
 
+// Finds the series row of `key`; when there is none, takes the lock of the key first (held until
+// the caller's transaction ends) and looks again: two users making one missing row inside their
+// transactions would both find none, both insert it, and the later commit fail on its key.
+bool FindRowOrHoldItsKey(_TTableGeNumbers& t, const std::string& key, std::optional<TKeyValueHold>& hold) {
+  if (FindRow(t, {key})) return true;
+  hold.emplace(t, key);
+  return FindRow(t, {key});
+}
+
 }  // namespace
 
 int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
@@ -137,8 +146,9 @@ void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value) {
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = GetNumberKey(index);
   int32_t bookmark = 0;
+  std::optional<TKeyValueHold> firstRow;
   GuardedWrite(*t, bookmark, [&] {
-    if (FindRow(*t, {key})) {
+    if (FindRowOrHoldItsKey(*t, key, firstRow)) {
       bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
       if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
       t->Edit();
@@ -180,7 +190,8 @@ void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber,
   lockBookmark = 0;
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = GetNumberKey(geNumber);
-  if (!FindRow(*t, {key})) {
+  std::optional<TKeyValueHold> firstRow;
+  if (!FindRowOrHoldItsKey(*t, key, firstRow)) {
     int32_t none = 0;
     GuardedWrite(*t, none, [&] {
       t->Insert();
