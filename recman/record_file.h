@@ -303,6 +303,8 @@ class RecordFile {
   void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;
   // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
   int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
+  // The row read of both, without touching the snapshot; the primary entry only when asked.
+  int16_t ReadRow(uint32_t position, std::string& record, std::string* primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
   // For writes made with set statements inside the storage transaction: the record count moves

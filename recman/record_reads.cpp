@@ -57,20 +57,14 @@ int16_t RecordFile::Damaged(uint32_t position, size_t length) {
 int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
   KeepSnapshot();
-  sqlite3_stmt* s = readRecord_->get();
-  ResetGuard g{s};
-  sqlite3_bind_int64(s, 1, position);
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return kStatusInvalidRecordAddress;
-  if (rc != SQLITE_ROW) return StorageStatus(rc);
-  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
-  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-  if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
-  record.assign(p, n);
-  return 0;
+  return ReadRow(position, record, nullptr);
 }
 
 int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::string& primary) {
+  return ReadRow(position, record, &primary);
+}
+
+int16_t RecordFile::ReadRow(uint32_t position, std::string& record, std::string* primary) {
   if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
   sqlite3_stmt* s = readRecord_->get();
   ResetGuard g{s};
@@ -82,9 +76,10 @@ int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::stri
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
   if (CheckLength(n) != 0 || p == nullptr) return Damaged(position, p == nullptr ? 0 : n);
   record.assign(p, n);
+  if (primary == nullptr) return 0;
   const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 1));
   if (e == nullptr) return kStatusIoError;
-  primary.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  primary->assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
   return 0;
 }
 
