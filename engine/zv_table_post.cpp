@@ -2,6 +2,7 @@
 // (conflict and deadlock retries, duplicate-key and lock diagnostics), deleting, the events around
 // each step, re-reading and the data-event handling of the table.
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "engine/database.h"
@@ -15,6 +16,24 @@
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
+
+namespace {
+
+// Asks the table's validation of the record it shows: its refusal of a field's value, if any. A
+// validation that fails otherwise says nothing of the key: the caller's error stands.
+void AskRefusal(TzvTable& table, std::string& refusal, TField*& field) {
+  try {
+    table.Validate(nullptr);
+  } catch (const EzvDatabaseError& e) {
+    if (e.ErrorNumber == dberr::FieldValueInvalid) {
+      refusal = e.Message;
+      field = e.Field();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
 
 void TzvTable::_myCheckBrowseMode() {
   try {
@@ -78,16 +97,7 @@ void TzvTable::RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause
     });
     asking.Switch(fAskingValidationAgain, true);
     std::memcpy(active, record.data(), record.size());
-    try {
-      Validate(nullptr);
-    } catch (const EzvDatabaseError& e) {
-      if (e.ErrorNumber == dberr::FieldValueInvalid) {
-        refusal = e.Message;
-        field = e.Field();
-      }
-    } catch (const std::exception&) {
-      // A validation that fails otherwise says nothing of the key: the commit's error stands.
-    }
+    AskRefusal(*this, refusal, field);
     // The transaction is gone with its writes: a refusal speaks of the key met only when it names
     // a field of a unique key that a stored record now holds with the written values (a line
     // refused because its new head went with the rollback does not).
@@ -137,16 +147,7 @@ void TzvTable::RaiseTakenInValidationWords(const EzvDatabaseError& cause) {
       fValidating = false;
       fValidatedBeforePost = false;
     });
-    try {
-      Validate(nullptr);
-    } catch (const EzvDatabaseError& e) {
-      if (e.ErrorNumber == dberr::FieldValueInvalid) {
-        refusal = e.Message;
-        field = e.Field();
-      }
-    } catch (const std::exception&) {
-      // A validation that fails otherwise now says nothing of the code: the status stands.
-    }
+    AskRefusal(*this, refusal, field);
   }
   if (!refusal.empty()) RaiseTakenByAnotherUser(cause, refusal, field);
 }
