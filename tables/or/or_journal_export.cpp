@@ -38,8 +38,6 @@ namespace {
 constexpr int kFundSlots = _TTableORJournalHead::kFundSlots;
 constexpr int32_t kSkippedHeadType = 1, kSkippedCreateType = 3;
 constexpr int32_t kCompanyLaborUnionNumber = 24758;  // "OR-COMPANYLABORUNIONNUMBER"
-constexpr int kORJournalExportCustomersByNumber = 1;
-constexpr int kGroupHeadsById = 1;  // the receiver is the group's id
 constexpr int kExtraLinesByLine = 1;
 constexpr int kHeadsByPeriodStart = 4;  // (DateFrom, Customer): a journal without an end date is in its window too
 constexpr const char* kJobRatioCode = "Starfshlutfall";
@@ -129,7 +127,7 @@ public:
     if (ORMemberExists(fDb, number, false)) {
       if (!fCustomers.Active()) {
         fCustomers.Open();
-        fCustomers.SetIndexNumber(kORJournalExportCustomersByNumber);
+        fCustomers.SetIndexNumber(_TTableARCustomer::kByNumber);
       }
       if (fCustomers.Findkey({Variant(number)})) {
         const std::string ss = _BOff_(fCustomers.FieldByNameZv("SSNumber")->AsString());
@@ -424,7 +422,7 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   TzvTable& codes = GetTableMEFundAutomaticCode();
   _TTableCompanyGroupHead groups(&db);
   groups.Open();
-  groups.SetIndexNumber(kGroupHeadsById);
+  groups.SetIndexNumber(_TTableCompanyGroupHead::kByCompanyGroupId);
   const int firstYear = DateYear(static_cast<uint32_t>(request.DateFrom));
   const int lastYear = DateYear(static_cast<uint32_t>(request.DateTo));
   const auto field = [](TzvTable& t, const char* name) -> TzvField& { return *t.FieldByNameZv(name); };

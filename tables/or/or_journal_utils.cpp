@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kORJournalUtilsMemberGroupType = 11;
 constexpr int kORJournalUtilsFundSlots = _TTableORJournalHead::kFundSlots;
-constexpr int kCustomersByNumber = 1;
 
 bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
@@ -367,7 +366,7 @@ bool TOrJournalUtils::MemberActiveInVacationFund(const std::string& member, cons
   {
     _TTableARCustomer customers(&db);
     customers.Open();
-    customers.SetIndexNumber(kCustomersByNumber);
+    customers.SetIndexNumber(_TTableARCustomer::kByNumber);
     if (customers.Findkey({Variant(member)}) &&
         (customers.FieldByNameZv("Retierd")->AsBoolean() || customers.FieldByNameZv("Disabled")->AsBoolean()))
       return true;

@@ -20,7 +20,6 @@ constexpr int32_t kCreateMembersInactive = 24733;  // "OR-CREATEMEMBERSFROMJOURN
 constexpr int32_t kCustomerAndMember = 1;
 constexpr int32_t kMember = 2;
 constexpr int32_t kNoGender = 3;
-constexpr int kNationByNumber = 1;
 
 // The text as far as the field holds it.
 void Put(TzvField* field, const std::string& text) {
@@ -64,7 +63,7 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
     const bool blocked = db.GetGeCtrlNumber(kCreateMembersInactive) != 0;
     _TTableNation nation(&db);
     nation.Open();
-    nation.SetIndexNumber(kNationByNumber);
+    nation.SetIndexNumber(_TTableNation::kByPersIdNumber);
     const std::string key = _BOff(number);
     const bool inRegister = !key.empty() && nation.Findkey({Variant(key)});
     members.Insert();
