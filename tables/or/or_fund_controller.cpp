@@ -14,13 +14,13 @@
 #include "tables/or/journal_services.h"
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/system/company.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int kUnionsByNumber = 1, kUnionsByLaborUnionNumber = 4;
-constexpr int32_t kUnionDues = 1;  // _cbPrFelagsgjald
 constexpr int kORFundControllerFundColumns = 10;
 // The union of funds loaded without one.
 const char* const kNoUnion = "_";
@@ -294,7 +294,7 @@ ORFundObj* TORFundController::GetReferenceFund(const std::string& fundCode,
   for (const auto& f : u->fFundCollection) {
     if (f->CalculateCondition != fund->CalculateCondition) continue;
     if (f->CalculateOtherFromThisFund) return f.get();
-    if (f->XMLFundID == kUnionDues) dues = f.get();
+    if (f->XMLFundID == _cbPrFelagsgjald) dues = f.get();
   }
   return dues;
 }

@@ -573,7 +573,7 @@ bool _TTableORJournalLine::DoMemberActiveStatusChange(bool changeIt, bool readMe
     for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
       const std::string code = head.GetFundId(n).AsString();
       if (Blank(code)) break;
-      if (fFunds->Findkey({Variant(code)}) && fFunds->Obj().XMLFundID->AsInteger() == 1) {
+      if (fFunds->Findkey({Variant(code)}) && fFunds->Obj().XMLFundID->AsInteger() == _cbPrFelagsgjald) {
         amount = GetFunds(n).AsFloat();
         break;
       }

@@ -34,6 +34,8 @@
 #include "tables/or/member_workplace.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -512,14 +514,14 @@ void _TTableORMember::InternalPost() {
 
 int32_t ConvertToCombo193(const std::string& code) {
   const std::string trimmed = _BOff_(code);
-  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return _cbGeMSUnKnown;
   switch (std::stoi(trimmed)) {
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 4;
+    case 1: return _cbGeMSSingle;
+    case 3: return _cbGeMSMarried;
+    case 4: return _cbGeMSWidowed;
     case 5:
-    case 6: return 3;
-    default: return 0;
+    case 6: return _cbGeMSDivored;
+    default: return _cbGeMSUnKnown;
   }
 }
 
