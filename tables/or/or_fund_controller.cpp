@@ -20,7 +20,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kUnionsByNumber = 1, kUnionsByLaborUnionNumber = 4;
 constexpr int kORFundControllerFundColumns = 10;
 // The union of funds loaded without one.
 const char* const kNoUnion = "_";
@@ -97,13 +96,13 @@ TORFundController::TORFundController(TzvDefaultDatabase& db)
 TORFundController::~TORFundController() = default;
 
 void TORFundController::SeekUnion(const std::string& code, int32_t textNumber) {
-  fTableMembershipCompany->SetIndexNumber(kUnionsByNumber);
+  fTableMembershipCompany->SetIndexNumber(_TTableMembershipCompany::kByNumber);
   if (!fTableMembershipCompany->Findkey({Variant(code)}))
     throw Exception(zvFormatString("Aðildarfélag með auðkennið \"%s\" er ekki til", {code}, textNumber));
 }
 
 std::string TORFundController::UnionNumberOf(int32_t laborUnionNumber, bool raiseIfMissing) {
-  fTableMembershipCompany->SetIndexNumber(kUnionsByLaborUnionNumber);
+  fTableMembershipCompany->SetIndexNumber(_TTableMembershipCompany::kByLaborUnionNumber);
   if (fTableMembershipCompany->Findkey({Variant(std::to_string(laborUnionNumber))}))
     return fTableMembershipCompany->Obj().Number->AsString();
   if (raiseIfMissing)

@@ -19,6 +19,8 @@
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/or/or_applications.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_journal_utils.h"
 
@@ -29,8 +31,6 @@ namespace {
 constexpr int32_t kConfirmedOnlySetting = 24775;  // "OR-GRANTRULESAPPLYTOCONFIRMEDAPPL"
 constexpr int32_t kPaymentDatesSetting = 24797;   // "OR-GRANTRULESAPPLYTOPAYMENTDATES"
 constexpr int32_t kAllDates = std::numeric_limits<int32_t>::max();
-constexpr int kApplicationsByMemberDate = 2, kApplicationsByMemberFundGrant = 8;
-constexpr int kMemberByNumber = 1;
 constexpr int32_t kGeneralPayment = 0;
 constexpr int32_t kNoCondition = 0, kAgeCondition = 1, kPaymentCondition = 2, kPaymentAndAgeCondition = 3,
                   kMemberCardCondition = 4;
@@ -205,7 +205,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantUsedInfo(const std::string& member, 
   TGrantInfoData r;
   TzvTable& heads = GetTableORApplicationHead();
   TzvTable& lines = GetTableORApplicationLine();
-  RangeTo(heads, kApplicationsByMemberFundGrant, {Variant(member), Variant(fund), Variant(grant)});
+  RangeTo(heads, _TTableORApplicationHead::kByMemberFundGrant, {Variant(member), Variant(fund), Variant(grant)});
   std::vector<int32_t> counted;
   for (heads.First(); !heads.Eof(); heads.Next())
     if (ApplicationHeadInsideBounds(heads, excludeApplicationRecordID, dateFrom, dateTo, "", ""))
@@ -261,7 +261,7 @@ bool TORGrantRuleManager::FailConditions(const std::string& member) {
   TzvTable& members = GetTableORMember();
   TzvField* age = members.FieldByNameZv("MemberAge");
   if (age != nullptr && !age->Active()) age->SetActive(true);
-  members.SetIndexNumber(kMemberByNumber);
+  members.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!members.Findkey({Variant(member)})) throw Exception(Format("member with number %s not found", {member}));
   ORGrantRuleHeadObject& rule = GetTableORGrantRuleHead().Obj();
   auto ageFails = [&] {
@@ -313,7 +313,7 @@ double TORGrantRuleManager::CalculateRemainderRights(const std::string& member, 
   if (upTo == 0) upTo = to;
   TzvTable& heads = GetTableORApplicationHead();
   TzvTable& lines = GetTableORApplicationLine();
-  heads.SetIndexNumber(kApplicationsByMemberDate);
+  heads.SetIndexNumber(_TTableORApplicationHead::kByMemberDate);
   heads.SetRange({Variant(member), Variant(0)}, {Variant(member), Variant(upTo)});
   int32_t last = 0;
   std::vector<int32_t> takenIds;
@@ -538,7 +538,7 @@ std::vector<TUsedGrantData> TORGrantRuleManager::GetGrantUsedInfoList(const std:
       if (!grant.empty()) key.push_back(Variant(grant));
     }
   }
-  RangeTo(heads, kApplicationsByMemberFundGrant, key);
+  RangeTo(heads, _TTableORApplicationHead::kByMemberFundGrant, key);
   const int32_t today = static_cast<int32_t>(MachineDate());
   const bool byPaymentDate = fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) == 1;
   for (heads.First(); !heads.Eof(); heads.Next()) {

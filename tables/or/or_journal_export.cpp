@@ -38,8 +38,6 @@ namespace {
 constexpr int kFundSlots = _TTableORJournalHead::kFundSlots;
 constexpr int32_t kSkippedHeadType = 1, kSkippedCreateType = 3;
 constexpr int32_t kCompanyLaborUnionNumber = 24758;  // "OR-COMPANYLABORUNIONNUMBER"
-constexpr int kExtraLinesByLine = 1;
-constexpr int kHeadsByPeriodStart = 4;  // (DateFrom, Customer): a journal without an end date is in its window too
 constexpr const char* kJobRatioCode = "Starfshlutfall";
 
 bool ORJournalExportSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
@@ -317,7 +315,7 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
   _TTableORPostedJournalHead& heads = *fTableORPostedJournalHeadLookup;
   _TTableORPostedJournalLine& headLines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(headLines);
-  headState.Index(kHeadsByPeriodStart).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
+  headState.Index(_TTableORJournalHead::kByDateFromCustomer).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
   lineState.Index(_TTableORPostedJournalLine::kByHeadIdSequenceNumber);
   // Of two users exporting the new journals and marking them at once, each journal goes into one
   // file: a head is taken under its lock, held until the marks are committed, and read afresh.
@@ -431,7 +429,7 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   // year tested.
   TzvTableState headState(heads), lineState(payLines), extraState(extras), codeState(codes);
   headState.Index(_TTableMEPaymentHead::kByRecordId);
-  extraState.Index(kExtraLinesByLine);
+  extraState.Index(_TTableMEPaymentExtraLine::kByJournalHeadIdJournalFixedLineId);
   codeState.Index(_TTableMEFundAutomaticCode::kByFundRecordId);
   if (OnSetTickCount) OnSetTickCount(heads.RecordCount());
   for (heads.First(); !heads.Eof(); heads.Next()) {
