@@ -29,13 +29,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kGroupByType = 1;
-constexpr int kGroupByJobTitle = 3;
-constexpr int kLinesByHead = 0;
-constexpr int kLinesByHeadApplication = 3;
-constexpr int kLinesByApplication = 4;
-constexpr int kPersonsByHeadNumber = 3;
-constexpr int kApplicationsByNumber = 8;
 constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
 constexpr int32_t kHandled = 5;
 constexpr int32_t kAccepted = 3, kRejected = 4;
@@ -102,7 +95,7 @@ void _TTableORMemberApplicationGroup::Validate(std::vector<std::string>* warning
   } else if (isNew) {
     _TTableORMemberApplicationGroup other(Database());
     other.Open();
-    other.SetIndexNumber(kGroupByType);
+    other.SetIndexNumber(_TTableORMemberApplicationGroup::kByApplicationType);
     if (other.Findkey({Variant(type->AsString())}))
       ThrowOrAddValidateMessage(
           zvFormatString("Færsla með auðkennið %s er nú þegar til.", {_BOff_(type->AsString())}, 3043375), type,
@@ -117,7 +110,7 @@ void _TTableORMemberApplicationGroup::Validate(std::vector<std::string>* warning
   if (jobTitleApplication && isNew) {
     _TTableORMemberApplicationGroup other(Database());
     other.Open();
-    other.SetIndexNumber(kGroupByJobTitle);
+    other.SetIndexNumber(_TTableORMemberApplicationGroup::kByJobTitle);
     if (other.Findkey({Variant(jobTitle->AsString()), Variant(true)}))
       ThrowOrAddValidateMessage(
           zvFormatString("Þegar er til umsóknarflokkur fyrir %s starfsheitið.", {_BOff_(jobTitle->AsString())}, 3043693),
@@ -222,7 +215,7 @@ bool _TTableORMeetingHead::CanDelete(std::string& errorText) {
   if (IntOf(*this, "MeetingNumber") != GetGeNumbers(db, kMeetingCounter))
     errorText = zvFormatString("Einungis hægt að eyða út nýjasta fundinum", {}, 3047599);
   _TTableORMeetingLine& lines = Lines();
-  lines.SetIndexNumber(kLinesByHead);
+  lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
   const int32_t recordId = IntOf(*this, "RecordId");
   lines.SetRange({Variant(recordId)}, {Variant(recordId)});
   lines.First();
@@ -252,7 +245,7 @@ void _TTableORMeetingHead::InternalPost() {
       const int32_t recordId = IntOf(*this, "RecordId");
       const bool over = FieldByNameZv("Obsolete")->AsBoolean();
       _TTableORMeetingLine& lines = Lines();
-      lines.SetIndexNumber(kLinesByHead);
+      lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
       lines.SetRange({Variant(recordId)}, {Variant(recordId)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         lines.Edit();
@@ -273,7 +266,7 @@ void _TTableORMeetingHead::InternalDelete() {
   const int32_t recordId = IntOf(*this, "RecordId");
   RunInTransaction(Database(), [&] {
     _TTableORMeetingLine& lines = Lines();
-    lines.SetIndexNumber(kLinesByHead);
+    lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (lines.First(); !lines.Eof();) lines.Delete();
     lines.CancelRange();
@@ -298,7 +291,7 @@ TzvTable& _TTableORMeetingLine::ApplicationTable() {
     fApplications = std::make_unique<TzvTable>(Database());
     fApplications->UseLayout(kORMemberShipLayout);
     fApplications->Open();
-    fApplications->SetIndexNumber(kApplicationsByNumber);
+    fApplications->SetIndexNumber(_TTableORMemberShip::kByApplicationNumber);
   }
   return *fApplications;
 }
@@ -330,7 +323,7 @@ void _TTableORMeetingLine::DoOnLookupfields() {
     Show(*this, "JobTitleApplication", [&](TzvField& f) {
       TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
       TzvTableState state(groups);
-      state.Index(kGroupByType);
+      state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
       if (_BOff_(type).empty() || !groups.Findkey({Variant(type)})) return;
       const bool jobTitle = groups.FieldByNameZv("IsJobTitleApplication")->AsBoolean();
       f.SetAsBoolean(jobTitle);
@@ -369,7 +362,7 @@ std::string _TTableORMeetingLine::OnTheMeetingRefusal() {
   const int32_t headId = IntOf(*this, "HeadId");
   _TTableORMeetingLine other(Database());
   other.Open();
-  other.SetIndexNumber(kLinesByHeadApplication);
+  other.SetIndexNumber(_TTableORMeetingLine::kByHeadIdApplicationNumber);
   if (!other.Findkey({Variant(headId), Variant(application)})) return {};
   _TTableORMeetingHead heads(Database());
   heads.Open();
@@ -448,7 +441,7 @@ std::string _TTableORMeetingPerson::OnTheMeetingRefusal() {
   if (IntOf(*this, "SequenceNumber") != 0 || _BOff_(ss).empty()) return {};
   _TTableORMeetingPerson other(Database());
   other.Open();
-  other.SetIndexNumber(kPersonsByHeadNumber);
+  other.SetIndexNumber(_TTableORMeetingPerson::kByHeadIdSSNumber);
   if (!other.Findkey({Variant(IntOf(*this, "HeadId")), Variant(ss)})) return {};
   return zvFormatString("Fundarmaður er núþegar skráður á fundinn.", {}, 3047604);
 }
@@ -486,7 +479,7 @@ std::string ORApplicationIsOpenInMeeting(TzvDefaultDatabase& db, int32_t applica
   if (applicationNumber == 0) return "";
   _TTableORMeetingLine lines(&db);
   lines.Open();
-  lines.SetIndexNumber(kLinesByApplication);
+  lines.SetIndexNumber(_TTableORMeetingLine::kByApplicationNumber);
   lines.SetRange({Variant(applicationNumber)}, {Variant(applicationNumber)});
   _TTableORMeetingHead heads(&db);
   heads.Open();
@@ -503,7 +496,7 @@ std::string ORApplicationIsOpenInMeeting(TzvDefaultDatabase& db, int32_t applica
 std::string GetORMemberShipApplicationTypeDescription(TzvDefaultDatabase& db, const std::string& applicationGroup) {
   TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
   TzvTableState state(groups);
-  state.Index(kGroupByType);
+  state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
   return groups.Findkey({Variant(applicationGroup)}) ? TextOf(groups, "Description") : "";
 }
 
@@ -512,7 +505,7 @@ std::string GetORMembershipApplicationMemoText(TzvDefaultDatabase& db, const std
   _TTableORMemberApplicationGroup groups(&db);
   groups.Open();
   groups.SetTextsActive(true);
-  groups.SetIndexNumber(kGroupByType);
+  groups.SetIndexNumber(_TTableORMemberApplicationGroup::kByApplicationType);
   if (!groups.Findkey({Variant(applicationGroup)})) return "";
   if (status == kAccepted || status == kHandled) return TextOf(groups, "AcceptText");
   if (status == kRejected) return TextOf(groups, "DenialText");
