@@ -33,7 +33,6 @@ constexpr int32_t kJournalServicesFirstFundNumber = 24704;       // "OR-FUND1NUM
 constexpr int32_t kSkipGLBooking = 24690;         // "OR-SKIPGLBOOKING"
 constexpr int32_t kJournalServicesMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
 constexpr int kFundColumns = 10;
-constexpr int32_t kPostedLine = 1;
 
 bool JournalServicesSame(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
 
@@ -124,8 +123,8 @@ bool FindFund(TzvTable& funds, const std::string& fund) {
 }  // namespace
 
 std::optional<ORJournalLineValues> ORLastJournalLine(TzvDefaultDatabase& db, const std::string& member) {
-  std::optional<ORJournalLineValues> open = LastLineOf<_TTableORJournalLine>(db, member, 0);
-  std::optional<ORJournalLineValues> posted = LastLineOf<_TTableORPostedJournalLine>(db, member, kPostedLine);
+  std::optional<ORJournalLineValues> open = LastLineOf<_TTableORJournalLine>(db, member, ORJournalLineValues::kOpen);
+  std::optional<ORJournalLineValues> posted = LastLineOf<_TTableORPostedJournalLine>(db, member, ORJournalLineValues::kPosted);
   if (!posted) return open;
   if (!open) return posted;
   return posted->DateFrom > open->DateFrom ? posted : open;
@@ -134,7 +133,7 @@ std::optional<ORJournalLineValues> ORLastJournalLine(TzvDefaultDatabase& db, con
 std::optional<ORJournalHeadValues> ORLastJournalForMember(TzvDefaultDatabase& db, const std::string& member) {
   std::optional<ORJournalLineValues> line = ORLastJournalLine(db, member);
   if (!line) return std::nullopt;
-  if (line->LineType == kPostedLine) return HeadById<_TTableORPostedJournalHead>(db, line->HeadId, true);
+  if (line->LineType == ORJournalLineValues::kPosted) return HeadById<_TTableORPostedJournalHead>(db, line->HeadId, true);
   return HeadById<_TTableORJournalHead>(db, line->HeadId, false);
 }
 

@@ -22,6 +22,7 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_dimensions.h"
+#include "tables/or/member_system.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_tables.h"
@@ -89,7 +90,6 @@ void _TTableDoFund::DoCreateFields() {
 
 namespace {
 
-constexpr int32_t kSystemTypeSetting = 24695;     // the member-system type; 3 = a sub-company
 constexpr int32_t kFundGroupSetting = 24762;      // "OR-GROUPFORFUNDS"
 constexpr int32_t kControllerGroupSetting = 24767;  // "OR-GROUPHEADFORFUNDCONTROLLER"
 constexpr int32_t kORFundsMemberGroupType = 11, kCustomerGroupType = 1;
@@ -201,7 +201,7 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
       rules.Fail(f, zvFormatString("\"%s\" \"%s\" er ekki til.", {Label(f), Shown(f)}, 3022807));
   };
   bank(o.GLBankAccount);
-  if (db.GetGeCtrlNumber(kSystemTypeSetting) == 3) bank(o.GLBankAccountIncoming);
+  if (CompanyIsSubCompany(db)) bank(o.GLBankAccountIncoming);
   account(o.TempBookingAccount, 3022805, 3022806);
   account(o.HeadCompanyServiceAccount, 3022805, 3022806);
   if (Set(o.SubGroup)) {

@@ -23,6 +23,7 @@
 #include "tables/or/or_applications.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_journal_utils.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -174,8 +175,8 @@ bool TORGrantRuleManager::ApplicationHeadInsideBounds(TzvTable& head, int32_t ex
                                                       int32_t dateTo, const std::string& fund,
                                                       const std::string& grant) {
   const int32_t status = I(head, "Status");
-  if (status != 1 && status != 4 && status != 5 && status != 6) {
-    if (fDatabase.GetGeCtrlNumber(kConfirmedOnlySetting) != 0 || status != 0) return false;
+  if (status != _cbORApAccepted && status != _cbORApPartlyPaid && status != _cbORApFullyPaid && status != _cbORApClosed) {
+    if (fDatabase.GetGeCtrlNumber(kConfirmedOnlySetting) != 0 || status != _cbORApInProgress) return false;
   }
   if (exclude != -1 && I(head, "RecordId") == exclude) return false;
   if (fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) == 0) {

@@ -13,6 +13,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/or_groups.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -232,7 +233,7 @@ void ORAddMembersToGroupFromCompany(TzvDefaultDatabase& db, const std::string& c
     for (customers.First(); !customers.Eof(); customers.Next()) {
       if (progress) progress(customers, 1);
       const int32_t kind = c.RecType->AsInteger();
-      if (kind != 1 && kind != 2) continue;
+      if (kind != _cbCRTCustomAndMember && kind != _cbCRTMember) continue;
       const bool blocked = c.Blocked->AsBoolean();
       if ((state == 0 && blocked) || (state == 1 && !blocked)) continue;
       list.push_back(_BOff_(c.Number->AsString()) + ";" + (blocked ? inactive : active));

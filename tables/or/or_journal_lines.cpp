@@ -361,7 +361,7 @@ void _TTableORJournalLine::DoFieldChange(TzvField& field) {
   if (!last) return;
   // The service answers the line's key values; its subgroups are read from its own file.
   std::unique_ptr<_TTableORJournalLine> lines =
-      last->LineType == 1 ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
+      last->LineType == ORJournalLineValues::kPosted ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
                           : std::make_unique<_TTableORJournalLine>(Database());
   lines->DoSkipLookupAndCalcFields = true;
   lines->Open();
@@ -543,7 +543,7 @@ bool _TTableORJournalLine::SeekMember() { return Members().Findkey({Variant(fObj
 bool _TTableORJournalLine::CreateMemberIfNotExists() {
   if (SeekMember()) {
     const int32_t type = Members().Obj().RecType->AsInteger();
-    if (type == 1 || type == 2) return false;
+    if (type == _cbCRTCustomAndMember || type == _cbCRTMember) return false;
   }
   gORCreateMemberFromJournal(GetDefaultDatabase(*this), fObj->Supporter->AsString());
   return true;

@@ -539,7 +539,7 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
     ORMemberFeeObject& f = fees.Obj();
     const std::string paidFor = BOff(f.Member->AsString());
     if (paidFor.empty() || paidFor == BOff(f.Payer->AsString()) || f.IsDisabled->AsBoolean() ||
-        f.RateIntervalType->AsInteger() == 0)
+        f.RateIntervalType->AsInteger() == _TTableORMemberFee::kNoInterval)
       continue;
     list.emplace_back(paidFor, f.RecordId->AsInteger());
   }
