@@ -23,13 +23,13 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_fund_controller.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_tables.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kORJournalUtilsMemberGroupType = 11;
 constexpr int kORJournalUtilsFundSlots = _TTableORJournalHead::kFundSlots;
 
 bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
@@ -350,7 +350,7 @@ bool TOrJournalUtils::CheckORMembershipRules(const std::string& ssNumber, const 
   const int32_t total = f.MembershipMonthPayedTotal->AsInteger();
   if (inSequence == 0 && total == 0) return true;
   const std::string group = f.AllMembersAreActiveInGroup->AsString();
-  if (!_BOff_(group).empty() && ORMemberInGroup(db, kORJournalUtilsMemberGroupType, ssNumber, group)) return true;
+  if (!_BOff_(group).empty() && ORMemberInGroup(db, ORGroupType::kMembers, ssNumber, group)) return true;
   const std::string exceptions = f.AllMembersAreActiveCustomer->AsString();
   const int32_t variation = f.MembershipVariation->AsInteger();
   const int32_t kind = f.XMLFundID->AsInteger();

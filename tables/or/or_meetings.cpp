@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
 constexpr int32_t kHandled = 5;
 constexpr int32_t kAccepted = 3, kRejected = 4;
-constexpr int32_t kPersonKind = 20;
 
 struct MeetingMemo {
   const char* Field;
@@ -426,7 +425,7 @@ void _TTableORMeetingPerson::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = TextOf(*this, "SSNumber");
-  const bool found = !_BOff_(number).empty() && GePersonExists(db, kPersonKind, number);
+  const bool found = !_BOff_(number).empty() && GePersonExists(db, _cbCRMLTMeetingMember, number);
   TzvTable* persons = found ? &db.SharedTable(IDTABLEGEPERSON) : nullptr;
   const std::pair<const char*, const char*> columns[] = {{"Name", "FullName"}, {"Email", "Email"}, {"PhoneNumber", "Phone1"}};
   for (const auto& column : columns) {
@@ -457,7 +456,7 @@ void _TTableORMeetingPerson::Validate(std::vector<std::string>* warningMessage) 
   } else {
     if (const std::string refusal = OnTheMeetingRefusal(); !refusal.empty())
       ThrowOrAddValidateMessage(refusal, number, messages);
-    if (!GePersonExists(db, kPersonKind, ss))
+    if (!GePersonExists(db, _cbCRMLTMeetingMember, ss))
       ThrowOrAddValidateMessage(zvFormatString("Fundarmaður %s er ekki á skrá.", {_BOff_(ss)}, 3047605), number,
                                 messages);
   }

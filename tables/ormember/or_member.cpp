@@ -48,9 +48,6 @@ constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
 constexpr int32_t kBlockPaidForWithMember = 25936;  // "ORBLOCKPAIDFORWITHTHEMEMBER"
 constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
-constexpr int32_t kActionLinkMember = 4;
-constexpr int32_t kActionActiveChange = 5, kActionBlocked = 8, kActionUnblocked = 7;
-constexpr int32_t kActionGroupChange = 9, kActionSubGroupChange = 16;
 
 // The cached member columns by name, with the flag saying each is computed.
 const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "HasCommunication",
@@ -58,7 +55,6 @@ const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "Has
                                       "SubgroupsFromGroup2", "LatestEducationDescription", "MembershipNumber",
                                       "MemberStartYear"};
 constexpr int kMaxFundColumns = 20;
-constexpr int32_t kCommunicationMemberType = 11;
 
 TzvField* Column(TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
@@ -290,8 +286,8 @@ void _TTableORMember::DoOnLookupfields() {
       TzvTable& log = db.SharedTable(IDTABLEGECOMMUNICATION);
       TzvTableState state(log);
       state.Index(_TTableGECommunication::kByMemberTypeMemberSequenceNumber);
-      log.FindNearest({Variant(kCommunicationMemberType), Variant(number)}, true);
-      item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == kCommunicationMemberType &&
+      log.FindNearest({Variant(_cbCRMLTMember), Variant(number)}, true);
+      item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == _cbCRMLTMember &&
                             StringMin(_BOff_(log.FieldByNameZv("Member")->AsString()), _BOff_(number)) == 0;
       item->ActiveCommunication = true;
     }
@@ -375,7 +371,7 @@ void _TTableORMember::InternalDelete() {
 }
 
 void _TTableORMember::WriteActionLog(int32_t actionType, int32_t actionSubType, const std::string& detail) {
-  CreateGeActionLogg(GetDefaultDatabase(*this), kActionLinkMember, Obj().RecordId->AsInteger(), 0, actionType,
+  CreateGeActionLogg(GetDefaultDatabase(*this), _cbGeActionLoggLinkTypePerson, Obj().RecordId->AsInteger(), 0, actionType,
                      actionSubType, detail, Database(), "");
 }
 
@@ -496,9 +492,9 @@ void _TTableORMember::InternalPost() {
     if (blockChanged) ORLoggMemberToGroupFromActiveUnactive(db, number, oldBlocked, "");
     _TTableARCustomer::InternalPost();
     if (blockChanged)
-      WriteActionLog(kActionActiveChange, blocked ? kActionBlocked : kActionUnblocked, BlockChangeDesc);
+      WriteActionLog(_cbGeActionLoggActionTypeActiveChange, blocked ? _cbGeActionLoggActionSubTypeInActive : _cbGeActionLoggActionSubTypeActive, BlockChangeDesc);
     if (groupChanged)
-      WriteActionLog(kActionGroupChange, kActionSubGroupChange,
+      WriteActionLog(_cbGeActionLoggActionTypeGroup, _cbGeActionLoggActionSubTypeGroupChange,
                      zvFormatString("Flokkur félaga breytt frá %s til %s", {oldGroup, o.Group->AsString()}, 3043604));
     if (blockChanged && blocked && db.GetGeCtrlNumber(kDisableFeeWithMember) == 1) {
       CloseFees(number);
