@@ -229,7 +229,7 @@ int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRec
     c.RecordId->SetAsInteger(0);
     c.ApplicationAmount->SetAsFloat(-c.ApplicationAmount->AsFloat());
     c.TotalAmount->SetAsFloat(-c.TotalAmount->AsFloat());
-    c.Status->SetAsInteger(0);
+    c.Status->SetAsInteger(_cbORApInProgress);
     credit.Post();
     newId = c.RecordId->AsInteger();
     _TTableORApplicationLine lines(&db), copies(&db);

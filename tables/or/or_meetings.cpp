@@ -23,6 +23,7 @@
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -30,8 +31,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
-constexpr int32_t kHandled = 5;
-constexpr int32_t kAccepted = 3, kRejected = 4;
 
 struct MeetingMemo {
   const char* Field;
@@ -382,10 +381,10 @@ void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   if (!applications.Findkey({Variant(application)}))
     ThrowOrAddValidateMessage(
         zvFormatString("Umsókn númer \"%s\" er ekki til.", {std::to_string(application)}, 3043683), number, messages);
-  else if (IntOf(applications, "MembershipStatus") == kHandled)
+  else if (IntOf(applications, "MembershipStatus") == _cbMemberShipHandled)
     ThrowOrAddValidateMessage(zvFormatString("Umsókn númer \"%s\" er með stöðuna \"%s\".",
                                              {std::to_string(application),
-                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, kHandled)},
+                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, _cbMemberShipHandled)},
                                              3043684),
                               number, messages);
   ThrowValidateMessageIfNeeded(messages, number);
@@ -506,8 +505,8 @@ std::string GetORMembershipApplicationMemoText(TzvDefaultDatabase& db, const std
   groups.SetTextsActive(true);
   groups.SetIndexNumber(_TTableORMemberApplicationGroup::kByApplicationType);
   if (!groups.Findkey({Variant(applicationGroup)})) return "";
-  if (status == kAccepted || status == kHandled) return TextOf(groups, "AcceptText");
-  if (status == kRejected) return TextOf(groups, "DenialText");
+  if (status == _cbMemberShipAccepted || status == _cbMemberShipHandled) return TextOf(groups, "AcceptText");
+  if (status == _cbMemberShipDenied) return TextOf(groups, "DenialText");
   return "";
 }
 

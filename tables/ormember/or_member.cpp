@@ -47,7 +47,6 @@ constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBE
 constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
 constexpr int32_t kBlockPaidForWithMember = 25936;  // "ORBLOCKPAIDFORWITHTHEMEMBER"
-constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
 
 // The cached member columns by name, with the flag saying each is computed.
 const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "HasCommunication",
@@ -225,7 +224,8 @@ void _TTableORMember::DoOnLookupfields() {
         if (!BOff(p.MembershipNumber->AsString()).empty()) lastNumber = p.MembershipNumber->AsString();
         const int32_t type = p.MembershipType->AsInteger();
         const uint32_t from = p.DateFrom->AsInteger();
-        if (type == kInfoMembership || type == kInactiveMembership || from == 0) continue;
+        // Inactive and information periods do not count.
+        if (type == _cbORMemberShipTypeNone || type == _cbORMemberShipTypeInfo || from == 0) continue;
         if (first == 0 || from < first) first = from;
         walk.Add(from, p.DateTo->AsInteger());
       }
