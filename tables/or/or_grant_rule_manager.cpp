@@ -24,6 +24,7 @@
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_journal_utils.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -32,9 +33,6 @@ namespace {
 constexpr int32_t kConfirmedOnlySetting = 24775;  // "OR-GRANTRULESAPPLYTOCONFIRMEDAPPL"
 constexpr int32_t kPaymentDatesSetting = 24797;   // "OR-GRANTRULESAPPLYTOPAYMENTDATES"
 constexpr int32_t kAllDates = std::numeric_limits<int32_t>::max();
-constexpr int32_t kGeneralPayment = 0;
-constexpr int32_t kNoCondition = 0, kAgeCondition = 1, kPaymentCondition = 2, kPaymentAndAgeCondition = 3,
-                  kMemberCardCondition = 4;
 // Days a fixed-day search may walk before it gives up (a day and month that match occur yearly).
 constexpr int kLongestAnniversarySearch = 4 * 366;
 
@@ -189,7 +187,7 @@ bool TORGrantRuleManager::ApplicationHeadInsideBounds(TzvTable& head, int32_t ex
 }
 
 bool TORGrantRuleManager::ApplicationLineInsideBounds(TzvTable& line, int32_t dateFrom, int32_t dateTo) {
-  if (I(line, "TypeOfPayment") != kGeneralPayment) return false;
+  if (I(line, "TypeOfPayment") != _cbORAPLineNormal) return false;
   if (fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) != 1) return true;
   const int32_t today = static_cast<int32_t>(MachineDate());
   int32_t date = I(line, "ActualPaymentDate");
@@ -293,10 +291,10 @@ bool TORGrantRuleManager::FailConditions(const std::string& member) {
     return f != nullptr && f->AsBoolean();
   };
   switch (rule.ConditionType->AsInteger()) {
-    case kAgeCondition: return ageFails();
-    case kPaymentCondition: return paymentFails();
-    case kPaymentAndAgeCondition: return ageFails() || paymentFails();
-    case kMemberCardCondition:
+    case _cbMemberAgeCondition: return ageFails();
+    case _cbJournalPaymentCondition: return paymentFails();
+    case _cbJournalPaymentAndMemberAge: return ageFails() || paymentFails();
+    case _cbOtherRuleCondition:
       return (rule.ConditionOnlyPensioners->AsBoolean() && !flag("Retierd")) ||
              (rule.ConditionOnlyDisabled->AsBoolean() && !flag("Disabled"));
     default: return false;
@@ -387,7 +385,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
     } else {
       throw Exception(Format("No grant rule found for type %s", {std::to_string(type)}));
     }
-    if (rule.ConditionType->AsInteger() != kNoCondition && FailConditions(member)) {
+    if (rule.ConditionType->AsInteger() != _cbNoRuleCondition && FailConditions(member)) {
       if (i + 1 == ruleIds.size()) {
         r.HasRules = true;
         if (nonePassed) r.ConditionFailed = true;
