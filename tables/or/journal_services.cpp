@@ -33,10 +33,6 @@ constexpr int32_t kJournalServicesFirstFundNumber = 24704;       // "OR-FUND1NUM
 constexpr int32_t kSkipGLBooking = 24690;         // "OR-SKIPGLBOOKING"
 constexpr int32_t kJournalServicesMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
 constexpr int kFundColumns = 10;
-constexpr int kAccountPeriodsByEnd = 3;
-constexpr int kFundsByCode = 1;
-constexpr int kAutomaticCodeByFund = 2;
-constexpr int32_t kPostedLine = 1;
 
 bool JournalServicesSame(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
 
@@ -120,15 +116,15 @@ void ClearStamps(TzvTable& t) {
 
 // Whether the fund table stands on the fund of the code.
 bool FindFund(TzvTable& funds, const std::string& fund) {
-  funds.SetIndexNumber(kFundsByCode);
+  funds.SetIndexNumber(_TTableDoFund::kByCode);
   return !_BOff_(fund).empty() && funds.Findkey({Variant(fund)});
 }
 
 }  // namespace
 
 std::optional<ORJournalLineValues> ORLastJournalLine(TzvDefaultDatabase& db, const std::string& member) {
-  std::optional<ORJournalLineValues> open = LastLineOf<_TTableORJournalLine>(db, member, 0);
-  std::optional<ORJournalLineValues> posted = LastLineOf<_TTableORPostedJournalLine>(db, member, kPostedLine);
+  std::optional<ORJournalLineValues> open = LastLineOf<_TTableORJournalLine>(db, member, ORJournalLineValues::kOpen);
+  std::optional<ORJournalLineValues> posted = LastLineOf<_TTableORPostedJournalLine>(db, member, ORJournalLineValues::kPosted);
   if (!posted) return open;
   if (!open) return posted;
   return posted->DateFrom > open->DateFrom ? posted : open;
@@ -137,7 +133,7 @@ std::optional<ORJournalLineValues> ORLastJournalLine(TzvDefaultDatabase& db, con
 std::optional<ORJournalHeadValues> ORLastJournalForMember(TzvDefaultDatabase& db, const std::string& member) {
   std::optional<ORJournalLineValues> line = ORLastJournalLine(db, member);
   if (!line) return std::nullopt;
-  if (line->LineType == kPostedLine) return HeadById<_TTableORPostedJournalHead>(db, line->HeadId, true);
+  if (line->LineType == ORJournalLineValues::kPosted) return HeadById<_TTableORPostedJournalHead>(db, line->HeadId, true);
   return HeadById<_TTableORJournalHead>(db, line->HeadId, false);
 }
 
@@ -208,7 +204,7 @@ std::string ORMemberShipFundSetup(TzvDefaultDatabase& db, int index, const std::
   if (index < 1 || index > kFundColumns) return "";
   _TTableDoFund funds(&db);
   funds.Open();
-  funds.SetIndexNumber(kFundsByCode);
+  funds.SetIndexNumber(_TTableDoFund::kByCode);
   std::vector<std::string> codes;
   for (funds.First(); !funds.Eof(); funds.Next()) codes.push_back(funds.Obj().FundCode->AsString());
   int found = 0;
@@ -220,7 +216,7 @@ std::string ORMemberShipFundSetup(TzvDefaultDatabase& db, int index, const std::
 int GetMeFundComboConstant(TzvDefaultDatabase& db, int32_t meFundRecordId) {
   _TTableMEFundAutomaticCode codes(&db);
   codes.Open();
-  codes.SetIndexNumber(kAutomaticCodeByFund);
+  codes.SetIndexNumber(_TTableMEFundAutomaticCode::kByFundRecordId);
   if (!codes.Findkey({Variant(meFundRecordId)}))
     throw Exception("Finn ekki lykil fyrir rafræna móttöku fyrir sjóð með RecordID " + std::to_string(meFundRecordId));
   const std::string code = _BOff_(codes.FieldByNameZv("AutomaticCode")->AsString());
@@ -248,7 +244,7 @@ std::string ORCheckBookingDateAndVoucher(TzvDefaultDatabase& db, int32_t booking
 int32_t ORJournalDateForJournalBooking(TzvDefaultDatabase& db, int32_t journalDate) {
   _TTableGeAccountPeriod periods(&db);
   periods.Open();
-  periods.SetIndexNumber(kAccountPeriodsByEnd);
+  periods.SetIndexNumber(_TTableGeAccountPeriod::kByToDate);
   periods.FindNearest({Variant(journalDate)}, true);
   GeAccountPeriodObject& p = periods.Obj();
   if (periods.IsEmpty() || periods.Eof() || p.FromDate->AsInteger() > journalDate || p.ToDate->AsInteger() < journalDate)

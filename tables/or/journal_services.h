@@ -13,8 +13,9 @@ namespace zv {
 class TzvDefaultDatabase;
 class TzvTable;
 
-// A journal line as the services answer it; LineType 1 marks a line of a posted journal.
+// A journal line as the services answer it; LineType kPosted marks a line of a posted journal.
 struct ORJournalLineValues {
+  static constexpr int32_t kOpen = 0, kPosted = 1;
   int32_t HeadId = 0, LineId = 0, LineType = 0;
   std::string Supporter;
   int32_t DateFrom = 0, DateTo = 0;

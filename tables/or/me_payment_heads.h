@@ -141,6 +141,9 @@ extern const TzvTableClassInfo k_TTableMEPaymentsContainerClass;
 class _TTableMEPaymentHead : public TzvRecordTable<MEPaymentHeadObject> {
 public:
   static constexpr int kByRecordId = 0;
+  // The number key of the files the payroll side writes; the files made here do not carry it, so
+  // a read on it fails on them.
+  static constexpr int kByNumber = 3;
 
   explicit _TTableMEPaymentHead(TzvDatabase* database = nullptr);
   _TTableMEPaymentHead(TzvDatabase* database, const TzvTableLayout& layout);
@@ -164,6 +167,8 @@ protected:
 // "MEPLEXT.DAT": the fund amounts of a line, index 1 (JournalHeadId, JournalFixedLineId).
 class _TTableMEPaymentExtraLine : public TzvRecordTable<MEPaymentExtraLineObject> {
 public:
+  static constexpr int kByJournalHeadIdJournalFixedLineId = 1;
+
   explicit _TTableMEPaymentExtraLine(TzvDatabase* database = nullptr);
   _TTableMEPaymentExtraLine(TzvDatabase* database, const TzvTableLayout& layout);
 };

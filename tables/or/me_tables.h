@@ -53,6 +53,8 @@ protected:
 // and "Sérfæði" for a member with an allergy record. Each only while its field is active.
 class _TTableMEGroupDataLine : public TzvTable {
 public:
+  static constexpr int kByGroupTypeRecordIdMemberNumber = 2;
+
   explicit _TTableMEGroupDataLine(TzvDatabase* database = nullptr);
 
 protected:

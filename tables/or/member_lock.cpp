@@ -5,20 +5,16 @@
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "facade/default_database.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
-namespace {
-// Members are customer records, found by their number on the customers' index 1.
-constexpr int kMembersByNumber = 1;
-}  // namespace
-
 TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
     : fNumber(db.SharedTable(IDTABLEARCUSTOMERS), member), fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
   TzvTableState state(fMembers);
-  state.Index(kMembersByNumber);
+  state.Index(_TTableARCustomer::kByNumber);
   // A multiple lock: the shared table may hold other members' locks of other work at the time.
   if (fMembers.Findkey({Variant(member)})) fBookmark = fMembers.Lock(lmM_WAIT_LOCK).RecPtr;
 }
@@ -32,7 +28,7 @@ void HoldMemberUntilTransactionEnds(TNamedRecordHold& hold, TzvDefaultDatabase& 
   TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
   // The number first, then the record: the order every holder of a member takes them in.
   const TKeyValueHold number(members, member);
-  hold.LockUntilTransactionEnds(members, kMembersByNumber, member, refusal);
+  hold.LockUntilTransactionEnds(members, _TTableARCustomer::kByNumber, member, refusal);
 }
 
 }  // namespace zv

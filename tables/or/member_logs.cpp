@@ -33,7 +33,6 @@ constexpr int32_t kMemberLogsActiveUnactiveGroup = 24734;       // "OR-ACTIVEUNA
 constexpr int32_t kNoAutomaticMembershipGroup = 24744;  // "OR-MEMBERDONOTAUTOMATICALLYGOTOMEMBERSHIPGROUP"
 constexpr int32_t kMemberLogsUseJournalsFromBookingCenter = 24767;
 constexpr int32_t kCheckMembersIdNumber = 24878;      // "OR-CHECKMEMBERSSIDNUMBERINORINPUT"
-constexpr int kMembershipByMemberEnd = 2;
 
 std::string YearMonth(const char* between) {
   const uint32_t today = MachineDate();
@@ -248,7 +247,7 @@ void ORLoggMemberMemberShip(TzvDefaultDatabase& db, const std::string& number, i
     {
       _TTableORMemberShip periods(&db);
       periods.Open();
-      periods.SetIndexNumber(kMembershipByMemberEnd);
+      periods.SetIndexNumber(_TTableORMemberShip::kByMemberDateTo);
       if (periods.Findkey({Variant(number), Variant(0)})) return;
     }
     TORLogManagers& managers = Managers(db);

@@ -27,7 +27,6 @@ constexpr int32_t kIsBookingCenter = 24720;          // "OR-MEMBERSYSTEMISBOOKIN
 constexpr int32_t kActiveUnactiveMonths = 24711;     // "OR-ACTIVEUNACTIVEDEFAULTMONTHS"
 constexpr int32_t kMainCompany = 24726;              // "OR-MAINCOMPANY"
 constexpr int32_t kActiveUnactiveGroup = 24734;      // "OR-ACTIVEUNACTIVEGROUP"
-constexpr int32_t kMemberSystemActionLinkMember = 4;
 
 // "<year>-<month name>-<day>" of the date.
 std::string MemberSystemDayName(uint32_t date) {

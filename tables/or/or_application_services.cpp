@@ -27,6 +27,8 @@
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grant_rule_manager.h"
 #include "tables/or/or_journal_utils.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -90,7 +92,8 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
       return refuse(zvFormatString("Það verður að velja \"vegna\"", {}, 3042535));
   }
   const int32_t today = static_cast<int32_t>(MachineDate());
-  if (a.ManagedBy->AsInteger() == 1 && a.DateOfMeeting->AsInteger() != 0 && a.DateOfMeeting->AsInteger() > today)
+  if (a.ManagedBy->AsInteger() == _cbORMeeting && a.DateOfMeeting->AsInteger() != 0 &&
+      a.DateOfMeeting->AsInteger() > today)
     return refuse(zvFormatString("Ekki má samþykkja umsókn fyrr en komið er að fundardagsetningunni %s",
                                  {FormattedDate(a.DateOfMeeting->AsInteger())}, 3044241));
   // The grant rules: this application counts as one use.
@@ -226,7 +229,7 @@ int32_t ORCreateCreditApplication(TzvDefaultDatabase& db, int32_t applicationRec
     c.RecordId->SetAsInteger(0);
     c.ApplicationAmount->SetAsFloat(-c.ApplicationAmount->AsFloat());
     c.TotalAmount->SetAsFloat(-c.TotalAmount->AsFloat());
-    c.Status->SetAsInteger(0);
+    c.Status->SetAsInteger(_cbORApInProgress);
     credit.Post();
     newId = c.RecordId->AsInteger();
     _TTableORApplicationLine lines(&db), copies(&db);
@@ -258,13 +261,13 @@ double GetORGrantSuggestedAmount(TzvDefaultDatabase& db, const std::string& fund
   const double cap = g.FieldByNameZv("GrantMaxAmount")->AsFloat();
   double result = 0;
   switch (g.FieldByNameZv("GrantAmountRestrictions")->AsInteger()) {
-    case 0:
+    case _cbORGSAmountIsApplicationAmount:
       result = applicationAmount;
       break;
-    case 1:
+    case _cbORGSAmountIsApplicationAmountRatio:
       result = applicationAmount < minimum ? 0 : applicationAmount * ratio / 100;
       break;
-    case 2:
+    case _cbORGSAmountIsApplicationAmountRatioWithMinConstraint:
       result = applicationAmount < minimum ? 0 : (applicationAmount - minimum) * ratio / 100;
       break;
     default:

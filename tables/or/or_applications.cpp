@@ -60,7 +60,6 @@ constexpr int32_t kWebMemoMisc = 202, kWebMarkerSequence = 300;
 constexpr const char* kWebMemo = "MemoForCommunication";
 constexpr const char* kNeedAttachment[] = {"NeedAttachment1", "NeedAttachment2", "NeedAttachment3", "NeedAttachment4"};
 constexpr const char* kHasLinkFiles = "_HasLinkFiles";
-constexpr int32_t kFileLinksByRecord = 1;  // (TableId, TableRecordId, MiscId, FileId)
 // What the posted grant payments of the application paid; the last is worked out of the others.
 constexpr const char* kPaidColumns[] = {"PaymentAmount", "TaxAmount", "PersonalAllowanceAmount", "MembershipFee",
                                         "DiffAmount"};
@@ -339,7 +338,7 @@ void _TTableORApplicationHead::DoOnLookupfields() {
   }
   if (fFileLinks && ActiveField(*this, kHasLinkFiles)) {
     TzvTableState state(*fFileLinks);
-    state.Index(kFileLinksByRecord).Range({Variant(TableID()), Variant(recordId)}, {Variant(TableID()), Variant(recordId)});
+    state.Index(_TTableGeFileLink::kByTableIdTableRecordIdMiscId).Range({Variant(TableID()), Variant(recordId)}, {Variant(TableID()), Variant(recordId)});
     fFileLinks->First();
     FieldByNameZv(kHasLinkFiles)->SetAsInteger(recordId != 0 && !fFileLinks->Eof() ? 1 : 0);
   }

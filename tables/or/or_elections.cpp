@@ -265,8 +265,8 @@ void _TTableORElectionBallot::Validate(std::vector<std::string>* warningMessage)
     const std::vector<Variant> old = OldFieldValues();
     const int n = FieldNumber(*o.Status);
     const bool wasStarted = n >= 0 && n < static_cast<int>(old.size()) && !old[static_cast<size_t>(n)].IsNull() &&
-                            old[static_cast<size_t>(n)].ToInt32() == 2;
-    if (wasStarted && o.Status->AsInteger() == 2 && from < ElectionNow())
+                            old[static_cast<size_t>(n)].ToInt32() == _cbOrElBallotClosed;
+    if (wasStarted && o.Status->AsInteger() == _cbOrElBallotClosed && from < ElectionNow())
       fail(zvFormatString("Kosning er nú þegar opin", {}, 3038743), o.DateFrom);
   }
   if (from > to) fail(zvFormatString("Ekki er hægt að láta kosningu ljúka áður en hún hefst", {}, 3039067), o.DateTo);

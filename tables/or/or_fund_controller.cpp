@@ -14,13 +14,12 @@
 #include "tables/or/journal_services.h"
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/system/company.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kUnionsByNumber = 1, kUnionsByLaborUnionNumber = 4;
-constexpr int32_t kUnionDues = 1;  // _cbPrFelagsgjald
 constexpr int kORFundControllerFundColumns = 10;
 // The union of funds loaded without one.
 const char* const kNoUnion = "_";
@@ -97,13 +96,13 @@ TORFundController::TORFundController(TzvDefaultDatabase& db)
 TORFundController::~TORFundController() = default;
 
 void TORFundController::SeekUnion(const std::string& code, int32_t textNumber) {
-  fTableMembershipCompany->SetIndexNumber(kUnionsByNumber);
+  fTableMembershipCompany->SetIndexNumber(_TTableMembershipCompany::kByNumber);
   if (!fTableMembershipCompany->Findkey({Variant(code)}))
     throw Exception(zvFormatString("Aðildarfélag með auðkennið \"%s\" er ekki til", {code}, textNumber));
 }
 
 std::string TORFundController::UnionNumberOf(int32_t laborUnionNumber, bool raiseIfMissing) {
-  fTableMembershipCompany->SetIndexNumber(kUnionsByLaborUnionNumber);
+  fTableMembershipCompany->SetIndexNumber(_TTableMembershipCompany::kByLaborUnionNumber);
   if (fTableMembershipCompany->Findkey({Variant(std::to_string(laborUnionNumber))}))
     return fTableMembershipCompany->Obj().Number->AsString();
   if (raiseIfMissing)
@@ -294,7 +293,7 @@ ORFundObj* TORFundController::GetReferenceFund(const std::string& fundCode,
   for (const auto& f : u->fFundCollection) {
     if (f->CalculateCondition != fund->CalculateCondition) continue;
     if (f->CalculateOtherFromThisFund) return f.get();
-    if (f->XMLFundID == kUnionDues) dues = f.get();
+    if (f->XMLFundID == _cbPrFelagsgjald) dues = f.get();
   }
   return dues;
 }

@@ -71,7 +71,7 @@ void _TTableORFundAmountSetup::DoCreateFields() {
 
 void _TTableORFundAmountSetup::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
-  fObj->AmountType->SetAsInteger(1);
+  fObj->AmountType->SetAsInteger(kAmountFromPercentages);
 }
 
 void _TTableORFundAmountSetup::InternalPost() {
@@ -92,7 +92,7 @@ void _TTableORFundAmountSetup::DoFieldChange(TzvField& field) {
       &field != o.FundPerCent)
     return;
   const int32_t type = o.AmountType->AsInteger();
-  if (type == 1) {
+  if (type == kAmountFromPercentages) {
     double amount = o.PercentDayAndOvertime->AsFloat() * o.PercentDaypay->AsFloat();
     const double divisor = o.FundPerCent->AsFloat();
     if (!IsZero(divisor) && !IsZero(divisor - 1)) amount /= divisor;
@@ -100,7 +100,7 @@ void _TTableORFundAmountSetup::DoFieldChange(TzvField& field) {
     return;
   }
   for (TzvField* f : {o.PercentDayAndOvertime, o.PercentDaypay, o.FundPerCent}) f->SetAsFloat(0);
-  if (type == 0) o.Amount->SetAsFloat(0);
+  if (type == kNoAmount) o.Amount->SetAsFloat(0);
 }
 
 void _TTableORFundAmountSetup::Validate(std::vector<std::string>* warningMessage) {
@@ -125,7 +125,7 @@ void _TTableORFundAmountSetup::Validate(std::vector<std::string>* warningMessage
   if (!BOff(o.CriteriaFund->AsString()).empty() && !DoFundExists(db, o.CriteriaFund->AsString(), false))
     missing(o.CriteriaFund, 3022780);
   const double amount = o.Amount->AsFloat();
-  if (o.AmountType->AsInteger() == 1) {
+  if (o.AmountType->AsInteger() == kAmountFromPercentages) {
     if (amount <= 0 || amount > 100)
       fail(o.Amount, zvFormatString("\"%s\" þarf að vera á bilinu 0..100.", {o.Amount->DisplayLabel()}, 3024148));
     else if (o.PercentDayAndOvertime->AsFloat() <= 0)

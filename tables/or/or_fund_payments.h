@@ -84,6 +84,8 @@ extern const TzvTableClassInfo k_TTableORJournalBankTransLinkClass;
 class _TTableORFundAmountSetup : public TzvRecordTable<ORFundAmountSetupObject> {
 public:
   static constexpr int kByFund = 1;
+  // AmountType: no amount, an amount from percentages; any other value is a fixed amount.
+  static constexpr int32_t kNoAmount = 0, kAmountFromPercentages = 1;
   explicit _TTableORFundAmountSetup(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

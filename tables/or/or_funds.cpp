@@ -22,7 +22,9 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_dimensions.h"
+#include "tables/or/member_system.h"
 #include "tables/or/or_fund_transactions.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_tables.h"
 
@@ -89,10 +91,8 @@ void _TTableDoFund::DoCreateFields() {
 
 namespace {
 
-constexpr int32_t kSystemTypeSetting = 24695;     // the member-system type; 3 = a sub-company
 constexpr int32_t kFundGroupSetting = 24762;      // "OR-GROUPFORFUNDS"
 constexpr int32_t kControllerGroupSetting = 24767;  // "OR-GROUPHEADFORFUNDCONTROLLER"
-constexpr int32_t kORFundsMemberGroupType = 11, kCustomerGroupType = 1;
 
 // A fund rule's failure: its field, unless an earlier rule failed (then the earlier field).
 class FundRules {
@@ -201,17 +201,17 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
       rules.Fail(f, zvFormatString("\"%s\" \"%s\" er ekki til.", {Label(f), Shown(f)}, 3022807));
   };
   bank(o.GLBankAccount);
-  if (db.GetGeCtrlNumber(kSystemTypeSetting) == 3) bank(o.GLBankAccountIncoming);
+  if (CompanyIsSubCompany(db)) bank(o.GLBankAccountIncoming);
   account(o.TempBookingAccount, 3022805, 3022806);
   account(o.HeadCompanyServiceAccount, 3022805, 3022806);
   if (Set(o.SubGroup)) {
     const std::string group = db.GetGeCtrlString(kFundGroupSetting);
-    if (!ORSubGroupExists(db, kORFundsMemberGroupType, group, o.SubGroup->AsString(), false))
+    if (!ORSubGroupExists(db, ORGroupType::kMembers, group, o.SubGroup->AsString(), false))
       rules.Fail(o.SubGroup, zvFormatString("%s \"%s\" er ekki til í yfirhóp %s",
                                             {Label(o.SubGroup), Shown(o.SubGroup), group}, 3024888));
   }
   if (Set(o.AllMembersAreActiveInGroup) &&
-      !ORGroupExists(db, kORFundsMemberGroupType, o.AllMembersAreActiveInGroup->AsString(), false))
+      !ORGroupExists(db, ORGroupType::kMembers, o.AllMembersAreActiveInGroup->AsString(), false))
     rules.Fail(o.AllMembersAreActiveInGroup,
                zvFormatString("%s \"%s\" er ekki til.",
                               {Label(o.AllMembersAreActiveInGroup), Shown(o.AllMembersAreActiveInGroup)}, 3029489));
@@ -254,14 +254,14 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   }
   const std::string head = o.MembersGroupHead->AsString(), line = o.MembersGroupLine->AsString();
   if (Set(o.MembersGroupHead)) {
-    if (!ORGroupExists(db, kORFundsMemberGroupType, head, false))
+    if (!ORGroupExists(db, ORGroupType::kMembers, head, false))
       rules.FailOnFirst(o.MembersGroupHead, zvFormatString("Yfirhópurinn %s er ekki til", {head}, 3042792));
     if (!Set(o.MembersGroupLine))
       rules.FailOnFirst(o.MembersGroupLine,
                         zvFormatString("Það verður að skilgreina hóp ef yfirhópur er skilgreindur", {}, 3042793));
   }
   if (Set(o.MembersGroupLine)) {
-    if (Set(o.MembersGroupHead) && !ORSubGroupExists(db, kORFundsMemberGroupType, head, line, false))
+    if (Set(o.MembersGroupHead) && !ORSubGroupExists(db, ORGroupType::kMembers, head, line, false))
       rules.FailOnFirst(o.MembersGroupLine,
                         zvFormatString("Hópurinn \"%s\" er ekki til í yfirhópnum \"%s\"", {line, head}, 3042795));
     else if (!Set(o.MembersGroupHead))
@@ -271,7 +271,7 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   if (Set(o.CustomerLineGroup)) {
     const std::string group = db.GetGeCtrlString(kControllerGroupSetting);
     const std::string sub = o.CustomerLineGroup->AsString();
-    if (!ORSubGroupExists(db, kCustomerGroupType, group, sub, false))
+    if (!ORSubGroupExists(db, ORGroupType::kCustomers, group, sub, false))
       rules.FailOnFirst(o.CustomerLineGroup,
                         zvFormatString("Hópurinn \"%s\" er ekki til í yfirhópnum \"%s\"", {sub, group}, 3042795));
   }

@@ -19,8 +19,12 @@
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/or/or_applications.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_journal_utils.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -29,11 +33,6 @@ namespace {
 constexpr int32_t kConfirmedOnlySetting = 24775;  // "OR-GRANTRULESAPPLYTOCONFIRMEDAPPL"
 constexpr int32_t kPaymentDatesSetting = 24797;   // "OR-GRANTRULESAPPLYTOPAYMENTDATES"
 constexpr int32_t kAllDates = std::numeric_limits<int32_t>::max();
-constexpr int kApplicationsByMemberDate = 2, kApplicationsByMemberFundGrant = 8;
-constexpr int kMemberByNumber = 1;
-constexpr int32_t kGeneralPayment = 0;
-constexpr int32_t kNoCondition = 0, kAgeCondition = 1, kPaymentCondition = 2, kPaymentAndAgeCondition = 3,
-                  kMemberCardCondition = 4;
 // Days a fixed-day search may walk before it gives up (a day and month that match occur yearly).
 constexpr int kLongestAnniversarySearch = 4 * 366;
 
@@ -174,8 +173,8 @@ bool TORGrantRuleManager::ApplicationHeadInsideBounds(TzvTable& head, int32_t ex
                                                       int32_t dateTo, const std::string& fund,
                                                       const std::string& grant) {
   const int32_t status = I(head, "Status");
-  if (status != 1 && status != 4 && status != 5 && status != 6) {
-    if (fDatabase.GetGeCtrlNumber(kConfirmedOnlySetting) != 0 || status != 0) return false;
+  if (status != _cbORApAccepted && status != _cbORApPartlyPaid && status != _cbORApFullyPaid && status != _cbORApClosed) {
+    if (fDatabase.GetGeCtrlNumber(kConfirmedOnlySetting) != 0 || status != _cbORApInProgress) return false;
   }
   if (exclude != -1 && I(head, "RecordId") == exclude) return false;
   if (fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) == 0) {
@@ -188,7 +187,7 @@ bool TORGrantRuleManager::ApplicationHeadInsideBounds(TzvTable& head, int32_t ex
 }
 
 bool TORGrantRuleManager::ApplicationLineInsideBounds(TzvTable& line, int32_t dateFrom, int32_t dateTo) {
-  if (I(line, "TypeOfPayment") != kGeneralPayment) return false;
+  if (I(line, "TypeOfPayment") != _cbORAPLineNormal) return false;
   if (fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) != 1) return true;
   const int32_t today = static_cast<int32_t>(MachineDate());
   int32_t date = I(line, "ActualPaymentDate");
@@ -205,7 +204,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantUsedInfo(const std::string& member, 
   TGrantInfoData r;
   TzvTable& heads = GetTableORApplicationHead();
   TzvTable& lines = GetTableORApplicationLine();
-  RangeTo(heads, kApplicationsByMemberFundGrant, {Variant(member), Variant(fund), Variant(grant)});
+  RangeTo(heads, _TTableORApplicationHead::kByMemberFundGrant, {Variant(member), Variant(fund), Variant(grant)});
   std::vector<int32_t> counted;
   for (heads.First(); !heads.Eof(); heads.Next())
     if (ApplicationHeadInsideBounds(heads, excludeApplicationRecordID, dateFrom, dateTo, "", ""))
@@ -261,7 +260,7 @@ bool TORGrantRuleManager::FailConditions(const std::string& member) {
   TzvTable& members = GetTableORMember();
   TzvField* age = members.FieldByNameZv("MemberAge");
   if (age != nullptr && !age->Active()) age->SetActive(true);
-  members.SetIndexNumber(kMemberByNumber);
+  members.SetIndexNumber(_TTableARCustomer::kByNumber);
   if (!members.Findkey({Variant(member)})) throw Exception(Format("member with number %s not found", {member}));
   ORGrantRuleHeadObject& rule = GetTableORGrantRuleHead().Obj();
   auto ageFails = [&] {
@@ -292,10 +291,10 @@ bool TORGrantRuleManager::FailConditions(const std::string& member) {
     return f != nullptr && f->AsBoolean();
   };
   switch (rule.ConditionType->AsInteger()) {
-    case kAgeCondition: return ageFails();
-    case kPaymentCondition: return paymentFails();
-    case kPaymentAndAgeCondition: return ageFails() || paymentFails();
-    case kMemberCardCondition:
+    case _cbMemberAgeCondition: return ageFails();
+    case _cbJournalPaymentCondition: return paymentFails();
+    case _cbJournalPaymentAndMemberAge: return ageFails() || paymentFails();
+    case _cbOtherRuleCondition:
       return (rule.ConditionOnlyPensioners->AsBoolean() && !flag("Retierd")) ||
              (rule.ConditionOnlyDisabled->AsBoolean() && !flag("Disabled"));
     default: return false;
@@ -313,7 +312,7 @@ double TORGrantRuleManager::CalculateRemainderRights(const std::string& member, 
   if (upTo == 0) upTo = to;
   TzvTable& heads = GetTableORApplicationHead();
   TzvTable& lines = GetTableORApplicationLine();
-  heads.SetIndexNumber(kApplicationsByMemberDate);
+  heads.SetIndexNumber(_TTableORApplicationHead::kByMemberDate);
   heads.SetRange({Variant(member), Variant(0)}, {Variant(member), Variant(upTo)});
   int32_t last = 0;
   std::vector<int32_t> takenIds;
@@ -386,7 +385,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
     } else {
       throw Exception(Format("No grant rule found for type %s", {std::to_string(type)}));
     }
-    if (rule.ConditionType->AsInteger() != kNoCondition && FailConditions(member)) {
+    if (rule.ConditionType->AsInteger() != _cbNoRuleCondition && FailConditions(member)) {
       if (i + 1 == ruleIds.size()) {
         r.HasRules = true;
         if (nonePassed) r.ConditionFailed = true;
@@ -538,7 +537,7 @@ std::vector<TUsedGrantData> TORGrantRuleManager::GetGrantUsedInfoList(const std:
       if (!grant.empty()) key.push_back(Variant(grant));
     }
   }
-  RangeTo(heads, kApplicationsByMemberFundGrant, key);
+  RangeTo(heads, _TTableORApplicationHead::kByMemberFundGrant, key);
   const int32_t today = static_cast<int32_t>(MachineDate());
   const bool byPaymentDate = fDatabase.GetGeCtrlNumber(kPaymentDatesSetting) == 1;
   for (heads.First(); !heads.Eof(); heads.Next()) {

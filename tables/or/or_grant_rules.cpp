@@ -36,8 +36,6 @@ constexpr TzvKeyDecl kRightKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-constexpr int32_t kIntervalMonth = 1, kIntervalYear = 2;
-
 // Empties the table's rows on its key by rule (HeadId, SequenceNumber) ranged to the rule.
 void DeleteRuleRows(TzvTable& rows, int byRule, int32_t rule) {
   rows.SetIndexNumber(byRule);
@@ -99,8 +97,8 @@ void _TTableORGrantRuleHead::InternalPost() {
   ORGrantRuleHeadObject& o = *fObj;
   const int32_t interval = o.Interval->AsInteger();
   switch (o.IntervalType->AsInteger()) {
-    case kIntervalMonth: o.PeriodInDays->SetAsInteger(interval * 30); break;
-    case kIntervalYear: o.PeriodInDays->SetAsInteger(interval * 365); break;
+    case _cbORIMonths: o.PeriodInDays->SetAsInteger(interval * 30); break;
+    case _cbORIYears: o.PeriodInDays->SetAsInteger(interval * 365); break;
     default: o.PeriodInDays->SetAsInteger(interval); break;
   }
   const int32_t type = o.RuleType->AsInteger();

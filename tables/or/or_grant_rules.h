@@ -12,6 +12,8 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -71,11 +73,13 @@ extern const TzvTableClassInfo k_TTableORGrantRuleAccumulatedRightClass;
 
 // RuleType: 0 and 2 limit the amount, 1 and 3 the count; 0 and 1 measure a period ending on the
 // application date, 2 and 3 one starting on a fixed day of the year.
-inline constexpr int32_t kGrantRuleAmountToDate = 0, kGrantRuleCountToDate = 1, kGrantRuleAmountFromDay = 2,
-                         kGrantRuleCountFromDay = 3;
+inline constexpr int32_t kGrantRuleAmountToDate = _cbORMaxAmountOnPeriod, kGrantRuleCountToDate = _cbORMaxFrequencyOnPeriod,
+                         kGrantRuleAmountFromDay = _cbORMaxAmountOnConstantPeriod,
+                         kGrantRuleCountFromDay = _cbORMaxFrequencyOnConstantPeriod;
 // AmountBase: the amount set on the rule, the amount remittance payments earned, the amount
 // accumulated by monthly rights (capped by the rule's value).
-inline constexpr int32_t kGrantAmountBaseSet = 0, kGrantAmountBaseRemittances = 1, kGrantAmountBaseRights = 2;
+inline constexpr int32_t kGrantAmountBaseSet = _cbORAmountBaseCustom, kGrantAmountBaseRemittances = _cbORAmountBaseJournals,
+                         kGrantAmountBaseRights = _cbORAmountBaseAccumulated;
 
 class _TTableORGrantRuleLine;
 

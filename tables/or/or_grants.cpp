@@ -25,6 +25,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_grant_rules.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -177,7 +178,8 @@ void _TTableORGrant::Validate(std::vector<std::string>* warningMessage) {
     if (f->AsFloat() < 0) fail(f, zvFormatString("%s má ekki vera minna en 0.", {f->DisplayLabel()}, 0));
   };
   const int32_t restriction = o.GrantAmountRestrictions->AsInteger();
-  if (restriction == 1 || restriction == 2) {
+  if (restriction == _cbORGSAmountIsApplicationAmountRatio ||
+      restriction == _cbORGSAmountIsApplicationAmountRatioWithMinConstraint) {
     TzvField* ratio = o.GrantAmountRestrictionRatio;
     if (IsZero(ratio->AsFloat()))
       fail(ratio, zvFormatString("%s má ekki vera 0.", {ratio->DisplayLabel()}, 0));

@@ -13,17 +13,14 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/or_groups.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr const char* kImportSubGroup = "IMPORT";
-// A member's copy or move between subgroups in the action log.
-constexpr int32_t kORGroupOperationsActionLinkMember = 4;
-constexpr int32_t kORGroupOperationsActionGroupLink = 4;
-constexpr int32_t kActionSubLinkCopied = 4;
-constexpr int32_t kActionSubLinkMoved = 5;
 
 TzvDatabase* Target(TzvDefaultDatabase& db, TzvDatabase* yourDatabase) {
   return yourDatabase != nullptr ? yourDatabase : &db;
@@ -232,7 +229,7 @@ void ORAddMembersToGroupFromCompany(TzvDefaultDatabase& db, const std::string& c
     for (customers.First(); !customers.Eof(); customers.Next()) {
       if (progress) progress(customers, 1);
       const int32_t kind = c.RecType->AsInteger();
-      if (kind != 1 && kind != 2) continue;
+      if (kind != _cbCRTCustomAndMember && kind != _cbCRTMember) continue;
       const bool blocked = c.Blocked->AsBoolean();
       if ((state == 0 && blocked) || (state == 1 && !blocked)) continue;
       list.push_back(_BOff_(c.Number->AsString()) + ";" + (blocked ? inactive : active));
@@ -284,8 +281,8 @@ void OrGroupLinkMoveFromOneToAnother(TzvDefaultDatabase& db, int32_t groupType, 
       targets.Post();
       if (groupType == ORGroupType::kMembers && ORMemberExists(db, member, false)) {
         const int32_t customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
-        CreateGeActionLogg(db, kORGroupOperationsActionLinkMember, customerId, targets.Obj().RecordId->AsInteger(), kORGroupOperationsActionGroupLink,
-                           deleteSource ? kActionSubLinkMoved : kActionSubLinkCopied,
+        CreateGeActionLogg(db, _cbGeActionLoggLinkTypePerson, customerId, targets.Obj().RecordId->AsInteger(), _cbGeActionLoggActionTypeGroupLink,
+                           deleteSource ? _cbGeActionLoggActionSubTypeMove : _cbGeActionLoggActionSubTypeCopy,
                            sourceName + " -> " + targetName, &db, "");
       }
     }

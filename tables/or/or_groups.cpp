@@ -29,6 +29,7 @@
 #include "tables/or/member_lock.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_point_rules.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -59,12 +60,6 @@ constexpr TzvKeyDecl kLinkKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Member"), "LineId", "HeadId"}},
     {kdDuplicates | kdModifiable, {AltCollate("Member"), "HeadId"}},
 };
-
-// The customer-file record a link's removal is logged against: link type 4 (member), action type
-// 4 (group link).
-constexpr int32_t kActionLinkMember = 4;
-constexpr int32_t kActionGroupLink = 4;
-constexpr int32_t kActionSubLinkDeleted = 6;
 
 // The view id of the register a link's Member names, by group type; 0 keeps the members'.
 int32_t MemberViewId(int32_t groupType) {
@@ -653,7 +648,7 @@ void _TTableORGrouplink::InternalDelete() {
     if (!going) StampLinkedRecord(groupType);
     if (log && ORMemberExists(db, member, false)) {
       const int32_t customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
-      CreateGeActionLogg(db, kActionLinkMember, customerId, 0, kActionGroupLink, kActionSubLinkDeleted,
+      CreateGeActionLogg(db, _cbGeActionLoggLinkTypePerson, customerId, 0, _cbGeActionLoggActionTypeGroupLink, _cbGeActionLoggActionSubTypeDeleted,
                          ORGetGroup(db, headId) + "/" + ORGetSubGroup(db, lineId), Database(), "");
     }
     TzvRecordTable::InternalDelete();

@@ -38,10 +38,6 @@ namespace {
 constexpr int kFundSlots = _TTableORJournalHead::kFundSlots;
 constexpr int32_t kSkippedHeadType = 1, kSkippedCreateType = 3;
 constexpr int32_t kCompanyLaborUnionNumber = 24758;  // "OR-COMPANYLABORUNIONNUMBER"
-constexpr int kORJournalExportCustomersByNumber = 1;
-constexpr int kGroupHeadsById = 1;  // the receiver is the group's id
-constexpr int kExtraLinesByLine = 1;
-constexpr int kHeadsByPeriodStart = 4;  // (DateFrom, Customer): a journal without an end date is in its window too
 constexpr const char* kJobRatioCode = "Starfshlutfall";
 
 bool ORJournalExportSameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
@@ -129,7 +125,7 @@ public:
     if (ORMemberExists(fDb, number, false)) {
       if (!fCustomers.Active()) {
         fCustomers.Open();
-        fCustomers.SetIndexNumber(kORJournalExportCustomersByNumber);
+        fCustomers.SetIndexNumber(_TTableARCustomer::kByNumber);
       }
       if (fCustomers.Findkey({Variant(number)})) {
         const std::string ss = _BOff_(fCustomers.FieldByNameZv("SSNumber")->AsString());
@@ -319,7 +315,7 @@ void TOrJournalUtils::ExportPostedJournals(const TORExportRequest& request, TORE
   _TTableORPostedJournalHead& heads = *fTableORPostedJournalHeadLookup;
   _TTableORPostedJournalLine& headLines = *fTableORPostedJournalLineLookup;
   TzvTableState headState(heads), lineState(headLines);
-  headState.Index(kHeadsByPeriodStart).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
+  headState.Index(_TTableORJournalHead::kByDateFromCustomer).Range({Variant(request.DateFrom)}, {Variant(request.DateTo)});
   lineState.Index(_TTableORPostedJournalLine::kByHeadIdSequenceNumber);
   // Of two users exporting the new journals and marking them at once, each journal goes into one
   // file: a head is taken under its lock, held until the marks are committed, and read afresh.
@@ -424,7 +420,7 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   TzvTable& codes = GetTableMEFundAutomaticCode();
   _TTableCompanyGroupHead groups(&db);
   groups.Open();
-  groups.SetIndexNumber(kGroupHeadsById);
+  groups.SetIndexNumber(_TTableCompanyGroupHead::kByCompanyGroupId);
   const int firstYear = DateYear(static_cast<uint32_t>(request.DateFrom));
   const int lastYear = DateYear(static_cast<uint32_t>(request.DateTo));
   const auto field = [](TzvTable& t, const char* name) -> TzvField& { return *t.FieldByNameZv(name); };
@@ -433,7 +429,7 @@ void TOrJournalUtils::ExportMemberPayments(const TORExportRequest& request, TORE
   // year tested.
   TzvTableState headState(heads), lineState(payLines), extraState(extras), codeState(codes);
   headState.Index(_TTableMEPaymentHead::kByRecordId);
-  extraState.Index(kExtraLinesByLine);
+  extraState.Index(_TTableMEPaymentExtraLine::kByJournalHeadIdJournalFixedLineId);
   codeState.Index(_TTableMEFundAutomaticCode::kByFundRecordId);
   if (OnSetTickCount) OnSetTickCount(heads.RecordCount());
   for (heads.First(); !heads.Eof(); heads.Next()) {

@@ -31,6 +31,7 @@
 #include "tables/or/member_logs.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_head_from_line.h"
@@ -44,7 +45,6 @@ constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMem
 
 namespace {
 
-constexpr int32_t kMemberGroupType = 11;
 constexpr int32_t kTypedInJournal = 0, kSubCompanyJournal = 3;
 constexpr int32_t kAllowSameMemberTwice = 24873;    // "OR-ALLOWSAMEMEMBERTWICEONJOUNRAL"
 constexpr int32_t kWarnOutsideUnionGroup = 24743;   // "OR-WARNINGIFMEMBERNOTINMEMBERSHIPGROUP"
@@ -184,7 +184,7 @@ void _TTableORJournalLine::SetFundsDisplayLabel(_TTableORJournalHead& head) {
   }
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   for (auto [sub, group] : {std::pair{fObj->SubGroup1, head.Obj().Group1}, std::pair{fObj->SubGroup2, head.Obj().Group2}})
-    if (!Blank(group->AsString())) sub->SetDisplayLabel(ORGroupName(db, kMemberGroupType, group->AsString()));
+    if (!Blank(group->AsString())) sub->SetDisplayLabel(ORGroupName(db, ORGroupType::kMembers, group->AsString()));
 }
 
 TzvField& _TTableORJournalLine::GetViewFunds(int n) {
@@ -361,7 +361,7 @@ void _TTableORJournalLine::DoFieldChange(TzvField& field) {
   if (!last) return;
   // The service answers the line's key values; its subgroups are read from its own file.
   std::unique_ptr<_TTableORJournalLine> lines =
-      last->LineType == 1 ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
+      last->LineType == ORJournalLineValues::kPosted ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
                           : std::make_unique<_TTableORJournalLine>(Database());
   lines->DoSkipLookupAndCalcFields = true;
   lines->Open();
@@ -512,7 +512,7 @@ void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
   for (auto [field, group, textId] : {std::tuple{o.SubGroup1, h.Group1, 3024888}, std::tuple{o.SubGroup2, h.Group2, 3024889}}) {
     const std::string code = field->AsString();
     if (code.empty() || code[0] == ' ') continue;
-    if (!ORSubGroupExists(db, kMemberGroupType, group->AsString(), code, false))
+    if (!ORSubGroupExists(db, ORGroupType::kMembers, group->AsString(), code, false))
       fail(field, zvFormatString("%s \"%s\" er ekki til í yfirhóp %s",
                                  {field->DisplayLabel(), field->DisplayText(), group->AsString()}, textId));
   }
@@ -520,7 +520,7 @@ void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
     fail(o.Supporter, labelled(o.Supporter, zvFormatString("er ekki til.", {}, 3022777)));
   const std::string unionGroup = db.GetGeCtrlString(kUnionGroupSetting);
   if (db.GetGeCtrlNumber(kWarnOutsideUnionGroup) == 1 && !Blank(unionGroup) &&
-      !ORMemberInGroup(db, kMemberGroupType, member, unionGroup, h.MembershipCompany->AsString()))
+      !ORMemberInGroup(db, ORGroupType::kMembers, member, unionGroup, h.MembershipCompany->AsString()))
     warn(zvFormatString("Félagi %s er ekki í hópnum %s.", {o.Supporter->DisplayText(), h.MembershipCompany->AsString()},
                         3024129));
   if (db.GetGeCtrlNumber(kCheckIdentityNumber) == 1 && !LegalPersonalIdNumber(_BOff(member)))
@@ -543,7 +543,7 @@ bool _TTableORJournalLine::SeekMember() { return Members().Findkey({Variant(fObj
 bool _TTableORJournalLine::CreateMemberIfNotExists() {
   if (SeekMember()) {
     const int32_t type = Members().Obj().RecType->AsInteger();
-    if (type == 1 || type == 2) return false;
+    if (type == _cbCRTCustomAndMember || type == _cbCRTMember) return false;
   }
   gORCreateMemberFromJournal(GetDefaultDatabase(*this), fObj->Supporter->AsString());
   return true;
@@ -573,7 +573,7 @@ bool _TTableORJournalLine::DoMemberActiveStatusChange(bool changeIt, bool readMe
     for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
       const std::string code = head.GetFundId(n).AsString();
       if (Blank(code)) break;
-      if (fFunds->Findkey({Variant(code)}) && fFunds->Obj().XMLFundID->AsInteger() == 1) {
+      if (fFunds->Findkey({Variant(code)}) && fFunds->Obj().XMLFundID->AsInteger() == _cbPrFelagsgjald) {
         amount = GetFunds(n).AsFloat();
         break;
       }
@@ -635,7 +635,7 @@ void _TTableORJournalLine::InternalPost() {
       DoMemberActiveStatusChange(true, false);
       for (auto [sub, group] : {std::pair{o.SubGroup1, h.Group1}, std::pair{o.SubGroup2, h.Group2}})
         if (!Blank(sub->AsString()))
-          ORLoggMemberToGroup(db, kMemberGroupType, member, group->AsString(), sub->AsString(), "", "", "", true);
+          ORLoggMemberToGroup(db, ORGroupType::kMembers, member, group->AsString(), sub->AsString(), "", "", "", true);
       const auto logCareerAndMembership = [&](TzvDefaultDatabase& on) {
         ORLoggMemberCareer(on, member, h.Customer->AsString(), h.WorkplaceId->AsString(), "", h.DateFrom->AsInteger(),
                            h.DateTo->AsInteger(), o.JobRatio->AsFloat(), h.MembershipCompany->AsString(), "");

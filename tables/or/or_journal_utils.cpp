@@ -23,15 +23,14 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_fund_controller.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_tables.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kORJournalUtilsMemberGroupType = 11;
 constexpr int kORJournalUtilsFundSlots = _TTableORJournalHead::kFundSlots;
-constexpr int kCustomersByNumber = 1;
 
 bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
 
@@ -351,7 +350,7 @@ bool TOrJournalUtils::CheckORMembershipRules(const std::string& ssNumber, const 
   const int32_t total = f.MembershipMonthPayedTotal->AsInteger();
   if (inSequence == 0 && total == 0) return true;
   const std::string group = f.AllMembersAreActiveInGroup->AsString();
-  if (!_BOff_(group).empty() && ORMemberInGroup(db, kORJournalUtilsMemberGroupType, ssNumber, group)) return true;
+  if (!_BOff_(group).empty() && ORMemberInGroup(db, ORGroupType::kMembers, ssNumber, group)) return true;
   const std::string exceptions = f.AllMembersAreActiveCustomer->AsString();
   const int32_t variation = f.MembershipVariation->AsInteger();
   const int32_t kind = f.XMLFundID->AsInteger();
@@ -367,7 +366,7 @@ bool TOrJournalUtils::MemberActiveInVacationFund(const std::string& member, cons
   {
     _TTableARCustomer customers(&db);
     customers.Open();
-    customers.SetIndexNumber(kCustomersByNumber);
+    customers.SetIndexNumber(_TTableARCustomer::kByNumber);
     if (customers.Findkey({Variant(member)}) &&
         (customers.FieldByNameZv("Retierd")->AsBoolean() || customers.FieldByNameZv("Disabled")->AsBoolean()))
       return true;

@@ -23,23 +23,14 @@
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kGroupByType = 1;
-constexpr int kGroupByJobTitle = 3;
-constexpr int kLinesByHead = 0;
-constexpr int kLinesByHeadApplication = 3;
-constexpr int kLinesByApplication = 4;
-constexpr int kPersonsByHeadNumber = 3;
-constexpr int kApplicationsByNumber = 8;
 constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
-constexpr int32_t kHandled = 5;
-constexpr int32_t kAccepted = 3, kRejected = 4;
-constexpr int32_t kPersonKind = 20;
 
 struct MeetingMemo {
   const char* Field;
@@ -102,7 +93,7 @@ void _TTableORMemberApplicationGroup::Validate(std::vector<std::string>* warning
   } else if (isNew) {
     _TTableORMemberApplicationGroup other(Database());
     other.Open();
-    other.SetIndexNumber(kGroupByType);
+    other.SetIndexNumber(_TTableORMemberApplicationGroup::kByApplicationType);
     if (other.Findkey({Variant(type->AsString())}))
       ThrowOrAddValidateMessage(
           zvFormatString("Færsla með auðkennið %s er nú þegar til.", {_BOff_(type->AsString())}, 3043375), type,
@@ -117,7 +108,7 @@ void _TTableORMemberApplicationGroup::Validate(std::vector<std::string>* warning
   if (jobTitleApplication && isNew) {
     _TTableORMemberApplicationGroup other(Database());
     other.Open();
-    other.SetIndexNumber(kGroupByJobTitle);
+    other.SetIndexNumber(_TTableORMemberApplicationGroup::kByJobTitle);
     if (other.Findkey({Variant(jobTitle->AsString()), Variant(true)}))
       ThrowOrAddValidateMessage(
           zvFormatString("Þegar er til umsóknarflokkur fyrir %s starfsheitið.", {_BOff_(jobTitle->AsString())}, 3043693),
@@ -222,7 +213,7 @@ bool _TTableORMeetingHead::CanDelete(std::string& errorText) {
   if (IntOf(*this, "MeetingNumber") != GetGeNumbers(db, kMeetingCounter))
     errorText = zvFormatString("Einungis hægt að eyða út nýjasta fundinum", {}, 3047599);
   _TTableORMeetingLine& lines = Lines();
-  lines.SetIndexNumber(kLinesByHead);
+  lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
   const int32_t recordId = IntOf(*this, "RecordId");
   lines.SetRange({Variant(recordId)}, {Variant(recordId)});
   lines.First();
@@ -252,7 +243,7 @@ void _TTableORMeetingHead::InternalPost() {
       const int32_t recordId = IntOf(*this, "RecordId");
       const bool over = FieldByNameZv("Obsolete")->AsBoolean();
       _TTableORMeetingLine& lines = Lines();
-      lines.SetIndexNumber(kLinesByHead);
+      lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
       lines.SetRange({Variant(recordId)}, {Variant(recordId)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         lines.Edit();
@@ -273,7 +264,7 @@ void _TTableORMeetingHead::InternalDelete() {
   const int32_t recordId = IntOf(*this, "RecordId");
   RunInTransaction(Database(), [&] {
     _TTableORMeetingLine& lines = Lines();
-    lines.SetIndexNumber(kLinesByHead);
+    lines.SetIndexNumber(_TTableORMeetingLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(recordId)}, {Variant(recordId)});
     for (lines.First(); !lines.Eof();) lines.Delete();
     lines.CancelRange();
@@ -298,7 +289,7 @@ TzvTable& _TTableORMeetingLine::ApplicationTable() {
     fApplications = std::make_unique<TzvTable>(Database());
     fApplications->UseLayout(kORMemberShipLayout);
     fApplications->Open();
-    fApplications->SetIndexNumber(kApplicationsByNumber);
+    fApplications->SetIndexNumber(_TTableORMemberShip::kByApplicationNumber);
   }
   return *fApplications;
 }
@@ -330,7 +321,7 @@ void _TTableORMeetingLine::DoOnLookupfields() {
     Show(*this, "JobTitleApplication", [&](TzvField& f) {
       TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
       TzvTableState state(groups);
-      state.Index(kGroupByType);
+      state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
       if (_BOff_(type).empty() || !groups.Findkey({Variant(type)})) return;
       const bool jobTitle = groups.FieldByNameZv("IsJobTitleApplication")->AsBoolean();
       f.SetAsBoolean(jobTitle);
@@ -369,7 +360,7 @@ std::string _TTableORMeetingLine::OnTheMeetingRefusal() {
   const int32_t headId = IntOf(*this, "HeadId");
   _TTableORMeetingLine other(Database());
   other.Open();
-  other.SetIndexNumber(kLinesByHeadApplication);
+  other.SetIndexNumber(_TTableORMeetingLine::kByHeadIdApplicationNumber);
   if (!other.Findkey({Variant(headId), Variant(application)})) return {};
   _TTableORMeetingHead heads(Database());
   heads.Open();
@@ -390,10 +381,10 @@ void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   if (!applications.Findkey({Variant(application)}))
     ThrowOrAddValidateMessage(
         zvFormatString("Umsókn númer \"%s\" er ekki til.", {std::to_string(application)}, 3043683), number, messages);
-  else if (IntOf(applications, "MembershipStatus") == kHandled)
+  else if (IntOf(applications, "MembershipStatus") == _cbMemberShipHandled)
     ThrowOrAddValidateMessage(zvFormatString("Umsókn númer \"%s\" er með stöðuna \"%s\".",
                                              {std::to_string(application),
-                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, kHandled)},
+                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, _cbMemberShipHandled)},
                                              3043684),
                               number, messages);
   ThrowValidateMessageIfNeeded(messages, number);
@@ -433,7 +424,7 @@ void _TTableORMeetingPerson::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = TextOf(*this, "SSNumber");
-  const bool found = !_BOff_(number).empty() && GePersonExists(db, kPersonKind, number);
+  const bool found = !_BOff_(number).empty() && GePersonExists(db, _cbCRMLTMeetingMember, number);
   TzvTable* persons = found ? &db.SharedTable(IDTABLEGEPERSON) : nullptr;
   const std::pair<const char*, const char*> columns[] = {{"Name", "FullName"}, {"Email", "Email"}, {"PhoneNumber", "Phone1"}};
   for (const auto& column : columns) {
@@ -448,7 +439,7 @@ std::string _TTableORMeetingPerson::OnTheMeetingRefusal() {
   if (IntOf(*this, "SequenceNumber") != 0 || _BOff_(ss).empty()) return {};
   _TTableORMeetingPerson other(Database());
   other.Open();
-  other.SetIndexNumber(kPersonsByHeadNumber);
+  other.SetIndexNumber(_TTableORMeetingPerson::kByHeadIdSSNumber);
   if (!other.Findkey({Variant(IntOf(*this, "HeadId")), Variant(ss)})) return {};
   return zvFormatString("Fundarmaður er núþegar skráður á fundinn.", {}, 3047604);
 }
@@ -464,7 +455,7 @@ void _TTableORMeetingPerson::Validate(std::vector<std::string>* warningMessage) 
   } else {
     if (const std::string refusal = OnTheMeetingRefusal(); !refusal.empty())
       ThrowOrAddValidateMessage(refusal, number, messages);
-    if (!GePersonExists(db, kPersonKind, ss))
+    if (!GePersonExists(db, _cbCRMLTMeetingMember, ss))
       ThrowOrAddValidateMessage(zvFormatString("Fundarmaður %s er ekki á skrá.", {_BOff_(ss)}, 3047605), number,
                                 messages);
   }
@@ -486,7 +477,7 @@ std::string ORApplicationIsOpenInMeeting(TzvDefaultDatabase& db, int32_t applica
   if (applicationNumber == 0) return "";
   _TTableORMeetingLine lines(&db);
   lines.Open();
-  lines.SetIndexNumber(kLinesByApplication);
+  lines.SetIndexNumber(_TTableORMeetingLine::kByApplicationNumber);
   lines.SetRange({Variant(applicationNumber)}, {Variant(applicationNumber)});
   _TTableORMeetingHead heads(&db);
   heads.Open();
@@ -503,7 +494,7 @@ std::string ORApplicationIsOpenInMeeting(TzvDefaultDatabase& db, int32_t applica
 std::string GetORMemberShipApplicationTypeDescription(TzvDefaultDatabase& db, const std::string& applicationGroup) {
   TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
   TzvTableState state(groups);
-  state.Index(kGroupByType);
+  state.Index(_TTableORMemberApplicationGroup::kByApplicationType);
   return groups.Findkey({Variant(applicationGroup)}) ? TextOf(groups, "Description") : "";
 }
 
@@ -512,10 +503,10 @@ std::string GetORMembershipApplicationMemoText(TzvDefaultDatabase& db, const std
   _TTableORMemberApplicationGroup groups(&db);
   groups.Open();
   groups.SetTextsActive(true);
-  groups.SetIndexNumber(kGroupByType);
+  groups.SetIndexNumber(_TTableORMemberApplicationGroup::kByApplicationType);
   if (!groups.Findkey({Variant(applicationGroup)})) return "";
-  if (status == kAccepted || status == kHandled) return TextOf(groups, "AcceptText");
-  if (status == kRejected) return TextOf(groups, "DenialText");
+  if (status == _cbMemberShipAccepted || status == _cbMemberShipHandled) return TextOf(groups, "AcceptText");
+  if (status == _cbMemberShipDenied) return TextOf(groups, "DenialText");
   return "";
 }
 

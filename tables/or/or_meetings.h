@@ -49,6 +49,8 @@ private:
 // 8), and, switched off until asked, the other open meetings it is on (ApplicationOpenInMeeting).
 class _TTableORMeetingLine : public TzvTable {
 public:
+  static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByHeadIdApplicationNumber = 3;
   static constexpr int kByApplicationNumber = 4;
 
   explicit _TTableORMeetingLine(TzvDatabase* database = nullptr);
@@ -76,6 +78,8 @@ private:
 // to (LinkMaster).
 class _TTableORMeetingPerson : public TzvTable {
 public:
+  static constexpr int kByHeadIdSSNumber = 3;
+
   explicit _TTableORMeetingPerson(TzvDatabase* database = nullptr);
   void LinkMaster(_TTableORMeetingHead* head) { fHead = head; }
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -30,6 +30,7 @@
 #include "tables/or/member_lock.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_subscriptions.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
@@ -412,7 +413,7 @@ void _TTableORMemberFee::Validate(std::vector<std::string>* warningMessage) {
       break;
     default: break;
   }
-  if (o.CreditCardType->AsInteger() != 0 && o.CreditCardNumber->AsString().empty())
+  if (o.CreditCardType->AsInteger() != _cbNoCreditCard && o.CreditCardNumber->AsString().empty())
     fail(zvFormatString("Nauðsynlegt er að fylla út kortanúmer", {}, 3025397), o.CreditCardNumber);
   ThrowValidateMessageIfNeeded(messages, first);
 }

@@ -89,7 +89,7 @@ public:
   static constexpr int kByMember = 1, kByHead = 8, kByFeeType = 10, kByPayer = 13, kByBatchKey = 14;
   // PayerType and RateIntervalType values.
   static constexpr int32_t kPayerCustomer = 1, kPayerRelative = 8, kPayerMember = 11;
-  static constexpr int32_t kMonthly = 1, kYearly = 2;
+  static constexpr int32_t kNoInterval = 0, kMonthly = 1, kYearly = 2;
 
   explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
   ~_TTableORMemberFee() override;

@@ -191,7 +191,7 @@ bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 class _TTableORMemberShip : public TzvRecordTable<ORMembershipPeriodObject> {
 public:
   static constexpr int kByRecordId = 0;
-  static constexpr int kByMember = 1, kByNumber = 6;
+  static constexpr int kByMember = 1, kByMemberDateTo = 2, kByNumber = 6, kByApplicationNumber = 8;
   // MembershipType: an information period, which the period keeping leaves alone.
   static constexpr int32_t kInformation = 3;
 

@@ -167,6 +167,7 @@ public:
 class _TTableORMemberApplicationGroup : public TzvTable {
 public:
   static constexpr int kByApplicationType = 1;
+  static constexpr int kByJobTitle = 3;  // JobTitle, IsJobTitleApplication
 
   explicit _TTableORMemberApplicationGroup(TzvDatabase* database = nullptr);
   void SetTextsActive(bool active);

@@ -97,15 +97,8 @@ constexpr TzvKeyDecl kFeeSetupKeys[] = {
 };
 
 constexpr int kIssueInput = 6;
-// The person register's (PersonType, AliasNumber) and the subscriber kind of person.
-constexpr int kPersonByTypeAlias = 3;
+// The subscriber kind of person.
 constexpr int32_t kSubscriber = _cbCRMLTSubscriptor;
-// Person links: (ExtraLinkNumber, ToPersonType, ToNumber), and the links of one fee row.
-constexpr int kLinksByHead = 12, kLinksByFee = 15;
-// Posted sales lines by customer; posted sales heads by (SalesType, Customer, InvoiceNumber).
-constexpr int kPostedLinesByCustomer = 5, kPostedHeadsByCustomer = 1;
-// The group data lines by (GroupTypeRecordId, MemberNumber).
-constexpr int kMealLinesByGroupType = 2;
 
 bool IssueMode(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kORSubscriptionBuildType) != 0; }
 
@@ -311,7 +304,7 @@ bool OrSubscriptionExists(TzvDefaultDatabase& db, const std::string& typeId, con
   _TTableGePersonLink links(&db);
   links.GePersonObjActive = true;
   links.Open();
-  links.SetIndexNumber(kLinksByFee);
+  links.SetIndexNumber(_TTableGePersonLink::kByORMemFeeRecordId);
   _TTableORMemberFee fees(&db);
   fees.Open();
   fees.SetIndexNumber(_TTableORMemberFee::kByFeeType);
@@ -338,11 +331,11 @@ bool OrSubscriptionExists(TzvDefaultDatabase& db, const std::string& typeId, con
   const bool issueMode = IssueMode(db);
   _TTableGePerson persons(&db);
   persons.Open();
-  persons.SetIndexNumber(kPersonByTypeAlias);
+  persons.SetIndexNumber(_TTableGePerson::kByPersonTypeAliasNumber);
   persons.SetRange({Variant(kSubscriber), Variant(subscriberId)}, {Variant(kSubscriber), Variant(subscriberId)});
   _TTableGePersonLink links(&db);
   links.Open();
-  links.SetIndexNumber(kLinksByHead);
+  links.SetIndexNumber(_TTableGePersonLink::kByExtraLinkNumberToPersonTypeToNumber);
   _TTableORMemberFee fees(&db);
   fees.Open();
   fees.SetIndexNumber(_TTableORMemberFee::kByRecordId);
@@ -366,7 +359,7 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
   TzvTable& heads = *GetSoHeadPostedTable(db);
   if (orMemberFeeRecordId != 0) {
     TzvTable& lines = *GetSoLinePostedTable(db);
-    lines.SetIndexNumber(kPostedLinesByCustomer);
+    lines.SetIndexNumber(_TTableSoLine::kByCustomerDateItemCode);
     lines.SetRange({Variant(customer)}, {Variant(customer)});
     int32_t headId = 0;
     for (lines.Last(); !lines.Bof(); lines.Prior())
@@ -381,7 +374,7 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
     }
   }
   const std::string number = Rjust(customer, 12);
-  heads.SetIndexNumber(kPostedHeadsByCustomer);
+  heads.SetIndexNumber(_TTableSoHead::kBySalesTypeCustomerInvoiceNumber);
   heads.FindNearest({Variant(0), Variant(number)}, false);
   for (; !heads.Bof() && !heads.Eof() && heads.FieldByNameZv("Customer")->AsString() == number; heads.Prior())
     if (heads.FieldByNameZv("ORMemberFeeRecordId")->AsInteger() == orMemberFeeRecordId) return &heads;
@@ -390,7 +383,7 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
 
 std::string ORFeeHeadIdFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId) {
   TzvTable& links = db.SharedTable(IDTABLEGEPERSONLINK);
-  links.SetIndexNumber(kLinksByFee);
+  links.SetIndexNumber(_TTableGePersonLink::kByORMemFeeRecordId);
   links.FindNearest({Variant(theORFeeRecordId)}, true);
   if (links.Eof() || links.FieldByNameZv("ORMemFeeRecordId")->AsInteger() != theORFeeRecordId) return "";
   return links.FieldByNameZv("ExtraLinkNumber")->AsString();
@@ -407,7 +400,7 @@ std::string ORFeeHeadNameFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFe
 std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32_t password, TDateTime theDate) {
   _TTableMEGroupDataLine lines(&db);
   lines.Open();
-  lines.SetIndexNumber(kMealLinesByGroupType);
+  lines.SetIndexNumber(_TTableMEGroupDataLine::kByGroupTypeRecordIdMemberNumber);
   lines.SetRange({Variant(groupTypeId)}, {Variant(groupTypeId)});
   const std::string wanted = std::to_string(password);
   for (lines.First(); !lines.Eof(); lines.Next())

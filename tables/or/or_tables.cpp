@@ -432,9 +432,6 @@ namespace {
 
 constexpr int32_t kClaimJournal = 5;  // a journal whose Reference is a customer-ledger claim number
 constexpr int32_t kSettled = 2;
-// The posted member-payment heads by their number (the payroll side's key; a file without it
-// shows no date).
-constexpr int kPaymentHeadByNumber = 3;
 
 struct PostedColumn {
   const char* Name;
@@ -588,7 +585,7 @@ int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
       if (!TryStrToInt(_BOff_(o.Reference->AsString()), number)) return 0;
       _TTableMEPostedPaymentHead payments(Database());
       payments.Open();
-      payments.SetIndexNumber(kPaymentHeadByNumber);
+      payments.SetIndexNumber(_TTableMEPaymentHead::kByNumber);
       if (!payments.Findkey({Variant(number)})) return 0;
       _TTableBATransSetup transfers(Database());
       transfers.Open();

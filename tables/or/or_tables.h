@@ -146,7 +146,7 @@ extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
   static constexpr int kByRecordId = 0;
-  static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
+  static constexpr int kByBatch = 1, kByDateFromCustomer = 4, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
   static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
   _TTableORJournalHead(TzvDatabase* database, const TzvTableLayout& layout);

@@ -13,6 +13,7 @@
 #include "tables/or/or_tax_cards.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -49,9 +50,9 @@ double ORTaxPercentInUse(TzvDefaultDatabase& db, uint32_t date) {
   if (!GetStadgreisluForsendurOK(db, YearText(date))) return 0;
   StadgreidsluforsendurObject& p = GetStadgreidsluforsendurTable(db)->Obj();
   switch (p.SkattThrepFyrirStyrki->AsInteger()) {
-    case 0: return p.SkattprosentaThrep1->AsFloat();
-    case 1: return p.SkattprosentaThrep2->AsFloat();
-    case 2: return p.SkattprosentaThrep3->AsFloat();
+    case _cbSkattThrep1: return p.SkattprosentaThrep1->AsFloat();
+    case _cbSkattThrep2: return p.SkattprosentaThrep2->AsFloat();
+    case _cbSkattThrep3: return p.SkattprosentaThrep3->AsFloat();
     default: return 0;
   }
 }

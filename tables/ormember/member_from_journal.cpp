@@ -11,16 +11,14 @@
 #include "tables/base/key_value_lock.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kCreateMembersInactive = 24733;  // "OR-CREATEMEMBERSFROMJOURNALINACTIVE"
-constexpr int32_t kCustomerAndMember = 1;
-constexpr int32_t kMember = 2;
-constexpr int32_t kNoGender = 3;
-constexpr int kNationByNumber = 1;
 
 // The text as far as the field holds it.
 void Put(TzvField* field, const std::string& text) {
@@ -38,7 +36,7 @@ std::string RegisterAddress2(NationObject& n) {
 // The register keeps the gender as a code text; one that is no number is no gender.
 int32_t RegisterGender(const std::string& text) {
   const std::string code = _BOff_(text);
-  if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) return kNoGender;
+  if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) return _cbNoGender;
   return std::stoi(code);
 }
 
@@ -55,21 +53,21 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
     members.SetIndexNumber(_TTableARCustomer::kByNumber);
     if (members.Findkey({Variant(number)})) {
       const int32_t kind = members.Obj().RecType->AsInteger();
-      if (kind == kCustomerAndMember || kind == kMember) return;
+      if (kind == _cbCRTCustomAndMember || kind == _cbCRTMember) return;
       members.Edit();
-      members.Obj().RecType->SetAsInteger(kCustomerAndMember);
+      members.Obj().RecType->SetAsInteger(_cbCRTCustomAndMember);
       members.Post();
       return;
     }
     const bool blocked = db.GetGeCtrlNumber(kCreateMembersInactive) != 0;
     _TTableNation nation(&db);
     nation.Open();
-    nation.SetIndexNumber(kNationByNumber);
+    nation.SetIndexNumber(_TTableNation::kByPersIdNumber);
     const std::string key = _BOff(number);
     const bool inRegister = !key.empty() && nation.Findkey({Variant(key)});
     members.Insert();
     ARCustomerObject& m = members.Obj();
-    m.RecType->SetAsInteger(kMember);
+    m.RecType->SetAsInteger(_cbCRTMember);
     m.Blocked->SetAsBoolean(blocked);
     if (inRegister) {
       NationObject& n = nation.Obj();
@@ -83,7 +81,7 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
       Put(m.VATNumber, n.VATNumber->AsString());
     } else {
       Put(m.Number, number);
-      m.Gender->SetAsInteger(kNoGender);
+      m.Gender->SetAsInteger(_cbNoGender);
       Put(m.Name, zvFormatString("Finnst ekki í þjóðskrá", {}, 3023307));
     }
     members.Post();

@@ -34,6 +34,8 @@
 #include "tables/or/member_workplace.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -45,10 +47,6 @@ constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBE
 constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
 constexpr int32_t kBlockPaidForWithMember = 25936;  // "ORBLOCKPAIDFORWITHTHEMEMBER"
-constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
-constexpr int32_t kActionLinkMember = 4;
-constexpr int32_t kActionActiveChange = 5, kActionBlocked = 8, kActionUnblocked = 7;
-constexpr int32_t kActionGroupChange = 9, kActionSubGroupChange = 16;
 
 // The cached member columns by name, with the flag saying each is computed.
 const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "HasCommunication",
@@ -56,7 +54,6 @@ const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "Has
                                       "SubgroupsFromGroup2", "LatestEducationDescription", "MembershipNumber",
                                       "MemberStartYear"};
 constexpr int kMaxFundColumns = 20;
-constexpr int32_t kCommunicationMemberType = 11;
 
 TzvField* Column(TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
@@ -227,7 +224,8 @@ void _TTableORMember::DoOnLookupfields() {
         if (!BOff(p.MembershipNumber->AsString()).empty()) lastNumber = p.MembershipNumber->AsString();
         const int32_t type = p.MembershipType->AsInteger();
         const uint32_t from = p.DateFrom->AsInteger();
-        if (type == kInfoMembership || type == kInactiveMembership || from == 0) continue;
+        // Inactive and information periods do not count.
+        if (type == _cbORMemberShipTypeNone || type == _cbORMemberShipTypeInfo || from == 0) continue;
         if (first == 0 || from < first) first = from;
         walk.Add(from, p.DateTo->AsInteger());
       }
@@ -288,8 +286,8 @@ void _TTableORMember::DoOnLookupfields() {
       TzvTable& log = db.SharedTable(IDTABLEGECOMMUNICATION);
       TzvTableState state(log);
       state.Index(_TTableGECommunication::kByMemberTypeMemberSequenceNumber);
-      log.FindNearest({Variant(kCommunicationMemberType), Variant(number)}, true);
-      item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == kCommunicationMemberType &&
+      log.FindNearest({Variant(_cbCRMLTMember), Variant(number)}, true);
+      item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == _cbCRMLTMember &&
                             StringMin(_BOff_(log.FieldByNameZv("Member")->AsString()), _BOff_(number)) == 0;
       item->ActiveCommunication = true;
     }
@@ -373,7 +371,7 @@ void _TTableORMember::InternalDelete() {
 }
 
 void _TTableORMember::WriteActionLog(int32_t actionType, int32_t actionSubType, const std::string& detail) {
-  CreateGeActionLogg(GetDefaultDatabase(*this), kActionLinkMember, Obj().RecordId->AsInteger(), 0, actionType,
+  CreateGeActionLogg(GetDefaultDatabase(*this), _cbGeActionLoggLinkTypePerson, Obj().RecordId->AsInteger(), 0, actionType,
                      actionSubType, detail, Database(), "");
 }
 
@@ -494,9 +492,9 @@ void _TTableORMember::InternalPost() {
     if (blockChanged) ORLoggMemberToGroupFromActiveUnactive(db, number, oldBlocked, "");
     _TTableARCustomer::InternalPost();
     if (blockChanged)
-      WriteActionLog(kActionActiveChange, blocked ? kActionBlocked : kActionUnblocked, BlockChangeDesc);
+      WriteActionLog(_cbGeActionLoggActionTypeActiveChange, blocked ? _cbGeActionLoggActionSubTypeInActive : _cbGeActionLoggActionSubTypeActive, BlockChangeDesc);
     if (groupChanged)
-      WriteActionLog(kActionGroupChange, kActionSubGroupChange,
+      WriteActionLog(_cbGeActionLoggActionTypeGroup, _cbGeActionLoggActionSubTypeGroupChange,
                      zvFormatString("Flokkur félaga breytt frá %s til %s", {oldGroup, o.Group->AsString()}, 3043604));
     if (blockChanged && blocked && db.GetGeCtrlNumber(kDisableFeeWithMember) == 1) {
       CloseFees(number);
@@ -512,14 +510,14 @@ void _TTableORMember::InternalPost() {
 
 int32_t ConvertToCombo193(const std::string& code) {
   const std::string trimmed = _BOff_(code);
-  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return _cbGeMSUnKnown;
   switch (std::stoi(trimmed)) {
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 4;
+    case 1: return _cbGeMSSingle;
+    case 3: return _cbGeMSMarried;
+    case 4: return _cbGeMSWidowed;
     case 5:
-    case 6: return 3;
-    default: return 0;
+    case 6: return _cbGeMSDivored;
+    default: return _cbGeMSUnKnown;
   }
 }
 
@@ -537,7 +535,7 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
     ORMemberFeeObject& f = fees.Obj();
     const std::string paidFor = BOff(f.Member->AsString());
     if (paidFor.empty() || paidFor == BOff(f.Payer->AsString()) || f.IsDisabled->AsBoolean() ||
-        f.RateIntervalType->AsInteger() == 0)
+        f.RateIntervalType->AsInteger() == _TTableORMemberFee::kNoInterval)
       continue;
     list.emplace_back(paidFor, f.RecordId->AsInteger());
   }

@@ -169,6 +169,7 @@ extern const TzvTableClassInfo k_TTableSoLineClass;
 class _TTableSoLine : public _BaseLineTable {
 public:
   static constexpr int kByItemCodeDate = 4;  // ItemCode, InvoiceDate
+  static constexpr int kByCustomerDateItemCode = 5;
 
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;

@@ -100,6 +100,7 @@ class _TTableMembershipCompany : public TzvRecordTable<MembershipCompanyObject> 
 public:
   static constexpr int kByNumber = 1;
   static constexpr int kByMainCompanyId = 3;
+  static constexpr int kByLaborUnionNumber = 4;
 
   explicit _TTableMembershipCompany(TzvDatabase* database = nullptr);
   // A member company needs a new number, an existing main company and a labour union number of
