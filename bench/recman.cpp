@@ -7,8 +7,13 @@
 // machine lets a process count them, its instructions in user space: both move far less with the
 // machine's load than the elapsed time does. Under callgrind each side of each workload ends in a
 // dump of its own named "ours|workload" or "plain|workload" (bench/callgrind-ratios turns them
-// into ratios). The reads run in a process of their own, so that their peak memory is their own
-// and not the bulk insert's. Usage: bench_recman [records] [folder] [runs]
+// into ratios); the program runs uninstrumented between the sides (callgrind's --instr-atstart=no
+// then skips the filling), and ZV_CALLGRIND_ONLY=TEXT counts only the workloads whose name holds
+// TEXT, so that one workload of a large file can be counted in reasonable time. The reads run in
+// a process of their own, so that their peak memory is their own and not the bulk insert's.
+// Usage: bench_recman [records] [folder] [runs]; bench_recman --fill FOLDER RECORDS makes and
+// keeps the bulk-inserted pair of files, bench_recman --reads FOLDER RECORDS times the reads on
+// such a pair (a line "R name goal wall cpu instructions" of each side per workload).
 #include <linux/perf_event.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
@@ -20,12 +25,15 @@
 #else
 #define CALLGRIND_ZERO_STATS
 #define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -106,23 +114,35 @@ struct Mark {
   double Instructions;
 };
 
-// Begins a side's measure (and, under callgrind, counts from here).
-Mark Start() {
-  CALLGRIND_ZERO_STATS;
+// Whether callgrind counts `workload` (ZV_CALLGRIND_ONLY unset: every one).
+bool Counted(const std::string& workload) {
+  static const char* const only = std::getenv("ZV_CALLGRIND_ONLY");
+  return only == nullptr || workload.find(only) != std::string::npos;
+}
+
+// Begins a side's measure of `workload` (and, under callgrind, counts from here).
+Mark Start(const std::string& workload) {
+  if (Counted(workload)) {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+  }
   return {Clock::now(), CpuSeconds(), Instructions().Read()};
 }
 
 // Ends a side's measure; under callgrind its count is dumped under `label`.
-Figures Since(const Mark& m, const std::string& label) {
+Figures Since(const Mark& m, const std::string& workload, const std::string& label) {
   const double instructions = Instructions().Read();
   Figures f{Seconds(m.Wall), CpuSeconds() - m.Cpu, -1};
   if (instructions >= 0 && m.Instructions >= 0) f.Instructions = instructions - m.Instructions;
-  CALLGRIND_DUMP_STATS_AT(label.c_str());
+  if (Counted(workload)) {
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
   return f;
 }
 
-Figures EndOurs(const Mark& m, const std::string& workload) { return Since(m, "ours|" + workload); }
-Figures EndPlain(const Mark& m, const std::string& workload) { return Since(m, "plain|" + workload); }
+Figures EndOurs(const Mark& m, const std::string& workload) { return Since(m, workload, "ours|" + workload); }
+Figures EndPlain(const Mark& m, const std::string& workload) { return Since(m, workload, "plain|" + workload); }
 
 long PeakKilobytes() {
   rusage u{};
@@ -397,7 +417,7 @@ int RunReads(const std::string& folder, uint32_t n) {
     std::vector<int32_t> ids(n);
     for (auto& id : ids) id = static_cast<int32_t>(rng() % n) + 1;
     uint64_t sumOurs = 0, sumDirect = 0;
-    Mark t = Start();
+    Mark t = Start(name);
     for (int32_t id : ids) {
       std::memcpy(ours.key.data(), &id, 4);
       uint32_t len = 8192;
@@ -406,7 +426,7 @@ int RunReads(const std::string& folder, uint32_t n) {
     const Figures o = EndOurs(t, name);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(direct.db, "SELECT data FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    t = Start();
+    t = Start(name);
     for (int32_t id : ids) {
       sqlite3_bind_int(s, 1, id);
       if (sqlite3_step(s) == SQLITE_ROW) {
@@ -423,7 +443,7 @@ int RunReads(const std::string& folder, uint32_t n) {
   long peakOursScans = 0;
   for (int8_t key : {int8_t(0), int8_t(1)}) {
     const std::string name = key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1";
-    Mark t = Start();
+    Mark t = Start(name);
     const uint64_t countOurs = OursScan(ours, key);
     const Figures o = EndOurs(t, name);
     peakOursScans = PeakKilobytes();
@@ -431,7 +451,7 @@ int RunReads(const std::string& folder, uint32_t n) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(direct.db, key == 0 ? "SELECT data FROM t ORDER BY id" : "SELECT data FROM t ORDER BY name",
                        -1, &s, nullptr);
-    t = Start();
+    t = Start(name);
     while (sqlite3_step(s) == SQLITE_ROW) {
       std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
@@ -444,7 +464,7 @@ int RunReads(const std::string& folder, uint32_t n) {
   {
     const std::string name = "extended get, key 0, a tenth pass";
     uint64_t countOurs = 0, countDirect = 0;
-    Mark t = Start();
+    Mark t = Start(name);
     uint32_t len = 8192;
     int16_t st = ours.Call(recman::kOpGetFirst, ours.buffer.data(), len, 0);
     bool first = true;
@@ -460,7 +480,7 @@ int RunReads(const std::string& folder, uint32_t n) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(direct.db, ("SELECT data FROM t WHERE amount > " + std::to_string(kFilterAbove) + " ORDER BY id").c_str(),
                        -1, &s, nullptr);
-    t = Start();
+    t = Start(name);
     while (sqlite3_step(s) == SQLITE_ROW) {
       std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
@@ -473,7 +493,7 @@ int RunReads(const std::string& folder, uint32_t n) {
   // same walk outside one (the "direct" column here is ours outside a transaction).
   {
     const std::string name = "get next, key 0, in a transaction / outside";
-    Mark t = Start();
+    Mark t = Start(name);
     const uint64_t outside = OursScan(ours, 0);
     const Figures plainWalk = EndPlain(t, name);
     ours.Begin();
@@ -488,7 +508,7 @@ int RunReads(const std::string& folder, uint32_t n) {
       len = kRecordLength;
       ours.Call(recman::kOpUpdate, record, len, 0);
     }
-    t = Start();
+    t = Start(name);
     const uint64_t inside = OursScan(ours, 0);
     const Figures o = EndOurs(t, name);
     ours.Transaction(recman::kOpAbortTransaction);
@@ -502,19 +522,19 @@ int RunReads(const std::string& folder, uint32_t n) {
 
 // ---- one run ---------------------------------------------------------------------------------
 
-void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
+// Bulk insert in one transaction into a new folder: BULK.DAT (ours) and bulk.db (plain), the
+// files the later workloads and the reads use.
+void BulkInsert(const std::string& folder, uint32_t n) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   uint8_t record[kRecordLength];
-
-  // Bulk insert in one transaction.
   {
     const std::string name = "bulk insert, one transaction";
     Ours bulk;
     bulk.Create(folder + "/BULK.DAT");
     Direct direct;
     direct.Open(folder + "/bulk.db", true);
-    Mark t = Start();
+    Mark t = Start(name);
     const bool tx = bulk.Begin();
     for (uint32_t i = 0; i < n; ++i) {
       MakeRecord(i, record);
@@ -525,7 +545,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     if (tx) bulk.End();
     const Figures o = EndOurs(t, name);
     std::printf("  ours: the insert calls %.3f s, End %.3f s\n", calls, o.Wall - calls);
-    t = Start();
+    t = Start(name);
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) {
       MakeRecord(i, record);
@@ -537,6 +557,11 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     bulk.Close();
     direct.Close();
   }
+}
+
+void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
+  BulkInsert(folder, n);
+  uint8_t record[kRecordLength];
 
   // Bulk insert in one transaction whose key 0 the record manager gives (auto-increment, each
   // value reserved for the transaction as it is given), against plain rows whose id SQLite gives.
@@ -547,7 +572,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     bulk.Create(folder + "/AUTO.DAT", true);
     Direct direct;
     direct.Open(folder + "/auto.db", true);
-    Mark t = Start();
+    Mark t = Start(name);
     const bool tx = bulk.Begin();
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
@@ -560,7 +585,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v3(direct.db, "INSERT INTO t(name, amount, data) VALUES (?, ?, ?)", -1,
                        SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
-    t = Start();
+    t = Start(name);
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
@@ -592,7 +617,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint32_t updated = 0;
-    Mark t = Start();
+    Mark t = Start(name);
     const bool tx = bulk.Begin();
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
@@ -610,7 +635,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
     sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
-    t = Start();
+    t = Start(name);
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
       std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
@@ -640,7 +665,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint32_t updated = 0;
-    Mark t = Start();
+    Mark t = Start(name);
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
     while (st == 0 && updated < m) {
@@ -657,7 +682,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
     sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
-    t = Start();
+    t = Start(name);
     for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
       std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
       record[61] ^= 1;
@@ -685,7 +710,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     single.Create(folder + "/SINGLE" + tag + ".DAT");
     Direct direct;
     direct.Open(folder + "/single" + tag + ".db", true);
-    Mark t = Start();
+    Mark t = Start(name);
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
       uint32_t len = kRecordLength;
@@ -694,7 +719,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       if (transactions) single.End();
     }
     const Figures o = EndOurs(t, name);
-    t = Start();
+    t = Start(name);
     for (uint32_t i = 0; i < m; ++i) {
       MakeRecord(i, record);
       if (transactions) sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
@@ -756,7 +781,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     for (int f = 0; f < 3; ++f)
       sqlite3_prepare_v3(db, (std::string("INSERT INTO ") + schemas[f] + ".t(id, name, amount, data) VALUES (?, ?, ?, ?)").c_str(),
                          -1, SQLITE_PREPARE_PERSISTENT, &insert[f], nullptr);
-    Mark t = Start();
+    Mark t = Start(name);
     uint32_t i = 0;
     bool tx = true;
     for (uint32_t r = 0; r < rounds; ++r) {
@@ -769,7 +794,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       tx = files[0].End() && tx;
     }
     const Figures o = EndOurs(t, name);
-    t = Start();
+    t = Start(name);
     i = 0;
     for (uint32_t r = 0; r < rounds; ++r) {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -793,7 +818,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     Direct direct;
     direct.Open(folder + "/bulk.db", false);
     uint64_t deleted = 0;
-    Mark t = Start();
+    Mark t = Start(name);
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
     const uint32_t m = std::max<uint32_t>(1, n / 10);
@@ -807,7 +832,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     const Figures o = EndOurs(t, name);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(direct.db, "DELETE FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-    t = Start();
+    t = Start(name);
     for (uint32_t i = 1; i <= m; ++i) {
       sqlite3_bind_int(s, 1, static_cast<int>(i));
       sqlite3_step(s);
@@ -824,6 +849,12 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--reads") return RunReads(argv[2], static_cast<uint32_t>(std::stoul(argv[3])));
+  if (argc == 4 && std::string(argv[1]) == "--fill") {
+    std::printf("load average at start: %s\n", LoadAverage().c_str());
+    BulkInsert(argv[2], static_cast<uint32_t>(std::stoul(argv[3])));
+    std::printf("load average at end: %s\n", LoadAverage().c_str());
+    return 0;
+  }
   const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
   const std::string folder = argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / "bench_recman").string();
   const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 3;

@@ -3,7 +3,8 @@
 // in two companies), then the built vuDuzarAr against the same work written directly in plain C++
 // on the same files, each pair three times in turns and the medians compared:
 //  - "-Changes 6" against deleting the same rows and key entries with statements, at the record
-//    manager's synchronous setting, by CPU time (user and system) of the process doing the work;
+//    manager's synchronous setting, by CPU time (user and system) of the process doing the work,
+//    and against the same deletes made durable (each commit synced), by elapsed and CPU time;
 //  - the export of the 2N table against plain code writing the same JSON text from the stored
 //    records (checked byte for byte), by elapsed time;
 //  - "-Benchmark" against a scan along the same key, by elapsed time, reading the plain file
@@ -219,26 +220,30 @@ void FillLedger(zv::TzvDefaultDatabase& db, int n) {
   }
 }
 
-sqlite3* OpenSqlite(const std::string& path) {
+// Opens a record file with plain SQLite: the record manager's own settings for its files (WAL,
+// synced at checkpoints, not per commit, and its page cache; SQLite's default is a quarter of it),
+// or with `durable` every commit's log synced before the commit returns.
+sqlite3* OpenSqlite(const std::string& path, bool durable = false) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  // The record manager's own settings for its files: WAL, synced at checkpoints, not per commit,
-  // and its page cache (SQLite's default is a quarter of it).
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192", nullptr, nullptr,
-               nullptr);
+  const std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                              (durable ? "FULL" : "NORMAL") + "; PRAGMA cache_size=-8192";
+  sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
   return db;
 }
 
 // The same deletion as "-Changes 6", written directly: the old heads found by their stored
-// writing time, their lines by head id, records and key entries deleted, one entry a transaction.
-Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, long& linesDeleted) {
+// writing time, their lines by head id, records and key entries deleted, one entry a transaction
+// in each file. With `durable` each file's commit is synced (two syncs an entry; the two files'
+// commits are still not atomic together, as the tool's are).
+Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, long& linesDeleted, bool durable) {
   auto start = Clock::now();
   const double cpu = OwnCpuSeconds();
   const int createdAt = zv::LayoutFieldOffset(zv::kGeChangeHeadLayout,
                                               zv::LayoutFieldIndex(zv::kGeChangeHeadLayout, "RecordCreated"));
   const zv::TTimeStamp cut = zv::DateTimeToTimeStamp(cutOff);
-  sqlite3* heads = OpenSqlite(folder + "GECHAHEA.DAT");
-  sqlite3* lines = OpenSqlite(folder + "GECHALIN.DAT");
+  sqlite3* heads = OpenSqlite(folder + "GECHAHEA.DAT", durable);
+  sqlite3* lines = OpenSqlite(folder + "GECHALIN.DAT", durable);
   auto blob = [](sqlite3_stmt* s, int column) {
     return std::string(static_cast<const char*>(sqlite3_column_blob(s, column)),
                        static_cast<size_t>(sqlite3_column_bytes(s, column)));
@@ -682,7 +687,7 @@ int main(int argc, char** argv) {
   // direct statements on a copy.
   const std::string copy = dir + "direct/";
   fs::create_directories(copy);
-  Medians ours, direct;
+  Medians ours, direct, durable;
   long linesDeleted = 0;
   long changesPeak = 0;
   // The cut-off the tool computes (six calendar months back) lies between the entries of a day
@@ -698,14 +703,21 @@ int main(int argc, char** argv) {
     changesPeak = std::max(changesPeak, r.PeakKilobytes);
     RestoreChangeLog(pristine, copy);
     linesDeleted = 0;
-    direct.Add(DirectDeleteOldEntries(copy, cutOff, linesDeleted));
+    direct.Add(DirectDeleteOldEntries(copy, cutOff, linesDeleted, false));
+    RestoreChangeLog(pristine, copy);
+    linesDeleted = 0;
+    durable.Add(DirectDeleteOldEntries(copy, cutOff, linesDeleted, true));
   }
   if (changes) {
-    const Timing o = ours.Median(), d = direct.Median();
+    const Timing o = ours.Median(), d = direct.Median(), f = durable.Median();
     Line(Format("-Changes 6 (%d entries, %d lines)  CPU ours %s s  direct %s s  ratio %s  (goal <= 3);  "
                 "elapsed ours %s s  direct %s s;  peak %d kB",
                 {entries / 2 + entries % 2, static_cast<int>(linesDeleted), Fixed(o.Cpu, 2), Fixed(d.Cpu, 2),
                  Fixed(o.Cpu / d.Cpu, 2), Fixed(o.Wall, 2), Fixed(d.Wall, 2), static_cast<int>(changesPeak)}));
+    Line(Format("-Changes 6 against durable direct deletes (each file's commit synced)  elapsed ours %s s  "
+                "direct %s s  ratio %s;  CPU ours %s s  direct %s s  ratio %s",
+                {Fixed(o.Wall, 2), Fixed(f.Wall, 2), Fixed(o.Wall / f.Wall, 2), Fixed(o.Cpu, 2), Fixed(f.Cpu, 2),
+                 Fixed(o.Cpu / f.Cpu, 2)}));
   }
 
   // The export: the 2N table against the plain code, and the N table for the memory at N.
