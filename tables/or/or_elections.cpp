@@ -26,6 +26,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -152,13 +153,6 @@ ElectionClock& Clock() {
   return clock;
 }
 constexpr auto kOffsetKept = std::chrono::minutes(10);
-
-// The action log's values for voters (the log's enumerations clash with the line base's, so they
-// are named here): rows under a person and under a ballot, of the election action, for a voter
-// added, added while the ballot was open, and removed.
-constexpr int32_t kLogUnderPerson = 4, kLogUnderBallot = 6;
-constexpr int32_t kElectionAction = 8;
-constexpr int32_t kVoterAdded = 14, kVoterAddedWhileOpen = 15, kVoterRemoved = 6;
 
 }  // namespace
 
@@ -477,8 +471,8 @@ void _TTableORElectionVoter::LogAction(int32_t customerRecordId, const std::stri
   }
   const struct {
     int32_t LinkType, LinkId, LinkLineId;
-  } rows[] = {{kLogUnderPerson, customerRecordId, 0},
-              {kLogUnderBallot, ballot, customerRecordId}};
+  } rows[] = {{_cbGeActionLoggLinkTypePerson, customerRecordId, 0},
+              {_cbGeActionLoggLinkTypeElection, ballot, customerRecordId}};
   for (const auto& row : rows) {
     fActionLog->Insert();
     GeActionLoggObject& l = fActionLog->Obj();
@@ -486,7 +480,7 @@ void _TTableORElectionVoter::LogAction(int32_t customerRecordId, const std::stri
     l.LinkId->SetAsInteger(row.LinkId);
     l.LinkLineId->SetAsInteger(row.LinkLineId);
     l.ActionDate->SetAsDateTime(LocalNow());
-    l.ActionType->SetAsInteger(kElectionAction);
+    l.ActionType->SetAsInteger(_cbGeActionLoggActionTypeElection);
     l.ActionSubType->SetAsInteger(subType);
     l.User->SetAsString(Database()->UserId());
     l.Detail->SetAsString(comment);
@@ -513,10 +507,10 @@ void _TTableORElectionVoter::InternalPost() {
     const std::string description = GetActionDescription(ballotId);
     if (appealed)
       LogAction(customer, ballotId, zvFormatString("Kjósandi kærður inn á kosningu: %s", {description}, 3039333),
-                kVoterAddedWhileOpen);
+                _cbGeActionLoogActionTypeElectionVoterAppealed);
     else
       LogAction(customer, ballotId, zvFormatString("Kjósanda bætt við kosningu: %s", {description}, 3039334),
-                kVoterAdded);
+                _cbGeActionLoogActionTypeElectionAddedVoter);
   });
 }
 
@@ -548,7 +542,7 @@ void _TTableORElectionVoter::InternalDelete() {
     TzvRecordTable::InternalDelete();
     LogAction(customer, ballotId,
               zvFormatString("Kjósanda eytt úr kosningu: %s", {GetActionDescription(ballotId)}, 3039332),
-              kVoterRemoved);
+              _cbGeActionLoggActionSubTypeDeleted);
   });
 }
 
