@@ -397,7 +397,8 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumbe
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     h.CancelRange();
     h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
-    if (h.Findkey({Variant(messageLedgerRecId)}) && h.FieldByNameZv("MessageDestination")->AsInteger() != 0)
+    if (h.Findkey({Variant(messageLedgerRecId)}) &&
+        h.FieldByNameZv("MessageDestination")->AsInteger() != _cbUBLDeUnknown)
       return h.FieldByNameZv("MessageDestination")->AsInteger();
   }
   if (NamesOpenPurchaseOrder(fDb, vendorNumber, orderReference)) return _cbUBLDePOPurchaseOrders;

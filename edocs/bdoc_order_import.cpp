@@ -25,12 +25,12 @@
 #include "tables/in/unit_tables.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSalesTypeBackOrder = 1;  // _cbSOBackOrder
 constexpr int32_t kOriginReceivedOrder = 15;
 constexpr int32_t kAccountingCostDepartment = 1;
 constexpr int kCustomerIdMaxLength = 10;
@@ -150,7 +150,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   undo.OnExit([&] { fDb.Rollback(); });
   HoldMessageOfDocument(fDb, theMessageLedgerRecId);
   _TTableSoHead head(&fDb);
-  head.SetWorkingSalesType(kSalesTypeBackOrder);
+  head.SetWorkingSalesType(_cbSOBackOrder);
   head.Open();
   _TTableSoLine lines(&fDb);
   lines.Open();
@@ -169,7 +169,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   head.Insert();
   SOHeadObject& h = head.Obj();
   h.UBLCreated->SetAsBoolean(true);
-  h.SalesType->SetAsInteger(kSalesTypeBackOrder);
+  h.SalesType->SetAsInteger(_cbSOBackOrder);
   h.Origin->SetAsInteger(kOriginReceivedOrder);
   h.OriginRecordId->SetAsInteger(theMessageLedgerRecId);
   h.Customer->SetAsString(customer);

@@ -23,6 +23,7 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/ip/item_price_calc.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -35,7 +36,6 @@ constexpr TzvKeyDecl kKeys[] = {
 };
 
 constexpr int32_t kLineTransferStatusKey = 1002;
-constexpr int32_t kTransferStatusIn = 2;  // _cbINJLineIn
 
 // Company settings the line reads when it opens.
 constexpr int32_t kJournalInputVendorInfo = 55;       // "IN-JOURNALINPUTVENDORINFO"
@@ -358,7 +358,7 @@ void _TTableInJournalLine::InternalDelete() {
   } else {
     origin = kOriginOpenInventoryJournal;
     from = static_cast<int32_t>(LineFixedSeqNumber());
-    to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == kTransferStatusIn ? from + 1 : from;
+    to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
   }
   RunInTransaction(Database(), [&] {
     _TTableINTrans& rows = StockRows();

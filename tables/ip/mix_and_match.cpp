@@ -17,6 +17,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -160,8 +161,8 @@ void _TTableInMixAndMatchLine::UpdateNumberFieldViewID() {
   TzvField* number = Number();
   if (number == nullptr) return;
   switch (Obj().ItemPriceType->AsInteger()) {
-    case 1: number->Viewid = kMixAndMatchViewItemGroup; break;
-    case 2: number->Viewid = kMixAndMatchViewDiscountGroup; break;
+    case _cbInItemGroup: number->Viewid = kMixAndMatchViewItemGroup; break;
+    case _cbInItemDiscountGroup: number->Viewid = kMixAndMatchViewDiscountGroup; break;
     default: number->Viewid = kViewItem; break;
   }
 }

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/payroll_lookups.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -111,9 +112,9 @@ double TPrKaupSkraController::GetEngineSizeExtraAmount(TzvDefaultDatabase& db, c
 double TPrKaupSkraController::GetRefundFoodAmount(TzvDefaultDatabase& db, const std::string& shipCode,
                                                   PRKaupSkraObject& obj) {
   switch (Ship(db, shipCode).FieldByNameZv("RefundFoodType")->AsInteger()) {
-    case 0: return obj.FoodPayments1->AsFloat();
-    case 1: return obj.FoodPayments2->AsFloat();
-    case 2: return obj.FoodPayments3->AsFloat();
+    case _cbPrRefundFoodType1: return obj.FoodPayments1->AsFloat();
+    case _cbPrRefundFoodType2: return obj.FoodPayments2->AsFloat();
+    case _cbPrRefundFoodType3: return obj.FoodPayments3->AsFloat();
     default: return 0;
   }
 }
