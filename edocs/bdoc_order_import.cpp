@@ -31,7 +31,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kOriginReceivedOrder = 15;
 constexpr int32_t kAccountingCostDepartment = 1;
 constexpr int kCustomerIdMaxLength = 10;
 constexpr const char* kDefaultWarehouse = "BG1";
@@ -170,7 +169,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   SOHeadObject& h = head.Obj();
   h.UBLCreated->SetAsBoolean(true);
   h.SalesType->SetAsInteger(_cbSOBackOrder);
-  h.Origin->SetAsInteger(kOriginReceivedOrder);
+  h.Origin->SetAsInteger(_cbInvoiceOriginUBLOrder);
   h.OriginRecordId->SetAsInteger(theMessageLedgerRecId);
   h.Customer->SetAsString(customer);
   const uint32_t issued = BDocsDateToPacked(theBDocOrder.GetIssueDate());

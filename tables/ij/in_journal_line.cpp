@@ -23,6 +23,7 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/ip/item_price_calc.h"
+#include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
@@ -430,12 +431,12 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   }
 
   const int32_t lineType = o.TypeOfInTransaction->AsInteger();
-  int32_t type = 0;
+  int32_t type = _cbTOfInTtransNotDefined;
   if (quantity < 0) {
-    if (lineType != 0 || kind == kInJournalTransfer)
-      type = lineType == 4 ? 0 : lineType;
+    if (lineType != _cbTOfInTtransNotDefined || kind == kInJournalTransfer)
+      type = lineType == _cbTOfInTransAdjusted ? _cbTOfInTtransNotDefined : lineType;
     else
-      type = 1;
+      type = _cbTOfInTtransWastage;
   }
   t.TypeOfInTransaction->SetAsInteger(type);
   // Last: the stock table keeps its cost amount unrounded while quantities and prices are typed.
