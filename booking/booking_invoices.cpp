@@ -33,6 +33,8 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -42,10 +44,6 @@ namespace {
 
 constexpr int32_t kSettingCourseSalesPerson = 24925;  // "EM-DEFAULTCOURSESALESPERSONNUMBER"
 constexpr int32_t kSettingBookingPeriodOnInvoice = 25753;  // "EM-SHOWBOOKINGDATEPERIODONINVOICE"
-constexpr int32_t kSalesTypeInvoice = 0;
-constexpr int32_t kOriginBookings = 10;
-constexpr int32_t kHeadOpen = 0;
-constexpr int32_t kBookingInvoicesHotelStayFeeItem = 7;  // item class of a hotel stay fee: billed without a sales line
 
 std::string BookingInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 std::string BookingInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
@@ -222,11 +220,11 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
 
       head.Insert();
       SOHeadObject& h = head.Obj();
-      h.SalesType->SetAsInteger(kSalesTypeInvoice);
-      h.Origin->SetAsInteger(kOriginBookings);
+      h.SalesType->SetAsInteger(_cbSOSalesOrder);
+      h.Origin->SetAsInteger(_cbOriginBookingSystem);
       h.Customer->SetAsString(group->CustomerNumber);
       h.CName->SetAsString(CustomerName(fDb, group->CustomerNumber));
-      h.HStatus->SetAsInteger(kHeadOpen);
+      h.HStatus->SetAsInteger(_cbSOInProcess);
       h.SalesPerson->SetAsString(salesPerson);
       h.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
       if (NotZero(group->Exchange)) h.Exchange->SetAsFloat(group->Exchange);
@@ -245,7 +243,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
             selectedBookingSaleLineRecIDList->IndexOf(item->BookingSaleLineID) < 0)
           continue;
         const bool stayFee = ItemCodeExists(fDb, item->ItemCode, false) &&
-                             I(fDb.SharedTable(IDTABLEINITEMS), "ItemClass") == kBookingInvoicesHotelStayFeeItem;
+                             I(fDb.SharedTable(IDTABLEINITEMS), "ItemClass") == _cbHotelStayFeeItem;
         if (!stayFee) {
           soLines.Insert();
           TzvTableState giveBack;

@@ -29,6 +29,7 @@
 #include "tables/em/em_booking_info.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/change_log.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -38,7 +39,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int32_t kResourceTypeHotelRoom = 1;
 constexpr int32_t kChangeKindDelete = 1;
 constexpr char CR = '\r', LF = '\n';
 
@@ -190,7 +190,7 @@ void THotelServiceImpl::GetHotelRoomTotals(int32_t hotelId, int32_t& roomCount, 
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
     state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId)
-        .Range({Variant(hotelId), Variant(kResourceTypeHotelRoom)}, {Variant(hotelId), Variant(kResourceTypeHotelRoom)});
+        .Range({Variant(hotelId), Variant(_cbEMResourceTypeHotelRoom)}, {Variant(hotelId), Variant(_cbEMResourceTypeHotelRoom)});
     for (groups.First(); !groups.Eof(); groups.Next())
       if (B(groups, "Accommodation")) types.emplace_back(S(groups, "GroupId"), I(groups, "MaxLinkCount"));
   }
@@ -215,7 +215,7 @@ std::vector<TDeletedHotelRoomBooking> THotelServiceImpl::GetHotelBookingDeletedR
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
     state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId)
-        .Range({Variant(HotelId), Variant(kResourceTypeHotelRoom)}, {Variant(HotelId), Variant(kResourceTypeHotelRoom)});
+        .Range({Variant(HotelId), Variant(_cbEMResourceTypeHotelRoom)}, {Variant(HotelId), Variant(_cbEMResourceTypeHotelRoom)});
     for (groups.First(); !groups.Eof(); groups.Next()) roomTypes.push_back(S(groups, "GroupId"));
   }
   TzvTable& heads = Table(TCursor::GeChangeHead);

@@ -28,6 +28,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -37,7 +38,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 constexpr int32_t kHotelBookingReadSettingUseBookingIndex = 25773;        // EM-USEBOOKINGINDEX
-constexpr int32_t kHotelBookingReadResourceTypeHotelRoom = 1;
 constexpr double kLastDay = 2958465;  // 31 December 9999
 
 [[noreturn]] void RaiseNoBooking(const std::string& bookingNumber) {
@@ -154,7 +154,7 @@ std::unique_ptr<THotelRoomBookings> THotelServiceImpl::GetHotelRoomBookings(cons
     state.Index(_TTableEMResourceGroup::kByOwnerAndGroupId).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
       // Room types only: a hotel may own other groups (meeting rooms), which no hotel booking books.
-      if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom)
+      if (I(groups, "ResourceType") == _cbEMResourceTypeHotelRoom)
         types.push_back({S(groups, "GroupId"), S(groups, "Description"), I(groups, "Color"),
                        I(groups, "ChannelManagerRoomId")});
   }
@@ -362,7 +362,7 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
     TzvTableState groupState(groups);
     groupState.Index(_TTableEMResourceGroup::kByOwnerAndGroupId).Range({Variant(hotelId)}, {Variant(hotelId)});
     for (groups.First(); !groups.Eof(); groups.Next())
-      if (I(groups, "ResourceType") == kHotelBookingReadResourceTypeHotelRoom) roomTypes.insert(S(groups, "GroupId"));
+      if (I(groups, "ResourceType") == _cbEMResourceTypeHotelRoom) roomTypes.insert(S(groups, "GroupId"));
   }
   TzvTableState typeState(rb);
   const std::vector<Variant> key{Variant(item->BookingNumber), Variant(-1)};

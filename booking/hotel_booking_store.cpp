@@ -24,6 +24,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -33,7 +34,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 constexpr int32_t kSettingDefaultCustomer = 24913;       // EM-DEFAULTARCUSTOMERNUMBER
-constexpr int32_t kCalendarAllDayEvent = 1;              // _cbCalendarOptionsAllDayEvent
 
 // What a store, confirm or room-type booking hands out to the in-memory booking: record ids,
 // counts and the lists of deleted ids. Taken before the work; Restore gives them back.
@@ -375,7 +375,7 @@ void THotelServiceImpl::ReserveRooms(THotelRoomBooking& booking) {
       TEMBookResourceRequest r;
       r.BookingNumber = booking.BookingNumber;
       r.ResourceTypeId = booking.RoomTypeId;
-      r.TimeOption = kCalendarAllDayEvent;
+      r.TimeOption = _cbCalendarOptionsAllDayEvent;
       r.FromTime = booking.FromDate();
       r.ToTime = booking.ToDate();
       r.NumberOfResourcesReserved = booking.Requested();

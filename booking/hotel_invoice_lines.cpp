@@ -24,6 +24,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -32,7 +33,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int32_t kHotelRoomItemClass = 6;  // ItemClass of a hotel room item
 
 // One room charge as written.
 struct TChargeLine {
@@ -178,7 +178,7 @@ int32_t THotelServiceImpl::AddInvoiceLines(const std::string& bookingNumber, dou
           if (ItemCodeExists(fDb, p.ItemCode, false)) {
             TzvTable& items = fDb.SharedTable(&k_TTableINItemsClass);
             const std::string feeItem = S(items, "ExtraFeeItemCode");
-            if (!feeItem.empty() && I(items, "ItemClass") == kHotelRoomItemClass) {
+            if (!feeItem.empty() && I(items, "ItemClass") == _cbHotelStayItem) {
               GetEMHotelStayFeePrices(fDb, feeItem, fee, feeWithTax);
               // A booking without a currency is in the local one.
               const std::string currency = booking->CurrencyCode.empty() ? local : booking->CurrencyCode;

@@ -36,6 +36,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -52,7 +53,6 @@ constexpr int32_t kShowRoomNumber = 25752;            // "EM-SHOWROOMNUMBERONINV
 constexpr int32_t kRoomInReference = 25774;           // "EM-ROOMNUMBERALSOININVOICEREFERENCE"
 
 constexpr int32_t kHotelInvoicesMissingBooking = 3027075;
-constexpr int32_t kSalesInvoiceType = 0;   // the working type of the heads written
 constexpr int32_t kBookingOrigin = 10;     // heads and point-of-sale invoices made from bookings
 constexpr int32_t kCreditNote = 1;         // TypeOfSalesOrder
 constexpr int32_t kHotelStayFeeItem = 7;   // its line comes with the stay item's own line
@@ -252,7 +252,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     _TTableSoLine lines(&fDb);
     lines.fFindNewPrices = false;
     _TTableSoHead head(&fDb);
-    head.SetWorkingSalesType(kSalesInvoiceType);
+    head.SetWorkingSalesType(_cbSOSalesOrder);
     head.DoNotGetInvoiceNumber = true;
     lines.Open();
     head.Open();
@@ -275,7 +275,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     head.ActiveDetail(&lines);
     head.Insert();
     SOHeadObject& h = head.Obj();
-    h.SalesType->SetAsInteger(kSalesInvoiceType);
+    h.SalesType->SetAsInteger(_cbSOSalesOrder);
     h.Origin->SetAsInteger(kBookingOrigin);
     head.OKToCreateEmptyRecord = _BOff_(booking.Customer).empty();
     h.Reference->SetAsString(Reference(fDb, booking.Number, ResourceCode));

@@ -30,6 +30,7 @@
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
 #include "tables/ip/price_search.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -40,7 +41,6 @@ namespace {
 using TCursor = THotelServiceImpl::TCursor;
 
 constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // SO-HOTELSTAYFEEINCLINFOREIGNPRICE
-constexpr int32_t kStayFeeItemClass = 7;
 
 // The row's columns common to every reading.
 void ReadSetupRow(TzvTable& row, THotelroomOptionSelectionPrice& setup) {
@@ -153,7 +153,7 @@ void THotelServiceImpl::ReadPrices(THotelroomOptionSelectionPrice& setup, const 
         }
         price->AddCurrencyPrice(cp);
       }
-      if (!feeItem.empty() && ItemCodeExists(fDb, feeItem, false) && I(items, "ItemClass") == kStayFeeItemClass) {
+      if (!feeItem.empty() && ItemCodeExists(fDb, feeItem, false) && I(items, "ItemClass") == _cbHotelStayFeeItem) {
         price->SetHotelStayFee(D(items, "UnitPrice1"));
         price->SetHotelStayFeeWithTax(D(items, "UnitPrice1WithTax"));
       }

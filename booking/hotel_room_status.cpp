@@ -33,7 +33,6 @@ namespace {
 using TCursor = THotelServiceImpl::TCursor;
 
 constexpr int32_t kSettingUseBookingIndex = 25773;      // EM-USEBOOKINGINDEX
-constexpr int32_t kHotelRoomStatusResourceTypeHotelRoom = 1;
 constexpr double kLastMillisecond = (86400000.0 - 1) / 86400000.0;
 
 }  // namespace
@@ -75,7 +74,7 @@ std::unique_ptr<THotelRoomStatusInfoList> THotelServiceImpl::GetRoomStatus(int32
   {
     TzvTable& groups = Table(TCursor::ResourceGroups);
     TzvTableState state(groups);
-    std::vector<Variant> from{Variant(hotelId), Variant(kHotelRoomStatusResourceTypeHotelRoom)}, to = from;
+    std::vector<Variant> from{Variant(hotelId), Variant(_cbEMResourceTypeHotelRoom)}, to = from;
     if (!groupId.empty()) from.emplace_back(groupId), to.emplace_back(groupId);
     state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId).Range(from, to);
     for (groups.First(); !groups.Eof(); groups.Next()) types.push_back(S(groups, "GroupId"));

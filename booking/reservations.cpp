@@ -13,6 +13,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/number_series.h"
 
 namespace zv {
@@ -22,7 +23,6 @@ namespace {
 constexpr int32_t kReservationSeries = 67;         // "EM-ResourceNumber"
 constexpr int32_t kReservationPrefixSetting = 24921;  // "EM-RESERVATION-PREFIX"
 constexpr const char* kDefaultPrefix = "RESV";
-constexpr int32_t kCalendarAllDay = 1;  // _cbCalendarOptionsAllDayEvent
 
 TDateTime ReservationsToday() { return std::trunc(LocalNow()); }
 
@@ -215,7 +215,7 @@ void TEMReservationServiceTableImp::AddNewBookingReservations(TEMReservation& re
     TEMBookResourceRequest row;
     row.BookingNumber = reservation.ReservationNumber;
     row.ResourceTypeId = line.ResourceGroupId;
-    row.TimeOption = allDay ? kCalendarAllDay : 0;
+    row.TimeOption = allDay ? _cbCalendarOptionsAllDayEvent : 0;
     row.FromTime = from;
     row.ToTime = to;
     row.NumberOfResourcesReserved = line.NumberOfResources;

@@ -22,15 +22,13 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 using namespace rbrow;
 
 namespace {
-
-constexpr int32_t kLogRoomChanges = 6;  // _cbzvLogEMRoomChanges
-constexpr int32_t kLogDataChange = 6;   // _cbzvDataChange
 
 // A rename stopped through its progress callback: rolled back, answered with 0.
 struct TResourceBookingRenamesRenameStopped {};
@@ -116,7 +114,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
                                                               const std::string& resourceCodeTo, const std::string&,
                                                               int32_t) {
   int32_t total = 0;
-  auto log = [&](const std::string& text) { Log(fDb, text, kLogRoomChanges, kLogDataChange, 0); };
+  auto log = [&](const std::string& text) { Log(fDb, text, _cbzvLogEMRoomChanges, _cbzvDataChange, 0); };
   auto dates = [](TzvTable& t) {
     return t.FieldByNameZv("DateFrom")->GetDisplayText() + " - " + t.FieldByNameZv("DateTo")->GetDisplayText();
   };

@@ -31,6 +31,7 @@
 #include "tables/ge/lookup_lists.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_tax.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -39,7 +40,6 @@ namespace {
 constexpr int32_t kReferenceSetting = 27;   // "AP-IRREFERENCE"
 constexpr int32_t kAPInvoiceLineMergerInvoiceTextString = 3;   // "AP-IRINVOICETEXT"
 constexpr int32_t kExpensesTextString = 4;  // "AP-IREXPENSESTEXT"
-constexpr int32_t kTaxTypeIn = 0;           // _cbIn
 constexpr size_t kMaxText = 255;
 
 
@@ -228,7 +228,7 @@ std::string TBDocsApInvoiceHelper::FindInputTaxCode(double percent, uint32_t dat
   for (t.First(); !t.Eof(); t.Next()) {
     const uint32_t from = static_cast<uint32_t>(t.FieldByNameZv("ValidFromDate")->AsInteger());
     const uint32_t to = static_cast<uint32_t>(t.FieldByNameZv("ValidToDate")->AsInteger());
-    if (t.FieldByNameZv("TaxType")->AsInteger() == kTaxTypeIn && t.FieldByNameZv("InUse")->AsBoolean() &&
+    if (t.FieldByNameZv("TaxType")->AsInteger() == _cbIn && t.FieldByNameZv("InUse")->AsBoolean() &&
         from <= date && (to == 0 || to >= date) && std::fabs(t.FieldByNameZv("Percent")->AsFloat() - percent) < 0.0001)
       return t.FieldByNameZv("Number")->AsString();
   }
@@ -244,7 +244,7 @@ double NettoWithTax(TBDocsApInvoiceHelper& helper, const Line& line, const std::
   if (line.GetTaxTotalCount() >= 1) return amount + line.GetTaxTotal(0).GetTaxAmount();
   if (double own = 0; BDocsLineOwnRate(line, own)) return amount * own / 100 + amount;
   if (code.empty()) return amount;
-  return amount * helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, date) / 100 + amount;
+  return amount * helper.GetTaxPercentByTaxCode(code, _cbIn, date) / 100 + amount;
 }
 
 }  // namespace
@@ -326,13 +326,13 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
     FItemTaxPercent = own;
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else if (theInvLine.GetTaxTotalCount() < 1) {
-    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, _cbIn, FInvoiceDate);
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else {
     const IBDocsTaxTotal tax = theInvLine.GetTaxTotal(0);
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
-                                                     : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+                                                     : helper.GetTaxPercentByTaxCode(code, _cbIn, FInvoiceDate);
   }
   // The line's VAT is booked with the input VAT code of its own rate, whatever its account carries.
   FTaxCode = helper.FindInputTaxCode(FItemTaxPercent, FInvoiceDate, BDocsLineRateElement(theInvLine));
@@ -357,7 +357,7 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
     FItemTaxPercent = own;
     FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else if (theCredNoteLine.GetTaxTotalCount() < 1) {
-    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, _cbIn, FInvoiceDate);
     FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else {
     const IBDocsTaxTotal tax = theCredNoteLine.GetTaxTotal(0);

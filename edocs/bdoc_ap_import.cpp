@@ -40,7 +40,10 @@
 #include "tables/ge/lookup_lists.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/ap/ap_vendor.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
@@ -50,19 +53,15 @@ namespace {
 constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
 constexpr int32_t kBdocAPImportInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
 constexpr int32_t kApprovedByCount = 74;      // "AP-APPROVEDBYCOUNT"
-constexpr int32_t kBdocAPImportTaxTypeIn = 0;
 constexpr int32_t kAttention = 1, kBdocAPImportLogError = 2;
-constexpr int32_t kLinkOnWeb = 3, kLinkDirectory = 2;
-// The notify type and link type of an invoice waiting for approval (enumerations 1033, 1034).
-constexpr int32_t kNotifyInvoiceApproval = 2, kNotifyLinkTypeInvoice = 2;
 
-// Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (4), 49 a payment slip (1),
-// anything else a bank transfer (0); a code that is not a number counts as 1.
+// Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (none defined), 49 a payment
+// slip, anything else a bank transfer; a code that is not a number counts as 1.
 int32_t GetzvPaymentType(const std::string& code) {
   const int32_t n = IsIntString(_BOff_(code)) ? std::stoi(_BOff_(code)) : 1;
-  if (n == 1 || n == 10 || n == 97) return 4;
-  if (n == 49) return 1;
-  return 0;
+  if (n == 1 || n == 10 || n == 97) return _cbNotDefined;
+  if (n == 49) return _cbBankSlip;
+  return _cbBankTransfer;
 }
 
 // The number as the head, its lines and their breakdown keep it: trimmed, never cut (a longer one
@@ -113,7 +112,7 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   const uint32_t invoiceDate = static_cast<uint32_t>(c.Line.FieldByNameZv("InvoiceDate")->AsInteger());
   // A line's own rate stands for itself; a rate in the line's tax total must be its code's.
   if (!line.OwnRate && !line.TaxCategoryCode.empty())
-    v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kBdocAPImportTaxTypeIn, invoiceDate) / 100;
+    v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, _cbIn, invoiceDate) / 100;
   if (documentVat) {
     if (!line.OwnRate && std::fabs(v - w) >= 0.0001)
       throw Exception(zvFormatString("Error: tax percent mismatch, InvoiceNumber: %s",
@@ -248,8 +247,8 @@ void CheckPayment(const Document& document, const std::string& number) {
     const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
     const TPayeeAccount payee = PayeeAccountOf(means);
     fits(payee.Bank, kBankChars, "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
-    if (kind == 0 || kind == 1)
-      fits(payee.Account, kind == 0 ? kAccountChars : kSlipChars, "cac:PayeeFinancialAccount/cbc:ID");
+    if (kind == _cbBankTransfer || kind == _cbBankSlip)
+      fits(payee.Account, kind == _cbBankTransfer ? kAccountChars : kSlipChars, "cac:PayeeFinancialAccount/cbc:ID");
     fits(payee.Type, kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
   }
 }
@@ -397,7 +396,8 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumbe
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     h.CancelRange();
     h.SetIndexNumber(_TTableGeUBLHead::kByRecordId);
-    if (h.Findkey({Variant(messageLedgerRecId)}) && h.FieldByNameZv("MessageDestination")->AsInteger() != 0)
+    if (h.Findkey({Variant(messageLedgerRecId)}) &&
+        h.FieldByNameZv("MessageDestination")->AsInteger() != _cbUBLDeUnknown)
       return h.FieldByNameZv("MessageDestination")->AsInteger();
   }
   if (NamesOpenPurchaseOrder(fDb, vendorNumber, orderReference)) return _cbUBLDePOPurchaseOrders;
@@ -486,8 +486,8 @@ void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_
     notifier = fNotifiers.back().second.get();
   }
   TBaseNotifyInfo info;
-  info.NotifyType = kNotifyInvoiceApproval;
-  info.LinkType = kNotifyLinkTypeInvoice;
+  info.NotifyType = _cbNotifyInvoiceApproval;
+  info.LinkType = _cbNotifyLinkTypeInvoice;
   info.LinkRecId = headRecordId;
   info.Received = received;
   notifier->Notify(info);
@@ -561,7 +561,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
         if (!payee.Bank.empty()) o.OCRBank->SetAsString(payee.Bank);
         if (!payee.Account.empty()) {
           const std::string& account = payee.Account;
-          if (kind == 1) {
+          if (kind == _cbBankSlip) {
             try {
               o.OCRSlipNumber->SetAsString(account);
             } catch (const std::exception&) {
@@ -676,9 +676,9 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     LoadFileLink(fDb, IDTABLEGEUBLHEAD, ledgerRecId, 0, &links);
     for (int i = 0; i < links.Count(); ++i) {
       const TGeFileLinkItem& link = links.Items(i);
-      if (link.FileLinkType == kLinkOnWeb)
+      if (link.FileLinkType == _cbFlDataOnWeb)
         CreateGeFileLinkUrl(fDb, link.FileNameShort, link.FileData, IDTABLEAPINVOICEHEAD, headId, 0);
-      else if (link.FileLinkType != kLinkDirectory)
+      else if (link.FileLinkType != _cbFlDirectory)
         CreateGeFileLink(fDb, link.FileNameShort, link.FilePath, IDTABLEAPINVOICEHEAD, headId);
     }
     if (ApVendorUsesApproval(fDb, vendor)) NotifyApprovers(vendor, headId, created);

@@ -41,6 +41,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/so/so_head.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -49,7 +50,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kLogUBLMessages = 7;         // _cbzvLogUBLMessages
 constexpr int32_t kDebugSwitch = 24613;
 constexpr int32_t kTransGroupsCombo = 556;
 constexpr int32_t kLedgerMemoMiscId = 400;
@@ -152,7 +152,7 @@ TBDOCzvDataService::~TBDOCzvDataService() = default;
 
 void TBDOCzvDataService::Log(const std::string& logMessage, int32_t messageType, int32_t linkId,
                              const std::string& linkToId) {
-  zv::Log(fDb, logMessage, kLogUBLMessages, messageType, linkId, linkToId, 0);
+  zv::Log(fDb, logMessage, _cbzvLogUBLMessages, messageType, linkId, linkToId, 0);
 }
 
 void TBDOCzvDataService::StartTransaction() { fDb.StartTransaction(); }

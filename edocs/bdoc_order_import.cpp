@@ -25,13 +25,12 @@
 #include "tables/in/unit_tables.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSalesTypeBackOrder = 1;  // _cbSOBackOrder
-constexpr int32_t kOriginReceivedOrder = 15;
 constexpr int32_t kAccountingCostDepartment = 1;
 constexpr int kCustomerIdMaxLength = 10;
 constexpr const char* kDefaultWarehouse = "BG1";
@@ -150,7 +149,7 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   undo.OnExit([&] { fDb.Rollback(); });
   HoldMessageOfDocument(fDb, theMessageLedgerRecId);
   _TTableSoHead head(&fDb);
-  head.SetWorkingSalesType(kSalesTypeBackOrder);
+  head.SetWorkingSalesType(_cbSOBackOrder);
   head.Open();
   _TTableSoLine lines(&fDb);
   lines.Open();
@@ -169,8 +168,8 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
   head.Insert();
   SOHeadObject& h = head.Obj();
   h.UBLCreated->SetAsBoolean(true);
-  h.SalesType->SetAsInteger(kSalesTypeBackOrder);
-  h.Origin->SetAsInteger(kOriginReceivedOrder);
+  h.SalesType->SetAsInteger(_cbSOBackOrder);
+  h.Origin->SetAsInteger(_cbInvoiceOriginUBLOrder);
   h.OriginRecordId->SetAsInteger(theMessageLedgerRecId);
   h.Customer->SetAsString(customer);
   const uint32_t issued = BDocsDateToPacked(theBDocOrder.GetIssueDate());

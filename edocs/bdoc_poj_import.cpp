@@ -23,13 +23,13 @@
 #include "tables/gl/gl_dimensions.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kInvoiceTextString = 3;  // "AP-IRINVOICETEXT"
-constexpr int32_t kBdocPOJImportTaxTypeIn = 0;
 constexpr int32_t kLogError = 2;
 
 // What differs between the two documents.
@@ -87,7 +87,7 @@ double TaxRateOf(TBDocsApInvoiceHelper& helper, const Line& line, const std::str
   double rate = 0;
   if (line.GetTaxTotalCount() > 0 && line.GetTaxTotal(0).GetTaxSubtotalCount() > 0)
     rate = line.GetTaxTotal(0).GetTaxSubtotal(0).GetTaxCategory().GetPercent() / 100;
-  if (IsZero(rate) && !categoryCode.empty()) rate = helper.GetTaxPercentByTaxCode(categoryCode, kBdocPOJImportTaxTypeIn, date) / 100;
+  if (IsZero(rate) && !categoryCode.empty()) rate = helper.GetTaxPercentByTaxCode(categoryCode, _cbIn, date) / 100;
   return rate;
 }
 

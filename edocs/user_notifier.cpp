@@ -93,15 +93,15 @@ std::string TUBLMsgNotifyInfo::GetItemCaption() {
     service.Database = &db;
     UBLInvoiceId.clear();
     UBLSourceCompany.clear();
-    if (action == 0) {
+    if (action == _cbSubmitInvoice) {
       const IzvBDocsInvoice invoice = service.ConvertInvoiceToRmObj(xml);
       UBLInvoiceId = invoice.GetID();
       UBLSourceCompany = invoice.GetSupplierParty().GetName();
-    } else if (action == 1) {
+    } else if (action == _cbCorrectWithCredit) {
       const IzvBDocsCreditNote note = service.ConvertCreditNoteToRmObj(xml);
       UBLInvoiceId = note.GetID();
       UBLSourceCompany = note.GetSupplierParty().GetName();
-    } else if (action == 6) {
+    } else if (action == _cbSubmitOrder) {
       const IzvBDocsOrder order = service.ConvertOrderToRmIObj(xml);
       UBLInvoiceId = order.GetID();
       UBLSourceCompany = order.GetSellerParty().GetName();

@@ -17,13 +17,13 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kSettingUseBookingIndex = 25773;
-constexpr int32_t kResourceTypeHotelRoom = 1;
 
 std::string DateText(double day) { return DateTimeToString(day, "dd.mm.yyyy"); }
 std::string Shown(TzvField* f) { return f->DisplayText(); }
@@ -221,7 +221,7 @@ bool ValidateEMBooking(TzvDefaultDatabase& db, const std::string& bookingNumber,
                       zvFormatString("Forðaflokkur %s er ekki til", {group}, 3033800),
                   false);
       else if (db.SharedTable(IDTABLEEMRESOURCEGROUP).FieldByNameZv("ResourceType")->AsInteger() ==
-               kResourceTypeHotelRoom)
+               _cbEMResourceTypeHotelRoom)
         EMBookingCheckRoomTypeRows(db, check, rb, roomTypes, group, owner, ordered);
       allocated += EMBookingCheckAllocatedRooms(check, rb, rooms, group);
     }

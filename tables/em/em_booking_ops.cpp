@@ -19,6 +19,7 @@
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/activity_lists.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -74,7 +75,7 @@ bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::s
     TzvTableState state(lines);
     state.Index(kEMSaleLinesByBooking).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
     for (lines.First(); !lines.Eof(); lines.Next())
-      if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != 0) {
+      if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != _cbEMNoInvoice) {
         errorText = zvFormatString("Búið er að stofna reikninga á bókun %s.", {EMGetBookingNumber(db, bookingRecordId)},
                                    3031211);
         return false;

@@ -19,6 +19,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -78,7 +79,7 @@ bool GetEMBookingDepositAmount(TzvDefaultDatabase& db, const std::string& bookin
   t.FindNearest({Variant(bookingNumber)}, true);
   for (; !t.Eof() && StringMin(t.FieldByNameZv("Reference")->AsString(), bookingNumber) == 0; t.Next()) {
     const int32_t type = t.FieldByNameZv("ARRecordType")->AsInteger();
-    if (type == 2 || type == 3) continue;
+    if (type == _cbARDebetInvoice || type == _cbARCreditInvoice) continue;
     depositAmount -= t.FieldByNameZv("Amount")->AsFloat();
     depositCurAmount -= t.FieldByNameZv("CurAmount")->AsFloat();
     latestDepositDate = std::max(latestDepositDate, t.FieldByNameZv("JournalDate")->AsFloat());

@@ -62,8 +62,7 @@ int32_t GetCurrentEMBookingNumberTail(TzvDefaultDatabase& db, int32_t bookingKin
 }
 
 void DecNextEMBookingNumber(TzvDefaultDatabase& db, int32_t bookingKind) {
-  const int32_t series = EMBookingNumberSeries(bookingKind);
-  SetGeNumbers(db, series, GetGeNumbers(db, series) - 1);
+  StepBackGeNumbers(db, EMBookingNumberSeries(bookingKind));
 }
 
 std::string GetNextEMReservationNumber(TzvDefaultDatabase& db) {

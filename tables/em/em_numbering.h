@@ -24,7 +24,8 @@ std::string GetNextEMBookingNumber(TzvDefaultDatabase& db, const std::string& bo
 // er ekki til".
 std::string GetNextEMBookingNumber(TzvDefaultDatabase& db, int32_t bookingKind, bool incBookingNumber);
 int32_t GetCurrentEMBookingNumberTail(TzvDefaultDatabase& db, int32_t bookingKind);
-// Steps the kind's series back by one.
+// Steps the kind's series back by one under its row's lock (StepBackGeNumbers): of two users
+// giving a number back at once, both count; a series that gave nothing stays at 0.
 void DecNextEMBookingNumber(TzvDefaultDatabase& db, int32_t bookingKind);
 // The next reservation number as decimal text.
 std::string GetNextEMReservationNumber(TzvDefaultDatabase& db);

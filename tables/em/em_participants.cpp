@@ -36,6 +36,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/national_register.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -551,7 +552,7 @@ void _TTableEMParticipants::Validate(std::vector<std::string>* warningMessage) {
     fail(FieldByNameZv("AttendancePercent"),
          zvFormatString("Mætingarprósenta verður að vera á milli 0 og 100", {}, 3031212));
   const double discount = FieldByNameZv("Discount")->AsFloat();
-  if (FieldByNameZv("DiscountType")->AsInteger() == 0 && (discount < 0 || discount > 100))
+  if (FieldByNameZv("DiscountType")->AsInteger() == _cbDtPercent && (discount < 0 || discount > 100))
     fail(FieldByNameZv("Discount"), zvFormatString("Afsláttarprósenta verður að vera á milli 0 og 100", {}, 3031244));
   const std::string salesPerson = Trimmed(FieldByNameZv("SalesPerson")->AsString());
   if (!salesPerson.empty() && !SalesPersonExists(db, salesPerson, false))

@@ -10,6 +10,7 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_sale_lines.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -33,8 +34,8 @@ bool UpdateEMBookingSaleLine(TzvDefaultDatabase& db, int32_t bookingRecId, int32
     TzvTableState undo;
     undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
     t.FieldByNameZv("SalesPerson")->SetAsString(salesPerson);
-    if (discountType == 0) t.FieldByNameZv("ItemDiscountPercent")->SetAsFloat(discount);
-    if (discountType == 1) t.FieldByNameZv("ItemDiscountWithTax")->SetAsFloat(discount);
+    if (discountType == _cbDtPercent) t.FieldByNameZv("ItemDiscountPercent")->SetAsFloat(discount);
+    if (discountType == _cbDtAmount) t.FieldByNameZv("ItemDiscountWithTax")->SetAsFloat(discount);
     t.Post();
     undo.KeepChanges();
     changed = true;

@@ -18,6 +18,7 @@
 #include "tables/base/lock_until_commit.h"
 #include "engine/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -108,8 +109,8 @@ std::string PartyKey(const std::string& info) {
   return at == std::string::npos ? std::string() : info.substr(at + 3);
 }
 
-// A party is a customer or a vendor by the direction of the message and its action; the other
-// actions name no party.
+// The party's name: a customer's or a vendor's. Which one is the party's side of the sale, not
+// the way the message went: the buyer is the customer whether the invoice was sent or received.
 std::string PartyName(TzvDefaultDatabase& db, const std::string& key, bool customer) {
   if (customer) return CustomerName(db, key);
   return VendorName(db, key);
@@ -128,18 +129,16 @@ void _TTableGeUBLHead::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GEUBLHeadObject& o = Obj();
   const int32_t action = o.MessageAction->AsInteger();
-  const bool incoming = o.Transfer->AsInteger() != 0;
-  auto show = [&](const char* name, TzvField* info, bool customerWhenSent) {
+  const bool order = action == _cbSubmitOrder;
+  const bool namesParties = action <= _cbCorrectWithDebit || order;
+  // An invoice goes from the seller to the buyer, an order from the buyer to the seller; the
+  // other actions name no party.
+  auto show = [&](const char* name, TzvField* info, bool buyerOfInvoice) {
     TzvField* f = FieldByNameZv(name);
     if (f == nullptr || !f->Active()) return;
     std::string text;
     const std::string key = PartyKey(info->AsString());
-    if (!key.empty() && (action <= 2 || action == 6)) {
-      // Order messages (6) run the other way round from invoices (0 to 2).
-      bool customer = customerWhenSent != incoming;
-      if (action == 6) customer = !customer;
-      text = PartyName(db, key, customer);
-    }
+    if (!key.empty() && namesParties) text = PartyName(db, key, buyerOfInvoice != order);
     f->SetAsString(text);
   };
   show("DestinationPartyName", o.DestinationPartyInfo, true);

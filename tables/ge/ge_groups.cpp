@@ -16,6 +16,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -346,7 +347,7 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
       if (!taxCode.empty()) {
         if (!GeTaxCodeExists(db, taxCode))
           fail(o.Dim1, zvFormatString("VSK flokkur %s er ekki til.", {taxCode}, 3038407));
-        else if (db.SharedTable(IDTABLEGETAXCODES).FieldByNameZv("TaxType")->AsInteger() != 1)
+        else if (db.SharedTable(IDTABLEGETAXCODES).FieldByNameZv("TaxType")->AsInteger() != _cbOut)
           fail(o.Dim1, zvFormatString("VSK flokkur %s þarf að vera að tegundinni Útskattur.",
                                       {taxCode}, 3038408));
       }

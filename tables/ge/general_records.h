@@ -294,6 +294,7 @@ public:
 // The calculated TableDisplayName names the table by the dictionary's table definition.
 class _TTableGeTranslate : public TzvRecordTable<GeTranslateObject> {
 public:
+  static constexpr int kByTableIdLanguageIdFieldName = 1;
   explicit _TTableGeTranslate(TzvDatabase* database = nullptr);
   ~_TTableGeTranslate() override;
 

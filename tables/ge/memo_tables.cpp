@@ -12,6 +12,7 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/memo_pages.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -199,7 +200,7 @@ _TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordT
 void _TBaseTableGeFileLink::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   TzvField* url = FieldByNameZv("Url");
-  if (url == nullptr || !url->Active() || Obj().FileLinkType->AsInteger() != 3) return;
+  if (url == nullptr || !url->Active() || Obj().FileLinkType->AsInteger() != _cbFlDataOnWeb) return;
   url->SetAsString(LoadFileLinkData(GetDefaultDatabase(*this), Obj().RecordId->AsInteger()));
 }
 

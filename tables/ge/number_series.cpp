@@ -165,23 +165,46 @@ void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value) {
   });
 }
 
-bool ReturnGeNumber(TzvDefaultDatabase& db, int32_t index, int32_t number) {
+namespace {
+
+// Changes the series' number under its row's waiting lock (a lock the caller holds through
+// LockGeNumbersRecord stays held): `change` gets the number as read under the lock and answers
+// the new one, or none to leave it. False without a row or when nothing was changed.
+template <class F>
+bool ChangeGeNumbersLocked(TzvDefaultDatabase& db, int32_t index, F&& change) {
   _TTableGeNumbers* t = GetGeNumbersTable(db);
-  if (!FindRow(*t, {GetNumberKey(index)}) || t->Obj().Number->AsInteger() != number) return false;
+  if (!FindRow(*t, {GetNumberKey(index)})) return false;
   int32_t bookmark = 0;
   return GuardedWrite(*t, bookmark, [&] {
     bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
     if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
     t->Edit();
-    const bool back = t->Obj().Number->AsInteger() == number;
-    if (back) {
-      t->Obj().Number->SetAsInteger(number - 1);
+    const std::optional<int32_t> value = change(t->Obj().Number->AsInteger());
+    if (value) {
+      t->Obj().Number->SetAsInteger(*value);
       t->Post();
     } else {
       t->Cancel();
     }
     if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));
-    return back;
+    return value.has_value();
+  });
+}
+
+}  // namespace
+
+bool ReturnGeNumber(TzvDefaultDatabase& db, int32_t index, int32_t number) {
+  if (GetGeNumbers(db, index) != number) return false;
+  return ChangeGeNumbersLocked(db, index, [number](int32_t stored) -> std::optional<int32_t> {
+    if (stored != number) return std::nullopt;
+    return number - 1;
+  });
+}
+
+bool StepBackGeNumbers(TzvDefaultDatabase& db, int32_t index) {
+  return ChangeGeNumbersLocked(db, index, [](int32_t stored) -> std::optional<int32_t> {
+    if (stored <= 0) return std::nullopt;
+    return stored - 1;
   });
 }
 

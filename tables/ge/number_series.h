@@ -25,6 +25,10 @@ void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value);
 // it still stands at `number`, checked again under the row's waiting lock; a number drawn by
 // anyone meanwhile stays given. Answers whether it counted back.
 bool ReturnGeNumber(TzvDefaultDatabase& db, int32_t index, int32_t number);
+// Steps the series back by one, not below 0, counting from the number read under the row's
+// waiting lock: two users stepping back at once take two steps. A series without a row has handed
+// out nothing and is left as it is. Answers whether it stepped back.
+bool StepBackGeNumbers(TzvDefaultDatabase& db, int32_t index);
 // Locks the series' row (made when missing) for a multi-step job; lockBookmark gets the lock's
 // position (0 until it is taken). Without wait a row another user holds raises the
 // locked-record message. Raises "Finn ekki %s til færslulæsingar." when no row can be made.

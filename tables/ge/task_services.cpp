@@ -8,6 +8,8 @@
 #include "foundation/date_time.h"
 #include "lookups/employee_lookups.h"
 #include "tables/ge/forms_tasks.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -15,9 +17,6 @@ namespace {
 
 using settings_rows::FieldOf;
 
-constexpr int32_t kTaskSendInvoicesEmail = 16;     // _cbTTSendInvoicesEmail
-constexpr int32_t kTaskSendSalesOrdersToPrinter = 19;  // _cbTTSendSalesOrdersToPrinter
-constexpr int32_t kJobReadyForProcessing = 1;      // _cbTTjReadyForProcessing
 constexpr int32_t kSOPostedHeadTableId = 8962;
 constexpr int32_t kSOHeadTableId = 8960;
 
@@ -25,7 +24,7 @@ constexpr int32_t kSOHeadTableId = 8960;
 void QueueForTask(TzvDefaultDatabase& db, int32_t taskType, int32_t tableId, int32_t recordId) {
   if (!GeTaskExists(db, taskType, false)) return;
   const int32_t taskId = FieldOf(db.SharedTable(IDTABLEGETASKS), "RecordId").AsInteger();
-  CreateGeTaskJob(db, taskType, taskId, kJobReadyForProcessing, tableId, recordId, 0, 0);
+  CreateGeTaskJob(db, taskType, taskId, _cbTTjReadyForProcessing, tableId, recordId, 0, 0);
 }
 
 // The shared table-property object, null until its accessor has made it.
@@ -58,11 +57,11 @@ void CreateGeTaskJob(TzvDefaultDatabase& db, int32_t taskType, int32_t taskId, i
 }
 
 void CreateInvoiceEmailTaskJob(TzvDefaultDatabase& db, int32_t soPostedHeadRecordId) {
-  QueueForTask(db, kTaskSendInvoicesEmail, kSOPostedHeadTableId, soPostedHeadRecordId);
+  QueueForTask(db, _cbTTSendInvoicesEmail, kSOPostedHeadTableId, soPostedHeadRecordId);
 }
 
 void CreateOrderPrintTaskJob(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
-  QueueForTask(db, kTaskSendSalesOrdersToPrinter, kSOHeadTableId, soHeadRecordId);
+  QueueForTask(db, _cbTTSendSalesOrdersToPrinter, kSOHeadTableId, soHeadRecordId);
 }
 
 void CreateQuotePrintTaskJob(TzvDefaultDatabase& db, int32_t soHeadRecordId) {

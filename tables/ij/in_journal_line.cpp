@@ -23,6 +23,8 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/ip/item_price_calc.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -35,7 +37,6 @@ constexpr TzvKeyDecl kKeys[] = {
 };
 
 constexpr int32_t kLineTransferStatusKey = 1002;
-constexpr int32_t kTransferStatusIn = 2;  // _cbINJLineIn
 
 // Company settings the line reads when it opens.
 constexpr int32_t kJournalInputVendorInfo = 55;       // "IN-JOURNALINPUTVENDORINFO"
@@ -358,7 +359,7 @@ void _TTableInJournalLine::InternalDelete() {
   } else {
     origin = kOriginOpenInventoryJournal;
     from = static_cast<int32_t>(LineFixedSeqNumber());
-    to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == kTransferStatusIn ? from + 1 : from;
+    to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
   }
   RunInTransaction(Database(), [&] {
     _TTableINTrans& rows = StockRows();
@@ -430,12 +431,12 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   }
 
   const int32_t lineType = o.TypeOfInTransaction->AsInteger();
-  int32_t type = 0;
+  int32_t type = _cbTOfInTtransNotDefined;
   if (quantity < 0) {
-    if (lineType != 0 || kind == kInJournalTransfer)
-      type = lineType == 4 ? 0 : lineType;
+    if (lineType != _cbTOfInTtransNotDefined || kind == kInJournalTransfer)
+      type = lineType == _cbTOfInTransAdjusted ? _cbTOfInTtransNotDefined : lineType;
     else
-      type = 1;
+      type = _cbTOfInTtransWastage;
   }
   t.TypeOfInTransaction->SetAsInteger(type);
   // Last: the stock table keeps its cost amount unrounded while quantities and prices are typed.

@@ -28,6 +28,8 @@
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "tables/ip/item_price_calc.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -333,7 +335,8 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
       fail(o.ItemCode, "Tegund vöru er ekki lagervara eða framleiðsluvara", 3000969);
     TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
     if (kind == kInJournalCount) {
-      if (itemClass == 4 && InBomType(db, itemCode) == 1 && !Zero(o.CountedPackages->AsFloat()))
+      if (itemClass == _cbBOMItem && InBomType(db, itemCode) == _cbInBOMHeadProduceOnHandItem &&
+          !Zero(o.CountedPackages->AsFloat()))
         fail(o.ItemCode, "Einungis má telja uppskrift af tegundinni framleitt við sölu niður á 0", 3047563);
       if (InUseBatch(db) && useBatch && db.GetGeCtrlNumber(kBatchWhenCountingSkipBatch) == 0) {
         if (INBatchNumberExists(db, itemCode, batch)) {
@@ -345,7 +348,8 @@ void _TTableInJournalLine::Validate(std::vector<std::string>* warningMessage) {
     } else if (useBatch && InUseBatch(db) && !fBatchOnlyInPurchase) {
       if (INBatchNumberExists(db, itemCode, batch)) {
         if (batches.FieldByNameZv("Closed")->AsBoolean()) fail(o.BatchNumber, "Lota er lokuð", 3011892);
-        if (o.TypeOfInTransaction->AsInteger() == 0 && batches.FieldByNameZv("ExpiryDate")->AsDate() < date)
+        if (o.TypeOfInTransaction->AsInteger() == _cbTOfInTtransNotDefined &&
+            batches.FieldByNameZv("ExpiryDate")->AsDate() < date)
           fail(o.BatchNumber, "Lota er komin fram yfir fyrningardag", 3011893);
       } else {
         fail(o.BatchNumber, "Lota finnst ekki", 3011891);

@@ -46,6 +46,7 @@ class _TTableINItems;
 // The units of measure; index 1 is Code. An empty code is refused on validation.
 class _TTableInUnits : public TzvRecordTable<InUnitsObject> {
 public:
+  static constexpr int kByCode = 1;
   explicit _TTableInUnits(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

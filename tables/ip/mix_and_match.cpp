@@ -17,6 +17,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -160,8 +161,8 @@ void _TTableInMixAndMatchLine::UpdateNumberFieldViewID() {
   TzvField* number = Number();
   if (number == nullptr) return;
   switch (Obj().ItemPriceType->AsInteger()) {
-    case 1: number->Viewid = kMixAndMatchViewItemGroup; break;
-    case 2: number->Viewid = kMixAndMatchViewDiscountGroup; break;
+    case _cbInItemGroup: number->Viewid = kMixAndMatchViewItemGroup; break;
+    case _cbInItemDiscountGroup: number->Viewid = kMixAndMatchViewDiscountGroup; break;
     default: number->Viewid = kViewItem; break;
   }
 }
@@ -199,7 +200,7 @@ void _TTableInMixAndMatchLine::DoOnLookupfields() {
   if (number == nullptr || !number->Active()) return;
   // The one code the line's type uses, and its name.
   const int32_t type = o.ItemPriceType->AsInteger();
-  const int kind = type == 1 || type == 2 ? type : 0;
+  const int kind = type == _cbInItemGroup || type == _cbInItemDiscountGroup ? type : _cbInItemNumber;
   show(number, codes[kind]->AsString());
   TzvField* description = FieldByNameZv("Description");
   if (description != nullptr && description->Active()) show(description, nameOf(kind));
@@ -214,9 +215,9 @@ void _TTableInMixAndMatchLine::DoFieldChange(TzvField& field) {
   } else if (number != nullptr && &field == number) {
     const int32_t type = o.ItemPriceType->AsInteger();
     const std::string code = number->AsString();
-    o.ItemCode->SetAsString(type == 0 ? code : "");
-    o.ItemGroup->SetAsString(type == 1 ? code : "");
-    o.DiscountGroupId->SetAsString(type == 2 ? code : "");
+    o.ItemCode->SetAsString(type == _cbInItemNumber ? code : "");
+    o.ItemGroup->SetAsString(type == _cbInItemGroup ? code : "");
+    o.DiscountGroupId->SetAsString(type == _cbInItemDiscountGroup ? code : "");
   }
 }
 
@@ -235,21 +236,21 @@ void _TTableInMixAndMatchLine::Validate(std::vector<std::string>* warningMessage
   TzvField* number = Number();
   const int32_t type = o.ItemPriceType->AsInteger();
   const std::string code = MixAndMatchShown(number != nullptr ? number->AsString()
-                                 : type == 1       ? o.ItemGroup->AsString()
-                                 : type == 2       ? o.DiscountGroupId->AsString()
+                                 : type == _cbInItemGroup         ? o.ItemGroup->AsString()
+                                 : type == _cbInItemDiscountGroup ? o.DiscountGroupId->AsString()
                                                    : o.ItemCode->AsString());
   TzvField* field = number != nullptr ? number : o.ItemCode;
   std::string message;
   const bool pattern = !code.empty() && code.back() == '*';
-  if (type == 0) {
+  if (type == _cbInItemNumber) {
     if (code.empty()) message = zvFormatString("Nauðsynlegt að fylla út vörunúmer", {}, 3029920);
     else if (!ItemCodeExists(db, code, false))
       message = zvFormatString("Vörunúmerið \"%s\" er ekki til", {code}, 3029921);
-  } else if (type == 1) {
+  } else if (type == _cbInItemGroup) {
     if (code.empty()) message = zvFormatString("Nauðsynlegt að fylla út vöruflokk", {}, 3029922);
     else if (!pattern && !ItemGroupExists(db, code, false))
       message = zvFormatString("Vöruflokkurinn \"%s\" er ekki til", {code}, 3029923);
-  } else if (type == 2) {
+  } else if (type == _cbInItemDiscountGroup) {
     if (code.empty()) message = zvFormatString("Nauðsynlegt að fylla út afsláttarflokk", {}, 3029924);
     else if (!pattern && !DiscountGroupExists(db, code, false))
       message = zvFormatString("Afsláttarflokkurinn \"%s\" er ekki til", {code}, 3029925);

@@ -111,6 +111,7 @@ constexpr int32_t kPjOriginPostedLine = 20;
 // EnableFieldChange is set; the journal's post fills rows through the record object.
 class _TTablePJTrans : public TzvRecordTable<PJTransObject> {
 public:
+  static constexpr int kByJobNumberJournalDate = 1;
   // The rows billed by a sales line: (InvoiceNumber, InvoiceHeadId, InvoiceLineId).
   static constexpr int kByInvoiceLine = 12;
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
@@ -154,6 +155,8 @@ private:
 // PhaseId), 4 Employee.
 class _TTablePjTaxCodes : public TzvRecordTable<PjTaxCodesObject> {
 public:
+  static constexpr int kByJobNumberEmployeePhaseId = 1;
+  static constexpr int kByJobNumberPhaseId = 2;
   explicit _TTablePjTaxCodes(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

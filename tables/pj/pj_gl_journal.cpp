@@ -28,7 +28,6 @@ constexpr TzvKeyDecl kBalanceKeys[] = {
 };
 
 constexpr TzvFieldDecl kBatchFields[] = {ZV_PJBATCH_FIELDS(ZV_FIELD_DECL)};
-constexpr int kBatchByHead = 1;
 constexpr TzvKeyDecl kBatchKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Jobnumber"), "GlPostingType"}},
@@ -78,7 +77,7 @@ void _TTablePjGJournalHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    TableDeleteTransactions(db, &k_TTablePJBatchClass, kBatchByHead, {Variant(recordId)}, nullptr);
+    TableDeleteTransactions(db, &k_TTablePJBatchClass, _TTablePJBatch::kByHeadId, {Variant(recordId)}, nullptr);
     _BaseHeadTable::InternalDelete();
   });
 }

@@ -133,6 +133,8 @@ protected:
 // The summed postings of a project GL journal: index 1 begins with the journal's HeadId.
 class _TTablePJBatch : public TzvRecordTable<PJBatchObject> {
 public:
+  static constexpr int kByHeadId = 1;  // HeadId, Jobnumber, GlPostingType
+
   explicit _TTablePJBatch(TzvDatabase* database = nullptr);
 };
 

@@ -20,6 +20,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/pj/pj_job_services.h"
+#include "tables/so/so_head.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -40,8 +41,6 @@ constexpr int32_t kPjAddPostfix = 24951;
 constexpr int32_t kPjPostfixTemplate = 96;
 // New jobs must name a work request when the company uses requests and 156 is 1.
 constexpr int32_t kPjJobRequestMandatory = 156;
-constexpr int32_t kSalesTypeOrder = 1;
-constexpr int kSalesHeadByTypeAndNumber = 2;
 
 const char* const kJobDescriptionName = "Verklýsing - 1";
 
@@ -170,8 +169,8 @@ void _TTablePJJob::DoOnLookupfields() {
     if (const int32_t order = o.SalesOrderNumber->AsInteger(); order != 0) {
       TzvTable& heads = db.SharedTable(IDTABLESOHEAD);
       TzvTableState state(heads);
-      state.Index(kSalesHeadByTypeAndNumber)
-          .Range({Variant(kSalesTypeOrder), Variant(order)}, {Variant(kSalesTypeOrder), Variant(order)});
+      state.Index(_TTableSoHead::kBySalesTypeInvoiceNumber)
+          .Range({Variant(_cbSOBackOrder), Variant(order)}, {Variant(_cbSOBackOrder), Variant(order)});
       heads.First();
       if (!heads.Eof()) amount = heads.FieldByNameZv("NetAmount")->AsFloat();
     }

@@ -143,6 +143,7 @@ constexpr int32_t kPjJobDescriptionMiscId = 200;
 // database.
 class _TTablePJJob : public TzvRecordTable<PJJobObject> {
 public:
+  static constexpr int kByNumber = 1;
   explicit _TTablePJJob(TzvDatabase* database = nullptr);
 
   // With postfixes on (company setting 24951 = 1): the typed number followed by the next free

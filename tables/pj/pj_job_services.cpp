@@ -24,7 +24,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPjTransByJob = 1;
 // The record manager's status of a key already in use.
 constexpr int kDuplicateKey = 5;
 // A job made for a customer: status 1, billed by mode 2.
@@ -64,7 +63,7 @@ void CreateNewJob(TzvDefaultDatabase& db, const ARCustomerObject& customer, cons
 bool PjJob_HasTransactions(TzvDefaultDatabase& db, const std::string& jobNumber) {
   TzvTable& trans = db.SharedTable(&k_TTablePJTransClass);
   TzvTableState state(trans);
-  state.Index(kPjTransByJob);
+  state.Index(_TTablePJTrans::kByJobNumberJournalDate);
   trans.FindNearest({Variant(jobNumber)}, false);
   return !trans.Eof() && StringMin(trans.FieldByNameZv("JobNumber")->AsString(), jobNumber) == 0;
 }

@@ -34,8 +34,6 @@ constexpr TzvKeyDecl kPjJournalHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
 };
 
-constexpr int kEmployeeByNumber = 1;
-
 // The line fields the head sums, beside the totals they feed.
 struct SummedField {
   const char* Line;
@@ -101,7 +99,7 @@ bool _TTablePjJournalHead::isCostJournal() { return Obj().JournalCode->AsInteger
 GeEmployeeObject& _TTablePjJournalHead::GetEmployeeObj() {
   auto* employees = static_cast<_TTableGeEmpl*>(fTableGeEmpl.get());
   if (employees == nullptr || !employees->Active()) throw Exception("Error _TTablePjJournalHead.GetEmployeeObj");
-  PjSeekCached(*employees, kEmployeeByNumber, "Number", fObj->EmployeeNumber->AsString());
+  PjSeekCached(*employees, _TTableGeEmpl::kByNumber, "Number", fObj->EmployeeNumber->AsString());
   return employees->Obj();
 }
 

@@ -49,9 +49,6 @@ constexpr size_t kDriveUnitCodeLength = 6;
 // The stock row of a line: origin 8, moved out under transaction code 6.
 constexpr int32_t kStockOrigin = 8;
 constexpr int32_t kStockTransactionCode = 6;
-constexpr int kStockByOrigin = 1;
-constexpr int kRatesByJobEmployeePhase = 1, kRatesByJobPhase = 2;
-constexpr int kItemsByCode = 1;
 constexpr int32_t kPJJournalLinePostMemoPage = 0;
 
 bool IsStockKind(int32_t itemClass) { return itemClass == _cbStockItem || itemClass == _cbBOMItem; }
@@ -84,12 +81,12 @@ std::string _TTablePjJournalLine::GetItemCodeFromPjTaxCodes(int32_t jobType) {
   std::string rate;
   if (PjPhasesVisible(GetDefaultDatabase(rates)) && !o.PhaseId->AsString().empty()) {
     rates.CancelRange();
-    rates.SetIndexNumber(kRatesByJobEmployeePhase);
+    rates.SetIndexNumber(_TTablePjTaxCodes::kByJobNumberEmployeePhaseId);
     if (rates.Findkey({job, employee, phase})) rate = rates.FieldByNameZv(field)->AsString();
-    if (BOff(rate).empty()) rate = firstRate(kRatesByJobPhase, {job, phase}, "Employee");
+    if (BOff(rate).empty()) rate = firstRate(_TTablePjTaxCodes::kByJobNumberPhaseId, {job, phase}, "Employee");
   }
-  if (BOff(rate).empty()) rate = firstRate(kRatesByJobEmployeePhase, {job, employee}, "PhaseId");
-  if (BOff(rate).empty()) rate = firstRate(kRatesByJobEmployeePhase, {job}, "Employee");
+  if (BOff(rate).empty()) rate = firstRate(_TTablePjTaxCodes::kByJobNumberEmployeePhaseId, {job, employee}, "PhaseId");
+  if (BOff(rate).empty()) rate = firstRate(_TTablePjTaxCodes::kByJobNumberEmployeePhaseId, {job}, "Employee");
   rates.CancelRange();
   return BOff(rate).empty() ? std::string() : rate;
 }
@@ -141,7 +138,7 @@ void _TTablePjJournalLine::InternalUpdateInTrans(bool onlyDelete) {
   if (o.Posted->AsBoolean() || IsPostedTable) return;
   if (!fTableInTrans || !fTableInTrans->Active()) CreateOpenTable(Database(), &k_TTableINTransClass, fTableInTrans);
   auto& trans = static_cast<_TTableINTrans&>(*fTableInTrans);
-  trans.SetIndexNumber(kStockByOrigin);
+  trans.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const int32_t headId = o.HeadId->AsInteger(), lineId = o.LineIdentifier->AsInteger();
   if (trans.Findkey({Variant(kStockOrigin), Variant(headId), Variant(lineId)})) trans.Delete();
   if (onlyDelete) return;
@@ -350,7 +347,7 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
     t.ItemNumber->SetAsString(o.ItemNumber->AsString());
   }
   auto& items = static_cast<_TTableINItems&>(*fTableINItems);
-  items.SetIndexNumber(kItemsByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (BOff(t.ItemNumber->AsString()).empty() || !items.Findkey({Variant(t.ItemNumber->AsString())}))
     items.ClearActiveAndReadBuffers();
   const bool saleTime = db.GetGeCtrlNumber(kPJJournalLinePostPjInputSaleTime) == 1;
@@ -426,7 +423,7 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   AssignCurrency(db, o, t, customerCurrency);
   t.ItemNumber->SetAsString(itemCode);
   auto& items = static_cast<_TTableINItems&>(*fTableINItems);
-  items.SetIndexNumber(kItemsByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (BOff(itemCode).empty() || !items.Findkey({Variant(itemCode)})) items.ClearActiveAndReadBuffers();
   const double quantity = o.ToolsFeeQuantity->AsFloat();
   t.Quantity->SetAsFloat(quantity);

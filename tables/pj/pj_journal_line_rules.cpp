@@ -39,7 +39,6 @@ constexpr int32_t kPJJournalLineRulesPjInputSaleTime = 76;                 // "P
 constexpr int32_t kPjInputReference = 137;               // "PJ-INPUTREFERENCE"
 constexpr int32_t kPjLineDescriptionBehaviour = 176;     // "PJ-JOURNALLINEDESCRIPTIONBEHAVIOR"
 constexpr int32_t kDescriptionsNeverCopied = 2;
-constexpr int kPJJournalLineRulesByCode = 1;
 constexpr int32_t kPJJournalLineRulesTimeJournal = 0, kPJJournalLineRulesCostJournal = 1;
 constexpr int32_t kPJJournalLineRulesMemoPage = 0;
 
@@ -93,21 +92,21 @@ void _TTablePjJournalLine::InternalOpen() {
   CreateOpenTable(Database(), &k_TTablePJJobClass, fTablePjJobs);
   CreateOpenTable(Database(), &k_TTablePjTaxCodesClass, fTablePjTaxCodes);
   CreateOpenTable(Database(), &k_TTableINItemsClass, fTableINItems);
-  fTableINItems->SetIndexNumber(kPJJournalLineRulesByCode);
+  fTableINItems->SetIndexNumber(_TTableINItems::kByItemCode);
   CreateOpenTable(Database(), &k_TTableGeEmplClass, fTableGeEmpl);
 }
 
 PJJobObject& _TTablePjJournalLine::GetPjJobObj() {
   auto* jobs = static_cast<_TTablePJJob*>(fTablePjJobs.get());
   if (jobs == nullptr || !jobs->Active()) throw Exception("Error _TTablePjJournalLine.GetPjJobsobj");
-  PjSeekCached(*jobs, kPJJournalLineRulesByCode, "Number", fObj->JobNumber->AsString());
+  PjSeekCached(*jobs, _TTablePJJob::kByNumber, "Number", fObj->JobNumber->AsString());
   return jobs->Obj();
 }
 
 GeEmployeeObject& _TTablePjJournalLine::GetEmployeeObj() {
   auto* employees = static_cast<_TTableGeEmpl*>(fTableGeEmpl.get());
   if (employees == nullptr || !employees->Active()) throw Exception("Error _TTablePjJournalLine.GetEmployeeObj");
-  PjSeekCached(*employees, kPJJournalLineRulesByCode, "Number", fObj->EmployeeNumber->AsString());
+  PjSeekCached(*employees, _TTableGeEmpl::kByNumber, "Number", fObj->EmployeeNumber->AsString());
   return employees->Obj();
 }
 
@@ -123,7 +122,7 @@ InItemObject& _TTablePjJournalLine::GetInitemsobj() {
   {
     TzvTableState restore;
     restore.OnExit([&] { items->SetLookupInBarcode(false); });
-    items->SetIndexNumber(kPJJournalLineRulesByCode);
+    items->SetIndexNumber(_TTableINItems::kByItemCode);
     // With the switch on, the item table's own search finds the item of a barcode as well.
     const bool found = !BOff(number).empty() && items->Findkey({Variant(number)});
     if (!found) {

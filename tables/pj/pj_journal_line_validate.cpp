@@ -38,7 +38,6 @@ constexpr int32_t kPJJournalLineValidatePjJobNotStarted = 21;           // "PJ-J
 constexpr int32_t kPJJournalLineValidatePjJobFinished = 22;             // "PJ-JOBFINISHED"
 constexpr int32_t kPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
 constexpr int32_t kJobStatusNotStarted = 0, kJobStatusFinished = 3;
-constexpr int kUnitsByCode = 1;
 
 // A date window of a journal kind: switch, first and last control numbers, and the text numbers
 // of the too-old and too-new messages.
@@ -381,7 +380,7 @@ void PjLineCheckDateWindow(PjLineCheck& c) {
 void PjLineCheckUnitCurrencyTextPosted(PjLineCheck& c) {
   TzvDefaultDatabase& db = c.Db;
   PjJournalLineObject& o = c.O;
-  if (!PjLineBlank(o.UnitCode) && !xExists(db, {Variant(o.UnitCode->AsString())}, &k_TTableInUnitsClass, kUnitsByCode))
+  if (!PjLineBlank(o.UnitCode) && !xExists(db, {Variant(o.UnitCode->AsString())}, &k_TTableInUnitsClass, _TTableInUnits::kByCode))
     c.Error(c.PlusFrame(zvFormatString("Einingin %s er ekki til", {_BOff_(o.UnitCode->AsString())}, 3042518), 3044444),
             o.UnitCode);
   if (!PjLineBlank(o.CurrencyCode) && !CurrencyExists(db, o.CurrencyCode->AsString(), false))

@@ -25,7 +25,6 @@ constexpr TzvKeyDecl kEstimateKeys[] = {
 constexpr int kEstimateFirstField = 6;
 
 constexpr TzvFieldDecl kQuotationFields[] = {ZV_PJJOBQEX_FIELDS(ZV_FIELD_DECL)};
-constexpr int kQuotationBySequence = 1;
 constexpr TzvKeyDecl kQuotationKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"JobNumberRecordId", "SequenceNumber"}},
@@ -79,7 +78,7 @@ void _TTablePjEstimate::DoCreateFields() {
 
 _TTablePjJobQuotation::_TTablePjJobQuotation(TzvDatabase* database)
     : TzvRecordTable(database, kPjJobQuotationLayout) {
-  SetSeqNumberIndexNumer(kQuotationBySequence);
+  SetSeqNumberIndexNumer(kByJobNumberRecordIdSequenceNumber);
 }
 
 void _TTablePjJobQuotation::DoCreateFields() {

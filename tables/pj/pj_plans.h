@@ -106,6 +106,7 @@ protected:
 // job's invoices. Validation needs a currency, an amount and, when one is named, an item.
 class _TTablePjJobQuotation : public TzvRecordTable<PjJobQuotationObject> {
 public:
+  static constexpr int kByJobNumberRecordIdSequenceNumber = 1;
   explicit _TTablePjJobQuotation(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

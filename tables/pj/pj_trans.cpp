@@ -42,7 +42,6 @@ namespace {
 constexpr int32_t kPjInputSaleTime = 76;  // "PJ-INPUTSALETIME"
 // The counter of the sequence numbers of transactions with their own number (origin 13).
 const char* const kOwnTransactionCounter = "PJ-TRANSSEQUENCENUMBER";
-constexpr int kByCode = 1;
 constexpr int32_t kCustomerLink = 1;
 constexpr int32_t kMemoPage = 0, kOwnMemoMiscId = 1;
 constexpr int32_t kJobTypeDayTime = 0, kJobTypeOverTime = 1;
@@ -156,9 +155,9 @@ void _TTablePJTrans::InternalOpen() {
     lines->SetIndexNumber(_TTablePjJournalLine::kByHeadIdSequenceNumber);
   }
   CreateOpenTable(Database(), &k_TTableINItemsClass, fTableINItems);
-  fTableINItems->SetIndexNumber(kByCode);
+  fTableINItems->SetIndexNumber(_TTableINItems::kByItemCode);
   CreateOpenTable(Database(), &k_TTablePJJobClass, fTablePJJob);
-  fTablePJJob->SetIndexNumber(kByCode);
+  fTablePJJob->SetIndexNumber(_TTablePJJob::kByNumber);
   if (PjGJournalInCompanyVisible(GetDefaultDatabase(*this))) {
     CreateOpenTable(Database(), &k_TTablePjGJournalHeadClass, fTablePjGJournalHead);
     CreateOpenTable(Database(), &k_TTablePjGJournalLineClass, fTablePjGJournalLine);
@@ -170,14 +169,14 @@ void _TTablePJTrans::InternalOpen() {
 InItemObject& _TTablePJTrans::GetInitemsobj() {
   auto* items = static_cast<_TTableINItems*>(fTableINItems.get());
   if (items == nullptr || !items->Active()) throw Exception("Error _TTablePjTrans.GetInitemsobj");
-  PjSeekCached(*items, kByCode, "ItemCode", fObj->ItemNumber->AsString());
+  PjSeekCached(*items, _TTableINItems::kByItemCode, "ItemCode", fObj->ItemNumber->AsString());
   return items->Obj();
 }
 
 PJJobObject& _TTablePJTrans::GetPjJobObj() {
   auto* jobs = static_cast<_TTablePJJob*>(fTablePJJob.get());
   if (jobs == nullptr || !jobs->Active()) throw Exception("Error _TTablePjTrans.GetPjJobObj");
-  PjSeekCached(*jobs, kByCode, "Number", fObj->JobNumber->AsString());
+  PjSeekCached(*jobs, _TTablePJJob::kByNumber, "Number", fObj->JobNumber->AsString());
   return jobs->Obj();
 }
 

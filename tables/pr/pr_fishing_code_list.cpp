@@ -26,6 +26,7 @@
 #include "tables/pr/pr_payment_codes.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -345,7 +346,7 @@ std::string TFishingTripController::GetFoodPayCategory() {
 bool TFishingTripController::ValidEmployee() {
   const std::string employee = fCrewWalk->Obj().Employee->AsString();
   GeEmployeeExists(Db(), employee, true);
-  return Db().SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() == 0 &&
+  return Db().SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() == _cbPrActive &&
          fCrewWalk->Obj().CrewStatus->AsInteger() != kCrewAbsent;
 }
 

@@ -14,6 +14,8 @@
 #include "tables/base/key_value_lock.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -38,10 +40,6 @@ constexpr TzvKeyDecl kCrewDataKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Employee", "DateFrom"}},
 };
-
-// Employee status in the register.
-constexpr int32_t kPRFishingCrewEmployeeInactive = 1;
-constexpr int32_t kPRFishingCrewEmployeeQuit = 2;
 
 bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
@@ -231,9 +229,9 @@ void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Sjómaður %s er ekki til", {employee}, 3029644), o.Employee);
   } else {
     const int32_t status = db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger();
-    if (status == kPRFishingCrewEmployeeInactive) {
+    if (status == _cbPrInactive) {
       fail(zvFormatString("Sjómaður %s er óvirkur", {employee}, 3029645), o.Employee);
-    } else if (status == kPRFishingCrewEmployeeQuit) {
+    } else if (status == _cbPrQuit) {
       fail(zvFormatString("Sjómaður %s er hættur", {employee}, 3029646), o.Employee);
     } else if (PRCrewExists(db, o.FishingTripID->AsInteger(), employee, false) &&
                db.SharedTable(IDTABLEPRCREW).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()) {
@@ -248,7 +246,7 @@ void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Staðan %s er ekki til", {rank}, 3029941), o.FishermenRank);
   } else {
     TzvTable& ranks = db.SharedTable(IDTABLEPRFISHERMENRANKS);
-    if (ranks.FieldByNameZv("RankType")->AsInteger() == 0)
+    if (ranks.FieldByNameZv("RankType")->AsInteger() == _cbFRNone)
       fail(zvFormatString("Staðan %s - %s á sjómanni %s - %s er ekki með neina tegund skráða.",
                           {rank, ranks.FieldByNameZv("Description")->AsString(), employee, employeeName},
                           3029942),

@@ -17,6 +17,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -378,7 +379,7 @@ void _TTablePRFishermenRanks::Validate(std::vector<std::string>* warningMessage)
   TzvRecordTable::Validate(warningMessage);
   PrFishermenRanksObject& o = Obj();
   TzvRuleReport report(*this);
-  if (o.RankType->AsInteger() == 0)
+  if (o.RankType->AsInteger() == _cbFRNone)
     report.Fail(zvFormatString("Nauðsynlegt að velja tegund", {}, 3029939), o.RankType);
   report.Finish();
 }

@@ -9,6 +9,8 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/payroll_lookups.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -17,11 +19,6 @@ namespace {
 // The register's column suffix of each rank type, 1 to 10.
 constexpr const char* kRankSuffix[] = {"Skipstjori", "Styrimadur1", "Yfirvelstjori", "Matsveinn", "Velstjori1",
                                        "Velstjori2", "Styrimadur2", "Netamadur",    "Batsmadur", "Haseti"};
-constexpr int32_t kChiefEngineer = 3;
-constexpr int32_t kFirstEngineer = 5;
-constexpr int32_t kSecondEngineer = 6;
-constexpr int32_t kBlackOil = 1;
-constexpr int32_t kExtraPartCatch = 1;
 
 TzvTable& Rank(TzvDefaultDatabase& db, const std::string& rank) {
   PrFishermanRankExists(db, rank, true);
@@ -54,9 +51,9 @@ double RankColumn(TzvDefaultDatabase& db, const std::string& rank, const char* f
 // The engineers' column prefix, null for other ranks.
 const char* EngineerPrefix(int32_t rankType) {
   switch (rankType) {
-    case kChiefEngineer: return "Yfirvelstjori";
-    case kFirstEngineer: return "Velstjori1";
-    case kSecondEngineer: return "Velstjori2";
+    case _cbFRYfirvelstjori: return "Yfirvelstjori";
+    case _cbFRVelstjori1: return "Velstjori1";
+    case _cbFRVelstjori2: return "Velstjori2";
     default: return nullptr;
   }
 }
@@ -92,7 +89,7 @@ double TPrKaupSkraController::GetSlysatryggingAmount(const std::string&, PRKaupS
 double TPrKaupSkraController::GetBlackOilExtraAmount(TzvDefaultDatabase& db, const std::string& fishermenRank,
                                                      const std::string& shipCode, PRKaupSkraObject& obj) {
   const int32_t type = RankType(db, fishermenRank);
-  if (Ship(db, shipCode).FieldByNameZv("OilType")->AsInteger() != kBlackOil) return 0;
+  if (Ship(db, shipCode).FieldByNameZv("OilType")->AsInteger() != _cbPrSOBlackOil) return 0;
   const char* prefix = EngineerPrefix(type);
   return prefix != nullptr ? Column(obj, std::string(prefix) + "BlackOil") : 0;
 }
@@ -111,9 +108,9 @@ double TPrKaupSkraController::GetEngineSizeExtraAmount(TzvDefaultDatabase& db, c
 double TPrKaupSkraController::GetRefundFoodAmount(TzvDefaultDatabase& db, const std::string& shipCode,
                                                   PRKaupSkraObject& obj) {
   switch (Ship(db, shipCode).FieldByNameZv("RefundFoodType")->AsInteger()) {
-    case 0: return obj.FoodPayments1->AsFloat();
-    case 1: return obj.FoodPayments2->AsFloat();
-    case 2: return obj.FoodPayments3->AsFloat();
+    case _cbPrRefundFoodType1: return obj.FoodPayments1->AsFloat();
+    case _cbPrRefundFoodType2: return obj.FoodPayments2->AsFloat();
+    case _cbPrRefundFoodType3: return obj.FoodPayments3->AsFloat();
     default: return 0;
   }
 }
@@ -126,7 +123,7 @@ void TPrKaupSkraController::GetKaupSkraData(TzvDefaultDatabase& db, const std::s
   const double extraPart = ranks.FieldByNameZv("ExtraPart")->AsFloat();
   const int32_t catchPartType = ranks.FieldByNameZv("CatchPartType")->AsInteger();
   Ship(db, ship);
-  rec.SailorPartUnits = catchPartType == kExtraPartCatch ? extraPart : 0;
+  rec.SailorPartUnits = catchPartType == _cbPrCPPart ? extraPart : 0;
   rec.RankType = static_cast<uint8_t>(type);
   rec.Rank = rank;
   rec.KauptryggingAmount = GetKaupTryggingAmount(db, rank, obj);

@@ -24,8 +24,10 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/general_records.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
+#include "tables/system/system_texts.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -391,8 +393,6 @@ namespace {
 
 constexpr int32_t kLanguageList = 1051;
 constexpr int32_t kIcelandic = 0;  // the language of the texts as they are typed
-constexpr int kTranslationByField = 1;  // TableId, LanguageId, FieldName, SequenceNumber
-constexpr int kScreenTextByComponent = 2;  // LanguageID, ComponentId
 
 // The table (general, pension and union, or other codes, in that order) that has the code: its
 // id; 0 when none has it.
@@ -414,7 +414,7 @@ std::string TranslateText(TzvDefaultDatabase& db, int32_t tableId, const std::st
   {
     const std::vector<Variant> field{Variant(tableId), Variant(kIcelandic), Variant(fieldName)};
     TzvTableState range(translations);
-    range.Index(kTranslationByField).Range(field, field);
+    range.Index(_TTableGeTranslate::kByTableIdLanguageIdFieldName).Range(field, field);
     for (translations.First(); !translations.Eof() && !found; translations.Next()) {
       if (translations.FieldByNameZv("Text")->AsString() != text) continue;
       sequence = translations.FieldByNameZv("SequenceNumber")->AsInteger();
@@ -422,7 +422,7 @@ std::string TranslateText(TzvDefaultDatabase& db, int32_t tableId, const std::st
     }
   }
   if (!found) return {};
-  state.Index(kTranslationByField);
+  state.Index(_TTableGeTranslate::kByTableIdLanguageIdFieldName);
   if (!translations.Findkey({Variant(tableId), Variant(language), Variant(fieldName), Variant(sequence)})) return {};
   return translations.FieldByNameZv("Text")->AsString();
 }
@@ -438,7 +438,7 @@ std::string ScreenText(TzvDefaultDatabase& db, const std::string& text, int32_t 
   bool found = false;
   {
     TzvTableState range(texts);
-    range.Index(kScreenTextByComponent).Range({icelandic}, {icelandic});
+    range.Index(_TBaseTableSystemText::kByLanguageIdComponentId).Range({icelandic}, {icelandic});
     for (texts.First(); !texts.Eof() && !found; texts.Next()) {
       if (texts.FieldByNameZv("HintText")->AsString() != text) continue;
       component = texts.FieldByNameZv("ComponentId")->AsInteger();
@@ -446,7 +446,7 @@ std::string ScreenText(TzvDefaultDatabase& db, const std::string& text, int32_t 
     }
   }
   if (!found) return {};
-  state.Index(kScreenTextByComponent);
+  state.Index(_TBaseTableSystemText::kByLanguageIdComponentId);
   if (!texts.Findkey({languageId, Variant(component)})) return {};
   return texts.FieldByNameZv("HintText")->AsString();
 }

@@ -14,6 +14,8 @@
 #include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
 #include "tables/pr/pr_rules.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -29,10 +31,6 @@ constexpr TzvKeyDecl kPRPrepaymentCrewKeys[] = {
     {kdDuplicates | kdModifiable, {"FishingPpID", "CrewStatus"}},
     {kdDuplicates | kdModifiable, {"Employee", "FishingPpID"}},
 };
-
-// Employee status in the register.
-constexpr int32_t kEmployeeInactive = 1;
-constexpr int32_t kEmployeeQuit = 2;
 
 }  // namespace
 
@@ -115,11 +113,10 @@ namespace {
 // Whether the period lists the employee on a row other than `self`: read on a table of its own,
 // since the row being written may stand on the database's shared table.
 bool AnotherRowOf(TzvDatabase* database, int32_t periodId, const std::string& employee, int32_t self) {
-  constexpr int kByPeriodEmployee = 4;
   TzvTable rows(database);
   rows.UseLayout(kPrCrewPpLayout);
   rows.Open();
-  rows.SetIndexNumber(kByPeriodEmployee);
+  rows.SetIndexNumber(_TTablePrCrewPp::kByFishingPpIdEmployeeDateFrom);
   rows.SetRange({Variant(periodId), Variant(employee)}, {Variant(periodId), Variant(employee)});
   for (rows.First(); !rows.Eof(); rows.Next())
     if (rows.FieldByNameZv("RecordId")->AsInteger() != self) return true;
@@ -165,9 +162,9 @@ void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
     rules.Fail(o.Employee, zvFormatString("Sjómaður %s er ekki til", {employee}, 3029644));
   } else {
     const int32_t status = db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger();
-    if (status == kEmployeeInactive)
+    if (status == _cbPrInactive)
       rules.Fail(o.Employee, zvFormatString("Sjómaður %s er óvirkur", {employee}, 3029645));
-    else if (status == kEmployeeQuit)
+    else if (status == _cbPrQuit)
       rules.Fail(o.Employee, zvFormatString("Sjómaður %s er hættur", {employee}, 3029646));
     else if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), o.Employee->AsString(), o.RecordId->AsInteger()))
       rules.Fail(o.Employee, zvFormatString("Sjómaðurinn %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
@@ -180,7 +177,7 @@ void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
     rules.Fail(o.FishermenRank, zvFormatString("Staðan %s er ekki til", {rank}, 3029941));
   } else {
     TzvTable& ranks = db.SharedTable(IDTABLEPRFISHERMENRANKS);
-    if (ranks.FieldByNameZv("RankType")->AsInteger() == 0)
+    if (ranks.FieldByNameZv("RankType")->AsInteger() == _cbFRNone)
       rules.Fail(o.FishermenRank,
                  zvFormatString("Staðan %s - %s á sjómanni %s - %s er ekki með neina tegund skráða.",
                                 {rank, ranks.FieldByNameZv("Description")->AsString(), employee, employeeName},

@@ -47,6 +47,7 @@ class _TTablePrFishingTrPp;
 // made and in validation (his days would count twice and his guarantee be paid twice).
 class _TTablePrCrewPp : public TzvPrCrewTable<PRCrewPpObject> {
 public:
+  static constexpr int kByFishingPpIdEmployeeDateFrom = 4;
   explicit _TTablePrCrewPp(TzvDatabase* database = nullptr);
   ~_TTablePrCrewPp() override;
   // Follows the period table's scrolling (nullptr drops the link); new rows belong to its period.

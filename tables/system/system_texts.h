@@ -45,6 +45,7 @@ extern const TzvTableClassInfo k_TTableSystemTextClass;
 // "SYSTEXTS.DAT". Index 1 is (LanguageID, FormID, ComponentId), 2 (LanguageID, ComponentId).
 class _TBaseTableSystemText : public TzvRecordTable<SystemTextObject> {
 public:
+  static constexpr int kByLanguageIdComponentId = 2;
   explicit _TBaseTableSystemText(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableSystemTextClass); }
 };

@@ -16,6 +16,7 @@
 #include "lookups/system_lookups.h"
 #include "platform/name_compare.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -136,9 +137,9 @@ void _TTableUsers::DoFieldChange(TzvField& field) {
       o.Name->SetAsString(name);
   } else if (&field == o.SMTPSecureType) {
     switch (o.SMTPSecureType->AsInteger() & 0xFF) {
-      case 0: o.SMTPPort->SetAsInteger(25); break;
-      case 1: o.SMTPPort->SetAsInteger(465); break;
-      case 2: o.SMTPPort->SetAsInteger(587); break;
+      case _cbSMTPNone: o.SMTPPort->SetAsInteger(25); break;
+      case _cbSSL: o.SMTPPort->SetAsInteger(465); break;
+      case _cbTLS: o.SMTPPort->SetAsInteger(587); break;
       default: break;
     }
   }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/system/user_groups.h"
 #include "tests/tables/ge/ge_fixture.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv::testing {
 namespace {
@@ -36,13 +38,22 @@ protected:
   }
 };
 
-TEST_F(EdocsAndNotifications, APartyIsNamedAsCustomerOrVendorByDirectionAndAction) {
+TEST_F(EdocsAndNotifications, APartyIsNamedAsCustomerOrVendorByItsSideOfTheSaleWhicheverWayTheMessageWent) {
   _TTableARCustomer c(db_.get());
   c.Open();
   c.Insert();
   c.Obj().Number->SetAsString("5501");
   c.Obj().Name->SetAsString("Hafnarbúðin ehf.");
   c.Post();
+  _TTableAPVendor v(db_.get());
+  v.Open();
+  v.Insert();
+  v.Obj().Number->SetAsString("6601");
+  v.Obj().Name->SetAsString("Heildsalan hf.");
+  v.Post();
+  constexpr int kIn = _cbUBLMsgTransferInbound, kOut = _cbUBLMsgTransferOutbound;
+  // An invoice or credit note (actions 0 to 2) goes from the seller to the buyer, an order (6)
+  // from the buyer to the seller; the buyer is a customer and the seller a vendor.
   struct Case {
     const char* source;
     const char* destination;
@@ -51,11 +62,15 @@ TEST_F(EdocsAndNotifications, APartyIsNamedAsCustomerOrVendorByDirectionAndActio
     const char* destinationName;
   };
   const Case cases[] = {
-      {"", "KT:5501", 0, 0, "", "Hafnarbúðin ehf."},
-      {"", "KT:5501", 0, 4, "", ""},        // a statement names no party
-      {"", "KT:5501", 1, 6, "", "Hafnarbúðin ehf."},  // an incoming order: the customer
-      {"GLN 1", "KT:5501", 0, 0, "", "Hafnarbúðin ehf."},  // no key in the source's info
-      {"KT:5501", "", 1, 0, "Hafnarbúðin ehf.", ""},
+      {"", "KT:5501", kIn, 0, "", "Hafnarbúðin ehf."},
+      {"", "KT:5501", kIn, 4, "", ""},  // a statement names no party
+      {"KT:6601", "", kIn, 0, "Heildsalan hf.", ""},  // a received invoice: its seller
+      {"", "KT:5501", kOut, 0, "", "Hafnarbúðin ehf."},  // a sent invoice: its buyer
+      {"", "KT:5501", kOut, 1, "", "Hafnarbúðin ehf."},  // a sent credit note: its buyer
+      {"KT:5501", "", kIn, 6, "Hafnarbúðin ehf.", ""},  // a received order: its buyer
+      {"", "KT:6601", kOut, 6, "", "Heildsalan hf."},    // a sent order: its seller
+      {"KT:5501", "KT:6601", kOut, 0, "", ""},  // a sent invoice's parties are never looked up the other way
+      {"GLN 1", "KT:5501", kIn, 0, "", "Hafnarbúðin ehf."},  // no key in the source's info
   };
   _TTableGeUBLHead h(db_.get());
   h.Open();
@@ -73,7 +88,8 @@ TEST_F(EdocsAndNotifications, APartyIsNamedAsCustomerOrVendorByDirectionAndActio
   destination->SetActive(true);
   h.First();
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.destination) + " " + std::to_string(c.action));
+    SCOPED_TRACE(std::string(c.source) + " > " + c.destination + " transfer " + std::to_string(c.transfer) +
+                 " action " + std::to_string(c.action));
     EXPECT_EQ(source->AsString(), c.sourceName);
     EXPECT_EQ(destination->AsString(), c.destinationName);
     h.Next();
