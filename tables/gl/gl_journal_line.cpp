@@ -49,8 +49,6 @@ constexpr TzvKeyDecl kGLJournalLineKeys[] = {
 };
 
 constexpr int32_t kGLJournalLineMemoPageId = 100;
-// The links table's index on (SystemUnit, KeyFrom).
-constexpr int kGLJournalLineLinksByKeyFrom = 4;
 
 struct TCalc {
   const char* Name;
@@ -342,7 +340,7 @@ void _TTableGLJournalLine::RefreshMemoText() {
 // its links under sequence number 0 until its first post.
 void _TTableGLJournalLine::DeleteDownPaymentLink() {
   TzvTable& links = CreateGeLinksTable();
-  links.SetIndexNumber(kGLJournalLineLinksByKeyFrom);
+  links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
   const std::string key = GeLinkGLJLineToTransFrom(fObj->HeadId->AsInteger(), fObj->SequenceNumber->AsInteger(),
                                                    IsPostedTable);
   const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(key)};

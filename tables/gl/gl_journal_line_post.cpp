@@ -18,6 +18,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
@@ -34,7 +35,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kMemoPageId = 100;
-constexpr int kLinksByKeyFrom = 4;          // the links table's (SystemUnit, KeyFrom)
 constexpr int kVendorInvoiceIndex = 13;     // vendor transactions by (Vendor, InvoiceNumber, JournalDate)
 
 bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert; }
@@ -276,7 +276,7 @@ void _TTableGLJournalLine::UpdateDownPaymentLink() {
   const int32_t type = o.JournalType->AsInteger();
   if (IsPostedTable || (type != _cbJLineAccountsReceivable && type != _cbJLineAccountsPayable)) return;
   TzvTable& links = CreateGeLinksTable();
-  links.SetIndexNumber(kLinksByKeyFrom);
+  links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
   const std::string from = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), 0, false);
   const std::string to = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), o.SequenceNumber->AsInteger(), false);
   const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(from)};

@@ -27,7 +27,6 @@ namespace {
 // Number series of the settlement ids and group ids.
 constexpr int32_t kARSettlementId = 3, kARSettlementGroupId = 4;
 constexpr int32_t kAPSettlementId = 5, kAPSettlementGroupId = 6;
-constexpr int kARTransInvoiceIndex = 13;  // (Customer, InvoiceNumber, JournalDate)
 constexpr int32_t kExchangeRateDifferenceRecord = 6;
 constexpr int32_t kExchangeRateDifferenceLine = 5;
 
@@ -266,7 +265,7 @@ bool TzvARSettlement::DoSettleSingleARTransactionToInvoice(int32_t arTransRecord
     return false;
   }
   const double amount = o.CurAmount->AsFloat();
-  t.SetIndexNumber(kARTransInvoiceIndex);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   {
     TzvTableState restore(t);
     restore.Range({Variant(customer), Variant(invoice)}, {Variant(customer), Variant(invoice)});
