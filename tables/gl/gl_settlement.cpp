@@ -108,12 +108,13 @@ bool TzvSettlement::DoSettle(int32_t aparSettleNumber, const std::string& compan
       mode = db.SharedTable(&k_TTableARCustomerClass).FieldByNameZv("BalMode")->AsInteger();
       modeFromParty = true;
     } else if (type == 3) {
-      if (!VendorExists(db, fRecordsOwner, false)) {
+      const std::optional<TGlVendor> vendor = gGlVendor(db, fRecordsOwner);
+      if (!vendor) {
         fExceptionMessage =
             zvFormatString("Finn ekki lánardrottinn %s í fyrirtæki %s", {fRecordsOwner, db.GetCompany()}, 3038193);
         return false;
       }
-      mode = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("BalMode")->AsInteger();
+      mode = vendor->BalMode;
       modeFromParty = true;
     }
     if (modeFromParty && mode == _cbManualBalance) return true;
