@@ -22,6 +22,7 @@
 #include "tables/ap/ap_vendor_items.h"
 #include "tables/ap/ap_ports_for_base.h"
 #include "tables/ap/ap_ports_for_ge.h"
+#include "tables/ap/ap_ports_for_gl.h"
 
 namespace zv {
 
@@ -62,6 +63,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallPayablesPorts() {
   InstallPayablesPortsForBase();
   InstallPayablesPortsForGe();
+  FillPayablesPortsForLedger();
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ class _TTableAPInvoicePostedLine;
 // raises. Used on the thread of its database.
 class _TTableAPTrans : public TzvRecordTable<APTransObject, TzvOpenItemLedgerTable> {
 public:
+  static constexpr int kByVendorInvoiceNumberJournalDate = 13;
   static constexpr int kByVendorSettledTypeJournalDate = 14;
 
   explicit _TTableAPTrans(TzvDatabase* database = nullptr);

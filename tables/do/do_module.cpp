@@ -9,6 +9,7 @@
 #include "tables/do/do_supporters.h"
 #include "tables/gl/gl_higher_hooks.h"
 #include "tables/do/do_ports_for_ge.h"
+#include "tables/do/do_ports_for_gl.h"
 
 namespace zv {
 
@@ -37,6 +38,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallDonationHooks() {
   gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists);
   InstallDonationPortsForGe();
+  FillDonationPortsForLedger();
 }
 
 }  // namespace

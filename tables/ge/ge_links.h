@@ -35,9 +35,11 @@ public:
 
 extern const TzvTableClassInfo k_TTableGeLinksClass;
 
-// "GELINKS.DAT" in the company's folder. Index 4 is (SystemUnit, KeyFrom), index 6 KeyFrom.
+// "GELINKS.DAT" in the company's folder. Index 6 is KeyFrom.
 class _TTableGeLinks : public TzvRecordTable<GeLinksObject> {
 public:
+  static constexpr int kBySystemUnitKeyFrom = 4;
+
   explicit _TTableGeLinks(TzvDatabase* database = nullptr);
 };
 

@@ -14,6 +14,7 @@
 #include "tables/ge/account_periods.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_trans.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -21,11 +22,6 @@
 namespace zv {
 
 namespace {
-
-constexpr int kTransDateIndex = 4;     // (JournalDate, Account, Code)
-constexpr int kBalancePeriodIndex = 3;  // (AccountPeriod, AccountNumber, RecordType, Dim)
-constexpr int kJournalLineAccountIndex = 4;
-constexpr int kPeriodEndIndex = 3;     // (ToDate)
 
 // The selections of one query, and the row tests every reading shares.
 struct TQuery {
@@ -72,7 +68,7 @@ void ForTransactions(TzvDefaultDatabase& db, const TQuery& q, uint32_t from, uin
                      const std::function<void(TzvTable&)>& row) {
   TzvTable& t = db.SharedTable(&k_TTableGlTGransClass);
   TReading reading(t);
-  t.SetIndexNumber(kTransDateIndex);
+  t.SetIndexNumber(_TTableGlTGrans::kByJournalDateAccountCode);
   t.SetRange({Variant(static_cast<int32_t>(from)), Variant(q.Accounts.FirstValue())},
              {Variant(static_cast<int32_t>(to)), Variant(q.Accounts.LastValue())});
   for (t.First(); !t.Eof(); t.Next())
@@ -84,7 +80,7 @@ void ForJournalLines(TzvDefaultDatabase& db, const TQuery& q, uint32_t from, uin
                      const std::function<void(TzvTable&)>& row) {
   TzvTable& t = db.SharedTable(IDTABLEGLJOURNALLINE);
   TReading reading(t);
-  t.SetIndexNumber(kJournalLineAccountIndex);
+  t.SetIndexNumber(_TTableGLJournalLine::kByAccountJournalDate);
   t.SetRange({Variant(q.Accounts.FirstValue())}, {Variant(q.Accounts.LastValue())});
   TzvField* date = t.FieldByNameZv("JournalDate");
   t.Filter(date, Variant(static_cast<int32_t>(from)), _GeEq, false);
@@ -113,7 +109,7 @@ struct TPeriodSpan {
 std::vector<TPeriodSpan> PeriodSpans(TzvDefaultDatabase& db) {
   auto& t = static_cast<_TTableGeAccountPeriod&>(db.SharedTable(&k_TTableGeAccountPeriodClass));
   t.CancelRange();
-  t.SetIndexNumber(kPeriodEndIndex);
+  t.SetIndexNumber(_TTableGeAccountPeriod::kByToDate);
   std::vector<TPeriodSpan> spans;
   GeAccountPeriodObject& o = t.Obj();
   for (t.First(); !t.Eof(); t.Next())
@@ -143,7 +139,7 @@ double WholeMonths(TzvDefaultDatabase& db, const TQuery& q, uint32_t w1, uint32_
     const int to = std::min({MonthIndex(p.End), last, MonthIndex(p.Start) + 11});
     if (from > to) continue;
     TReading reading(t);
-    t.SetIndexNumber(kBalancePeriodIndex);
+    t.SetIndexNumber(_TTableGLAccBalance::kByAccountPeriodAccountNumberRecordType);
     t.SetRange({Variant(p.Id), Variant(q.Accounts.FirstValue())}, {Variant(p.Id), Variant(q.Accounts.LastValue())});
     for (t.First(); !t.Eof(); t.Next()) {
       if (o.RecordType->AsInteger() != q.RecordType) continue;

@@ -46,7 +46,6 @@ constexpr TzvKeyDecl kSettleLineKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "Origin", "OriginRecordId"}},
 };
 
-constexpr int kPostingIndex = 8;
 constexpr int32_t kPostStatusToCustomers = 3;
 constexpr int32_t kOriginBankTransaction = 19;
 constexpr int32_t kJournalTypeBank = 7;
@@ -183,7 +182,7 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
     if (OnProgress) OnProgress("", true);
   });
   HoldBankAccount(db, bankAccountRecId);
-  lines.SetIndexNumber(kPostingIndex);
+  lines.SetIndexNumber(_TTableGlBankTrans::kByHeadIdPostStatusBankDate);
   lines.SetRange({Variant(bankAccountRecId), Variant(kPostStatusToCustomers)},
                  {Variant(bankAccountRecId), Variant(kPostStatusToCustomers)});
   lines.First();

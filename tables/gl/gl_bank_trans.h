@@ -107,6 +107,7 @@ class _TTableGLBankAccount;
 class _TTableGlBankTrans : public TzvRecordTable<GLBankTransObject> {
 public:
   static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByHeadIdPostStatusBankDate = 8;
 
   explicit _TTableGlBankTrans(TzvDatabase* database = nullptr);
   ~_TTableGlBankTrans() override;

@@ -12,6 +12,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -22,17 +23,6 @@ constexpr int32_t kSalesOrdersPosting = 11;     // "SO-SALESORDERSPOSTING"
 constexpr int32_t kBatchUseDimensions = 16675;  // "SO-BATCHUSEDIMENSIONS"
 constexpr int32_t kOnlineUseDimensions = 16676; // "SO-ONLINEUSEDIMENSIONS"
 constexpr int32_t kWarningIfDimMissing = 24921; // "IN-SOONLINEWARNINGIFDIMMISSING"
-
-const char* DimFieldName(int32_t dimType) {
-  switch (dimType) {
-    case _cbDim1: return "Dim1";
-    case _cbDim2: return "Dim2";
-    case _cbDim3: return "Dim3";
-    default: return nullptr;
-  }
-}
-
-std::string GLDimensionsText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 
 }  // namespace
 
@@ -66,10 +56,8 @@ bool UseDimInPosting(TzvDefaultDatabase& db) {
 }
 
 std::string WarehouseForDim1(TzvDefaultDatabase& db, const std::string& dim1) {
-  TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
-  warehouses.SetIndexNumber(1);
-  for (warehouses.First(); !warehouses.Eof(); warehouses.Next())
-    if (StringMin(GLDimensionsText(warehouses, "Dim1"), dim1) == 0) return GLDimensionsText(warehouses, "Code");
+  for (const TGlWarehouse& w : gGlWarehouses(db))
+    if (StringMin(w.Dims[0], dim1) == 0) return w.Code;
   return {};
 }
 
@@ -79,33 +67,34 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
                        const std::string& editOldLineDim) {
   if (!lineDim.empty()) return lineDim;
   if (dimType >= 1 && dimType <= 3 && !DimVisible(db, dimType)) return {};
-  const char* dimField = DimFieldName(dimType);
-  if (dimField != nullptr && InWarehouseVisible(db)) {
-    TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
-    warehouses.SetIndexNumber(1);
-    if (warehouses.Findkey({Variant(warehouse)}) && ItemExistsInWarehouse(db, itemCode, warehouse)) {
-      std::string result = GLDimensionsText(warehouses, dimField);
-      if (!result.empty()) return result;
+  const bool dimOfType = dimType >= _cbDim1 && dimType <= _cbDim3;
+  if (dimOfType && InWarehouseVisible(db)) {
+    if (const std::optional<TGlWarehouse> w = gGlWarehouse(db, warehouse);
+        w && ItemExistsInWarehouse(db, itemCode, warehouse)) {
+      if (const std::string& result = w->Dims[dimType - _cbDim1]; !result.empty()) return result;
     }
   }
-  if (!ItemCodeExists(db, itemCode, false)) return {};
-  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  if (dimField != nullptr) {
-    std::string result = GLDimensionsText(items, dimField);
-    if (!result.empty()) return result;
+  const std::optional<TGlStockItem> item = gGlStockItem(db, itemCode);
+  if (!item) return {};
+  if (dimOfType) {
+    if (const std::string& result = item->Dims[dimType - _cbDim1]; !result.empty()) return result;
   }
   std::string result;
   if (!headDim.empty()) return editOldLineDim.empty() ? headDim : editOldLineDim;
   if (dimType == 1) {
-    const std::string itemLedgerCode = GLDimensionsText(items, sale ? "SalesLedgerCode" : "PurchaseLedgerCode");
-    if (sale ? !CustomerExists(db, customerVendor, false) : !VendorExists(db, customerVendor, false)) return {};
-    const std::string partyLedgerCode =
-        GLDimensionsText(db.SharedTable(sale ? IDTABLEARCUSTOMERS : IDTABLEAPVENDORS), "LedgerCode");
-    TzvTable& combinations = sale ? db.SharedTable(IDTABLEINSALESLEDGERCODES)
-                                  : db.SharedTable(IDTABLEINPURCHASELEDGERCODES);
-    combinations.SetIndexNumber(1);
-    if (!combinations.Findkey({Variant(itemLedgerCode), Variant(partyLedgerCode)})) return {};
-    result = GLDimensionsText(combinations, sale ? "SalesDim1" : "PurchaseDim1");
+    const std::string& itemLedgerCode = sale ? item->SalesLedgerCode : item->PurchaseLedgerCode;
+    std::string partyLedgerCode;
+    if (sale) {
+      if (!CustomerExists(db, customerVendor, false)) return {};
+      partyLedgerCode = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("LedgerCode")->AsString();
+    } else {
+      const std::optional<TGlVendor> vendor = gGlVendor(db, customerVendor);
+      if (!vendor) return {};
+      partyLedgerCode = vendor->LedgerCode;
+    }
+    const std::optional<TGlStockPostingGroup> group = gGlStockPostingGroup(db, !sale, itemLedgerCode, partyLedgerCode);
+    if (!group) return {};
+    result = group->Dim1;
   }
   if (result.empty() && !editOldLineDim.empty()) result = editOldLineDim;
   return result;

@@ -4,5 +4,37 @@ namespace zv {
 
 constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, const std::string&)> gDoAppealFundLinkExists{
     "Whether an appeal collects for a fund"};
+constinit THookSlot<std::optional<TGlSupporter>(TzvDefaultDatabase&, const std::string&)> gGlSupporter{
+    "The supporter of a journal line"};
+constinit THookSlot<std::optional<bool>(TzvDefaultDatabase&, const std::string&)> gGlAppealActive{
+    "Whether the appeal of a journal line is active"};
+
+constinit THookSlot<std::optional<TGlFund>(TzvDefaultDatabase&, const std::string&)> gGlFund{
+    "The fund of a ledger line"};
+constinit THookSlot<std::optional<TGlMemberFeeCharge>(TzvDatabase*, int32_t)> gGlMemberFeeCharge{
+    "Member-fee transaction of a journal line"};
+
+constinit THookSlot<std::optional<TGlVendor>(TzvDefaultDatabase&, const std::string&)> gGlVendor{
+    "The vendor of a ledger line"};
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gGlDeleteVendorRowOfLine{
+    "Deleting the vendor transaction of a journal line"};
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, uint32_t)>
+    gGlDeleteVendorInvoiceRows{"Deleting the vendor transactions of an invoice"};
+
+constinit THookSlot<std::optional<TGlStockItem>(TzvDefaultDatabase&, const std::string&)> gGlStockItem{
+    "The item of a ledger line"};
+constinit THookSlot<std::optional<TGlWarehouse>(TzvDefaultDatabase&, const std::string&)> gGlWarehouse{
+    "The warehouse of a document line"};
+constinit THookSlot<std::vector<TGlWarehouse>(TzvDefaultDatabase&)> gGlWarehouses{"The warehouses"};
+constinit THookSlot<std::optional<TGlStockPostingGroup>(TzvDefaultDatabase&, bool, const std::string&,
+                                                        const std::string&)>
+    gGlStockPostingGroup{"The posting group of an item and a party"};
+constinit THookSlot<bool(TzvDefaultDatabase&, bool, const std::function<bool(const TGlStockPostingGroup&)>&)>
+    gGlVisitStockPostingGroups{"The posting groups of items"};
+
+constinit THookSlot<std::optional<TGlProjectJob>(TzvDefaultDatabase&, const std::string&)> gGlProjectJob{
+    "The job of a journal line"};
+constinit THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::string&)> gGlProjectLedgerAccount{
+    "The account of a project posting group"};
 
 }  // namespace zv

@@ -23,8 +23,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kHeadCodeIndex = 1;       // (Code, RecordId)
-constexpr int kARTransOriginIndex = 1;  // (Origin, HeadId, SequenceNumber)
 constexpr int32_t kCustomerBooking = 1;
 
 std::string NumberText(int32_t n) { return n != 0 ? std::to_string(n) : std::string(); }
@@ -79,7 +77,7 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
       head.SetIndexNumber(_TTableGLJournalHead::kByRecordId);
       found = head.Findkey({Variant(existingJournalHeadId)});
     } else if (updateExistingJournal) {
-      head.SetIndexNumber(kHeadCodeIndex);
+      head.SetIndexNumber(_TTableGLJournalHead::kByCodeRecordId);
       head.SetRange({Variant(c.fCode)}, {Variant(c.fCode)});
       for (head.First(); !head.Eof() && !found; head.Next())
         if (PeriodOf(h.AccountPeriod->AsString()) == c.fAccountPeriod) found = true;
@@ -146,7 +144,7 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
 
 int32_t TGLJournalBooking::GetNextARSequenceNumber(int32_t origin, int32_t headId) {
   _TTableARTrans& t = *fTableARTrans;
-  t.SetIndexNumber(kARTransOriginIndex);
+  t.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   t.SetRange({Variant(origin), Variant(headId)}, {Variant(origin), Variant(headId)});
   t.Last();
   return t.Eof() && t.Bof() ? 0 : t.Obj().SequenceNumber->AsInteger() + 1;

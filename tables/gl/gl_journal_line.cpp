@@ -25,6 +25,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line_ex.h"
@@ -49,8 +50,6 @@ constexpr TzvKeyDecl kGLJournalLineKeys[] = {
 };
 
 constexpr int32_t kGLJournalLineMemoPageId = 100;
-// The links table's index on (SystemUnit, KeyFrom).
-constexpr int kGLJournalLineLinksByKeyFrom = 4;
 
 struct TCalc {
   const char* Name;
@@ -285,19 +284,14 @@ void _TTableGLJournalLine::AssignObjValues(GLJournalLineObject& fromObj) {
 void _TTableGLJournalLine::SetAccountProperties() {
   if (!fObj) return;
   GLJournalLineObject& o = *fObj;
-  struct TViews {
-    int32_t SubAccount;
-    int32_t Invoice;
-  };
-  static constexpr TViews kViews[] = {{IDTABLEGLCHARTOFACCOUNTS, -1},
-                                      {IDTABLEARCUSTOMERS, IDTABLEARTRANSACTIONS},
-                                      {IDTABLEAPVENDORS, IDTABLEAPTRANSACTIONS},
-                                      {IDTABLEPJJOB, -1}};
+  // By journal type: ledger, customers, vendors, projects.
+  static constexpr int32_t kSubAccountViews[] = {IDTABLEGLCHARTOFACCOUNTS, IDTABLEARCUSTOMERS, IDTABLEAPVENDORS, IDTABLEPJJOB};
+  static constexpr int32_t kInvoiceViews[] = {-1, IDTABLEARTRANSACTIONS, IDTABLEAPTRANSACTIONS, -1};
   const int32_t type = o.JournalType->AsInteger();
   if (type < 0 || type > 3) return;
-  o.SubAccount->Viewid = kViews[type].SubAccount;
-  if (TzvField* f = FieldByNameZv("SubaccountInput")) f->Viewid = kViews[type].SubAccount;
-  o.InvoiceNumber->Viewid = kViews[type].Invoice;
+  o.SubAccount->Viewid = kSubAccountViews[type];
+  if (TzvField* f = FieldByNameZv("SubaccountInput")) f->Viewid = kSubAccountViews[type];
+  o.InvoiceNumber->Viewid = kInvoiceViews[type];
 }
 
 GLAccountObject& _TTableGLJournalLine::GetGLAccountObj() {
@@ -322,9 +316,10 @@ bool _TTableGLJournalLine::CurrencyInUse() {
     case _cbJLineAccountsReceivable:
       return CustomerExists(db, sub, false) &&
              db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("UseCurrency")->AsBoolean();
-    case _cbJLineAccountsPayable:
-      return VendorExists(db, sub, false) &&
-             db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("UseCurrency")->AsBoolean();
+    case _cbJLineAccountsPayable: {
+      const std::optional<TGlVendor> vendor = gGlVendor(db, sub);
+      return vendor && vendor->UseCurrency;
+    }
     default: return false;
   }
 }
@@ -342,7 +337,7 @@ void _TTableGLJournalLine::RefreshMemoText() {
 // its links under sequence number 0 until its first post.
 void _TTableGLJournalLine::DeleteDownPaymentLink() {
   TzvTable& links = CreateGeLinksTable();
-  links.SetIndexNumber(kGLJournalLineLinksByKeyFrom);
+  links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
   const std::string key = GeLinkGLJLineToTransFrom(fObj->HeadId->AsInteger(), fObj->SequenceNumber->AsInteger(),
                                                    IsPostedTable);
   const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(key)};
@@ -455,23 +450,18 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
         if (useCurrency) o.CurrencyCode->SetAsString(fixed ? currency : LocalCurrency(db));
       }
     } else if (type == _cbJLineAccountsPayable) {
-      if (VendorExists(db, sub, false)) {
-        TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
-        const bool useCurrency = v.FieldByNameZv("UseCurrency")->AsBoolean();
-        const bool fixed = v.FieldByNameZv("CurrencyFixed")->AsBoolean();
-        const std::string currency = v.FieldByNameZv("CurrencyCode")->AsString();
+      if (const std::optional<TGlVendor> vendor = gGlVendor(db, sub)) {
         if (TzvTable* group = ApLedgerCode(db, sub)) {
           vendorGroup = true;
           o.Account->SetAsString(group->FieldByNameZv("LedgerAccount")->AsString());
         }
-        if (useCurrency) o.CurrencyCode->SetAsString(fixed ? currency : LocalCurrency(db));
+        if (vendor->UseCurrency)
+          o.CurrencyCode->SetAsString(vendor->CurrencyFixed ? vendor->CurrencyCode : LocalCurrency(db));
       }
     } else if (type == _cbJLineProjects) {
-      if (PjJobExists(db, sub, false)) {
-        const std::string group = db.SharedTable(IDTABLEPJJOB).FieldByNameZv("LedgerCode")->AsString();
-        if (PjLedgerCodeExists(db, group, false))
-          o.Account->SetAsString(db.SharedTable(IDTABLEPJLEDGERCODES).FieldByNameZv("LedgerAccount")->AsString());
-      }
+      if (const std::optional<TGlProjectJob> job = gGlProjectJob(db, sub))
+        if (const std::optional<std::string> account = gGlProjectLedgerAccount(db, job->LedgerCode))
+          o.Account->SetAsString(*account);
     }
     for (int n = 1; n <= 3; ++n) HandleDimensions(n, customerGroup, vendorGroup);
   }
@@ -577,8 +567,10 @@ void _TTableGLJournalLine::HandleDimensions(int n, bool customerGroup, bool vend
       if (d.empty())
         if (ARLedgerCodesObject* group = ArCustomerLedgerCode(db, sub)) d = group->LedgerDim1->AsString();
       dim->SetAsString(d);
-    } else if (o.JournalType->AsInteger() == 2 && vendorGroup && VendorExists(db, sub, false)) {
-      std::string d = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("Dim1")->AsString();
+    } else if (o.JournalType->AsInteger() == 2 && vendorGroup) {
+      const std::optional<TGlVendor> vendor = gGlVendor(db, sub);
+      if (!vendor) return;
+      std::string d = vendor->Dim1;
       if (d.empty())
         if (TzvTable* group = ApLedgerCode(db, sub)) d = group->FieldByNameZv("LedgerDim1")->AsString();
       dim->SetAsString(d);

@@ -15,8 +15,8 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/base/higher_modules.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_copy.h"
@@ -28,13 +28,6 @@
 namespace zv {
 
 using namespace journal_copy;
-
-namespace {
-
-// The member-fee transactions by LineId, the member fees by BatchKey.
-constexpr int kMemberFeeTransByLineId = 1, kMemberFeeByBatchKey = 14;
-
-}  // namespace
 
 void _TTableGLJournalLine::AssignTo(GLTransObject& t) {
   GLJournalLineObject& o = *fObj;
@@ -97,22 +90,10 @@ void _TTableGLJournalLine::AssignTo(ARTransObject& t) {
   // A line made from a member-fee transaction carries its payment mode, and the campaign of its
   // batch or, without one, of the fee it charges.
   if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == _cbPostOriginCodeORMemberFee) {
-    constexpr std::string_view kOperation = "Member-fee transaction of a journal line";
-    const std::unique_ptr<TzvTable> trans = OpenHigherTable(Database(), IDTABLEORMEMBERFEETRANS, kOperation);
-    trans->SetIndexNumber(kMemberFeeTransByLineId);
-    if (!trans->Findkey({Variant(o.MiscTransRecordId->AsInteger())})) return;
-    t.PaymentMode->SetAsString(trans->FieldByNameZv("PaymentMode")->AsString());
-    const std::unique_ptr<TzvTable> batches = OpenHigherTable(Database(), IDTABLEORMEMBERFEETRANSHEAD, kOperation);
-    batches->SetIndexNumber(0);
-    if (!batches->Findkey({Variant(trans->FieldByNameZv("HeadId")->AsInteger())})) return;
-    if (const std::string campaign = batches->FieldByNameZv("CampaignId")->AsString(); !campaign.empty()) {
-      t.CampaignId->SetAsString(campaign);
-      return;
-    }
-    const std::unique_ptr<TzvTable> fees = OpenHigherTable(Database(), IDTABLEORMEMBERFEE, kOperation);
-    fees->SetIndexNumber(kMemberFeeByBatchKey);
-    if (fees->Findkey({Variant(trans->FieldByNameZv("BatchKey")->AsInteger())}))
-      t.CampaignId->SetAsString(fees->FieldByNameZv("CampaignId")->AsString());
+    const std::optional<TGlMemberFeeCharge> charge = gGlMemberFeeCharge(Database(), o.MiscTransRecordId->AsInteger());
+    if (!charge) return;
+    t.PaymentMode->SetAsString(charge->PaymentMode);
+    if (charge->CampaignId) t.CampaignId->SetAsString(*charge->CampaignId);
   }
 }
 

@@ -18,8 +18,10 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_ex.h"
@@ -34,8 +36,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kMemoPageId = 100;
-constexpr int kLinksByKeyFrom = 4;          // the links table's (SystemUnit, KeyFrom)
-constexpr int kVendorInvoiceIndex = 13;     // vendor transactions by (Vendor, InvoiceNumber, JournalDate)
 
 bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert; }
 
@@ -276,7 +276,7 @@ void _TTableGLJournalLine::UpdateDownPaymentLink() {
   const int32_t type = o.JournalType->AsInteger();
   if (IsPostedTable || (type != _cbJLineAccountsReceivable && type != _cbJLineAccountsPayable)) return;
   TzvTable& links = CreateGeLinksTable();
-  links.SetIndexNumber(kLinksByKeyFrom);
+  links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
   const std::string from = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), 0, false);
   const std::string to = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), o.SequenceNumber->AsInteger(), false);
   const std::vector<Variant> range{Variant(_cbGeLinkGLJLineToTrans), Variant(from)};
@@ -355,15 +355,8 @@ void _TTableGLJournalLine::InternalDelete() {
       if (h && type == _cbJLineGeneralLedger && !o.SubAccount->AsString().empty() &&
           !o.InvoiceNumber->AsString().empty() &&
           h->JournalType->AsInteger() == _cbJournalAutomatic && StringMin(h->Code->AsString(), "LR") == 0 &&
-          IsAPVendorAccount(db, o.Account->AsString())) {
-        TzvTable& ap = db.SharedTable(IDTABLEAPTRANSACTIONS);
-        ap.SetIndexNumber(kVendorInvoiceIndex);
-        const std::vector<Variant> key{Variant(o.SubAccount->AsString()), Variant(o.InvoiceNumber->AsString()),
-                                       Variant(static_cast<int32_t>(o.JournalDate->AsDate()))};
-        TzvTableState restore(ap);
-        restore.Range(key, key);
-        for (ap.First(); !ap.Eof();) ap.Delete();
-      }
+          IsAPVendorAccount(db, o.Account->AsString()))
+        gGlDeleteVendorInvoiceRows(db, o.SubAccount->AsString(), o.InvoiceNumber->AsString(), o.JournalDate->AsDate());
       auto deleteAt = [&](TzvTable& t, int byOrigin, const Variant& sequence) {
         t.SetIndexNumber(byOrigin);
         if (t.Findkey({Variant(0), Variant(head), sequence})) t.Delete();
@@ -373,10 +366,7 @@ void _TTableGLJournalLine::InternalDelete() {
       if (type == _cbJLineAccountsReceivable)
         deleteAt(db.SharedTable(&k_TTableARTransClass), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
                  Variant(seq));
-      // Payables book into the ledger: their table is reached by its id.
-      if (type == _cbJLineAccountsPayable)
-        deleteAt(db.SharedTable(IDTABLEAPTRANSACTIONS), TzvOpenItemLedgerTable::kByOriginHeadIdSequenceNumber,
-                 Variant(seq));
+      if (type == _cbJLineAccountsPayable) gGlDeleteVendorRowOfLine(db, head, seq);
     }
     TzvTable& ex = ExtendedLineTable();
     ex.SetIndexNumber(_TTableGLJournalLineEx::kByHeadIdSequenceNumber);

@@ -328,15 +328,27 @@ constexpr TDimTexts kFund{"Viðfangsefni er ekki til", 3000800,
 
 // A project or fund dimension by the account's posting rule: 0 any (existing and open), 1 required,
 // 2 required and the account's own, 3 none.
+// Whether the project (dimension 2) or the fund (dimension 3) of the code is closed; std::nullopt
+// when there is none.
+std::optional<bool> ProjectClosed(TzvDefaultDatabase& db, const std::string& code) {
+  if (!Dim2Exists(db, code, false)) return std::nullopt;
+  return Flag(db.SharedTable(IDTABLEGEDIMENSION2), "Closed");
+}
+std::optional<bool> FundClosed(TzvDefaultDatabase& db, const std::string& code) {
+  const std::optional<TGlFund> fund = gGlFund(db, code);
+  if (!fund) return std::nullopt;
+  return fund->Closed;
+}
+
 void GLCheckDimension(GLAccountCheck& c, TzvField* field, int32_t rule, const std::string& accountValue,
-                      const TDimTexts& t, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool),
-                      int32_t tableId) {
+                      const TDimTexts& t, std::optional<bool> (*closed)(TzvDefaultDatabase&, const std::string&)) {
   const std::string value = field->AsString();
   auto existsAndOpen = [&] {
     if (Empty(value)) return;
-    if (!exists(c.Db, value, false))
+    const std::optional<bool> isClosed = closed(c.Db, value);
+    if (!isClosed)
       c.Fail(Msg(t.Missing, t.MissingNo), field);
-    else if (Flag(c.Db.SharedTable(tableId), "Closed"))
+    else if (*isClosed)
       c.Fail(Msg(t.Closed, t.ClosedNo), field);
   };
   switch (rule) {
@@ -360,9 +372,9 @@ void GLCheckDimension(GLAccountCheck& c, TzvField* field, int32_t rule, const st
 
 // A fund keeps its money in its own bank account; a journal paying from another is worth a word.
 void GLCheckFundBank(GLAccountCheck& c, TzvField* dim3Field) {
-  if (dim3Field && !Empty(dim3Field->AsString()) && c.Head.BankAccount->AsInteger() != 0 &&
-      Dim3Exists(c.Db, dim3Field->AsString(), false)) {
-    const std::string fundBank = GLJournalLineValidateText(c.Db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
+  if (!dim3Field || Empty(dim3Field->AsString()) || c.Head.BankAccount->AsInteger() == 0) return;
+  if (const std::optional<TGlFund> fund = gGlFund(c.Db, dim3Field->AsString())) {
+    const std::string& fundBank = fund->BankAccount;
     const std::string headBank = c.Head.BankAccount->AsString();
     if (!fundBank.empty() && StringMin(fundBank, headBank) != 0 && c.Warnings)
       c.Warnings->push_back(Msg("The bankaccount %s on fund %s differs from the bankaccount in the header %s",
@@ -460,11 +472,9 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
   GLCheckAccountCurrency(c);
   GLCheckDepartment(c, dim1Field);
   if (Dim2Visible(db) && dim2Field)
-    GLCheckDimension(c, dim2Field, a.Dim2AllowPosting->AsInteger(), a.Dim2->AsString(), kProject, Dim2Exists,
-                     IDTABLEGEDIMENSION2);
+    GLCheckDimension(c, dim2Field, a.Dim2AllowPosting->AsInteger(), a.Dim2->AsString(), kProject, ProjectClosed);
   if (Dim3Visible(db) && dim3Field)
-    GLCheckDimension(c, dim3Field, a.Dim3AllowPosting->AsInteger(), a.Dim3->AsString(), kFund, Dim3Exists,
-                     IDTABLEGEDIMENSION3);
+    GLCheckDimension(c, dim3Field, a.Dim3AllowPosting->AsInteger(), a.Dim3->AsString(), kFund, FundClosed);
   GLCheckFundBank(c, dim3Field);
   GLCheckReference(c);
   GLCheckDebitCreditProposal(c);
@@ -539,16 +549,15 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
     case _cbJLineAccountsPayable: {
       if (Empty(sub)) {
         fail(Msg("Lánardrottin má ekki vanta", 3000780), subField);
-      } else if (!VendorExists(db, sub, false)) {
+      } else if (const std::optional<TGlVendor> vendor = gGlVendor(db, sub); !vendor) {
         fail(Msg("Lánardrottinn er ekki til", 3000781), subField);
       } else {
-        TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
-        if (miscCurrency && !Flag(v, "UseCurrency"))
+        if (miscCurrency && !vendor->UseCurrency)
           fail(Msg("Lánardrottinn er ekki gjaldmiðlamerktur", 3014516), subField);
-        if (Flag(v, "Blocked")) {
+        if (vendor->Blocked) {
           fail(Msg("Lánardrottinn er lokaður og því má ekki bóka á hann", 3001008), subField);
         } else {
-          const std::string group = GLJournalLineValidateText(v, "LedgerCode");
+          const std::string& group = vendor->LedgerCode;
           if (Empty(group))
             fail(Msg("Vantar að tilgreina bókunarflokk fyrir lánardrottinn", 3000809), subField);
           else if (!VendorLedgerCodeExists(db, group, false))
@@ -582,15 +591,13 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
     case _cbJLineSupporter: {
       if (Empty(sub)) {
         fail(Msg("Supporter is missing", 3033206), subField);
-      } else if (!DoSupporterExists(db, sub, false)) {
+      } else if (const std::optional<TGlSupporter> supporter = gGlSupporter(db, sub); !supporter) {
         fail(Msg("Supporter %s does not exist", {sub}, 3033207), subField);
       } else {
-        TzvTable& s = db.SharedTable(IDTABLEDOSUPPORTERS);
-        TzvField* activeField = s.FieldByNameZv("IsActive");
         TzvField* letter = FieldByNameZv("Letter");
-        if (activeField && !activeField->AsBoolean())
+        if (!supporter->IsActive)
           fail(Msg("Supporter %s is not active", {sub}, 3033208), subField);
-        else if (letter && letter->AsBoolean() && (Flag(s, "ExcludeLetters") || Flag(s, "ExcludeEmails")))
+        else if (letter && letter->AsBoolean() && (supporter->ExcludeLetters || supporter->ExcludeEmails))
           fail(Msg("Supporter %s can not have letter", {sub}, 3033209), subField);
       }
       if (TzvField* mode = FieldByNameZv("PaymentMode");
@@ -618,9 +625,9 @@ void _TTableGLJournalLine::CheckDonation(std::string& messages, TField*& first) 
   TzvField* appealField = FieldByNameZv("Appeal");
   if (appealField == nullptr || !UseDoAppeal(db)) return;
   const std::string appeal = appealField->AsString();
-  if (!DoAppealExists(db, appeal, false))
+  if (const std::optional<bool> active = gGlAppealActive(db, appeal); !active)
     fail(Msg("Appeal \"%s\" does not exist", {appeal}, 3033213), appealField);
-  else if (!Flag(db.SharedTable(IDTABLEDOAPPEALS), "IsActive"))
+  else if (!*active)
     fail(Msg("Appeal \"%s\" is inactive", {appeal}, 3033214), appealField);
   const std::string fund = o.Dim3->AsString();
   if (!gDoAppealFundLinkExists(db, appeal, fund))
@@ -635,20 +642,20 @@ void _TTableGLJournalLine::CheckJob(const std::string& job, TField* jobField, st
     if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
-  if (!PjJobExists(db, job, false)) {
+  const std::optional<TGlProjectJob> j = gGlProjectJob(db, job);
+  if (!j) {
     fail(Msg("Verknúmer ekki til", 3000937), jobField);
     return;
   }
-  TzvTable& j = db.SharedTable(IDTABLEPJJOB);
-  const int32_t status = j.FieldByNameZv("JobStatus")->AsInteger();
-  if (j.FieldByNameZv("JobKeyStatus")->AsInteger() == 1 && warnings)
+  const int32_t status = j->JobStatus;
+  if (j->JobKeyStatus == 1 && warnings)
     warnings->push_back(Msg("Búið er að loka verkinu", 3007132));
   if (db.GetGeCtrlNumber(kCtrlJobNotStarted) != 0 && status == 0)
     fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\"", 3000941), o.PjProjectNumber);
   if (db.GetGeCtrlNumber(kCtrlJobFinished) != 0 && status == 3)
     fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Lokið\"", 3000942), o.PjProjectNumber);
-  const bool phaseRequired = Flag(j, "PhaseRequired");
-  const bool taskRequired = Flag(j, "TaskRequired");
+  const bool phaseRequired = j->PhaseRequired;
+  const bool taskRequired = j->TaskRequired;
   if (PjPhasesVisible(db)) {
     const std::string phase = o.PjPhaseId->AsString();
     if (phaseRequired && Empty(phase))
@@ -681,13 +688,12 @@ void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& f
   const std::string item = o.PjItemCode->AsString();
   if (Empty(item)) {
     fail(Msg("Vörunúmer má ekki vanta", 3000963), o.PjItemCode);
-  } else if (!ItemCodeExists(db, item, false)) {
+  } else if (const std::optional<TGlStockItem> stockItem = gGlStockItem(db, item); !stockItem) {
     fail(Msg("Vörunúmer er ekki til", 3000964), o.PjItemCode);
   } else {
-    TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-    if (Flag(items, "Inactive"))
+    if (stockItem->Inactive)
       fail(Msg("Vörunúmer er óvirkt", 3000968), o.PjItemCode);
-    else if (items.FieldByNameZv("ItemClass")->AsInteger() == 0)
+    else if (stockItem->ItemClass == 0)
       fail(Msg("Tegund vöru má ekki vera lagervara", 3007130), o.PjItemCode);
   }
   if (IsZero(o.PjAmount->AsFloat())) fail(Msg("Söluupphæð án VSK er 0", 3007131), o.PjAmount);
@@ -702,8 +708,8 @@ void _TTableGLJournalLine::CheckPaymentSlip(std::string& messages, TField*& firs
   };
   const int32_t slip = o.TypeOfPaymentSlip->AsInteger();
   if (slip < 0 || slip > 3) return;
-  const std::string vendorId =
-      VendorExists(db, o.SubAccount->AsString(), false) ? GLJournalLineValidateText(db.SharedTable(IDTABLEAPVENDORS), "SSNumber") : "";
+  const std::optional<TGlVendor> vendor = gGlVendor(db, o.SubAccount->AsString());
+  const std::string vendorId = vendor ? vendor->SSNumber : "";
   const std::string companyId = CurrentGeCompanyObject(db).SSNumber->AsString();
   const std::string reference = o.OCRPaymentReference->AsString();
   const bool type66 = o.OCRBankAccType->AsString() == "66";

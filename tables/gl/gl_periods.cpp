@@ -18,7 +18,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kIndexPeriodId = 1, kIndexPeriodOrder = 2, kIndexEndDate = 3;
 constexpr int32_t kStringTaxSettlementAccount = 16657;  // "GL-TPPOSTINGACCOUNT"
 constexpr int32_t kNumberTaxPeriod = 16659;             // "GL-TPTAXPERIOD"
 
@@ -37,19 +36,19 @@ bool Holds(GeAccountPeriodObject& o, uint32_t date) {
 
 // Positions on the period that ends first on or after the date; true when that period holds it.
 bool SeekPeriodOfDate(_TTableGeAccountPeriod& t, uint32_t date) {
-  t.SetIndexNumber(kIndexEndDate);
+  t.SetIndexNumber(_TTableGeAccountPeriod::kByToDate);
   t.FindNearest({Variant(static_cast<int32_t>(date))}, true);
   return !t.Eof() && Holds(t.Obj(), date);
 }
 
 bool SeekPeriod(_TTableGeAccountPeriod& t, const std::string& period) {
-  t.SetIndexNumber(kIndexPeriodId);
+  t.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   return t.Findkey({Variant(period)});
 }
 
 int32_t EdgePeriodId(TzvDefaultDatabase& db, bool last) {
   _TTableGeAccountPeriod& t = Periods(db);
-  t.SetIndexNumber(kIndexPeriodOrder);
+  t.SetIndexNumber(_TTableGeAccountPeriod::kByFromDate);
   t.CancelRange();
   last ? t.Last() : t.First();
   if (t.Eof() && t.Bof()) return 0;
@@ -151,7 +150,7 @@ std::string GetDefaultAccountPeriod(TzvDefaultDatabase& db) {
   TzvTable& users = db.SharedTable(IDTABLEUSERCOMPANY);
   users.SetIndexNumber(_TTableUserCompany::kByUserIdCompany);
   _TTableGeAccountPeriod& t = Periods(db);
-  t.SetIndexNumber(kIndexPeriodId);
+  t.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
   if (!users.Findkey({Variant(db.UserId()), Variant(db.Company())})) return {};
   if (!SeekPeriod(t, users.FieldByNameZv("DefaultAccountPeriod")->AsString())) return {};
   return t.Obj().PeriodId->AsString();

@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kGLPropertyFeeJournalsInterimDim1 = 16404;      // "GL-SVEITFASTEGDEBETDIM1"
 constexpr int32_t kGLPropertyFeeJournalsInterimAccount = 16405;   // "GL-SVEITFASTEGDEBETACCOUNT"
 constexpr int32_t kPayerPostingGroup = 16406;  // "GL-SVEITFASTEGCUSTPOSTINGGROUP"
-constexpr int kAllocationsByDueDate = 3;
 
 // The payers' posting group and its collective account and department.
 struct TPostingGroup {
@@ -127,7 +126,7 @@ bool TFastegjGLJournalBuilder::BuildAllocationGLJournal(const std::string& TheAL
   collection->fJournalType = 0;
   _TTableGLFastGD allocations(&fDb);
   allocations.Open();
-  allocations.SetIndexNumber(kAllocationsByDueDate);
+  allocations.SetIndexNumber(_TTableGLFastGD::kByNumberDueDate);
   allocations.SetRange({Variant(TheALNumber), Variant(static_cast<int32_t>(TheDueDate))}, {Variant(TheALNumber), Variant(static_cast<int32_t>(TheDueDate))});
   int number = 0;
   GLFastGDObject& o = allocations.Obj();
@@ -147,7 +146,7 @@ namespace {
 
 // The allocations of the year due after maxDueDate.
 void RangeLateAllocations(_TTableGLFastGD& allocations, const std::string& alNumber, uint32_t maxDueDate) {
-  allocations.SetIndexNumber(kAllocationsByDueDate);
+  allocations.SetIndexNumber(_TTableGLFastGD::kByNumberDueDate);
   allocations.SetRange({Variant(alNumber), Variant(static_cast<int32_t>(maxDueDate + 1))},
                        {Variant(alNumber), Variant(static_cast<int32_t>(LastDayOfYear(maxDueDate)))});
 }

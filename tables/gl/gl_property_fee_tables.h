@@ -147,6 +147,7 @@ class _TTableGLFastGD : public TzvRecordTable<GLFastGDObject> {
 public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByNumberAssetIdOwnerNumber = 1;  // Number, AssetId, OwnerNumber, CustomerNumber, DueDate
+  static constexpr int kByNumberDueDate = 3;
 
   explicit _TTableGLFastGD(TzvDatabase* database = nullptr);
   ~_TTableGLFastGD() override;

@@ -27,7 +27,6 @@ namespace {
 // Number series of the settlement ids and group ids.
 constexpr int32_t kARSettlementId = 3, kARSettlementGroupId = 4;
 constexpr int32_t kAPSettlementId = 5, kAPSettlementGroupId = 6;
-constexpr int kARTransInvoiceIndex = 13;  // (Customer, InvoiceNumber, JournalDate)
 constexpr int32_t kExchangeRateDifferenceRecord = 6;
 constexpr int32_t kExchangeRateDifferenceLine = 5;
 
@@ -109,12 +108,13 @@ bool TzvSettlement::DoSettle(int32_t aparSettleNumber, const std::string& compan
       mode = db.SharedTable(&k_TTableARCustomerClass).FieldByNameZv("BalMode")->AsInteger();
       modeFromParty = true;
     } else if (type == 3) {
-      if (!VendorExists(db, fRecordsOwner, false)) {
+      const std::optional<TGlVendor> vendor = gGlVendor(db, fRecordsOwner);
+      if (!vendor) {
         fExceptionMessage =
             zvFormatString("Finn ekki lánardrottinn %s í fyrirtæki %s", {fRecordsOwner, db.GetCompany()}, 3038193);
         return false;
       }
-      mode = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("BalMode")->AsInteger();
+      mode = vendor->BalMode;
       modeFromParty = true;
     }
     if (modeFromParty && mode == _cbManualBalance) return true;
@@ -266,7 +266,7 @@ bool TzvARSettlement::DoSettleSingleARTransactionToInvoice(int32_t arTransRecord
     return false;
   }
   const double amount = o.CurAmount->AsFloat();
-  t.SetIndexNumber(kARTransInvoiceIndex);
+  t.SetIndexNumber(_TTableARTrans::kByCustomerInvoiceNumberJournalDate);
   {
     TzvTableState restore(t);
     restore.Range({Variant(customer), Variant(invoice)}, {Variant(customer), Variant(invoice)});

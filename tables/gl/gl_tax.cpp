@@ -19,6 +19,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"
@@ -88,59 +89,42 @@ std::string OnlyDepartmentOfAccount(TzvDefaultDatabase& db, const std::string& a
   return rows == 1 ? dim : std::string();
 }
 
-// One side of the posting groups: the sales groups or the purchase groups, by their field names.
-struct PostingGroups {
-  int32_t TableId;
-  const char* AccountWithTax;
-  const char* AccountWithoutTax;
-  const char* LedgerCode;
-  bool Purchase;
-};
-constexpr PostingGroups kSalesGroups{IDTABLEINSALESLEDGERCODES, "SalesAccountVSK", "SalesAccountNoVSK",
-                                     "SalesLedgerCode", false};
-constexpr PostingGroups kPurchaseGroups{IDTABLEINPURCHASELEDGERCODES, "PurchaseAccountVSK",
-                                        "PurchaseAccountNoVSK", "PurchaseLedgerCode", true};
-
-bool DefaultTaxAndLedgerCode(TzvDefaultDatabase& db, const PostingGroups& g, std::string& taxCode,
-                             std::string& ledgerCode) {
+// The VAT code and posting group of the first posting group of the side (purchase or sales).
+bool DefaultTaxAndLedgerCode(TzvDefaultDatabase& db, bool purchase, std::string& taxCode, std::string& ledgerCode) {
   taxCode.clear();
   ledgerCode.clear();
-  TzvTable& groups = db.SharedTable(g.TableId);
-  groups.SetIndexNumber(1);
-  groups.CancelRange();
-  groups.First();
-  if (groups.Eof()) return false;
-  std::string account = groups.FieldByNameZv(g.AccountWithTax)->AsString();
-  if (account.empty()) account = groups.FieldByNameZv(g.AccountWithoutTax)->AsString();
-  const std::string code = GetTaxCode(db, account);
+  std::optional<TGlStockPostingGroup> first;
+  gGlVisitStockPostingGroups(db, purchase, [&](const TGlStockPostingGroup& group) {
+    first = group;
+    return true;
+  });
+  if (!first) return false;
+  const std::string code = GetTaxCode(db, first->AccountWithTax.empty() ? first->AccountWithoutTax : first->AccountWithTax);
   if (code.empty()) return false;
   taxCode = code;
-  ledgerCode = groups.FieldByNameZv(g.LedgerCode)->AsString();
+  ledgerCode = first->ItemLedgerCode;
   return true;
 }
 
-bool TaxAndLedgerCode(TzvDefaultDatabase& db, const PostingGroups& g, double percent, std::string& taxCode,
+// The VAT code of the percent and the posting group of the first posting group of the side that
+// books it; a purchase without VAT also takes the first group whose account has no code.
+bool TaxAndLedgerCode(TzvDefaultDatabase& db, bool purchase, double percent, std::string& taxCode,
                       std::string& ledgerCode) {
   taxCode.clear();
   ledgerCode.clear();
-  TzvTable& groups = db.SharedTable(g.TableId);
-  groups.SetIndexNumber(1);
-  groups.CancelRange();
-  for (groups.First(); !groups.Eof(); groups.Next()) {
-    const std::string account =
-        groups.FieldByNameZv(RateIsZero(percent) ? g.AccountWithoutTax : g.AccountWithTax)->AsString();
-    const std::string code = GetTaxCode(db, account);
-    if (g.Purchase && code.empty() && RateIsZero(percent)) {
-      ledgerCode = groups.FieldByNameZv(g.LedgerCode)->AsString();
+  return gGlVisitStockPostingGroups(db, purchase, [&](const TGlStockPostingGroup& group) {
+    const std::string code = GetTaxCode(db, RateIsZero(percent) ? group.AccountWithoutTax : group.AccountWithTax);
+    if (purchase && code.empty() && RateIsZero(percent)) {
+      ledgerCode = group.ItemLedgerCode;
       return true;
     }
     if (!code.empty() && RateIsZero(GetVatPercent(db, code, 0) - percent)) {
       taxCode = code;
-      ledgerCode = groups.FieldByNameZv(g.LedgerCode)->AsString();
+      ledgerCode = group.ItemLedgerCode;
       return true;
     }
-  }
-  return false;
+    return false;
+  });
 }
 
 }  // namespace
@@ -167,34 +151,34 @@ double GetTaxPercent(TzvDefaultDatabase& db, const std::string& account, uint32_
 }
 
 bool DefaultTaxAndSalesLedgerCode(TzvDefaultDatabase& db, std::string& taxCode, std::string& ledgerCode) {
-  return DefaultTaxAndLedgerCode(db, kSalesGroups, taxCode, ledgerCode);
+  return DefaultTaxAndLedgerCode(db, false, taxCode, ledgerCode);
 }
 
 bool TaxAndSalesLedgerCode(TzvDefaultDatabase& db, double percent, std::string& taxCode,
                            std::string& ledgerCode) {
-  return TaxAndLedgerCode(db, kSalesGroups, percent, taxCode, ledgerCode);
+  return TaxAndLedgerCode(db, false, percent, taxCode, ledgerCode);
 }
 
 bool DefaultTaxAndPurchaseLedgerCode(TzvDefaultDatabase& db, std::string& taxCode,
                                      std::string& ledgerCode) {
-  return DefaultTaxAndLedgerCode(db, kPurchaseGroups, taxCode, ledgerCode);
+  return DefaultTaxAndLedgerCode(db, true, taxCode, ledgerCode);
 }
 
 bool TaxAndPurchaseLedgerCode(TzvDefaultDatabase& db, double percent, std::string& taxCode,
                               std::string& ledgerCode) {
-  return TaxAndLedgerCode(db, kPurchaseGroups, percent, taxCode, ledgerCode);
+  return TaxAndLedgerCode(db, true, percent, taxCode, ledgerCode);
 }
 
 std::string GetPurchaseAccount(TzvDefaultDatabase& db, const std::string& itemCode,
                                const std::string& vendor, bool withTax) {
-  if (!ItemCodeExists(db, itemCode, false) || !VendorExists(db, vendor, false)) return {};
-  const std::string itemGroup = db.SharedTable(IDTABLEINITEMS).FieldByNameZv("PurchaseLedgerCode")->AsString();
-  const std::string vendorGroup = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("LedgerCode")->AsString();
-  TzvTable& groups = db.SharedTable(kPurchaseGroups.TableId);
-  groups.SetIndexNumber(1);
-  if (!groups.Findkey({Variant(itemGroup), Variant(vendorGroup)})) return {};
-  return groups.FieldByNameZv(withTax ? kPurchaseGroups.AccountWithTax : kPurchaseGroups.AccountWithoutTax)
-      ->AsString();
+  const std::optional<TGlStockItem> item = gGlStockItem(db, itemCode);
+  if (!item) return {};
+  const std::optional<TGlVendor> party = gGlVendor(db, vendor);
+  if (!party) return {};
+  const std::optional<TGlStockPostingGroup> group =
+      gGlStockPostingGroup(db, true, item->PurchaseLedgerCode, party->LedgerCode);
+  if (!group) return {};
+  return withTax ? group->AccountWithTax : group->AccountWithoutTax;
 }
 
 bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {

@@ -47,6 +47,7 @@
 #include "tables/in/warehouses.h"
 #include "tables/in/in_ports_for_base.h"
 #include "tables/in/in_ports_for_ge.h"
+#include "tables/in/in_ports_for_gl.h"
 
 namespace zv {
 
@@ -192,6 +193,7 @@ void InstallStockDatabaseServices() {
     InstallBinBarcodeHooks();
     InstallStockPortsForBase();
     InstallStockPortsForGe();
+    FillStockPortsForLedger();
     // The serial and variation bases rank below this module and reach it through these.
     gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
     gBaseVariationsOnHand.Fill(&InVentOnHandVariation);

@@ -101,6 +101,7 @@ inline constexpr int32_t kORFeeBatchSettled = 4;
 class _TTableORMemberFeeTrans : public TzvRecordTable<ORMemberFeeTransObject> {
 public:
   static constexpr int kByHeadIdSequenceNumber = 0;
+  static constexpr int kByLineId = 1;
   static constexpr int kByMember = 4, kByBatchKey = 14, kByClaim = 15, kByMemberItem = 21;
   explicit _TTableORMemberFeeTrans(TzvDatabase* database = nullptr);
   ~_TTableORMemberFeeTrans() override;

@@ -7,4 +7,7 @@ namespace zv {
 // The stock's ports: the project journals the stock rows' check reads.
 void FillProjectPortsForStock();
 
+// The ledger's ports: the jobs its project lines name and the accounts of their posting groups.
+void FillProjectPortsForLedger();
+
 }  // namespace zv

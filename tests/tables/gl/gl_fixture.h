@@ -16,6 +16,16 @@
 
 namespace zv::testing {
 
+// Stores a row as a program stores it: posted without the checks a user's entry meets.
+template <class T, class Fill>
+void StoreRow(TzvDefaultDatabase& db, Fill fill) {
+  T t(&db);
+  t.Open();
+  t.Insert();
+  fill(t.Obj());
+  t.Post();
+}
+
 inline uint32_t D(int day, int month, int year) { return PackDayMounthYear(day, month, year); }
 
 class GlTest : public GeTableTest {

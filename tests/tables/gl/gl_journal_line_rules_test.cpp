@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/link_keys.h"
+#include "tables/ap/ap_ledger_codes.h"
+#include "tables/ap/ap_trans.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/ge_links.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_trans.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
 
 namespace zv::testing {
@@ -218,6 +221,68 @@ TEST_F(GlJournalRules, DeletingAPostedCustomerLineTakesItsLedgerAndCustomerRows)
   customers.First();
   EXPECT_TRUE(customers.Eof());
   EXPECT_EQ(Bucket("2024", 0, "", 3, "4000"), 0);
+}
+
+// A posted vendor line takes its vendor row with it; a ledger line of an automatic "LR" journal on
+// the account of a vendor posting group takes every vendor row of its vendor's invoice on its date.
+TEST_F(GlJournalRules, DeletingAPostedVendorLineTakesItsVendorRows) {
+  ASSERT_EQ(PostRow<_TTableAPLedgerCodes>(*db_, [](APLedgerCodesObject& o) {
+              o.VendorLedgerCode->SetAsString("LC");
+              o.LedgerAccount->SetAsString("7000");
+            }),
+            "");
+  _TTableGLPostedJournalHead head(db_.get());
+  head.Open();
+  head.Insert();
+  head.Obj().Description->SetAsString("Innkaup");
+  head.Obj().AccountPeriod->SetAsString("2024");
+  head.Obj().JournalType->SetAsInteger(_cbJournalAutomatic);
+  head.Obj().Code->SetAsString("LR");
+  head.Post();
+  _TTableGLPostedJournalLine line(db_.get());
+  line.Open();
+  line.ActiveMaster(&head);
+  _TTableAPTrans vendors(db_.get());
+  vendors.Open();
+  // Vendor lines of invoice R1 and R2 with their vendor rows; a ledger line of R2 on the vendors'
+  // account, stored as the invoice booking stores it (account and sub-account apart).
+  auto add = [&](int32_t type, const char* account, const char* invoice) {
+    line.Insert();
+    line.NoFieldChangeEvent = true;
+    line.Obj().JournalDate->SetAsDate(D(15, 3, 2024));
+    line.Obj().JournalType->SetAsInteger(type);
+    line.Obj().SubAccount->SetAsString("          V1");
+    line.Obj().Account->SetAsString(account);
+    line.Obj().InvoiceNumber->SetAsString(invoice);
+    line.Obj().Text->SetAsString("Reikningur");
+    line.Obj().CurAmount->SetAsFloat(-1000);
+    line.NoFieldChangeEvent = false;
+    line.Post();
+    const int32_t sequence = line.Obj().SequenceNumber->AsInteger();
+    if (type == _cbJLineAccountsPayable) {
+      vendors.Insert();
+      line.AssignTo(vendors.Obj());
+      vendors.Post();
+    }
+    return sequence;
+  };
+  const int32_t r1 = add(_cbJLineAccountsPayable, "7000", "R1");
+  add(_cbJLineAccountsPayable, "7000", "R2");
+  add(_cbJLineAccountsPayable, "7000", "R2");
+  const int32_t ledgerR2 = add(_cbJLineGeneralLedger, "7000", "R2");
+  auto invoices = [&] {
+    std::string shown;
+    for (vendors.First(); !vendors.Eof(); vendors.Next()) shown += vendors.Obj().InvoiceNumber->AsString() + " ";
+    return shown;
+  };
+  ASSERT_EQ(invoices(), "R1 R2 R2 ");
+  const int32_t headId = head.Obj().RecordId->AsInteger();
+  ASSERT_TRUE(line.Findkey({Variant(headId), Variant(ledgerR2)}));
+  line.Delete();
+  EXPECT_EQ(invoices(), "R1 ") << "the invoice's vendor rows went with its ledger line";
+  ASSERT_TRUE(line.Findkey({Variant(headId), Variant(r1)}));
+  line.Delete();
+  EXPECT_EQ(invoices(), "") << "the vendor line's own row went with it";
 }
 
 }  // namespace

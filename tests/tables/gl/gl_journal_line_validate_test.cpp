@@ -3,11 +3,13 @@
 // would lose its VAT.
 #include <gtest/gtest.h>
 
+#include "tables/ap/ap_vendor.h"
 #include "tables/do/do_registers.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/do/do_supporters.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/or/or_funds.h"
+#include "tables/pj/pj_job.h"
 #include "tests/tables/ar/rule_check.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
 
@@ -276,6 +278,74 @@ TEST_F(GlJournalValidate, ASupporterLineNeedsItsGiftTypeEventAndLinkedAppeal) {
       EXPECT_EQ(count, expected) << word << " in " << b.Messages;
     }
   }
+}
+
+// The vendor, supporter, job and fund a line names are judged by what their own registers hold.
+TEST_F(GlJournalValidate, ALineIsJudgedByTheVendorSupporterJobAndFundItNames) {
+  db_->SetGeCtrlNumber(21, 1);  // "PJ-JOBNOTSTARTED"
+  struct TVendorRow {
+    const char* Number;
+    bool Blocked;
+    const char* LedgerCode;
+  };
+  for (const TVendorRow& v : {TVendorRow{"V1", true, "LC"}, TVendorRow{"V2", false, ""}, TVendorRow{"V3", false, "NOPE"}})
+    StoreRow<_TTableAPVendor>(*db_, [&](APVendorObject& o) {
+      o.Number->SetAsString(v.Number);
+      o.Name->SetAsString("Birgir");
+      o.Blocked->SetAsBoolean(v.Blocked);
+      o.LedgerCode->SetAsString(v.LedgerCode);
+    });
+  struct TSupporterRow {
+    const char* Number;
+    bool Active, ExcludeEmails;
+  };
+  for (const TSupporterRow& r : {TSupporterRow{"S2", false, false}, TSupporterRow{"S3", true, true}})
+    StoreRow<_TTableDoSupporter>(*db_, [&](DoSupporterObject& o) {
+      o.IdNumber->SetAsString(r.Number);
+      o.SurName->SetAsString("Dal");
+      o.IsActive->SetAsBoolean(r.Active);
+      o.ExcludeEmails->SetAsBoolean(r.ExcludeEmails);
+    });
+  StoreRow<_TTablePJJob>(*db_, [](PJJobObject& o) {
+    o.Number->SetAsString("J1");
+    o.JobStatus->SetAsInteger(0);
+  });
+  StoreRow<_TTableDoFund>(*db_, [](DoFundObject& o) {
+    o.FundCode->SetAsString("F9");
+    o.Closed->SetAsBoolean(true);
+  });
+  struct Case {
+    int32_t Type;
+    const char* Sub;
+    const char* Fund;
+    bool Letter;
+    const char* Message;
+  } cases[] = {
+      {2, "V1", "", false, "Lánardrottinn er lokaður og því má ekki bóka á hann"},
+      {2, "V2", "", false, "Vantar að tilgreina bókunarflokk fyrir lánardrottinn"},
+      {2, "V3", "", false, "Bókunarflokkur lánardrottna er ekki til"},
+      {8, "S2", "", false, "Supporter S2 is not active"},
+      {8, "S3", "", true, "Supporter S3 can not have letter"},
+      {3, "J1", "", false, "Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\""},
+      {0, "", "F9", false, "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið"},
+      {0, "", "F8", false, "Viðfangsefni er ekki til"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check("7000", 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().JournalType->SetAsInteger(c.Type);
+      t.Obj().SubAccount->SetAsString(c.Sub);
+      t.Obj().Account->SetAsString("7000");
+      t.Obj().Dim3->SetAsString(c.Fund);
+      if (TzvField* letter = t.FieldByNameZv("Letter")) letter->SetAsBoolean(c.Letter);
+    });
+    EXPECT_TRUE(b.Has(c.Message)) << c.Sub << c.Fund << ": " << b.Messages;
+  }
+  // An active supporter who takes letters, and an open fund, pass their own checks.
+  const BrokenRules open = Check("7000", 100, [](_TTableGLJournalLine& t) {
+    t.Obj().JournalType->SetAsInteger(8);
+    t.Obj().SubAccount->SetAsString("S3");
+  });
+  EXPECT_EQ(open.Messages.find("Supporter S3"), std::string::npos) << open.Messages;
 }
 
 }  // namespace

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "foundation/locale_manager.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/ge_shared_tables.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_posting_tables.h"
 #include "tests/tables/gl/gl_fixture.h"
 
 namespace zv::testing {
@@ -272,6 +278,81 @@ TEST_F(GlCreateTax, OutsideIcelandAReverseAccountChargesTheVatOnTop) {
   EXPECT_DOUBLE_EQ(tax.Amount, 2500);
   // The VAT line keeps the amount it was copied with.
   EXPECT_DOUBLE_EQ(tax.CurAmount, 10000);
+}
+
+// The posting groups of items with customers and vendors give the VAT code and item group of the
+// first group whose account books the rate, and the purchase account of an item bought from a
+// vendor.
+TEST_F(GlTax, PostingGroupsGiveTheirVatCodeItemGroupAndPurchaseAccount) {
+  for (auto [number, code] : {std::pair{"3000", "S24"}, std::pair{"3010", ""}, std::pair{"3020", "S11"},
+                              std::pair{"5000", "I24"}, std::pair{"5010", ""}})
+    ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+                o.Number->SetAsString(number);
+                o.Name->SetAsString(std::string("Lykill ") + number);
+                o.TaxCode->SetAsString(code);
+              }),
+              "");
+  std::string taxCode = "x", group = "x";
+  EXPECT_FALSE(DefaultTaxAndSalesLedgerCode(*db_, taxCode, group)) << "no groups yet";
+  EXPECT_EQ(taxCode + "|" + group, "|");
+  for (auto [item, withTax] : {std::pair{"A", "3000"}, std::pair{"B", "3020"}})
+    StoreRow<_TTableInSalesLedgerCodes>(*db_, [&](InSalesLedgerCodesObject& o) {
+      o.SalesLedgerCode->SetAsString(item);
+      o.CustomerLedgerCode->SetAsString("K1");
+      o.SalesAccountVSK->SetAsString(withTax);
+      o.SalesAccountNoVSK->SetAsString("3010");
+    });
+  StoreRow<_TTableINPurchaseLedgerCodes>(*db_, [](INPurchaseLedgerCodesObject& o) {
+    o.PurchaseLedgerCode->SetAsString("P");
+    o.VendorLedgerCode->SetAsString("VG");
+    o.PurchaseAccountVSK->SetAsString("5000");
+    o.PurchaseAccountNoVSK->SetAsString("5010");
+  });
+  using TAsk = std::function<bool(std::string&, std::string&)>;
+  struct Case {
+    const char* What;
+    TAsk Ask;
+    bool Found;
+    const char* Answer;  // code|group
+  };
+  const Case cases[] = {
+      {"sales default: the first group",
+       [&](std::string& c, std::string& g) { return DefaultTaxAndSalesLedgerCode(*db_, c, g); }, true, "S24|A"},
+      {"sales at 11 %: the second group",
+       [&](std::string& c, std::string& g) { return TaxAndSalesLedgerCode(*db_, 11, c, g); }, true, "S11|B"},
+      {"sales at 24 %", [&](std::string& c, std::string& g) { return TaxAndSalesLedgerCode(*db_, 24, c, g); }, true,
+       "S24|A"},
+      {"sales at 0 %: no account without VAT has a code",
+       [&](std::string& c, std::string& g) { return TaxAndSalesLedgerCode(*db_, 0, c, g); }, false, "|"},
+      {"sales at 7 %: no group books it",
+       [&](std::string& c, std::string& g) { return TaxAndSalesLedgerCode(*db_, 7, c, g); }, false, "|"},
+      {"purchase default",
+       [&](std::string& c, std::string& g) { return DefaultTaxAndPurchaseLedgerCode(*db_, c, g); }, true, "I24|P"},
+      {"purchase at 24 %",
+       [&](std::string& c, std::string& g) { return TaxAndPurchaseLedgerCode(*db_, 24, c, g); }, true, "I24|P"},
+      {"purchase at 0 %: the group without a code",
+       [&](std::string& c, std::string& g) { return TaxAndPurchaseLedgerCode(*db_, 0, c, g); }, true, "|P"},
+  };
+  for (const Case& c : cases) {
+    taxCode = group = "x";
+    EXPECT_EQ(c.Ask(taxCode, group), c.Found) << c.What;
+    EXPECT_EQ(taxCode + "|" + group, c.Answer) << c.What;
+  }
+  StoreRow<_TTableINItems>(*db_, [](InItemObject& o) {
+    o.ItemCode->SetAsString("IT");
+    o.PurchaseLedgerCode->SetAsString("P");
+  });
+  for (auto [vendor, ledgerCode] : {std::pair{"V1", "VG"}, std::pair{"V2", "ZZ"}})
+    StoreRow<_TTableAPVendor>(*db_, [&](APVendorObject& o) {
+      o.Number->SetAsString(vendor);
+      o.Name->SetAsString("Birgir");
+      o.LedgerCode->SetAsString(ledgerCode);
+    });
+  EXPECT_EQ(GetPurchaseAccount(*db_, "IT", "V1", true), "5000");
+  EXPECT_EQ(GetPurchaseAccount(*db_, "IT", "V1", false), "5010");
+  EXPECT_EQ(GetPurchaseAccount(*db_, "IT", "V2", true), "") << "no group of the two";
+  EXPECT_EQ(GetPurchaseAccount(*db_, "IT", "V9", true), "") << "no such vendor";
+  EXPECT_EQ(GetPurchaseAccount(*db_, "NONE", "V1", true), "") << "no such item";
 }
 
 }  // namespace
