@@ -172,6 +172,8 @@ void InstallEmployeeDeleteRows();
 // be the facade.
 class _TTableGeEmpl : public TzvRecordTable<GeEmployeeObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGeEmpl(TzvDatabase* database = nullptr);
 
   // Hours of a weekday, 1 Sunday .. 7 Saturday; any other index raises zv::Exception.

@@ -129,6 +129,7 @@ class _TTableGePerson : public TzvRecordTable<GePersonObject> {
 public:
   static constexpr int kByPersonTypeNumber = 1;
   static constexpr int kByNumber = 2;
+  static constexpr int kByPersonTypeAliasNumber = 3;
 
   explicit _TTableGePerson(TzvDatabase* database = nullptr);
   ~_TTableGePerson() override;

@@ -113,6 +113,8 @@ class _TTablePJTrans : public TzvRecordTable<PJTransObject> {
 public:
   // The rows billed by a sales line: (InvoiceNumber, InvoiceHeadId, InvoiceLineId).
   static constexpr int kByInvoiceLine = 12;
+  // A job request's rows: (JobRequestId, JournalDate).
+  static constexpr int kByJobRequestId = 15;
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
   ~_TTablePJTrans() override;
 
