@@ -4,6 +4,8 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "lookups/general_lookups.h"
+#include "lookups/lookup_family.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/ge_higher_registers.h"
 
@@ -12,7 +14,7 @@ namespace zv {
 namespace {
 
 constexpr TGeActivityLinkRegister kPayablesLinks[] = {
-    {2, IDTABLEAPVENDORS, "Lánardrottinn er ekki til.", 3021243},
+    {2, IDTABLEAPVENDORS, _TTableAPVendor::kByNumber, "Lánardrottinn er ekki til.", 3021243},
 };
 
 constexpr TGePersonKindRegister kPayablesKinds[] = {
@@ -25,12 +27,26 @@ std::string VendorPurchasePerson(TzvDefaultDatabase& db, const std::string& vend
   return t.Findkey({vendor}) ? HigherField(t, "PurchasePerson").AsString() : std::string();
 }
 
+bool VendorParty(TzvDefaultDatabase& db, const std::string& number, TGeParty& party) {
+  party = {};
+  if (!VendorExists(db, number, false)) return false;
+  TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
+  party.Name = LookupText(true, v, "Name");
+  party.ShownNumber = v.FieldByNameZv("Number")->DisplayText();
+  party.Address1 = LookupText(true, v, "Address1");
+  party.Address2 = LookupText(true, v, "Address2");
+  party.Address3 = LookupText(true, v, "Address3");
+  party.Address4 = LookupText(true, v, "Address4");
+  return true;
+}
+
 }  // namespace
 
 void InstallPayablesPortsForGe() {
   gGeActivityLinkRegisters.Add(kPayablesLinks);
   gGePersonKindRegisters.Add(kPayablesKinds);
   gGeVendorPurchasePerson.Fill(&VendorPurchasePerson);
+  gGeVendorParty.Fill(&VendorParty);
 }
 
 }  // namespace zv

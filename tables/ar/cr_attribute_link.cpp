@@ -60,7 +60,9 @@ constinit const TzvTableLayout kCRAttributeLinkLayout{
 ZV_TABLE_CLASS(_TTableCRAttributeLink, kTzvTableClass);
 
 _TTableCRAttributeLink::_TTableCRAttributeLink(TzvDatabase* d)
-    : TzvRecordTable(d, kCRAttributeLinkLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
+    : TzvRecordTable(d, kCRAttributeLinkLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
+  fCRMPerson->HostRows = TCRMPerson::THostRows::kAttributeLinks;
+}
 
 void _TTableCRAttributeLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -39,6 +39,7 @@ class _TTableCRAttributeLine;
 class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
 public:
   static constexpr int kByHeadIdCRMNumberCRMLinkType = 1;
+  static constexpr int kByCRMLinkTypeCRMNumberHeadId = 3;
 
   explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeLink() override;

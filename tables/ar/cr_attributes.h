@@ -78,6 +78,7 @@ class _TTableCRAttributeLine : public TzvRecordTable<CRAttributeLineObject> {
 public:
   static constexpr int kByHeadIdSequenceNumber = 0;
   static constexpr int kByLineId = 1;
+  static constexpr int kByHeadIdLineId = 6;
 
   explicit _TTableCRAttributeLine(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeLine() override;

@@ -85,6 +85,8 @@ extern const TzvTableClassInfo k_TTableCROldSalesHistoryClass;
 // 6 EndDate. The estimates carry the company's amount decimals. Field settings only.
 class _TTableCRCampaign : public TzvRecordTable<CRCampaignObject> {
 public:
+  static constexpr int kByCampaignId = 1;
+
   explicit _TTableCRCampaign(TzvDatabase* database = nullptr);
 
 protected:

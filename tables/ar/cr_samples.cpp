@@ -168,6 +168,9 @@ _TTableCRSampleLine::_TTableCRSampleLine(TzvDatabase* d)
       fCRMPerson(std::make_unique<TCRMPerson>(*this)),
       fCRMCustomer(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(1);
+  // Sample lines select members: both views show their member start and groups.
+  fCRMPerson->HostRows = TCRMPerson::THostRows::kMembers;
+  fCRMCustomer->HostRows = TCRMPerson::THostRows::kMembers;
 }
 
 _TTableCRSampleLine::~_TTableCRSampleLine() { ActiveMaster(nullptr); }

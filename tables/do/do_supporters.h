@@ -214,6 +214,8 @@ protected:
 // supporter's lock, so that no dependant is added under his number meanwhile.
 class _TTableDoSupporter : public TzvRecordTable<DoSupporterObject> {
 public:
+  static constexpr int kByIdNumber = 1;
+
   explicit _TTableDoSupporter(TzvDatabase* database = nullptr);
   ~_TTableDoSupporter() override;
 

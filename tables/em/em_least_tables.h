@@ -86,6 +86,7 @@ extern const TzvTableClassInfo k_TTableEMCoursesClass;
 class _TTableEMCourses : public TzvTable {
 public:
   static constexpr int kByRecordId = 0;
+  static constexpr int kByCourses = 1;
 
   explicit _TTableEMCourses(TzvDatabase* database = nullptr);
   ~_TTableEMCourses() override;

@@ -1,6 +1,16 @@
 #include "tables/em/em_ports_for_ge.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/database.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
@@ -8,11 +18,46 @@ namespace zv {
 namespace {
 
 constexpr TGeActivityLinkRegister kBookingLinks[] = {
-    {5, IDTABLEEMBOOKING, "Bókun %s er ekki til.", 3021247},
+    {5, IDTABLEEMBOOKING, kEMBookingByNumber, "Bókun %s er ekki til.", 3021247},
+};
+
+// A participant is named by its record id: a number that is no whole number names nobody.
+bool FindParticipant(TzvTable& t, int32_t, const std::string& number, const std::string&, bool) {
+  const std::string digits = _BOff_(number);
+  if (digits.empty() || digits.size() > 9) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  t.SetIndexNumber(kEMParticipantsById);
+  return t.Findkey({Variant(std::stoi(digits))});
+}
+
+void ShowParticipant(TzvTable& t, const std::string&, TCRMPerson& view) {
+  using enum TCRMPerson::Column;
+  view.Set(kName, PersonFieldText(t, "ParticipantName"));
+  view.Set(kEMail, PersonFieldText(t, "ParticipantEmail"));
+  view.SetFlag(kIsactive, true);
+  view.SetFlag(kIsBlocked, false);
+}
+
+// Every course type in the order of its name.
+void CourseList(TzvDefaultDatabase& db, std::vector<TzvLookupListEntry>& list) {
+  TzvTable& t = db.SharedTable(IDTABLEEMCOURSES);
+  t.CancelRange();
+  t.SetIndexNumber(_TTableEMCourses::kByCourses);
+  for (t.First(); !t.Eof(); t.Next())
+    list.push_back({t.FieldByNameZv("Courses")->AsString(), t.FieldByNameZv("RecordId")->AsInteger()});
+}
+
+constexpr TGePersonRegister kBookingRegisters[] = {
+    {kEMPersonParticipant, IDTABLEEMPARTICIPANTS, &FindParticipant, &ShowParticipant},
 };
 
 }  // namespace
 
-void InstallBookingPortsForGe() { gGeActivityLinkRegisters.Add(kBookingLinks); }
+void InstallBookingPortsForGe() {
+  gGeActivityLinkRegisters.Add(kBookingLinks);
+  gGePersonRegisters.Add(kBookingRegisters);
+  gGeCourseList.Fill(&CourseList);
+}
 
 }  // namespace zv

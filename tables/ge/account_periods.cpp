@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/table_ids.h"
-#include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -14,9 +13,11 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/base/record_cascades.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
+
+constinit THookSlot<bool(TzvDefaultDatabase&, int32_t)> gGeLedgerHasPeriodRows{"The ledger transactions of a period"};
 
 namespace {
 
@@ -180,9 +181,7 @@ bool _TTableGeAccountPeriod::CanDelete(std::string& errorText) {
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
       digits.size() > 9)
     return true;
-  if (!TableHasTransactions(GetDefaultDatabase(*this), GetzvTableClassFromId(IDTABLEGLTRANSACTIONS), 2,
-                            {Variant(static_cast<int32_t>(std::stol(digits)))}))
-    return true;
+  if (!gGeLedgerHasPeriodRows(GetDefaultDatabase(*this), static_cast<int32_t>(std::stol(digits)))) return true;
   errorText = zvFormatString("Ekki má fella bókhaldstímabilið %s því það hefur hreyfingar",
                              {periodId}, 3040013);
   return false;

@@ -16,6 +16,7 @@
 #include "tables/ge/activities.h"
 #include "tables/ge/forms_tasks.h"
 #include "tables/system/users.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
@@ -69,8 +70,8 @@ constexpr TMirror kMirrors[] = {
 
 // This module's own link registers: the employee types.
 constexpr TGeActivityLinkRegister kOwnLinkRegisters[] = {
-    {3, IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
-    {4, IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
+    {3, IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber, "Starfsmaður %s er ekki til.", 3021244},
+    {4, IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber, "Starfsmaður %s er ekki til.", 3021244},
 };
 
 // The register of a link type; none for a type no module added.
@@ -86,9 +87,6 @@ const TGeActivityLinkRegister& RequiredLinkRegister(int32_t type) {
   if (r == nullptr) RaiseNotBuiltYet("The register of activity link type " + std::to_string(type));
   return *r;
 }
-
-// The registers' key: index 1.
-constexpr int kCustomersByNumber = 1;
 
 // Whether the linked record exists; a register this installation has no class for holds none.
 // Leaves the register's shared table on the record found.
@@ -369,7 +367,7 @@ void _TTableGeActivityLink::WriteLink() {
     if (linking && type == kActLinkCustomer) {
       const TGeActivityLinkRegister& customer = RequiredLinkRegister(kActLinkCustomer);
       fCustomerHold.LockUntilTransactionEnds(GetDefaultDatabase(*this).SharedTable(customer.TableId),
-                                             kCustomersByNumber, _BOff_(number),
+                                             customer.NumberKey, _BOff_(number),
                                              zvFormatString(customer.Missing, {_BOff_(number)}, customer.MissingText));
     }
     bool added = false, removed = false;

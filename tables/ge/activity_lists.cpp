@@ -9,8 +9,12 @@
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
+
+constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, TGeCustomerOfRecord&)> gGeCustomerOfRecord{
+    "The customer of an action log row"};
 
 namespace {
 
@@ -210,27 +214,20 @@ void _TTableGeActionLogg::DoCreateFields() {
 
 void _TTableGeActionLogg::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  struct TShown {
-    const char* Field;
-    const char* CustomerField;
-  };
-  static constexpr TShown kShown[] = {
-      {"LinkDescription", "Name"}, {"kt", "SSNumber"}, {"Dead", "Dead"}, {"UserGroup", "Group"}};
-  for (const TShown& s : kShown) FieldByNameZv(s.Field)->Clear();
+  TzvField* const shown[] = {FieldByNameZv("LinkDescription"), FieldByNameZv("kt"), FieldByNameZv("Dead"),
+                             FieldByNameZv("UserGroup")};
+  for (TzvField* f : shown) f->Clear();
   if (Obj().LinkType->AsInteger() != kActionLoggLinkTypeCustomer) return;
   bool anyActive = false;
-  for (const TShown& s : kShown) anyActive = anyActive || FieldByNameZv(s.Field)->Active();
+  for (TzvField* f : shown) anyActive = anyActive || f->Active();
   if (!anyActive) return;
-  TzvTable& customers = GetDefaultDatabase(*this).SharedTable(IDTABLEARCUSTOMERS);
-  if (!LookupExists(customers, 0, Obj().LinkId->AsInteger(), false, {"Skuldunautur", 3018199})) return;
-  for (const TShown& s : kShown) {
-    TzvField* f = FieldByNameZv(s.Field);
-    if (!f->Active()) continue;
-    if (f->DataType() == ftBoolean)
-      f->SetAsBoolean(customers.FieldByNameZv(s.CustomerField)->AsBoolean());
-    else
-      f->SetAsString(customers.FieldByNameZv(s.CustomerField)->AsString());
-  }
+  TGeCustomerOfRecord customer;
+  if (!gGeCustomerOfRecord(GetDefaultDatabase(*this), Obj().LinkId->AsInteger(), customer)) return;
+  const auto [name, ssNumber, dead, group] = shown;
+  if (name->Active()) name->SetAsString(customer.Name);
+  if (ssNumber->Active()) ssNumber->SetAsString(customer.SSNumber);
+  if (dead->Active()) dead->SetAsBoolean(customer.Dead);
+  if (group->Active()) group->SetAsString(customer.Group);
 }
 
 void ORDeleteGeActionLoggs(int32_t orMemberRecordId, TzvDatabase* yourDatabase) {

@@ -11,6 +11,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/project_lookups.h"
@@ -21,11 +22,21 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/ge_higher_registers.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
+
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeCustomerParty{
+    "A customer's name and address"};
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeVendorParty{
+    "A vendor's name and address"};
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeRequestJob&)> gGeRequestJob{
+    "The job of a request"};
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeRequestHasProjectRows{
+    "Project transactions of a request"};
 
 namespace {
 
@@ -174,21 +185,21 @@ void _TTableGeCARSystemItemsOpen::DoFieldChange(TzvField& field) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GECAREntryObject& o = Obj();
   if (&field == o.Customer) {
-    const bool found = CustomerExists(db, o.Customer->AsString(), false);
-    TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
-    o.Name->SetAsString(LookupText(found, customers, "Name"));
     // A customer that is missing leaves no address of another behind.
-    const char* lines[] = {"Address1", "Address2", "Address3", "Address4"};
-    TzvField* targets[] = {o.Address, o.Address2, o.Address3, o.Address4};
-    for (int i = 0; i < 4; ++i) targets[i]->SetAsString(LookupText(found, customers, lines[i]));
+    TGeParty customer;
+    gGeCustomerParty(db, o.Customer->AsString(), customer);
+    o.Name->SetAsString(customer.Name);
+    o.Address->SetAsString(customer.Address1);
+    o.Address2->SetAsString(customer.Address2);
+    o.Address3->SetAsString(customer.Address3);
+    o.Address4->SetAsString(customer.Address4);
   } else if (&field == o.Supplier) {
-    const bool found = VendorExists(db, o.Supplier->AsString(), false);
-    TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
-    o.Name->SetAsString(LookupText(found, vendors, "Name"));
-    o.Address->SetAsString(LookupText(found, vendors, "Address1"));
+    TGeParty vendor;
+    gGeVendorParty(db, o.Supplier->AsString(), vendor);
+    o.Name->SetAsString(vendor.Name);
+    o.Address->SetAsString(vendor.Address1);
   } else if (&field == o.ItemCode) {
-    const bool found = ItemCodeExists(db, o.ItemCode->AsString(), false);
-    o.ItemDescription->SetAsString(LookupText(found, db.SharedTable(IDTABLEINITEMS), "Description"));
+    o.ItemDescription->SetAsString(ItemCodeName(db, o.ItemCode->AsString()));
   } else if (&field == o.AssignedUserId) {
     o.AssignedUserName->SetAsString(EmployeeName(db, o.AssignedUserId->AsString()));
   }
@@ -405,11 +416,11 @@ void _TTableGeRequest::DoFieldChange(TzvField& field) {
   GeRequestObject& o = Obj();
   if (&field != o.JobNumber) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!PjJobExists(db, o.JobNumber->AsString(), false)) return;
-  TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-  o.Dim1->SetAsString(LookupText(true, jobs, "Dim1"));
-  o.Dim2->SetAsString(LookupText(true, jobs, "Dim2"));
-  o.Dim3->SetAsString(LookupText(true, jobs, "Dim3"));
+  TGeRequestJob job;
+  if (!gGeRequestJob(db, o.JobNumber->AsString(), job)) return;
+  o.Dim1->SetAsString(job.Dim1);
+  o.Dim2->SetAsString(job.Dim2);
+  o.Dim3->SetAsString(job.Dim3);
 }
 
 void _TTableGeRequest::InternalPost() {
@@ -436,10 +447,7 @@ void _TTableGeRequest::InternalDelete() {
 bool _TTableGeRequest::CanDelete(std::string& errorText) {
   GeRequestObject& o = Obj();
   if (o.RequestType->AsInteger() != 1) return true;
-  // The project transactions rank above the requests: their class comes from the registry.
-  TzvTableClass projectTrans = HigherTableClass(IDTABLEPJTRANSACTIONS, "Project transactions of a request");
-  if (!TableHasTransactions(GetDefaultDatabase(*this), projectTrans, 15, {Variant(o.RequestId->AsString())}))
-    return true;
+  if (!gGeRequestHasProjectRows(GetDefaultDatabase(*this), o.RequestId->AsString())) return true;
   errorText = zvFormatString("Verkbeiðnin er með verkhreyfingar og því má ekki fella hana!", {}, 3048025);
   return false;
 }
@@ -473,12 +481,11 @@ void _TTableGeRequest::Validate(std::vector<std::string>* warningMessage) {
     const std::string job = o.JobNumber->AsString(), phase = o.PhaseId->AsString(), task = o.TaskId->AsString();
     if (job.empty()) {
       fail(zvFormatString("Verknúmer má ekki vera tómt á verkbeiðni.", {}, 3040841), o.JobNumber);
-    } else if (!PjJobExists(db, job, false)) {
+    } else if (TGeRequestJob found; !gGeRequestJob(db, job, found)) {
       fail(zvFormatString("Verk %s er ekki til.", {job}, 3039919), o.JobNumber);
     } else {
-      TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-      const bool phaseRequired = jobs.FieldByNameZv("PhaseRequired")->AsBoolean();
-      if (jobs.FieldByNameZv("JobStatus")->AsInteger() == 3)
+      const bool phaseRequired = found.PhaseRequired;
+      if (found.Finished)
         fail(zvFormatString("Verk %s er með stöðuna \"Lokið\", ekki hægt að stofna beiðni.", {job}, 3040842),
              o.JobNumber);
       if (phaseRequired && phase.empty())

@@ -20,10 +20,11 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "lookups/lookup_dispatch.h"
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_person.h"
 
 namespace zv {
 
@@ -89,15 +90,18 @@ constexpr ColumnDecl kColumns[TCRMPerson::kColumnCount] = {
 };
 
 constexpr int32_t kKindAll = -1;
+constexpr int32_t kKindCustomer = 1;
+constexpr int32_t kKindEmployee = 3;
+constexpr int32_t kKindPerson = 10;
+constexpr int32_t kKindMember = 11;
+constexpr int32_t kKindPersonByAlias = 18;
 constexpr int32_t kNoGender = 3;
 constexpr int32_t kGenderNotExists = 4;
-constexpr int32_t kGenderCompany = 2;
-constexpr int kNumberWidth = 12;
 
 // This module's own kinds: persons and employees.
 constexpr TGePersonKindRegister kOwnKindRegisters[] = {
-    {kKindAll, IDTABLEGEPERSON}, {3, IDTABLEGEEMPLOYEES}, {6, IDTABLEGEPERSON},
-    {18, IDTABLEGEPERSON},       {20, IDTABLEGEPERSON},
+    {kKindAll, IDTABLEGEPERSON}, {kKindEmployee, IDTABLEGEEMPLOYEES}, {6, IDTABLEGEPERSON},
+    {kKindPersonByAlias, IDTABLEGEPERSON}, {20, IDTABLEGEPERSON},
 };
 
 // The month's name as the middle of a sentence writes it: "janúar", "ágúst".
@@ -108,26 +112,114 @@ std::string LowerMonthName(int month) {
   return name;
 }
 
-// A register's field as shown and as stored; '' for a field the register does not have.
-std::string Text(TzvTable& table, const char* field) {
+bool FindEmployee(TzvTable& t, int32_t, const std::string& number, const std::string&, bool) {
+  t.SetIndexNumber(_TTableGeEmpl::kByNumber);
+  return t.Findkey({Variant(number)});
+}
+
+void ShowEmployee(TzvTable& e, const std::string&, TCRMPerson& view) {
+  using enum TCRMPerson::Column;
+  view.SetRecordID(e.FieldByNameZv("RecordId")->AsInteger());
+  view.Set(kName, PersonFieldText(e, "Name"));
+  view.Set(kGender, e.FieldByNameZv("Gender")->AsInteger());
+  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kZipCode, "ZipCode"}, {kEMail, "Email"},
+                               {kUrl, "URL"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone"},
+                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
+                               {kGroup, "Group"}, {kBankCode, "BankCode"},
+                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
+                               {kTag, "Tag"}})
+    view.Set(column, PersonFieldText(e, field));
+  const bool active = e.FieldByNameZv("Status")->AsInteger() == 0;
+  view.SetFlag(kIsactive, active);
+  view.SetFlag(kIsBlocked, !active);
+  const std::string ssNumber = PersonFieldStored(e, "SSNumber");
+  const std::string owner = PersonFieldStored(e, "BankAccOwnerSSnumer");
+  view.Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
+  view.Set(kCountry, PersonFieldStored(e, "CountryCode"));
+  view.Set(kOriginCountry, PersonFieldStored(e, "CountyCode"));
+  view.SetBirthData(ssNumber);
+}
+
+// Persons of kind 10 by their number, of kind 18 by their alias number.
+bool FindPerson(TzvTable& t, int32_t kind, const std::string& number, const std::string&, bool) {
+  t.SetIndexNumber(kind == kKindPersonByAlias ? _TTableGePerson::kByPersonTypeAliasNumber
+                                              : _TTableGePerson::kByPersonTypeNumber);
+  return t.Findkey({Variant(kind), Variant(number)});
+}
+
+void ShowPerson(TzvTable& p, const std::string&, TCRMPerson& view) {
+  using enum TCRMPerson::Column;
+  view.SetRecordID(p.FieldByNameZv("RecordId")->AsInteger());
+  view.Set(kName, PersonFieldText(p, "FullName"));
+  view.Set(kGender, p.FieldByNameZv("Gender")->AsInteger());
+  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
+                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone1"},
+                               {kPhoneMobile, "MobilePhone1"}, {kPhone2, "Phone2"},
+                               {kPhoneMobile2, "MobilePhone2"}, {kGroup, "Group"},
+                               {kEMail, "Email"}, {kUrl, "URL"}, {kBankCode, "BankCode"},
+                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
+                               {kTag, "Tag"}})
+    view.Set(column, PersonFieldText(p, field));
+  const bool inactive = p.FieldByNameZv("Inactive")->AsBoolean();
+  view.SetFlag(kIsactive, !inactive);
+  view.SetFlag(kIsBlocked, inactive);
+  const std::string ssNumber = PersonFieldStored(p, "SSNumber");
+  const std::string owner = PersonFieldStored(p, "BankAccountIdNumber");
+  view.Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
+  view.Set(kCountry, PersonFieldStored(p, "CountryCode"));
+  view.Set(kOriginCountry, PersonFieldStored(p, "OriginCountryCode"));
+  view.SetBirthData(ssNumber);
+}
+
+constexpr TGePersonRegister kOwnRegisters[] = {
+    {kKindEmployee, IDTABLEGEEMPLOYEES, &FindEmployee, &ShowEmployee},
+    {kKindPerson, IDTABLEGEPERSON, &FindPerson, &ShowPerson},
+    {kKindPersonByAlias, IDTABLEGEPERSON, &FindPerson, &ShowPerson},
+};
+
+std::atomic<TCRMMemberTableFactory> gMemberTableFactory{nullptr};
+std::atomic<TCRMCreateCustomerFromNation> gCreateCustomerFromNation{nullptr};
+
+}  // namespace
+
+constinit THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
+
+void InstallPersonKindRows() { gGePersonKindRegisters.Add(kOwnKindRegisters); }
+
+constinit THigherRows<TGePersonRegister> gGePersonRegisters{"The person registers of the higher modules"};
+
+void InstallPersonRegisterRows() { gGePersonRegisters.Add(kOwnRegisters); }
+
+const TGePersonRegister& PersonRegisterOf(int32_t kind) {
+  for (const TGePersonRegister& row : gGePersonRegisters.Rows())
+    if (row.Kind == kind) return row;
+  RaiseNotBuiltYet("The person register of kind " + std::to_string(kind));
+}
+
+constinit THookSlot<void(TzvTable&, TCrmItem&)> gGePersonCustomerItem{"A customer's person columns"};
+constinit THookSlot<void(TzvTable&)> gGePersonMemberBecomesCustomer{"A member made a customer"};
+constinit THookSlot<void(TzvTable&, const std::string&, TCrmItem&)> gGePersonEmployerIsat{
+    "A member's employer's ISAT number"};
+constinit THookSlot<void(TCRMPerson&, int32_t, const std::string&, bool, TCrmItem&)> gGePersonAttributes{
+    "A person's attribute texts"};
+constinit THookSlot<void(TCRMPerson&, const std::string&, TCrmItem&)> gGePersonMembership{
+    "A member's membership periods"};
+
+std::string PersonFieldText(TzvTable& table, const char* field) {
   TzvField* f = table.FieldByNameZv(field);
   return f != nullptr ? f->GetDisplayText() : std::string();
 }
-std::string Stored(TzvTable& table, const char* field) {
+
+std::string PersonFieldStored(TzvTable& table, const char* field) {
   TzvField* f = table.FieldByNameZv(field);
   return f != nullptr ? f->AsString() : std::string();
 }
 
-// The birth columns of an identity number. A number that is no personal number, or that passes
-// its check yet names no calendar day (31 February), has no birthday and age 0: every register
-// answers the same instead of passing a date error into a list's calculated fields.
-struct BirthData {
-  int32_t Year = 0;
-  int32_t Age = 0;
-  std::string Day;
-};
-BirthData BirthDataOf(const std::string& ssNumber) {
-  BirthData b;
+// Every register answers the same instead of passing a date error into a list's calculated fields.
+TPersonBirth PersonBirthOf(const std::string& ssNumber) {
+  TPersonBirth b;
   const int64_t birthday = BirthdayFromIdNumber(ssNumber);
   if (birthday <= 0) return b;
   const uint32_t date = static_cast<uint32_t>(birthday);
@@ -137,66 +229,6 @@ BirthData BirthDataOf(const std::string& ssNumber) {
   b.Day = std::to_string(DateDay(date)) + ". " + LowerMonthName(DateMonth(date));
   return b;
 }
-
-// The customer file's record (customers, members and beneficiaries alike) as a person item.
-void CustomerToItem(TzvTable& c, TCrmItem& item) {
-  item.RecordID = c.FieldByNameZv("RecordId")->AsInteger();
-  item.Name = Text(c, "Name");
-  item.Gender = c.FieldByNameZv("Gender")->AsInteger();
-  for (auto [target, field] : {std::pair{&item.Address1, "Address1"}, {&item.Address2, "Address2"},
-                               {&item.Address3, "Address3"}, {&item.Address4, "Address4"},
-                               {&item.ZipCode, "ZipCode"}, {&item.SSNumber, "SSNumber"},
-                               {&item.ISATNumber, "ISATNumber"}, {&item.Phone, "Phone"},
-                               {&item.PhoneMobile, "PhoneMobile"}, {&item.Phone2, "PhoneLocal"},
-                               {&item.PhoneMobile2, "Telex"}, {&item.Group, "Group"},
-                               {&item.Email, "Email"}, {&item.Url, "URL"},
-                               {&item.BankCode, "BankCode"}, {&item.BankAccGroup, "BankAccGroup"},
-                               {&item.BankAccount, "BankAccount"}, {&item.Tag, "Tag"},
-                               {&item.GroupTag, "GroupTag"}})
-    *target = Text(c, field);
-  item.IsBlocked = c.FieldByNameZv("Blocked")->AsBoolean();
-  item.Isactive = !item.IsBlocked;
-  item.IsDisable = c.FieldByNameZv("Disabled")->AsBoolean();
-  const std::string ssNumber = Stored(c, "SSNumber");
-  const std::string owner = Stored(c, "BankAccountIdNumber");
-  item.BankAccIdNumber = owner != ssNumber ? owner : std::string();
-  item.PaymentTerm = Stored(c, "PaymentTerm");
-  item.PaymentMode = Stored(c, "PaymentMode");
-  item.Retierd = c.FieldByNameZv("Retierd")->AsBoolean();
-  item.Dead = c.FieldByNameZv("Dead")->AsBoolean();
-  item.Country = Stored(c, "CountryCode");
-  item.OriginCountry = Stored(c, "OriginCountryCode");
-  item.AStatus = Stored(c, "AStatus");
-  BirthData birth = BirthDataOf(ssNumber);
-  item.BirthDayYear = birth.Year;
-  item.AAge = birth.Age;
-  item.BirthDay = std::move(birth.Day);
-}
-
-std::atomic<TCRMMemberTableFactory> gMemberTableFactory{nullptr};
-std::atomic<TCRMCreateCustomerFromNation> gCreateCustomerFromNation{nullptr};
-
-// Kind 14 names a participant by its record id: a number that is no whole number names nobody.
-bool RecordIdOf(const std::string& number, int32_t& id) {
-  const std::string digits = _BOff_(number);
-  if (digits.empty() || digits.size() > 9) return false;
-  for (char c : digits)
-    if (c < '0' || c > '9') return false;
-  id = std::stoi(digits);
-  return true;
-}
-
-// The customer file's record types that are members.
-constexpr int32_t kRecTypeCustomerAndMember = 1;
-constexpr int32_t kRecTypeMember = 2;
-// Memberships of these types count towards no start date.
-constexpr int32_t kUncountedMembershipTypes[] = {2, 3};
-
-}  // namespace
-
-constinit THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
-
-void InstallPersonKindRows() { gGePersonKindRegisters.Add(kOwnKindRegisters); }
 
 void SetCRMPersonMemberTableFactory(TCRMMemberTableFactory factory) { gMemberTableFactory.store(factory); }
 
@@ -236,7 +268,7 @@ void TCRMPerson::DoCreateFields() {
   fFields[kGender]->SetComboKey(70);
   fFields[kGender]->FieldOptions = foGender;
   // An attribute link is itself one of the attributes: the columns would repeat the row.
-  if (fHost.TableID() == IDTABLECRMATTRIBUTELINK) {
+  if (HostRows == THostRows::kAttributeLinks) {
     HideField(fFields[kAttributes]);
     HideField(fFields[kAttributesLookup]);
   }
@@ -267,8 +299,8 @@ void TCRMPerson::SetActive(bool value) {
   // the sample lines that select them.
   TzvField* attributes = fFields[kAttributes];
   if (attributes != nullptr && attributes->Active()) {
-    set(attributes, fHost.TableID() == IDTABLEARCUSTOMERS);
-    const bool members = fHost.TableID() == IDTABLEORMEMBER || fHost.TableID() == IDTABLECRSAMPLELINE;
+    set(attributes, HostRows == THostRows::kCustomers);
+    const bool members = HostRows == THostRows::kMembers;
     if (DoMemberExtra)
       for (Column c : {kMemberStart, kMemberGroups}) set(fFields[c], members);
   }
@@ -283,17 +315,31 @@ void TCRMPerson::HideAll() {
       HideField(fFields[static_cast<size_t>(i)]);
 }
 
-TzvTable* TCRMPerson::Register(int32_t tableId) {
+const TGePersonRegister* TCRMPerson::RegisterRow(int32_t kind) {
+  for (const TGePersonRegister& row : gGePersonRegisters.Rows())
+    if (row.Kind == kind) return &row;
+  return nullptr;
+}
+
+TzvTable* TCRMPerson::KindRegister(int32_t kind) {
+  const TGePersonRegister* row = RegisterRow(kind);
+  if (row == nullptr) return nullptr;
+  // Members are read through the membership's own register, which has their workplace columns.
+  return Register(row->TableId, kind == kKindMember ? gMemberTableFactory.load() : nullptr);
+}
+
+TzvTable* TCRMPerson::Register(int32_t tableId) { return Register(tableId, nullptr); }
+
+TzvTable* TCRMPerson::Register(int32_t tableId, TCRMMemberTableFactory factory) {
   for (auto& [id, table] : fRegisters)
     if (id == tableId) return table.get();
   // A register this installation does not have finds nobody.
   TzvTableClass tableClass = GetzvTableClassFromId(tableId);
-  TCRMMemberTableFactory memberFactory = tableId == IDTABLEORMEMBER ? gMemberTableFactory.load() : nullptr;
-  if (tableClass == nullptr && memberFactory == nullptr) return nullptr;
+  if (tableClass == nullptr && factory == nullptr) return nullptr;
   for (auto& [id, table] : fRegisters) {
     if (table) continue;
-    if (memberFactory != nullptr)
-      table = memberFactory(fHost.Database());
+    if (factory != nullptr)
+      table = factory(fHost.Database());
     else
       CreateOpenTable(fHost.Database(), tableClass, table);
     id = tableId;
@@ -315,10 +361,16 @@ void TCRMPerson::SetFlag(Column column, bool value) {
 }
 
 void TCRMPerson::SetBirthData(const std::string& ssNumber) {
-  const BirthData birth = BirthDataOf(ssNumber);
+  const TPersonBirth birth = PersonBirthOf(ssNumber);
   Set(kBirthDayYear, birth.Year);
   Set(kAAge, birth.Age);
   Set(kBirthDay, birth.Day);
+}
+
+void TCRMPerson::SetBirthDate(uint32_t packedDate) {
+  if (packedDate == 0 || PervasiveDateToDate(packedDate) == 0) return;
+  Set(kBirthDayYear, static_cast<int32_t>(DateYear(packedDate)));
+  Set(kBirthDay, std::to_string(DateDay(packedDate)) + ". " + LowerMonthName(DateMonth(packedDate)));
 }
 
 void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
@@ -340,115 +392,24 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   Set(kCRMLinkNumber, number);
   for (const TGePersonKindRegister& k : gGePersonKindRegisters.Rows())
     if (k.Kind == kind) fTableID = k.TableId;
-  switch (kind) {
-    case 1: case 11:
-      CachedRead(kind, number, spouseNumber);
-      break;
-    case 7:
-      // Beneficiaries are customers, read directly.
-      ReadBeneficiary(number);
-      break;
-    case 0: {
-      TzvTable* r = Register(IDTABLECRMPROSPECTS);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(1);
-      if ((!ForceRefresh && Stored(t, "IdNumber") == Rjust(_BOff(number), kNumberWidth)) ||
-          t.Findkey({Variant(number)}))
-        FromProspect(t);
-      break;
-    }
-    case 2: {
-      TzvTable* r = Register(IDTABLEDOSUPPORTERS);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(1);
-      if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "IdNumber") == number) || t.Findkey({Variant(number)}))
-        FromSupporter(t);
-      break;
-    }
-    case 5: case 17: {
-      // Both are kept per owner; the positioned test holds also under ForceRefresh.
-      TzvTable* r = Register(kind == 5 ? IDTABLEARWORKPLACE : IDTABLEARCONTACTS);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(1);
-      const std::string owner = Rjust(_BOff(spouseNumber), kNumberWidth);
-      const std::string own = kind == 5 ? Rjust(_BOff(number), kNumberWidth) : number;
-      const bool positioned = !t.IsEmpty() && Stored(t, "Number") == own && Stored(t, "Customer") == owner;
-      if (!positioned && !t.Findkey({Variant(spouseNumber), Variant(number)})) break;
-      if (kind == 5)
-        FromWorkplace(t);
-      else
-        FromContact(t, number);
-      break;
-    }
-    case 9: {
-      TzvTable* r = Register(IDTABLEORWORKORGANISATION);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(1);
-      if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "Number") == number) || t.Findkey({Variant(number)}))
-        FromWorkOrganisation(t);
-      break;
-    }
-    case 14: {
-      TzvTable* r = Register(IDTABLEEMPARTICIPANTS);
-      int32_t id = 0;
-      if (r == nullptr || !RecordIdOf(number, id)) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(0);
-      if (!t.Findkey({Variant(id)})) break;
-      Set(kName, Text(t, "ParticipantName"));
-      Set(kEMail, Text(t, "ParticipantEmail"));
-      SetFlag(kIsactive, true);
-      SetFlag(kIsBlocked, false);
-      break;
-    }
-    case 3: {
-      TzvTable* r = Register(IDTABLEGEEMPLOYEES);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(1);
-      if (t.Findkey({Variant(number)})) FromEmployee(t);
-      break;
-    }
-    case 10: case 18: {
-      TzvTable* r = Register(IDTABLEGEPERSON);
-      if (r == nullptr) break;
-      TzvTable& t = *r;
-      t.SetIndexNumber(kind == 10 ? 1 : 3);
-      if (t.Findkey({Variant(kind), Variant(number)})) FromPerson(t);
-      break;
-    }
-    default:
-      // The other kinds have no register here or none of their own (vendors, items, persons).
-      break;
+  if (kind == kKindCustomer || kind == kKindMember) {
+    CachedRead(kind, number, spouseNumber);
+  } else if (const TGePersonRegister* row = RegisterRow(kind); row != nullptr && row->Show != nullptr) {
+    // A kind without a row has no register of its own (vendors, items, all persons).
+    TzvTable* table = Register(row->TableId);
+    if (table != nullptr && row->Find(*table, kind, number, spouseNumber, ForceRefresh))
+      row->Show(*table, number, *this);
   }
-  if (kind != 1 && kind != 11 && fFields[kCity] != nullptr) {
+  if (kind != kKindCustomer && kind != kKindMember && fFields[kCity] != nullptr) {
     TzvField* zip = fFields[kZipCode];
     const std::string code = zip ? zip->AsString() : "";
     Set(kCity, BOff(code).empty() ? std::string() : PostCodeName(GetDefaultDatabase(fHost), code));
   }
 }
 
-bool TCRMPerson::FindCustomer(TzvTable& t, const std::string& number) {
-  t.SetIndexNumber(1);
-  const bool positioned = !ForceRefresh && !t.IsEmpty() &&
-                          StringMin(Stored(t, "Number"), Rjust(_BOff(number), kNumberWidth)) == 0;
-  return positioned || t.Findkey({Variant(number)});
-}
-
-void TCRMPerson::ReadBeneficiary(const std::string& number) {
-  TzvTable* customers = Register(IDTABLEARCUSTOMERS);
-  if (customers == nullptr || !FindCustomer(*customers, number)) return;
-  TCrmItem item;
-  CustomerToItem(*customers, item);
-  AssignItem(item, false);
-}
-
 void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::string& spouseNumber) {
-  TzvTable* table = Register(kind == 11 ? IDTABLEORMEMBER : IDTABLEARCUSTOMERS);
+  const TGePersonRegister* row = RegisterRow(kind);
+  TzvTable* table = KindRegister(kind);
   TzvDatabaseCache& cache = GetDefaultDatabase(fHost).DatabaseCache();
   if (ForceRefresh) cache.RemCRMCache(kind, number);
   if (const TCrmItem* hit = cache.GetCRMCache(kind, number)) {
@@ -461,26 +422,17 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   // A miss reads the record as stored now: the register object may still hold a customer that
   // was changed or deleted since (the cache is dropped then), and one read per number is what the
   // cache saves anyway.
-  bool found = false;
-  if (table != nullptr) {
-    table->SetIndexNumber(1);
-    found = table->Findkey({Variant(number)});
-  }
-  if (table != nullptr && CreateIfNotExist) found = CreateCustomer(*table, number, found);
+  bool found = table != nullptr && row->Find(*table, kind, number, "", true);
+  if (table != nullptr && CreateIfNotExist) found = CreateCustomer(*row, *table, number, found);
   if (found) {
-    TzvTable& t = *table;
-    CustomerToItem(t, *item);
-    if (kind == 11 && DoMemberExtra) ReadMembership(number, *item);
-    const int32_t recType = t.FieldByNameZv("RecType")->AsInteger();
-    if (!BOff(spouseNumber).empty() && (recType == kRecTypeCustomerAndMember || recType == kRecTypeMember)) {
-      t.SetIndexNumber(1);
-      t.Findkey({Variant(spouseNumber)});
-      item->ISATNumber = Text(t, "ISATNumber");
-    }
+    gGePersonCustomerItem(*table, *item);
+    if (kind == kKindMember && DoMemberExtra) ReadMembership(number, *item);
+    if (!BOff(spouseNumber).empty()) gGePersonEmployerIsat(*table, spouseNumber, *item);
     TzvField* attributes = fFields[kAttributes];
     TzvField* lookups = fFields[kAttributesLookup];
-    if ((attributes != nullptr && attributes->Active()) || (lookups != nullptr && lookups->Active()))
-      ReadAttributes(kind, number, *item);
+    const bool withLookups = lookups != nullptr && lookups->Active();
+    if ((attributes != nullptr && attributes->Active()) || withLookups)
+      gGePersonAttributes(*this, kind, number, withLookups, *item);
   } else {
     FromNationalRegister(number, *item);
   }
@@ -489,30 +441,23 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   AssignItem(cache.PutCRMCache(kind, number, std::move(item)), true);
 }
 
-bool TCRMPerson::CreateCustomer(TzvTable& t, const std::string& number, bool found) {
-  const std::string justified = Rjust(_BOff(number), kNumberWidth);
+bool TCRMPerson::CreateCustomer(const TGePersonRegister& row, TzvTable& t, const std::string& number, bool found) {
   if (found) {
-    TzvField* recType = t.FieldByNameZv("RecType");
-    if (recType->AsInteger() == kRecTypeMember) {
-      t.Edit();
-      recType->SetAsInteger(kRecTypeCustomerAndMember);
-      t.Post();
-    }
+    gGePersonMemberBecomesCustomer(t);
     return true;
   }
   TCRMCreateCustomerFromNation create = gCreateCustomerFromNation.load();
   if (create == nullptr) return false;
   create(GetDefaultDatabase(fHost), number, 0);
-  t.SetIndexNumber(1);
-  if (!t.IsEmpty() && StringMin(Stored(t, "Number"), justified) == 0) return true;
-  return t.Findkey({Variant(number)});
+  // The customer just made may be the record the table stands on.
+  return row.Find(t, row.Kind, number, "", false);
 }
 
 void TCRMPerson::ReadMembership(const std::string& number, TCrmItem& item) {
   TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
   // The member register's workplace columns, filled for the record it stands on (the customer
   // file's own class has none).
-  if (TzvTable* members = Register(IDTABLEORMEMBER)) {
+  if (TzvTable* members = KindRegister(kKindMember)) {
     if (TzvField* f = members->FieldByNameZv("V_Number")) item.MemberWorkPlaceNumber = _BOff(f->AsString());
     if (TzvField* f = members->FieldByNameZv("V_Name")) item.MemberWorkPlaceName = f->AsString();
   }
@@ -521,78 +466,7 @@ void TCRMPerson::ReadMembership(const std::string& number, TCrmItem& item) {
     OrMembershipSubGroupsFromSetup(db, number, list, false, ORSubgroupsFromGroupInMember(db, 1));
     for (const std::string& g : list) item.MemberGroups += (item.MemberGroups.empty() ? "" : ", ") + g;
   }
-  // The membership periods: the last non-empty membership number is the member's.
-  TzvTable* periods = Register(IDTABLEORMEMBERSHIP);
-  if (periods == nullptr) return;
-  TzvTable& m = *periods;
-  m.SetIndexNumber(1);
-  m.FindNearest({Variant(number)}, true);
-  const std::string member = Rjust(_BOff(number), kNumberWidth);
-  double start = 0;
-  for (; !m.Eof() && StringMin(Stored(m, "Member"), member) == 0; m.Next()) {
-    const std::string membershipNumber = Stored(m, "MembershipNumber");
-    if (!BOff(membershipNumber).empty()) item.MembershipNumberLooup = _BOff(membershipNumber);
-    const int32_t type = m.FieldByNameZv("MembershipType")->AsInteger();
-    const double from = m.FieldByNameZv("DateFrom")->AsDateTime();
-    bool counted = from != 0;
-    for (int32_t uncounted : kUncountedMembershipTypes) counted = counted && type != uncounted;
-    if (counted && (start == 0 || from < start)) start = from;
-  }
-  item.MemberStart = start;
-}
-
-void TCRMPerson::ReadAttributes(int32_t kind, const std::string& number, TCrmItem& item) {
-  TzvTable* linkTable = Register(IDTABLECRMATTRIBUTELINK);
-  TzvTable* headTable = Register(IDTABLECRMATTRIBUTEHEAD);
-  TzvTable* lineTable = Register(IDTABLECRMATTRIBUTELINE);
-  if (linkTable == nullptr || headTable == nullptr || lineTable == nullptr) return;
-  TzvTable& links = *linkTable;
-  TzvTable& heads = *headTable;
-  TzvTable& lines = *lineTable;
-  TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
-  TzvField* lookupColumn = fFields[kAttributesLookup];
-  const bool withLookups = lookupColumn != nullptr && lookupColumn->Active();
-  links.SetIndexNumber(3);
-  heads.SetIndexNumber(0);
-  lines.SetIndexNumber(6);
-  links.FindNearest({Variant(kind), Variant(number)}, true);
-  std::string text, lookupText, attribute;
-  int32_t lastHead = 0;
-  for (; !links.Eof() && links.FieldByNameZv("CRMLinkType")->AsInteger() == kind &&
-         _StringMin_(Stored(links, "CRMNumber"), number) == 0;
-       links.Next()) {
-    const int32_t headId = links.FieldByNameZv("HeadId")->AsInteger();
-    if (headId != lastHead) {
-      if (!heads.Findkey({Variant(headId)}))
-        throw Exception(zvFormatString("Finn ekki eiginleika með auðkenni %s", {std::to_string(headId)}, 3021934));
-      attribute = Stored(heads, "Attribute");
-      if (!text.empty()) text += "] ";
-      text += "[" + attribute + ":";
-      lastHead = headId;
-    } else {
-      if (!text.empty()) text += ", ";
-      if (!lookupText.empty()) lookupText += ", ";
-    }
-    if (!lines.Findkey({Variant(headId), Variant(links.FieldByNameZv("LineId")->AsInteger())})) continue;
-    static constexpr const char* kValueColumns[] = {"ValueString", "ValueLongInt", "ValueDouble", "ValueDate"};
-    const int32_t inputType = heads.FieldByNameZv("AttributeTypeInput")->AsInteger();
-    const std::string value = inputType >= 0 && inputType <= 3 ? Stored(lines, kValueColumns[inputType]) : std::string();
-    text += value;
-    const int32_t lookupTable = lines.FieldByNameZv("LookupTable")->AsInteger();
-    const std::string lookupNumber = Stored(links, "LookupNumber");
-    if (!withLookups || lookupTable == 0 || BOff(lookupNumber).empty()) continue;
-    TzvField* numberField = links.FieldByNameZv("LookupNumber");
-    numberField->Viewid = lookupTable;
-    const std::string opening = "[" + attribute + ":";
-    if (lookupText.find(opening) == std::string::npos) {
-      if (!lookupText.empty()) lookupText += "]";
-      lookupText += " " + opening;
-    }
-    lookupText += "(" + value + ") " + lookupNumber + "->" +
-                  LookupDescription(db, &links, numberField, lookupNumber, Variant());
-  }
-  if (!text.empty()) item.Attributes = text + "]";
-  if (!lookupText.empty()) item.AttributesLookup = lookupText + "]";
+  gGePersonMembership(*this, number, item);
 }
 
 void TCRMPerson::AssignItem(const TCrmItem& item, bool whole) {
@@ -645,162 +519,20 @@ void TCRMPerson::FromNationalRegister(const std::string& number, TCrmItem& item)
     return;
   }
   TzvTable& n = db.SharedTable(IDTABLENATION);
-  item.Name = Text(n, "Name");
+  item.Name = PersonFieldText(n, "Name");
   item.Gender = kGenderNotExists;
-  item.Address1 = Text(n, "Address");
-  item.Address2 = Text(n, "Street") + " " + Text(n, "House") + " " + Text(n, "Floor");
-  item.ZipCode = Text(n, "Zipcode");
-  item.SSNumber = Text(n, "PersIdNumber");
-  item.Dead = StringMin(BOff(Stored(n, "CurrentState")), "LÉST") == 0;
+  item.Address1 = PersonFieldText(n, "Address");
+  item.Address2 = PersonFieldText(n, "Street") + " " + PersonFieldText(n, "House") + " " + PersonFieldText(n, "Floor");
+  item.ZipCode = PersonFieldText(n, "Zipcode");
+  item.SSNumber = PersonFieldText(n, "PersIdNumber");
+  item.Dead = StringMin(BOff(PersonFieldStored(n, "CurrentState")), "LÉST") == 0;
 }
 
-void TCRMPerson::FromProspect(TzvTable& p) {
-  fRecordID = p.FieldByNameZv("RecordId")->AsInteger();
-  Set(kName, Text(p, "FullName"));
-  Set(kGender, p.FieldByNameZv("Gender")->AsInteger());
-  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kEMail, "Email"}, {kUrl, "URL"},
-                               {kSSNumber, "SSNumber"}, {kPhone, "HomePhone"},
-                               {kPhoneMobile, "MobilePhone"}, {kPhone2, "WorkPhone"},
-                               {kGroup, "Group"}, {kBankCode, "BankCode"},
-                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccountNumber"},
-                               {kTag, "Tag"}})
-    Set(column, Text(p, field));
-  Set(kPhoneMobile2, std::string());
-  SetFlag(kIsactive, true);
-  SetFlag(kIsBlocked, false);
-  const std::string ssNumber = Stored(p, "SSNumber");
-  const std::string owner = Stored(p, "BankAccountIdNumber");
-  Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
-  Set(kCountry, Stored(p, "CountryCode"));
-  Set(kOriginCountry, Stored(p, "CountyCode"));
-  SetBirthData(ssNumber);
-}
 
-void TCRMPerson::FromEmployee(TzvTable& e) {
-  fRecordID = e.FieldByNameZv("RecordId")->AsInteger();
-  Set(kName, Text(e, "Name"));
-  Set(kGender, e.FieldByNameZv("Gender")->AsInteger());
-  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kZipCode, "ZipCode"}, {kEMail, "Email"},
-                               {kUrl, "URL"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone"},
-                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
-                               {kGroup, "Group"}, {kBankCode, "BankCode"},
-                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
-                               {kTag, "Tag"}})
-    Set(column, Text(e, field));
-  const bool active = e.FieldByNameZv("Status")->AsInteger() == 0;
-  SetFlag(kIsactive, active);
-  SetFlag(kIsBlocked, !active);
-  const std::string ssNumber = Stored(e, "SSNumber");
-  const std::string owner = Stored(e, "BankAccOwnerSSnumer");
-  Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
-  Set(kCountry, Stored(e, "CountryCode"));
-  Set(kOriginCountry, Stored(e, "CountyCode"));
-  SetBirthData(ssNumber);
-}
 
-void TCRMPerson::FromPerson(TzvTable& p) {
-  fRecordID = p.FieldByNameZv("RecordId")->AsInteger();
-  Set(kName, Text(p, "FullName"));
-  Set(kGender, p.FieldByNameZv("Gender")->AsInteger());
-  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone1"},
-                               {kPhoneMobile, "MobilePhone1"}, {kPhone2, "Phone2"},
-                               {kPhoneMobile2, "MobilePhone2"}, {kGroup, "Group"},
-                               {kEMail, "Email"}, {kUrl, "URL"}, {kBankCode, "BankCode"},
-                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
-                               {kTag, "Tag"}})
-    Set(column, Text(p, field));
-  const bool inactive = p.FieldByNameZv("Inactive")->AsBoolean();
-  SetFlag(kIsactive, !inactive);
-  SetFlag(kIsBlocked, inactive);
-  const std::string ssNumber = Stored(p, "SSNumber");
-  const std::string owner = Stored(p, "BankAccountIdNumber");
-  Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
-  Set(kCountry, Stored(p, "CountryCode"));
-  Set(kOriginCountry, Stored(p, "OriginCountryCode"));
-  SetBirthData(ssNumber);
-}
 
-void TCRMPerson::FromSupporter(TzvTable& p) {
-  fRecordID = p.FieldByNameZv("RecordId")->AsInteger();
-  Set(kName, DisplayName("", Stored(p, "FirstName"), Stored(p, "MiddleName"), Stored(p, "SurName"), _ndSurNameOrder));
-  Set(kGender, p.FieldByNameZv("Gender")->AsInteger());
-  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kEMail, "Email"}, {kUrl, "URL"},
-                               {kPhone, "HomePhone"}, {kPhoneMobile, "MobilePhone"},
-                               {kPhone2, "WorkPhone"}, {kGroup, "Group"}, {kBankCode, "BankCode"},
-                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccountNumber"},
-                               {kTag, "Tag"}})
-    Set(column, Text(p, field));
-  Set(kPhoneMobile2, std::string());
-  const bool active = p.FieldByNameZv("IsActive")->AsBoolean();
-  SetFlag(kIsactive, active);
-  SetFlag(kIsBlocked, !active);
-  // A supporter shows its bank owner's id even when it is the supporter's own.
-  Set(kBankAccIdNumber, Stored(p, "BankAccountIdNumber"));
-  Set(kCountry, Stored(p, "CountryCode"));
-  Set(kOriginCountry, Stored(p, "CountryCode"));
-  // Supporters keep a birth date, not an identity number: no age.
-  const uint32_t birth = p.FieldByNameZv("BirthDate")->AsDate();
-  if (birth != 0 && PervasiveDateToDate(birth) != 0) {
-    Set(kBirthDayYear, static_cast<int32_t>(DateYear(birth)));
-    Set(kBirthDay, std::to_string(DateDay(birth)) + ". " + LowerMonthName(DateMonth(birth)));
-  }
-}
 
-void TCRMPerson::FromWorkplace(TzvTable& w) {
-  fRecordID = w.FieldByNameZv("RecordId")->AsInteger();
-  Set(kGender, kGenderCompany);
-  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone"},
-                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
-                               {kEMail, "Email"}, {kUrl, "URL"}})
-    Set(column, Text(w, field));
-  Set(kPhoneMobile2, std::string());
-  SetFlag(kIsactive, true);
-  SetFlag(kIsBlocked, false);
-  Set(kCountry, Stored(w, "CountryCode"));
-  Set(kOriginCountry, Stored(w, "CountryCode"));
-}
 
-void TCRMPerson::FromWorkOrganisation(TzvTable& o) {
-  fRecordID = o.FieldByNameZv("RecordId")->AsInteger();
-  Set(kGender, kGenderCompany);
-  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone1"},
-                               {kPhone2, "Phone2"}, {kEMail, "Email"}})
-    Set(column, Text(o, field));
-  Set(kCountry, Stored(o, "CountryCode"));
-  Set(kOriginCountry, Stored(o, "CountryCode"));
-  SetFlag(kIsactive, true);
-  SetFlag(kIsBlocked, false);
-}
 
-void TCRMPerson::FromContact(TzvTable& c, const std::string& number) {
-  fRecordID = c.FieldByNameZv("RecordId")->AsInteger();
-  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kZipCode, "ZipCode"}, {kPhone, "Phone"},
-                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
-                               {kPhoneMobile2, "Fax"}, {kEMail, "Email"}, {kUrl, "URL"}})
-    Set(column, Text(c, field));
-  // A contact without an identity number of its own shows the link number when that is one.
-  std::string ssNumber = Text(c, "SSNumber");
-  if (BOff(ssNumber).empty() && LegalPersonalIdNumber(number)) {
-    const std::string digits = BOff(number);
-    ssNumber = digits.substr(0, 6) + "-" + digits.substr(6, 4);
-  }
-  Set(kSSNumber, ssNumber);
-  SetFlag(kIsactive, true);
-  SetFlag(kIsBlocked, false);
-  Set(kCountry, Stored(c, "CountryCode"));
-  Set(kOriginCountry, Stored(c, "CountryCode"));
-}
 
 }  // namespace zv

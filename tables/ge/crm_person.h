@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "tables/base/higher_modules.h"
+
 namespace zv {
 
 class TzvDatabase;
@@ -17,6 +19,52 @@ class TzvDefaultDatabase;
 class TzvField;
 class TzvTable;
 struct TCrmItem;
+class TCRMPerson;
+
+// A register that shows the persons of one link kind. The module that keeps it adds its row at
+// start-up (tables/modules.h); this module adds its employees and persons. Find puts the register
+// table, opened by the view on the host's database, on the person of the number (owner: the record
+// that kinds kept per owner belong to); refresh: position anew even when the table stands on the
+// number. Show writes the found person into the view's columns. Kinds shown through the customer
+// file's cache (customers and members) have no Show. A kind no module added finds nobody.
+struct TGePersonRegister {
+  int32_t Kind;
+  int32_t TableId;
+  bool (*Find)(TzvTable& table, int32_t kind, const std::string& number, const std::string& owner, bool refresh);
+  void (*Show)(TzvTable& table, const std::string& number, TCRMPerson& view);
+};
+extern constinit THigherRows<TGePersonRegister> gGePersonRegisters;
+void InstallPersonRegisterRows();
+// The row of the kind; raises "not built yet" naming the kind's register when no module added one.
+const TGePersonRegister& PersonRegisterOf(int32_t kind);
+
+// The customer file as the view reads customers and members; the receivables fill them. The
+// customer the table stands on as an item (its birth columns from its identity number).
+extern THookSlot<void(TzvTable& customers, TCrmItem& item)> gGePersonCustomerItem;
+// Makes the member-only record the table stands on a customer-and-member.
+extern THookSlot<void(TzvTable& customers)> gGePersonMemberBecomesCustomer;
+// For a member or customer-and-member: the ISAT number of the employer's record (the table is left
+// on it).
+extern THookSlot<void(TzvTable& customers, const std::string& employer, TCrmItem& item)> gGePersonEmployerIsat;
+// The attribute texts ("[A:x, y] [B:z]", and with lookups the looked-up values) of the person of
+// the kind and number, read through the view's register tables.
+extern THookSlot<void(TCRMPerson& view, int32_t kind, const std::string& number, bool withLookups, TCrmItem& item)>
+    gGePersonAttributes;
+// The membership number and first counted membership day of the member; the membership fills it.
+extern THookSlot<void(TCRMPerson& view, const std::string& number, TCrmItem& item)> gGePersonMembership;
+
+// A register's field as shown and as stored; '' for a field the register does not have.
+std::string PersonFieldText(TzvTable& table, const char* field);
+std::string PersonFieldStored(TzvTable& table, const char* field);
+
+// The birth columns of an identity number. A number that is no personal number, or that passes
+// its check yet names no calendar day (31 February), has no birthday and age 0.
+struct TPersonBirth {
+  int32_t Year = 0;
+  int32_t Age = 0;
+  std::string Day;
+};
+TPersonBirth PersonBirthOf(const std::string& ssNumber);
 
 // Makes the member register that person columns read members (kind 11) from, opened on the
 // database with its workplace columns switched on. The membership module installs it at
@@ -64,6 +112,12 @@ public:
   // national register. Off unless the host sets it, so a display lookup never writes.
   bool CreateIfNotExist = false;
   bool DoMemberExtra = true;
+  // What the host's rows are, set by the host before DoCreateFields. Attributes belong to the
+  // customer file's own screens, and an attribute link is itself one of them (its columns would
+  // repeat the row); member start and groups belong to members and the sample lines that select
+  // them.
+  enum class THostRows : uint8_t { kOther, kCustomers, kMembers, kAttributeLinks };
+  THostRows HostRows = THostRows::kOther;
   // The register and record the last lookup read.
   int32_t TableID() const { return fTableID; }
   int32_t RecordID() const { return fRecordID; }
@@ -94,34 +148,36 @@ public:
   // The column, or null before DoCreateFields (and for a membership column without DoMemberExtra).
   TzvField* Field(Column column) const { return fFields[column]; }
 
-private:
-  void OnActiveField(TzvField& field);
-  // The register table of the id, opened on first use; null when the installation has none.
+  // For the registers' Show and the customer file's hooks. The register table of the id, opened on
+  // the host's database on first use and kept with the view; null when the installation has none.
   TzvTable* Register(int32_t tableId);
-  void CachedRead(int32_t kind, const std::string& number, const std::string& spouseNumber);
-  // Puts the customer register on the number unless it stands there already.
-  bool FindCustomer(TzvTable& customers, const std::string& number);
-  void ReadBeneficiary(const std::string& number);
-  void ReadMembership(const std::string& number, TCrmItem& item);
-  void ReadAttributes(int32_t kind, const std::string& number, TCrmItem& item);
-  void FromNationalRegister(const std::string& number, TCrmItem& item);
-  // Writes the item into the columns; whole: also the membership, city and attribute columns.
-  void AssignItem(const TCrmItem& item, bool whole);
-  void FromProspect(TzvTable& prospect);
-  void FromEmployee(TzvTable& employee);
-  void FromPerson(TzvTable& person);
-  void FromSupporter(TzvTable& supporter);
-  void FromWorkplace(TzvTable& workplace);
-  void FromWorkOrganisation(TzvTable& organisation);
-  void FromContact(TzvTable& contact, const std::string& number);
-  // Kinds 1 and 11 with CreateIfNotExist: makes the found member-only record a customer-and-member,
-  // or the missing number a customer from the national register. Answers whether the table now
-  // stands on the number.
-  bool CreateCustomer(TzvTable& customers, const std::string& number, bool found);
-  void SetBirthData(const std::string& ssNumber);
+  // Writes a column; nothing for a column the view has not bound.
   void Set(Column column, const std::string& value);
   void Set(Column column, int32_t value);
   void SetFlag(Column column, bool value);
+  // The record id of the person shown, which RecordID answers.
+  void SetRecordID(int32_t recordId) { fRecordID = recordId; }
+  // The birth columns of the identity number (PersonBirthOf).
+  void SetBirthData(const std::string& ssNumber);
+  // The birth year and day of a kept birth date (packed), no age; nothing for no date.
+  void SetBirthDate(uint32_t packedDate);
+  // Writes the item into the columns; whole: also the membership, city and attribute columns.
+  void AssignItem(const TCrmItem& item, bool whole);
+
+private:
+  void OnActiveField(TzvField& field);
+  // The row of the kind; null when no module added one.
+  static const TGePersonRegister* RegisterRow(int32_t kind);
+  // The register of the kind's row (the member register through the membership's factory).
+  TzvTable* KindRegister(int32_t kind);
+  TzvTable* Register(int32_t tableId, TCRMMemberTableFactory factory);
+  void CachedRead(int32_t kind, const std::string& number, const std::string& spouseNumber);
+  void ReadMembership(const std::string& number, TCrmItem& item);
+  void FromNationalRegister(const std::string& number, TCrmItem& item);
+  // Kinds 1 and 11 with CreateIfNotExist: makes the found member-only record a customer-and-member,
+  // or the missing number a customer from the national register. Answers whether the table now
+  // stands on the number.
+  bool CreateCustomer(const TGePersonRegister& row, TzvTable& customers, const std::string& number, bool found);
 
   TzvTable& fHost;
   std::string fPrefix;

@@ -11,13 +11,16 @@
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/ge_higher_registers.h"
 
 namespace zv {
+
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeDepartmentHasBalances{
+    "The ledger balances of a department"};
 
 namespace {
 
 constexpr int32_t kBuildingBusiness = 16660;  // "GL-CONTRACTUSESETUP"
-constexpr int32_t kDimensionType1 = 1;        // balance rows of a department
 
 constexpr TzvFieldDecl kDim1Fields[] = {ZV_GEDIM1_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kDim2Fields[] = {ZV_GEDIM2_FIELDS(ZV_FIELD_DECL)};
@@ -117,15 +120,7 @@ bool _TTableGEDim1::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   // Without ties to accounts a department's balances are only a breakdown: it may go.
   if (!Dimension1AndGLAccountsConnected(db)) return true;
-  TzvTable& balances = db.SharedTable(IDTABLEGLACCOUNTBALANCE);
-  balances.SetIndexNumber(1);
-  const std::string number = Obj().Number->AsString();
-  balances.SetRange({Variant(kDimensionType1), Variant(number)},
-                    {Variant(kDimensionType1), Variant(number)});
-  balances.First();
-  const bool hasBalances = !balances.Eof();
-  balances.CancelRange();
-  if (!hasBalances) return true;
+  if (!gGeDepartmentHasBalances(db, Obj().Number->AsString())) return true;
   errorText = zvFormatString("Deild á sér hreyfingar og því má ekki fella hana!", {}, 3011172);
   return false;
 }

@@ -54,6 +54,7 @@ void InstallGeDatabaseServices() {
     InstallBudgetBreakOnRows();
     InstallActivityLinkRows();
     InstallPersonKindRows();
+    InstallPersonRegisterRows();
   });
 }
 

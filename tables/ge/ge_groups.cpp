@@ -170,7 +170,8 @@ void _TTableGeGroups::SetDisplayLabels() {
     case kFundPosting:
       o.Description->SetDisplayLabel("Texti fjárhagsbókunar");
       Show(o.Dim1, "Aðildarfélag", 0, 12102);
-      Show(o.Dim2, "Lánardrottinn", 0, IDTABLEAPVENDORS);
+      Show(o.Dim2, "Lánardrottinn");
+      o.Dim2->Viewid = IDTABLEAPVENDORS;
       break;
     case kReasonCodes:
       Show(o.NotMoveToPoJournal);

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "lookups/lookup_family.h"
 #include "tables/base/higher_modules.h"
 
 namespace zv {
 
+class TzvDatabase;
 class TzvDefaultDatabase;
+class TzvTable;
+struct TzvLookupListEntry;
 
 // The register of a budget line's break-on type (1 to 8): its table (index 1 is the key), the
 // field its name is read from and the caption of a key not found.
@@ -24,11 +29,12 @@ struct TGeBudgetBreakOnRegister {
 extern constinit THigherRows<TGeBudgetBreakOnRegister> gGeBudgetBreakOnRegisters;
 void InstallBudgetBreakOnRows();
 
-// The register an activity link of a type (1 to 8) points at: its table (index 1 is the key) and
-// the refusal when the key is missing.
+// The register an activity link of a type (1 to 8) points at: its table, its key on the number and
+// the refusal when the number is missing.
 struct TGeActivityLinkRegister {
   int32_t Type;
   int32_t TableId;
+  int32_t NumberKey;
   const char* Missing;
   int32_t MissingText;
 };
@@ -47,5 +53,69 @@ void InstallPersonKindRows();
 // not registered); the receivables and payables fill them.
 extern THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeCustomerSalesPerson;
 extern THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeVendorPurchasePerson;
+
+// A customer's or vendor's name, number as shown and address lines, as the forms that copy a party
+// show them.
+struct TGeParty {
+  std::string Name, ShownNumber, Address1, Address2, Address3, Address4;
+};
+// The customer (receivables) or vendor (payables) of the number; false and an empty party for none.
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeCustomerParty;
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeVendorParty;
+
+// The customer of a record id as the action log shows it; false for none. The receivables fill it.
+struct TGeCustomerOfRecord {
+  std::string Name, SSNumber, Group;
+  bool Dead = false;
+};
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t, TGeCustomerOfRecord&)> gGeCustomerOfRecord;
+
+// The tables whose records keep their pictures in a folder of their own (the stock's items): the
+// setting that names the base folder (the default picture folder when empty) and the record's
+// sub-folder ('' for none). The stock adds its row.
+struct TGeOwnPictureFolder {
+  int32_t TableId;
+  int32_t BaseFolderSetting;
+  std::string (*SubFolder)(TzvDefaultDatabase& db, int32_t recordId);
+};
+extern constinit THigherRows<TGeOwnPictureFolder> gGeOwnPictureFolders;
+// The picture sub-folder of the item of the code ('' for none or no item); the stock fills it.
+extern THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeItemPictureSubFolder;
+
+// What a request takes of its job: the dimensions, whether a phase is required and whether the job
+// is finished; false for no job. The projects fill it, and whether project transactions name the
+// request.
+struct TGeRequestJob {
+  std::string Dim1, Dim2, Dim3;
+  bool PhaseRequired = false;
+  bool Finished = false;
+};
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeRequestJob&)> gGeRequestJob;
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeRequestHasProjectRows;
+
+// Whether ledger transactions carry the accounting period, and whether account balances are kept
+// for the department; the ledger fills them.
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t)> gGeLedgerHasPeriodRows;
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeDepartmentHasBalances;
+
+// The course types as a pick list (description and record id); the events fill it.
+extern THookSlot<void(TzvDefaultDatabase&, std::vector<TzvLookupListEntry>&)> gGeCourseList;
+
+// The payroll records a payment batch line pays, by record id, written back through a table the
+// line keeps between calls (opened on the database when empty): the bank record takes the line's
+// bank details and amount or goes with the line, the deduction is open again when its line goes.
+// The payroll fills them.
+struct TGeBankPayment {
+  std::string SSNumber, BankCode, BankAccGroup, BankAccount;
+  double Amount = 0;
+};
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, const TGeBankPayment&)>
+    gGePaidBankRecordChanged;
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidBankRecordDeleted;
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidDeductionReopened;
+
+// Sets whether the member fee of the record id is disabled, through a table the caller keeps
+// between calls (opened on the database when empty); the membership fills it.
+extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled;
 
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "lookups/subscription_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/number_series.h"
 #include "tables/ge/person_copies.h"
 #include "tables/ge/person_link.h"
@@ -293,8 +294,9 @@ void _TTableGePerson::FindLinkRecord() {
   if (number.empty()) return;
   const TDataSetState state = fLinkTable->State();
   if (state == dsEdit || state == dsInsert || state == dsSetKey) return;
-  fLinkTable->SetIndexNumber(1);
-  fLastLinkFound = fLinkTable->Findkey({Variant(number)});
+  // The link table is the prospects for prospects, the customer file for every other type.
+  const int32_t kind = fPersonType == kPersonProspect ? kPersonProspect : kPersonCustomer;
+  fLastLinkFound = PersonRegisterOf(kind).Find(*fLinkTable, kind, number, "", true);
 }
 
 void _TTableGePerson::DoOnLookupfields() {
@@ -574,7 +576,7 @@ void _TTableGePerson::WriteSubscriptionLink() {
 
 TzvTable& _TTableGePerson::CustomerTable() {
   if (!fArCustomerTable || !fArCustomerTable->Active())
-    CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEARCUSTOMERS), fArCustomerTable);
+    CreateOpenTable(Database(), GetzvTableClassFromId(PersonRegisterOf(kPersonCustomer).TableId), fArCustomerTable);
   return *fArCustomerTable;
 }
 
@@ -604,8 +606,7 @@ void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
     if (target) target->SetGePersonRecordId(0);
     if (customers.State() == dsInsert || customers.State() == dsEdit) customers.Cancel();
   });
-  customers.SetIndexNumber(1);
-  if (!customers.Findkey({Variant(number)}))
+  if (!PersonRegisterOf(kPersonCustomer).Find(customers, kPersonCustomer, number, "", true))
     throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
   if (addressOnly)
     UpdateCustomerAddress(*this, customers);

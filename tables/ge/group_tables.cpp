@@ -54,8 +54,6 @@ constexpr TzvKeyDecl kInpTmpKeys[] = {
     {kdModifiable, {"Key", "LineId"}},
 };
 
-constexpr int kInpTmpLineIndex = 2;
-
 }  // namespace
 
 constinit const TzvTableLayout kGeGroupCatLayout{
@@ -177,7 +175,7 @@ _TTableGeInpTmp::_TTableGeInpTmp(TzvDatabase* database) : TzvRecordTable(databas
 
 void _TTableGeInpTmp::SetAutoSetLineId(bool value) {
   fAutoSetLineId = value;
-  SetSeqNumberIndexNumer(value ? kInpTmpLineIndex : -1);
+  SetSeqNumberIndexNumer(value ? _TTableGeInpTmp::kByKeyLineId : -1);
 }
 
 void _TTableGeInpTmp::DoOnNewRecord() {
@@ -187,7 +185,7 @@ void _TTableGeInpTmp::DoOnNewRecord() {
 }
 
 void _TTableGeInpTmp::Clear() {
-  SetIndexNumber(kInpTmpLineIndex);
+  SetIndexNumber(_TTableGeInpTmp::kByKeyLineId);
   RunInTransaction(Database(), [&] {
     DisableControls();
     TzvTableState undo;

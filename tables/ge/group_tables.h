@@ -238,6 +238,8 @@ private:
 // AutoSetLineId (the default) LineId is numbered within the Key through index 2 (Key, LineId).
 class _TTableGeInpTmp : public TzvRecordTable<GeInpTmpObject> {
 public:
+  static constexpr int kByKeyLineId = 2;
+
   explicit _TTableGeInpTmp(TzvDatabase* database = nullptr);
   void SetAutoSetLineId(bool value);
   bool AutoSetLineId() const { return fAutoSetLineId; }

@@ -14,10 +14,13 @@
 #include "lookups/general_lookups.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/ge_groups.h"
+#include "tables/ge/ge_higher_registers.h"
 #include "vocabulary/attribute_link_tables.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
+
+constinit THookSlot<void(TzvDefaultDatabase&, std::vector<TzvLookupListEntry>&)> gGeCourseList{"The course types"};
 
 namespace {
 
@@ -210,7 +213,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
     return;
   }
   if (IsClass(table, "_TTableEMCourseStudents")) {
-    if (SameText(name, "COURSE")) AddRows(db, IDTABLEEMCOURSES, 1, "Courses", list);
+    if (SameText(name, "COURSE")) gGeCourseList(db, list);
     return;
   }
   auto* zf = dynamic_cast<TzvField*>(&field);
@@ -265,10 +268,11 @@ void GetItemsLookup(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexN
 
 std::string ReplaceStringToken(TzvDefaultDatabase& db, const std::string& vendor, const std::string& invoiceNumber,
                                const std::string& text, const std::string& theString) {
-  VendorExists(db, vendor, false);
-  TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
-  const std::string tokens[4][2] = {{"<N>", vendors.FieldByNameZv("Name")->AsString()},
-                                    {"<L>", vendors.FieldByNameZv("Number")->DisplayText()},
+  // A vendor that is missing gives empty tokens, not those of the vendor read last.
+  TGeParty party;
+  gGeVendorParty(db, vendor, party);
+  const std::string tokens[4][2] = {{"<N>", party.Name},
+                                    {"<L>", party.ShownNumber},
                                     {"<R>", invoiceNumber},
                                     {"<TXT>", text}};
   std::string result = theString;

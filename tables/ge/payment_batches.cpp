@@ -11,10 +11,18 @@
 #include "tables/base/higher_modules.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee_links.h"
+#include "tables/ge/ge_higher_registers.h"
 #include "tables/ge/time_clock.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
+
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, const TGeBankPayment&)>
+    gGePaidBankRecordChanged{"Payroll bank records of a payment batch"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidBankRecordDeleted{
+    "Payroll bank records of a payment batch"};
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidDeductionReopened{
+    "Payroll deductions of a payment batch"};
 
 namespace {
 
@@ -281,19 +289,6 @@ _TTableGePaymentBatchLineLink& _TTableGePaymentBatchLine::TableGePaymentBatchLin
   return *fTableGePaymentBatchLineLink;
 }
 
-TzvTable& _TTableGePaymentBatchLine::TablePrBankTransactionsRecords() {
-  if (!fTablePrBankTransactionsRecords)
-    fTablePrBankTransactionsRecords =
-        OpenHigherTable(Database(), IDTABLEPRBANKTRANSACTIONRECORDS, "Payroll bank records of a payment batch");
-  return *fTablePrBankTransactionsRecords;
-}
-
-TzvTable& _TTableGePaymentBatchLine::TablePrDeduction() {
-  if (!fTablePrDeduction)
-    fTablePrDeduction = OpenHigherTable(Database(), IDTABLEPRDEDUCTION, "Payroll deductions of a payment batch");
-  return *fTablePrDeduction;
-}
-
 // A reference such as "AB-123" names the membership "AB": the leading part without its dash.
 void _TTableGePaymentBatchLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
@@ -346,17 +341,8 @@ void _TTableGePaymentBatchLine::InternalPost() {
     if (!inserting && UpdateLinkedRecords && linkId != 0) {
       const int32_t batchType = GetTableGePaymentBatchMaster().Obj().BatchType->AsInteger();
       if (batchType == 1 || batchType == 2) {
-        TzvTable& bank = TablePrBankTransactionsRecords();
-        bank.SetIndexNumber(0);
-        if (bank.Findkey({Variant(linkId)})) {
-          bank.Edit();
-          bank.FieldByNameZv("SSNumber")->SetAsString(ssNumber);
-          bank.FieldByNameZv("BankCode")->SetAsString(bankCode);
-          bank.FieldByNameZv("BankAccGroup")->SetAsString(bankAccGroup);
-          bank.FieldByNameZv("BankAccount")->SetAsString(bankAccount);
-          bank.FieldByNameZv("Amount")->SetAsFloat(amount);
-          bank.Post();
-        }
+        gGePaidBankRecordChanged(Database(), fTablePrBankTransactionsRecords, linkId,
+                                 {ssNumber, bankCode, bankAccGroup, bankAccount, amount});
       }
     }
     if (inserting && UpdateHead) {
@@ -386,17 +372,9 @@ void _TTableGePaymentBatchLine::InternalDelete() {
     const int32_t batchType = batch.Obj().BatchType->AsInteger();
     if (UpdateLinkedRecords && linkId != 0) {
       if (batchType == 1 || batchType == 2 || batchType == 8 || batchType == 9 || batchType == 10) {
-        TzvTable& bank = TablePrBankTransactionsRecords();
-        bank.SetIndexNumber(0);
-        if (bank.Findkey({Variant(linkId)})) bank.Delete();
+        gGePaidBankRecordDeleted(Database(), fTablePrBankTransactionsRecords, linkId);
       } else if (batchType == 7) {
-        TzvTable& deduction = TablePrDeduction();
-        deduction.SetIndexNumber(0);
-        if (deduction.Findkey({Variant(linkId)})) {
-          deduction.Edit();
-          deduction.FieldByNameZv("PaymentStatus")->SetAsInteger(0);
-          deduction.Post();
-        }
+        gGePaidDeductionReopened(Database(), fTablePrDeduction, linkId);
       }
     }
     if (UpdateHead) {

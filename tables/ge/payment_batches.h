@@ -159,10 +159,6 @@ public:
   bool UpdateHead = true;
   bool UpdateLinkedRecords = true;
   _TTableGePaymentBatchLineLink& TableGePaymentBatchLineLink();
-  // The payroll's bank records and deductions, which rank above the batches: opened by table id,
-  // their fields read by name.
-  TzvTable& TablePrBankTransactionsRecords();
-  TzvTable& TablePrDeduction();
 
 protected:
   void DoCreateFields() override;
@@ -184,6 +180,7 @@ private:
   uint8_t fStatusAtEdit = 0;
   TzvField* fMemberShip = nullptr;
   std::unique_ptr<_TTableGePaymentBatchLineLink> fTableGePaymentBatchLineLink;
+  // The payroll's bank records and deductions, which the payroll's slots open here on first use.
   std::unique_ptr<TzvTable> fTablePrBankTransactionsRecords;
   std::unique_ptr<TzvTable> fTablePrDeduction;
 };

@@ -15,9 +15,13 @@
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
+#include "tables/ge/ge_higher_registers.h"
 #include "tables/ge/ge_person.h"
 
 namespace zv {
+
+constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled{
+    "The member fee of a subscription"};
 
 namespace {
 
@@ -206,16 +210,7 @@ void _TTableGePersonLink::UpdateMemberFeeState() {
       }
     }
   }
-  if (!fTableORMemberFee || !fTableORMemberFee->Active())
-    CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEORMEMBERFEE), fTableORMemberFee);
-  TzvTable& fees = *fTableORMemberFee;
-  fees.SetIndexNumber(0);
-  if (!fees.Findkey({Variant(fee)})) return;
-  TzvField* disabled = fees.FieldByNameZv("IsDisabled");
-  if (disabled->AsBoolean() == allInactive) return;
-  fees.Edit();
-  disabled->SetAsBoolean(allInactive);
-  fees.Post();
+  gGeMemberFeeDisabled(Database(), fTableORMemberFee, fee, allInactive);
 }
 
 }  // namespace zv

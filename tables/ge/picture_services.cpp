@@ -23,42 +23,39 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/ge_higher_registers.h"
 #include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
+constinit THigherRows<TGeOwnPictureFolder> gGeOwnPictureFolders{"The tables with picture folders of their own"};
+constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeItemPictureSubFolder{
+    "An item's picture folder"};
+
 namespace {
 
-constexpr int32_t kDefaultPicturePath = 27;             // GE-DEFAULTPICTUREPATH
-constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
+constexpr int32_t kDefaultPicturePath = 27;  // GE-DEFAULTPICTUREPATH
 
 bool PictureServicesBlank(const std::string& text) { return _BOff_(text).empty(); }
-
-// The item's own picture sub-folder: the item found by `keyValue` on `indexNumber` of the item
-// table; empty when there is no such item.
-std::string ItemImageSubFolder(TzvDefaultDatabase& db, int indexNumber, const Variant& keyValue) {
-  std::unique_ptr<TzvTable> items;
-  CreateOpenTable(&db, items, IDTABLEINITEMS);
-  items->SetIndexNumber(indexNumber);
-  if (!items->Findkey({keyValue})) return {};
-  TzvField* field = items->FieldByNameZv("ImageSubFolder");
-  return field ? field->AsString() : std::string();
-}
 
 std::string Message(const std::exception& e) {
   if (auto* zv = dynamic_cast<const Exception*>(&e)) return zv->Message;
   return e.what();
 }
 
-// The picture folder of a record's table, with the item's own sub-folder for items.
+// The picture folder of a record's table, with the record's own sub-folder for the tables that
+// keep one (items).
 std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
-  if (tableID != IDTABLEINITEMS) return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
-  std::string base = db.GetGeCtrlString(kItemDefaultBrowseImagePath);
-  if (PictureServicesBlank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
-  std::string folder = PathWithSlash(base);
-  const std::string sub = ItemImageSubFolder(db, 0, Variant(tableRecordID));
-  if (!PictureServicesBlank(sub)) folder = PathWithSlash(folder + sub);
-  return folder;
+  for (const TGeOwnPictureFolder& own : gGeOwnPictureFolders.Rows()) {
+    if (own.TableId != tableID) continue;
+    std::string base = db.GetGeCtrlString(own.BaseFolderSetting);
+    if (PictureServicesBlank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
+    std::string folder = PathWithSlash(base);
+    const std::string sub = own.SubFolder(db, tableRecordID);
+    if (!PictureServicesBlank(sub)) folder = PathWithSlash(folder + sub);
+    return folder;
+  }
+  return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
 }
 
 // Runs `work` (the look at a record's pictures and the write it allows) in a transaction, under a
@@ -195,7 +192,7 @@ void AddINItemImageSubFolderToImagePath(TzvDefaultDatabase& db, const std::strin
                                         std::string& theFullImagePath, std::string& theSubFolder) {
   theSubFolder.clear();
   if (PictureServicesBlank(theFullImagePath)) return;
-  const std::string sub = ItemImageSubFolder(db, 1, Variant(theKey));
+  const std::string sub = gGeItemPictureSubFolder(db, theKey);
   if (PictureServicesBlank(sub)) return;
   const std::string folder = PathWithSlash(theFullImagePath) + sub;
   if (!DirectoryExistsNoCase(folder)) return;

@@ -1,5 +1,7 @@
 #include "tables/ge/table_open_hooks.h"
 
+#include <iterator>
+
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -15,21 +17,20 @@ void LabelDimensionFields(TzvDefaultDatabase& db, TzvTable& table) {
   struct Dimension {
     const char* Name;
     bool (*Visible)(TzvDefaultDatabase&);
-    int32_t Viewid;
   };
-  const Dimension dimensions[] = {
-      {"DIM3", &Dim3Visible, IDTABLEGEDIMENSION3},
-      {"DIM2", &Dim2Visible, IDTABLEGEDIMENSION2},
-      {"DIM1", &Dim1Visible, IDTABLEGEDIMENSION1},
-  };
-  for (const Dimension& d : dimensions) {
+  static constexpr Dimension kDimensions[] = {{"DIM3", &Dim3Visible}, {"DIM2", &Dim2Visible}, {"DIM1", &Dim1Visible}};
+  // The lookup views of the dimensions, in the same order.
+  static constexpr int32_t kDimensionViews[] = {IDTABLEGEDIMENSION3, IDTABLEGEDIMENSION2, IDTABLEGEDIMENSION1};
+  for (size_t i = 0; i < std::size(kDimensions); ++i) {
+    const Dimension& d = kDimensions[i];
     TzvField* field = table.FieldByNameZv(d.Name);
     if (field == nullptr) continue;
-    if (d.Viewid == IDTABLEGEDIMENSION3) field->SetDisplayLabel(zvFormatString("Sjóður", {}, 3024163));
+    // The third dimension holds the funds.
+    if (i == 0) field->SetDisplayLabel(zvFormatString("Sjóður", {}, 3024163));
     if (!d.Visible(db))
       field->SetSystemState(field->SystemState() | sfsNOTVisible);
     else
-      field->Viewid = d.Viewid;
+      field->Viewid = kDimensionViews[i];
   }
 }
 

@@ -59,6 +59,7 @@ extern const TzvTableClassInfo k_TTableGLDimAccountClass;
 // and code; index 3 is (AccountPeriod, AccountNumber, RecordType, Dim).
 class _TTableGLAccBalance : public TzvRecordTable<GLAccBalanceObject> {
 public:
+  static constexpr int kByRecordTypeDim = 1;  // RecordType, Dim, AccountPeriod, AccountNumber
   static constexpr int kByAccountPeriodAccountNumberRecordType = 3;  // AccountPeriod, AccountNumber, RecordType, Dim
 
   explicit _TTableGLAccBalance(TzvDatabase* database = nullptr);

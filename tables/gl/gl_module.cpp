@@ -17,6 +17,7 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_municipal_tables.h"
+#include "tables/gl/gl_ports_for_ge.h"
 #include "tables/gl/gl_property_fee_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/gl/gl_voucher_tables.h"
@@ -70,8 +71,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kFAFyrnLinesLayout,
 };
 
+void InstallLedger() {
+  InstallLedgerDatabaseServices();
+  InstallLedgerPortsForGe();
+}
+
 }  // namespace
 
-extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedgerDatabaseServices};
+extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedger};
 
 }  // namespace zv

@@ -91,6 +91,7 @@ class _TTableGlTGrans : public TzvRecordTable<GLTransObject> {
 public:
   static constexpr int kByAccountJournalDate = 3;
   static constexpr int kByOriginHeadIdSequenceNumber = 1;
+  static constexpr int kByPeriodIdAccount = 2;
   static constexpr int kByPeriodIdVoucher = 5;
   static constexpr int kByJournalDateAccountCode = 4;
 

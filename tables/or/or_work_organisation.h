@@ -16,6 +16,8 @@ extern const TzvTableClassInfo k_TTableORWorkOrganisationClass;
 // member numbers.
 class _TTableORWorkOrganisation : public TzvTable {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableORWorkOrganisation(TzvDatabase* database = nullptr);
 
 protected:

@@ -114,6 +114,8 @@ public:
   static constexpr int kByJobNumberJournalDate = 1;
   // The rows billed by a sales line: (InvoiceNumber, InvoiceHeadId, InvoiceLineId).
   static constexpr int kByInvoiceLine = 12;
+  // A job request's rows: (JobRequestId, JournalDate).
+  static constexpr int kByJobRequestId = 15;
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
   ~_TTablePJTrans() override;
 

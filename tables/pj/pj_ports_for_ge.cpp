@@ -1,8 +1,17 @@
 #include "tables/pj/pj_ports_for_ge.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "lookups/lookup_family.h"
+#include "lookups/project_lookups.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/ge_higher_registers.h"
+#include "tables/pj/pj_employee_tables.h"
+#include "vocabulary/combo_types.h"
 
 namespace zv {
 
@@ -23,11 +32,29 @@ constexpr TGeBudgetBreakOnRegister kProjectBreakOn[] = {
     {8, IDTABLEPJPHASES, "Description", {"Verkþáttur", 3019349}},
 };
 
+bool RequestJob(TzvDefaultDatabase& db, const std::string& number, TGeRequestJob& job) {
+  job = {};
+  if (!PjJobExists(db, number, false)) return false;
+  TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
+  job.Dim1 = LookupText(true, jobs, "Dim1");
+  job.Dim2 = LookupText(true, jobs, "Dim2");
+  job.Dim3 = LookupText(true, jobs, "Dim3");
+  job.PhaseRequired = jobs.FieldByNameZv("PhaseRequired")->AsBoolean();
+  job.Finished = jobs.FieldByNameZv("JobStatus")->AsInteger() == _cbJobFinished;
+  return true;
+}
+
+bool RequestHasProjectRows(TzvDefaultDatabase& db, const std::string& requestId) {
+  return TableHasTransactions(db, &k_TTablePJTransClass, _TTablePJTrans::kByJobRequestId, {Variant(requestId)});
+}
+
 }  // namespace
 
 void InstallProjectPortsForGe() {
   gGeEmployeeDeleteGuards.Add(kProjectEmployeeGuards);
   gGeBudgetBreakOnRegisters.Add(kProjectBreakOn);
+  gGeRequestJob.Fill(&RequestJob);
+  gGeRequestHasProjectRows.Fill(&RequestHasProjectRows);
 }
 
 }  // namespace zv

@@ -101,6 +101,8 @@ public:
 // delete takes its details with it in one transaction.
 class _TTablePrBankTransactionsRecords : public TzvRecordTable<PrBankTransactionsRecordsObject> {
 public:
+  static constexpr int kByRecordId = 0;
+
   explicit _TTablePrBankTransactionsRecords(TzvDatabase* database = nullptr);
   ~_TTablePrBankTransactionsRecords() override;
   // The record's own detail table, made and opened on first use on this table's database.

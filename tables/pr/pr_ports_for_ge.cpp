@@ -1,7 +1,12 @@
 #include "tables/pr/pr_ports_for_ge.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "tables/ge/employee.h"
+#include "tables/ge/ge_higher_registers.h"
+#include "tables/pr/pr_bank_records.h"
 
 namespace zv {
 
@@ -30,11 +35,55 @@ constexpr TGeEmployeeDeleteCascade kPayrollEmployeeCascade[] = {
     {16, IDTABLEPRPAYMENTCODEACCOUNT, 2, false},
 };
 
+// The table the caller keeps, opened on the database on first use.
+template <class Table>
+TzvTable& Kept(TzvDatabase* database, std::unique_ptr<TzvTable>& table) {
+  if (!table) {
+    table = std::make_unique<Table>(database);
+    table->Open();
+  }
+  return *table;
+}
+
+// Puts the bank record of the id under edit with the paying line's details.
+void PaidBankRecordChanged(TzvDatabase* database, std::unique_ptr<TzvTable>& table, int32_t recordId,
+                           const TGeBankPayment& payment) {
+  TzvTable& bank = Kept<_TTablePrBankTransactionsRecords>(database, table);
+  bank.SetIndexNumber(_TTablePrBankTransactionsRecords::kByRecordId);
+  if (!bank.Findkey({Variant(recordId)})) return;
+  bank.Edit();
+  bank.FieldByNameZv("SSNumber")->SetAsString(payment.SSNumber);
+  bank.FieldByNameZv("BankCode")->SetAsString(payment.BankCode);
+  bank.FieldByNameZv("BankAccGroup")->SetAsString(payment.BankAccGroup);
+  bank.FieldByNameZv("BankAccount")->SetAsString(payment.BankAccount);
+  bank.FieldByNameZv("Amount")->SetAsFloat(payment.Amount);
+  bank.Post();
+}
+
+void PaidBankRecordDeleted(TzvDatabase* database, std::unique_ptr<TzvTable>& table, int32_t recordId) {
+  TzvTable& bank = Kept<_TTablePrBankTransactionsRecords>(database, table);
+  bank.SetIndexNumber(_TTablePrBankTransactionsRecords::kByRecordId);
+  if (bank.Findkey({Variant(recordId)})) bank.Delete();
+}
+
+// The deduction is unpaid again.
+void PaidDeductionReopened(TzvDatabase* database, std::unique_ptr<TzvTable>& table, int32_t recordId) {
+  TzvTable& deduction = Kept<_TTablePrDeduction>(database, table);
+  deduction.SetIndexNumber(_TTablePrDeduction::kByRecordId);
+  if (!deduction.Findkey({Variant(recordId)})) return;
+  deduction.Edit();
+  deduction.FieldByNameZv("PaymentStatus")->SetAsInteger(0);
+  deduction.Post();
+}
+
 }  // namespace
 
 void InstallPayrollPortsForGe() {
   gGeEmployeeDeleteGuards.Add(kPayrollEmployeeGuards);
   gGeEmployeeDeleteCascade.Add(kPayrollEmployeeCascade);
+  gGePaidBankRecordChanged.Fill(&PaidBankRecordChanged);
+  gGePaidBankRecordDeleted.Fill(&PaidBankRecordDeleted);
+  gGePaidDeductionReopened.Fill(&PaidDeductionReopened);
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/ge_groups.h"
@@ -126,6 +127,20 @@ TEST_F(LookupLists, DistinctValuesLeaveTheSharedTableReadingWholeRecords) {
 
 TEST_F(LookupLists, TokensAreReplacedOnceWithoutRegardToCase) {
   EXPECT_EQ(ReplaceStringToken(*db_, "", "1234", "Viðgerð", "Reikn. <r> <txt> <R>"), "Reikn. 1234 Viðgerð <R>");
+}
+
+// A vendor that is missing names nobody: not the vendor a text was made for before.
+TEST_F(LookupLists, VendorTokensNameTheVendorOrNobody) {
+  {
+    _TTableAPVendor v(db_.get());
+    v.Open();
+    v.Insert();
+    v.Obj().Number->SetAsString("500");
+    v.Obj().Name->SetAsString("Bílaverk ehf.");
+    v.Post();
+  }
+  EXPECT_EQ(ReplaceStringToken(*db_, "500", "1", "", "<N>|<L>"), "Bílaverk ehf.|500");
+  EXPECT_EQ(ReplaceStringToken(*db_, "999", "1", "", "<N>|<L>"), "|");
 }
 
 }  // namespace

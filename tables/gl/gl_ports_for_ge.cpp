@@ -1,0 +1,40 @@
+#include "tables/gl/gl_ports_for_ge.h"
+
+#include "dataset/variant.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/ge_higher_registers.h"
+#include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_trans.h"
+
+namespace zv {
+
+namespace {
+
+// The balance rows of a department.
+constexpr int32_t kDepartmentBalances = 1;
+
+bool LedgerHasPeriodRows(TzvDefaultDatabase& db, int32_t period) {
+  return TableHasTransactions(db, &k_TTableGlTGransClass, _TTableGlTGrans::kByPeriodIdAccount, {Variant(period)});
+}
+
+bool DepartmentHasBalances(TzvDefaultDatabase& db, const std::string& department) {
+  TzvTable& balances = db.SharedTable(IDTABLEGLACCOUNTBALANCE);
+  balances.SetIndexNumber(_TTableGLAccBalance::kByRecordTypeDim);
+  balances.SetRange({Variant(kDepartmentBalances), Variant(department)},
+                    {Variant(kDepartmentBalances), Variant(department)});
+  balances.First();
+  const bool hasBalances = !balances.Eof();
+  balances.CancelRange();
+  return hasBalances;
+}
+
+}  // namespace
+
+void InstallLedgerPortsForGe() {
+  gGeLedgerHasPeriodRows.Fill(&LedgerHasPeriodRows);
+  gGeDepartmentHasBalances.Fill(&DepartmentHasBalances);
+}
+
+}  // namespace zv
