@@ -20,6 +20,7 @@
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
+#include "tables/ap/ap_ports_for_ar.h"
 #include "tables/ap/ap_ports_for_base.h"
 #include "tables/ap/ap_ports_for_ge.h"
 
@@ -62,6 +63,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallPayablesPorts() {
   InstallPayablesPortsForBase();
   InstallPayablesPortsForGe();
+  InstallPayablesPortsForReceivables();
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ extern const TzvTableClassInfo k_TTableGLPostedJournalLineClass;
 // of a line is all or nothing. Used on the thread of its database.
 class _TTableGLJournalLine : public TzvRecordTable<GLJournalLineObject, _BaseLineTable> {
 public:
+  static constexpr int kByAccountJournalDate = 4;
   explicit _TTableGLJournalLine(TzvDatabase* database = nullptr);
   ~_TTableGLJournalLine() override;
 

@@ -9,6 +9,8 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_group_operations.h"
+#include "tables/or/or_ports_for_ap.h"
+#include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 
 namespace zv {
@@ -48,6 +50,8 @@ void InstallMemberDatabaseServices() {
     // The customer file and the prospects call it as they delete the record itself.
     gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
     InstallMemberPortsForGe();
+    InstallMemberPortsForReceivables();
+    InstallMemberPortsForPayables();
   });
 }
 

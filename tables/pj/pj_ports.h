@@ -7,4 +7,7 @@ namespace zv {
 // The stock's ports: the project journals the stock rows' check reads.
 void FillProjectPortsForStock();
 
+// The payables' ports: the terms of a job a purchase line is charged to.
+void FillProjectPortsForPayables();
+
 }  // namespace zv
