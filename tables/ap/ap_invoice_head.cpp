@@ -90,7 +90,6 @@ constexpr int32_t kAPInvoiceHeadPojSpecialSeries = 24993;        // "AP-ONBOOKIN
 constexpr int32_t kDescTextMemoKind = 300;
 // The links' system unit of a purchase-order journal line booked to a purchase invoice.
 constexpr int32_t kAPInvoiceHeadLinkPojLineToInvoice = 6;
-constexpr int kLinksBySystemUnitKeyTo = 3;
 // Booking lines: expense, project, customer and other ledger lines count in the totals.
 bool CountsInTotals(int32_t kind) { return kind == 0 || kind == 3 || kind == 5 || kind == 7; }
 
@@ -479,7 +478,7 @@ void _TTableAPInvoiceHead::InternalDelete() {
     _TTableGeLinks links(Database());
     links.Open();
     // A cost line's link runs from the line to the invoice: the invoice is its KeyTo.
-    links.SetIndexNumber(kLinksBySystemUnitKeyTo);
+    links.SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyTo);
     const std::vector<Variant> key{Variant(kAPInvoiceHeadLinkPojLineToInvoice),
                                    Variant(std::to_string(recordId))};
     links.SetRange(key, key);

@@ -17,6 +17,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ap/ap_dimension_rules.h"
+#include "tables/ap/ap_higher_hooks.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/base/head_line_base.h"
 #include "tables/ge/feature_switches.h"
@@ -102,16 +103,16 @@ void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const s
 // job is charged with.
 void CheckProjectLine(TzvDefaultDatabase& db, APInvoiceLineObject& o, const Code& code) {
   const std::string job = o.SubAccount->AsString();
+  std::optional<TProjectJobTerms> terms;
   if (APInvoiceLineValidateEmpty(job)) {
     code(163, o.SubAccount);
-  } else if (!PjJobExists(db, job, false)) {
+  } else if (!(terms = gProjectJobTerms(db, job))) {
     code(164, o.SubAccount);
   } else {
-    TzvTable& j = db.SharedTable(IDTABLEPJJOB);
-    const int32_t status = Int(j, "JobStatus");
-    const bool phaseRequired = Flag(j, "PhaseRequired");
-    const bool taskRequired = Flag(j, "TaskRequired");
-    if (Int(j, "JobKeyStatus") == 1) code(4131, o.SubAccount);
+    const int32_t status = terms->JobStatus;
+    const bool phaseRequired = terms->PhaseRequired;
+    const bool taskRequired = terms->TaskRequired;
+    if (terms->JobKeyStatus == 1) code(4131, o.SubAccount);
     if (db.GetGeCtrlNumber(kCtrlJobNotStarted) == 0 && status == 0) code(168, o.SubAccount);
     if (db.GetGeCtrlNumber(kCtrlJobFinished) == 0 && status == 3) code(169, o.SubAccount);
     if (PjPhasesVisible(db)) {

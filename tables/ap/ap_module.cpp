@@ -20,6 +20,7 @@
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
+#include "tables/ap/ap_ports_for_ar.h"
 #include "tables/ap/ap_ports_for_base.h"
 #include "tables/ap/ap_ports_for_ge.h"
 #include "tables/ap/ap_ports_for_gl.h"
@@ -64,6 +65,7 @@ void InstallPayablesPorts() {
   InstallPayablesPortsForBase();
   InstallPayablesPortsForGe();
   FillPayablesPortsForLedger();
+  InstallPayablesPortsForReceivables();
 }
 
 }  // namespace

@@ -168,9 +168,7 @@ void _TTableAPVendor::InternalOpen() {
     for (TzvField* f : {o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc})
       HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
-  if (db.GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
-    fTableSOMisc = OpenHigherTable(Database(), IDTABLESOHEADMISC, "Quality-check row of a vendor");
-  }
+  if (db.GetGeCtrlNumber(kQualityControl) == 1 && !fQualityRows) fQualityRows = gQualityCheckRows(Database());
 }
 
 }  // namespace zv

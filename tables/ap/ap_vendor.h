@@ -10,6 +10,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/quality_check_rows.h"
 #include "tables/party_fields.h"
 #include "tables/record_table.h"
 
@@ -132,7 +133,7 @@ private:
   std::unique_ptr<TzvTable> fApBalTable;
   // The sales miscellaneous table holding the quality-check row, made at open when quality
   // control is on.
-  std::unique_ptr<TzvTable> fTableSOMisc;
+  std::unique_ptr<TQualityCheckRows> fQualityRows;
   // Set by a validation that asked whether the number is taken; the post asks again under the
   // number's hold and clears it.
   bool fNumberValidated = false;

@@ -40,17 +40,6 @@ namespace zv {
 
 namespace {
 
-// The sales module's extra values by table id, record id and sequence number.
-constexpr int kMiscByTableAndRecord = 1;
-
-// Deletes the vendor's quality-check rows of the sales module's extra values.
-void DeleteQualityCheckRows(TzvTable& misc, int32_t recordId) {
-  const std::vector<Variant> key{Variant(IDTABLEAPVENDORS), Variant(recordId)};
-  TzvTableState state(misc);
-  state.Index(kMiscByTableAndRecord).Range(key, key);
-  for (misc.First(); !misc.Eof();) misc.Delete();
-}
-
 constexpr int32_t kAPVendorPostQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoId = 100;
 constexpr int32_t kMemoPrintWithLine = 1;
@@ -114,15 +103,7 @@ void _TTableAPVendor::DoOnLookupfields() {
         sum += balances.GetDebet(month)->AsFloat() - balances.GetCredit(month)->AsFloat();
     f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
   }
-  if (!fTableSOMisc) return;
-  TzvTable& misc = *fTableSOMisc;
-  misc.SetIndexNumber(1);
-  if (!misc.Findkey({Variant(IDTABLEAPVENDORS), Variant(recordId), Variant(1)})) return;
-  for (const char* name : kQualityColumns) {
-    TzvField* f = FieldByNameZv(name);
-    f->SetAsString(misc.FieldByNameZv(name)->AsString());
-    f->SetModified(false);
-  }
+  if (fQualityRows) fQualityRows->Read(*this, IDTABLEAPVENDORS, recordId, kQualityColumns);
 }
 
 TzvTable& _TTableAPVendor::CreateApBalTable() {
@@ -260,19 +241,7 @@ void _TTableAPVendor::InternalPost() {
     const int32_t recordId = o.RecordId->AsInteger();
     if (memoChanged)
       InsertUpdateGeMemo(db, IDTABLEAPVENDORS, recordId, kMemoId, 0, memo->AsString(), kMemoPrintWithLine, Database());
-    if (!qualityChanged || !fTableSOMisc) return;
-    TzvTable& misc = *fTableSOMisc;
-    misc.SetIndexNumber(1);
-    if (misc.Findkey({Variant(IDTABLEAPVENDORS), Variant(recordId), Variant(1)})) {
-      misc.Edit();
-    } else {
-      misc.Insert();
-      misc.FieldByNameZv("TableId")->SetAsInteger(IDTABLEAPVENDORS);
-      misc.FieldByNameZv("HeadRecordId")->SetAsInteger(recordId);
-      misc.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
-    }
-    for (const char* name : kQualityColumns) AssignFieldValue(*FieldByNameZv(name), *misc.FieldByNameZv(name));
-    misc.Post();
+    if (qualityChanged && fQualityRows) fQualityRows->Write(*this, IDTABLEAPVENDORS, recordId, kQualityColumns);
   });
 }
 
@@ -286,7 +255,7 @@ void _TTableAPVendor::InternalDelete() {
     // vendor with entries stays.
     if (std::string refusal = VendorEntriesRefusal(db, number); !refusal.empty()) throw Exception(refusal);
     TableDeleteTransactions(db, &k_TTableAPContactClass, _TTableAPContact::kByVendorNumber, {Variant(number)});
-    if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
+    if (fQualityRows) fQualityRows->Delete(IDTABLEAPVENDORS, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, _TTableGeFileLink::kByTableIdTableRecordIdMiscId,
                             {Variant(IDTABLEAPVENDORS), Variant(recordId)});

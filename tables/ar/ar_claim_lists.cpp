@@ -10,6 +10,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
 
@@ -76,11 +77,10 @@ void _TTableARBankServiceID::DoOnLookupfields() {
   if (shown == nullptr) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string text;
-  if (FindBankAccount(db, fObj->BankAccount->AsString())) {
-    TzvTable& accounts = db.SharedTable(IDTABLEGLBANKACCOUNTS);
-    text = FormatBankAccount(accounts.FieldByNameZv("BankCode")->AsString(),
-                             accounts.FieldByNameZv("BankAccGroup")->AsString(),
-                             accounts.FieldByNameZv("BankAccount")->AsString());
+  const std::string named = fObj->BankAccount->AsString();
+  if (int32_t id = 0; !IsBlank(named) && TryStrToInt(named, id)) {
+    if (const std::optional<TLedgerBankAccount> a = gLedgerBankAccount(db, id))
+      text = FormatBankAccount(a->BankCode, a->BankAccGroup, a->BankAccount);
   }
   shown->SetAsString(text);
 }

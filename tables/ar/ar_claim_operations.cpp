@@ -22,6 +22,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_giro_factoring.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
@@ -61,12 +62,13 @@ void ARBankInfoFromBankServiceID(TzvDefaultDatabase& db, const std::string& id, 
   if (!ARBankServiceIDExists(db, id, false)) return;
   int32_t recordId = 0;
   const std::string named = db.SharedTable(IDTABLEARBANKSERVICEID).FieldByNameZv("BankAccount")->AsString();
-  if (IsBlank(named) || !TryStrToInt(named, recordId) || !GLBankaccountExits(db, recordId, false)) return;
-  TzvTable& accounts = db.SharedTable(IDTABLEGLBANKACCOUNTS);
-  bank = accounts.FieldByNameZv("BankCode")->AsString();
-  hb = accounts.FieldByNameZv("BankAccGroup")->AsString();
-  account = accounts.FieldByNameZv("BankAccount")->AsString();
-  ssNumber = accounts.FieldByNameZv("SSNumber")->AsString();
+  if (IsBlank(named) || !TryStrToInt(named, recordId)) return;
+  const std::optional<TLedgerBankAccount> found = gLedgerBankAccount(db, recordId);
+  if (!found) return;
+  bank = found->BankCode;
+  hb = found->BankAccGroup;
+  account = found->BankAccount;
+  ssNumber = found->SSNumber;
 }
 
 bool ARBankServiceClaimPayed(TzvDefaultDatabase& db, int32_t claimNumber) {
@@ -436,66 +438,35 @@ bool SetClaimNumberToInvoices(TzvDefaultDatabase& db, int32_t recordId, int32_t 
   TzvTable& lines = db.SharedTable(posted ? IDTABLEARPOSTEDBANKSYSTEMLINE : IDTABLEARBANKSYSTEMLINE);
   lines.ActivateAllFields();
   lines.SetIndexNumber(_TTableARBankServiceLine::kByHeadIdSequenceNumber);
-  TzvTable& invoices = db.SharedTable(IDTABLESOPOSTEDHEAD);
-  invoices.SetIndexNumber(2);
   InRange(lines, {Variant(recordId)}, [&](TzvTable& line) {
-    const int32_t invoice = line.FieldByNameZv("InvoiceNumber")->AsInteger();
-    InRange(invoices, {Variant(0), Variant(invoice)}, [&](TzvTable& t) {
-      t.Edit();
-      t.FieldByNameZv("ClaimNumber")->SetAsInteger(claimNumber);
-      t.Post();
-      return false;
-    });
+    gSetClaimNumberOfSalesInvoice(db, line.FieldByNameZv("InvoiceNumber")->AsInteger(), claimNumber);
     return false;
   });
   return true;
 }
 
 int32_t GetClaimNumberForInvoice(TzvDefaultDatabase& db, int32_t invoiceNumber) {
-  TzvTable& invoices = db.SharedTable(IDTABLESOPOSTEDHEAD);
-  invoices.SetIndexNumber(2);
-  invoices.FindNearest({Variant(0), Variant(invoiceNumber)}, false);
-  if (invoices.Eof() || invoices.FieldByNameZv("SalesType")->AsInteger() != 0 ||
-      invoices.FieldByNameZv("InvoiceNumber")->AsInteger() != invoiceNumber)
-    return 0;
-  return invoices.FieldByNameZv("ClaimNumber")->AsInteger();
+  return gClaimNumberOfSalesInvoice(db, invoiceNumber);
 }
 
 std::string GetSveitSSNoFromDim1(TzvDefaultDatabase& db, const std::string& dim1) {
   if (!Dim1Exists(db, dim1, false)) return "";
-  if (!GLMalaflokkurExists(db, Utf8Cut(dim1, 2), false)) return "";
-  const std::string institution = db.SharedTable(IDTABLEGLMALAFL).FieldByNameZv("Stofnun")->AsString();
-  if (!GLStofnunExists(db, institution, false)) return "";
-  return db.SharedTable(IDTABLEGLSTOFNUN).FieldByNameZv("SSNumber")->AsString();
+  return gCategoryInstitutionSSNumber(db, Utf8Cut(dim1, 2));
 }
 
 void GetClaimORMemFeeDim3(TzvDefaultDatabase& db, int32_t claimNumber, std::string& dim3) {
   if (claimNumber == 0) return;
-  TzvTable& trans = db.SharedTable(IDTABLEORMEMBERFEETRANS);
-  trans.SetIndexNumber(15);
-  if (!trans.Findkey({Variant(claimNumber)})) return;
-  TzvTable& fees = db.SharedTable(IDTABLEORMEMBERFEE);
-  fees.SetIndexNumber(14);
-  if (!fees.Findkey({Variant(trans.FieldByNameZv("BatchKey")->AsInteger())})) return;
-  const std::string feeDim3 = fees.FieldByNameZv("Dim3")->AsString();
+  const std::string feeDim3 = gMemberFeeFundOfClaim(db, claimNumber);
   if (!IsBlank(feeDim3)) dim3 = feeDim3;
 }
 
 bool GetClaimORMemFeeTransCampaignID(TzvDefaultDatabase& db, const std::string& member, int32_t claimNumber,
                                      std::string& campaignId) {
   if (claimNumber == 0) return false;
-  TzvTable& trans = db.SharedTable(IDTABLEORMEMBERFEETRANS);
-  trans.SetIndexNumber(15);
-  bool found = false;
-  InRange(trans, {Variant(claimNumber)}, [&](TzvTable& t) {
-    // Members stand right-justified; a caller may hand the number without its blanks.
-    if (BOff(t.FieldByNameZv("Member")->AsString()) != BOff(member) || t.FieldByNameZv("PayerType")->AsInteger() == 0)
-      return false;
-    campaignId = t.FieldByNameZv("CampaignId")->AsString();
-    found = true;
-    return true;
-  });
-  return found;
+  std::optional<std::string> campaign = gMemberFeeCampaignOfClaim(db, member, claimNumber);
+  if (!campaign) return false;
+  campaignId = std::move(*campaign);
+  return true;
 }
 
 }  // namespace zv

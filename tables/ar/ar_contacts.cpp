@@ -10,6 +10,7 @@
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
@@ -246,14 +247,9 @@ void _TTableARWorkPlace::DoOnLookupfields() {
 void _TTableARWorkPlace::ActivateMemberCount() {
   // A second count must not add to the first: every count starts from an empty map.
   fMemberCount.clear();
-  TzvTable& careers = GetDefaultDatabase(*this).SharedTable(IDTABLEORMEMCAREER);
-  careers.SetIndexNumber(6);
-  TzvTableState restore(careers);
-  restore.Range({Variant(0)}, {Variant(0)});
-  TzvField* company = careers.FieldByNameZv("Company");
-  TzvField* workplace = careers.FieldByNameZv("Workplace");
-  for (careers.First(); !careers.Eof(); careers.Next())
-    ++fMemberCount[company->DisplayText() + "\t" + workplace->DisplayText()];
+  gCurrentCareerWorkplaces(GetDefaultDatabase(*this), [this](const std::string& company, const std::string& workplace) {
+    ++fMemberCount[company + "\t" + workplace];
+  });
 }
 
 void _TTableARWorkPlace::Validate(std::vector<std::string>* warningMessage) {

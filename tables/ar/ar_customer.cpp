@@ -228,17 +228,7 @@ void _TTableARCustomer::DoOnLookupfields() {
   }
   if (TzvField* f = active("ReminderMemo"))
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));
-  if (fTableSOMisc) {
-    TzvTable& misc = *fTableSOMisc;
-    misc.SetIndexNumber(1);
-    if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
-      for (const char* name : kARCustomerQualityColumns) {
-        TzvField* f = FieldByNameZv(name);
-        f->SetAsString(misc.FieldByNameZv(name)->AsString());
-        f->SetModified(false);
-      }
-    }
-  }
+  if (fQualityRows) fQualityRows->Read(*this, IDTABLEARCUSTOMERS, recordId, kARCustomerQualityColumns);
 }
 
 void _TTableARCustomer::HideFieldsBySettings() {
@@ -285,9 +275,8 @@ void _TTableARCustomer::InternalOpen() {
     SetDisplayName(zvFormatString("Styrkþegi", {}, 3021926));
   HideFieldsBySettings();
   // The quality-check row lives in the sales module's extra values.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
-    fTableSOMisc = OpenHigherTable(Database(), IDTABLESOHEADMISC, "Quality-check row of a customer");
-  }
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fQualityRows)
+    fQualityRows = gQualityCheckRows(Database());
 }
 
 void _TTableARCustomer::DoOnNewRecord() {

@@ -10,6 +10,8 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/quality_check_rows.h"
 #include "tables/ge/person_write_target.h"
 #include "tables/party_fields.h"
 #include "tables/record_table.h"
@@ -216,10 +218,8 @@ public:
   void SetDeadAreActive(bool value) { fDeadAreActive = value; }
 
   // Opens the tables the delete clears and the post keeps in step (item receivers, contacts,
-  // attribute links, the member registers, item codes, persons of type 10 and their links).
+  // attribute links, item codes, persons of type 10 and their links).
   void CreateLinkTables();
-  // Opens the item table and answers 0: no discount is computed from the customer.
-  double InItemDiscount(const std::string& itemCode);
 
   // Checks the record (customer validation rules); see TzvTable::Validate for how the messages
   // are raised or gathered. Writes nothing.
@@ -256,6 +256,7 @@ private:
   bool QualityCheckModified() const;
   void WriteQualityCheckRow();
   void UpdateMemberFees();
+  TMemberRecords& MemberRecords();
   // The validation's words when another record of the customer file has this record's number
   // now, by the table's working kind; empty when none has.
   std::string NumberTakenRefusal();
@@ -271,8 +272,9 @@ private:
   bool fDeadAreActive = false;
   int32_t fGePersonRecordId = 0;
   bool fLinkToGePerson = false;
-  std::unique_ptr<TzvTable> fTableSOMisc;
-  std::unique_ptr<TzvTable> fInItemsTable;
+  std::unique_ptr<TQualityCheckRows> fQualityRows;
+  // The member registers the delete clears and the post keeps in step, made on first need.
+  std::unique_ptr<TMemberRecords> fMemberRecords;
   std::vector<std::unique_ptr<TzvTable>> fLinkTables;
 };
 

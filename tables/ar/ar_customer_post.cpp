@@ -101,25 +101,12 @@ void _TTableARCustomer::CreateLinkTables() {
   fLinkTables.push_back(Opened<_TTableARItemReceiver>(d));
   fLinkTables.push_back(Opened<_TTableARContact>(d));
   fLinkTables.push_back(Opened<_TTableCRAttributeLink>(d));
-  // The membership's tables rank above the customer file: opened by table id.
-  const char* const operation = "Membership records of a customer";
-  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMCAREER, operation));
-  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMBERSHIP, operation));
-  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMEDUCATION, operation));
-  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORGROUPLINK, operation));
-  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMBERFEE, operation));
   fLinkTables.push_back(Opened<_TTableARINItemCodes>(d));
   auto persons = std::make_unique<_TTableGePerson>(d);
   persons->SetPersonType(kSubscriberPersonType);
   persons->Open();
   fLinkTables.push_back(std::move(persons));
   fLinkTables.push_back(Opened<_TTableGePersonLink>(d));
-}
-
-double _TTableARCustomer::InItemDiscount(const std::string& /*itemCode*/) {
-  if (!fInItemsTable) fInItemsTable = GetDefaultDatabase(*this).Factory(ReturnzvTableClass(IDTABLEINITEMS));
-  fInItemsTable->SetIndexNumber(1);
-  return 0;
 }
 
 namespace {
@@ -159,42 +146,17 @@ bool _TTableARCustomer::QualityCheckModified() const {
 }
 
 void _TTableARCustomer::WriteQualityCheckRow() {
-  TzvTable& misc = *fTableSOMisc;
-  const int32_t recordId = fObj->RecordId->AsInteger();
-  misc.SetIndexNumber(1);
-  if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
-    misc.Edit();
-  } else {
-    misc.Insert();
-    misc.FieldByNameZv("TableId")->SetAsInteger(IDTABLEARCUSTOMERS);
-    misc.FieldByNameZv("HeadRecordId")->SetAsInteger(recordId);
-    misc.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
-  }
-  for (const char* name : kQualityColumns) AssignFieldValue(*FieldByNameZv(name), *misc.FieldByNameZv(name));
-  misc.Post();
+  fQualityRows->Write(*this, IDTABLEARCUSTOMERS, fObj->RecordId->AsInteger(), kQualityColumns);
+}
+
+TMemberRecords& _TTableARCustomer::MemberRecords() {
+  if (!fMemberRecords) fMemberRecords = gMemberRecords(Database());
+  return *fMemberRecords;
 }
 
 void _TTableARCustomer::UpdateMemberFees() {
   ARCustomerObject& o = *fObj;
-  const std::string name = o.Name->AsString();
-  const bool doNotCall = !o.AllowPhoneCall->AsBoolean();
-  std::unique_ptr<TzvTable> feeTable = OpenHigherTable(Database(), IDTABLEORMEMBERFEE, "Member fees of a customer");
-  TzvTable& fees = *feeTable;
-  fees.SetIndexNumber(1);
-  const std::string number = o.Number->AsString();
-  TzvTableState giveBack(fees);
-  giveBack.Range({Variant(number)}, {Variant(number)});
-  for (fees.First(); !fees.Eof(); fees.Next()) {
-    TzvField* memberName = fees.FieldByNameZv("MemberName");
-    TzvField* doNotCallField = fees.FieldByNameZv("IsDoNotCall");
-    const bool nameDiffers = memberName->AsString() != name;
-    const bool callDiffers = doNotCallField->AsBoolean() != doNotCall;
-    if (!nameDiffers && !callDiffers) continue;
-    fees.Edit();
-    if (nameDiffers) memberName->SetAsString(name);
-    if (callDiffers) doNotCallField->SetAsBoolean(doNotCall);
-    fees.Post();
-  }
+  MemberRecords().UpdateFeesOfMember(o.Number->AsString(), o.Name->AsString(), !o.AllowPhoneCall->AsBoolean());
 }
 
 void HoldCustomerNumberUntilTransactionEnds(TzvDefaultDatabase& db, const std::string& number) {
@@ -260,10 +222,10 @@ void _TTableARCustomer::InternalPost() {
     if (memoChanged)
       InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
     CreateLinkTables();
-    auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
-    auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
+    auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[4]);
+    auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[5]);
     TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
-    if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
+    if (qualityChanged && fQualityRows) WriteQualityCheckRow();
     if (inserting && db.GetGeCtrlNumber(kCreateJobOnNewCustomer) != 0) gCreateNewJob(db, o, "", "");
     // The mirror writes the other companies inside this transaction: the post and every mirror
     // of it are kept together or not at all, whatever fails or dies before the commit.
@@ -341,11 +303,9 @@ void _TTableARCustomer::InternalDelete() {
     ARCustomerPostDeleteRange(table(1), 1, {Variant(number)});
     for (int32_t linkType : {kLinkCustomers, kLinkMember, kLinkBeneficiary})
       ARCustomerPostDeleteRange(table(2), 3, {Variant(linkType), Variant(number)});
-    ARCustomerPostDeleteRange(table(3), 1, {Variant(number)});
-    ARCustomerPostDeleteRange(table(4), 1, {Variant(number)});
-    ARCustomerPostDeleteRange(table(5), 1, {Variant(number)});
+    MemberRecords().DeleteOfMember(number);
     // Subscribers of the number that keep contact data of their own stay.
-    auto& persons = static_cast<_TTableGePerson&>(table(9));
+    auto& persons = static_cast<_TTableGePerson&>(table(4));
     persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     {
       TzvTableState restore(persons);
@@ -358,7 +318,6 @@ void _TTableARCustomer::InternalDelete() {
           persons.Next();
       }
     }
-    ARCustomerPostDeleteRange(table(7), 1, {Variant(number)});
     switch (kind) {
       case _cbCRTCustomer: TableDeleteGePersonLink(db, kLinkCustomers, number); break;
       case _cbCRTCustomAndMember:
@@ -369,11 +328,11 @@ void _TTableARCustomer::InternalDelete() {
       case _cbCRTBeneficiary: TableDeleteGePersonLink(db, kLinkBeneficiary, number); break;
       default: break;
     }
-    ARCustomerPostDeleteRange(table(8), 1, {Variant(number)});
+    ARCustomerPostDeleteRange(table(3), 1, {Variant(number)});
     for (int32_t groupType : {kLinkCustomers, kLinkMember}) gDeleteMemberGroupLinks(db, groupType, number, Database());
     ORDeleteGeActionLoggs(recordId, Database());
     DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
-    if (fTableSOMisc) ARCustomerPostDeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
+    if (fQualityRows) fQualityRows->Delete(IDTABLEARCUSTOMERS, recordId);
     TzvRecordTable::InternalDelete();
   });
   db.DatabaseCache().ClearCRMCache();

@@ -17,6 +17,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
@@ -191,11 +192,11 @@ void _TTableARCustomer::CheckLedgerCurrency(TzvRuleList& rules) {
   const std::string ledgerCode = o.LedgerCode->AsString();
   if (!CurrencyVisible(db) || !CustomerLedgerCodeExists(db, ledgerCode, false)) return;
   const std::string account = db.SharedTable(IDTABLEARLEDGERCODES).FieldByNameZv("LedgerAccount")->AsString();
-  if (!GLAccountExists(db, account, false)) return;
-  TzvTable& accounts = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-  const bool accountFixed = accounts.FieldByNameZv("CurrencyFixed")->AsBoolean();
-  const bool accountUses = accounts.FieldByNameZv("UseCurrency")->AsBoolean();
-  const std::string accountCurrency = accounts.FieldByNameZv("CurrencyCode")->AsString();
+  const std::optional<TLedgerAccountCurrency> terms = gLedgerAccountCurrency(db, account);
+  if (!terms) return;
+  const bool accountFixed = terms->CurrencyFixed;
+  const bool accountUses = terms->UseCurrency;
+  const std::string& accountCurrency = terms->CurrencyCode;
   const std::string currency = o.CurrencyCode->AsString();
   if (o.UseCurrency->AsBoolean() || o.CurrencyFixed->AsBoolean()) {
     if (accountFixed && StringMin(accountCurrency, currency) != 0)

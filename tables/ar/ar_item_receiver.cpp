@@ -39,9 +39,6 @@ constexpr TzvKeyDecl kARItemReceiverKeys[] = {
     {kdDuplicates | kdModifiable, {"ElectronicCardNumber"}},
 };
 
-// The bin lists of a customer's receiver are keyed (Customer, ItemReceiver) on this index.
-constexpr int kBinListByReceiver = 2;
-
 }  // namespace
 
 constinit const TzvTableLayout kARItemReceiverLayout{
@@ -163,13 +160,10 @@ void _TTableARItemReceiver::InternalPost() {
 
 void _TTableARItemReceiver::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const std::vector<Variant> key{Variant(Obj().Customer->AsString()), Variant(Obj().Number->AsString())};
+  const std::string customer = Obj().Customer->AsString();
+  const std::string number = Obj().Number->AsString();
   RunInTransaction(Database(), [&] {
-    // The bin lists rank above the receivers: their classes come from the registry.
-    const char* const operation = "Bin lists of an item receiver";
-    TableDeleteHeadLineTransactions(db, HigherTableClass(IDTABLEINWHLOCATIONHEADS, operation),
-                                    HigherTableClass(IDTABLEINWHLOCATIONLINES, operation),
-                                    kBinListByReceiver, key);
+    gDeleteBinListsOfReceiver(db, customer, number);
     TzvRecordTable::InternalDelete();
   });
 }

@@ -143,7 +143,7 @@ void _TTableARLedgerCodes::CheckAccounts(TzvRuleList& rules) {
     if (!AccountExists(db, account, false)) {
       rules.Fail(a.Field, zvFormatString(std::string("Innsleginn bókhaldslykill fyrir ") + a.What + " er ekki til.", {},
                                          a.MissingNo));
-    } else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != _cbPostable) {
+    } else if (!PostableAccount(db, account)) {
       rules.Fail(a.Field, zvFormatString(std::string("Valinn bókhaldslykill fyrir ") + a.What +
                                              " verður\nað vera af tegundinni bókunarlykill.",
                                          {}, a.WrongTypeNo));

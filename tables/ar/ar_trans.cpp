@@ -156,10 +156,9 @@ _TTableARCustomerBalance& _TTableARTrans::CreateARCustomerBalance() {
   return static_cast<_TTableARCustomerBalance&>(BalanceCompanion());
 }
 
-TzvTable& _TTableARTrans::CreateSoPaymentplanTable() {
-  if (!fPaymentPlan)
-    fPaymentPlan = OpenHigherTable(Database(), IDTABLESOPAYMENTPLANHEAD, "Payment plans of a customer transaction");
-  return *fPaymentPlan;
+TSalesPaymentPlans& _TTableARTrans::PaymentPlans() {
+  if (!fPaymentPlans) fPaymentPlans = gSalesPaymentPlans(Database());
+  return *fPaymentPlans;
 }
 
 // ---- post
@@ -178,17 +177,7 @@ void _TTableARTrans::AfterPostWrite() {
   if (o.Origin->AsInteger() != _cbSOInvoice || o.SettledType->AsInteger() != _cbFullySettled ||
       o.SequenceNumber->AsInteger() != 0)
     return;
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  TzvTable& plans = CreateSoPaymentplanTable();
-  plans.SetIndexNumber(1);
-  if (plans.Findkey({Variant(false), Variant(IntOf(o.InvoiceNumber->AsString()))})) {
-    plans.Edit();
-    plans.FieldByNameZv("Canceled")->SetAsBoolean(true);
-    plans.FieldByNameZv("CancelDate")->SetAsDateTime(LocalNow());
-    plans.FieldByNameZv("CanceledBy")->SetAsString(db.UserId());
-    plans.FieldByNameZv("CancelText")->SetAsString("Reikningur jafnaður að fullu");
-    plans.Post();
-  }
+  PaymentPlans().CancelOfSettledInvoice(IntOf(o.InvoiceNumber->AsString()), GetDefaultDatabase(*this).UserId());
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/open_item_ledger.h"
 #include "tables/record_table.h"
 
@@ -100,8 +101,6 @@ public:
   _TTableARTrans& CreateArTransTable();
   _TTableARSettled& CreateArSettledTable();
   _TTableARCustomerBalance& CreateARCustomerBalance();
-  // The sales payment plans, which rank above the receivables: opened by table id.
-  TzvTable& CreateSoPaymentplanTable();
 
 protected:
   const TzvOpenItemRules& Rules() const override;
@@ -117,8 +116,10 @@ protected:
 
 private:
   void LookupSalesDocument();
+  // The sales' payment plans, made on first need on this object's database.
+  TSalesPaymentPlans& PaymentPlans();
 
-  std::unique_ptr<TzvTable> fPaymentPlan;
+  std::unique_ptr<TSalesPaymentPlans> fPaymentPlans;
   std::unique_ptr<TzvTable> fPostedHead;
   std::unique_ptr<TzvTable> fPostedLine;
 };

@@ -40,6 +40,8 @@ class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
 public:
   static constexpr int kByHeadIdCRMNumberCRMLinkType = 1;
   static constexpr int kByCRMLinkTypeCRMNumberHeadId = 3;
+  static constexpr int kByCRMLinkTypeCRMNumber = 2;
+  static constexpr int kByLineIdCRMLinkTypeCRMNumber = 5;
 
   explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
   ~_TTableCRAttributeLink() override;

@@ -37,8 +37,6 @@ constexpr TzvKeyDecl kCRAttributesLineKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "LineId"}},
 };
 
-constexpr int kLinkByValueIndex = 5;
-
 }  // namespace
 
 constinit const TzvTableLayout kCRAttributeHeadLayout{
@@ -171,7 +169,7 @@ _TTableCRAttributeLink& _TTableCRAttributeLine::OwnLinks() {
 void _TTableCRAttributeLine::DeleteCRAttributeLink() {
   _TTableCRAttributeLink& links = OwnLinks();
   const int32_t lineId = fObj->LineId->AsInteger();
-  links.SetIndexNumber(kLinkByValueIndex);
+  links.SetIndexNumber(_TTableCRAttributeLink::kByLineIdCRMLinkTypeCRMNumber);
   links.SetRange({Variant(lineId)}, {Variant(lineId)});
   DeleteRange(links, [] {});
 }

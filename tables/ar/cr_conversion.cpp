@@ -18,10 +18,10 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/key_value_lock.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
@@ -36,10 +36,7 @@ constexpr int32_t kCustomerLinkKind = 1;
 constexpr int32_t kProspectLinkKind = 0;
 constexpr int32_t kMemberRecType = 2;
 
-struct FieldPair {
-  const char* Target;
-  const char* Source;
-};
+using FieldPair = TProspectFieldPair;
 
 // Customer field from prospect field.
 constexpr FieldPair kCustomerFromProspect[] = {
@@ -67,29 +64,29 @@ constexpr const char* kCustomerFromPerson[] = {
     "SecondaryCountryCode", "Tag",
 };
 
-// Vendor field from prospect field.
-constexpr FieldPair kVendorFromProspect[] = {
-    {"Number", "IdNumber"}, {"Name", "FullName"}, {"Address1", "Address1"}, {"Address2", "Address2"},
-    {"Address3", "Address3"}, {"Address4", "Address4"}, {"ZipCode", "ZipCode"}, {"City", "City"},
-    {"CountryCode", "CountryCode"}, {"SSNumber", "SSNumber"}, {"PhoneLocal", "HomePhone"},
-    {"PhoneMobile", "MobilePhone"}, {"Phone", "WorkPhone"}, {"Fax", "Fax"}, {"Email", "Email"}, {"URL", "URL"},
-    {"Tag", "Tag"}, {"LanguageCode", "LanguageCode"}, {"UseCurrency", "UseCurrency"},
-    {"CurrencyFixed", "CurrencyFixed"}, {"CurrencyCode", "CurrencyCode"}, {"BankCode", "BankCode"},
-    {"BankAccType", "BankAccType"}, {"BankAccGroup", "BankAccGroup"}, {"BankAccount", "BankAccountNumber"},
-    {"BankAccountName", "BankAccountName"}, {"CountyCode", "CountyCode"},
-    {"DisableWebNationUpdate", "DisableWebNationUpdate"},
-};
-
 // The contact fields both kinds of contact share by name; the customer's also take the job title.
 constexpr const char* kContactFields[] = {
     "Number", "Name", "Title", "Address1", "Address2", "Address3", "ZipCode", "City", "CountryCode",
     "Department", "SSNumber", "Phone", "PhoneLocal", "PhoneMobile", "Fax", "Email", "URL", "Telex",
 };
 
-// Copies by field name; a target field the table does not have raises the field list's error. A
-// text longer than its target keeps (a prospect's bank account of 26 characters into a customer's
-// of 10) is refused naming the field: cut, it would be another account or number.
-void CopyFields(TzvTable& target, TzvTable& source, std::span<const FieldPair> pairs) {
+// Re-points every row of the range (kind, number) on the index to (newKind, newNumber).
+void MoveParty(TzvTable& t, int index, const char* kindField, const char* numberField, int32_t kind,
+               const std::string& number, int32_t newKind, const std::string& newNumber) {
+  t.SetIndexNumber(index);
+  TzvTableState giveBack(t);
+  giveBack.Range({Variant(kind), Variant(number)}, {Variant(kind), Variant(number)});
+  for (t.First(); !t.Eof(); t.First()) {
+    t.Edit();
+    t.FieldByName(kindField)->SetAsInteger(newKind);
+    t.FieldByName(numberField)->SetAsString(newNumber);
+    t.Post();
+  }
+}
+
+}  // namespace
+
+void CopyProspectFields(TzvTable& target, TzvTable& source, std::span<const TProspectFieldPair> pairs) {
   for (const FieldPair& p : pairs) {
     TzvField* to = target.FieldByNameZv(p.Target);
     const Variant value = source.FieldByName(p.Source)->GetAsVariant();
@@ -103,9 +100,8 @@ void CopyFields(TzvTable& target, TzvTable& source, std::span<const FieldPair> p
   }
 }
 
-// Copies the prospect's contacts into contacts of the new record (ownerField holds its number).
-void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerField, const std::string& number,
-                  bool withJobTitle) {
+void CopyProspectContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerField, const std::string& number,
+                          bool withJobTitle) {
   _TTableCRContact contacts(&db);
   contacts.Open();
   contacts.SetIndexNumber(_TTableCRContact::kByProspectNumber);
@@ -119,8 +115,7 @@ void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerFie
   });
 }
 
-// Re-points the memos and file links of the prospect to the new record.
-void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t tableId, int32_t recordId) {
+void MoveProspectPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t tableId, int32_t recordId) {
   for (int32_t pages : {IDTABLEGEMEMO, IDTABLEGEFILELINKS}) {
     TzvTable& t = db.SharedTable(pages);
     t.SetIndexNumber(pages == IDTABLEGEMEMO ? _TBaseTableGEMemo::kByTableIdTableRecordIdMiscId
@@ -138,22 +133,6 @@ void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t t
     }
   }
 }
-
-// Re-points every row of the range (kind, number) on the index to (newKind, newNumber).
-void MoveParty(TzvTable& t, int index, const char* kindField, const char* numberField, int32_t kind,
-               const std::string& number, int32_t newKind, const std::string& newNumber) {
-  t.SetIndexNumber(index);
-  TzvTableState giveBack(t);
-  giveBack.Range({Variant(kind), Variant(number)}, {Variant(kind), Variant(number)});
-  for (t.First(); !t.Eof(); t.First()) {
-    t.Edit();
-    t.FieldByName(kindField)->SetAsInteger(newKind);
-    t.FieldByName(numberField)->SetAsString(newNumber);
-    t.Post();
-  }
-}
-
-}  // namespace
 
 void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number, bool makeAsMember) {
   const std::string id = _BOff(number);
@@ -190,7 +169,7 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     customers.Insert();
     ARCustomerObject& c = customers.Obj();
     if (makeAsMember) c.RecType->SetAsInteger(kMemberRecType);
-    CopyFields(customers, prospect, kCustomerFromProspect);
+    CopyProspectFields(customers, prospect, kCustomerFromProspect);
     c.ChangedFromProspect->SetAsDateTime(LocalNow());
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
     persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
@@ -199,8 +178,8 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     customers.Post();
     const int32_t customerRecordId = c.RecordId->AsInteger();
     const std::string customerNumber = c.Number->AsString();
-    CopyContacts(db, db.SharedTable(IDTABLEARCONTACTS), "Customer", prospectNumber, true);
-    MoveRecordPages(db, prospectRecordId, IDTABLEARCUSTOMERS, customerRecordId);
+    CopyProspectContacts(db, db.SharedTable(IDTABLEARCONTACTS), "Customer", prospectNumber, true);
+    MoveProspectPages(db, prospectRecordId, IDTABLEARCUSTOMERS, customerRecordId);
     MoveParty(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, "ActivityLinkType", "LinkNumber", _cbActProspect,
               prospectNumber, _cbActCustomer, customerNumber);
     MoveParty(db.SharedTable(IDTABLECRMATTRIBUTELINK), 2, "CRMLinkType", "CRMNumber", kProspectLinkKind,
@@ -225,20 +204,10 @@ void MakeCRProspectAPVendor(TzvDefaultDatabase& db, const std::string& number) {
           {id}, 3030950));
   };
   refuseUnlessConvertible();
-  TzvTable& prospect = db.SharedTable(IDTABLECRMPROSPECTS);
-  TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
   RunInTransaction(&db, [&] {
     // Asked again under the hold a vendor's post takes on a number new to it: two users converting
     // one prospect at once would both find it there and make two vendors of it.
-    const TKeyValueHold hold(vendors, "number " + _BOff_(id));
-    refuseUnlessConvertible();
-    const int32_t prospectRecordId = prospect.FieldByName("RecordId")->AsInteger();
-    const std::string prospectNumber = prospect.FieldByName("IdNumber")->AsString();
-    vendors.Insert();
-    CopyFields(vendors, prospect, kVendorFromProspect);
-    vendors.Post();
-    CopyContacts(db, db.SharedTable(IDTABLEAPCONTACTS), "Vendor", prospectNumber, false);
-    MoveRecordPages(db, prospectRecordId, IDTABLEAPVENDORS, vendors.FieldByName("RecordId")->AsInteger());
+    gMakeVendorOfProspect(db, id, refuseUnlessConvertible);
     DeleteCRProspect(db, id);
   });
 }

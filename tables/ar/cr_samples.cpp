@@ -42,8 +42,6 @@ constexpr int32_t kSelectionMiscId = 0;
 constexpr int32_t kSelectionPageId = 500;
 // Registers a line's Member is described from, by its MemberType.
 constexpr int32_t kMemberByTypeView = 13568;
-// The grant applications by their number (the membership module's index 1).
-constexpr int kApplicationByNumber = 1;
 
 }  // namespace
 
@@ -217,28 +215,13 @@ void _TTableCRSampleLine::DoCreateCalcFields() {
                    0);
 }
 
+TMemberRecords& _TTableCRSampleLine::MemberRecords() {
+  if (!fMemberRecords) fMemberRecords = gMemberRecords(Database());
+  return *fMemberRecords;
+}
+
 std::string _TTableCRSampleLine::MemberShipNumber() {
-  if (!fMemberShips) {
-    fMemberShips = OpenHigherTable(Database(), IDTABLEORMEMBERSHIP, "Membership number of a sample line");
-  }
-  TzvTable& periods = *fMemberShips;
-  const std::string member = _BOff(fObj->Member->AsString());
-  periods.SetIndexNumber(2);
-  periods.SetRange({Variant(member)}, {Variant(member)});
-  std::string number;
-  {
-    TzvTableState restore;
-    restore.OnExit([&] { periods.CancelRange(); });
-    // From the latest end backwards; Prior on the first period leaves it and sets Bof.
-    periods.Last();
-    while (!periods.IsEmpty()) {
-      number = periods.FieldByNameZv("MembershipNumber")->AsString();
-      if (!number.empty()) break;
-      periods.Prior();
-      if (periods.Bof()) break;
-    }
-  }
-  return number;
+  return MemberRecords().LatestMembershipNumber(_BOff(fObj->Member->AsString()));
 }
 
 void _TTableCRSampleLine::FillNeededAttachments() {
@@ -252,12 +235,10 @@ void _TTableCRSampleLine::FillNeededAttachments() {
   const int32_t type = fObj->MemberType->AsInteger();
   const int32_t application = fObj->ApplicationNumber->AsInteger();
   if ((type != _cbCRMLTCustomers && type != _cbCRMLTMember) || application == 0) return;
-  if (!fApplications)
-    fApplications = OpenHigherTable(Database(), IDTABLEORAPPLICATIONHEAD, "Missing attachments of a sample line");
-  fApplications->SetIndexNumber(kApplicationByNumber);
-  if (!fApplications->Findkey({Variant(application)})) return;
+  const std::optional<std::array<bool, 4>> held = MemberRecords().ApplicationAttachments(application);
+  if (!held) return;
   for (int n = 0; n < 4; ++n)
-    if (!fApplications->FieldByNameZv("AttachmentData" + std::to_string(n + 1))->AsBoolean()) needs[n]->SetAsString("X");
+    if (!(*held)[n]) needs[n]->SetAsString("X");
 }
 
 void _TTableCRSampleLine::DoOnLookupfields() {

@@ -10,6 +10,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -108,6 +109,8 @@ private:
 class _TTableCRSampleLine : public TzvRecordTable<CRSampleLineObject> {
 public:
   static constexpr int kBySampleRecordIdLineId = 1;
+  static constexpr int kBySampleRecordIdMemberTypeMember = 3;
+  static constexpr int kByMemberTypeMemberSampleRecordId = 4;
 
   explicit _TTableCRSampleLine(TzvDatabase* database = nullptr);
   ~_TTableCRSampleLine() override;
@@ -129,6 +132,8 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The membership's records of the line's member, made on first need on this table's database.
+  TMemberRecords& MemberRecords();
   // The membership number of the member's latest-ending period that has one.
   std::string MemberShipNumber();
   // "X" in AppNeedAttachment1-4 for each attachment the member's grant application still lacks.
@@ -136,8 +141,7 @@ private:
 
   _TTableCRSampleHead* fMaster = nullptr;
   std::unique_ptr<_TTableCRSampleHead> fOwnHead;
-  std::unique_ptr<TzvTable> fMemberShips;
-  std::unique_ptr<TzvTable> fApplications;
+  std::unique_ptr<TMemberRecords> fMemberRecords;
   std::unique_ptr<TCRMPerson> fCRMPerson;
   std::unique_ptr<TCRMPerson> fCRMCustomer;
 };

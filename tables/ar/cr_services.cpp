@@ -29,10 +29,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kSampleLineByMemberIndex = 4;
-constexpr int kSampleLineBySampleMemberIndex = 3;
-constexpr int kAttributeLinkByPartyIndex = 2;
-
 // The facade's shared table of the class when the work is on its own database, else a table of
 // that class made on the other database for the call.
 template <class T>
@@ -158,7 +154,7 @@ int32_t MakeCRMSample(TzvDefaultDatabase& db, const TSampleCollection* collectio
     for (const TSampleItem& item : collection->Items) {
       const std::string member = _BOff(item.Number);
       if (existed) {
-        lines.SetIndexNumber(kSampleLineBySampleMemberIndex);
+        lines.SetIndexNumber(_TTableCRSampleLine::kBySampleRecordIdMemberTypeMember);
         if (lines.Findkey({Variant(headId), Variant(item.NumberType), Variant(member)})) continue;
       }
       lines.Insert();
@@ -228,13 +224,13 @@ void CreateSampleLog(TzvDefaultDatabase& db, const TSampleCollection& collection
 void DeleteCRSampleLine(TzvDefaultDatabase& db, int32_t memberType, const std::string& member,
                         TzvDatabase* yourDatabase) {
   TableFor<_TTableCRSampleLine> lines(db, IDTABLECRSAMPLELINE, yourDatabase);
-  DeletePartyRows(*lines, lines.Database(), kSampleLineByMemberIndex, memberType, _BOff(member));
+  DeletePartyRows(*lines, lines.Database(), _TTableCRSampleLine::kByMemberTypeMemberSampleRecordId, memberType, _BOff(member));
 }
 
 void DeleteCRAttributeLink(TzvDefaultDatabase& db, int32_t linkType, const std::string& number,
                            TzvDatabase* yourDatabase) {
   TableFor<_TTableCRAttributeLink> links(db, IDTABLECRMATTRIBUTELINK, yourDatabase);
-  DeletePartyRows(*links, links.Database(), kAttributeLinkByPartyIndex, linkType, number);
+  DeletePartyRows(*links, links.Database(), _TTableCRAttributeLink::kByCRMLinkTypeCRMNumber, linkType, number);
 }
 
 void DeleteCRAttribute(TzvDefaultDatabase& db, int32_t recordId) {

@@ -12,6 +12,7 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/open_item_ledger.h"
 #include "tables/base/lock_until_commit.h"
@@ -169,19 +170,22 @@ namespace {
 // the level (every row on level 0, none on a level above 3), a credit adding minus its amount to
 // the credit. With a subAccount field, a row counts only when it names the party (both without
 // leading blanks).
-void SumRows(TzvTable& t, TzvField* subAccount, const std::string& party, const std::string& dim, int32_t recordType,
-             double& debetAmount, double& creditAmount) {
+// A debit adds to the debit side; anything else is a credit, which counts down.
+void AddToSide(int32_t debCred, double amount, double& debetAmount, double& creditAmount) {
+  if (debCred != _cbDebet)
+    creditAmount -= amount;
+  else
+    debetAmount += amount;
+}
+
+void SumRows(TzvTable& t, const std::string& dim, int32_t recordType, double& debetAmount, double& creditAmount) {
   if (recordType < 0 || recordType > 3) return;
   TzvField* dimField = recordType > 0 ? t.FieldByNameZv(kDimFields[recordType]) : nullptr;
   TzvField* amount = t.FieldByNameZv("Amount");
   TzvField* debCred = t.FieldByNameZv("DebCred");
   for (t.First(); !t.Eof(); t.Next()) {
     if (dimField != nullptr && StringMin(dimField->AsString(), dim) != 0) continue;
-    if (subAccount != nullptr && StringMin(_BOff_(subAccount->AsString()), party) != 0) continue;
-    if (debCred->AsInteger() != _cbDebet)
-      creditAmount -= amount->AsFloat();
-    else
-      debetAmount += amount->AsFloat();
+    AddToSide(debCred->AsInteger(), amount->AsFloat(), debetAmount, creditAmount);
   }
 }
 
@@ -211,7 +215,7 @@ bool OpenItemPartyBalance(TzvDefaultDatabase& db, TzvTable& ledger, TzvOpenItemB
     ledger.SetIndexNumber(TzvOpenItemLedgerTable::kByPartyJournalDateOrigin);
     TzvTableState state(ledger);
     state.Range({Variant(number), Variant(static_cast<int32_t>(a))}, {Variant(number), Variant(static_cast<int32_t>(b))});
-    SumRows(ledger, nullptr, "", dim, recordType, debetAmount, creditAmount);
+    SumRows(ledger, dim, recordType, debetAmount, creditAmount);
   };
   const bool fromFirst = DateDay(from) == 1;
   const bool toLast = IsLastDayInMonth(to);
@@ -236,14 +240,13 @@ bool OpenItemPartyBalance(TzvDefaultDatabase& db, TzvTable& ledger, TzvOpenItemB
 void AddPartyJournalLines(TzvDefaultDatabase& db, const std::string& account, const std::string& number,
                           uint32_t date, const std::string& dim, int32_t recordType, double& debetAmount,
                           double& creditAmount) {
-  // The general ledger builds on receivables, so its journal lines are read by table id and
-  // field names.
-  TzvTable& lines = db.SharedTable(IDTABLEGLJOURNALLINE);
-  lines.SetIndexNumber(4);
-  TzvTableState state(lines);
-  state.Range({Variant(account), Variant(static_cast<int32_t>(date))},
-              {Variant(account), Variant(static_cast<int32_t>(date))});
-  SumRows(lines, lines.FieldByNameZv("SubAccount"), _BOff_(number), dim, recordType, debetAmount, creditAmount);
+  if (recordType < 0 || recordType > 3) return;
+  const std::string party = _BOff_(number);
+  gLedgerJournalLinesOfDay(db, account, date, [&](const TLedgerJournalLine& line) {
+    if (recordType > 0 && StringMin(line.Dim[recordType - 1], dim) != 0) return;
+    if (StringMin(_BOff_(line.SubAccount), party) != 0) return;
+    AddToSide(line.DebCred, line.Amount, debetAmount, creditAmount);
+  });
 }
 
 }  // namespace zv

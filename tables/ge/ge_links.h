@@ -39,6 +39,7 @@ extern const TzvTableClassInfo k_TTableGeLinksClass;
 class _TTableGeLinks : public TzvRecordTable<GeLinksObject> {
 public:
   static constexpr int kBySystemUnitKeyFrom = 4;
+  static constexpr int kBySystemUnitKeyTo = 3;
 
   explicit _TTableGeLinks(TzvDatabase* database = nullptr);
 };

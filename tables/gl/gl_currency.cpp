@@ -12,6 +12,7 @@
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_periods.h"
+#include "tables/gl/gl_ports_for_ar.h"
 #include "tables/gl/gl_vat_rates.h"
 
 namespace zv {
@@ -282,7 +283,10 @@ void InstallCurrencyRateHooks(TzvDefaultDatabase& db) {
 
 void InstallLedgerDatabaseServices() {
   static std::once_flag once;
-  std::call_once(once, [] { AddDatabaseSetUp(&InstallCurrencyRateHooks); });
+  std::call_once(once, [] {
+    AddDatabaseSetUp(&InstallCurrencyRateHooks);
+    InstallLedgerPortsForReceivables();
+  });
 }
 
 }  // namespace zv

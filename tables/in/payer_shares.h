@@ -63,6 +63,9 @@ extern const TzvTableClassInfo k_TTableInItemCodesLinkClass;
 // ItemGroup, ToDate). Validation asks the table's own database.
 class _TTableInPayerShare : public TzvRecordTable<INPayerShareObject> {
 public:
+  static constexpr int kByCustomerItem = 1, kByPayerGroupItem = 2, kByCustomerItemGroup = 3,
+                       kByPayerGroupItemGroup = 4;
+
   explicit _TTableInPayerShare(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 };

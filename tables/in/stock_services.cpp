@@ -45,6 +45,7 @@
 #include "tables/in/item_usage.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
+#include "tables/in/in_ports_for_ar.h"
 #include "tables/in/in_ports_for_base.h"
 #include "tables/in/in_ports_for_ge.h"
 #include "tables/in/in_ports_for_gl.h"
@@ -194,6 +195,7 @@ void InstallStockDatabaseServices() {
     InstallStockPortsForBase();
     InstallStockPortsForGe();
     FillStockPortsForLedger();
+    InstallStockPortsForReceivables();
     // The serial and variation bases rank below this module and reach it through these.
     gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
     gBaseVariationsOnHand.Fill(&InVentOnHandVariation);

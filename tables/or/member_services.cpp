@@ -9,6 +9,8 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_group_operations.h"
+#include "tables/or/or_ports_for_ap.h"
+#include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 #include "tables/or/or_ports_for_gl.h"
 
@@ -50,6 +52,8 @@ void InstallMemberDatabaseServices() {
     gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
     InstallMemberPortsForGe();
     FillMemberPortsForLedger();
+    InstallMemberPortsForReceivables();
+    InstallMemberPortsForPayables();
   });
 }
 

@@ -50,6 +50,7 @@ void InstallProjectModule() {
   InstallProjectServices();
   FillProjectPortsForStock();
   FillProjectPortsForLedger();
+  FillProjectPortsForPayables();
 }
 
 }  // namespace

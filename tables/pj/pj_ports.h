@@ -10,4 +10,7 @@ void FillProjectPortsForStock();
 // The ledger's ports: the jobs its project lines name and the accounts of their posting groups.
 void FillProjectPortsForLedger();
 
+// The payables' ports: the terms of a job a purchase line is charged to.
+void FillProjectPortsForPayables();
+
 }  // namespace zv

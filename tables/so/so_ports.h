@@ -9,4 +9,8 @@ namespace zv {
 // open and recurring sales lines of an item.
 void FillSalesPortsForStock();
 
+// The receivables' ports, which the payables use as well: the quality-check rows of customers and
+// vendors, the claim numbers of posted invoices, the card payment plans of settled invoices.
+void FillSalesPortsForReceivables();
+
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/or/or_funds.h"
 #include "tables/pj/pj_job.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
@@ -448,6 +449,14 @@ TEST_F(APInvoiceLineValidate, BookingChecksVatCodeAndDimensionsOfThePostingAccou
       {"task required", [&] { account("Dim3AllowPosting", Variant(1)); },
        [&] { account("Dim3AllowPosting", Variant(0)); }, [](APInvoiceLineObject&) {}, 84},
       {"task unknown", none, none, [](APInvoiceLineObject& o) { o.Dim3->SetAsString("T9"); }, 85},
+      {"task closed",
+       [&] {
+         Post<_TTableDoFund>([](TzvTable& t) {
+           t.FieldByNameZv("FundCode")->SetAsString("T2");
+           t.FieldByNameZv("Closed")->SetAsBoolean(true);
+         });
+       },
+       none, [](APInvoiceLineObject& o) { o.Dim3->SetAsString("T2"); }, 90},
   };
   for (const Case& c : cases) {
     c.Arrange();
@@ -532,6 +541,41 @@ TEST_F(APInvoiceLineValidate, AProjectLineChecksItsJobAndWhatTheJobIsCharged) {
                     o.PjItemCode->SetAsString("NOPE");
                   }),
                   191));
+}
+
+// Each of the job's terms the line reads gives its own refusal, and only that one.
+TEST_F(APInvoiceLineValidate, AProjectLineFollowsEachOfItsJobsTerms) {
+  struct Case {
+    const char* Name;
+    const char* Field;
+    int32_t Value;
+    int32_t Code;
+  };
+  const Case cases[] = {
+      {"finished", "JobStatus", 3, 169},
+      {"key status 1", "JobKeyStatus", 1, 4131},
+      {"phase required", "PhaseRequired", 1, 170},
+      {"task required", "TaskRequired", 1, 172},
+  };
+  db_->SetGeCtrlNumber(19, 1);  // phases in use
+  db_->SetGeCtrlNumber(20, 1);  // tasks in use
+  int number = 10;
+  for (const Case& c : cases) {
+    const std::string job = "J" + std::to_string(++number);
+    Post<_TTablePJJob>([&](TzvTable& t) {
+      t.FieldByNameZv("Number")->SetAsString(job);
+      t.FieldByNameZv("JobStatus")->SetAsInteger(1);
+      t.FieldByNameZv(c.Field)->SetAsInteger(c.Value);
+    });
+    const std::string gathered = LineGathered(false, [&](APInvoiceLineObject& o) {
+      o.InvoiceLineType->SetAsInteger(3);
+      o.SubAccount->SetAsString(job);
+    });
+    for (const Case& other : cases)
+      EXPECT_EQ(Has(gathered, other.Code), &other == &c) << c.Name << " and " << other.Code << ": " << gathered;
+  }
+  db_->SetGeCtrlNumber(19, 0);
+  db_->SetGeCtrlNumber(20, 0);
 }
 
 TEST_F(APInvoiceLineValidate, BookingChecksThePeriodAndTheAccount) {

@@ -8,6 +8,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
+#include "tables/so/so_payment_plan.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "tests/tables/ar/company_fixture.h"
 
@@ -132,6 +133,50 @@ TEST_F(ARTransTable, ViewFilterShowsOpenEntriesOfOneCurrency) {
     std::vector<std::string> vouchers;
     for (t.First(); !t.Eof(); t.Next()) vouchers.push_back(t.Obj().Voucher->AsString());
     EXPECT_EQ(vouchers, AllRightJustified(c.Vouchers, 10)) << c.Currency;
+  }
+}
+
+// A card invoice's payment plan ends when its invoice is settled in full, and only then: the plan
+// of another invoice, and the plan of a partly settled one, keep running.
+TEST_F(ARTransTable, AFullySettledCardInvoiceEndsItsPaymentPlan) {
+  _TTableSOPaymentPlanHead plans(db_.get());
+  plans.Open();
+  for (int32_t invoice : {501, 502, 503}) {
+    plans.Insert();
+    plans.Obj().Invoice->SetAsInteger(invoice);
+    plans.Post();
+  }
+  auto entry = [&](const char* invoice, int32_t settled) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    ARTransObject& o = t.Obj();
+    o.Origin->SetAsInteger(_cbSOInvoice);
+    o.Customer->SetAsString("17");
+    o.InvoiceNumber->SetAsString(invoice);
+    o.JournalDate->SetAsDateTime(EncodeDate(2026, 3, 2));
+    o.Amount->SetAsFloat(100);
+    o.DebCred->SetAsInteger(_cbDebet);
+    o.SettledType->SetAsInteger(settled);
+    t.Post();
+  };
+  entry("501", _cbFullySettled);
+  entry("503", _cbPartlySettled);
+  struct Expected {
+    int32_t Invoice;
+    bool Canceled;
+  };
+  for (const Expected& e : {Expected{501, true}, Expected{502, false}, Expected{503, false}}) {
+    plans.SetIndexNumber(0);
+    bool found = false;
+    for (plans.First(); !plans.Eof(); plans.Next()) {
+      if (plans.Obj().Invoice->AsInteger() != e.Invoice) continue;
+      found = true;
+      EXPECT_EQ(plans.Obj().Canceled->AsBoolean(), e.Canceled) << e.Invoice;
+      EXPECT_EQ(plans.Obj().CanceledBy->AsString(), e.Canceled ? "jon" : "") << e.Invoice;
+      EXPECT_EQ(plans.Obj().CancelText->AsString(), e.Canceled ? "Reikningur jafnaður að fullu" : "") << e.Invoice;
+    }
+    EXPECT_TRUE(found) << e.Invoice;
   }
 }
 

@@ -1,0 +1,7 @@
+#include "tables/ar/quality_check_rows.h"
+
+namespace zv {
+
+THookSlot<std::unique_ptr<TQualityCheckRows>(TzvDatabase*)> gQualityCheckRows("the quality-check rows of a customer or vendor");
+
+}  // namespace zv
