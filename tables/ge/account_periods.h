@@ -77,6 +77,7 @@ class _TTableGeAccountPeriod : public _TBaseTableGeAccountPeriod {
 public:
   static constexpr int kByPeriodId = 1;
   static constexpr int kByFromDate = 2;
+  static constexpr int kByToDate = 3;
 
   using _TBaseTableGeAccountPeriod::_TBaseTableGeAccountPeriod;
   // A new period must be new and fit beside the others; a period has both dates and lasts one

@@ -38,6 +38,9 @@ extern const TzvTableClassInfo k_TTableGeLinksClass;
 // "GELINKS.DAT" in the company's folder. Index 4 is (SystemUnit, KeyFrom), index 6 KeyFrom.
 class _TTableGeLinks : public TzvRecordTable<GeLinksObject> {
 public:
+  static constexpr int kBySystemUnitKeyTo = 3;
+  static constexpr int kBySystemUnitKeyFrom = 4;
+
   explicit _TTableGeLinks(TzvDatabase* database = nullptr);
 };
 

@@ -410,11 +410,6 @@ constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
 constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
-constexpr int kSOHeadFieldsCustomerByNumber = 1;
-constexpr int kLedgerByOrigin = 1;
-constexpr int kGiroByNumber = 3;
-constexpr int kClaimByNumber = 3;
-constexpr int kLinksByKey = 6;
 
 bool IsSettlement(const SOHeadObject& o) {
   const int32_t kind = o.TypeOfSalesOrder->AsInteger();
@@ -427,7 +422,7 @@ void UpdatePostedInvoiceLedger(TzvDatabase* database, TzvDefaultDatabase& db, SO
   _TTableARTrans trans(database);
   trans.Open();
   TzvTableState state(trans);
-  state.Index(kLedgerByOrigin);
+  state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   state.Range({Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())},
               {Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())});
   const double sign = IsSettlement(o) ? -1 : 1;
@@ -542,7 +537,7 @@ void _TTableSoHead::InternalPost() {
     if (anyEntitlement) {
       _TTableARCustomer customers(Database());
       customers.Open();
-      customers.SetIndexNumber(kSOHeadFieldsCustomerByNumber);
+      customers.SetIndexNumber(_TTableARCustomer::kByNumber);
       if (customers.Findkey({o.Customer->AsVariant()})) {
         customers.Edit();
         for (size_t i : {0, 1, 3, 4})
@@ -594,7 +589,7 @@ void _TTableSoHead::DeleteGiro() {
   if (o.GiroNumber->AsInteger() == 0) return;
   _TTableARGiroHead heads(Database());
   heads.Open();
-  heads.SetIndexNumber(kGiroByNumber);
+  heads.SetIndexNumber(_TTableARGiroHead::kByGiroNumber);
   if (!heads.Findkey({o.GiroNumber->AsVariant()})) return;
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().GiroDate->AsInteger() != o.InvoiceDate->AsInteger())
@@ -609,7 +604,7 @@ void _TTableSoHead::DeleteBankService() {
   if (o.ClaimNumber->AsInteger() == 0) return;
   _TTableARBankServiceHead heads(Database());
   heads.Open();
-  heads.SetIndexNumber(kClaimByNumber);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
   if (!heads.Findkey({o.ClaimNumber->AsVariant()})) return;
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().ClaimDate->AsInteger() != o.InvoiceDate->AsInteger())
@@ -645,7 +640,7 @@ void _TTableSoHead::InternalDelete() {
     if (kind != 0 && (type == 0 || type == 4 || type == 5)) {
       const int32_t number = o.InvoiceNumber->AsInteger();
       if (number != 0)
-        TableDeleteTransactions(db, &k_TTableARTransClass, kLedgerByOrigin, {Variant(kind), Variant(number)});
+        TableDeleteTransactions(db, &k_TTableARTransClass, _TTableARTrans::kByOriginHeadIdSequenceNumber, {Variant(kind), Variant(number)});
       {
         std::unique_ptr<_TTableSORUPayment> payments;
         if (posted) {

@@ -73,9 +73,6 @@ constexpr int32_t kDelivered = 1;  // DeliveryStatus _cbDelReady
 constexpr int32_t kBomItem = 4;    // ItemClass _cbBOMItem
 constexpr int32_t kHotelStayItem = 6;  // ItemClass _cbHotelStayItem
 constexpr int32_t kFeeLine = 1;    // LineType of a fee line
-constexpr int kInTransByOrigin = 1;
-constexpr int kStockByItemWarehouse = 1;
-constexpr int kItemByCode = 1;
 constexpr int32_t kSOLinePostLineMemoPage = 101;
 constexpr int32_t kSOLinePostLineMemoAction = 1;
 
@@ -161,7 +158,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
     DbError("%s", {"InternalUpdateInTrans - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   _TTableINTrans& trans = InTransTable();
   TzvTableState state(trans);
-  state.Index(kInTransByOrigin);
+  state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const int32_t origin = InTransOrigin();
   if (origin == 0) return;
   const Variant headId(o.HeadId->AsInteger()), lineId(o.LineIdentifier->AsInteger());
@@ -360,7 +357,7 @@ void _TTableSoLine::UpdateItemLocation() {
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fItemWarehouseTable;
     TzvTableState state(stock);
-    state.Index(kStockByItemWarehouse);
+    state.Index(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     if (!stock.Findkey({o.ItemCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
                                      {o.Warehouse->AsString(), o.ItemCode->AsString()}, 3018907));
@@ -371,7 +368,7 @@ void _TTableSoLine::UpdateItemLocation() {
   }
   _TTableINItems& items = *fItemTable;
   TzvTableState state(items);
-  state.Index(kItemByCode);
+  state.Index(_TTableINItems::kByItemCode);
   if (!items.Findkey({o.ItemCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);
@@ -630,7 +627,7 @@ void _TTableSoLine::UpdateSerials() {
     trans.SetInvoiceNumberField(o.InvoiceNumber);
     TzvTableState state(trans);
     state.OnExit([&] { trans.SetInvoiceNumberField(nullptr); });
-    state.Index(kInTransByOrigin);
+    state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     _BaseLineTable::UpdateSerials();
     if (!trans.Findkey({Variant(3), Variant(o.HeadId->AsInteger()), Variant(o.LineIdentifier->AsInteger())})) return;
     trans.SetIntransStatus(trans.Obj().Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);
