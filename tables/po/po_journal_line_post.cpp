@@ -36,6 +36,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -275,7 +276,7 @@ void _TTablePOrderJournalLine::WriteStockRow(POrderJournalHeadObject& head, bool
   InItemObject& item = GetInitemsobj();
   const double itemCost = item.CostPrice->AsFloat(), itemVolume = item.UnitVolume->AsFloat();
   const std::string stockUnit = item.UnitCode->AsString();
-  const bool credit = head.DebCred->AsInteger() != 0;
+  const bool credit = head.DebCred->AsInteger() != _cbDebet;
   const double sign = credit ? -1 : 1, quantity = o.Quantity->AsFloat();
   const bool atItemCost = !IsPostedTable && db.GetGeCtrlNumber(kPojStockAtItemCost) != 0;
   const double costPrice = atItemCost ? itemCost : MapToUnitCode(o.CostPrice->AsFloat());
