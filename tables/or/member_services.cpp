@@ -10,6 +10,7 @@
 #include "tables/or/member_system.h"
 #include "tables/or/or_group_operations.h"
 #include "tables/or/or_ports_for_ge.h"
+#include "tables/or/or_ports_for_so.h"
 
 namespace zv {
 
@@ -48,6 +49,7 @@ void InstallMemberDatabaseServices() {
     // The customer file and the prospects call it as they delete the record itself.
     gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
     InstallMemberPortsForGe();
+    InstallMemberPortsForSales();
   });
 }
 

@@ -49,6 +49,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallProjectModule() {
   InstallProjectServices();
   FillProjectPortsForStock();
+  FillProjectPortsForSales();
 }
 
 }  // namespace

@@ -7,4 +7,8 @@ namespace zv {
 // The stock's ports: the project journals the stock rows' check reads.
 void FillProjectPortsForStock();
 
+// The sales' ports, which the purchases use too: the project jobs, the release of the project rows
+// a sales line billed.
+void FillProjectPortsForSales();
+
 }  // namespace zv

@@ -2,6 +2,7 @@
 // the texts kept in the memo store, the misc values and the quality boxes of the head's misc rows;
 // and the head's post and delete, which write them and everything else hanging on the head.
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
@@ -317,17 +319,12 @@ void _TTableSoHead::LookupSideFields() {
   RefreshBilstjori();
   if (SOHeadFieldsActiveField(*this, "ProjectName") || SOHeadFieldsActiveField(*this, "ProjectExtraInfo1")) {
     set("ProjectName", Variant(JobName(db, o.ProjectNumber->AsString())));
-    // JobName leaves the shared job table on the job found (or where the seek ended).
-    TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-    const bool onJob = !jobs.Eof() && StringMin(jobs.FieldByNameZv("Number")->AsString(), o.ProjectNumber->AsString()) == 0;
-    set("ProjectExtraInfo1", Variant(onJob ? jobs.FieldByNameZv("ExtraInfo1")->AsString() : std::string()));
+    const std::optional<TDocumentJob> job = gDocumentJob(db, o.ProjectNumber->AsString());
+    set("ProjectExtraInfo1", Variant(job ? job->ExtraInfo1 : std::string()));
   }
   if (TzvField* f = SOHeadFieldsActiveField(*this, "BookingTravelAgentBookingId")) {
     const std::string reference = o.Reference->AsString();
-    std::string id;
-    if (!reference.empty() && EMBookingExists(db, reference, false))
-      id = db.SharedTable(IDTABLEEMBOOKING).FieldByNameZv("TravelAgentBookingId")->AsString();
-    AssignValueNoChangeEvent(f, Variant(id));
+    AssignValueNoChangeEvent(f, Variant(reference.empty() ? std::string() : gSalesBookingTravelAgentId(db, reference)));
   }
 }
 

@@ -34,6 +34,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -380,16 +381,7 @@ void _TTableSoLine::InternalClearPjTransactons() {
   if (o.SalesType->AsInteger() != kSOLinePostProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
   const int32_t headId = o.HeadId->AsInteger();
   if (headId == 0) return;
-  constexpr const char* kOperation = "Release of billed project rows";
-  std::unique_ptr<TzvTable> rows = OpenHigherTable(Database(), IDTABLEPJTRANSACTIONS, kOperation);
-  rows->SetIndexNumber(12);  // (InvoiceNumber, InvoiceHeadId, InvoiceLineId)
-  const std::vector<Variant> key = {Variant(0), Variant(headId), Variant(o.SequenceNumber->AsInteger())};
-  while (rows->Findkey(key)) {
-    rows->Edit();
-    rows->FieldByNameZv("HasBeenBilled")->SetAsBoolean(false);
-    for (const char* f : {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"}) rows->FieldByNameZv(f)->SetAsInteger(0);
-    rows->Post();
-  }
+  gReleaseBilledProjectRows(Database(), headId, o.SequenceNumber->AsInteger());
 }
 
 void _TTableSoLine::OpenExtraLineTable() {
