@@ -311,8 +311,12 @@ InItemVendorObject& _TTablePOrderJournalLine::GetInItemVendorObj() {
       StringMin(row.Vendor->AsString(), vendor) == 0)
     return row;
   if (item.empty() && !vendorCode.empty()) {
-    fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByItemCodeMainSupplier);
-    fInItemVendorTable->Findkey({Variant(vendorCode), Variant(vendor)});
+    // The vendor and his own code lead the key; the item code behind them is what the seek finds.
+    fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
+    fInItemVendorTable->FindNearest({Variant(vendor), Variant(vendorCode)}, true);
+    if (fInItemVendorTable->Eof() || StringMin(row.Vendor->AsString(), vendor) != 0 ||
+        StringMin(row.VendorItemCode->AsString(), vendorCode) != 0)
+      fInItemVendorTable->ClearActiveAndReadBuffers();
   } else {
     fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
     fInItemVendorTable->Findkey({Variant(item), Variant(vendor)});
