@@ -42,6 +42,8 @@ extern const TzvTableClassInfo k_TTableAPVendorInClass;
 // database.
 class _TTableAPVendorIn : public TzvRecordTable<APVendInObject> {
 public:
+  static constexpr int kByVendorItemCode = 2;  // Vendor, ItemCode
+
   explicit _TTableAPVendorIn(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
 

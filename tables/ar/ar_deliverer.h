@@ -44,6 +44,8 @@ extern const TzvTableClassInfo k_TTableARDelivererClass;
 // "ARDLVRER.DAT" in the company's folder. Index 1 is Number, index 2 Name. Keeps default records.
 class _TTableARDeliverer : public TzvRecordTable<ARDelivererObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableARDeliverer(TzvDatabase* database = nullptr);
 
 protected:

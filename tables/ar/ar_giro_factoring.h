@@ -138,6 +138,8 @@ extern const TzvTableClassInfo k_TTableARBSFinanceChargeClass;
 // type 1, created now. Its lines follow a change of customer or giro date.
 class _TTableARGiroHead : public TzvRecordTable<ARGiroHeadObject, _BaseHeadTable> {
 public:
+  static constexpr int kByGiroNumber = 3;
+
   explicit _TTableARGiroHead(TzvDatabase* database = nullptr);
   bool DetailNeedRefresh() override;
 

@@ -116,6 +116,9 @@ public:
 // A customer's own codes for items ("ARINCODE.DAT"); Customer is right-justified.
 class _TTableARINItemCodes : public TzvRecordTable<ARINItemCodeObject> {
 public:
+  static constexpr int kByCustomerCustItemCode = 1;  // Customer, CustItemCode, ItemCode
+  static constexpr int kByCustomerItemCode = 2;  // Customer, ItemCode, CustItemCode
+
   explicit _TTableARINItemCodes(TzvDatabase* database = nullptr);
 
 protected:

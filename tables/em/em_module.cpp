@@ -66,6 +66,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallEventPorts() {
   InstallBookingPortsForGe();
   FillEventPortsForStock();
+  FillEventPortsForSales();
 }
 
 }  // namespace

@@ -7,4 +7,7 @@ namespace zv {
 // The stock's ports: the course materials of a deleted item.
 void FillEventPortsForStock();
 
+// The sales' ports: the travel agent's id of a booking.
+void FillEventPortsForSales();
+
 }  // namespace zv

@@ -58,6 +58,7 @@ extern const TzvTableClassInfo k_TTableUBLHeadsClass;
 // (MiscType, CustNumber), index 3 starts with CustNumber.
 class _TTableCustMisc : public _TTableBaseCustMisc {
 public:
+  static constexpr int kByMiscTypeCustNumberCustCode = 2;
   static constexpr int kByCustNumberMiscType = 3;
 
   explicit _TTableCustMisc(TzvDatabase* database = nullptr);

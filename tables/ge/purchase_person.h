@@ -30,6 +30,8 @@ extern const TzvTableClassInfo k_TTableGePurchasePersonClass;
 // which must be the facade.
 class _TTableGePurchasePerson : public TzvRecordTable<GePurchasePersonObject> {
 public:
+  static constexpr int kByNumber = 1;
+
   explicit _TTableGePurchasePerson(TzvDatabase* database = nullptr);
   // A number and an employee who exists; every broken rule is raised together (the engine's
   // validation error, pointing at the first field that failed).

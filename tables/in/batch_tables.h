@@ -59,6 +59,7 @@ public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByItemCodeBatchNumber = 1;
   static constexpr int kByBatchNumberItemCode = 2;
+  static constexpr int kByItemCodeExpiryDate = 3;
 
   explicit _TTableInBatchNumber(TzvDatabase* database = nullptr);
   ~_TTableInBatchNumber() override;

@@ -48,6 +48,7 @@ class _TTableInItemVendor : public TzvRecordTable<InItemVendorObject> {
 public:
   static constexpr int kByItemCodeVendor = 1;
   static constexpr int kByVendorItemCode = 2;
+  static constexpr int kByItemCodeMainSupplier = 3;
   static constexpr int kByVendorVendorItemCodeItemCode = 4;
 
   explicit _TTableInItemVendor(TzvDatabase* database = nullptr);

@@ -48,6 +48,8 @@ extern const TzvTableClassInfo k_TTableInPriceTranClass;
 // set is refused by the record manager with status 5.
 class _TTableInPriceTran : public TzvRecordTable<InPriceTranObject> {
 public:
+  static constexpr int kByItemCodeDateChanged = 1;  // ItemCode, DateChanged, PriceType
+
   explicit _TTableInPriceTran(TzvDatabase* database = nullptr);
 
 protected:

@@ -13,6 +13,7 @@
 #include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 #include "tables/or/or_ports_for_gl.h"
+#include "tables/or/or_ports_for_so.h"
 
 namespace zv {
 
@@ -54,6 +55,7 @@ void InstallMemberDatabaseServices() {
     FillMemberPortsForLedger();
     InstallMemberPortsForReceivables();
     InstallMemberPortsForPayables();
+    InstallMemberPortsForSales();
   });
 }
 

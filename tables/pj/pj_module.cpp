@@ -51,6 +51,7 @@ void InstallProjectModule() {
   FillProjectPortsForStock();
   FillProjectPortsForLedger();
   FillProjectPortsForPayables();
+  FillProjectPortsForSales();
 }
 
 }  // namespace

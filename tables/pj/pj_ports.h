@@ -13,4 +13,8 @@ void FillProjectPortsForLedger();
 // The payables' ports: the terms of a job a purchase line is charged to.
 void FillProjectPortsForPayables();
 
+// The sales' ports, which the purchases use too: the project jobs, the release of the project rows
+// a sales line billed.
+void FillProjectPortsForSales();
+
 }  // namespace zv

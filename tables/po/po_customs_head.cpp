@@ -32,8 +32,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPOCustomsHeadRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
-constexpr int kReceiptsByCustReportNumber = 6;
 constexpr int32_t kPOCustomsHeadRateRecord = 1;
 constexpr int32_t kPOCustomsHeadFeeRecord = 2;
 
@@ -435,8 +433,8 @@ void _TTableCustomHead::InternalOpen() {
   TzvCustomsHeadBase::InternalOpen();
   CreateOpenTable(Database(), fPostedReceipts, &k_TTablePPostedOrderJournalHeadClass, true);
   CreateOpenTable(Database(), fOpenReceipts, &k_TTablePOrderJournalHeadClass, true);
-  fPostedReceipts->SetIndexNumber(kReceiptsByCustReportNumber);
-  fOpenReceipts->SetIndexNumber(kReceiptsByCustReportNumber);
+  fPostedReceipts->SetIndexNumber(_TTablePOrderJournalHead::kByCustReportNumber);
+  fOpenReceipts->SetIndexNumber(_TTablePOrderJournalHead::kByCustReportNumber);
 }
 
 void _TTableCustomHead::DoFieldChange(TzvField& field) {

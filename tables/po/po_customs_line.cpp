@@ -28,9 +28,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kPOCustomsLineItemsByCode = 1;
-constexpr int kPOCustomsLineItemsByBarcode = 8;
-constexpr int kRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
 constexpr int32_t kRateRecord = 1;
 constexpr int32_t kFeeRecord = 2;
 // Packaging fee codes: a weight per unit of the item, a percent of the net weight.
@@ -105,11 +102,11 @@ InItemObject& TzvCustomsLineBase::GetInitemsobj() {
   auto& items = static_cast<_TTableINItems&>(*fItems);
   const std::string code = F("ItemCode").AsString();
   if (StringMin(items.Obj().ItemCode->AsString(), code) != 0) {
-    items.SetIndexNumber(kPOCustomsLineItemsByCode);
+    items.SetIndexNumber(_TTableINItems::kByItemCode);
     bool found = items.Findkey({Variant(code)});
     // A barcode stands for its item while the items table looks codes up in barcodes too.
     if (!found && !code.empty() && items.LookupInBarcode()) {
-      items.SetIndexNumber(kPOCustomsLineItemsByBarcode);
+      items.SetIndexNumber(_TTableINItems::kByAliasItemCode);
       found = items.Findkey({Variant(code)});
     }
     if (!found) items.ClearActiveAndReadBuffers();
@@ -130,7 +127,7 @@ void TzvCustomsLineBase::AssignObjValues(TzvTable& from, TzvTable& head) {
 
 bool TzvCustomsLineBase::IsLegalCustRateCode(const std::string& tariffNumber, const std::string& rateCode) {
   TzvTable& rates = GetMasterTable()->CustMiscTable();
-  rates.SetIndexNumber(kRatesByTypeNumberCode);
+  rates.SetIndexNumber(_TTableCustMisc::kByMiscTypeCustNumberCustCode);
   return rates.Findkey({Variant(kRateRecord), Variant(tariffNumber), Variant(rateCode)});
 }
 
@@ -191,7 +188,7 @@ void TzvCustomsLineBase::RestItemCode() {
   };
   TzvTable& rates = GetMasterTable()->CustMiscTable();
   TzvTableState state(rates);
-  state.Index(kRatesByTypeNumberCode).Range({Variant(kFeeRecord), Variant(tariff)}, {Variant(kFeeRecord), Variant(tariff)});
+  state.Index(_TTableCustMisc::kByMiscTypeCustNumberCustCode).Range({Variant(kFeeRecord), Variant(tariff)}, {Variant(kFeeRecord), Variant(tariff)});
   for (rates.First(); !rates.Eof(); rates.Next()) {
     const std::string code = FieldOf(rates, "CustCode").AsString();
     if (StringMin(code, "BV") == 0) fee("PPCode", "PPWeight", itemPPCode, itemPPWeight, fKind.DefaultPPCode, ppPercent);

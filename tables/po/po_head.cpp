@@ -1,3 +1,4 @@
+#include "tables/ar/ar_deliverer.h"
 #include "tables/po/po_head.h"
 
 #include <algorithm>
@@ -31,9 +32,6 @@ namespace {
 constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kPurchaseOrderSeries = 25;  // "PO-PURCHASEORDERNUMBER"
 
-constexpr int kVendorByNumber = 1;
-constexpr int kPurchasePersonByNumber = 1;
-constexpr int kDelivererByNumber = 1;
 
 constexpr TzvFieldDecl kPOHeadFields[] = {ZV_POHEAD_FIELDS(ZV_FIELD_DECL)};
 
@@ -186,7 +184,7 @@ void _TTablePOHead::GetObjects(TzvField* field) {
   if ((field == nullptr || field == o.Vendor) && fApVendorTable && fApVendorTable->Active()) {
     const std::string vendor = o.Vendor->AsString();
     if (StringMin(fApVendorTable->Obj().Number->AsString(), vendor) != 0) {
-      fApVendorTable->SetIndexNumber(kVendorByNumber);
+      fApVendorTable->SetIndexNumber(_TTableAPVendor::kByNumber);
       if (fApVendorTable->Findkey({Variant(vendor)}) && field == o.Vendor)
         AssignValueNoChangeEvent(o.Vendor, fApVendorTable->Obj().Number->AsVariant());
     }
@@ -194,7 +192,7 @@ void _TTablePOHead::GetObjects(TzvField* field) {
   if ((field == nullptr || field == o.PurchaseOrderPerson) && fPurchasePersonTable && fPurchasePersonTable->Active()) {
     const std::string person = o.PurchaseOrderPerson->AsString();
     if (StringMin(fPurchasePersonTable->Obj().Number->AsString(), person) != 0) {
-      fPurchasePersonTable->SetIndexNumber(kPurchasePersonByNumber);
+      fPurchasePersonTable->SetIndexNumber(_TTableGePurchasePerson::kByNumber);
       fPurchasePersonTable->Findkey({Variant(person)});
     }
   }
@@ -205,7 +203,7 @@ APVendorObject& _TTablePOHead::GetVendorObj() {
   const std::string vendor = Obj().Vendor->AsString();
   APVendorObject& v = fApVendorTable->Obj();
   if (StringMin(v.Number->AsString(), vendor) != 0) {
-    fApVendorTable->SetIndexNumber(kVendorByNumber);
+    fApVendorTable->SetIndexNumber(_TTableAPVendor::kByNumber);
     fApVendorTable->Findkey({Variant(vendor)});
   }
   return v;
@@ -217,7 +215,7 @@ GePurchasePersonObject& _TTablePOHead::GetPurchasePersonObj() {
   const std::string person = Obj().PurchaseOrderPerson->AsString();
   GePurchasePersonObject& p = fPurchasePersonTable->Obj();
   if (StringMin(p.Number->AsString(), person) != 0) {
-    fPurchasePersonTable->SetIndexNumber(kPurchasePersonByNumber);
+    fPurchasePersonTable->SetIndexNumber(_TTableGePurchasePerson::kByNumber);
     fPurchasePersonTable->Findkey({Variant(person)});
   }
   return p;
@@ -332,7 +330,7 @@ void _TTablePOHead::PurchasePersonChanged() {
 void _TTablePOHead::DelivererChanged() {
   PurchaseOrderHeadObject& o = Obj();
   TzvTable& deliverers = GetDefaultDatabase(*this).SharedTable(IDTABLEARDELIVERERS);
-  deliverers.SetIndexNumber(kDelivererByNumber);
+  deliverers.SetIndexNumber(_TTableARDeliverer::kByNumber);
   const bool found = !o.Deliverer->AsString().empty() && deliverers.Findkey({o.Deliverer->AsVariant()});
   auto from = [&](const char* name) {
     return found ? deliverers.FieldByNameZv(name)->AsVariant() : Variant(std::string());

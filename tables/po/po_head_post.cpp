@@ -29,7 +29,6 @@ namespace {
 
 constexpr int32_t kPOHeadPostMemoPage = 0;
 constexpr int32_t kPOHeadPostMemoAction = 0;
-constexpr int kPOHeadPostVendorByNumber = 1;
 
 struct TextField {
   const char* Name;
@@ -143,7 +142,7 @@ void _TTablePOHead::InternalPost() {
   if (!fOKToCreateEmptyRecord) {
     bool exists = false;
     if (fApVendorTable && fApVendorTable->Active()) {
-      fApVendorTable->SetIndexNumber(kPOHeadPostVendorByNumber);
+      fApVendorTable->SetIndexNumber(_TTableAPVendor::kByNumber);
       exists = !o.Vendor->AsString().empty() && fApVendorTable->Findkey({o.Vendor->AsVariant()});
     }
     if (!exists)

@@ -32,8 +32,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kCostLineUniqIdSeries = 80;  // "PO-APIUNIQID"
-constexpr int kLinksBySystemUnitKeyFrom = 4;
-constexpr int kPOJournalCostsByNumber = 1;
 
 constexpr TzvFieldDecl kPOJournalCostsFields[] = {ZV_POJLAPI_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPOJournalCostsKeys[] = {
@@ -121,7 +119,7 @@ APVendorObject& _TTablePOrderJournalLineApInvoice::GetAPVendorObj() {
   if (!fVendors || !fVendors->Active()) throw Exception("Error _TTablePOrderJournalLineApInvoice.GetAPVendorObj");
   const std::string vendor = Obj().Vendor->AsString();
   if (StringMin(fVendors->Obj().Number->AsString(), vendor) != 0) {
-    fVendors->SetIndexNumber(kPOJournalCostsByNumber);
+    fVendors->SetIndexNumber(_TTableAPVendor::kByNumber);
     fVendors->Findkey({Variant(vendor)});
   }
   return fVendors->Obj();
@@ -168,7 +166,7 @@ void _TTablePOrderJournalLineApInvoice::DoOnLookupfields() {
   TzvField* booked = FieldByNameZv("Booked");
   TzvField* headId = FieldByNameZv("APIHeadId");
   if ((booked->Active() || headId->Active()) && fLinks) {
-    fLinks->SetIndexNumber(kLinksBySystemUnitKeyFrom);
+    fLinks->SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
     const bool found = fLinks->Findkey({Variant(kLinkPojLineToInvoice), Variant(std::to_string(o.UniqId->AsInteger()))});
     AssignValueNoChangeEvent(booked, Variant(found));
     AssignValueNoChangeEvent(headId, Variant(found ? static_cast<int32_t>(std::strtol(fLinks->Obj().KeyTo->AsString().c_str(), nullptr, 10)) : 0));
@@ -235,7 +233,7 @@ void _TTablePOrderJournalLineApInvoice::InternalDelete() {
   }
   RunInTransaction(Database(), [&] {
     const std::vector<Variant> key{Variant(kLinkPojLineToInvoice), Variant(std::to_string(Obj().UniqId->AsInteger()))};
-    fLinks->SetIndexNumber(kLinksBySystemUnitKeyFrom);
+    fLinks->SetIndexNumber(_TTableGeLinks::kBySystemUnitKeyFrom);
     fLinks->SetRange(key, key);
     for (fLinks->First(); !fLinks->Eof();) fLinks->Delete();
     fLinks->CancelRange();

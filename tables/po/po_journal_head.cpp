@@ -1,3 +1,4 @@
+#include "tables/ap/ap_invoice_head.h"
 #include "tables/po/po_journal_head.h"
 
 #include <cmath>
@@ -54,8 +55,6 @@ constexpr int32_t kReceiptTextTemplate = 3;  // control string "AP-IRINVOICETEXT
 constexpr int32_t kNotesMemoId = 300;
 constexpr int32_t kNotesPage = 0;
 constexpr int32_t kMemoAction = 1;
-constexpr int kByNumber = 1;
-constexpr int kApInvoiceByVendorNumber = 1;
 
 constexpr TzvFieldDecl kFields[] = {ZV_POJHEAD_FIELDS(ZV_FIELD_DECL)};
 
@@ -215,7 +214,7 @@ APVendorObject& _TTablePOrderJournalHead::GetVendorObj() {
   if (!fApVendorTable || !fApVendorTable->Active()) throw Exception("Error _TTablePOrderJournalHead.GetVendorObj");
   const std::string vendor = Obj().Vendor->AsString();
   if (StringMin(fApVendorTable->Obj().Number->AsString(), vendor) != 0) {
-    fApVendorTable->SetIndexNumber(kByNumber);
+    fApVendorTable->SetIndexNumber(_TTableAPVendor::kByNumber);
     fApVendorTable->Findkey({Variant(vendor)});
   }
   return fApVendorTable->Obj();
@@ -226,7 +225,7 @@ GePurchasePersonObject& _TTablePOrderJournalHead::GetPurchasePersonObj() {
     throw Exception("Error _TTablePOrderJournalHead.GetPurchasePersonObj");
   const std::string person = Obj().PurchasePerson->AsString();
   if (StringMin(fPurchasePersonTable->Obj().Number->AsString(), person) != 0) {
-    fPurchasePersonTable->SetIndexNumber(kByNumber);
+    fPurchasePersonTable->SetIndexNumber(_TTableGePurchasePerson::kByNumber);
     fPurchasePersonTable->Findkey({Variant(person)});
   }
   return fPurchasePersonTable->Obj();
@@ -606,7 +605,7 @@ void _TTablePOrderJournalHead::Validate(std::vector<std::string>* warningMessage
   auto invoiceOf = [&](int32_t tableId) {
     TzvTable& heads = db.SharedTable(tableId);
     TzvTableState state(heads);
-    state.Index(kApInvoiceByVendorNumber);
+    state.Index(_TTableAPInvoiceHead::kByVendorInvoiceNumber);
     return heads.Findkey({Variant(vendor), Variant(invoice)});
   };
   if (invoice.empty())

@@ -107,6 +107,7 @@ public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByVendorInvoice = 1;
   static constexpr int kByInvoiceDateVendor = 2;
+  static constexpr int kByCustReportNumber = 6;
   static constexpr int kByFixedNumber = 8;
   // POJournalOrigin: typed in, made from a purchase order, made from a received e-document.
   static constexpr int32_t kOriginTyped = 0;

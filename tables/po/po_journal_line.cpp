@@ -35,12 +35,6 @@ namespace zv {
 namespace {
 
 constexpr auto kReceiptVariations = static_cast<TInVariatinTransType>(12);
-constexpr int kPOJournalLineItemByCode = 1;
-constexpr int kPOJournalLineStockByItemWarehouse = 1;
-constexpr int kPOJournalLineItemVendorByItem = 1;
-constexpr int kPOJournalLineItemVendorByVendorCode = 3;
-constexpr int kPOJournalLineInTransByOrigin = 1;
-constexpr int kPoHeadByNumber = 1;
 constexpr int32_t kJobRequests = 10388;
 
 std::string POJournalLineText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
@@ -299,7 +293,7 @@ InItemObject& _TTablePOrderJournalLine::GetInitemsobj() {
   fTableINItems->SetLookupInBarcode(typing);
   TzvTableState restore;
   restore.OnExit([&] { fTableINItems->SetLookupInBarcode(before); });
-  fTableINItems->SetIndexNumber(kPOJournalLineItemByCode);
+  fTableINItems->SetIndexNumber(_TTableINItems::kByItemCode);
   const bool found = fTableINItems->Findkey({Variant(code)});
   if (found && typing && !code.empty() && StringMin(item.ItemCode->AsString(), code) != 0)
     o.InputCode->SetAsString(item.ItemCode->AsString());
@@ -317,10 +311,14 @@ InItemVendorObject& _TTablePOrderJournalLine::GetInItemVendorObj() {
       StringMin(row.Vendor->AsString(), vendor) == 0)
     return row;
   if (item.empty() && !vendorCode.empty()) {
-    fInItemVendorTable->SetIndexNumber(kPOJournalLineItemVendorByVendorCode);
-    fInItemVendorTable->Findkey({Variant(vendorCode), Variant(vendor)});
+    // The vendor and his own code lead the key; the item code behind them is what the seek finds.
+    fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
+    fInItemVendorTable->FindNearest({Variant(vendor), Variant(vendorCode)}, true);
+    if (fInItemVendorTable->Eof() || StringMin(row.Vendor->AsString(), vendor) != 0 ||
+        StringMin(row.VendorItemCode->AsString(), vendorCode) != 0)
+      fInItemVendorTable->ClearActiveAndReadBuffers();
   } else {
-    fInItemVendorTable->SetIndexNumber(kPOJournalLineItemVendorByItem);
+    fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
     fInItemVendorTable->Findkey({Variant(item), Variant(vendor)});
   }
   return row;
@@ -333,7 +331,7 @@ InItemWarehouseObject& _TTablePOrderJournalLine::GetInItemWarehouseObj() {
   InItemWarehouseObject& row = fInItemWarehouseTable->Obj();
   if (StringMin(row.ItemCode->AsString(), o.InputCode->AsString()) != 0 ||
       StringMin(row.Warehouse->AsString(), o.Warehouse->AsString()) != 0) {
-    fInItemWarehouseTable->SetIndexNumber(kPOJournalLineStockByItemWarehouse);
+    fInItemWarehouseTable->SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     fInItemWarehouseTable->Findkey({o.InputCode->AsVariant(), o.Warehouse->AsVariant()});
   }
   return row;
@@ -529,14 +527,14 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
   if (FieldByNameZv("PurchaseOrderPerson")->Active() && o.PurchaseOrderNumber->AsInteger() != 0) {
     TzvTable& orders = db.SharedTable(IDTABLEPOHEAD);
     TzvTableState state(orders);
-    state.Index(kPoHeadByNumber);
+    state.Index(_TTablePOHead::kByVendorNumber);
     if (orders.Findkey({o.Vendor->AsVariant(), o.PurchaseOrderNumber->AsVariant()}))
       set("PurchaseOrderPerson", orders.FieldByNameZv("PurchaseOrderPerson")->AsVariant());
   }
   if (FieldByNameZv("ReceivedDate")->Active()) {
     _TTableINTrans& trans = *fIntransTableLookup;
     TzvTableState state(trans);
-    state.Index(kPOJournalLineInTransByOrigin);
+    state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     if (trans.Findkey({Variant(Origin()), o.POJournalFixedNumber->AsVariant(),
                        Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
       set("ReceivedDate", trans.Obj().JournalDate->AsVariant());

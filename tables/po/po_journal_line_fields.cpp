@@ -34,6 +34,7 @@
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -240,8 +241,8 @@ void _TTablePOrderJournalLine::QuantityChange(bool fromPurchaseUnit) {
   InItemObject& item = GetInitemsobj();
   const double quantity = o.Quantity->AsFloat();
   o.NetWeight->SetAsFloat(quantity * item.NetWeight->AsFloat());
-  if (o.CustomPPCode->AsInteger() == 1) o.CustomPPWeight->SetAsFloat(quantity * item.CustomPPWeight->AsFloat());
-  if (o.CustomPLCode->AsInteger() == 1) o.CustomPLWeight->SetAsFloat(quantity * item.CustomPLWeight->AsFloat());
+  if (o.CustomPPCode->AsInteger() == _cbPP1) o.CustomPPWeight->SetAsFloat(quantity * item.CustomPPWeight->AsFloat());
+  if (o.CustomPLCode->AsInteger() == _cbPL1) o.CustomPLWeight->SetAsFloat(quantity * item.CustomPLWeight->AsFloat());
   if (!fromPurchaseUnit) {
     const double ratio = PUnitMapRatio();
     o.PUnitQuantity->SetAsFloat(IsZero(ratio) ? quantity : quantity / ratio);

@@ -36,17 +36,12 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int kItemByCode = 1;
-constexpr int kPOJournalLinePostStockByItemWarehouse = 1;
-constexpr int kItemVendorByItem = 1;
-constexpr int kInTransByOrigin = 1;
-constexpr int kInTransByItemDate = 2;
-constexpr int kVendorInventoryByItem = 2;
 constexpr int32_t kServiceItem = 1;
 constexpr int32_t kPurchase = 5;  // TransactionCode of a stock row of a receipt
 constexpr int32_t kJournalHType = 1;
@@ -173,7 +168,7 @@ void _TTablePOrderJournalLine::UpdateWarehouse(const std::string& itemCode, cons
                                                double quantity, int32_t debCred) {
   if (IsPostedTable || IsZeroEx(quantity, static_cast<int16_t>(-Obj().Quantity->Decimals))) return;
   _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-  stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
+  stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   // The stock row waits its turn: another user's stock move holds it until that user's
   // transaction ends (also a moment past the company-wide lock's release), and an edit that met
   // that lock would be refused instead of waiting.
@@ -206,7 +201,7 @@ bool _TTablePOrderJournalLine::HasLaterTransactions() {
   const std::string item = o.InputCode->AsString();
   _TTableINTrans& rows = *fIntransTableLookup;
   TzvTableState state(rows);
-  state.Index(kInTransByItemDate);
+  state.Index(_TTableINTrans::kByItemCodeJournalDate);
   InTransObject& r = rows.Obj();
   rows.FindNearest({Variant(item), Variant(static_cast<int32_t>(after))}, true);
   for (; !rows.Eof() && StringMin(r.ItemCode->AsString(), item) == 0; rows.Next()) {
@@ -254,7 +249,7 @@ void _TTablePOrderJournalLine::UpdateItemVendor(POrderJournalHeadObject& head) {
   POrderJournalLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableInItemVendor& rows = *fInItemVendorTable;
-  rows.SetIndexNumber(kItemVendorByItem);
+  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   if (!rows.Findkey({o.InputCode->AsVariant(), head.Vendor->AsVariant()})) return;
   const std::string item = o.InputCode->AsString(), unit = o.UnitCode->AsString();
   InItemObject& card = GetInitemsobj();
@@ -281,7 +276,7 @@ void _TTablePOrderJournalLine::WriteStockRow(POrderJournalHeadObject& head, bool
   InItemObject& item = GetInitemsobj();
   const double itemCost = item.CostPrice->AsFloat(), itemVolume = item.UnitVolume->AsFloat();
   const std::string stockUnit = item.UnitCode->AsString();
-  const bool credit = head.DebCred->AsInteger() != 0;
+  const bool credit = head.DebCred->AsInteger() != _cbDebet;
   const double sign = credit ? -1 : 1, quantity = o.Quantity->AsFloat();
   const bool atItemCost = !IsPostedTable && db.GetGeCtrlNumber(kPojStockAtItemCost) != 0;
   const double costPrice = atItemCost ? itemCost : MapToUnitCode(o.CostPrice->AsFloat());
@@ -348,7 +343,7 @@ void _TTablePOrderJournalLine::UpdateInTransactions(bool deleting) {
   };
   _TTableINTrans& trans = *fINTransTable;
   TzvTableState state(trans);
-  state.Index(kInTransByOrigin);
+  state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const bool found = trans.Findkey({Variant(Origin()), o.POJournalFixedNumber->AsVariant(),
                                     Variant(static_cast<int32_t>(LineFixedSeqNumber()))});
   const int32_t type = o.LineInputType->AsInteger();
@@ -386,7 +381,7 @@ void _TTablePOrderJournalLine::DeleteInTransactions() {
   POrderJournalLineObject& o = Obj();
   _TTableINTrans& trans = *fINTransTable;
   TzvTableState state(trans);
-  state.Index(kInTransByOrigin);
+  state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   if (trans.Findkey({Variant(kOpenOrigin), o.POJournalFixedNumber->AsVariant(),
                      Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
     trans.Delete();
@@ -410,14 +405,14 @@ void _TTablePOrderJournalLine::FillDescriptions() {
   const std::string item = o.InputCode->AsString(), vendor = o.Vendor->AsString(), text = o.Text->AsString();
   if (!ItemCodeVendorExists(db, item, vendor, false)) return;
   _TTableInItemVendor& rows = *fInItemVendorTable;
-  rows.SetIndexNumber(kItemVendorByItem);
+  rows.SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
   if (rows.Findkey({Variant(item), Variant(vendor)}) && rows.Obj().VendorItemDescription->AsString().empty()) {
     rows.Edit();
     rows.Obj().VendorItemDescription->SetAsString(text);
     rows.Post();
   }
   _TTableINItems& items = *fTableINItems;
-  items.SetIndexNumber(kItemByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (items.Findkey({Variant(item)}) && items.Obj().Description->AsString().empty()) {
     items.Edit();
     items.Obj().Description->SetAsString(text);
@@ -426,7 +421,7 @@ void _TTablePOrderJournalLine::FillDescriptions() {
   if (VendorInventoryItemExists(db, vendor, item, false)) {
     _TTableAPVendorIn inventory(Database());
     inventory.Open();
-    inventory.SetIndexNumber(kVendorInventoryByItem);
+    inventory.SetIndexNumber(_TTableAPVendorIn::kByVendorItemCode);
     if (inventory.Findkey({Variant(vendor), Variant(item)}) && inventory.Obj().ItemDescription->AsString().empty()) {
       inventory.Edit();
       inventory.Obj().ItemDescription->SetAsString(text);
@@ -441,7 +436,7 @@ void _TTablePOrderJournalLine::UpdateItemLocation() {
   const std::string location = FieldByNameZv("ItemLocationCode")->AsString();
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-    stock.SetIndexNumber(kPOJournalLinePostStockByItemWarehouse);
+    stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     if (!FindkeyLockedUntilTransactionEnds(stock, {o.InputCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(POJournalLinePostText("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"", 3018907,
                            {o.Warehouse->AsString(), o.InputCode->AsString()}));
@@ -451,7 +446,7 @@ void _TTablePOrderJournalLine::UpdateItemLocation() {
     return;
   }
   _TTableINItems& items = *fTableINItems;
-  items.SetIndexNumber(kItemByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({o.InputCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);

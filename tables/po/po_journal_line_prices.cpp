@@ -17,6 +17,7 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_layouts.h"
+#include "tables/in/price_log.h"
 #include "tables/in/purchase_queries.h"
 #include "tables/ip/item_price_calc.h"
 #include "tables/po/po_journal_head.h"
@@ -35,8 +36,6 @@ constexpr int32_t kSelFromCalcInputIfWithInPercent = 2;
 // price itself.
 constexpr int32_t kCalcFromVendorPriceCost = 1;
 constexpr int32_t kCalcIsVendorPrice = 2;
-constexpr int kPostedByItemDate = 2;
-constexpr int kPriceLogByItemDate = 1;
 constexpr double kSecondsPerDay = 86400.0;
 
 std::string N(const char* stem, int n, const char* tail = "") {
@@ -90,7 +89,7 @@ double _TTablePOrderJournalLine::FindPricesFromPriceTrans(int32_t priceType, con
   if (item.empty()) return 0;
   TzvTable& log = GetDefaultDatabase(*this).SharedTable(IDTABLEINPRTRAN);
   TzvTableState state(log);
-  state.Index(kPriceLogByItemDate);
+  state.Index(_TTableInPriceTran::kByItemCodeDateChanged);
   const double from = o.RecordCreated->AsDateTime() - 15 / kSecondsPerDay;
   log.FindNearest({Variant(item), Variant(from)}, true);
   for (; !log.Eof() && StringMin(log.FieldByNameZv("ItemCode")->AsString(), item) == 0; log.Next())
@@ -116,7 +115,7 @@ double _TTablePOrderJournalLine::CalcPrice(int n, double markup) {
     const bool calculating = !posted.DoNotCalcFields;
     state.OnExit([&posted, calculating] { posted.DoNotCalcFields = !calculating; });
     posted.DoNotCalcFields = true;
-    state.Index(kPostedByItemDate);
+    state.Index(_TTablePOrderJournalLine::kByItemDate);
     posted.FindNearest({o.InputCode->AsVariant(), Variant(INT32_MAX)}, false);
     if (!posted.IsEmpty() && !posted.Bof() && !posted.Eof() &&
         StringMin(posted.FieldByNameZv("InputCode")->AsString(), o.InputCode->AsString()) == 0 &&

@@ -2,6 +2,7 @@
 // kind (item, cost or ledger-account line), then reason code and dimensions. The field that
 // gets the focus is the one the last failing rule names, except that the job and job-request
 // rules only take it when no rule took it before.
+#include <optional>
 #include <string>
 
 #include "engine/table_ids.h"
@@ -29,6 +30,8 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
+#include "tables/so/so_higher_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -36,7 +39,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kPOJournalLineValidateStockItem = 0, kPOJournalLineValidateService = 1, kPOJournalLineValidateBillOfMaterials = 4;
-constexpr int32_t kJobNotStarted = 0, kJobFinished = 3;
 // Job requests in progress: new or under way.
 constexpr int32_t kRequestNew = 0, kRequestInProgress = 1;
 constexpr int32_t kJobRequestType = 1;
@@ -179,16 +181,16 @@ void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMe
                  o.InputCode);
     const std::string job = o.Jobnumber->AsString();
     if (!job.empty()) {
-      if (!PjJobExists(db, job, false)) {
+      const std::optional<TDocumentJob> found = gDocumentJob(db, job);
+      if (!found) {
         rules.Fail(o.Jobnumber, Text("Verknúmer %s finnst ekki í verknúmeraskrá.", 3029753, {job}), o.Jobnumber);
       } else {
-        TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-        const int32_t status = jobs.FieldByNameZv("JobStatus")->AsInteger();
-        const bool requestRequired = jobs.FieldByNameZv("JobRequestRequired")->AsBoolean();
-        if (status == kJobNotStarted && db.GetGeCtrlNumber(kPjJobNotStarted) == 0)
+        const int32_t status = found->Status;
+        const bool requestRequired = found->RequestRequired;
+        if (status == _cbJobNotStarted && db.GetGeCtrlNumber(kPjJobNotStarted) == 0)
           rules.FailKeepingFocus(o.Jobnumber, Text("Verkið %s er með stöðu \"Ekki hafið\"", 3042868, {job}),
                                  o.Jobnumber);
-        if (status == kJobFinished && db.GetGeCtrlNumber(kPjJobFinished) == 0)
+        if (status == _cbJobFinished && db.GetGeCtrlNumber(kPjJobFinished) == 0)
           rules.FailKeepingFocus(o.Jobnumber, Text("Verkið %s er með stöðuna \"Lokið\"", 3042869, {job}), o.Jobnumber);
         if (PjJobRequestInCompanyVisible(db)) {
           const std::string request = o.JobRequestId->AsString();

@@ -1,3 +1,5 @@
+#include "tables/po/po_journal_head.h"
+#include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_services.h"
 
 #include <string>
@@ -18,9 +20,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kJournalFixedNumber = 24628;  // "POJOURNALFIXEDNUMBER"
-constexpr int kByRecordId = 0;
-constexpr int kLinesByHead = 0;
-constexpr int kHeadsByInvoiceDate = 2;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ void PojCanDelete(TzvDefaultDatabase& db, int32_t recordId) {
   bool booked = false;
   {
     TzvTableState state(lines);
-    state.Index(kLinesByHead);
+    state.Index(_TTablePOrderJournalLine::kByHeadSequence);
     const std::vector<Variant> key{Variant(recordId)};
     state.Range(key, key);
     for (lines.First(); !lines.Eof() && !booked; lines.Next())
@@ -40,7 +39,7 @@ void PojCanDelete(TzvDefaultDatabase& db, int32_t recordId) {
   if (!booked) return;
   TzvTable& heads = db.SharedTable(IDTABLEPOJHEAD);
   TzvTableState state(heads);
-  state.Index(kByRecordId);
+  state.Index(_TTablePOrderJournalHead::kByRecordId);
   const std::string number =
       heads.Findkey({Variant(recordId)}) ? heads.FieldByNameZv("POJournalFixedNumber")->AsString() : std::string();
   throw Exception(zvFormatString(
@@ -50,7 +49,7 @@ void PojCanDelete(TzvDefaultDatabase& db, int32_t recordId) {
 bool HasOpenPoJournals(TzvDefaultDatabase& db, uint32_t beforeDate) {
   TzvTable& heads = db.SharedTable(IDTABLEPOJHEAD);
   TzvTableState state(heads);
-  state.Index(kHeadsByInvoiceDate);
+  state.Index(_TTablePOrderJournalHead::kByInvoiceDateVendor);
   if (beforeDate != 0)
     state.Range({Variant(0)}, {Variant(static_cast<int32_t>(DecDay(beforeDate, 1)))});
   heads.First();

@@ -25,11 +25,6 @@ namespace {
 
 constexpr auto kPurchaseOrderVariations = static_cast<TInVariatinTransType>(11);
 
-constexpr int kPOLineItemByCode = 1;
-constexpr int kStockByItemWarehouse = 1;
-constexpr int kPOLineItemVendorByItem = 1;
-constexpr int kItemVendorByVendor = 2;
-constexpr int kItemVendorByVendorCode = 4;
 
 struct ViewIdRow {
   const char* Field;
@@ -210,7 +205,7 @@ InItemVendorObject& _TTablePOLine::GetInItemVendorObj() {
   InItemVendorObject& row = fInItemVendorTable->Obj();
   if (StringMin(row.ItemCode->AsString(), o.ItemCode->AsString()) != 0 ||
       StringMin(row.Vendor->AsString(), o.Vendor->AsString()) != 0) {
-    fInItemVendorTable->SetIndexNumber(kPOLineItemVendorByItem);
+    fInItemVendorTable->SetIndexNumber(_TTableInItemVendor::kByItemCodeVendor);
     fInItemVendorTable->Findkey({o.ItemCode->AsVariant(), o.Vendor->AsVariant()});
   }
   return row;
@@ -228,16 +223,16 @@ bool _TTablePOLine::APINItemCodesExists(ItemCodeTypes codeType) {
   switch (codeType) {
     case ictVendorItemCode:
       if (vendorItemCode.empty()) return false;
-      rows.SetIndexNumber(kItemVendorByVendorCode);
+      rows.SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
       rows.FindNearest({Variant(vendor), Variant(vendorItemCode)}, true);
       return !rows.Eof() && same(r.Vendor, vendor) && same(r.VendorItemCode, vendorItemCode);
     case ictItemCode:
       if (itemCode.empty()) return false;
-      rows.SetIndexNumber(kItemVendorByVendor);
+      rows.SetIndexNumber(_TTableInItemVendor::kByVendorItemCode);
       rows.FindNearest({Variant(vendor), Variant(itemCode)}, true);
       return !rows.Eof() && same(r.Vendor, vendor) && same(r.ItemCode, itemCode);
     case ictBoth:
-      rows.SetIndexNumber(kItemVendorByVendorCode);
+      rows.SetIndexNumber(_TTableInItemVendor::kByVendorVendorItemCodeItemCode);
       return rows.Findkey({Variant(vendor), Variant(vendorItemCode), Variant(itemCode)});
   }
   return false;
@@ -318,7 +313,7 @@ void _TTablePOLine::RefreshLineFields(_BaseHeadTable& head) {
 
 void _TTablePOLine::UpdateWarehouse(const std::string& itemCode, const std::string& warehouse, double change) {
   _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-  stock.SetIndexNumber(kStockByItemWarehouse);
+  stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
   if (!stock.Findkey({Variant(itemCode), Variant(warehouse)}))
     throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
                                    {warehouse, itemCode}, 3018902));
@@ -334,7 +329,7 @@ void _TTablePOLine::UpdateItemLocation() {
   const std::string location = FieldByNameZv("Location")->AsString();
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
-    stock.SetIndexNumber(kStockByItemWarehouse);
+    stock.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     if (!stock.Findkey({o.ItemCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
                                      {o.Warehouse->AsString(), o.ItemCode->AsString()}, 3018907));
@@ -344,7 +339,7 @@ void _TTablePOLine::UpdateItemLocation() {
     return;
   }
   _TTableINItems& items = *fInItemsTable;
-  items.SetIndexNumber(kPOLineItemByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({o.ItemCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);

@@ -35,6 +35,7 @@
 #include "tables/po/po_line.h"
 #include "tables/po/po_line_calc.h"
 #include "tables/po/po_line_settings.h"
+#include "tables/so/so_higher_ports.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -49,11 +50,6 @@ constexpr int32_t kPOLineFieldsBillOfMaterials = 4;
 std::string POLineFieldsText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
   std::vector<FormatArg> formatArgs(args.begin(), args.end());
   return zvFormatString(text, formatArgs, number);
-}
-
-bool Closed(TzvTable& table) {
-  TzvField* f = table.FieldByNameZv("Closed");
-  return f != nullptr && f->AsBoolean();
 }
 
 }  // namespace
@@ -362,21 +358,21 @@ void _TTablePOLine::Validate(std::vector<std::string>* warningMessage) {
   if (Dim1Visible(db) && !BOff(dim1).empty()) {
     if (!Dim1Exists(db, dim1, false))
       rules.Fail(o.Dim1, POLineFieldsText("Deild er ekki til", 3000873));
-    else if (Closed(db.SharedTable(IDTABLEGEDIMENSION1)))
+    else if (DocumentDimensionClosed(db, 1, dim1))
       rules.Fail(o.Dim1, POLineFieldsText("Deild er lokuð og því má ekki bóka á deildina", 3000996));
   }
   const std::string dim2 = o.Dim2->AsString();
   if (Dim2Visible(db) && !BOff(dim2).empty()) {
     if (!Dim2Exists(db, dim2, false))
       rules.Fail(o.Dim2, POLineFieldsText("Verkefni er ekki til í verkefnaskrá", 3000995));
-    else if (Closed(db.SharedTable(IDTABLEGEDIMENSION2)))
+    else if (DocumentDimensionClosed(db, 2, dim2))
       rules.Fail(o.Dim2, POLineFieldsText("Verkefni er lokað og því má ekki bóka á verkefnið", 3000997));
   }
   const std::string dim3 = o.Dim3->AsString();
   if (Dim3Visible(db) && !dim3.empty()) {
     if (!DimExists(db, 3, dim3))
       rules.Fail(o.Dim3, POLineFieldsText("Innslegin viðfangsefni er ekki til.", 3031572));
-    else if (Closed(db.SharedTable(IDTABLEGEDIMENSION3)))
+    else if (DocumentDimensionClosed(db, 3, dim3))
       rules.Fail(o.Dim3, POLineFieldsText("Innslegin viðfangsefni er lokað fyrir bókun.", 3031573));
   }
   const std::string job = o.Jobnumber->AsString();

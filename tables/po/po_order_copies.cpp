@@ -32,6 +32,7 @@
 #include "tables/po/po_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -192,9 +193,9 @@ void _TTablePOLine::AssignTo(CustomLineObject& t, CustomHeadObject& head) {
   t.PLCode->SetAsInteger(item.CustomPLCode->AsInteger());
   if (!CustomItemExists(db, t.CustItemCode->AsString(), false)) return;
   TzvTable& tariff = *GetCustCodeTable(db);
-  if (t.PPCode->AsInteger() == 2)
+  if (t.PPCode->AsInteger() == _cbPP2)
     t.PPWeight->SetAsFloat(netWeight * tariff.FieldByNameZv("PPpercent")->AsFloat() / 100);
-  if (t.PLCode->AsInteger() == 2)
+  if (t.PLCode->AsInteger() == _cbPL2)
     t.PLWeight->SetAsFloat(netWeight * tariff.FieldByNameZv("PLpercent")->AsFloat() / 100);
   if (!descriptionFromOrder) t.ItemDescription->SetAsString(tariff.FieldByNameZv("Description")->AsString());
   if (tariff.FieldByNameZv("GefaUppLitra")->AsBoolean())

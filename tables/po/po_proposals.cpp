@@ -28,9 +28,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kItemsByCode = 1;
-constexpr int kItemsByBarcode = 8;
-constexpr int kItemWarehousesByItem = 1;  // (ItemCode, Warehouse)
 // Item classes a proposal takes: stock items, services and bills of materials.
 constexpr int32_t kService = 1;
 constexpr int32_t kBillOfMaterials = 4;
@@ -160,12 +157,12 @@ InItemObject& _TTablePoPropositionLine::GetInitemsobj() {
   auto& items = static_cast<_TTableINItems&>(*fItems);
   const std::string code = Obj().ItemCode->AsString();
   if (StringMin(items.Obj().ItemCode->AsString(), code) == 0) return items.Obj();
-  items.SetIndexNumber(kItemsByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (items.Findkey({Variant(code)})) return items.Obj();
   // A scanned barcode stands for its item while the line is being entered.
   const bool entering = State() == dsInsert || State() == dsEdit;
   if (entering && !code.empty()) {
-    items.SetIndexNumber(kItemsByBarcode);
+    items.SetIndexNumber(_TTableINItems::kByAliasItemCode);
     if (items.Findkey({Variant(code)})) {
       AssignValueNoChangeEvent(Obj().ItemCode, items.Obj().ItemCode->AsVariant());
       return items.Obj();
@@ -210,7 +207,7 @@ void _TTablePoPropositionLine::DoFieldsLoadInVentOnHand() {
   auto& rows = static_cast<_TTableInItemWarehouse&>(*fItemWarehouses);
   const std::vector<Variant> key{Variant(itemCode), Variant(warehouse)};
   TzvTableState state(rows);
-  state.Index(kItemWarehousesByItem).Range(key, key);
+  state.Index(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1).Range(key, key);
   rows.First();
   if (rows.Eof()) return;
   o.MinOnStock->SetAsFloat(rows.Obj().MinInventOnHand->AsFloat());
@@ -306,7 +303,7 @@ void _TTablePoPropositionLine::Validate(std::vector<std::string>* warningMessage
     auto& rows = static_cast<_TTableInItemWarehouse&>(*fItemWarehouses);
     const std::vector<Variant> key{Variant(itemCode), Variant(warehouse)};
     TzvTableState state(rows);
-    state.Index(kItemWarehousesByItem).Range(key, key);
+    state.Index(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1).Range(key, key);
     rows.First();
     if (rows.Eof())
       rules.FailMarking(o.ItemCode, POProposalsText("Vörunúmer \"%s\" er ekki til í birgðageymslu \"%s\"!", 3018318, {itemCode, warehouse}));

@@ -21,7 +21,6 @@ void NameCopy(TzvTable& table, const TzvTableLayout& layout, const char* definit
   table.IsPostedTable = posted;
 }
 
-constexpr int kArTransByOrigin = 1;
 constexpr int32_t kOriginSalesInvoice = 3;
 constexpr int32_t kOriginProjectInvoice = 11;
 constexpr int32_t kNoArTrans = -1;
@@ -91,7 +90,7 @@ bool _TTableSoPostedHead::FindArTrans(int32_t& settled, int32_t& claim, double& 
   const Variant number = Obj().InvoiceNumber->AsVariant();
   for (int32_t origin : {kOriginSalesInvoice, kOriginProjectInvoice}) {
     TzvTableState state(t);
-    state.Index(kArTransByOrigin).Range({Variant(origin), number}, {Variant(origin), number});
+    state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber).Range({Variant(origin), number}, {Variant(origin), number});
     t.First();
     if (t.Eof()) continue;
     ARTransObject& o = t.Obj();
@@ -165,7 +164,7 @@ bool _TTableSoPostedHead::GetDetailRecord(uint8_t* buffer, int32_t id) {
   const Variant number = Obj().InvoiceNumber->AsVariant();
   for (int32_t origin : {kOriginSalesInvoice, kOriginProjectInvoice}) {
     TzvTableState state(t);
-    state.Index(kArTransByOrigin).Range({Variant(origin), number}, {Variant(origin), number});
+    state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber).Range({Variant(origin), number}, {Variant(origin), number});
     t.First();
     if (!t.Eof()) return t.GetCurrentRecord(buffer);
   }

@@ -48,8 +48,6 @@ constexpr int32_t kCreditInvoice = 1;
 constexpr int32_t kHandled = 3;          // HStatus _cbSOHandled
 constexpr int32_t kSODocumentServicesDelivered = 1;        // DeliveryStatus of a delivery line
 constexpr int32_t kDeliveryLineFlag = 1;
-constexpr int kById = 0;
-constexpr int kByTypeNumber = 2;
 constexpr double kMatchQuantity = 0.0001;
 
 std::unique_ptr<_TTableSoHead> MakeHead(TzvDefaultDatabase& db, bool posted) {
@@ -165,7 +163,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
   std::unique_ptr<_TTableSoHead> source = MakeHead(db, posted);
   std::unique_ptr<_TTableSoLine> sourceLines = MakeLines(db, posted);
   source->Open();
-  source->SetIndexNumber(kById);
+  source->SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!source->Findkey({Variant(recordId)})) return 0;
   SOHeadObject& s = source->Obj();
   if (changeSign && newSOType == kProjectInvoice) {
@@ -264,7 +262,7 @@ namespace {
 
 // The sales order `number` among the heads (index 2 goes on with the customer).
 bool FindOrder(_TTableSoHead& heads, int32_t number) {
-  heads.SetIndexNumber(kByTypeNumber);
+  heads.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
   heads.FindNearest({Variant(kSODocumentServicesSalesOrder), Variant(number)}, true);
   return !heads.Eof() && heads.Obj().SalesType->AsInteger() == kSODocumentServicesSalesOrder &&
          heads.Obj().InvoiceNumber->AsInteger() == number;
@@ -331,7 +329,7 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   if (!FindOrder(order, backOrderNumber)) return;
   _TTableSoHead invoice(&db);
   invoice.Open();
-  invoice.SetIndexNumber(kById);
+  invoice.SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!invoice.Findkey({Variant(invoiceId)}) || invoice.Obj().SalesType->AsInteger() != kSODocumentServicesInvoice) return;
   _TTableSoLine invoiceLines(&db);
   invoiceLines.IsStandalone = true;
@@ -346,7 +344,7 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   RunInTransaction(&db, [&] {
     // The order is held to the end: of two invoices delivering it at once, the later reads its
     // lines, and finds its posted back order, as the first left them.
-    order.SetIndexNumber(kById);
+    order.SetIndexNumber(_TTableSoHead::kByRecordId);
     if (!FindkeyLockedUntilTransactionEnds(order, {orderId})) return;
     TzvTableState state(invoiceLines);
     state.Index(_TTableSoLine::kByHeadIdSequenceNumber).Range({Variant(invoiceId)}, {Variant(invoiceId)});
@@ -430,7 +428,7 @@ void ChangeHead(TzvDefaultDatabase& db, int32_t recordId, bool postedBQ, Change 
   std::unique_ptr<_TTableSoHead> heads = postedBQ ? std::make_unique<_TTableSoPostedHeadBQ>(&db)
                                                   : std::make_unique<_TTableSoHead>(&db);
   heads->Open();
-  heads->SetIndexNumber(kById);
+  heads->SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!heads->Findkey({Variant(recordId)})) return;
   heads->Edit();
   change(heads->Obj());
@@ -477,7 +475,7 @@ void LinkGEGroupsAndRecurringOrders(TzvDefaultDatabase& db) {
     _TTableSoPostedHeadBQ postedBQ(&db);
     for (_TTableSoHead* heads : {&open, static_cast<_TTableSoHead*>(&posted), static_cast<_TTableSoHead*>(&postedBQ)}) {
       heads->Open();
-      heads->SetIndexNumber(kById);
+      heads->SetIndexNumber(_TTableSoHead::kByRecordId);
       for (heads->First(); !heads->Eof(); heads->Next()) {
         const std::string text = heads->Obj().RecurringOrderGroup->AsString();
         if (text.empty()) continue;

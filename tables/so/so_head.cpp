@@ -39,8 +39,6 @@ constexpr int32_t kMemoProjectText = 302;
 constexpr int32_t kMemoRecipientExtraInfo1 = 303;
 
 // Customers and salespersons are found by number.
-constexpr int kSOHeadCustomerByNumber = 1;
-constexpr int kSalesPersonByNumber = 1;
 
 // Sales types this unit tells apart (SalesType; the vocabulary's enumeration 37 cannot be
 // included beside the company services, which declare a dimension type of their own).
@@ -323,7 +321,7 @@ ARCustomerObject& _TTableSoHead::GetCustomerObj() {
   const std::string customer = Obj().Customer->AsString();
   ARCustomerObject& c = fCustomerTable->Obj();
   if (fForceGetCustomerObj || StringMin(c.Number->AsString(), customer) != 0) {
-    fCustomerTable->SetIndexNumber(kSOHeadCustomerByNumber);
+    fCustomerTable->SetIndexNumber(_TTableARCustomer::kByNumber);
     fCustomerTable->Findkey({Variant(customer)});
   }
   fForceGetCustomerObj = false;
@@ -336,7 +334,7 @@ GeSalesPersonObject& _TTableSoHead::GetSalesPersonObj() {
   const std::string salesPerson = Obj().SalesPerson->AsString();
   GeSalesPersonObject& p = fSalesPersonTable->Obj();
   if (StringMin(p.Number->AsString(), salesPerson) != 0) {
-    fSalesPersonTable->SetIndexNumber(kSalesPersonByNumber);
+    fSalesPersonTable->SetIndexNumber(_TTableGeSalesPerson::kByNumber);
     fSalesPersonTable->Findkey({Variant(salesPerson)});
   }
   return p;

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int32_t kSettingBankHolidays = 16651;  // "AR-BSSDUEDATENOTONBANKHOLIDAYS"
 constexpr int32_t kSOHeadFieldChangeSettingQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int kByNumber = 1;
 constexpr int32_t kSOHeadFieldChangeSalesOrder = 1;
 
 }  // namespace
@@ -60,7 +59,7 @@ void _TTableSoHead::DoFieldChange(TzvField& field) {
     ItemReceiverChanged();
   } else if (&field == o.Deliverer) {
     TzvTable& carriers = db.SharedTable(IDTABLEARDELIVERERS);
-    carriers.SetIndexNumber(kByNumber);
+    carriers.SetIndexNumber(_TTableARDeliverer::kByNumber);
     const bool found = carriers.Findkey({o.Deliverer->AsVariant()});
     Set(o.DelName, Variant(found ? carriers.FieldByNameZv("Name")->AsString() : std::string()));
     Set(o.DelCountryCode, Variant(found ? carriers.FieldByNameZv("CountryCode")->AsString() : std::string()));

@@ -2,6 +2,7 @@
 // the texts kept in the memo store, the misc values and the quality boxes of the head's misc rows;
 // and the head's post and delete, which write them and everything else hanging on the head.
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
@@ -317,17 +319,12 @@ void _TTableSoHead::LookupSideFields() {
   RefreshBilstjori();
   if (SOHeadFieldsActiveField(*this, "ProjectName") || SOHeadFieldsActiveField(*this, "ProjectExtraInfo1")) {
     set("ProjectName", Variant(JobName(db, o.ProjectNumber->AsString())));
-    // JobName leaves the shared job table on the job found (or where the seek ended).
-    TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
-    const bool onJob = !jobs.Eof() && StringMin(jobs.FieldByNameZv("Number")->AsString(), o.ProjectNumber->AsString()) == 0;
-    set("ProjectExtraInfo1", Variant(onJob ? jobs.FieldByNameZv("ExtraInfo1")->AsString() : std::string()));
+    const std::optional<TDocumentJob> job = gDocumentJob(db, o.ProjectNumber->AsString());
+    set("ProjectExtraInfo1", Variant(job ? job->ExtraInfo1 : std::string()));
   }
   if (TzvField* f = SOHeadFieldsActiveField(*this, "BookingTravelAgentBookingId")) {
     const std::string reference = o.Reference->AsString();
-    std::string id;
-    if (!reference.empty() && EMBookingExists(db, reference, false))
-      id = db.SharedTable(IDTABLEEMBOOKING).FieldByNameZv("TravelAgentBookingId")->AsString();
-    AssignValueNoChangeEvent(f, Variant(id));
+    AssignValueNoChangeEvent(f, Variant(reference.empty() ? std::string() : gSalesBookingTravelAgentId(db, reference)));
   }
 }
 
@@ -410,11 +407,6 @@ constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
 constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
-constexpr int kSOHeadFieldsCustomerByNumber = 1;
-constexpr int kLedgerByOrigin = 1;
-constexpr int kGiroByNumber = 3;
-constexpr int kClaimByNumber = 3;
-constexpr int kLinksByKey = 6;
 
 bool IsSettlement(const SOHeadObject& o) {
   const int32_t kind = o.TypeOfSalesOrder->AsInteger();
@@ -427,7 +419,7 @@ void UpdatePostedInvoiceLedger(TzvDatabase* database, TzvDefaultDatabase& db, SO
   _TTableARTrans trans(database);
   trans.Open();
   TzvTableState state(trans);
-  state.Index(kLedgerByOrigin);
+  state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber);
   state.Range({Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())},
               {Variant(_cbSOInvoice), Variant(o.InvoiceNumber->AsInteger())});
   const double sign = IsSettlement(o) ? -1 : 1;
@@ -542,7 +534,7 @@ void _TTableSoHead::InternalPost() {
     if (anyEntitlement) {
       _TTableARCustomer customers(Database());
       customers.Open();
-      customers.SetIndexNumber(kSOHeadFieldsCustomerByNumber);
+      customers.SetIndexNumber(_TTableARCustomer::kByNumber);
       if (customers.Findkey({o.Customer->AsVariant()})) {
         customers.Edit();
         for (size_t i : {0, 1, 3, 4})
@@ -594,7 +586,7 @@ void _TTableSoHead::DeleteGiro() {
   if (o.GiroNumber->AsInteger() == 0) return;
   _TTableARGiroHead heads(Database());
   heads.Open();
-  heads.SetIndexNumber(kGiroByNumber);
+  heads.SetIndexNumber(_TTableARGiroHead::kByGiroNumber);
   if (!heads.Findkey({o.GiroNumber->AsVariant()})) return;
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().GiroDate->AsInteger() != o.InvoiceDate->AsInteger())
@@ -609,7 +601,7 @@ void _TTableSoHead::DeleteBankService() {
   if (o.ClaimNumber->AsInteger() == 0) return;
   _TTableARBankServiceHead heads(Database());
   heads.Open();
-  heads.SetIndexNumber(kClaimByNumber);
+  heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
   if (!heads.Findkey({o.ClaimNumber->AsVariant()})) return;
   if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
       heads.Obj().ClaimDate->AsInteger() != o.InvoiceDate->AsInteger())
@@ -645,7 +637,7 @@ void _TTableSoHead::InternalDelete() {
     if (kind != 0 && (type == 0 || type == 4 || type == 5)) {
       const int32_t number = o.InvoiceNumber->AsInteger();
       if (number != 0)
-        TableDeleteTransactions(db, &k_TTableARTransClass, kLedgerByOrigin, {Variant(kind), Variant(number)});
+        TableDeleteTransactions(db, &k_TTableARTransClass, _TTableARTrans::kByOriginHeadIdSequenceNumber, {Variant(kind), Variant(number)});
       {
         std::unique_ptr<_TTableSORUPayment> payments;
         if (posted) {

@@ -28,6 +28,7 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/in/in_items.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_rule_messages.h"
@@ -51,11 +52,6 @@ constexpr int kMostDaysFromMachineDate = 10;
 bool InvoiceLike(int32_t salesType) {
   return salesType == _cbSOSalesOrder || salesType == _cbSOProject || salesType == _cbSOzvPosInvoice ||
          salesType == _cbSOUndispatchedSalesOrder || salesType == _cbSOPrescription;
-}
-
-bool SOHeadValidateClosedRecord(TzvTable& t) {
-  TzvField* f = t.FieldByNameZv("Closed");
-  return f != nullptr && f->AsBoolean();
 }
 
 std::string LedgerDim1Of(TzvDefaultDatabase& db) {
@@ -226,18 +222,18 @@ void SoHeadCheckDimensions(SoHeadCheck& k) {
     bool InUse;
     TzvField* Field;
     bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
-    int32_t TableId;
+    int32_t Dimension;
     const char* Missing;
     int32_t MissingNumber;
     const char* IsClosed;
     int32_t ClosedNumber;
   };
   const TDimRule dims[] = {
-      {Dim1Visible(db), o.Dim1, Dim1Exists, IDTABLEGEDIMENSION1, "Deild er ekki til", 3000987,
+      {Dim1Visible(db), o.Dim1, Dim1Exists, 1, "Deild er ekki til", 3000987,
        "Deild er lokuð og því má ekki bóka á deildina", 3000990},
-      {Dim2Visible(db), o.Dim2, Dim2Exists, IDTABLEGEDIMENSION2, "Verkefni er ekki til", 3000796,
+      {Dim2Visible(db), o.Dim2, Dim2Exists, 2, "Verkefni er ekki til", 3000796,
        "Verkefni er lokað og því má ekki bóka á verkefnið", 3000806},
-      {Dim3Visible(db), o.Dim3, Dim3Exists, IDTABLEGEDIMENSION3, "Viðfangsefni er ekki til", 3000989,
+      {Dim3Visible(db), o.Dim3, Dim3Exists, 3, "Viðfangsefni er ekki til", 3000989,
        "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið", 3000992},
   };
   for (const TDimRule& d : dims) {
@@ -250,7 +246,7 @@ void SoHeadCheckDimensions(SoHeadCheck& k) {
         k.Warn(zvFormatString("Vantar að skrá deild í haus á reikningi", {}, 3030167));
     } else if (!d.Exists(db, value, false)) {
       m.Fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));
-    } else if (SOHeadValidateClosedRecord(db.SharedTable(d.TableId))) {
+    } else if (DocumentDimensionClosed(db, d.Dimension, value)) {
       m.Fail(d.Field, zvFormatString(d.IsClosed, {}, d.ClosedNumber));
     }
   }

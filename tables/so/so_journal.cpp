@@ -40,9 +40,6 @@ constexpr TzvKeyDecl kBatchKeys[] = {
       AltCollate("Dim2"), AltCollate("Dim3"), AltCollate("Reference")}},
 };
 
-constexpr int kBatchByHead = 1;
-constexpr int kLinesByHead = 0;
-constexpr int kGLJournalById = 0;
 constexpr int32_t kInvoice = 0;  // sales type of the posted invoices
 constexpr const char* kSoHeadPrefix = "SoHead_";
 
@@ -109,12 +106,12 @@ void _TTableSOJournalHead::InternalDelete() {
   const Variant id = Obj().RecordId->AsVariant();
   RunInTransaction(Database(), [&] {
     if (!DetailActive()) {
-      TableDeleteTransactions(db, DetailTableClass(), kLinesByHead, {id}, this);
+      TableDeleteTransactions(db, DetailTableClass(), _BaseLineTable::kByHeadIdSequenceNumber, {id}, this);
       if (!IsPostedTable) {
         _TTableSOBatch batch(Database());
         batch.Open();
         TzvTableState state(batch);
-        state.Index(kBatchByHead).Range({id}, {id});
+        state.Index(_TTableSOBatch::kByHeadLedgerCode).Range({id}, {id});
         for (batch.First(); !batch.Eof();) batch.Delete();
       }
     }
@@ -208,7 +205,7 @@ void _TTableSOJournalLine::InternalDelete() {
         if (transfer != journalTransfer) continue;
         if (IsPostedTable && transfer != 0 && std::find(deleted.begin(), deleted.end(), transfer) == deleted.end()) {
           deleted.push_back(transfer);
-          TableDeleteTransactions(db, &k_TTableGLPostedJournalHeadClass, kGLJournalById, {Variant(transfer)});
+          TableDeleteTransactions(db, &k_TTableGLPostedJournalHeadClass, _TTableGLPostedJournalHead::kByRecordId, {Variant(transfer)});
         }
         heads.Edit();
         h.PostedToGeneralLedger->SetAsInteger(0);

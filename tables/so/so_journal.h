@@ -144,6 +144,8 @@ public:
 // Dim2, Dim3, Reference).
 class _TTableSOBatch : public TzvRecordTable<SOBatchObject> {
 public:
+  static constexpr int kByHeadLedgerCode = 1;  // HeadId, LedgerCodeType, LedgerCode, ...
+
   explicit _TTableSOBatch(TzvDatabase* database = nullptr);
 };
 

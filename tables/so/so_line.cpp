@@ -44,7 +44,6 @@ constexpr int32_t kSoDontForceViewOnExitField = 24971;      // "SO-DONTFORCEVIEW
 constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 constexpr int32_t kSoItemTablesWritable = 17467;            // item companions opened for writing at 1
 
-constexpr int kCustomerByNumber = 1;
 constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
 constexpr int32_t kSOLineSalesOrderType = 1;
 // Types that have no delivery: invoices, quotes, confirmed orders and prescriptions.
@@ -269,7 +268,7 @@ ARCustomerObject& _TTableSoLine::GetCustomerObj() {
   const std::string customer = Obj().Customer->AsString();
   ARCustomerObject& c = fCustomerTable->Obj();
   if (StringMin(c.Number->AsString(), customer) != 0) {
-    fCustomerTable->SetIndexNumber(kCustomerByNumber);
+    fCustomerTable->SetIndexNumber(_TTableARCustomer::kByNumber);
     fCustomerTable->Findkey({Variant(customer)});
   }
   return c;

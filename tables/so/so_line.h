@@ -168,7 +168,8 @@ extern const TzvTableClassInfo k_TTableSoLineClass;
 // database.
 class _TTableSoLine : public _BaseLineTable {
 public:
-  static constexpr int kByItemCodeDate = 4;  // ItemCode, InvoiceDate
+  static constexpr int kByInvoiceDateCustomer = 3;
+  static constexpr int kByItemCodeInvoiceDate = 4;  // ItemCode, InvoiceDate
   static constexpr int kByCustomerDateItemCode = 5;
 
   explicit _TTableSoLine(TzvDatabase* database = nullptr);

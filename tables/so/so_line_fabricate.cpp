@@ -34,10 +34,6 @@ constexpr int32_t kFabricationCounter = 30;
 constexpr int32_t kSettingBatchToFabrication = 24687;  // "IN-BATCHFROMBOMTOFABITEMS"
 constexpr int32_t kSOLineFabricateBomItem = 4;                        // ItemClass _cbBOMItem
 constexpr int32_t kProducedAtSale = 1;                 // BOMType _cbInProduceItem
-constexpr int kSOLineFabricateBomByItemCode = 2;
-constexpr int kFabricationByNumber = 2;  // (FabricationNumber, FabricationSequenceNumber)
-constexpr int kSOLineFabricateInTransByOrigin = 1;
-constexpr int kSOLineFabricateItemByCode = 1;
 
 Variant OldValue(TzvTable& table, TzvField* field) {
   if (table.State() != dsEdit) return field->AsVariant();
@@ -63,7 +59,7 @@ _TTableInBOMFabricateItems& _TTableSoLine::FabricateItems() {
 
 InBOMHeadObject& _TTableSoLine::FindBill() {
   OpenBomTables();
-  fBomHeadTable->SetIndexNumber(kSOLineFabricateBomByItemCode);
+  fBomHeadTable->SetIndexNumber(_TTableInBOMHead::kByItemCode);
   const std::string item = Obj().ItemCode->AsString();
   if (!fBomHeadTable->Findkey({Variant(item)}))
     throw Exception(zvFormatString("Finn ekki uppskrift fyrir vörunúmer \"%s\".", {item}, 3004503));
@@ -188,7 +184,7 @@ void _TTableSoLine::MakeProduction() {
 void _TTableSoLine::WriteItemCostPrice(const std::string& itemCode, double costPrice) {
   _TTableINItems items(Database());
   items.Open();
-  items.SetIndexNumber(kSOLineFabricateItemByCode);
+  items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (!items.Findkey({Variant(itemCode)})) return;
   items.Edit();
   items.Obj().CostPrice->SetAsFloat(costPrice);
@@ -223,7 +219,7 @@ void _TTableSoLine::ReFabricate(double factor) {
     double total = 0;
     {
       TzvTableState rowState(rows);
-      rowState.Index(kFabricationByNumber).Range({Variant(number)}, {Variant(number)});
+      rowState.Index(_TTableInBOMFabricateItems::kByFabricationNumberFabricationSequenceNumber).Range({Variant(number)}, {Variant(number)});
       rows.TransActionDate = date;
       for (rows.Last(); !rows.Bof(); rows.Prior()) {
         rows.Edit();
@@ -250,7 +246,7 @@ void _TTableSoLine::ReFabricate(double factor) {
 bool _TTableSoLine::DeleteProducedItemTrans(int32_t number) {
   _TTableINTrans& trans = InTransTable();
   TzvTableState state(trans);
-  state.Index(kSOLineFabricateInTransByOrigin);
+  state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(number), Variant(0)})) return false;
   trans.Delete();
   return true;
@@ -266,7 +262,7 @@ void _TTableSoLine::DeleteProduction(int32_t number, int32_t headId, int32_t seq
   bool deleted = false;
   {
     TzvTableState state(rows);
-    state.Index(kFabricationByNumber).Range({Variant(number)}, {Variant(number)});
+    state.Index(_TTableInBOMFabricateItems::kByFabricationNumberFabricationSequenceNumber).Range({Variant(number)}, {Variant(number)});
     for (rows.First(); !rows.Eof();) {
       if (rows.Obj().OriginHeadId->AsInteger() == headId && rows.Obj().OriginSequenceNumber->AsInteger() == sequenceNumber) {
         rows.Delete();
@@ -286,7 +282,7 @@ void _TTableSoLine::InternalUpdateFabricateItemsSeqNumber() {
   _TTableInBOMFabricateItems& rows = FabricateItems();
   TzvTableState state(rows);
   GiveBatch(state, rows);
-  state.Index(kFabricationByNumber).Range({Variant(number)}, {Variant(number)});
+  state.Index(_TTableInBOMFabricateItems::kByFabricationNumberFabricationSequenceNumber).Range({Variant(number)}, {Variant(number)});
   for (rows.First(); !rows.Eof(); rows.Next()) {
     InBOMFabricateItemsObject& r = rows.Obj();
     if (r.OriginHeadId->AsInteger() != o.HeadId->AsInteger() ||
@@ -303,7 +299,7 @@ void _TTableSoLine::ReLinkTo(SOLineObject& postedObj, SOHeadObject* /*postedHead
   if (number == 0) return;
   _TTableInBOMFabricateItems& rows = FabricateItems();
   TzvTableState state(rows);
-  state.Index(kFabricationByNumber).Range({Variant(number)}, {Variant(number)});
+  state.Index(_TTableInBOMFabricateItems::kByFabricationNumberFabricationSequenceNumber).Range({Variant(number)}, {Variant(number)});
   for (rows.First(); !rows.Eof(); rows.Next()) {
     rows.Edit();
     rows.Obj().OriginHeadId->SetAsInteger(postedObj.HeadId->AsInteger());
@@ -346,7 +342,7 @@ void _TTableSoLine::FabricateFromNumber(int32_t fabricationNumber, double quanti
     double total = 0;
     {
       TzvTableState rowState(source);
-      rowState.Index(kFabricationByNumber).Range({Variant(fabricationNumber)}, {Variant(fabricationNumber)});
+      rowState.Index(_TTableInBOMFabricateItems::kByFabricationNumberFabricationSequenceNumber).Range({Variant(fabricationNumber)}, {Variant(fabricationNumber)});
       int32_t n = 0;
       for (source.First(); !source.Eof(); source.Next()) {
         InBOMFabricateItemsObject& r = source.Obj();

@@ -16,6 +16,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/ar/ar_reference.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/bom_services.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int32_t kSoCalculateCostPriceOnQuotes = 24970;  // "SO-CALCULATECOSTPRICESOQUOTATIONS"
 constexpr int32_t kSoPostLineWhenBarcodeScanned = 24998;  // "SO-LINEPOSTWHENBARCODEISSCANNED"
 constexpr int32_t kQuoteType = 2;
-constexpr int kBatchByNumber = 1;  // (ItemCode, BatchNumber)
-constexpr int kBatchByExpiry = 3;  // (ItemCode, ExpiryDate)
 
 }  // namespace
 
@@ -132,7 +131,7 @@ void _TTableSoLine::BatchExpiryDateChosen() {
   SOLineObject& o = *fObj;
   TzvTable& batches = GetDefaultDatabase(*this).SharedTable(IDTABLEINBATCHNUMBERS);
   TzvTableState state(batches);
-  state.Index(kBatchByExpiry).Range({o.ItemCode->AsVariant(), o.BatchExpiryDate->AsVariant()},
+  state.Index(_TTableInBatchNumber::kByItemCodeExpiryDate).Range({o.ItemCode->AsVariant(), o.BatchExpiryDate->AsVariant()},
                                     {o.ItemCode->AsVariant(), o.BatchExpiryDate->AsVariant()});
   const std::string current = o.BatchNumber->AsString();
   std::string firstOpen;
@@ -149,7 +148,7 @@ void _TTableSoLine::BatchNumberChosen() {
   SOLineObject& o = *fObj;
   TzvTable& batches = GetDefaultDatabase(*this).SharedTable(IDTABLEINBATCHNUMBERS);
   TzvTableState state(batches);
-  state.Index(kBatchByNumber).Range({o.ItemCode->AsVariant(), o.BatchNumber->AsVariant()},
+  state.Index(_TTableInBatchNumber::kByItemCodeBatchNumber).Range({o.ItemCode->AsVariant(), o.BatchNumber->AsVariant()},
                                     {o.ItemCode->AsVariant(), o.BatchNumber->AsVariant()});
   const int32_t current = o.BatchExpiryDate->AsInteger();
   int32_t firstOpenDate = 0;

@@ -50,9 +50,6 @@ constexpr int32_t kSOLineFieldsLineMemoPage = 101;
 constexpr int32_t kSalesOrderType = 1;
 constexpr int32_t kBomItemClass = 4;       // bill-of-materials item
 constexpr int32_t kProducedAtSaleBom = 1;  // a bill made when the item is sold
-constexpr int kBomByItemCode = 2;
-constexpr int kItemCodesByCustItemCode = 1;
-constexpr int kItemCodesByItemCode = 2;
 
 struct SOLineFieldsCalcOf {
   const char* Name;
@@ -324,7 +321,7 @@ void _TTableSoLine::OpenBomTables() {
 bool _TTableSoLine::ItemHasBom(const std::string& itemCode) {
   OpenBomTables();
   TzvTableState headState(*fBomHeadTable);
-  headState.Index(kBomByItemCode);
+  headState.Index(_TTableInBOMHead::kByItemCode);
   return fBomHeadTable->Findkey({Variant(itemCode)});
 }
 
@@ -332,7 +329,7 @@ double _TTableSoLine::BomComponentsOnHand(const std::string& itemCode, const std
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   OpenBomTables();
   TzvTableState headState(*fBomHeadTable);
-  headState.Index(kBomByItemCode);
+  headState.Index(_TTableInBOMHead::kByItemCode);
   if (!fBomHeadTable->Findkey({Variant(itemCode)}) ||
       fBomHeadTable->Obj().BOMType->AsInteger() != kProducedAtSaleBom)
     return InVentOnHandTotal(db, itemCode, warehouse);
@@ -412,16 +409,16 @@ bool _TTableSoLine::ARINItemCodesExists(ItemCodeTypes codeType) {
   switch (codeType) {
     case ictCustomerItemCode:
       if (custItemCode.empty()) return false;
-      codes.SetIndexNumber(kItemCodesByCustItemCode);
+      codes.SetIndexNumber(_TTableARINItemCodes::kByCustomerCustItemCode);
       codes.FindNearest({Variant(customer), Variant(custItemCode)}, true);
       return !codes.Eof() && same(c.Customer, customer) && same(c.CustItemCode, custItemCode);
     case ictItemCode:
       if (itemCode.empty()) return false;
-      codes.SetIndexNumber(kItemCodesByItemCode);
+      codes.SetIndexNumber(_TTableARINItemCodes::kByCustomerItemCode);
       codes.FindNearest({Variant(customer), Variant(itemCode)}, true);
       return !codes.Eof() && same(c.Customer, customer) && same(c.ItemCode, itemCode);
     case ictBoth:
-      codes.SetIndexNumber(kItemCodesByCustItemCode);
+      codes.SetIndexNumber(_TTableARINItemCodes::kByCustomerCustItemCode);
       codes.FindNearest({Variant(customer), Variant(custItemCode), Variant(itemCode)}, true);
       return !codes.Eof() && same(c.Customer, customer) && same(c.CustItemCode, custItemCode) &&
              same(c.ItemCode, itemCode);

@@ -34,6 +34,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -73,9 +74,6 @@ constexpr int32_t kDelivered = 1;  // DeliveryStatus _cbDelReady
 constexpr int32_t kBomItem = 4;    // ItemClass _cbBOMItem
 constexpr int32_t kHotelStayItem = 6;  // ItemClass _cbHotelStayItem
 constexpr int32_t kFeeLine = 1;    // LineType of a fee line
-constexpr int kInTransByOrigin = 1;
-constexpr int kStockByItemWarehouse = 1;
-constexpr int kItemByCode = 1;
 constexpr int32_t kSOLinePostLineMemoPage = 101;
 constexpr int32_t kSOLinePostLineMemoAction = 1;
 
@@ -161,7 +159,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
     DbError("%s", {"InternalUpdateInTrans - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   _TTableINTrans& trans = InTransTable();
   TzvTableState state(trans);
-  state.Index(kInTransByOrigin);
+  state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const int32_t origin = InTransOrigin();
   if (origin == 0) return;
   const Variant headId(o.HeadId->AsInteger()), lineId(o.LineIdentifier->AsInteger());
@@ -360,7 +358,7 @@ void _TTableSoLine::UpdateItemLocation() {
   if (InWarehouseVisible(db)) {
     _TTableInItemWarehouse& stock = *fItemWarehouseTable;
     TzvTableState state(stock);
-    state.Index(kStockByItemWarehouse);
+    state.Index(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
     if (!stock.Findkey({o.ItemCode->AsVariant(), o.Warehouse->AsVariant()}))
       throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
                                      {o.Warehouse->AsString(), o.ItemCode->AsString()}, 3018907));
@@ -371,7 +369,7 @@ void _TTableSoLine::UpdateItemLocation() {
   }
   _TTableINItems& items = *fItemTable;
   TzvTableState state(items);
-  state.Index(kItemByCode);
+  state.Index(_TTableINItems::kByItemCode);
   if (!items.Findkey({o.ItemCode->AsVariant()})) return;
   items.Edit();
   items.Obj().ItemLocationInWarehouse->SetAsString(location);
@@ -383,16 +381,7 @@ void _TTableSoLine::InternalClearPjTransactons() {
   if (o.SalesType->AsInteger() != kSOLinePostProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
   const int32_t headId = o.HeadId->AsInteger();
   if (headId == 0) return;
-  constexpr const char* kOperation = "Release of billed project rows";
-  std::unique_ptr<TzvTable> rows = OpenHigherTable(Database(), IDTABLEPJTRANSACTIONS, kOperation);
-  rows->SetIndexNumber(12);  // (InvoiceNumber, InvoiceHeadId, InvoiceLineId)
-  const std::vector<Variant> key = {Variant(0), Variant(headId), Variant(o.SequenceNumber->AsInteger())};
-  while (rows->Findkey(key)) {
-    rows->Edit();
-    rows->FieldByNameZv("HasBeenBilled")->SetAsBoolean(false);
-    for (const char* f : {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"}) rows->FieldByNameZv(f)->SetAsInteger(0);
-    rows->Post();
-  }
+  gReleaseBilledProjectRows(Database(), headId, o.SequenceNumber->AsInteger());
 }
 
 void _TTableSoLine::OpenExtraLineTable() {
@@ -630,7 +619,7 @@ void _TTableSoLine::UpdateSerials() {
     trans.SetInvoiceNumberField(o.InvoiceNumber);
     TzvTableState state(trans);
     state.OnExit([&] { trans.SetInvoiceNumberField(nullptr); });
-    state.Index(kInTransByOrigin);
+    state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     _BaseLineTable::UpdateSerials();
     if (!trans.Findkey({Variant(3), Variant(o.HeadId->AsInteger()), Variant(o.LineIdentifier->AsInteger())})) return;
     trans.SetIntransStatus(trans.Obj().Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);

@@ -22,6 +22,7 @@
 #include "tables/in/stock_services.h"
 #include "tables/ip/price_search.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -44,11 +45,6 @@ constexpr int32_t kSettingWarnDim1MissingInHead = 24920;  // "IN-SOWARNINGIFDIMM
 constexpr int32_t kSettingUseUBLTransfer = 25732;     // "USEUBLTRANSFER"
 constexpr int32_t kSettingItemExtraFee = 25736;       // "INITEMEXTRAFEE"
 constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
-
-bool ClosedRecord(TzvTable& t) {
-  TzvField* f = t.FieldByNameZv("Closed");
-  return f != nullptr && f->AsBoolean();
-}
 
 // One validation of a sales line: the line, what its head gives it, and where its errors and
 // warnings go.
@@ -99,7 +95,7 @@ void SoLineCheckBatch(SoLineCheck& c, InItemObject& found, const std::string& wa
   }
   TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
   const uint32_t expiry = static_cast<uint32_t>(batches.FieldByNameZv("ExpiryDate")->AsInteger());
-  if (ClosedRecord(batches))
+  if (DocumentRecordClosed(batches))
     c.Error(o.BatchNumber, zvFormatString("Lota er lokuð", {}, 3011892));
   // A batch without an expiry date does not expire.
   else if (expiry != 0 && expiry < c.InvoiceDate)
@@ -145,7 +141,7 @@ void SoLineCheckDimensions(SoLineCheck& c) {
     const std::string dim1 = o.Dim1->AsString();
     if (!Dim1Exists(db, dim1, false))
       c.Error(o.Dim1, zvFormatString("Deild er ekki til", {}, 3000873));
-    else if (ClosedRecord(db.SharedTable(IDTABLEGEDIMENSION1)))
+    else if (DocumentDimensionClosed(db, 1, dim1))
       c.Error(o.Dim1, zvFormatString("Deild er lokuð og því má ekki bóka á deildina", {}, 3000996));
   }
   if (db.GetGeCtrlNumber(kSettingEnterDim2) != 0) {
@@ -153,7 +149,7 @@ void SoLineCheckDimensions(SoLineCheck& c) {
     if (!BOff(dim2).empty()) {
       if (!Dim2Exists(db, dim2, false))
         c.Error(o.Dim2, zvFormatString("Verkefni er ekki til í verkefnaskrá", {}, 3000995));
-      else if (ClosedRecord(db.SharedTable(IDTABLEGEDIMENSION2)))
+      else if (DocumentDimensionClosed(db, 2, dim2))
         c.Error(o.Dim2, zvFormatString("Verkefni er lokað og því má ekki bóka á verkefnið", {}, 3000997));
     }
   }

@@ -23,6 +23,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_higher_ports.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_services.h"
 #include "tables/so/so_registers.h"
@@ -41,11 +42,6 @@ constexpr TzvKeyDecl kPaymentKeys[] = {
 
 constexpr int kCardIssuerAny = 0;
 
-bool Closed(TzvTable& t) {
-  TzvField* f = t.FieldByNameZv("Closed");
-  return f != nullptr && f->AsBoolean();
-}
-
 }  // namespace
 
 void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* dim2, TzvField* dim3,
@@ -54,18 +50,18 @@ void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* d
     bool InUse;
     TzvField* Field;
     bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
-    int32_t TableId;
+    int32_t Dimension;
     const char* Missing;
     int32_t MissingNumber;
     const char* IsClosed;
     int32_t ClosedNumber;
   };
   const DimRule dims[] = {
-      {Dim1Visible(db), dim1, Dim1Exists, IDTABLEGEDIMENSION1, "Innslegin deild er ekki til.", 3031568,
+      {Dim1Visible(db), dim1, Dim1Exists, 1, "Innslegin deild er ekki til.", 3031568,
        "Innslegin deild er lokuð fyrir bókun.", 3031569},
-      {Dim2Visible(db), dim2, Dim2Exists, IDTABLEGEDIMENSION2, "Innslegið verkefni er ekki til.", 3031570,
+      {Dim2Visible(db), dim2, Dim2Exists, 2, "Innslegið verkefni er ekki til.", 3031570,
        "Innslegin verkefni er lokað fyrir bókun.", 3031571},
-      {Dim3Visible(db), dim3, Dim3Exists, IDTABLEGEDIMENSION3, "Innslegin viðfangsefni er ekki til.", 3031572,
+      {Dim3Visible(db), dim3, Dim3Exists, 3, "Innslegin viðfangsefni er ekki til.", 3031572,
        "Innslegin viðfangsefni er lokað fyrir bókun.", 3031573},
   };
   for (const DimRule& d : dims) {
@@ -75,7 +71,7 @@ void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* d
       if (dim1Required && d.Field == dim1) fail(d.Field, zvFormatString("Deild verður að slá inn.", {}, 3031567));
     } else if (!d.Exists(db, value, false)) {
       fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));
-    } else if (Closed(db.SharedTable(d.TableId))) {
+    } else if (DocumentDimensionClosed(db, d.Dimension, value)) {
       fail(d.Field, zvFormatString(d.IsClosed, {}, d.ClosedNumber));
     }
   }

@@ -74,7 +74,7 @@ void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemC
     std::unique_ptr<TzvTable> lines;
     CreateOpenTable(&db, lines, tableId);
     TzvField& group = *lines->FieldByNameZv("ItemGroup");
-    lines->SetIndexNumber(_TTableSoLine::kByItemCodeDate);
+    lines->SetIndexNumber(_TTableSoLine::kByItemCodeInvoiceDate);
     lines->SetRange({Variant(itemCode)});
     for (lines->First(); !lines->Eof(); lines->Next()) {
       if (StringMin(group.AsString(), newItemGroup) == 0) continue;
@@ -89,7 +89,7 @@ void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemC
 
 // Open sales lines of the item, on their item key.
 bool ItemOnOpenSaleLines(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnySharedRow(db, IDTABLESOLINE, _TTableSoLine::kByItemCodeDate, {Variant(itemCode)});
+  return AnySharedRow(db, IDTABLESOLINE, _TTableSoLine::kByItemCodeInvoiceDate, {Variant(itemCode)});
 }
 
 // Recurring sales lines of the item (kind and item key) that have no end date or end today or

@@ -1,3 +1,4 @@
+#include "tables/so/so_copies.h"
 #include "tables/so/so_queries.h"
 
 #include <cmath>
@@ -27,8 +28,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingDecimalCalculations = 31;  // "SO-DECIMALCALCULATIONS"
-constexpr int kPostedLineByItemDate = 4;
-constexpr int kLineByDate = 3;
 constexpr uint8_t kSalesInvoice = 0, kSOQueriesSalesOrder = 1, kSalesQuote = 2, kSOQueriesProjectInvoice = 4, kSalesType5 = 5;
 
 // The first day of the month `months` before (negative: after) the month of d.
@@ -76,7 +75,7 @@ void SaleInfo(TzvDefaultDatabase& db, TzvSaleInfo& v) {
   state.OnExit([&t] { t.SetAllFields(true); });
   t.SetAllFields(false);
   for (const char* name : {"Customer", "InvoiceDate", "Quantity"}) t.FieldByNameZv(name)->SetActive(true);
-  state.Index(kPostedLineByItemDate)
+  state.Index(_TTableSoPostedLine::kByItemCodeInvoiceDate)
       .Range({Variant(v.iItemCode), Variant(static_cast<int32_t>(from36))},
              {Variant(v.iItemCode), Variant(static_cast<int32_t>(EndOfMonth(first)))});
   const PeriodSums cust{&v.vCustMonth, &v.vCust3Month, &v.vCust12Month, &v.vCust36Month};
@@ -146,7 +145,7 @@ bool SODecimalCalculations(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(k
 bool HasOpenSoInvoices(TzvDefaultDatabase& db, uint32_t beforeDate) {
   TzvTable& t = db.SharedTable(IDTABLESOLINE);
   TzvTableState state(t);
-  state.Index(kLineByDate);
+  state.Index(_TTableSoLine::kByInvoiceDateCustomer);
   // The day before beforeDate as the packed bound: day 0 of a month sorts after the month before.
   if (beforeDate != 0) state.Range({Variant(int32_t{0})}, {Variant(static_cast<int32_t>(beforeDate - 1))});
   for (t.Last(); !t.Bof(); t.Prior()) {

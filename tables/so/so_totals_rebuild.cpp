@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMedicor = "Medicor";
-constexpr int kByItemDate = 2;  // stock transactions by (ItemCode, JournalDate)
 // Source rows summed per transaction on the work file, which nobody else opens.
 constexpr int kRowsPerBatch = 2000;
 
@@ -124,7 +123,7 @@ void CreateSoTotals(TzvDefaultDatabase& db) {
       OpenReading(trans, kInTransLayout,
                   {"JournalDate", "ItemCode", "Warehouse", "Customer", "SalesAmount", "Quantity", "CostPrice",
                    "CostAmount", "Text"});
-      trans.SetIndexNumber(kByItemDate);
+      trans.SetIndexNumber(_TTableINTrans::kByItemCodeJournalDate);
       trans.Filter(trans.FieldByNameZv("Text"), Variant(std::string(kMedicor)), _Eq, false);
       trans.SetFiltered(true);
       auto f = [&trans](const char* name) { return trans.FieldByNameZv(name); };

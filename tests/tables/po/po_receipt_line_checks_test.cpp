@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -12,6 +13,7 @@
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_vendors.h"
+#include "tables/pj/pj_job.h"
 #include "tests/tables/po/po_receipt_fixture.h"
 
 namespace zv::testing {
@@ -30,6 +32,15 @@ protected:
     });
     Item("1002", [](InItemObject&) {});
     Item("1003", [](InItemObject& o) { o.ItemClass->SetAsInteger(2); });
+    // Jobs not started (status 0) and finished (3), which a line may not name by default.
+    for (auto [number, status] : {std::pair{"J-0", 0}, {"J-3", 3}}) {
+      _TTablePJJob jobs(db_.get());
+      jobs.Open();
+      jobs.Insert();
+      jobs.Obj().Number->SetAsString(number);
+      jobs.Obj().JobStatus->SetAsInteger(status);
+      jobs.Post();
+    }
     Write<_TTableGLAccount>([](GLAccountObject& o) {
       o.Number->SetAsString("6000");
       o.AccountType->SetAsInteger(1);
@@ -167,6 +178,18 @@ TEST_F(PoReceiptLineCheckTest, EachRuleWithItsTextAndFocus) {
          o.Jobnumber->SetAsString("J-9");
        },
        "Verknúmer J-9 finnst ekki í verknúmeraskrá.", "Jobnumber"},
+      {"a job not started",
+       [](POrderJournalLineObject& o) {
+         Item1001(o);
+         o.Jobnumber->SetAsString("J-0");
+       },
+       "Verkið J-0 er með stöðu \"Ekki hafið\"", "Jobnumber"},
+      {"a finished job",
+       [](POrderJournalLineObject& o) {
+         Item1001(o);
+         o.Jobnumber->SetAsString("J-3");
+       },
+       "Verkið J-3 er með stöðuna \"Lokið\"", "Jobnumber"},
   };
   for (const Case& c : cases) {
     Check(c.Fill, nullptr);

@@ -106,6 +106,22 @@ TEST_F(PoReceiptPriceTest, TypedPricesFollowTheChainInTheLinesUnit) {
   lines_->Cancel();
 }
 
+// A line that holds only the vendor's own code of the item (filled without the typing rules, as an
+// import fills it) finds the item's row of that vendor, with the vendor's price.
+TEST_F(PoReceiptPriceTest, TheVendorsOwnCodeAloneFindsTheItemsRowOfThatVendor) {
+  NewReceipt("R-32");
+  lines_->Insert();
+  lines_->SetInFieldChange(true);
+  L().VendorItemCode->SetAsString("P-1");
+  lines_->SetInFieldChange(false);
+  ASSERT_EQ(L().InputCode->AsString(), "");
+  const InItemVendorObject& row = lines_->GetInItemVendorObj();
+  EXPECT_EQ(row.ItemCode->AsString(), "1001");
+  EXPECT_EQ(row.VendorItemCode->AsString(), "P-1");
+  EXPECT_DOUBLE_EQ(row.VendorItemPrice->AsFloat(), 120);
+  lines_->Cancel();
+}
+
 // CalcPrice1 shown on the line, and the selected price after the head's recalculation, by the
 // calculation and selection modes, the group's limits and the item's kind.
 TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhileTheHeadRecalculates) {

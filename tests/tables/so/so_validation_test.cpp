@@ -14,9 +14,11 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/account_periods.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/sales_person.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/warehouses.h"
+#include "tables/or/or_funds.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -161,6 +163,43 @@ TEST_F(SoValidationTest, HeadRulesByCase) {
     c.BlockedForSalesInvoice->SetAsBoolean(true);
   });
   EXPECT_TRUE(Contains(CheckHead([](SOHeadObject&) {}), "Lokað er fyrir sölu á skuldunaut"));
+}
+
+// A head's project and fund must exist and be open for posting; the fund is the members' register.
+TEST_F(SoValidationTest, TheHeadsProjectAndFundMustExistAndBeOpen) {
+  db_->SetGeCtrlNumber(3, 1);  // "GE-DIM2": projects in use
+  for (bool closed : {false, true}) {
+    Write<_TTableGEDim2>([&](GeDim2Object& o) {
+      o.Number->SetAsString(closed ? "V9" : "V1");
+      o.Name->SetAsString("Verkefni");
+      o.Closed->SetAsBoolean(closed);
+    });
+    Write<_TTableDoFund>([&](DoFundObject& o) {
+      o.FundCode->SetAsString(closed ? "S9" : "S1");
+      o.Name->SetAsString("Sjóður");
+      o.Closed->SetAsBoolean(closed);
+    });
+  }
+  struct Case {
+    const char *Dim2, *Dim3, *Expected;
+  };
+  const Case cases[] = {
+      {"V1", "S1", ""},
+      {"V7", "S1", "Verkefni er ekki til"},
+      {"V9", "S1", "Verkefni er lokað og því má ekki bóka á verkefnið"},
+      {"V1", "S7", "Viðfangsefni er ekki til"},
+      {"V1", "S9", "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = CheckHead([&](SOHeadObject& o) {
+      o.Dim2->SetAsString(c.Dim2);
+      o.Dim3->SetAsString(c.Dim3);
+    });
+    if (*c.Expected == 0)
+      EXPECT_EQ(message, "") << c.Dim2 << "/" << c.Dim3;
+    else
+      EXPECT_TRUE(Contains(message, c.Expected)) << c.Dim2 << "/" << c.Dim3 << ": " << message;
+  }
 }
 
 TEST_F(SoValidationTest, TheCreditLimitAndTheMostPerInvoice) {

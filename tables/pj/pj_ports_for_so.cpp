@@ -1,0 +1,50 @@
+// What the sales and purchase documents read and change of the projects through their ports.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "lookups/project_lookups.h"
+#include "tables/pj/pj_employee_tables.h"
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_ports.h"
+#include "tables/so/so_higher_ports.h"
+
+namespace zv {
+
+namespace {
+
+std::optional<TDocumentJob> DocumentJob(TzvDefaultDatabase& db, const std::string& number) {
+  if (!PjJobExists(db, number, false)) return std::nullopt;
+  // The lookup leaves the shared job table on the job it found.
+  PJJobObject& job = dynamic_cast<_TTablePJJob&>(db.SharedTable(IDTABLEPJJOB)).Obj();
+  return TDocumentJob{job.JobStatus->AsInteger(), job.JobRequestRequired->AsBoolean(), job.ExtraInfo1->AsString()};
+}
+
+// An open invoice's line names the rows it billed under invoice number 0, by its head id and
+// sequence number.
+void ReleaseBilledProjectRows(TzvDatabase* database, int32_t headId, int32_t lineId) {
+  _TTablePJTrans rows(database);
+  rows.Open();
+  rows.SetIndexNumber(_TTablePJTrans::kByInvoiceLine);
+  const std::vector<Variant> key = {Variant(0), Variant(headId), Variant(lineId)};
+  PJTransObject& o = rows.Obj();
+  while (rows.Findkey(key)) {
+    rows.Edit();
+    o.HasBeenBilled->SetAsBoolean(false);
+    for (TzvField* f : {o.InvoiceNumber, o.InvoiceHeadId, o.InvoiceLineId}) f->SetAsInteger(0);
+    rows.Post();
+  }
+}
+
+}  // namespace
+
+void FillProjectPortsForSales() {
+  gDocumentJob.Fill(&DocumentJob);
+  gReleaseBilledProjectRows.Fill(&ReleaseBilledProjectRows);
+}
+
+}  // namespace zv

@@ -1,0 +1,31 @@
+#include "tables/so/so_higher_ports.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "lookups/general_lookups.h"
+
+namespace zv {
+
+THookSlot<std::optional<TDocumentJob>(TzvDefaultDatabase&, const std::string&)> gDocumentJob("the project jobs");
+THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gDocumentFundClosed("the funds of the third dimension");
+THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
+    "the travel agent's id of an event booking");
+THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");
+
+bool DocumentRecordClosed(TzvTable& table) {
+  TzvField* f = table.FieldByNameZv("Closed");
+  return f != nullptr && f->AsBoolean();
+}
+
+bool DocumentDimensionClosed(TzvDefaultDatabase& db, int32_t dimension, const std::string& value) {
+  switch (dimension) {
+    case 1: return Dim1Exists(db, value, false) && DocumentRecordClosed(db.SharedTable(IDTABLEGEDIMENSION1));
+    case 2: return Dim2Exists(db, value, false) && DocumentRecordClosed(db.SharedTable(IDTABLEGEDIMENSION2));
+    case 3: return gDocumentFundClosed(db, value);
+    default: return false;
+  }
+}
+
+}  // namespace zv
