@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"

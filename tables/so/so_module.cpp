@@ -80,6 +80,7 @@ void InstallSalesServices() {
   gSOCurrentTerminalCashPayCustomer.Fill(&SOCurrentTerminalCashPayCustomer);
   InstallSalesPortsForBase();
   FillSalesPortsForStock();
+  FillSalesPortsForPrices();
 }
 
 }  // namespace

@@ -9,4 +9,7 @@ namespace zv {
 // open and recurring sales lines of an item.
 void FillSalesPortsForStock();
 
+// The prices' port: a salesperson's minimum-margin rule still valid on a date.
+void FillSalesPortsForPrices();
+
 }  // namespace zv
