@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-namespace zv {
+#include "facade/core_tables.h"
 
-class TzvTable;
+namespace zv {
 
 namespace control_rows {
 
-// Positions the control-number table (GECTRLN) on the row of `key`, making it first (with `number`)
-// when it is missing. A row another process makes at the same moment is taken as found. Raises
+// Positions the control-number table on the row of `key`, making it first (with `number`) when it
+// is missing. A row another process makes at the same moment is taken as found. Raises
 // the engine's errors of reading and writing, with a pending insert cancelled.
-void FindOrMakeRow(TzvTable& table, const std::string& key, int32_t number);
+void FindOrMakeRow(const TCoreControlNumberRows& rows, const std::string& key, int32_t number);
 
 }  // namespace control_rows
 }  // namespace zv

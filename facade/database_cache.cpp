@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/table_ids.h"
-#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/booking_periods.h"
@@ -108,18 +106,12 @@ TzvDatabaseCache::TDict<T>& TzvDatabaseCache::Ready(std::unique_ptr<TDict<T>>& d
   return *dict;
 }
 
-namespace {
-
-constexpr int32_t kGroupTypeBookingPeriod = 25;
-
-// Finds the record on the shared table of the id by the index and key; the table keeps its index.
-bool Find(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key, TzvTable*& table) {
-  table = &db.SharedTable(tableId);
-  table->SetIndexNumber(index);
-  return table->Findkey(key);
-}
-
-}  // namespace
+constinit THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceGroupRow{
+    "The resource groups of the database cache"};
+constinit THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceRow{
+    "The resources of the database cache"};
+constinit THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase&, const std::string&)>
+    gCacheBookingPeriodGroup{"The booking-period groups of the database cache"};
 
 std::shared_ptr<const EMResourceGroupValueObject> TzvDatabaseCache::GetEMResourceGroup(const std::string& groupId,
                                                                                        int32_t ownerRecId) {
@@ -127,8 +119,8 @@ std::shared_ptr<const EMResourceGroupValueObject> TzvDatabaseCache::GetEMResourc
   auto& dict = Ready(fEMResourceGroupCache, fEMResourceGroupCacheDirty);
   const std::string key = code + "_" + std::to_string(ownerRecId);
   if (auto it = dict.find(key); it != dict.end()) return it->second;
-  TzvTable* t = nullptr;
-  if (!Find(fOwner, IDTABLEEMRESOURCEGROUP, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  TzvTable* t = gCacheResourceGroupRow(fOwner, code, ownerRecId);
+  if (t == nullptr) return nullptr;
   auto value = std::make_shared<EMResourceGroupValueObject>();
   value->Fill(*t);
   return dict[key] = std::move(value);
@@ -140,8 +132,8 @@ std::shared_ptr<const EMResourceValueObject> TzvDatabaseCache::GetEMResource(con
   auto& dict = Ready(fEMResourceCache, fEMResourceCacheDirty);
   const std::string key = code + "_" + std::to_string(ownerRecId);
   if (auto it = dict.find(key); it != dict.end()) return it->second;
-  TzvTable* t = nullptr;
-  if (!Find(fOwner, IDTABLEEMRESOURCE, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  TzvTable* t = gCacheResourceRow(fOwner, code, ownerRecId);
+  if (t == nullptr) return nullptr;
   auto value = std::make_shared<EMResourceValueObject>();
   value->Fill(*t);
   return dict[key] = std::move(value);
@@ -151,38 +143,24 @@ std::shared_ptr<const TEMResourceBookingPeriodGroup> TzvDatabaseCache::GetEMReso
     const std::string& periodGroup) {
   const std::string code = ISLUppercaseString(periodGroup);
   auto& dict = Ready(fEMResourceBookingPeriodGroupCache, fEMResourceBookingPeriodGroupCacheDirty);
-  TzvTable* groups = nullptr;
-  if (!Find(fOwner, IDTABLEGEGROUPS, 1, {Variant(kGroupTypeBookingPeriod), Variant(code)}, groups)) return nullptr;
-  const std::string id = groups->FieldByNameZv("Group")->AsString();
-  const std::string description = groups->FieldByNameZv("Description")->AsString();
-  const int32_t groupRecId = groups->FieldByNameZv("RecordId")->AsInteger();
   // The group's slots are read on every request: another user's change of a slot marks no cache
   // of this database stale, so the group is rebuilt whenever its slots differ from those it was
   // built from. A group with few slots costs a short range read.
-  constexpr const char* kSlotFields[] = {"RecordId",   "ValidDateFrom", "ValidDateTo",        "TimeFrom",
-                                         "TimeTo",     "PeriodRatio",   "TimeFromCalcMapping", "TimeToCalcMapping"};
-  std::vector<double> rows;
-  {
-    TzvTable& slots = fOwner.SharedTable(IDTABLEEMRESOURCEBOOKINGPERIODS);
-    TzvTableState state(slots);
-    state.Index(4).Range({Variant(groupRecId)}, {Variant(groupRecId)});
-    for (slots.First(); !slots.Eof(); slots.Next())
-      for (const char* name : kSlotFields) rows.push_back(slots.FieldByNameZv(name)->AsFloat());
-  }
-  if (auto it = dict.find(code); it != dict.end() && it->second->Description == description) {
+  std::optional<TzvBookingPeriodGroupRows> stored = gCacheBookingPeriodGroup(fOwner, code);
+  if (!stored) return nullptr;
+  if (auto it = dict.find(code); it != dict.end() && it->second->Description == stored->Description) {
     auto built = fEMResourceBookingPeriodGroupRows.find(code);
-    if (built != fEMResourceBookingPeriodGroupRows.end() && built->second == rows) return it->second;
+    if (built != fEMResourceBookingPeriodGroupRows.end() && built->second == stored->Slots) return it->second;
   }
-  auto group = std::make_shared<TEMResourceBookingPeriodGroup>(id, description);
-  constexpr size_t kWidth = std::size(kSlotFields);
-  for (size_t at = 0; at + kWidth <= rows.size(); at += kWidth) {
-    const double* v = &rows[at];
-    const double from = v[1], to = v[2];
-    TEMResourceBookingPeriod* period = group->GetResourceBookingPeriod(from, to);
-    if (period == nullptr) period = &group->AddResourceBookingPeriod(from, to);
-    if (period->GetTimeSlot(v[3], v[4]) == nullptr) period->AddTimeSlot(v[3], v[4], v[5], v[6], v[7]);
+  auto group = std::make_shared<TEMResourceBookingPeriodGroup>(stored->Group, stored->Description);
+  for (const TzvBookingPeriodSlotRow& slot : stored->Slots) {
+    TEMResourceBookingPeriod* period = group->GetResourceBookingPeriod(slot.ValidDateFrom, slot.ValidDateTo);
+    if (period == nullptr) period = &group->AddResourceBookingPeriod(slot.ValidDateFrom, slot.ValidDateTo);
+    if (period->GetTimeSlot(slot.TimeFrom, slot.TimeTo) == nullptr)
+      period->AddTimeSlot(slot.TimeFrom, slot.TimeTo, slot.PeriodRatio, slot.TimeFromCalcMapping,
+                          slot.TimeToCalcMapping);
   }
-  fEMResourceBookingPeriodGroupRows[code] = std::move(rows);
+  fEMResourceBookingPeriodGroupRows[code] = std::move(stored->Slots);
   return dict[code] = std::move(group);
 }
 
@@ -192,8 +170,8 @@ std::shared_ptr<const TEMResourceGroupPriceList> TzvDatabaseCache::GetEMResource
   auto& dict = Ready(fEMResourceGroupPriceListCache, fEMResourceGroupPriceListCacheDirty);
   const std::string key = std::to_string(ownerRecId) + "_" + code;
   if (auto it = dict.find(key); it != dict.end()) return it->second;
-  TzvTable* t = nullptr;
-  if (!Find(fOwner, IDTABLEEMRESOURCEGROUP, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  TzvTable* t = gCacheResourceGroupRow(fOwner, code, ownerRecId);
+  if (t == nullptr) return nullptr;
   return dict[key] = std::make_shared<TEMResourceGroupPriceList>(ownerRecId, code,
                                                                  t->FieldByNameZv("Description")->AsString());
 }

@@ -2,17 +2,20 @@
 // groups, resources, booking-period groups and resource-group price lists of the bookings, the
 // person records that the person columns show for customers and members, the calculated values of
 // members and the workplace columns of members, so that a list whose rows name the same few
-// records reads each of them once. The booking records are read by table id and field names.
+// records reads each of them once. The booking records belong to modules ranked above the core
+// and are read through the ports below.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dataset/variant.h"
+#include "facade/hook_slot.h"
 
 namespace zv {
 
@@ -35,6 +38,33 @@ private:
 };
 using EMResourceGroupValueObject = TzvRecordValues;
 using EMResourceValueObject = TzvRecordValues;
+
+// The booking parts the cache reads are rows of the events module (resource groups, resources and
+// the time slots of booking-period groups) and of the general module (the booking-period groups),
+// both ranked above the core; the events module's start-up fills these slots. An unfilled slot
+// raises "not built yet".
+
+// The database's shared object of the resource groups (of the resources) standing on the row of
+// the upper-cased code and the owner's record id, or null when there is none.
+extern THookSlot<TzvTable*(TzvDefaultDatabase& db, const std::string& code, int32_t ownerRecId)> gCacheResourceGroupRow;
+extern THookSlot<TzvTable*(TzvDefaultDatabase& db, const std::string& code, int32_t ownerRecId)> gCacheResourceRow;
+
+// One time slot of a booking-period group as stored.
+struct TzvBookingPeriodSlotRow {
+  int32_t RecordId = 0;
+  double ValidDateFrom = 0, ValidDateTo = 0, TimeFrom = 0, TimeTo = 0, PeriodRatio = 0;
+  double TimeFromCalcMapping = 0, TimeToCalcMapping = 0;
+  bool operator==(const TzvBookingPeriodSlotRow&) const = default;
+};
+// A booking-period group as stored: its code, its description and its slots in the order of their
+// first valid day and first time.
+struct TzvBookingPeriodGroupRows {
+  std::string Group, Description;
+  std::vector<TzvBookingPeriodSlotRow> Slots;
+};
+// The booking-period group of the upper-cased code read afresh, or nothing when there is none.
+extern THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase& db, const std::string& code)>
+    gCacheBookingPeriodGroup;
 
 // One dated price of a resource group.
 struct TEMResourceGroupPrice {
@@ -168,14 +198,13 @@ public:
   // The booking caches, each a dictionary made on its first request and rebuilt empty on the first
   // request after its dirty flag was set. Codes are upper-cased; a miss reads the table (a code
   // the table lacks answers null and is not remembered).
-  // Resource group by (code, owner record id): index 1 of the resource groups.
+  // Resource group by (code, owner record id) (gCacheResourceGroupRow).
   std::shared_ptr<const EMResourceGroupValueObject> GetEMResourceGroup(const std::string& groupId, int32_t ownerRecId);
-  // Resource by (code, owner record id): index 1 of the resources.
+  // Resource by (code, owner record id) (gCacheResourceRow).
   std::shared_ptr<const EMResourceValueObject> GetEMResource(const std::string& resourceCode, int32_t ownerRecId);
-  // Booking-period group by code: the general group of type 25 with its time slots (index 4 of the
-  // booking periods, on the group's record id). The slots are read on every request and the group
-  // built anew when they differ from those it was built from, so that a slot another user changed
-  // counts at once; an unchanged group answers the same object.
+  // Booking-period group by code with its time slots (gCacheBookingPeriodGroup). The slots are read
+  // on every request and the group built anew when they differ from those it was built from, so
+  // that a slot another user changed counts at once; an unchanged group answers the same object.
   std::shared_ptr<const TEMResourceBookingPeriodGroup> GetEMResourceBookingPeriod(const std::string& periodGroup);
   // The price list of a resource group that exists; it holds no prices.
   std::shared_ptr<const TEMResourceGroupPriceList> GetEMResourceGroupPriceList(int32_t ownerRecId,
@@ -208,7 +237,7 @@ private:
   std::shared_ptr<void> fMembershipManagers;
   std::unique_ptr<TDict<TEMResourceBookingPeriodGroup>> fEMResourceBookingPeriodGroupCache;
   // The slot values each cached booking-period group was built from, by code.
-  std::map<std::string, std::vector<double>> fEMResourceBookingPeriodGroupRows;
+  std::map<std::string, std::vector<TzvBookingPeriodSlotRow>> fEMResourceBookingPeriodGroupRows;
   std::unique_ptr<TDict<TEMResourceGroupPriceList>> fEMResourceGroupPriceListCache;
   std::unique_ptr<TDict<EMResourceGroupValueObject>> fEMResourceGroupCache;
   std::unique_ptr<TDict<EMResourceValueObject>> fEMResourceCache;

@@ -365,10 +365,6 @@ public:
 protected:
   // The four key values of an installation-wide row of the key text.
   std::vector<Variant> SystemRowKey(const std::string& key);
-  // Runs an installation-wide operation; a "file not open" error closes the control-values
-  // table so that the next call opens it again.
-  template <class F>
-  auto OnControlValues(F&& operation) -> decltype(operation());
 
   // The lock on this connection's login row (0 when none).
   int32_t fUserLoggedInBookmark = 0;

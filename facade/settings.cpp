@@ -3,18 +3,20 @@
 
 #include "facade/database_cache.h"
 #include "engine/db_error.h"
+#include "facade/core_tables.h"
 #include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
-#include "engine/table_ids.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
 
-using settings_rows::FieldOf;
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
+
+constinit THookSlot<TCoreControlNumberRows(TzvDefaultDatabase&)> gCoreControlNumberRows{"The company's control numbers"};
+constinit THookSlot<TCoreControlStringRows(TzvDefaultDatabase&)> gCoreControlStringRows{"The company's control strings"};
 
 void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();
@@ -38,8 +40,8 @@ int32_t TzvDefaultDatabase::GetGeCtrlNumber(int32_t index) {
 }
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumber_noMap(int32_t index) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
-  if (FindRow(*t, {GetControlNumberKey(index)})) return FieldOf(*t, "Number").AsInteger();
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
+  if (FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)})) return r.Number->AsInteger();
   return GetControlNumberKeyDefaultValue(index);
 }
 
@@ -53,7 +55,8 @@ void TzvDefaultDatabase::SetGeCtrlNumber_noMap(int32_t index, int32_t value) {
 }
 
 bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
-  return FindRow(SharedTable(IDTABLEGECONTROLNUMBERS), {GetControlNumberKey(index)});
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
+  return FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)});
 }
 
 int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
@@ -63,29 +66,27 @@ int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
 }
 
 double TzvDefaultDatabase::GetGeCtrlFloatNumber(int32_t index) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
-  if (FindRow(*t, {GetControlNumberKey(index)})) return FieldOf(*t, "FloatNumber").AsFloat();
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
+  if (FindRow(*r.Table, r.ByKey, {GetControlNumberKey(index)})) return r.FloatNumber->AsFloat();
   return GetControlNumberKeyDefaultValue(index);
 }
 
 void TzvDefaultDatabase::SetGeCtrlFloatNumber(int32_t index, double value) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
   const std::string key = GetControlNumberKey(index);
   WriteRow(
-      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-      [&] { FieldOf(*t, "FloatNumber").SetAsFloat(value); });
+      *r.Table, r.ByKey, {key}, [&] { r.Key->SetAsString(key); }, [&] { r.FloatNumber->SetAsFloat(value); });
 }
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumberEx(const std::string& key) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
-  return FindRow(*t, {key}) ? FieldOf(*t, "Number").AsInteger() : 0;
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
+  return FindRow(*r.Table, r.ByKey, {key}) ? r.Number->AsInteger() : 0;
 }
 
 void TzvDefaultDatabase::SetGeCtrlNumberEx(const std::string& key, int32_t value) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  const TCoreControlNumberRows r = gCoreControlNumberRows(*this);
   WriteRow(
-      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-      [&] { FieldOf(*t, "Number").SetAsInteger(value); });
+      *r.Table, r.ByKey, {key}, [&] { r.Key->SetAsString(key); }, [&] { r.Number->SetAsInteger(value); });
 }
 
 namespace {
@@ -99,7 +100,8 @@ constexpr int16_t kStatusDuplicateKey = 5;
 
 std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
                                                   const std::function<std::optional<int32_t>(int32_t)>& change) {
-  TzvTable* t = &db.SharedTable(IDTABLEGECONTROLNUMBERS);
+  const TCoreControlNumberRows r = gCoreControlNumberRows(db);
+  TzvTable* t = r.Table;
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
     bool waiting = false;
@@ -115,16 +117,16 @@ std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const 
     });
     try {
       std::optional<int32_t> value;
-      if (FindRow(*t, {key})) {
+      if (FindRow(*t, r.ByKey, {key})) {
         // The lock comes before the read that counts: the edit reads the row afresh, and nobody
         // else changes it while it is held.
         waiting = true;
         bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
         waiting = false;
         t->Edit();
-        value = change(FieldOf(*t, "Number").AsInteger());
+        value = change(r.Number->AsInteger());
         if (value) {
-          FieldOf(*t, "Number").SetAsInteger(*value);
+          r.Number->SetAsInteger(*value);
           t->Post();
         } else {
           t->Cancel();
@@ -132,8 +134,8 @@ std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const 
         t->UnLock(std::exchange(bookmark, 0));
       } else if ((value = change(noRow))) {
         t->Insert();
-        FieldOf(*t, "Key").SetAsString(key);
-        FieldOf(*t, "Number").SetAsInteger(*value);
+        r.Key->SetAsString(key);
+        r.Number->SetAsInteger(*value);
         t->Post();
       }
       undo.KeepChanges();
@@ -160,8 +162,8 @@ std::string TzvDefaultDatabase::GetGeCtrlString(int32_t index) {
 }
 
 std::string TzvDefaultDatabase::GetGeCtrlString_noMap(int32_t index) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
-  if (FindRow(*t, {GetControlStringKey(index)})) return FieldOf(*t, "Text").AsString();
+  const TCoreControlStringRows r = gCoreControlStringRows(*this);
+  if (FindRow(*r.Table, r.ByKey, {GetControlStringKey(index)})) return r.Text->AsString();
   return GetControlStringText(index);
 }
 
@@ -175,19 +177,18 @@ void TzvDefaultDatabase::SetGeCtrlString_noMap(int32_t index, const std::string&
 }
 
 bool TzvDefaultDatabase::GetGeCtrlStringExists(int32_t index) {
-  return FindRow(SharedTable(IDTABLEGECONTROLSTRINGS), {GetControlStringKey(index)});
+  const TCoreControlStringRows r = gCoreControlStringRows(*this);
+  return FindRow(*r.Table, r.ByKey, {GetControlStringKey(index)});
 }
 
 std::string TzvDefaultDatabase::GetGeCtrlStringEx(const std::string& key) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
-  return FindRow(*t, {key}) ? FieldOf(*t, "Text").AsString() : std::string();
+  const TCoreControlStringRows r = gCoreControlStringRows(*this);
+  return FindRow(*r.Table, r.ByKey, {key}) ? r.Text->AsString() : std::string();
 }
 
 void TzvDefaultDatabase::SetGeCtrlStringEx(const std::string& key, const std::string& value) {
-  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
-  WriteRow(
-      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-      [&] { FieldOf(*t, "Text").SetAsString(value); });
+  const TCoreControlStringRows r = gCoreControlStringRows(*this);
+  WriteRow(*r.Table, r.ByKey, {key}, [&] { r.Key->SetAsString(key); }, [&] { r.Text->SetAsString(value); });
 }
 
 }  // namespace zv

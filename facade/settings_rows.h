@@ -1,4 +1,4 @@
-// The row access every setting shares: find a row by its key values on index 1, write a row
+// The row access every setting shares: find a row by its key values on an index, write a row
 // (edit it, or insert it with its key fields) with the pending change cancelled on any error, and
 // reach a field of a settings table by its name (the core knows no module's record objects).
 #pragma once
@@ -23,18 +23,21 @@ inline TzvField& FieldOf(TzvTable& table, std::string_view name) {
   return *table.zvFieldList().FieldByName(name);
 }
 
-// Selects index 1 and seeks the exact key; the table stands on the row when found.
-inline bool FindRow(TzvTable& table, const std::vector<Variant>& key) {
-  table.SetIndexNumber(1);
+// Selects the index and seeks the exact key; the table stands on the row when found.
+inline bool FindRow(TzvTable& table, int index, const std::vector<Variant>& key) {
+  table.SetIndexNumber(index);
   return table.Findkey(key);
 }
 
+// The same on index 1, the key text of the modules' keyed-row tables.
+inline bool FindRow(TzvTable& table, const std::vector<Variant>& key) { return FindRow(table, 1, key); }
+
 // Writes the row of the key: setKeys fills the key fields of a new row, setValue the value.
 template <class SetKeys, class SetValue>
-void WriteRow(TzvTable& table, const std::vector<Variant>& key, SetKeys setKeys, SetValue setValue) {
+void WriteRow(TzvTable& table, int index, const std::vector<Variant>& key, SetKeys setKeys, SetValue setValue) {
   TzvTableState undo;
   undo.OnExit([&] { if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel(); });
-  if (FindRow(table, key)) {
+  if (FindRow(table, index, key)) {
     table.Edit();
   } else {
     table.Insert();
@@ -43,6 +46,12 @@ void WriteRow(TzvTable& table, const std::vector<Variant>& key, SetKeys setKeys,
   setValue();
   table.Post();
   undo.KeepChanges();
+}
+
+// The same on index 1.
+template <class SetKeys, class SetValue>
+void WriteRow(TzvTable& table, const std::vector<Variant>& key, SetKeys setKeys, SetValue setValue) {
+  WriteRow(table, 1, key, setKeys, setValue);
 }
 
 }  // namespace zv::settings_rows

@@ -2,38 +2,57 @@
 // key and, as the restrictions ask, the terminal, the user and the company.
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/core_tables.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "foundation/machine_identity.h"
-#include "engine/table_ids.h"
-#include "engine/table_registry.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
 
-using settings_rows::FieldOf;
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
+
+constinit THookSlot<TCoreSystemControlRows(TzvDefaultDatabase&)> gCoreSystemControlRows{
+    "The installation's control values"};
 
 namespace {
 
 constexpr int32_t kStatusFileNotOpen = 3;
 
+bool FindSystemRow(const TCoreSystemControlRows& r, const std::vector<Variant>& key) {
+  return FindRow(*r.Table, r.ByKeyUserComputerCompany, key);
+}
+
 template <class SetValue>
-void WriteSystemRow(TzvTable& t, const std::vector<Variant>& key, const std::string& comment,
+void WriteSystemRow(const TCoreSystemControlRows& r, const std::vector<Variant>& key, const std::string& comment,
                     SetValue setValue) {
   WriteRow(
-      t, key,
+      *r.Table, r.ByKeyUserComputerCompany, key,
       [&] {
-        FieldOf(t, "Key").SetAsString(key[0].ToString());
-        FieldOf(t, "UserId").SetAsString(key[1].ToString());
-        FieldOf(t, "ComputerName").SetAsString(key[2].ToString());
-        FieldOf(t, "CompanyId").SetAsString(key[3].ToString());
+        r.Key->SetAsString(key[0].ToString());
+        r.UserId->SetAsString(key[1].ToString());
+        r.ComputerName->SetAsString(key[2].ToString());
+        r.CompanyId->SetAsString(key[3].ToString());
       },
       [&] {
-        if (!comment.empty()) FieldOf(t, "Comment").SetAsString(comment);
-        setValue(t);
+        if (!comment.empty()) r.Comment->SetAsString(comment);
+        setValue(r);
       });
+}
+
+// Runs an installation-wide operation on the control values; a "file not open" error closes the
+// table so that the next call opens it again.
+template <class F>
+auto OnControlValues(TzvDefaultDatabase& db, F&& operation) -> decltype(operation(gCoreSystemControlRows(db))) {
+  const TCoreSystemControlRows r = gCoreSystemControlRows(db);
+  try {
+    return operation(r);
+  } catch (const EzvDatabaseError& e) {
+    if (e.ErrorNumber == kStatusFileNotOpen) r.Table->Close();
+    throw;
+  }
 }
 
 }  // namespace
@@ -46,80 +65,62 @@ std::vector<Variant> TzvDefaultDatabase::SystemRowKey(const std::string& key) {
   return {key, user, machine, company};
 }
 
-template <class F>
-auto TzvDefaultDatabase::OnControlValues(F&& operation) -> decltype(operation()) {
-  try {
-    return operation();
-  } catch (const EzvDatabaseError& e) {
-    // A file the record manager no longer has open is opened afresh on the next call.
-    if (e.ErrorNumber == kStatusFileNotOpen) {
-      auto shared = fSharedTables.find(GetzvTableClassFromId(IDTABLECONTROLVALUES));
-      if (shared != fSharedTables.end()) shared->second->Close();
-    }
-    throw;
-  }
-}
-
 std::string TzvDefaultDatabase::GetSystemCtrlString(int32_t index) {
-  return OnControlValues([&] {
-    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    if (FindRow(*t, SystemRowKey(GetControlStringKey(index))))
-      return FieldOf(*t, "StringValue").AsString();
+  return OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    if (FindSystemRow(r, SystemRowKey(GetControlStringKey(index))))
+      return r.StringValue->AsString();
     return GetControlStringText(index);
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlString(int32_t index, const std::string& value) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, SystemRowKey(GetControlStringKey(index)), {},
+                   [&](const TCoreSystemControlRows& row) { row.StringValue->SetAsString(value); });
   });
 }
 
 int32_t TzvDefaultDatabase::GetSystemCtrlIntNumber(int32_t index) {
-  return OnControlValues([&] {
-    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
-               ? FieldOf(*t, "IntValue").AsInteger()
+  return OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    return FindSystemRow(r, SystemRowKey(GetControlStringKey(index)))
+               ? r.IntValue->AsInteger()
                : 0;
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlIntNumber(int32_t index, int32_t value) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, SystemRowKey(GetControlStringKey(index)), {},
+                   [&](const TCoreSystemControlRows& row) { row.IntValue->SetAsInteger(value); });
   });
 }
 
 bool TzvDefaultDatabase::GetSystemCtrlBool(int32_t index) {
-  return OnControlValues([&] {
-    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) &&
-           FieldOf(*t, "BoolValue").AsBoolean();
+  return OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    return FindSystemRow(r, SystemRowKey(GetControlStringKey(index))) &&
+           r.BoolValue->AsBoolean();
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlBool(int32_t index, bool value) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, SystemRowKey(GetControlStringKey(index)), {},
+                   [&](const TCoreSystemControlRows& row) { row.BoolValue->SetAsBoolean(value); });
   });
 }
 
 double TzvDefaultDatabase::GetSystemCtrlFloatNumber(int32_t index) {
-  return OnControlValues([&] {
-    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
-               ? FieldOf(*t, "FloatValue").AsFloat()
+  return OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    return FindSystemRow(r, SystemRowKey(GetControlStringKey(index)))
+               ? r.FloatValue->AsFloat()
                : 0.0;
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlFloatNumber(int32_t index, double value) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, SystemRowKey(GetControlStringKey(index)), {},
+                   [&](const TCoreSystemControlRows& row) { row.FloatValue->SetAsFloat(value); });
   });
 }
 
@@ -127,8 +128,8 @@ bool TzvDefaultDatabase::SystemControlValuesExists(const std::string& key,
                                                    const std::string& userId,
                                                    const std::string& computerName,
                                                    const std::string& companyId) {
-  return OnControlValues([&] {
-    return FindRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId});
+  return OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    return FindSystemRow(r, {key, userId, computerName, companyId});
   });
 }
 
@@ -136,9 +137,9 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& computerName,
                                                 const std::string& companyId, int32_t value,
                                                 const std::string& comment) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
-                   comment, [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, {key, userId, computerName, companyId},
+                   comment, [&](const TCoreSystemControlRows& row) { row.IntValue->SetAsInteger(value); });
   });
 }
 
@@ -147,9 +148,9 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId,
                                                 const std::string& value,
                                                 const std::string& comment) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
-                   comment, [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, {key, userId, computerName, companyId},
+                   comment, [&](const TCoreSystemControlRows& row) { row.StringValue->SetAsString(value); });
   });
 }
 
@@ -157,9 +158,9 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& computerName,
                                                 const std::string& companyId, bool value,
                                                 const std::string& comment) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
-                   comment, [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, {key, userId, computerName, companyId},
+                   comment, [&](const TCoreSystemControlRows& row) { row.BoolValue->SetAsBoolean(value); });
   });
 }
 
@@ -167,9 +168,9 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& computerName,
                                                 const std::string& companyId, double value,
                                                 const std::string& comment) {
-  OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
-                   comment, [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
+  OnControlValues(*this, [&](const TCoreSystemControlRows& r) {
+    WriteSystemRow(r, {key, userId, computerName, companyId},
+                   comment, [&](const TCoreSystemControlRows& row) { row.FloatValue->SetAsFloat(value); });
   });
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/db_error.h"
-#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/control_rows.h"
@@ -21,27 +20,27 @@ namespace zv {
 
 TTransactionLockShower TransactionLockShower;
 
-using settings_rows::FieldOf;
 using settings_rows::FindRow;
 
 namespace control_rows {
 
-void FindOrMakeRow(TzvTable& table, const std::string& key, int32_t number) {
-  if (FindRow(table, {key})) return;
+void FindOrMakeRow(const TCoreControlNumberRows& rows, const std::string& key, int32_t number) {
+  TzvTable& table = *rows.Table;
+  if (FindRow(table, rows.ByKey, {key})) return;
   try {
     table.Insert();
-    FieldOf(table, "Key").SetAsString(key);
-    FieldOf(table, "Number").SetAsInteger(number);
+    rows.Key->SetAsString(key);
+    rows.Number->SetAsInteger(number);
     table.Post();
   } catch (const EzvDatabaseError& e) {
     if (table.State() == dsInsert) table.Cancel();
-    if (e.ErrorNumber != 5 || !FindRow(table, {key})) throw;  // 5: another process made it
+    if (e.ErrorNumber != 5 || !FindRow(table, rows.ByKey, {key})) throw;  // 5: another process made it
     return;
   } catch (...) {
     if (table.State() == dsInsert) table.Cancel();
     throw;
   }
-  FindRow(table, {key});
+  FindRow(table, rows.ByKey, {key});
 }
 
 }  // namespace control_rows
@@ -93,8 +92,9 @@ bool TzvDefaultDatabase::isRecordLocked(TzvTableClass tableClass, int32_t record
 
 void TzvDefaultDatabase::myOnStartTransaction(TzvDatabase&) {
   if (fStransactionBookmark != 0) throw Exception("Wrong call to myOnStartTransaction Start");
-  TzvTable& t = SharedTable(IDTABLEGECONTROLNUMBERS);
-  control_rows::FindOrMakeRow(t, GetControlNumberKey(kTransactionLockNumber), 0);
+  const TCoreControlNumberRows rows = gCoreControlNumberRows(*this);
+  TzvTable& t = *rows.Table;
+  control_rows::FindOrMakeRow(rows, GetControlNumberKey(kTransactionLockNumber), 0);
   if (!TransactionLockShower) {
     fStransactionBookmark = t.Lock(lmM_WAIT_LOCK).RecPtr;
     return;
@@ -125,7 +125,7 @@ namespace {
 void ReleaseTransactionLock(TzvDefaultDatabase& db, int32_t& bookmark, const char* wrongCall) {
   if (bookmark == 0) throw Exception(wrongCall);
   const int32_t held = std::exchange(bookmark, 0);
-  db.SharedTable(IDTABLEGECONTROLNUMBERS).UnLock(held);
+  gCoreControlNumberRows(db).Table->UnLock(held);
 }
 
 }  // namespace

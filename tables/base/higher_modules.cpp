@@ -10,10 +10,6 @@
 
 namespace zv {
 
-void RaiseNotBuiltYet(std::string_view operation) {
-  throw Exception(std::string(operation) + ": not built yet");
-}
-
 TzvTableClass HigherTableClass(int32_t tableId, std::string_view operation) {
   TzvTableClass cls = GetzvTableClassFromId(tableId);
   if (cls == nullptr || cls->Create == nullptr) RaiseNotBuiltYet(operation);

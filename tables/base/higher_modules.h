@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "engine/table_class.h"
+#include "facade/hook_slot.h"
 
 namespace zv {
-
-// Raises "<operation>: not built yet".
-[[noreturn]] void RaiseNotBuiltYet(std::string_view operation);
 
 // The class the registry holds for the table id; raises "not built yet" naming the operation when
 // the registry has none.
@@ -42,29 +40,6 @@ class TzvDefaultDatabase;
 // amounts without VAT of a whole-unit currency keep two for the cents the VAT split leaves.
 // Raises "not built yet" naming the operation without the ledger.
 int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::string_view operation);
-
-// One operation of a higher module, called by a lower one. The lower module declares the slot
-// (a global of its own), the higher module's start-up fills it; calling an unfilled slot raises
-// "not built yet" naming the operation.
-template <class Signature>
-class THookSlot;
-
-template <class R, class... A>
-class THookSlot<R(A...)> {
-public:
-  explicit constexpr THookSlot(std::string_view operation) : fOperation(operation) {}
-
-  void Fill(R (*fn)(A...)) { fFn = fn; }
-  bool Filled() const { return fFn != nullptr; }
-  R operator()(A... args) const {
-    if (fFn == nullptr) RaiseNotBuiltYet(fOperation);
-    return fFn(std::forward<A>(args)...);
-  }
-
-private:
-  std::string_view fOperation;
-  R (*fFn)(A...) = nullptr;
-};
 
 // Rows of data a lower module keeps about the tables of higher ones (the tables whose rows keep a
 // record from being deleted, the register of each kind of person). The lower module declares the

@@ -5,6 +5,7 @@
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
+#include "facade/core_tables.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "engine/other_user_refusals.h"
@@ -81,13 +82,11 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   return true;
 }
 
-constinit THookSlot<TBaseCompanyRecords(TzvDefaultDatabase&)> gBaseCompanyRecords{"The company's own record"};
-
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);
   if (db.UsesTransactionLock() || db.Company().empty()) return;
-  const TBaseCompanyRecords records = gBaseCompanyRecords(db);
-  TzvTable& companies = *records.Companies;
+  const TCoreCompanyRows records = gCoreCompanyRows(db);
+  TzvTable& companies = *records.Table;
   TzvTableState state(companies);
   state.Index(records.ByCompanyId);
   (void)FindkeyLockedUntilTransactionEnds(companies, {Variant(db.Company())});

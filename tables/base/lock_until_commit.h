@@ -62,14 +62,6 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
 // transactions take the company-wide lock is alone in the company already and holds nothing.
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table);
 
-// The company's own record belongs to the general module (ranked above), which fills the slot at
-// its start-up: the database's shared table of the companies and the index of the company id.
-struct TBaseCompanyRecords {
-  TzvTable* Companies;
-  int ByCompanyId;
-};
-extern THookSlot<TBaseCompanyRecords(TzvDefaultDatabase&)> gBaseCompanyRecords;
-
 // The record a row names in another register (a member, a customer), held while the row is
 // written: the record's delete takes the same lock before it looks at the rows naming the record,
 // so it either finds the row committed or is over before the row is written. A number the

@@ -9,6 +9,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_ports.h"
+#include "tables/em/em_ports_for_facade.h"
 #include "tables/em/em_ports_for_ge.h"
 #include "tables/em/em_resources.h"
 
@@ -67,6 +68,7 @@ void InstallEventPorts() {
   InstallBookingPortsForGe();
   FillEventPortsForStock();
   FillEventPortsForSales();
+  InstallEventPortsForFacade();
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ public:
 // "GECTRLU.DAT", table id 10423. Index 1 is (Key, UserId).
 class _TTableGeUsersControlValues : public TzvRecordTable<GeUsersControlValuesObject> {
 public:
+  static constexpr int kByKeyAndUser = 1;
+
   explicit _TTableGeUsersControlValues(TzvDatabase* database = nullptr);
 };
 

@@ -7,7 +7,7 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_higher_registers.h"
-#include "tables/ge/ge_ports_for_base.h"
+#include "tables/ge/ge_ports_for_facade.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
@@ -50,7 +50,7 @@ void InstallGeDatabaseServices() {
     });
     AddDatabaseSetUp(&SetUpGeDatabase);
     InstallEmployeeDeleteRows();
-    InstallGePortsForBase();
+    InstallGePortsForFacade();
     InstallBudgetBreakOnRows();
     InstallActivityLinkRows();
     InstallPersonKindRows();

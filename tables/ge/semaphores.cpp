@@ -31,10 +31,9 @@ constexpr int32_t kInsertFromUBLSemaphore = 25911;
 
 // The semaphore row of control number `constant`, made when missing, with the shared table on it.
 _TTableGeControlNumbers& SemaphoreRow(TzvDefaultDatabase& db, int32_t constant) {
-  _TTableGeControlNumbers& t = *GetGeControlNumbersTable(db);
-  control_rows::FindOrMakeRow(t, GetControlNumberKey(constant),
+  control_rows::FindOrMakeRow(gCoreControlNumberRows(db), GetControlNumberKey(constant),
                               GetControlNumberKeyDefaultValue(constant));
-  return t;
+  return *GetGeControlNumbersTable(db);
 }
 
 // Whether the row of `constant` exists and a lock of another user is on it.

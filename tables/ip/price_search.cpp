@@ -15,6 +15,7 @@
 #include "tables/ar/ar_payer_shares.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/item_queries.h"
+#include "tables/ip/ip_ports.h"
 #include "tables/ip/price_rules.h"
 #include "vocabulary/combo_types_0100_0199.h"
 
@@ -322,6 +323,10 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   return search.Result;
 }
 
+constinit THookSlot<std::optional<TIpMinMarginRule>(TzvDefaultDatabase&, TIpMinMarginFor, const std::string&,
+                                                    const std::string&, uint32_t)>
+    gIpMinMarginRule{"The minimum margins of sales"};
+
 double SOGetMinMarginRatio(TzvDefaultDatabase& db, const std::string& salesPerson, const std::string& itemCode,
                            uint32_t salesDate, double marginRatio, bool& showError) {
   showError = false;
@@ -329,23 +334,16 @@ double SOGetMinMarginRatio(TzvDefaultDatabase& db, const std::string& salesPerso
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   const std::string group = Code(items, "Group");
   const std::string discountGroup = Code(items, "DiscountGroupId");
-  // The sales module's minimum margins rank above the prices: read by table id and field names.
-  TzvTable* t = &db.SharedTable(IDTABLESOMINMARGINRATIO);
-  t->CancelRange();
-  if (t->GetRealRecordCount() <= 0) return marginRatio;
-  auto probe = [&](int index, const std::string& key) {
-    t->SetIndexNumber(index);
-    t->SetRange({Variant(salesPerson), Variant(key), Variant(static_cast<int32_t>(salesDate))},
-                {Variant(salesPerson), Variant(key)});
-    t->First();
-    if (t->Eof()) return false;
-    marginRatio = t->FieldByNameZv("MarginRatioPercent")->AsFloat();
-    showError = t->FieldByNameZv("ShowAsError")->AsBoolean();
+  auto probe = [&](TIpMinMarginFor kind, const std::string& code) {
+    const std::optional<TIpMinMarginRule> rule = gIpMinMarginRule(db, kind, salesPerson, code, salesDate);
+    if (!rule) return false;
+    marginRatio = rule->MarginRatioPercent;
+    showError = rule->ShowAsError;
     return true;
   };
-  if (probe(1, itemCode)) return marginRatio;
-  if (!group.empty() && probe(2, group)) return marginRatio;
-  if (!discountGroup.empty()) probe(3, discountGroup);
+  if (probe(TIpMinMarginFor::Item, itemCode)) return marginRatio;
+  if (!group.empty() && probe(TIpMinMarginFor::ItemGroup, group)) return marginRatio;
+  if (!discountGroup.empty()) probe(TIpMinMarginFor::DiscountGroup, discountGroup);
   return marginRatio;
 }
 

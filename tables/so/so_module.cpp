@@ -81,6 +81,7 @@ void InstallSalesServices() {
   InstallSalesPortsForBase();
   FillSalesPortsForStock();
   FillSalesPortsForReceivables();
+  FillSalesPortsForPrices();
 }
 
 }  // namespace

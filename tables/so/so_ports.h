@@ -13,4 +13,7 @@ void FillSalesPortsForStock();
 // vendors, the claim numbers of posted invoices, the card payment plans of settled invoices.
 void FillSalesPortsForReceivables();
 
+// The prices' port: a salesperson's minimum-margin rule still valid on a date.
+void FillSalesPortsForPrices();
+
 }  // namespace zv

@@ -20,6 +20,8 @@ public:
 
 class _TTableControlValues : public _TBaseTableControlValues {
 public:
+  static constexpr int kByKeyUserComputerCompany = 1;
+
   using _TBaseTableControlValues::_TBaseTableControlValues;
 };
 

@@ -20,6 +20,7 @@
 #include "tables/system/system_texts.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/system_database_services.h"
+#include "tables/system/system_ports_for_facade.h"
 #include "tables/system/system_printers.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_links.h"
@@ -101,6 +102,7 @@ const TzvTableLayout* const kLayouts[] = {
 // The registry names no class for the tax-form 4.08 codes; their lookups reach the class here.
 void InstallSystemModule() {
   InstallSystemDatabaseServices();
+  InstallSystemPortsForFacade();
   SetRSK408TableClass(&k_TTableRSK408Class);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/core_tables.h"
 #include "foundation/exception.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/change_log.h"
@@ -219,6 +220,27 @@ TEST_F(FacadeSettings, AccessorsLookupsAndTheCoreShareOneObjectPerClass) {
   auto other = db_->Factory("VH", false);
   EXPECT_TRUE(other->OnPutGeMemo);
   EXPECT_TRUE(other->OnWriteChangeLogEntry);
+}
+
+TEST_F(FacadeSettings, TheCorePortsHandTheModulesSharedObjects) {
+  // The modules' start-ups fill the core's ports with the objects their own accessors answer: the
+  // core's settings and logon then stand where the modules' readers look.
+  struct Case {
+    const char* what;
+    TzvTable* fromPort;
+    TzvTable* named;
+  };
+  const Case cases[] = {
+      {"control numbers", gCoreControlNumberRows(*db_).Table, GetGeControlNumbersTable(*db_)},
+      {"control strings", gCoreControlStringRows(*db_).Table, GetGeControlStringsTable(*db_)},
+      {"per-user values", gCoreUserControlRows(*db_).Table, GetGeUsersControlValuesTable(*db_)},
+      {"company record", gCoreCompanyRows(*db_).Table, GetGeCompTable(*db_)},
+      {"installation values", gCoreSystemControlRows(*db_).Table, GetControlValuesTable(*db_)},
+      {"users", gCoreUserRows(*db_).Table, GetUsersTable(*db_)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.fromPort, c.named) << c.what;
+  EXPECT_EQ(&db_->CurrentCompanyTable(), GetGeCompTable(*db_));
+  EXPECT_EQ(GetGeCompTable(*db_)->Obj().CompanyId->AsString(), "VH");
 }
 
 TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {

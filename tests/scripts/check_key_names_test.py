@@ -68,6 +68,12 @@ CASES = [
                                              "tables/or/or_rules.cpp: copy kGoneByName  # named since\n"}), 1,
      ["tables/or/or_rules.cpp:2: key name kGroupsById copied",
       'key-name-exceptions.txt:2: exception "tables/or/or_rules.cpp: copy kGoneByName" matches no private copy']),
+    ("without the exceptions file every literal key and private copy fails",
+     tree({"tables/ar/ar_reach.cpp": "constexpr int kSalesByOwner = 1;\nvoid R(T& a) { a.SetIndexNumber(2); }\n",
+           "edocs/reader.cpp": "constexpr int kLinesByHead = 3;\n",
+           "scripts/layer-reaches.txt": "# none\n"}), 1,
+     ["tables/ar/ar_reach.cpp:1: key name kSalesByOwner copied", "tables/ar/ar_reach.cpp:2: key 2 picked by its number",
+      "edocs/reader.cpp:1: key name kLinesByHead copied"]),
     ("an exceptions line out of form stops the check", tree({"scripts/key-name-exceptions.txt": "tables/x.cpp 1\n"}),
      2, ["key-name-exceptions.txt:1: not"]),
 ]

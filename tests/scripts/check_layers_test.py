@@ -61,6 +61,15 @@ ALLOWED_NAMES = tree({
                                'constexpr FieldViewId kViewIds[] = {\n    {"Sale", IDTABLESOHEAD},\n};\n'),
     "tables/ar/ar_own.cpp": '#include "tables/base/doc.h"\nint x = IDTABLEUNKNOWN;\n',
     "tables/modules.cpp": '#include "tables/ap/ap.h"\nint x = IDTABLESOHEAD;\n',
+    "tables/startup/startup.cpp": '#include "tables/modules.h"\nint x = IDTABLESOHEAD;\n',
+})
+# Once the list of reaches is gone, nothing excuses a reach: the facade's and a module's both fail
+# while the other scripts/ lists stay.
+NO_REACH_LIST = tree({
+    "tables/so/so_head.cpp": SO_HEAD,
+    "tables/ar/ar.cpp": AR_REACH,
+    "facade/settings.cpp": "int y = IDTABLESOHEAD;\n",
+    "scripts/layer-exceptions.txt": "# none\n",
 })
 
 CASES = [
@@ -111,6 +120,9 @@ CASES = [
      tree({"tables/so/so_head.cpp": SO_HEAD,
            "tables/ar/ar.cpp": '{o.Sale, Exists, IDTABLESOHEAD, "Sala er ekki til"},\n'}), None, 1,
      ["tables/ar/ar.cpp:1: table id IDTABLESOHEAD"]),
+    ("without the list of reaches every reach fails", NO_REACH_LIST, None, 1,
+     ["tables/ar/ar.cpp:3: table id IDTABLESOHEAD: tables/so ranks above tables/ar",
+      "facade/settings.cpp:1: table id IDTABLESOHEAD: tables/so ranks above facade"]),
     ("a listed reach stands", REACHES, {"layer-reaches.txt": "# left\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 0, []),
     ("a listed reach that is gone", CLEAN, {"layer-reaches.txt": "\ntables/ar/ar.cpp: IDTABLESOHEAD\n"}, 1,
      ["scripts/layer-reaches.txt:2: reach tables/ar/ar.cpp: IDTABLESOHEAD matches no table id of a higher module"]),
@@ -148,9 +160,38 @@ def run_case(name, files, exceptions, want_code, want_lines):
     return not failures
 
 
+# The ports of a planted tree: slots and row lists declared in a lower node's header, filled or
+# added to by higher ones; a node's own fill and a slot declared only in a source file are no edge.
+PORTS = tree({
+    "facade/database.h": ('#include "engine/table.h"\nextern THookSlot<int(Db&, const std::string&)> gCoreRows;\n'
+                          "extern constinit THigherRows<Row>\n    gCoreLists;\n"),
+    "tables/base/doc.h": '#include "tables/record_table.h"\nextern THookSlot<void()> gBaseOpen;\n',
+    "tables/base/doc.cpp": "THookSlot<void()> gBaseOpen{\"x\"};\nvoid F() { gBaseOpen.Fill(&G); }\n",
+    "tables/gl/gl.cpp": "THookSlot<int()> gLocal{\"y\"};\nvoid I() { gCoreRows.Fill(&R); gCoreLists.Add(kRows); gLocal.Fill(&L); }\n",
+    "tables/ap/ap.cpp": "void I() {\n  gBaseOpen . Fill(&O);\n  gCoreRows.Fill(&R);\n}\n",
+})
+PORT_LINES = ["facade <- tables/ap: gCoreRows", "facade <- tables/gl: gCoreLists, gCoreRows",
+              "tables/base <- tables/ap: gBaseOpen"]
+
+
+def run_ports():
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in PORTS.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        run = subprocess.run([sys.executable, CHECK, "--root", root, "--ports"], capture_output=True, text=True)
+    if run.returncode != 0 or run.stdout.splitlines() != PORT_LINES:
+        print(f"FAIL the ports of a planted tree:\n  exit code {run.returncode}\n  output:\n{run.stdout}{run.stderr}")
+        return False
+    return True
+
+
 def main():
     failed = [c[0] for c in CASES if not run_case(*c)]
-    print(f"{len(CASES) - len(failed)} of {len(CASES)} cases passed")
+    if not run_ports():
+        failed.append("ports")
+    print(f"{len(CASES) + 1 - len(failed)} of {len(CASES) + 1} cases passed")
     return 1 if failed else 0
 
 

@@ -1,0 +1,10 @@
+// What the system module hands the facade core at start-up.
+#pragma once
+
+namespace zv {
+
+// Fills the core's slots of the installation's control values and users. Called once by the
+// module's start-up.
+void InstallSystemPortsForFacade();
+
+}  // namespace zv
