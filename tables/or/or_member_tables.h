@@ -127,8 +127,8 @@ class TMemberWorkplace;
 class _TTableORMemCareer : public TzvRecordTable<ORMemberCareerHistoryObject> {
 public:
   static constexpr int kByRecordId = 0;
-  static constexpr int kByMember = 1, kByCompany = 2, kByMemberEnd = 3, kByWorkplace = 8,
-                       kByWorkplaceEnd = 9;
+  static constexpr int kByMember = 1, kByCompany = 2, kByMemberEnd = 3, kByEndMember = 6,
+                       kByWorkplace = 8, kByWorkplaceEnd = 9;
 
   explicit _TTableORMemCareer(TzvDatabase* database = nullptr);
   ~_TTableORMemCareer() override;

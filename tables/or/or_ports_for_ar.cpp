@@ -46,8 +46,8 @@ std::optional<std::string> CampaignOfClaim(TzvDefaultDatabase& db, const std::st
 void CurrentCareerWorkplaces(TzvDefaultDatabase& db,
                              const std::function<void(const std::string&, const std::string&)>& career) {
   TzvTable& careers = db.SharedTable(IDTABLEORMEMCAREER);
-  // Index 6 is (DateTo, Member): a career that has not ended has no end date.
-  careers.SetIndexNumber(6);
+  // (DateTo, Member): a career that has not ended has no end date.
+  careers.SetIndexNumber(_TTableORMemCareer::kByEndMember);
   TzvTableState restore(careers);
   restore.Range({Variant(0)}, {Variant(0)});
   TzvField* company = careers.FieldByNameZv("Company");
@@ -95,8 +95,8 @@ public:
 
   std::string LatestMembershipNumber(const std::string& member) override {
     _TTableORMemberShip& periods = OpenedOnce(fPeriods, fDatabase);
-    // Index 2 is (Member, DateTo): from the latest end backwards.
-    periods.SetIndexNumber(2);
+    // (Member, DateTo): from the latest end backwards.
+    periods.SetIndexNumber(_TTableORMemberShip::kByMemberDateTo);
     TzvTableState restore(periods);
     restore.Range({Variant(member)}, {Variant(member)});
     std::string number;

@@ -52,6 +52,8 @@ extern const TzvTableClassInfo k_TTableSOPaymentPlanLineClass;
 // right-justified. The card number is a secret: never shown, masked, out of the change log.
 class _TTableSOPaymentPlanHead : public TzvRecordTable<SOPaymentPlanHeadObject> {
 public:
+  static constexpr int kByCanceledInvoice = 1;
+
   explicit _TTableSOPaymentPlanHead(TzvDatabase* database = nullptr);
 
 protected:

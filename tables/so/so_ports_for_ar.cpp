@@ -91,8 +91,8 @@ public:
   explicit TSalesPaymentPlansOfClaims(TzvDatabase* database) : fPlans(database) { fPlans.Open(); }
 
   void CancelOfSettledInvoice(int32_t invoice, const std::string& userId) override {
-    // Index 1 is (Canceled, Invoice): the invoice's plan that is still running.
-    fPlans.SetIndexNumber(1);
+    // (Canceled, Invoice): the invoice's plan that is still running.
+    fPlans.SetIndexNumber(_TTableSOPaymentPlanHead::kByCanceledInvoice);
     if (!fPlans.Findkey({Variant(false), Variant(invoice)})) return;
     SOPaymentPlanHeadObject& o = fPlans.Obj();
     fPlans.Edit();
