@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dataset/variant.h"
+#include "engine/table_layout.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -109,7 +110,7 @@ bool StoredTextChanged(TzvTable& table, TzvTableClass tableClass, const char* fi
   std::unique_ptr<TzvTable> copy = MakeTable(GetDefaultDatabase(table), tableClass);
   copy->DoNotCalcFields = true;
   copy->Open();
-  copy->SetIndexNumber(0);
+  copy->SetIndexNumber(kKeyByRecordId);
   if (!copy->Findkey({Variant(table.FieldByNameZv("RecordId")->AsInteger())})) return false;
   stored = copy->FieldByNameZv(fieldName)->AsString();
   return _BOff_(stored) != _BOff_(table.FieldByNameZv(fieldName)->AsString());

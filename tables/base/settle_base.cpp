@@ -1,6 +1,7 @@
 #include "tables/base/settle_base.h"
 
 #include "engine/table_class.h"
+#include "engine/table_layout.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -108,7 +109,7 @@ void _TTableBaseSettleTable::DoOnLookupfields() {
   if (!inUse) return;
   CreateTableTrans();
   TzvTable& t = *fTableTrans;
-  t.SetIndexNumber(0);
+  t.SetIndexNumber(kKeyByRecordId);
   if (!t.Findkey({Variant(fLinkToRecordId->AsInteger())})) return;
   auto put = [&](size_t i, auto&& set) {
     if (fTrans[i] != nullptr && fTrans[i]->Active()) set(*fTrans[i]);

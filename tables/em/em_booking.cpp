@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_layout.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -239,7 +240,7 @@ void CarryBookingNumber(TzvDatabase* database, int32_t recordId, const std::stri
       state.Index(r.Key).Range(key, key);
       for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
     }
-    t.SetIndexNumber(0);
+    t.SetIndexNumber(kKeyByRecordId);
     for (int32_t id : ids) {
       if (!t.Findkey({Variant(id)})) continue;
       t.Edit();

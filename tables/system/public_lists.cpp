@@ -2,6 +2,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_layout.h"
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -439,7 +440,7 @@ void _TTableBATransSetup::InternalPost() {
     lines.CancelRange();
     if (!any || unpaid > 0) return;
     TzvTable& heads = GetTableMEPostedPaymentHead();
-    heads.SetIndexNumber(0);
+    heads.SetIndexNumber(kKeyByRecordId);
     if (!heads.Findkey({Variant(headId)})) return;
     heads.Edit();
     heads.FieldByNameZv("JournalStatus")->SetAsInteger(3);
