@@ -32,14 +32,14 @@ namespace {
 
 constexpr const char* kPlaceholderSerial = "X";
 
-// Whether a row of the serial transactions (ranged here on index 1 by item and serial number)
+// Whether a row of the serial transactions (ranged here on its key by item and serial number)
 // links the serial number to an open sales line of another head or line. The table is left on
-// index 1, ranged.
+// that key, ranged.
 // The link fields are the table's LinkToTable, LinkToRecordId and LinkToLineId.
-bool OnOpenInvoice(TzvTable& serialTrans, TzvField& linkTable, TzvField& linkRecord,
-                   TzvField& linkLine, int32_t headId, int32_t lineId, const std::string& itemCode,
-                   const std::string& serialNumber) {
-  serialTrans.SetIndexNumber(1);
+bool OnOpenInvoice(TzvTable& serialTrans, const TBaseSerialTransFields& fields, int32_t headId, int32_t lineId,
+                   const std::string& itemCode, const std::string& serialNumber) {
+  TzvField &linkTable = *fields.LinkToTable, &linkRecord = *fields.LinkToRecordId, &linkLine = *fields.LinkToLineId;
+  serialTrans.SetIndexNumber(fields.ByItemCodeSerialNumber);
   serialTrans.SetRange({Variant(itemCode), Variant(serialNumber)});
   for (serialTrans.First(); !serialTrans.Eof(); serialTrans.Next()) {
     if (linkTable.AsInteger() != gBaseOpenSalesLineTableId()) continue;
@@ -115,7 +115,7 @@ void _TTableBaseSerial::InternalGetSerial() {
   CreateTableInSerialTables();
   if (!ItemSerialLinked()) return;
   const TBaseSerialTransFields& obj = fSerialTrans;
-  fSerialTransTable->SetIndexNumber(5);
+  fSerialTransTable->SetIndexNumber(fSerialTrans.ByLink);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
   for (fSerialTransTable->First(); !fSerialTransTable->Eof(); fSerialTransTable->Next())
@@ -124,7 +124,7 @@ void _TTableBaseSerial::InternalGetSerial() {
 }
 
 bool _TTableBaseSerial::FindSerialNumber(const std::string& itemCode, const std::string& serialNumber) {
-  fTableInSerialNumber->SetIndexNumber(1);
+  fTableInSerialNumber->SetIndexNumber(fSerialNumber.ByItemCodeSerialNumber);
   fTableInSerialNumber->CancelRange();
   return fTableInSerialNumber->Findkey({Variant(itemCode), Variant(serialNumber)});
 }
@@ -150,7 +150,7 @@ void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   CreateTableInSerialTables();
   const TBaseSerialTransFields& trans = fSerialTrans;
   const TBaseSerialNumberFields& serial = fSerialNumber;
-  fSerialTransTable->SetIndexNumber(5);
+  fSerialTransTable->SetIndexNumber(fSerialTrans.ByLink);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
   // A sale taken back gives the register its unsold state, but only where the register still
@@ -304,7 +304,7 @@ void _TTableBaseSerial::OpenItemCards() {
 const _TTableBaseSerial::TItemCardFields* _TTableBaseSerial::FindItemCard(const std::string& itemCode) {
   if (itemCode.empty()) return nullptr;
   OpenItemCards();
-  fInitemsTable->SetIndexNumber(1);
+  fInitemsTable->SetIndexNumber(fItemCard.ByItemCode);
   fInitemsTable->CancelRange();
   if (!fInitemsTable->Findkey({Variant(itemCode)})) return nullptr;
   return &fItemCard;
@@ -324,8 +324,7 @@ bool _TTableBaseSerial::SerialNumberInvoiced(int index) {
 
 bool _TTableBaseSerial::SerialNumberOnOpenInvoice(int index) {
   if (SerialNumberObj(index) == nullptr) return false;
-  return OnOpenInvoice(*fSerialTransTable, *fSerialTrans.LinkToTable, *fSerialTrans.LinkToRecordId,
-                       *fSerialTrans.LinkToLineId, fSerialLinkToRecordId, fSerialLinkToLineId,
+  return OnOpenInvoice(*fSerialTransTable, fSerialTrans, fSerialLinkToRecordId, fSerialLinkToLineId,
                        fItemCodeField->AsString(), fSerialNumbers.GetSerialNumberItem(index)->SerialNumber());
 }
 

@@ -35,11 +35,15 @@ extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSer
 // unfilled slot raises "not built yet". The serial transactions:
 struct TBaseSerialTransFields {
   TzvField *ItemCode, *SerialNumber, *Description, *WarrantyEnd, *LinkToTable, *LinkToRecordId, *LinkToLineId;
+  // The table's keys on (ItemCode, SerialNumber, ...) and on the row it links to (LinkToTable,
+  // LinkToRecordId, LinkToLineId); -1 until the stock module opens it.
+  int ByItemCodeSerialNumber = -1, ByLink = -1;
 };
 extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialTransFields&)> gBaseOpenSerialTransactions;
 // The serial-number register:
 struct TBaseSerialNumberFields {
   TzvField *InvoiceNumber, *DateOfSale;
+  int ByItemCodeSerialNumber = -1;  // the register's key on (ItemCode, SerialNumber)
 };
 extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialNumberFields&)> gBaseOpenSerialNumbers;
 // The item cards:
@@ -47,6 +51,7 @@ struct TBaseItemCardFields {
   TzvField* Description = nullptr;
   TzvField* UseSerialNumbers = nullptr;
   TzvField* Variation = nullptr;
+  int ByItemCode = -1;  // the item cards' key on the item code
 };
 extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseItemCardFields&)> gBaseOpenItemCards;
 // The table id a serial transaction names when it belongs to an open sales invoice's line (the

@@ -142,7 +142,7 @@ void _TBaseVariationTable::InternalGetVariation() {
   // A negative line number never matches a row.
   if (lineId < 0) return;
   TzvTable& t = *fTableINVariationTrans;
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(fVariationRow.ByMasterRow);
   t.CancelRange();
   t.FindNearest({Variant(fMasterVariationTableId), Variant(recordId), Variant(lineId)}, true);
   for (; !t.Eof(); t.Next()) {
@@ -196,7 +196,7 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
   TzvTable& t = *fTableINVariationTrans;
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(fVariationRow.ByMasterRow);
   t.SetRange({Variant(fMasterVariationTableId), Variant(recordId), Variant(lineId)});
   for (t.First(); !t.Eof();) t.Delete();
   t.CancelRange();

@@ -33,6 +33,9 @@ struct TBaseVariationRowFields {
   TzvField *MasterTableId, *MasterTableRecId, *MasterTableLineId, *SubGroup1, *SubGroup2, *Quantity,
       *QuantityDelivered, *InventOnHand, *CountedQuantity, *TransType, *ItemCode, *Warehouse,
       *NumberOfPackages, *NetWeight;
+  // The ledger's key on the row a variation row belongs to (MasterTableId, MasterTableRecId,
+  // MasterTableLineId); -1 until the stock module opens it.
+  int ByMasterRow = -1;
 };
 extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger;
 // The table id of the stock transactions, whose own rows are the stock a count compares with:

@@ -37,7 +37,7 @@ TNationalRegisterRow FindInNationalRegister(TzvDefaultDatabase& db, const std::s
 
 bool PublicListRowExists(TzvDefaultDatabase& db, int32_t tableId, const std::string& code) {
   TzvTable& t = db.SharedTable(tableId);
-  t.SetIndexNumber(1);
+  t.SetIndexNumber(TzvKeyNameListKeys::kByCode);
   return t.Findkey({code});
 }
 

@@ -3,6 +3,8 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "tables/base/variation_base.h"
+#include "tables/in/in_items.h"
+#include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
 
 namespace zv {
@@ -19,16 +21,20 @@ void PortOpenSerialTransactions(TzvDatabase* database, std::unique_ptr<TzvTable>
   fields = {PortFieldOf(t, "ItemCode"),    PortFieldOf(t, "SerialNumber"),   PortFieldOf(t, "Description"),
             PortFieldOf(t, "WarrantyEnd"), PortFieldOf(t, "LinkToTable"),    PortFieldOf(t, "LinkToRecordId"),
             PortFieldOf(t, "LinkToLineId")};
+  fields.ByItemCodeSerialNumber = _TTableInSerialTransAction::kByItemCodeSerialNumberDate;
+  fields.ByLink = _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId;
 }
 
 void PortOpenSerialNumbers(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseSerialNumberFields& fields) {
   CreateOpenTable(database, table, IDTABLEINSERIALNUMBERS);
   fields = {PortFieldOf(*table, "InvoiceNumber"), PortFieldOf(*table, "DateOfSale")};
+  fields.ByItemCodeSerialNumber = _TTableInSerialNumber::kByItemCodeSerialNumber;
 }
 
 void PortOpenItemCards(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseItemCardFields& fields) {
   CreateOpenTable(database, table, IDTABLEINITEMS);
   fields = {PortFieldOf(*table, "Description"), PortFieldOf(*table, "UseSerialNumbers"), PortFieldOf(*table, "Variation")};
+  fields.ByItemCode = _TTableINItems::kByItemCode;
 }
 
 // The variation ledger's own class keeps the variation stock in step with every row written.
@@ -38,6 +44,7 @@ void PortOpenVariationLedger(TzvDatabase* database, std::unique_ptr<TzvTable>& t
   fields = {o.MasterTableId, o.MasterTableRecId, o.MasterTableLineId, o.SubGroup1,        o.SubGroup2,
             o.Quantity,      o.QuantityDelivered, o.InventOnHand,     o.CountedQuantity, o.TransType,
             o.ItemCode,      o.Warehouse,        o.NumberOfPackages,  o.NetWeight};
+  fields.ByMasterRow = _TTableINVariationTrans::kByMasterTableIdMasterTableRecIdMasterTableLineId;
 }
 
 }  // namespace

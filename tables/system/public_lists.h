@@ -41,12 +41,18 @@ struct TKeyNameRule {
 // first broken rule unless the database gathers the messages.
 void CheckKeyAndName(TzvTable& table, const TKeyNameRule& rule);
 
+// The keys every reference list of codes and names shares, for code handed any of them by id.
+struct TzvKeyNameListKeys {
+  static constexpr int kByRecordId = 0;
+  static constexpr int kByCode = 1;
+};
+
 // A reference list whose validation is its key-and-name rule.
 template <class TObject>
 class TzvKeyNameList : public TzvRecordTable<TObject> {
 public:
-  static constexpr int kByRecordId = 0;
-  static constexpr int kByCode = 1;
+  static constexpr int kByRecordId = TzvKeyNameListKeys::kByRecordId;
+  static constexpr int kByCode = TzvKeyNameListKeys::kByCode;
 
   TzvKeyNameList(TzvDatabase* database, const TzvTableLayout& layout, const TKeyNameRule& rule)
       : TzvRecordTable<TObject>(database, layout), fRule(rule) {}
