@@ -25,6 +25,7 @@
 #include "tables/ge/ge_higher_registers.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -446,7 +447,7 @@ void _TTableGeRequest::InternalDelete() {
 
 bool _TTableGeRequest::CanDelete(std::string& errorText) {
   GeRequestObject& o = Obj();
-  if (o.RequestType->AsInteger() != 1) return true;
+  if (o.RequestType->AsInteger() != _cbRequestTypeJob) return true;
   if (!gGeRequestHasProjectRows(GetDefaultDatabase(*this), o.RequestId->AsString())) return true;
   errorText = zvFormatString("Verkbeiðnin er með verkhreyfingar og því má ekki fella hana!", {}, 3048025);
   return false;

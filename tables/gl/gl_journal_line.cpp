@@ -562,12 +562,12 @@ void _TTableGLJournalLine::HandleDimensions(int n, bool customerGroup, bool vend
     if (!BOff(dim->AsString()).empty()) return;
     // The sub-ledger record's own department, then its posting group's.
     const std::string sub = o.SubAccount->AsString();
-    if (o.JournalType->AsInteger() == 1 && customerGroup && CustomerExists(db, sub, false)) {
+    if (o.JournalType->AsInteger() == _cbJLineAccountsReceivable && customerGroup && CustomerExists(db, sub, false)) {
       std::string d = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Dim1")->AsString();
       if (d.empty())
         if (ARLedgerCodesObject* group = ArCustomerLedgerCode(db, sub)) d = group->LedgerDim1->AsString();
       dim->SetAsString(d);
-    } else if (o.JournalType->AsInteger() == 2 && vendorGroup) {
+    } else if (o.JournalType->AsInteger() == _cbJLineAccountsPayable && vendorGroup) {
       const std::optional<TGlVendor> vendor = gGlVendor(db, sub);
       if (!vendor) return;
       std::string d = vendor->Dim1;
