@@ -366,7 +366,10 @@ void _TTableAPInvoiceLine::InternalPost() {
       o.TaxPercent->SetAsFloat(0);
       if (o.Code_->AsInteger() == _cbJLineBaseTax) o.Code_->SetAsInteger(_cbJLineOrinary);
     }
-    if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != _cbExpenses || headRewrites) {
+    // The automatic VAT line computes no VAT of its own, whatever account a user moves it to: a
+    // VAT line of a VAT line would leave a line of code 1 that is no line.
+    const bool vatLine = o.LineType->AsInteger() == _lineVat;
+    if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != _cbExpenses || headRewrites || vatLine) {
       if (!headRewrites && o.Code_->AsInteger() != _cbJLineTax && !IsPostedTable) DeleteTaxLine(false);
       PostIt();
       return;

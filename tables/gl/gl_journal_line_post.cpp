@@ -87,7 +87,9 @@ void _TTableGLJournalLine::InternalPost() {
       if (o.Code->AsInteger() == _cbJLineBaseTax) Quiet(*this, o.Code, Variant(_cbJLineOrinary));
     }
     EditExtendedLine();
-    if (!CreateVSKRecord || MasterUpdating()) {
+    // The automatic VAT line computes no VAT of its own, whatever account a user moves it to: a
+    // VAT line of a VAT line would be a line of code 1 that is no line, in the offset line's place.
+    if (!CreateVSKRecord || MasterUpdating() || IsVatLineType(o.LineType->AsInteger())) {
       if (!MasterUpdating() && o.Code->AsInteger() != _cbJLineTax && !IsPostedTable) DeleteTaxLine(false);
       PostIt(o.InputAmount->AsFloat());
     } else {

@@ -220,6 +220,25 @@ TEST_F(APInvoice, AnOrdinaryLineInTheVatLinesPlaceIsNeverOverwritten) {
   EXPECT_EQ(Lines(head), before);
 }
 
+// Two users, seed 101 of the two-station soak: one user replaced an ordinary line by the VAT line
+// of the line before it, the other, on that line's number, moved "his" line to an account with VAT.
+// The VAT line was given a VAT line of its own and became a line of code 1 that is no line: the
+// invoice held a VAT line of no line. The automatic VAT line computes no VAT of its own.
+TEST_F(APInvoice, AVatLineMovedToAnAccountWithVatStaysTheVatLineOfItsLine) {
+  const int32_t head = AddHead();
+  AddLine(kVatAccount, 12400);
+  const int seq = lines_->Obj().SequenceNumber->AsInteger();
+  ASSERT_TRUE(lines_->Findkey({Variant(head), Variant(seq + 1)}));
+  ASSERT_EQ(lines_->Obj().LineType->AsInteger(), 1);
+  lines_->Edit();
+  lines_->Obj().Account->SetAsString(kVatAccount);
+  lines_->Obj().TaxCode->SetAsString("");
+  lines_->Obj().CurAmount->SetAsFloat(2500);
+  lines_->Post();
+  EXPECT_EQ(Lines(head), (Rows{{seq, 0, 1, 10000}, {seq + 1, 1, 2, 2500}}));
+  EXPECT_DOUBLE_EQ(heads_->Obj().LedgerTotal->AsFloat(), 12500);
+}
+
 TEST_F(APInvoice, ExplanatoryTextReadsBackAsTyped) {
   heads_->Insert();
   heads_->Obj().Vendor->SetAsString("10");

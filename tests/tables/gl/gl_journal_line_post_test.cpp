@@ -86,6 +86,24 @@ TEST_F(GlJournalPost, DeletingALineTakesItsVatAndOffsetLinesAndTheirTotals) {
   EXPECT_DOUBLE_EQ(head_->Obj().TotalKredit->AsFloat(), 0);
 }
 
+// The automatic VAT line moved by a user to an account with VAT computes no VAT of its own: a VAT
+// line of a VAT line is a line of code 1 that is no line, in the offset line's place besides.
+TEST_F(GlJournalPost, AVatLineMovedToAnAccountWithVatStaysTheVatLineOfItsLine) {
+  const int32_t n = AddLine("4000", -12400);
+  Find(n + 1);
+  ASSERT_EQ(line_->Obj().LineType->AsInteger(), 1);
+  line_->Edit();
+  line_->Obj().Account->SetAsString("4000");
+  line_->Obj().CurAmount->SetAsFloat(-2500);
+  line_->Post();
+  const std::vector<StoredLine> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].Seq, n + 1);
+  EXPECT_EQ(lines[1].LineType, 1);
+  EXPECT_EQ(lines[1].Code, 2);
+  EXPECT_DOUBLE_EQ(lines[1].Amount, -2500);
+}
+
 TEST_F(GlJournalPost, ALineStoredWholeNeverKeepsAVatLine) {
   struct Case {
     const char* What;

@@ -5,6 +5,7 @@
 // left without its invoice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -192,7 +193,13 @@ protected:
       s.CurTax += o.CurTaxAmount->AsFloat();
       ++s.Count;
     }
-    auto near = [](double a, double b, double by) { return std::fabs(a - b) <= by; };
+    // A head's sums are kept a line at a time, the lines summed here in another order: apart from
+    // the rounding allowed, they may differ in the last bits of a double. A head's currency changed
+    // to and fro prices its lines again in the new currency each time (the price in the document's
+    // currency is kept), so that a long run reaches amounts of 10^10 and more.
+    auto near = [](double a, double b, double by) {
+      return std::fabs(a - b) <= by + 1e-12 * std::max(std::fabs(a), std::fabs(b));
+    };
     for (readHeads_->First(); !readHeads_->Eof(); readHeads_->Next()) {
       const SOHeadObject& h = readHeads_->Obj();
       const int32_t id = h.RecordId->AsInteger();
@@ -230,6 +237,15 @@ TEST_F(SoRandom, TotalsAndCountersFollowTheLines) {
   auto refusals = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
   const TRandomFailure failure =
       RunRandomSeeds({1u, 2u}, steps, Operations(), [this] { return Invariants(); }, refusals);
+  EXPECT_FALSE(failure.Failed()) << failure.Report();
+}
+
+// Seed 116 of the long run: an invoice switched between the local currency and euros many times
+// reached sums of 2 * 10^10, where its head's NetAmount and the sum of its lines differed in the
+// last bits of a double (3 * 10^-6): the sums held, the check allowed no rounding at that size.
+TEST_F(SoRandom, SumsOfAnInvoiceSwitchedBetweenCurrenciesHoldAtAnySize) {
+  auto refusals = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+  const TRandomFailure failure = RunRandomSequence(116, 86, Operations(), [this] { return Invariants(); }, refusals);
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
