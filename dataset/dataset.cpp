@@ -490,8 +490,13 @@ void TDataSet::Delete() {
   if (recordCount_ == 0) throw EDatabaseError("Cannot perform this operation on an empty dataset");
   DataEvent(deCheckBrowseMode, 0);
   DoBeforeDelete();
-  DoBeforeScroll();
-  CheckOperation(&TDataSet::InternalDelete, OnDeleteError);
+  try {
+    DoBeforeScroll();
+    CheckOperation(&TDataSet::InternalDelete, OnDeleteError);
+  } catch (...) {
+    DoDeleteFailed();
+    throw;
+  }
   SetState(dsBrowse);
   Resync(0);
   DoAfterDelete();

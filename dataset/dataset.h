@@ -231,6 +231,8 @@ protected:
   virtual void DoAfterCancel() { Fire(AfterCancel); }
   virtual void DoBeforeDelete() { Fire(BeforeDelete); }
   virtual void DoAfterDelete() { Fire(AfterDelete); }
+  // A delete that failed after DoBeforeDelete: what that began ends here; the error goes on.
+  virtual void DoDeleteFailed() noexcept {}
   virtual void DoBeforeScroll() { Fire(BeforeScroll); }
   virtual void DoAfterScroll() { Fire(AfterScroll); }
   virtual void DoBeforeRefresh() { Fire(BeforeRefresh); }

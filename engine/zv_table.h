@@ -431,6 +431,7 @@ protected:
   void DoAfterPost() override;
   void DoBeforeDelete() override;
   void DoAfterDelete() override;
+  void DoDeleteFailed() noexcept override;
   void DoAfterEdit() override;
   void DoAfterInsert() override;
   void DoOnNewRecord() override;

@@ -382,6 +382,14 @@ void TzvTable::DoAfterDelete() {
   TDataSet::DoAfterDelete();
 }
 
+void TzvTable::DoDeleteFailed() noexcept {
+  // Refused before the record manager's delete (a module's own rule, another user's change): the
+  // table is no longer deleting, or what it does next (a line deleted under it) is taken as part
+  // of a delete that never happened.
+  fDeleting = false;
+  fInDeleteProcess = false;
+}
+
 // ---- starting and ending edits
 
 void TzvTable::InternalEdit() {

@@ -224,6 +224,33 @@ protected:
   }
 };
 
+// A table whose own delete refuses before the record manager's delete, as a module's delete does
+// when another user removed or holds what it guards.
+class TRefusingDelete : public TzvTable {
+public:
+  using TzvTable::TzvTable;
+
+protected:
+  void InternalDelete() override { throw Exception("Færslan er horfin."); }
+};
+
+// A delete refused after it began leaves the table out of delete mode (two stations, seeds 109,
+// 112 and 118 of the deposit reports' long run: a report's delete refused that way left its screen
+// deleting, and every line deleted on that screen afterwards was taken as one its report took with
+// it, so that the report kept counting it).
+TEST_F(TableEdgeTest, ADeleteRefusedByTheTablesOwnRuleLeavesDeleteMode) {
+  AddLine(OpenTable(), 1, 10, "x", 1);
+  TRefusingDelete t(&db_);
+  t.SetTableName("ZVLINES.DAT");
+  t.SetDirectory(dir_.string());
+  t.Open();
+  ASSERT_TRUE(t.Findkey(V{1}));
+  EXPECT_THROW(t.Delete(), Exception);
+  EXPECT_FALSE(t.InDeleteProcess());
+  EXPECT_EQ(t.State(), dsBrowse);
+  EXPECT_TRUE(t.Findkey(V{1}));
+}
+
 // A delete works on the record as it is stored, as an edit does (it read what this table had last
 // seen, while the record manager deleted the record as stored: a head's total or a balance taken
 // down by the old amount kept the new one). Another client's change since this table read the
