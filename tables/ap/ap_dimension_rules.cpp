@@ -6,8 +6,8 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
-#include "tables/ap/ap_higher_hooks.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_higher_hooks.h"
 
 namespace zv {
 
@@ -73,7 +73,7 @@ void CheckApProjectOrTask(TzvDefaultDatabase& db, int which, const std::string& 
   const bool exists = project ? Dim2Exists(db, value, false) : Dim3Exists(db, value, false);
   if (!exists)
     report(project ? 81 : 85);
-  else if (project ? Closed(db, IDTABLEGEDIMENSION2) : gFundClosed(db, value))
+  else if (project ? Closed(db, IDTABLEGEDIMENSION2) : GlFundClosed(db, value))
     report(project ? 89 : 90);
 }
 

@@ -4,6 +4,5 @@ namespace zv {
 
 constinit THookSlot<std::optional<TProjectJobTerms>(TzvDefaultDatabase&, const std::string&)> gProjectJobTerms{
     "The terms of a project job"};
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gFundClosed{"Whether a fund is closed"};
 
 }  // namespace zv

@@ -1,5 +1,5 @@
-// What the payables' tables read of modules ranked above them (the projects, the funds of the
-// membership): slots those modules' start-ups fill, answering typed values.
+// What the payables' tables read of modules ranked above them (the projects; the funds come
+// through the ledger's port): slots those modules' start-ups fill, answering typed values.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,5 @@ struct TProjectJobTerms {
 };
 // The terms of the job of that number; none when there is no such job. Filled by the projects.
 extern THookSlot<std::optional<TProjectJobTerms>(TzvDefaultDatabase&, const std::string& job)> gProjectJobTerms;
-
-// Whether the fund (dimension 3) of that code is closed to postings; false for an unknown fund.
-// Filled by the membership, which keeps the funds.
-extern THookSlot<bool(TzvDefaultDatabase&, const std::string& fund)> gFundClosed;
 
 }  // namespace zv

@@ -10,7 +10,12 @@ constinit THookSlot<std::optional<bool>(TzvDefaultDatabase&, const std::string&)
     "Whether the appeal of a journal line is active"};
 
 constinit THookSlot<std::optional<TGlFund>(TzvDefaultDatabase&, const std::string&)> gGlFund{
-    "The fund of a ledger line"};
+    "The funds of the third dimension"};
+
+bool GlFundClosed(TzvDefaultDatabase& db, const std::string& code) {
+  const std::optional<TGlFund> fund = gGlFund(db, code);
+  return fund && fund->Closed;
+}
 constinit THookSlot<std::optional<TGlMemberFeeCharge>(TzvDatabase*, int32_t)> gGlMemberFeeCharge{
     "Member-fee transaction of a journal line"};
 

@@ -42,6 +42,9 @@ struct TGlFund {
 };
 // The fund of the code; std::nullopt when there is none. Filled by the members module.
 extern THookSlot<std::optional<TGlFund>(TzvDefaultDatabase&, const std::string&)> gGlFund;
+// Whether the fund of the code exists and is closed to postings (the ledger's, the purchases' and
+// the sales documents' one question of the funds).
+bool GlFundClosed(TzvDefaultDatabase& db, const std::string& code);
 
 // What a customer transaction made from a member-fee transaction carries over: its payment mode,
 // and the campaign of its batch or, without one, of the fee it charges (std::nullopt when neither

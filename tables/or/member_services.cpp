@@ -9,11 +9,9 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_group_operations.h"
-#include "tables/or/or_ports_for_ap.h"
 #include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 #include "tables/or/or_ports_for_gl.h"
-#include "tables/or/or_ports_for_so.h"
 
 namespace zv {
 
@@ -54,8 +52,6 @@ void InstallMemberDatabaseServices() {
     InstallMemberPortsForGe();
     FillMemberPortsForLedger();
     InstallMemberPortsForReceivables();
-    InstallMemberPortsForPayables();
-    InstallMemberPortsForSales();
   });
 }
 

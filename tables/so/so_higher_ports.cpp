@@ -5,11 +5,11 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/general_lookups.h"
+#include "tables/gl/gl_higher_hooks.h"
 
 namespace zv {
 
 THookSlot<std::optional<TDocumentJob>(TzvDefaultDatabase&, const std::string&)> gDocumentJob("the project jobs");
-THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gDocumentFundClosed("the funds of the third dimension");
 THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
     "the travel agent's id of an event booking");
 THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");
@@ -23,7 +23,7 @@ bool DocumentDimensionClosed(TzvDefaultDatabase& db, int32_t dimension, const st
   switch (dimension) {
     case 1: return Dim1Exists(db, value, false) && DocumentRecordClosed(db.SharedTable(IDTABLEGEDIMENSION1));
     case 2: return Dim2Exists(db, value, false) && DocumentRecordClosed(db.SharedTable(IDTABLEGEDIMENSION2));
-    case 3: return gDocumentFundClosed(db, value);
+    case 3: return GlFundClosed(db, value);
     default: return false;
   }
 }

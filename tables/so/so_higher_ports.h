@@ -1,6 +1,6 @@
 // What the sales documents, and the purchase documents ranked above them, need of the modules
-// above both: the project jobs, the funds of the third dimension, the event bookings and the
-// project rows a sales line billed. Each slot is filled by its module's start-up; an unfilled slot
+// above both: the project jobs, the event bookings and the project rows a sales line billed (the
+// funds of the third dimension come through the ledger's port). Each slot is filled by its module's start-up; an unfilled slot
 // raises "not built yet" naming what it gives.
 #pragma once
 
@@ -24,9 +24,6 @@ struct TDocumentJob {
 };
 // The job of that number, or none when the project register has no such job.
 extern THookSlot<std::optional<TDocumentJob>(TzvDefaultDatabase&, const std::string& number)> gDocumentJob;
-
-// Whether the fund (the third dimension) of that code exists and is closed for posting.
-extern THookSlot<bool(TzvDefaultDatabase&, const std::string& fundCode)> gDocumentFundClosed;
 
 // The travel agent's id of the event booking of that number; empty when there is no such booking.
 extern THookSlot<std::string(TzvDefaultDatabase&, const std::string& bookingNumber)> gSalesBookingTravelAgentId;

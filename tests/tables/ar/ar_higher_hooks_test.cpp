@@ -35,7 +35,6 @@ TEST(HigherModulePorts, EveryPortOfTheReceivablesAndPayablesIsFilledAtStartUp) {
       {"gDeleteBinListsOfReceiver", gDeleteBinListsOfReceiver.Filled()},
       {"gMakeVendorOfProspect", gMakeVendorOfProspect.Filled()},
       {"gProjectJobTerms", gProjectJobTerms.Filled()},
-      {"gFundClosed", gFundClosed.Filled()},
   };
   for (const Port& p : ports) EXPECT_TRUE(p.Filled) << p.Name;
 }
