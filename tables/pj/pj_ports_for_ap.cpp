@@ -1,24 +1,30 @@
-// What the payables read of the projects through their ports.
+// What the payables, and the sales and purchase documents, read of the projects' jobs.
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/project_lookups.h"
 #include "tables/ap/ap_higher_hooks.h"
+#include "tables/pj/pj_job.h"
 #include "tables/pj/pj_ports.h"
 
 namespace zv {
 
 namespace {
 
-std::optional<TProjectJobTerms> JobTermsOfPurchaseLine(TzvDefaultDatabase& db, const std::string& job) {
+std::optional<TProjectJobTerms> JobTerms(TzvDefaultDatabase& db, const std::string& job) {
   if (!PjJobExists(db, job, false)) return std::nullopt;
-  TzvTable& j = db.SharedTable(IDTABLEPJJOB);
-  return TProjectJobTerms{j.FieldByNameZv("JobStatus")->AsInteger(), j.FieldByNameZv("JobKeyStatus")->AsInteger(),
-                          j.FieldByNameZv("PhaseRequired")->AsBoolean(), j.FieldByNameZv("TaskRequired")->AsBoolean()};
+  // The lookup leaves the shared job table on the job it found.
+  const PJJobObject& j = dynamic_cast<_TTablePJJob&>(db.SharedTable(IDTABLEPJJOB)).Obj();
+  return TProjectJobTerms{.JobStatus = j.JobStatus->AsInteger(),
+                          .JobKeyStatus = j.JobKeyStatus->AsInteger(),
+                          .PhaseRequired = j.PhaseRequired->AsBoolean(),
+                          .TaskRequired = j.TaskRequired->AsBoolean(),
+                          .RequestRequired = j.JobRequestRequired->AsBoolean(),
+                          .ExtraInfo1 = j.ExtraInfo1->AsString()};
 }
 
 }  // namespace
 
-void FillProjectPortsForPayables() { gProjectJobTerms.Fill(&JobTermsOfPurchaseLine); }
+void FillProjectPortsForPayables() { gProjectJobTerms.Fill(&JobTerms); }
 
 }  // namespace zv

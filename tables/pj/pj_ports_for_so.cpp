@@ -17,13 +17,6 @@ namespace zv {
 
 namespace {
 
-std::optional<TDocumentJob> DocumentJob(TzvDefaultDatabase& db, const std::string& number) {
-  if (!PjJobExists(db, number, false)) return std::nullopt;
-  // The lookup leaves the shared job table on the job it found.
-  PJJobObject& job = dynamic_cast<_TTablePJJob&>(db.SharedTable(IDTABLEPJJOB)).Obj();
-  return TDocumentJob{job.JobStatus->AsInteger(), job.JobRequestRequired->AsBoolean(), job.ExtraInfo1->AsString()};
-}
-
 // An open invoice's line names the rows it billed under invoice number 0, by its head id and
 // sequence number.
 void ReleaseBilledProjectRows(TzvDatabase* database, int32_t headId, int32_t lineId) {
@@ -43,7 +36,6 @@ void ReleaseBilledProjectRows(TzvDatabase* database, int32_t headId, int32_t lin
 }  // namespace
 
 void FillProjectPortsForSales() {
-  gDocumentJob.Fill(&DocumentJob);
   gReleaseBilledProjectRows.Fill(&ReleaseBilledProjectRows);
 }
 

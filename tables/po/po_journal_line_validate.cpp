@@ -19,6 +19,7 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ap/ap_higher_hooks.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
@@ -181,11 +182,11 @@ void _TTablePOrderJournalLine::ValidateRules(std::vector<std::string>* warningMe
                  o.InputCode);
     const std::string job = o.Jobnumber->AsString();
     if (!job.empty()) {
-      const std::optional<TDocumentJob> found = gDocumentJob(db, job);
+      const std::optional<TProjectJobTerms> found = gProjectJobTerms(db, job);
       if (!found) {
         rules.Fail(o.Jobnumber, Text("Verknúmer %s finnst ekki í verknúmeraskrá.", 3029753, {job}), o.Jobnumber);
       } else {
-        const int32_t status = found->Status;
+        const int32_t status = found->JobStatus;
         const bool requestRequired = found->RequestRequired;
         if (status == _cbJobNotStarted && db.GetGeCtrlNumber(kPjJobNotStarted) == 0)
           rules.FailKeepingFocus(o.Jobnumber, Text("Verkið %s er með stöðu \"Ekki hafið\"", 3042868, {job}),

@@ -24,6 +24,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/project_lookups.h"
+#include "tables/ap/ap_higher_hooks.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -319,7 +320,7 @@ void _TTableSoHead::LookupSideFields() {
   RefreshBilstjori();
   if (SOHeadFieldsActiveField(*this, "ProjectName") || SOHeadFieldsActiveField(*this, "ProjectExtraInfo1")) {
     set("ProjectName", Variant(JobName(db, o.ProjectNumber->AsString())));
-    const std::optional<TDocumentJob> job = gDocumentJob(db, o.ProjectNumber->AsString());
+    const std::optional<TProjectJobTerms> job = gProjectJobTerms(db, o.ProjectNumber->AsString());
     set("ProjectExtraInfo1", Variant(job ? job->ExtraInfo1 : std::string()));
   }
   if (TzvField* f = SOHeadFieldsActiveField(*this, "BookingTravelAgentBookingId")) {

@@ -9,7 +9,6 @@
 
 namespace zv {
 
-THookSlot<std::optional<TDocumentJob>(TzvDefaultDatabase&, const std::string&)> gDocumentJob("the project jobs");
 THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
     "the travel agent's id of an event booking");
 THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");

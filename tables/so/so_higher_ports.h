@@ -1,11 +1,10 @@
 // What the sales documents, and the purchase documents ranked above them, need of the modules
-// above both: the project jobs, the event bookings and the project rows a sales line billed (the
-// funds of the third dimension come through the ledger's port). Each slot is filled by its module's start-up; an unfilled slot
-// raises "not built yet" naming what it gives.
+// above both: the event bookings and the project rows a sales line billed (a project job comes
+// through the payables' port, the funds of the third dimension through the ledger's). Each slot is
+// filled by its module's start-up; an unfilled slot raises "not built yet" naming what it gives.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "tables/base/higher_modules.h"
@@ -15,15 +14,6 @@ namespace zv {
 class TzvDatabase;
 class TzvDefaultDatabase;
 class TzvTable;
-
-// A project job as a document line checks it and a head shows it.
-struct TDocumentJob {
-  int32_t Status = 0;  // JobStatus (_cbPJJobStatus...)
-  bool RequestRequired = false;
-  std::string ExtraInfo1;
-};
-// The job of that number, or none when the project register has no such job.
-extern THookSlot<std::optional<TDocumentJob>(TzvDefaultDatabase&, const std::string& number)> gDocumentJob;
 
 // The travel agent's id of the event booking of that number; empty when there is no such booking.
 extern THookSlot<std::string(TzvDefaultDatabase&, const std::string& bookingNumber)> gSalesBookingTravelAgentId;
