@@ -12,6 +12,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/ge_higher_registers.h"
 
@@ -197,15 +198,22 @@ void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> perio
   _TTableGeAccountPeriod periods(database);
   periods.Open();
   if (std::find(periodIds.begin(), periodIds.end(), "0") != periodIds.end()) {
-    std::erase(periodIds, "0");
     periods.SetIndexNumber(_TTableGeAccountPeriod::kByFromDate);
     periods.First();
-    if (!periods.Eof()) periodIds.push_back(periods.Obj().PeriodId->AsString());
+    if (!periods.Eof()) {
+      std::erase(periodIds, "0");
+      periodIds.push_back(periods.Obj().PeriodId->AsString());
+    }
   }
   std::sort(periodIds.begin(), periodIds.end());
   periodIds.erase(std::unique(periodIds.begin(), periodIds.end()), periodIds.end());
   periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
-  for (const std::string& id : periodIds) FindkeyLockedUntilTransactionEnds(periods, {Variant(id)});
+  for (const std::string& id : periodIds) {
+    if (FindkeyLockedUntilTransactionEnds(periods, {Variant(id)})) continue;
+    // No row to hold: two users would both make the balance rows of the period. The lock of the id
+    // is held until the transaction ends, as the row's would be.
+    TKeyValueHold hold(periods, id);
+  }
 }
 
 }  // namespace zv

@@ -330,6 +330,7 @@ protected:
     fill(t);
     t.Post();
   }
+  void BookTheFirstEntryTwiceAtOnce(int year);
 
   // What is broken in the invoice journal as stored; empty when everything holds.
   std::string InvoiceInvariants() {
@@ -586,14 +587,11 @@ TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 
-// Two users booking the first entry of one balance row at once: the first makes the row inside its
-// transaction, the second waits until that is committed and adds to the row (before, both made it
-// and the later commit failed with 5 on the row's key). Also for an entry dated in no account
-// period (2025), whose rows of period "0" are guarded by the first period's row.
-TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
+// Two users book at once the first entry of vendor 10's balance row of `year`: the first inside a
+// transaction it holds a while after the post, the second meanwhile.
+void ApRandom::BookTheFirstEntryTwiceAtOnce(int year) {
   using namespace testing_company;
-  for (const int year : {2024, 2025}) {
-    SCOPED_TRACE(year);
+  {
     const std::filesystem::path made = dir_ / ("first" + std::to_string(year) + ".made");
     auto book = [year](TzvDefaultDatabase& db) {
       _TTableAPTrans t(&db);
@@ -623,9 +621,33 @@ TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
     EXPECT_EQ(WaitChild(first, std::chrono::seconds(60)), 0);
     EXPECT_EQ(WaitChild(second, std::chrono::seconds(60)), 0);
   }
+}
+
+// Two users booking the first entry of one balance row at once: the first makes the row inside its
+// transaction, the second waits until that is committed and adds to the row (before, both made it
+// and the later commit failed with 5 on the row's key). Also for an entry dated in no account
+// period (2025), whose rows of period "0" are guarded by the first period's row.
+TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
+  for (const int year : {2024, 2025}) {
+    SCOPED_TRACE(year);
+    BookTheFirstEntryTwiceAtOnce(year);
+  }
   _TTableAPTrans ledger(db_.get());
   ledger.Open();
   EXPECT_EQ(RecordIds(ledger).size(), 4u);
+  EXPECT_EQ(VendorLedgerInvariants(), "");
+}
+
+// With no account period at all, no period row guards the first insert of a row of period "0":
+// the period's id is held instead (before, the later commit failed with 5 on the row's key).
+TEST_F(ApRandom, TheFirstEntryOfABalanceRowInNoPeriodAtAllBookedByTwoUsersAtOnceCountsBoth) {
+  _TTableGeAccountPeriod periods(db_.get());
+  periods.Open();
+  for (periods.First(); !periods.Eof(); periods.First()) periods.Delete();
+  BookTheFirstEntryTwiceAtOnce(2024);
+  _TTableAPTrans ledger(db_.get());
+  ledger.Open();
+  EXPECT_EQ(RecordIds(ledger).size(), 2u);
   EXPECT_EQ(VendorLedgerInvariants(), "");
 }
 
