@@ -350,18 +350,34 @@ void _TTableInJournalLine::InternalPost() {
 void _TTableInJournalLine::InternalDelete() {
   InJournalLineObject& o = *fObj;
   const int32_t headId = o.HeadId->AsInteger();
-  const int32_t kind = HeadKind();
-  int32_t origin = 0, from = 0, to = 0;
-  if (IsPostedTable) {
-    origin = kOriginInventoryJournal;
-    from = o.SequenceNumber->AsInteger();
-    to = kind == kInJournalTransfer ? from + 1 : from;
-  } else {
-    origin = kOriginOpenInventoryJournal;
-    from = static_cast<int32_t>(LineFixedSeqNumber());
-    to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
-  }
   RunInTransaction(Database(), [&] {
+    // The head before the stock rows' items (docs/lock-order.md): its lock, which the line's
+    // delete takes to move the head's counter, is taken first, and the head read as stored under
+    // it. Taken after the rows, a delete holding an item waited for the head while another user's
+    // post holding the head (a posted line written with its stock rows) waited for the item.
+    _BaseHeadTable* head = !SkipRefreshHead && MasterActive() ? MasterTable() : nullptr;
+    const int32_t headLock = head != nullptr ? head->LockForNewLine() : 0;
+    TzvTableState unlock;
+    unlock.OnExit([&] {
+      // The head's own write holds it from there until the transaction ends.
+      if (headLock != 0) {
+        try {
+          head->UnLock(headLock);
+        } catch (...) {
+        }
+      }
+    });
+    const int32_t kind = HeadKind();
+    int32_t origin = 0, from = 0, to = 0;
+    if (IsPostedTable) {
+      origin = kOriginInventoryJournal;
+      from = o.SequenceNumber->AsInteger();
+      to = kind == kInJournalTransfer ? from + 1 : from;
+    } else {
+      origin = kOriginOpenInventoryJournal;
+      from = static_cast<int32_t>(LineFixedSeqNumber());
+      to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
+    }
     _TTableINTrans& rows = StockRows();
     rows.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
     {
