@@ -1,5 +1,5 @@
 // Inventory journals under random use: open and posted journals of the kinds made, lines added,
-// edited (item, warehouse, quantity, cost, text), deleted, heads edited (warehouses, which the
+// edited (item, warehouse, quantity, cost, text, location in the warehouse), deleted, heads edited (warehouses, which the
 // lines follow) and deleted, each step followed by the module's invariants: a head's line counter
 // equals its lines and its next line number stands past every line's, no line without its
 // journal, no stock row of an open line, and the stock on hand equals the stock rows and the
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -199,7 +200,8 @@ std::vector<TRandomOperation> JournalOperations(TJournalDesk& desk) {
            case 1: l.Warehouse->SetAsString(OneOf(random, kWarehouses)); break;
            case 2: l.CostPrice->SetAsFloat(std::uniform_int_distribution<int>(0, 500)(random)); break;
            case 3: l.Text->SetAsString("Breytt " + std::to_string(random() % 100)); break;
-           default: break;
+           // Written into the item's row in the warehouse.
+           default: lines.FieldByNameZv("LocationInWarehouse")->SetAsString("Hilla " + std::to_string(random() % 10)); break;
          }
          l.Qantity->SetAsFloat(std::uniform_int_distribution<int>(-3, 6)(random));
          lines.Post();
@@ -250,6 +252,8 @@ protected:
   }
   Tables& Read(bool posted) { return Desk().Read(posted); }
   _TTableINTrans& Rows() { return Desk().Rows(); }
+
+  std::pair<int, int> ActWhileAnotherUserPostsToTheJournal(const std::function<void(Tables&)>& act);
 
   std::unique_ptr<TJournalDesk> desk_;
   std::unique_ptr<_TTableInItemWarehouse> stock_;
@@ -355,17 +359,16 @@ TEST_F(IjRandom, TwoStationsOnTheSameJournalsAndItemsKeepCountersLinesAndStock) 
   EXPECT_EQ(Invariants(), "");
 }
 
-// Seeds 100, 101, 102 and 105 of 300 steps: a posted line deleted while another user's post held
-// its journal and was about to write the stock rows of the same item. The delete took the item
-// (with the line's stock rows) before the journal and then waited for the journal, the post
-// waited for the item, and one of them was refused for the circle of waits. The delete now takes
-// the journal first and waits behind the post; both go through.
-TEST_F(IjRandom, APostedLineDeletedWhileAnotherUserPostsToItsJournalWaitsForTheJournalFirst) {
+// A posted journal's line of 2 of V1 in BG1 met by another user at once: `act` is run on the line
+// by one user while the other's post holds the journal, adding a line of 3 of V1 in BG1 with its
+// stock rows after a pause. Answers the two users' exit codes, the poster's first (0 done, 1
+// refused).
+std::pair<int, int> IjRandom::ActWhileAnotherUserPostsToTheJournal(const std::function<void(Tables&)>& act) {
   using namespace testing_company;
   const int32_t id = PostedJournal(kInJournalInventory, {2});
-  const std::vector<int32_t> before = Desk().Lines({id, true});
-  ASSERT_EQ(before.size(), 1u);
-  const std::filesystem::path held = dir_ / "journal.held";
+  const std::vector<int32_t> lines = Desk().Lines({id, true});
+  if (lines.size() != 1) return {5, 5};
+  const std::filesystem::path held = dir_ / ("journal" + std::to_string(id) + ".held");
   const pid_t poster = RunChild([&] {
     const std::unique_ptr<TzvDefaultDatabase> db = Connect("anna");
     TJournalDesk desk(db.get());
@@ -375,7 +378,7 @@ TEST_F(IjRandom, APostedLineDeletedWhileAnotherUserPostsToItsJournalWaitsForTheJ
       RunInTransaction(db.get(), [&] {
         AddLine(*t.Lines, 3);
         Touch(held);
-        // Long enough for the delete to have begun.
+        // Long enough for the other user's work to have begun.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         desk.PostStockRows(*t.Lines);
       });
@@ -384,24 +387,57 @@ TEST_F(IjRandom, APostedLineDeletedWhileAnotherUserPostsToItsJournalWaitsForTheJ
     }
     return 0;
   });
-  const pid_t deleter = RunChild([&] {
+  const pid_t other = RunChild([&] {
     const std::unique_ptr<TzvDefaultDatabase> db = Connect("bjorn");
     if (!WaitForFile(held, std::chrono::seconds(60))) return 3;
     TJournalDesk desk(db.get());
     Tables& t = desk.Open(true);
-    if (!t.Head->Findkey({Variant(id)}) || !t.Lines->Findkey({Variant(id), Variant(before[0])})) return 4;
+    if (!t.Head->Findkey({Variant(id)}) || !t.Lines->Findkey({Variant(id), Variant(lines[0])})) return 4;
     try {
-      t.Lines->Delete();
+      act(t);
     } catch (const std::exception&) {
       return 1;
     }
     return 0;
   });
-  EXPECT_EQ(WaitChild(poster, std::chrono::seconds(90)), 0);
-  EXPECT_EQ(WaitChild(deleter, std::chrono::seconds(90)), 0);
-  EXPECT_EQ(Invariants(), "");
-  EXPECT_EQ(Desk().Lines({id, true}).size(), 1u);
-  EXPECT_EQ(Stock("V1", "BG1"), 3);
+  const int first = WaitChild(poster, std::chrono::seconds(90));
+  return {first, WaitChild(other, std::chrono::seconds(90))};
+}
+
+// Seeds 100, 101, 102 and 105 of 300 steps: a posted line deleted while another user's post held
+// its journal and was about to write the stock rows of the same item. The delete took the item
+// (with the line's stock rows) before the journal and then waited for the journal, the post
+// waited for the item, and one of them was refused for the circle of waits. So did a location
+// typed on a line, which wrote the item's row in the warehouse before the line's post took the
+// journal. Both now take the journal first and wait behind the post; both users' work goes
+// through.
+TEST_F(IjRandom, WorkOnALineWhileAnotherUserPostsToItsJournalWaitsForTheJournalFirst) {
+  struct Case {
+    const char* What;
+    std::function<void(Tables&)> Act;
+    double Gain;  // of V1 in BG1
+    size_t Lines;
+  };
+  const Case cases[] = {
+      {"delete", [](Tables& t) { t.Lines->Delete(); }, 3, 1},
+      {"location",
+       [](Tables& t) {
+         t.Lines->Edit();
+         t.Lines->FieldByNameZv("LocationInWarehouse")->SetAsString("H-12");
+         t.Lines->Post();
+       },
+       5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const double before = Stock("V1", "BG1");
+    const auto [poster, other] = ActWhileAnotherUserPostsToTheJournal(c.Act);
+    EXPECT_EQ(poster, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(Invariants(), "");
+    EXPECT_EQ(Stock("V1", "BG1") - before, c.Gain);
+    EXPECT_EQ(Desk().Lines(Desk().Heads().back()).size(), c.Lines);
+  }
 }
 
 }  // namespace
