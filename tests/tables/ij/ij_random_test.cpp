@@ -1,10 +1,10 @@
 // Inventory journals under random use: open and posted journals of the kinds made, lines added,
-// edited (item, warehouse, quantity, cost, text, location in the warehouse), deleted, heads edited (warehouses, which the
-// lines follow) and deleted, each step followed by the module's invariants: a head's line counter
-// equals its lines and its next line number stands past every line's, no line without its
-// journal, no stock row of an open line, and the stock on hand equals the stock rows and the
-// posted lines behind them. Two users adding, editing and deleting lines of the same journals on
-// the same items leave the same.
+// edited (item, warehouse, quantity, cost, text, location in the warehouse), deleted, heads edited
+// (warehouses, which the lines follow) and deleted, each step followed by the module's invariants:
+// a head's line counter equals its lines and its next line number stands past every line's, no
+// line without its journal, no stock row of an open line, and the stock on hand equals the stock
+// rows and the posted lines behind them. Two users adding, editing and deleting lines of the same
+// journals on the same items leave the same.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -201,7 +201,9 @@ std::vector<TRandomOperation> JournalOperations(TJournalDesk& desk) {
            case 2: l.CostPrice->SetAsFloat(std::uniform_int_distribution<int>(0, 500)(random)); break;
            case 3: l.Text->SetAsString("Breytt " + std::to_string(random() % 100)); break;
            // Written into the item's row in the warehouse.
-           default: lines.FieldByNameZv("LocationInWarehouse")->SetAsString("Hilla " + std::to_string(random() % 10)); break;
+           default:
+             lines.FieldByNameZv("LocationInWarehouse")->SetAsString("Hilla " + std::to_string(random() % 10));
+             break;
          }
          l.Qantity->SetAsFloat(std::uniform_int_distribution<int>(-3, 6)(random));
          lines.Post();
@@ -324,7 +326,8 @@ protected:
 
 TEST_F(IjRandom, CountersLinesAndStockFollowTheJournals) {
   const int steps = RandomSteps(80);
-  const TRandomFailure failure = RunRandomSeeds({1u, 2u}, steps, JournalOperations(Desk()), [this] { return Invariants(); });
+  const TRandomFailure failure =
+      RunRandomSeeds({1u, 2u}, steps, JournalOperations(Desk()), [this] { return Invariants(); });
   EXPECT_FALSE(failure.Failed()) << failure.Report();
 }
 
