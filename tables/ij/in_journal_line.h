@@ -91,8 +91,8 @@ constexpr int32_t kOriginOpenInventoryJournal = 43;
 // "INJLINE.DAT" in the company folder, table id 9223; index 0 (HeadId, SequenceNumber) numbers the
 // lines of a head. A typed field brings what follows from it (item defaults, stock on hand of a
 // count, cost by the item's method, packages, weight, vendor prices, profit ratios); Validate
-// checks the line before a caller posts it. Open lines move no stock. Deleting a line removes its
-// stock rows first, in the same transaction, which reverses their stock. The item, item-warehouse
+// checks the line before a caller posts it. Open lines move no stock. Deleting a line takes its
+// head's lock, then removes its stock rows, in the same transaction, which reverses their stock. The item, item-warehouse
 // and stock-transaction tables it needs are its own, made on its database. Failures raise
 // zv::Exception or the engine's errors; posts and deletes roll back whole. Used on the thread of
 // its database.
