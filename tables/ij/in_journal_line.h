@@ -92,10 +92,10 @@ constexpr int32_t kOriginOpenInventoryJournal = 43;
 // lines of a head. A typed field brings what follows from it (item defaults, stock on hand of a
 // count, cost by the item's method, packages, weight, vendor prices, profit ratios); Validate
 // checks the line before a caller posts it. Open lines move no stock. Deleting a line takes its
-// head's lock, then removes its stock rows, in the same transaction, which reverses their stock. The item, item-warehouse
-// and stock-transaction tables it needs are its own, made on its database. Failures raise
-// zv::Exception or the engine's errors; posts and deletes roll back whole. Used on the thread of
-// its database.
+// head's lock, then removes its stock rows, in the same transaction, which reverses their stock.
+// The item, item-warehouse and stock-transaction tables it needs are its own, made on its
+// database. Failures raise zv::Exception or the engine's errors; posts and deletes roll back
+// whole. Used on the thread of its database.
 class _TTableInJournalLine : public TzvRecordTable<InJournalLineObject, _BaseLineTable> {
 public:
   explicit _TTableInJournalLine(TzvDatabase* database = nullptr);
