@@ -163,4 +163,23 @@ private:
   std::unique_ptr<TzvTable> fOwnedMaster;
 };
 
+// The lock of a line's head, taken at the start of a line's post or delete whose work reaches items
+// or their stock rows before the line's own post or delete would lock the head (heads before
+// items, docs/lock-order.md), the head read as stored under it; the lock that post or delete then
+// asks for is this one. The head's write in that post or delete holds the head from there until
+// the transaction ends; the lock itself goes with this object. Nothing is taken when `when` is
+// false, or for a head that is not linked, left alone by the line (SkipRefreshHead), not stored,
+// or already locked through the line.
+class THeadLockFirst {
+public:
+  explicit THeadLockFirst(_BaseLineTable& line, bool when = true);
+  ~THeadLockFirst();
+  THeadLockFirst(const THeadLockFirst&) = delete;
+  THeadLockFirst& operator=(const THeadLockFirst&) = delete;
+
+private:
+  _BaseHeadTable* fHead = nullptr;
+  int32_t fLock = 0;
+};
+
 }  // namespace zv

@@ -31,30 +31,6 @@ namespace zv {
 
 namespace {
 
-// The lock of a line's head, taken before the line's work reaches items or their stock rows (heads
-// before items, docs/lock-order.md) and the head read as stored under it; the lock the line's
-// own post or delete then asks for is this one. The head's write in that post or delete holds the
-// head from there until the transaction ends; the lock itself goes with this. Nothing is taken for
-// a head that is not stored, already locked through the line, or left alone by the line.
-class THeadFirst {
-public:
-  explicit THeadFirst(_BaseHeadTable* head) : fHead(head), fLock(head != nullptr ? head->LockForNewLine() : 0) {}
-  ~THeadFirst() {
-    if (fLock == 0) return;
-    try {
-      fHead->UnLock(fLock);
-    } catch (...) {
-      // The lock goes with the handle at the latest; the line's own outcome stands.
-    }
-  }
-  THeadFirst(const THeadFirst&) = delete;
-  THeadFirst& operator=(const THeadFirst&) = delete;
-
-private:
-  _BaseHeadTable* fHead;
-  int32_t fLock;
-};
-
 constexpr TzvFieldDecl kFields[] = {ZV_INJLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
@@ -348,9 +324,7 @@ void _TTableInJournalLine::InternalPost() {
     TzvField* location = FieldByNameZv("LocationInWarehouse");
     // A location typed on the line is written into the item's row in the warehouse, or the item:
     // the head first, then the item, then its row, as every stock move takes them.
-    const THeadFirst head(location != nullptr && location->Modified() && !SkipRefreshHead && MasterActive()
-                              ? MasterTable()
-                              : nullptr);
+    const THeadLockFirst head(*this, location != nullptr && location->Modified());
     if (location != nullptr && location->Modified()) {
       const std::string item = o.ItemCode->AsString();
       const std::string warehouse = o.Warehouse->AsString();
@@ -384,7 +358,7 @@ void _TTableInJournalLine::InternalDelete() {
     // The head before the stock rows' items: taken after them, a delete holding an item waited
     // for the head while another user's post holding the head (a posted line written with its
     // stock rows) waited for the item.
-    const THeadFirst head(!SkipRefreshHead && MasterActive() ? MasterTable() : nullptr);
+    const THeadLockFirst head(*this);
     const int32_t kind = HeadKind();
     int32_t origin = 0, from = 0, to = 0;
     if (IsPostedTable) {

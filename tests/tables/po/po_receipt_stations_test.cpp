@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
+#include "foundation/exception.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tests/support/two_station_rounds.h"
@@ -146,6 +149,89 @@ TEST_F(PoReceiptStations, AReceiptLineAndAStockMoveOfItsItemWaitForEachOtherInTu
   EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, 7);
   EXPECT_DOUBLE_EQ(StockOf("1001").Waiting, 2);
   EXPECT_DOUBLE_EQ(StockOf("1001").Booked, 2);
+}
+
+// One user's transaction holds a receipt, then posts a new line of item 1001 to it; meanwhile
+// another user deletes or edits the receipt's line of 1001. The delete or edit takes the receipt
+// first and waits behind the post; both users' work goes through. Before, it held the item and
+// then waited for the receipt, the post waited for the item, and one of them was refused for the
+// circle of waits.
+TEST_F(PoReceiptStations, WorkOnALineWhileAnotherUserPostsToItsReceiptWaitsForTheReceiptFirst) {
+  struct Case {
+    const char* What;
+    std::function<void(_TTablePOrderJournalLine&)> Act;
+    double Waiting;  // of 1001 afterwards: the new line's 2 and what is left of the line of 5
+  };
+  const Case cases[] = {
+      {"delete", [](_TTablePOrderJournalLine& l) { l.Delete(); }, 2},
+      {"edit",
+       [](_TTablePOrderJournalLine& l) {
+         l.Edit();
+         l.Obj().Quantity->SetAsFloat(3);
+         l.Obj().PUnitQuantity->SetAsFloat(3);
+         l.Post();
+       },
+       5},
+  };
+  auto fill = [](POrderJournalLineObject& o, double quantity) {
+    o.InputCode->SetAsString("1001");
+    o.Quantity->SetAsFloat(quantity);
+    o.PUnitQuantity->SetAsFloat(quantity);
+    o.AmountInput->SetAsFloat(10);
+    o.CostPrice->SetAsFloat(12);
+    o.TotalCostAmount->SetAsFloat(12 * quantity);
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const double before = StockOf("1001").Waiting;
+    const int32_t headId = NewReceipt(("R-5" + std::to_string(round)).c_str());
+    lines_->Insert();
+    fill(lines_->Obj(), 5);
+    lines_->Post();
+    const std::filesystem::path dir = dir_ / c.What;
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path held = dir / "receipt.held";
+    const auto [poster, other] = testing_company::RunTwoStations(dir, [&](int station, const auto& together) {
+      auto db = Connect(station == 0 ? "anna" : "bjorn");
+      _TTablePOrderJournalHead heads(db.get());
+      _TTablePOrderJournalLine lines(db.get());
+      heads.Open();
+      lines.Open();
+      heads.ActiveDetail(&lines);
+      heads.SetIndexNumber(0);
+      if (!heads.Findkey({Variant(headId)})) return 3;
+      together();
+      try {
+        if (station == 0) {
+          db->StartTransaction();
+          heads.LockForNewLine();
+          testing_company::Touch(held);
+          // Long enough for the other to reach its wait on a loaded machine; one not there yet
+          // only makes the run pass without showing the order.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+          lines.Insert();
+          fill(lines.Obj(), 2);
+          lines.Post();
+          db->Commit();
+          return 0;
+        }
+        if (!testing_company::WaitForFile(held, std::chrono::seconds(60))) return 4;
+        lines.First();
+        if (lines.Eof()) return 7;
+        c.Act(lines);
+      } catch (const EzvDatabaseError& e) {
+        return e.ErrorNumber == rmstatus::DeadLock ? 5 : 6;
+      } catch (const Exception&) {
+        return 8;
+      }
+      return 0;
+    });
+    EXPECT_EQ(poster, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_DOUBLE_EQ(StockOf("1001").Waiting - before, c.Waiting);
+    ++round;
+  }
 }
 
 TEST_F(PoReceiptStations, OneInvoiceOfAVendorEnteredAtTwoStationsIsOneReceipt) {
