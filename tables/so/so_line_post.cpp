@@ -545,9 +545,8 @@ void _TTableSoLine::InternalPost() {
     // above all) and is priced by it.
     TzvTableState held;
     held.OnExit([this] { ReleaseHeadLock(); });
-    const bool headAsStored = HoldHead();
+    if (HoldHead() && !pos && !IsPostedTable && head != nullptr) AddFixedFieldsFromHead(*head);
     if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
-      if (headAsStored) AddFixedFieldsFromHead(*head);
       CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
       if (head->SalesType->AsInteger() != o.SalesType->AsInteger())
         AssignValueNoChangeEvent(o.SalesType, head->SalesType->AsVariant());

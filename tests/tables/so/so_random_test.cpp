@@ -308,5 +308,31 @@ TEST_F(SoRandom, TwoStationsOnTheSameDocumentsKeepTotalsAndCounters) {
   EXPECT_EQ(Invariants(), "");
 }
 
+// A line begun on an invoice that another user then moved to euros is priced in euros when it is
+// posted: before, it kept the currency its screen showed and added amounts of the local currency
+// to the euro invoice's totals (found by the two stations above at 300 steps).
+TEST_F(SoRandom, ALineBegunBeforeAnotherUserChangedTheCurrencyIsPricedInTheNewOne) {
+  desk_->Heads.Insert();
+  desk_->Heads.Obj().Customer->SetAsString("100");
+  desk_->Heads.Post();
+  const int32_t id = desk_->Heads.Obj().RecordId->AsInteger();
+  desk_->Lines.Insert();
+  Type(*desk_, desk_->Lines.Obj().ItemCode, Variant(std::string("A1")), true);
+  Type(*desk_, desk_->Lines.Obj().Quantity, Variant(2.0), false);
+  {
+    const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+    TSalesDesk theirs(other.get());
+    theirs.Heads.SetIndexNumber(_TTableSoHead::kByRecordId);
+    ASSERT_TRUE(theirs.Heads.Findkey({Variant(id)}));
+    theirs.Heads.Edit();
+    theirs.Heads.Obj().CurrencyCode->SetAsString("EUR");
+    theirs.Heads.Obj().Exchange->SetAsFloat(150);
+    theirs.Heads.Post();
+  }
+  desk_->Lines.Post();
+  EXPECT_EQ(desk_->Lines.Obj().CurrencyCode->AsString(), "EUR");
+  EXPECT_EQ(Invariants(), "");
+}
+
 }  // namespace
 }  // namespace zv::testing
