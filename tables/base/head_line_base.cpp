@@ -11,6 +11,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 
 namespace zv {
 
@@ -387,15 +388,22 @@ void _BaseLineTable::DoBeforePost() {
   }
 }
 
+bool _BaseLineTable::HoldHead() {
+  if (!fLockedHead && fMasterTable && !fMasterTable->UpdatingDetail() && !fMasterTable->InDeleteProcess()) {
+    fHeadLockBookmark = fMasterTable->LockForNewLine();
+    if (fHeadLockBookmark != 0) fLockedHead = fMasterTable;
+  }
+  return fLockedHead != nullptr;
+}
+
 void _BaseLineTable::ReleaseHeadLock() noexcept {
   _BaseHeadTable* head = std::exchange(fLockedHead, nullptr);
   const int32_t bookmark = std::exchange(fHeadLockBookmark, 0);
   if (head == nullptr || head != fMasterTable) return;
-  try {
-    head->UnLock(bookmark);
-  } catch (...) {
-    // The lock goes with the handle at the latest; the post's own outcome stands.
-  }
+  // Held to the end of the transaction that took it: the head's own write would hold it from then
+  // on, but a line whose change leaves the head's record as it was writes no head, and the rows it
+  // writes next (its stock, its fee line) would be taken without it, out of the one order of locks.
+  UnLockWhenTransactionEnds(*head, bookmark);
 }
 
 void _BaseLineTable::Post() {
@@ -459,12 +467,8 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
   }
   // An edited or deleted line moves the head's totals as another user's line may be moving them:
   // the head is taken up as stored, under its lock, as a new line takes it to draw its number.
-  // The lock goes once the line is written (see InternalPost); the head's own write holds the
-  // head from then on until the transaction ends.
-  if (!fLockedHead) {
-    fHeadLockBookmark = fMasterTable->LockForNewLine();
-    if (fHeadLockBookmark != 0) fLockedHead = fMasterTable;
-  }
+  // The lock is held until the transaction ends (ReleaseHeadLock).
+  (void)HoldHead();
   // The head is written before the line, inside the same transaction.
   fMasterTable->EditFromLine();
   fMasterTable->RefresHeadFields(*this, deleting);

@@ -141,6 +141,15 @@ protected:
   // Line classes whose head keeps a number of their own for each new line copy it here (the line
   // is in insert state); called whenever the line takes its fixed number.
   virtual void TakeLineNumbers(_BaseHeadTable& head) { (void)head; }
+  // For a line class whose post or delete writes rows of lower rank (stock, items) before the
+  // head's part: takes the head's lock and reads the head as stored, as a new line's post takes it
+  // to draw its number, so that heads are held before items (docs/lock-order.md). Nothing while the
+  // head is written by itself (walking or deleting its lines) or not at rest. Answers whether the
+  // head is held; the line's own post or delete hands the lock to the end of its transaction, and
+  // so does a caller's ReleaseHeadLock when the line fails before that.
+  bool HoldHead();
+  // Frees the head's lock taken for the line, if any, when the transaction that took it ends.
+  void ReleaseHeadLock() noexcept;
 
 private:
   friend class _BaseHeadTable;
@@ -149,8 +158,6 @@ private:
   // The head's part of a line's post or delete; `headWritten` is set before the head is posted.
   void RefreshHead(bool deleting, bool& headWritten);
   void ReloadMasterAfterRollback() noexcept;
-  // Frees the head's lock taken for a new line, if any.
-  void ReleaseHeadLock() noexcept;
 
   bool fMasterUpdating = false;
   bool fInActive = false;

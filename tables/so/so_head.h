@@ -201,6 +201,7 @@ extern const TzvTableClassInfo k_TTableSoHeadClass;
 // locked to a salesperson sees only that salesperson's heads. Used on the thread of its database.
 class _TTableSoHead : public _BaseHeadTable {
 public:
+  static constexpr int kByRecordId = 0;
   static constexpr int kBySalesTypeCustomerInvoiceNumber = 1;
   static constexpr int kBySalesTypeReferenceInvoiceDate = 9;
 

@@ -6,6 +6,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
@@ -30,11 +33,13 @@
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/ge_links.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/office_records.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/in_items.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_higher_ports.h"
@@ -488,6 +493,34 @@ void TraceDelete(_TTableSoHead& head) {
   tracer.LeaveMethod("TTableSoHead", "InternalDelete");
 }
 
+// Holds the head being edited, as stored, until the transaction ends, waiting while another user's
+// line moves it; a head another user deleted meanwhile is refused in words.
+void HoldHeadUntilTransactionEnds(_TTableSoHead& head) {
+  const int32_t id = head.Obj().RecordId->AsInteger();
+  TzvTable& held = *GetDefaultDatabase(head).ReturnTable(head.TableClass());
+  TzvTableState state(held);
+  state.Index(_TTableSoHead::kByRecordId);
+  if (!FindkeyLockedUntilTransactionEnds(held, {Variant(id)}))
+    RaiseDeletedByAnotherUser(
+        EzvDatabaseError("sales head " + std::to_string(id) + " is gone", rmstatus::InvalidRecordAddress));
+}
+
+// Holds the items of the head's lines, in the one order of items, before its lines are priced again
+// one by one: each line's stock moves take its items as the line comes, and two users walking two
+// documents that name the same items in other orders would each hold an item the other waits for.
+void HoldItemsOfTheLines(_TTableSoHead& head) {
+  _TTableSoLine lines(head.Database());
+  lines.Open();
+  lines.SetIndexNumber(_TTableSoLine::kByHeadIdSequenceNumber);
+  const Variant id(head.Obj().RecordId->AsInteger());
+  lines.SetRange({id}, {id});
+  std::vector<std::string> codes;
+  for (lines.First(); !lines.Eof(); lines.Next()) codes.push_back(lines.Obj().ItemCode->AsString());
+  _TTableINItems items(head.Database());
+  items.Open();
+  HoldItemRows(items, std::move(codes));
+}
+
 }  // namespace
 
 void _TTableSoHead::InternalPost() {
@@ -514,6 +547,15 @@ void _TTableSoHead::InternalPost() {
   if (!fRURegisterId.empty()) o.RURegisterId->SetAsString(fRURegisterId);
 
   RunInTransaction(Database(), [&] {
+    // A change that prices the lines again walks them under the head's lock: a line's post and
+    // delete take the head before they write, so no other user's line moves the head or the lines
+    // meanwhile (else the walk met a line changed since it read it, or a line waiting for the head
+    // it held, and was refused). The head's own write still fails as changed by another user when
+    // it is no longer the one read for this edit, and the lines' new prices are undone with it.
+    if (State() == dsEdit && DetailActive() && !UpdatingDetail() && DetailNeedRefresh()) {
+      HoldHeadUntilTransactionEnds(*this);
+      HoldItemsOfTheLines(*this);
+    }
     std::vector<const MemoField*> texts;
     for (const MemoField& m : kMemoFields)
       if (FieldByNameZv(m.Name)->Modified()) texts.push_back(&m);

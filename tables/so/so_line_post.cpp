@@ -533,11 +533,6 @@ void _TTableSoLine::InternalPost() {
   SOHeadObject* head = HeadObj();
   auto* soHead = dynamic_cast<_TTableSoHead*>(MasterTable());
   const bool pos = head != nullptr && head->Origin->AsInteger() == kOriginPos;
-  if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
-    CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
-    if (head->SalesType->AsInteger() != o.SalesType->AsInteger())
-      AssignValueNoChangeEvent(o.SalesType, head->SalesType->AsVariant());
-  }
   if (o.SalesType->AsInteger() == kSalesOrder && soHead != nullptr && soHead->SOIncReferenceOnQtyDelChangeActive &&
       NotZero(o.QuantityDelivered->AsFloat() - OldOf(*this, o.QuantityDelivered).ToDouble()))
     soHead->DoSOIncReferenceOnQtyDelChange = true;
@@ -545,6 +540,17 @@ void _TTableSoLine::InternalPost() {
   const bool memoChanged = memo != nullptr && memo->Modified();
   const bool inserting = State() == dsInsert;
   RunInTransaction(Database(), [&] {
+    // The head is held first, before the stock and items the line moves, and read as stored: the
+    // line takes what another user changed on it since this user read it (its currency and rate
+    // above all) and is priced by it.
+    TzvTableState held;
+    held.OnExit([this] { ReleaseHeadLock(); });
+    if (HoldHead() && !pos && !IsPostedTable && head != nullptr) AddFixedFieldsFromHead(*head);
+    if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
+      CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
+      if (head->SalesType->AsInteger() != o.SalesType->AsInteger())
+        AssignValueNoChangeEvent(o.SalesType, head->SalesType->AsVariant());
+    }
     if (o.Warehouse->AsString().empty()) {
       if (db.GetGeCtrlNumber(kInWarehouses) != 0)
         DbError("%s", {zvFormatString("Verður að skrá birgðageymslu á línu!", {}, 3031424) + o.SalesType->AsString()},
@@ -580,6 +586,10 @@ void _TTableSoLine::InternalDelete() {
   if (IsPostedTable && o.SalesType->AsInteger() == kSOLinePostInvoice && !fFixMode)
     throw Exception("System error. Can not delete from Posted-SoLine!");
   RunInTransaction(Database(), [&] {
+    // The head first, before the stock and items the delete moves (docs/lock-order.md).
+    TzvTableState held;
+    held.OnExit([this] { ReleaseHeadLock(); });
+    if (!MasterUpdating()) (void)HoldHead();
     SetVariationTransTypeOfSalesType();
     InternalUpdateBalance(true);
     InternalUpdateInTrans(true);
