@@ -107,21 +107,6 @@ int32_t _BaseHeadTable::LockForNewLine() {
   return bookmark;
 }
 
-THeadLockFirst::THeadLockFirst(_BaseLineTable& line, bool when) {
-  if (!when || line.SkipRefreshHead || !line.MasterActive()) return;
-  fHead = line.MasterTable();
-  fLock = fHead->LockForNewLine();
-}
-
-THeadLockFirst::~THeadLockFirst() {
-  if (fLock == 0) return;
-  try {
-    fHead->UnLock(fLock);
-  } catch (...) {
-    // The lock goes with the handle at the latest; the line's own outcome stands.
-  }
-}
-
 void _BaseHeadTable::SetDetailRange(bool force) {
   _BaseLineTable* line = fDetailTable;
   if (!line) return;

@@ -150,6 +150,23 @@ protected:
   bool HoldHead();
   // Frees the head's lock taken for the line, if any, when the transaction that took it ends.
   void ReleaseHeadLock() noexcept;
+  // HoldHead for a line class's post or delete, at its start (inside its transaction): the lock
+  // goes to the end of the transaction with this object (ReleaseHeadLock), whatever the outcome.
+  // Nothing when `when` is false or the line leaves its head alone (SkipRefreshHead).
+  class THeadFirst {
+  public:
+    explicit THeadFirst(_BaseLineTable& line, bool when = true)
+        : fLine(line), fHeld(when && !line.SkipRefreshHead && line.HoldHead()) {}
+    ~THeadFirst() { fLine.ReleaseHeadLock(); }
+    THeadFirst(const THeadFirst&) = delete;
+    THeadFirst& operator=(const THeadFirst&) = delete;
+    // Whether the head is held, read as stored.
+    bool Held() const { return fHeld; }
+
+  private:
+    _BaseLineTable& fLine;
+    bool fHeld;
+  };
 
 private:
   friend class _BaseHeadTable;
@@ -168,25 +185,6 @@ private:
   int32_t fHeadLockBookmark = 0;
   _BaseHeadTable* fMasterTable = nullptr;
   std::unique_ptr<TzvTable> fOwnedMaster;
-};
-
-// The lock of a line's head, taken at the start of a line's post or delete whose work reaches items
-// or their stock rows before the line's own post or delete would lock the head (heads before
-// items, docs/lock-order.md), the head read as stored under it; the lock that post or delete then
-// asks for is this one. The head's write in that post or delete holds the head from there until
-// the transaction ends; the lock itself goes with this object. Nothing is taken when `when` is
-// false, or for a head that is not linked, left alone by the line (SkipRefreshHead), not stored,
-// or already locked through the line.
-class THeadLockFirst {
-public:
-  explicit THeadLockFirst(_BaseLineTable& line, bool when = true);
-  ~THeadLockFirst();
-  THeadLockFirst(const THeadLockFirst&) = delete;
-  THeadLockFirst& operator=(const THeadLockFirst&) = delete;
-
-private:
-  _BaseHeadTable* fHead = nullptr;
-  int32_t fLock = 0;
 };
 
 }  // namespace zv

@@ -324,7 +324,7 @@ void _TTableInJournalLine::InternalPost() {
     TzvField* location = FieldByNameZv("LocationInWarehouse");
     // A location typed on the line is written into the item's row in the warehouse, or the item:
     // the head first, then the item, then its row, as every stock move takes them.
-    const THeadLockFirst head(*this, location != nullptr && location->Modified());
+    const THeadFirst head(*this, location != nullptr && location->Modified());
     if (location != nullptr && location->Modified()) {
       const std::string item = o.ItemCode->AsString();
       const std::string warehouse = o.Warehouse->AsString();
@@ -358,7 +358,7 @@ void _TTableInJournalLine::InternalDelete() {
     // The head before the stock rows' items: taken after them, a delete holding an item waited
     // for the head while another user's post holding the head (a posted line written with its
     // stock rows) waited for the item.
-    const THeadLockFirst head(*this);
+    const THeadFirst head(*this);
     const int32_t kind = HeadKind();
     int32_t origin = 0, from = 0, to = 0;
     if (IsPostedTable) {

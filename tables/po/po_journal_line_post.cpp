@@ -466,7 +466,7 @@ void _TTablePOrderJournalLine::InternalPost() {
     // The receipt before the items (a new line's post has taken it already): an edit took its items
     // first and the receipt only as it moved its totals, the other way round from another user's
     // new line on the receipt.
-    const THeadLockFirst head(*this);
+    const THeadFirst head(*this);
     const int32_t debCred = HeadObj().DebCred->AsInteger();
     const bool itemLine = o.LineInputType->AsInteger() == kItemLine;
     const bool wasItemLine = State() == dsEdit && OldOf(*this, *o.LineInputType).ToInt32() == kItemLine;
@@ -515,7 +515,7 @@ void _TTablePOrderJournalLine::InternalDelete() {
   RunInTransaction(Database(), [&] {
     // The receipt before the items: taken after them, a delete holding an item waited for the
     // receipt while another user's line posted to it held the receipt and waited for the item.
-    const THeadLockFirst head(*this);
+    const THeadFirst head(*this);
     const int32_t headId = o.HeadId->AsInteger();
     DeleteGeMemo(db, TableID(), headId, Database(), static_cast<int32_t>(LineFixedSeqNumber()), kPojLineMemoPage);
     const int32_t debCred = HeadObj().DebCred->AsInteger();

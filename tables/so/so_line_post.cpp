@@ -543,9 +543,8 @@ void _TTableSoLine::InternalPost() {
     // The head is held first, before the stock and items the line moves, and read as stored: the
     // line takes what another user changed on it since this user read it (its currency and rate
     // above all) and is priced by it.
-    TzvTableState held;
-    held.OnExit([this] { ReleaseHeadLock(); });
-    if (HoldHead() && !pos && !IsPostedTable && head != nullptr) AddFixedFieldsFromHead(*head);
+    const THeadFirst held(*this);
+    if (held.Held() && !pos && !IsPostedTable && head != nullptr) AddFixedFieldsFromHead(*head);
     if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
       CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
       if (head->SalesType->AsInteger() != o.SalesType->AsInteger())
@@ -587,9 +586,7 @@ void _TTableSoLine::InternalDelete() {
     throw Exception("System error. Can not delete from Posted-SoLine!");
   RunInTransaction(Database(), [&] {
     // The head first, before the stock and items the delete moves (docs/lock-order.md).
-    TzvTableState held;
-    held.OnExit([this] { ReleaseHeadLock(); });
-    if (!MasterUpdating()) (void)HoldHead();
+    const THeadFirst held(*this, !MasterUpdating());
     SetVariationTransTypeOfSalesType();
     InternalUpdateBalance(true);
     InternalUpdateInTrans(true);
