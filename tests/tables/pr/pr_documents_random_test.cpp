@@ -306,6 +306,12 @@ TEST_F(PayrollDocumentsRandom, CountersLinesAndSlipsFollowTheirHeads) {
   EXPECT_LT(refused, steps) << "most steps must be taken, not refused";
 }
 
+// A refusal of a step by two stations: for the record the step writes itself, and in words, never
+// the record manager's raw status (a line deleted while it was being found answered one).
+bool RefusedInWordsWithoutCollision(const std::exception& e) {
+  return RefusedWithoutCollision(e) && std::string(e.what()).find("Database error number") == std::string::npos;
+}
+
 // Two users on the same two journals and two payment info: lines added, edited and deleted, pay
 // slips calculated and deleted, first with the heads kept, then with every operation (heads made
 // and deleted under the other's lines). A step may be refused only for the record it writes itself
@@ -346,7 +352,7 @@ TEST_F(PayrollDocumentsRandom, TwoStationsOnTheSameDocumentsKeepCountersLinesAnd
               ops.push_back(std::move(op));
           return TStationOperations{std::move(ops), own};
         },
-        RefusedWithoutCollision);
+        RefusedInWordsWithoutCollision);
     for (const std::string& report : reports) EXPECT_EQ(report, "");
     EXPECT_EQ(Invariants(*desk_), "");
   }
