@@ -120,7 +120,8 @@ public:
   // index in _BaseLineTable if master active").
   void SetIndexNumber(int value) override;
   // The engine's key search, keeping the table ranged on the head; a line of another head raises
-  // "Error Detail Findkey out of range!".
+  // "Error Detail Findkey out of range!", and a line another user deleted between the search and
+  // the table's way back to it within the range the words that it was deleted.
   bool Findkey(const std::vector<Variant>& keyValues) override;
   bool TableIsBasedOnVariations() override { return false; }
 

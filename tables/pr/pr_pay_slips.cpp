@@ -1,5 +1,7 @@
 #include "tables/pr/pr_pay_slips.h"
 
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -8,6 +10,7 @@
 #include "facade/default_database.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -59,6 +62,16 @@ void DeletePostedPaymentInfoLines(TzvTable& head, int32_t headId) {
   lines.Open();
   lines.SetRange({Variant(headId)}, {Variant(headId)});
   for (lines.First(); !lines.IsEmpty() && !lines.Eof();) lines.Delete();
+}
+
+// Holds the open payment info `recordId` until the transaction on `database` ends, read as stored
+// now; gone, the refusal that another user deleted it.
+void HoldPaymentInfo(TzvDatabase& database, int32_t recordId) {
+  _TTablePrPaymentInfoHead held(&database);
+  held.Open();
+  held.SetIndexNumber(_TTablePrPaymentInfoHead::kByRecordId);
+  if (!FindkeyLockedUntilTransactionEnds(held, {Variant(recordId)}))
+    RaiseDeletedByAnotherUser(EzvDatabaseError("the payment info is gone", rmstatus::InvalidRecordAddress));
 }
 
 }  // namespace
@@ -153,6 +166,11 @@ void _TTablePrPaymentInfoHead::InternalDelete() {
   const std::string employee = fObj->Employee->AsString();
   const Variant year(fObj->Year->AsString()), payRun(fObj->PayRunNumber->AsInteger());
   RunInTransaction(Database(), [&] {
+    // The payment info is held before its employee's slips are looked at, as a pay calculation
+    // holds it while it writes one: a slip committed meanwhile is taken here, and one begun after
+    // meets the payment info gone. Held last, as the head's own delete holds it, a slip committed
+    // while the lines were being deleted stayed behind without its payment info.
+    HoldPaymentInfo(*Database(), recordId);
     DeleteGeMemo(db, IDTABLEPRPAYMENTINFOHEAD, recordId, Database(), -1, -1);
     // The employee's open slips of this year and pay run: a new calculation makes them anew. The
     // slips of his other runs belong to their own payment info; taken here, such a run would be

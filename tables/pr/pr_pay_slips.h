@@ -244,9 +244,10 @@ public:
   explicit _TTablePrPostedPaySlipHead(TzvDatabase* database = nullptr);
 };
 
-// Payment info of one employee in one pay run. The open head's delete takes its memos, its lines
-// and the employee's open pay slips of every pay run and year; the posted head's only its own
-// posted lines.
+// Payment info of one employee in one pay run. The open head's delete holds the payment info until
+// its transaction ends (a calculation holding it meanwhile is waited for; the refusal that another
+// user deleted it when gone), then takes its memos, its lines and the employee's open pay slips of
+// its year and pay run; the posted head's only its own posted lines.
 class _TTablePrPaymentInfoHead : public TzvRecordTable<PrPaymentInfoHeadObject, _BaseHeadTable> {
 public:
   explicit _TTablePrPaymentInfoHead(TzvDatabase* database = nullptr);

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "document_fixture.h"
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "tables/base/record_cascades.h"
 #include "tests/support/two_stations.h"
 
@@ -242,6 +247,60 @@ TEST_F(DocumentTest, FindkeyStaysOnTheHead) {
   } catch (Exception& e) {
     EXPECT_EQ(e.Message, "Error Detail Findkey out of range!");
   }
+}
+
+// A line table whose key search, between finding a line and going back to it within its head's
+// range, lets another user delete the line.
+class TLineDeletedWhileFound : public TestLine {
+public:
+  TLineDeletedWhileFound(TzvDatabase* database, std::function<void()> meanwhile)
+      : TestLine(database), fMeanwhile(std::move(meanwhile)) {}
+  void GotoBookmark(const TBookmark& bookmark) override {
+    if (fMeanwhile) std::exchange(fMeanwhile, nullptr)();
+    TestLine::GotoBookmark(bookmark);
+  }
+
+private:
+  std::function<void()> fMeanwhile;
+};
+
+// Two users on payroll lines (two stations, seeds 123 and 125 of 300 steps): a line found by its
+// key and deleted by the other user before the search went back to it within its head's range
+// answered the record manager's raw "Database error number: 43 ... Goto Bookmark error 43". It
+// says in words that another user deleted it.
+TEST_F(DocumentTest, ALineDeletedWhileItIsBeingFoundIsSaidInWords) {
+  TestHead& h = NewHead("A1");
+  TestLine& l = Open<TestLine>();
+  h.ActiveDetail(&l);
+  AddLine(l, "V1", 1);
+  AddLine(l, "V2", 2);
+  const Variant id = h.F("RecordId").AsVariant();
+  const Variant second = l.F("SequenceNumber").AsVariant();
+  const std::unique_ptr<TzvDefaultDatabase> other = Connect("anna");
+  TestHead theirHead(other.get());
+  TestLine theirLines(other.get());
+  theirHead.Open();
+  theirLines.Open();
+  theirHead.ActiveDetail(&theirLines);
+  ASSERT_TRUE(theirHead.Findkey({id}));
+  h.ActiveDetail(nullptr);
+  TLineDeletedWhileFound mine(db_.get(), [&] {
+    ASSERT_TRUE(theirLines.Findkey({id, second}));
+    theirLines.Delete();
+  });
+  mine.Open();
+  h.ActiveDetail(&mine);
+  try {
+    (void)mine.Findkey({id, second});
+    ADD_FAILURE() << "a line deleted meanwhile was gone back to";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.Message, "Skjalinu hefur verið eytt af öðrum notanda.");
+    EXPECT_EQ(e.ErrorNumber, rmstatus::InvalidRecordAddress);
+  }
+  h.ActiveDetail(nullptr);
+  ASSERT_TRUE(h.Findkey({id}));
+  EXPECT_EQ(h.F("LineCounter").AsInteger(), 1);
+  EXPECT_EQ(h.F("Total").AsFloat(), 1.0);
 }
 
 TEST_F(DocumentTest, ALineTableMakesItsOwnHeadWhenNoneIsLinked) {
