@@ -82,6 +82,11 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   return true;
 }
 
+void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key, const std::string& what) {
+  if (!FindkeyLockedUntilTransactionEnds(table, key))
+    RaiseDeletedByAnotherUser(EzvDatabaseError(what + " is gone", rmstatus::InvalidRecordAddress));
+}
+
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);
   if (db.UsesTransactionLock() || db.Company().empty()) return;

@@ -52,6 +52,9 @@ int32_t LockWaitingOrRefuse(TzvTable& table, TzvLockModes mode);
 // row. A row another user deleted meanwhile, or a wait that runs out, raises the refusal in words
 // (engine/other_user_refusals.h).
 bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key);
+// The same for a record this user works on, which must be there: none (another user deleted it
+// meanwhile) raises the refusal in words that it was deleted; `what` names it in the error's detail.
+void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key, const std::string& what);
 
 // For a row that two users may both make at once (a running figure's first posting) when no parent
 // row of its own is sure to be there to hold instead: holds the company's own record (the one

@@ -12,7 +12,6 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
-#include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/ge_higher_registers.h"
 
@@ -208,12 +207,12 @@ void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> perio
   std::sort(periodIds.begin(), periodIds.end());
   periodIds.erase(std::unique(periodIds.begin(), periodIds.end()), periodIds.end());
   periods.SetIndexNumber(_TTableGeAccountPeriod::kByPeriodId);
-  for (const std::string& id : periodIds) {
-    if (FindkeyLockedUntilTransactionEnds(periods, {Variant(id)})) continue;
-    // No row to hold: two users would both make the balance rows of the period. The lock of the id
-    // is held until the transaction ends, as the row's would be.
-    TKeyValueHold hold(periods, id);
-  }
+  bool unheld = false;
+  for (const std::string& id : periodIds)
+    if (!FindkeyLockedUntilTransactionEnds(periods, {Variant(id)})) unheld = true;
+  // No row to hold (period "0" with no period at all): two users would both make the balance rows
+  // of the period. The company's own record is held instead, after the periods' rows.
+  if (unheld) HoldCompanyRecordUntilTransactionEnds(periods);
 }
 
 }  // namespace zv

@@ -60,10 +60,10 @@ uint32_t MovePeriodDateByYears(uint32_t date, int years, bool keepMonthEnd);
 // order of their ids), waiting while another user holds one: the guard of the balance rows of a
 // period that are not there yet, which a user makes only while holding the period, so that two
 // users do not both make one. Period "0" (amounts dated in no period) is held by the row of the
-// first period (in date order), which every user making such a row holds alike. A period that no
-// row holds (period "0" with no period at all, a period not there) is held by a lock of its id in
-// the period register (TKeyValueHold), taken in the same order and held as long. `database` is a
-// facade database.
+// first period (in date order), which every user making such a row holds alike. When a period has
+// no row to hold (period "0" with no period at all, a period not there), the company's own record
+// is held after the periods' rows (HoldCompanyRecordUntilTransactionEnds). `database` is a facade
+// database.
 void HoldAccountPeriodRows(TzvDatabase* database, std::vector<std::string> periodIds);
 
 // "GEPERIOD.DAT", table id 10248; index 1 is PeriodId, 2 FromDate (the period order the ledger

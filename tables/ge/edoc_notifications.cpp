@@ -1,7 +1,5 @@
 #include "tables/ge/edoc_notifications.h"
 
-#include "engine/record_manager_call.h"
-#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -16,7 +14,6 @@
 #include "lookups/system_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
-#include "engine/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
@@ -177,8 +174,7 @@ void _TTableGeUBLHead::InternalDelete() {
     {
       TzvTableState state(*this);
       state.Index(kByRecordId);
-      if (!FindkeyLockedUntilTransactionEnds(*this, {Variant(recordId)}))
-        RaiseDeletedByAnotherUser(EzvDatabaseError("the received message is gone", rmstatus::InvalidRecordAddress));
+      HoldStoredUntilTransactionEnds(*this, {Variant(recordId)}, "the received message");
     }
     if (const std::string refusal = GeUBLDeleteRefusal(db, recordId, messageId); !refusal.empty())
       throw Exception(refusal);

@@ -1,7 +1,5 @@
 #include "tables/pr/pr_pay_slips.h"
 
-#include "engine/db_error.h"
-#include "engine/other_user_refusals.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -70,8 +68,7 @@ void HoldPaymentInfo(TzvDatabase& database, int32_t recordId) {
   _TTablePrPaymentInfoHead held(&database);
   held.Open();
   held.SetIndexNumber(_TTablePrPaymentInfoHead::kByRecordId);
-  if (!FindkeyLockedUntilTransactionEnds(held, {Variant(recordId)}))
-    RaiseDeletedByAnotherUser(EzvDatabaseError("the payment info is gone", rmstatus::InvalidRecordAddress));
+  HoldStoredUntilTransactionEnds(held, {Variant(recordId)}, "the payment info");
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "engine/db_error.h"
-#include "engine/other_user_refusals.h"
-#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
@@ -500,9 +497,7 @@ void HoldHeadUntilTransactionEnds(_TTableSoHead& head) {
   TzvTable& held = *GetDefaultDatabase(head).ReturnTable(head.TableClass());
   TzvTableState state(held);
   state.Index(_TTableSoHead::kByRecordId);
-  if (!FindkeyLockedUntilTransactionEnds(held, {Variant(id)}))
-    RaiseDeletedByAnotherUser(
-        EzvDatabaseError("sales head " + std::to_string(id) + " is gone", rmstatus::InvalidRecordAddress));
+  HoldStoredUntilTransactionEnds(held, {Variant(id)}, "sales head " + std::to_string(id));
 }
 
 // Holds the items of the head's lines, in the one order of items, before its lines are priced again

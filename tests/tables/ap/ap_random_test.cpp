@@ -639,7 +639,8 @@ TEST_F(ApRandom, TheFirstEntryOfABalanceRowBookedByTwoUsersAtOnceCountsBoth) {
 }
 
 // With no account period at all, no period row guards the first insert of a row of period "0":
-// the period's id is held instead (before, the later commit failed with 5 on the row's key).
+// the company's own record is held instead (before, the later commit failed with 5 on the row's
+// key).
 TEST_F(ApRandom, TheFirstEntryOfABalanceRowInNoPeriodAtAllBookedByTwoUsersAtOnceCountsBoth) {
   _TTableGeAccountPeriod periods(db_.get());
   periods.Open();
