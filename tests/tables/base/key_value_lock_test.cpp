@@ -49,10 +49,22 @@ int KernelLocks(const std::string& path) {
   char id[64];
   std::snprintf(id, sizeof id, " %02x:%02x:%lu ", major(st.st_dev), minor(st.st_dev),
                 static_cast<unsigned long>(st.st_ino));
-  std::ifstream in("/proc/locks");
-  int n = 0;
-  for (std::string line; std::getline(in, line);) n += line.find(id) != std::string::npos;
-  return n;
+  auto count = [&] {
+    std::ifstream in("/proc/locks");
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(id) != std::string::npos;
+    return n;
+  };
+  // The kernel's list is read a piece at a time: while the other test processes of a busy machine
+  // take and give back locks, one reading can skip or repeat a line. Two readings that agree are
+  // believed.
+  int last = count();
+  for (int i = 0; i < 50; ++i) {
+    const int now = count();
+    if (now == last) return now;
+    last = now;
+  }
+  return last;
 }
 
 // The lock file's older format: a write lock on one byte a value, hashed anywhere below 2^62.
