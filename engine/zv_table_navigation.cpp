@@ -402,8 +402,15 @@ void TzvTable::InternalGotoBookmark(const uint8_t* bookmark) {
   }
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
-  if (status != 0)
-    InvalidBookmarkDbError("Goto Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) {
+    try {
+      InvalidBookmarkDbError("Goto Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+    } catch (const EzvDatabaseError& e) {
+      // The record the table stood on is gone (43): another user deleted it since it was read.
+      RaiseInWordsWhenAnotherUsersWork(e);
+      throw;
+    }
+  }
   fRecordInReadBuffer = true;
   fBufCount = 1;
   fMemoSize = length - fRecFixedSize;

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "dataset/variant.h"
-#include "engine/db_error.h"
-#include "engine/other_user_refusals.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -431,15 +429,9 @@ bool _BaseLineTable::Findkey(const std::vector<Variant>& keyValues) {
       bookmark = GetBookmark();
     }
     SetRange({Variant(headId)}, {Variant(headId)});
-    if (found) {
-      try {
-        GotoBookmark(bookmark);
-      } catch (const EzvDatabaseError& e) {
-        // Deleted by another user between the search and the way back to it.
-        RaiseInWordsWhenAnotherUsersWork(e);
-        throw;
-      }
-    }
+    // Deleted by another user between the search and the way back to it, the engine's way back
+    // says so in words.
+    if (found) GotoBookmark(bookmark);
   }
   return found;
 }
