@@ -15,6 +15,7 @@
 
 #include "recman/lock_table.h"
 #include "recman_fixture.h"
+#include "tests/support/kernel_locks.h"
 
 namespace recman::test {
 namespace {
@@ -58,17 +59,7 @@ class RecmanLockFile : public RecmanTest {
   std::string LockPath() const { return PathOf("L.DAT") + "-lock"; }
 
   // The locks the kernel keeps on the lock file, of every process and description.
-  int KernelLocks() const {
-    struct stat st {};
-    if (::stat(LockPath().c_str(), &st) != 0) return -1;
-    char id[64];
-    std::snprintf(id, sizeof id, " %02x:%02x:%lu ", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long>(st.st_ino));
-    std::ifstream in("/proc/locks");
-    int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find(id) != std::string::npos;
-    return n;
-  }
+  int KernelLocks() const { return zv::testing::KernelLocksOn(LockPath()); }
 
   static constexpr int32_t kRecords = 300;
   const Client other_ = MakeClient('A', 'C');

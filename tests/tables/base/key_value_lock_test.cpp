@@ -25,6 +25,7 @@
 #include "engine/table_ids.h"
 #include "facade/default_database.h"
 #include "tests/facade/company_processes.h"
+#include "tests/support/kernel_locks.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -43,29 +44,7 @@ int32_t TakeStatus(TzvDefaultDatabase& db, const std::string& value) {
 }
 
 // The locks the kernel keeps on a file, of every process and description.
-int KernelLocks(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return -1;
-  char id[64];
-  std::snprintf(id, sizeof id, " %02x:%02x:%lu ", major(st.st_dev), minor(st.st_dev),
-                static_cast<unsigned long>(st.st_ino));
-  auto count = [&] {
-    std::ifstream in("/proc/locks");
-    int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find(id) != std::string::npos;
-    return n;
-  };
-  // The kernel's list is read a piece at a time: while the other test processes of a busy machine
-  // take and give back locks, one reading can skip or repeat a line. Two readings that agree are
-  // believed.
-  int last = count();
-  for (int i = 0; i < 50; ++i) {
-    const int now = count();
-    if (now == last) return now;
-    last = now;
-  }
-  return last;
-}
+int KernelLocks(const std::string& path) { return KernelLocksOn(path); }
 
 // The lock file's older format: a write lock on one byte a value, hashed anywhere below 2^62.
 bool OlderFormatLock(int fd, off_t place, short type) {
