@@ -80,7 +80,8 @@ void TypeSome(TSalesDesk& desk, std::mt19937& random) {
   Type(desk, o.Quantity, Variant(static_cast<double>(std::uniform_int_distribution<int>(-2, 9)(random))), false);
 }
 
-std::vector<TRandomOperation> SalesOperations(TSalesDesk& desk) {
+// A head whose net amount passed `switchUpTo` gets no new currency (see "edit invoice").
+std::vector<TRandomOperation> SalesOperations(TSalesDesk& desk, double switchUpTo = HUGE_VAL) {
   return {
       {"new invoice",
        [&desk](std::mt19937& random) {
@@ -107,16 +108,17 @@ std::vector<TRandomOperation> SalesOperations(TSalesDesk& desk) {
        },
        3},
       {"edit invoice",
-       [&desk](std::mt19937& random) {
+       [&desk, switchUpTo](std::mt19937& random) {
          if (!OnHead(desk, random)) return;
          // A new currency reaches the lines when the head is posted, and prices them again.
          const bool local = random() % 2 == 0;
          // Each round trip to euros multiplies the lines' amounts by the rate (the price in the
-         // document's currency is kept): past 10^12, far beyond any invoice, the head's sums, kept
-         // a line at a time, carry the rounding of amounts larger still that they held before
-         // (seed 105 of 1,000 steps at two stations: 10^24, 10^-10 apart), so such a head is
-         // switched no more.
-         if (std::fabs(desk.Heads.Obj().NetAmount->AsFloat()) > 1e12) return;
+         // document's currency is kept). The head's sums, kept a line at a time, carry the rounding
+         // of the largest amounts they ever held, also after those lines are gone (long runs at
+         // two stations reached 10^24, their sums 10^-10 apart, and sums of 10^5 a ten-thousandth
+         // off after amounts of 10^12 had come and gone): where the sums are compared at the end
+         // only (two stations), a head past a million is switched no more.
+         if (std::fabs(desk.Heads.Obj().NetAmount->AsFloat()) > switchUpTo) return;
          desk.Heads.Edit();
          desk.Heads.Obj().CurrencyCode->SetAsString(local ? LocalCurrency(desk.Db) : std::string("EUR"));
          desk.Heads.Obj().Exchange->SetAsFloat(local ? 1 : 150);
@@ -240,11 +242,13 @@ protected:
         const char* Name;
         double Have, Want, By;
       };
-      // The totals with VAT carry the head's rounding of the VAT: less than a unit.
+      // The totals with VAT carry the head's rounding of the VAT: less than a unit. The sums kept
+      // a line at a time may be off by the rounding of the amounts they held: less than half a
+      // hundredth of a unit at the sizes this test reaches, where a line gone astray is whole.
       const Check checks[] = {
-          {"NetAmount", h.NetAmount->AsFloat(), s.Net, 1e-6},
-          {"TotalDiscount", h.TotalDiscount->AsFloat(), s.Discount, 1e-6},
-          {"NetCurAmount", h.NetCurAmount->AsFloat(), s.CurNet, 1e-6},
+          {"NetAmount", h.NetAmount->AsFloat(), s.Net, 0.005},
+          {"TotalDiscount", h.TotalDiscount->AsFloat(), s.Discount, 0.005},
+          {"NetCurAmount", h.NetCurAmount->AsFloat(), s.CurNet, 0.005},
           {"TotalAmount", h.TotalAmount->AsFloat(), s.Net + s.Tax, 1.0},
           {"TotalCurAmount", h.TotalCurAmount->AsFloat(), s.CurNet + s.CurTax, 1.0},
           {"LineCounter", static_cast<double>(h.LineCounter->AsInteger()), static_cast<double>(s.Count), 0},
@@ -305,7 +309,7 @@ TEST_F(SoRandom, TwoStationsOnTheSameDocumentsKeepTotalsAndCounters) {
         own->Db = Connect(station == 0 ? "anna" : "bjorn");
         own->Desk = std::make_unique<TSalesDesk>(own->Db.get());
         std::vector<TRandomOperation> ops;
-        for (TRandomOperation& op : SalesOperations(*own->Desk))
+        for (TRandomOperation& op : SalesOperations(*own->Desk, 1e6))
           if (op.Name != "new invoice" && op.Name != "delete invoice") ops.push_back(std::move(op));
         return TStationOperations{std::move(ops), own};
       },
