@@ -26,6 +26,16 @@ namespace {
 
 using PoReceiptStations = PoReceiptTest;
 
+// A line of `quantity` of item 1001 at a cost price of 12.
+void FillItemLine(POrderJournalLineObject& o, double quantity) {
+  o.InputCode->SetAsString("1001");
+  o.Quantity->SetAsFloat(quantity);
+  o.PUnitQuantity->SetAsFloat(quantity);
+  o.AmountInput->SetAsFloat(10);
+  o.CostPrice->SetAsFloat(12);
+  o.TotalCostAmount->SetAsFloat(12 * quantity);
+}
+
 TEST_F(PoReceiptStations, TwoStationsBookingLinesOnOneReceiptKeepEveryLineAndItsStock) {
   const int32_t headId = NewReceipt("R-41");
   const int32_t number = heads_->Obj().POJournalFixedNumber->AsInteger();
@@ -44,13 +54,7 @@ TEST_F(PoReceiptStations, TwoStationsBookingLinesOnOneReceiptKeepEveryLineAndIts
     for (int i = 0; i < kLines; ++i) {
       lines.BookToInTrans = true;
       lines.Insert();
-      POrderJournalLineObject& o = lines.Obj();
-      o.InputCode->SetAsString("1001");
-      o.Quantity->SetAsFloat(quantities[station]);
-      o.PUnitQuantity->SetAsFloat(quantities[station]);
-      o.AmountInput->SetAsFloat(10);
-      o.CostPrice->SetAsFloat(12);
-      o.TotalCostAmount->SetAsFloat(12 * quantities[station]);
+      FillItemLine(lines.Obj(), quantities[station]);
       lines.Post();
     }
     return 0;
@@ -106,13 +110,7 @@ TEST_F(PoReceiptStations, AReceiptLineAndAStockMoveOfItsItemWaitForEachOtherInTu
       if (!testing_company::WaitForFile(held, std::chrono::seconds(60))) return 4;
       lines.BookToInTrans = true;
       lines.Insert();
-      POrderJournalLineObject& o = lines.Obj();
-      o.InputCode->SetAsString("1001");
-      o.Quantity->SetAsFloat(2);
-      o.PUnitQuantity->SetAsFloat(2);
-      o.AmountInput->SetAsFloat(10);
-      o.CostPrice->SetAsFloat(12);
-      o.TotalCostAmount->SetAsFloat(24);
+      FillItemLine(lines.Obj(), 2);
       lines.Post();
       return 0;
     }
@@ -173,21 +171,13 @@ TEST_F(PoReceiptStations, WorkOnALineWhileAnotherUserPostsToItsReceiptWaitsForTh
        },
        5},
   };
-  auto fill = [](POrderJournalLineObject& o, double quantity) {
-    o.InputCode->SetAsString("1001");
-    o.Quantity->SetAsFloat(quantity);
-    o.PUnitQuantity->SetAsFloat(quantity);
-    o.AmountInput->SetAsFloat(10);
-    o.CostPrice->SetAsFloat(12);
-    o.TotalCostAmount->SetAsFloat(12 * quantity);
-  };
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     const double before = StockOf("1001").Waiting;
     const int32_t headId = NewReceipt(("R-5" + std::to_string(round)).c_str());
     lines_->Insert();
-    fill(lines_->Obj(), 5);
+    FillItemLine(lines_->Obj(), 5);
     lines_->Post();
     const std::filesystem::path dir = dir_ / c.What;
     std::filesystem::create_directories(dir);
@@ -211,7 +201,7 @@ TEST_F(PoReceiptStations, WorkOnALineWhileAnotherUserPostsToItsReceiptWaitsForTh
           // only makes the run pass without showing the order.
           std::this_thread::sleep_for(std::chrono::milliseconds(1500));
           lines.Insert();
-          fill(lines.Obj(), 2);
+          FillItemLine(lines.Obj(), 2);
           lines.Post();
           db->Commit();
           return 0;
