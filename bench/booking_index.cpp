@@ -20,6 +20,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -62,6 +63,7 @@ void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int from, int to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::string dir =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_booking_index_" + std::to_string(::getpid())))

@@ -25,6 +25,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -125,6 +126,7 @@ void Print(const char* what, const TRun& run, const TRun* first) {
 }
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::string base = BenchFolder(argc, argv, "booking_renames");
   TRun first[3];

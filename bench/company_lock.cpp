@@ -22,6 +22,7 @@
 #include "recman/btrcallid.h"
 #include "recman/file_spec.h"
 #include "recman/operations.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ struct Tally {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int seconds = std::clamp(argc > 1 ? std::stoi(argv[1]) : 30, 1, kMaxSeconds);
   const std::string folder =
       argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / "bench_company_lock").string();

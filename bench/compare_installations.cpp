@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,7 @@ std::set<fs::path> Files(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   if (argc != 3) {
     std::fputs("usage: bench_compare_installations FOLDER_A FOLDER_B\n", stderr);
     return 2;

@@ -14,6 +14,7 @@
 #include "recman/sync_setting.h"
 #include "tools/install/fresh_installation.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,7 @@ void Time(const char* name, const fs::path& folder, uint32_t seed, Make make) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zv_bench_demo_installation";
   const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
   fs::create_directories(root);

@@ -23,6 +23,7 @@
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -98,6 +99,7 @@ void Settle(zv::TzvDefaultDatabase& db, const char* ship, int trips, int32_t num
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 200;
   const int rows = argc > 2 ? std::atoi(argv[2]) : 2000;
   const std::string dir = MakeDemoInstallation(argc > 3 ? argv[3] : "", "fishing_pay_runs", rows);

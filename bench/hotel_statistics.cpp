@@ -26,6 +26,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/system/public_lists.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -149,6 +150,7 @@ void Print(const char* what, int stays, const TRun& run, const TRun* first) {
 }
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::string base = BenchFolder(argc, argv, "hotel_statistics");
   TRun first[2];

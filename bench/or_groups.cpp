@@ -25,6 +25,7 @@
 #include "tables/or/or_groups.h"
 #include "tables/ormember/or_member.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -85,6 +86,7 @@ void Run(zv::TzvDefaultDatabase& db, int members, const std::string& subGroup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
   const std::string dir =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_or_groups_" + std::to_string(::getpid())))

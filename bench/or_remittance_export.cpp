@@ -19,6 +19,7 @@
 #include "tables/or/or_journal_utils.h"
 #include "tables/or/or_tables.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -96,6 +97,7 @@ void Run(zv::TzvDefaultDatabase& db, int journals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 500;
   const int rows = argc > 2 ? std::atoi(argv[2]) : 2000;
   const std::string dir = MakeDemoInstallation(argc > 3 ? argv[3] : "", "or_remittance_export", rows);

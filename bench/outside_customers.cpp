@@ -19,6 +19,7 @@
 #include "tables/ev/evatic_link.h"
 #include "tables/ge/general_records.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -58,6 +59,7 @@ void Fill(zv::TzvDefaultDatabase& db, const std::string& outsideFile, int count)
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
   const std::string base =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_outside_customers_" + std::to_string(::getpid())))

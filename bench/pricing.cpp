@@ -30,6 +30,7 @@
 #include "tables/ip/price_search.h"
 #include "tools/install/installation_maker.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -174,6 +175,7 @@ void Fill(zv::TzvDefaultDatabase& db, int n, uint32_t sale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const std::string dir =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_pricing_" + std::to_string(::getpid())))

@@ -46,6 +46,7 @@
 #include "recman/btrcallid.h"
 #include "recman/file_spec.h"
 #include "recman/operations.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace {
 
@@ -848,6 +849,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   if (argc == 4 && std::string(argv[1]) == "--reads") return RunReads(argv[2], static_cast<uint32_t>(std::stoul(argv[3])));
   if (argc == 4 && std::string(argv[1]) == "--fill") {
     std::printf("load average at start: %s\n", LoadAverage().c_str());

@@ -15,6 +15,7 @@
 #include "recman/btrcallid.h"
 #include "recman/file_spec.h"
 #include "recman/operations.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ double UpdateAll(File& f, uint32_t n, bool randomOrder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   bool million = false;
   std::string folder = (std::filesystem::temp_directory_path() / "bench_recman_tx").string();
   for (int i = 1; i < argc; ++i) {

@@ -22,6 +22,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_totals_rebuild.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -98,6 +99,7 @@ void Run(zv::TzvDefaultDatabase& db, int lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
   const std::string dir = (argc > 2 ? fs::path(argv[2])
                                     : fs::temp_directory_path() / ("zv_bench_so_totals_" + std::to_string(::getpid())))

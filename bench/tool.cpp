@@ -48,6 +48,7 @@
 #include "tables/ge/change_log.h"
 #include "tables/gl/gl_trans.h"
 #include "tools/install/installation_maker.h"
+#include "tables/startup/data_layer_startup.h"
 
 namespace {
 
@@ -647,6 +648,7 @@ constexpr int kRounds = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::StartDataLayer();
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int entries = argc > 3 ? std::atoi(argv[3]) : n;
   const std::string dir =

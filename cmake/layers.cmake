@@ -126,7 +126,7 @@ set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap 
 # that need whole installations (tests/support/installation) needs the data layer, so only the
 # programs that link the data layer link it: the lower layers' tests build without it.
 function(zv_tests)
-  # The whole data layer, every layer's units once with the hooks' start-up unit, as one shared
+  # The whole data layer, every layer's units once, as one shared
   # library for the test programs above the engine. Linked statically, each of some forty test
   # programs held a copy of its own with its debug information (some 500 MB each: over 20 GB for a
   # build, and most of its link time); now each holds only its own tests. A program that links it
@@ -135,7 +135,7 @@ function(zv_tests)
   get_property(layers GLOBAL PROPERTY ZV_LAYERS)
   get_property(outside GLOBAL PROPERTY ZV_OUTSIDE_LIBS)
   list(REMOVE_DUPLICATES outside)
-  set(objects $<TARGET_OBJECTS:datalayer_startup>)
+  set(objects "")
   foreach(l IN LISTS layers)
     get_target_property(type ${l} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
@@ -149,7 +149,7 @@ function(zv_tests)
   # The shared test support: once over the foundation for the lower layers' tests, once over the
   # shared library for the tests above the engine.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/*.cpp")
-  list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$")
+  list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$|/data_layer_main\\.cpp$")
   foreach(v IN ITEMS zv_test_support zv_test_support_dl)
     add_library(${v} STATIC ${support})
     target_include_directories(${v} PUBLIC "${ZV_ROOT}")
@@ -162,6 +162,9 @@ function(zv_tests)
   list(FILTER installation EXCLUDE REGEX "_test\\.cpp$")
   add_library(zv_test_installation STATIC ${installation})
   target_link_libraries(zv_test_installation PUBLIC zv_test_support_dl zv_datalayer_shared)
+  # The main of the programs above the engine: the data layer started before the first test.
+  add_library(zv_test_main_dl OBJECT "${ZV_ROOT}/tests/support/data_layer_main.cpp")
+  target_link_libraries(zv_test_main_dl PUBLIC GTest::gtest zv_datalayer_shared)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${ZV_ROOT}/tests/*_test.cpp")
   set(dirs "")
@@ -195,14 +198,17 @@ function(zv_tests)
     elseif(NOT layer)
       set(layer datalayer)
     endif()
-    if(layer STREQUAL "datalayer" OR layer STREQUAL "installation")
+    if(rel STREQUAL "startup")
+      # The start-up's own tests: the data layer linked statically, so that a port the tests plant
+      # lies in the one list of ports start-up walks, and gtest's plain main, which starts nothing.
+      target_link_libraries(test_${tname} PRIVATE datalayer zv_test_support GTest::gtest_main)
+    elseif(layer STREQUAL "datalayer" OR layer STREQUAL "installation")
       # Tests above the engine build their installations with the installation maker, through the
-      # shared template installations.
-      target_link_libraries(test_${tname} PRIVATE zv_test_installation)
+      # shared template installations; their main starts the data layer first.
+      target_link_libraries(test_${tname} PRIVATE zv_test_installation zv_test_main_dl)
     else()
-      target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support)
+      target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support GTest::gtest_main)
     endif()
-    target_link_libraries(test_${tname} PRIVATE GTest::gtest_main)
     zv_test_processes(test_${tname} "${d}")
   endforeach()
 endfunction()
@@ -336,7 +342,7 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check, the README check, the key-name check and the function-length check on the tree
+# The layer check, the README check, the key-name check, the port check and the function-length check on the tree
 # itself, and their own tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -356,4 +362,8 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-key-names" --root "${ZV_ROOT}")
   add_test(NAME check_key_names_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_key_names_test.py")
+  add_test(NAME check_ports
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-ports" --root "${ZV_ROOT}")
+  add_test(NAME check_ports_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_ports_test.py")
 endfunction()

@@ -7,11 +7,19 @@
 #include "dataset/dataset.h"
 #include "dataset/field.h"
 #include "engine/field_data_type.h"
+#include "engine/field_host.h"
 
 namespace zv {
 namespace {
 
-std::atomic<FieldTableNameOf> gTableNameOf{nullptr};
+// The engine's own: a field of one of its tables (or another field host) names the host's table.
+std::optional<std::string> TableNameOfFieldHost(const TDataSet* dataSet) {
+  if (auto* h = dynamic_cast<const TzvFieldHost*>(dataSet)) return h->HostTableName();
+  return std::nullopt;
+}
+
+// A constant from the start, so that no unit's static initialiser has to install it first.
+constinit std::atomic<FieldTableNameOf> gTableNameOf{&TableNameOfFieldHost};
 
 struct FieldErrorInfo {
   std::string DisplayLabel;

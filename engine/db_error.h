@@ -122,9 +122,9 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
 // 10030 "Field not found NAME", no field attached.
 [[noreturn]] void FieldNotFoundError(std::string_view fieldName);
 
-// How DbError learns the name of the table a field's dataset is, when that dataset is one of the
-// engine's tables: the table unit installs it at start-up. Without it, or when it answers
-// nullopt, no table line is put in front. The display label comes from the field itself.
+// How DbError learns the name of the table a field's dataset is: by default the field host's table
+// name (an engine table's file name); a test may put another in. When it answers nullopt, no
+// table line is put in front. The display label comes from the field itself.
 using FieldTableNameOf = std::optional<std::string> (*)(const TDataSet* dataSet);
 // Answers the hook it replaces, so that a caller can put it back.
 FieldTableNameOf SetFieldTableNameOf(FieldTableNameOf tableNameOf);

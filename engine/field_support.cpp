@@ -24,20 +24,6 @@
 
 namespace zv {
 
-namespace {
-
-// DbError learns the table of a field's dataset from here.
-std::optional<std::string> TableNameOfDataSet(const TDataSet* dataSet) {
-  if (auto* h = dynamic_cast<const TzvFieldHost*>(dataSet)) return h->HostTableName();
-  return std::nullopt;
-}
-
-struct TableNameHookInstaller {
-  TableNameHookInstaller() { SetFieldTableNameOf(&TableNameOfDataSet); }
-} installTableNameHook;
-
-}  // namespace
-
 void RaiseFieldError(int code, const std::string& message, TField* field) {
   DbError("%s", {message}, code, field);
 }

@@ -33,16 +33,6 @@ namespace {
 
 std::atomic<int> gTableCounter{0};
 
-// Errors carry the table in the first line when DbError learns it from a field's dataset.
-std::optional<std::string> TableNameOfDataSet(const TDataSet* dataSet) {
-  if (auto* t = dynamic_cast<const TzvTable*>(dataSet)) return t->TableName();
-  return std::nullopt;
-}
-
-struct TableNameHookInstaller {
-  TableNameHookInstaller() { SetFieldTableNameOf(&TableNameOfDataSet); }
-} gTableNameHookInstaller;
-
 constexpr int kVarRecExtra = 2000;  // the largest variable part a record may carry
 
 }  // namespace

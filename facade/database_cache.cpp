@@ -106,11 +106,11 @@ TzvDatabaseCache::TDict<T>& TzvDatabaseCache::Ready(std::unique_ptr<TDict<T>>& d
   return *dict;
 }
 
-constinit THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceGroupRow{
+ZV_PORT_SLOT THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceGroupRow{
     "The resource groups of the database cache"};
-constinit THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceRow{
+ZV_PORT_SLOT THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceRow{
     "The resources of the database cache"};
-constinit THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase&, const std::string&)>
+ZV_PORT_SLOT THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase&, const std::string&)>
     gCacheBookingPeriodGroup{"The booking-period groups of the database cache"};
 
 std::shared_ptr<const EMResourceGroupValueObject> TzvDatabaseCache::GetEMResourceGroup(const std::string& groupId,

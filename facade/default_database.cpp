@@ -2,6 +2,8 @@
 // Factory.
 #include "facade/default_database.h"
 
+#include "facade/hook_slot.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -45,6 +47,11 @@ void AddDatabaseSetUp(TzvDatabaseSetUp setUp) {
 }
 
 TzvDefaultDatabase::TzvDefaultDatabase() : fDatabaseCache(std::make_unique<TzvDatabaseCache>(*this)) {
+  // Without the start-up the modules' set-ups and ports are missing: a database made then would
+  // fail later, deep inside some rule, or answer without the modules' rules.
+  if (!PortFillingClosed())
+    throw Exception(zvFormatString(
+        "Gagnagrunnurinn opnast ekki: gagnalagið var ekki ræst (StartDataLayer) í upphafi forritsins", {}, 0));
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
   for (TzvDatabaseSetUp setUp : DatabaseSetUps()) setUp(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();

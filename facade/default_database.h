@@ -38,6 +38,7 @@ class TzvDefaultDatabase : public TzvDatabase {
 public:
   // Makes the database (not connected) and runs the modules' set-ups (AddDatabaseSetUp) on it.
   // The first one made in the process becomes the default database (zv_db) until it is freed.
+  // Raises, in words, when the program never started the data layer (StartDataLayer).
   TzvDefaultDatabase();
   // Frees the shared tables and caches; the default database is none afterwards if it was this.
   ~TzvDefaultDatabase() override;

@@ -15,8 +15,8 @@ namespace zv {
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
-constinit THookSlot<TCoreControlNumberRows(TzvDefaultDatabase&)> gCoreControlNumberRows{"The company's control numbers"};
-constinit THookSlot<TCoreControlStringRows(TzvDefaultDatabase&)> gCoreControlStringRows{"The company's control strings"};
+ZV_PORT_SLOT THookSlot<TCoreControlNumberRows(TzvDefaultDatabase&)> gCoreControlNumberRows{"The company's control numbers"};
+ZV_PORT_SLOT THookSlot<TCoreControlStringRows(TzvDefaultDatabase&)> gCoreControlStringRows{"The company's control strings"};
 
 void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();

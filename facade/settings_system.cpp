@@ -14,7 +14,7 @@ namespace zv {
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
-constinit THookSlot<TCoreSystemControlRows(TzvDefaultDatabase&)> gCoreSystemControlRows{
+ZV_PORT_SLOT THookSlot<TCoreSystemControlRows(TzvDefaultDatabase&)> gCoreSystemControlRows{
     "The installation's control values"};
 
 namespace {

@@ -12,7 +12,7 @@ namespace zv {
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
-constinit THookSlot<TCoreUserControlRows(TzvDefaultDatabase&)> gCoreUserControlRows{
+ZV_PORT_SLOT THookSlot<TCoreUserControlRows(TzvDefaultDatabase&)> gCoreUserControlRows{
     "The company's per-user control values"};
 
 namespace {

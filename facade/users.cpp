@@ -11,8 +11,8 @@
 
 namespace zv {
 
-constinit THookSlot<TCoreUserRows(TzvDefaultDatabase&)> gCoreUserRows{"The users of the installation"};
-constinit THookSlot<TCoreCompanyRows(TzvDefaultDatabase&)> gCoreCompanyRows{"The company's own record"};
+ZV_PORT_SLOT THookSlot<TCoreUserRows(TzvDefaultDatabase&)> gCoreUserRows{"The users of the installation"};
+ZV_PORT_SLOT THookSlot<TCoreCompanyRows(TzvDefaultDatabase&)> gCoreCompanyRows{"The company's own record"};
 
 namespace {
 

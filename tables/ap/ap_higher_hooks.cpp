@@ -2,7 +2,7 @@
 
 namespace zv {
 
-constinit THookSlot<std::optional<TProjectJobTerms>(TzvDefaultDatabase&, const std::string&)> gProjectJobTerms{
+ZV_PORT_SLOT THookSlot<std::optional<TProjectJobTerms>(TzvDefaultDatabase&, const std::string&)> gProjectJobTerms{
     "The terms of a project job"};
 
 }  // namespace zv

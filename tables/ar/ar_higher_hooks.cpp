@@ -4,55 +4,55 @@
 
 namespace zv {
 
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks{
     "Deleting a member's group links"};
 
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, std::string&)> gOrMemberCanDelete{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, std::string&)> gOrMemberCanDelete{
     "The member delete rule"};
 
-constinit THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink{"The item receivers' outside link"};
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink{"The item receivers' outside link"};
 
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{
     "Unlinking payment authorisations"};
 
-constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier{
     "The customer's e-invoice profiles"};
-constinit THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
     gCreateNewJob{"A job for a new customer"};
 
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::function<void()>&)>
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::function<void()>&)>
     gMakeVendorOfProspect{"Making a vendor of a prospect"};
 
-constinit THookSlot<std::optional<TPayerShareRule>(TzvDefaultDatabase&, TPayerShareKey, const std::string&,
+ZV_PORT_SLOT THookSlot<std::optional<TPayerShareRule>(TzvDefaultDatabase&, TPayerShareKey, const std::string&,
                                                    const std::string&, uint32_t, const std::string&)>
     gPayerShareRule{"The payer-share rules"};
-constinit THookSlot<std::optional<TStockItemGroups>(TzvDefaultDatabase&, const std::string&)> gStockItemGroups{
+ZV_PORT_SLOT THookSlot<std::optional<TStockItemGroups>(TzvDefaultDatabase&, const std::string&)> gStockItemGroups{
     "The groups of an item"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&)> gDeleteBinListsOfReceiver{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&)> gDeleteBinListsOfReceiver{
     "Bin lists of an item receiver"};
 
-constinit THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gMemberFeeFundOfClaim{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gMemberFeeFundOfClaim{
     "The fund of a claim's member fees"};
-constinit THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::string&, int32_t)>
+ZV_PORT_SLOT THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::string&, int32_t)>
     gMemberFeeCampaignOfClaim{"The campaign of a claim's member fee"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::function<void(const std::string&, const std::string&)>&)>
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::function<void(const std::string&, const std::string&)>&)>
     gCurrentCareerWorkplaces{"The members of a workplace"};
-constinit THookSlot<std::unique_ptr<TMemberRecords>(TzvDatabase*)> gMemberRecords{"Membership records of a customer"};
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TMemberRecords>(TzvDatabase*)> gMemberRecords{"Membership records of a customer"};
 
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gSetClaimNumberOfSalesInvoice{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gSetClaimNumberOfSalesInvoice{
     "The claim number of a sales invoice"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t)> gClaimNumberOfSalesInvoice{
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, int32_t)> gClaimNumberOfSalesInvoice{
     "The claim number of a sales invoice"};
-constinit THookSlot<std::unique_ptr<TSalesPaymentPlans>(TzvDatabase*)> gSalesPaymentPlans{
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TSalesPaymentPlans>(TzvDatabase*)> gSalesPaymentPlans{
     "The payment plans of a customer transaction"};
 
-constinit THookSlot<std::optional<TLedgerBankAccount>(TzvDefaultDatabase&, int32_t)> gLedgerBankAccount{
+ZV_PORT_SLOT THookSlot<std::optional<TLedgerBankAccount>(TzvDefaultDatabase&, int32_t)> gLedgerBankAccount{
     "The ledger bank account of a bank service id"};
-constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gCategoryInstitutionSSNumber{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gCategoryInstitutionSSNumber{
     "The institution of a municipal category"};
-constinit THookSlot<std::optional<TLedgerAccountCurrency>(TzvDefaultDatabase&, const std::string&)>
+ZV_PORT_SLOT THookSlot<std::optional<TLedgerAccountCurrency>(TzvDefaultDatabase&, const std::string&)>
     gLedgerAccountCurrency{"The currency terms of a ledger account"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, uint32_t,
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, uint32_t,
                          const std::function<void(const TLedgerJournalLine&)>&)>
     gLedgerJournalLinesOfDay{"The ledger journal lines of an account on a day"};
 

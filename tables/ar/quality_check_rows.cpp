@@ -2,6 +2,6 @@
 
 namespace zv {
 
-THookSlot<std::unique_ptr<TQualityCheckRows>(TzvDatabase*)> gQualityCheckRows("the quality-check rows of a customer or vendor");
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TQualityCheckRows>(TzvDatabase*)> gQualityCheckRows("the quality-check rows of a customer or vendor");
 
 }  // namespace zv

@@ -10,6 +10,9 @@
 
 namespace zv {
 
+// Start-up walks the section of port slots as an array of slots of one size, row lists among them.
+static_assert(sizeof(THigherRows<int>) == kPortSlotSize && alignof(THigherRows<int>) == kPortSlotSize);
+
 TzvTableClass HigherTableClass(int32_t tableId, std::string_view operation) {
   TzvTableClass cls = GetzvTableClassFromId(tableId);
   if (cls == nullptr || cls->Create == nullptr) RaiseNotBuiltYet(operation);

@@ -43,30 +43,36 @@ int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::s
 
 // Rows of data a lower module keeps about the tables of higher ones (the tables whose rows keep a
 // record from being deleted, the register of each kind of person). The lower module declares the
-// list (a global of its own); each higher module's start-up adds the rows of its own tables. Rows
-// with an Order member are kept in that order whatever the order the modules start in, so that a
-// rule that stops at the first row found answers as it always did. Rows are added during the
-// program's start-up only (tables/modules.h, before any database is made); reading is then safe
-// from any thread.
+// list (a global of its own, defined with ZV_PORT_SLOT); each higher module's start-up adds the rows
+// of its own tables, and start-up names a list no module added to. Rows with an Order member are
+// kept in that order whatever the order the modules start in, so that a rule that stops at the
+// first row found answers as it always did. Rows are added during the program's start-up only
+// (StartDataLayer, before any database is made); reading is then safe from any thread.
 template <class Row>
-class THigherRows {
+class alignas(kPortSlotSize) THigherRows : public TPortSlotBase {
 public:
-  explicit constexpr THigherRows(std::string_view what) : fWhat(what) {}
+  explicit constexpr THigherRows(std::string_view what) : TPortSlotBase(what, false) {}
+  constexpr ~THigherRows() { delete fRows; }
+  THigherRows(const THigherRows&) = delete;
+  THigherRows& operator=(const THigherRows&) = delete;
 
   void Add(std::span<const Row> rows) {
-    fRows.insert(fRows.end(), rows.begin(), rows.end());
+    CheckFillingOpen();
+    if (fRows == nullptr) fRows = new std::vector<Row>();
+    fRows->insert(fRows->end(), rows.begin(), rows.end());
+    fHolds = !fRows->empty();
     if constexpr (requires(const Row& r) { r.Order; })
-      std::stable_sort(fRows.begin(), fRows.end(), [](const Row& a, const Row& b) { return a.Order < b.Order; });
+      std::stable_sort(fRows->begin(), fRows->end(), [](const Row& a, const Row& b) { return a.Order < b.Order; });
   }
   // Every row added; raises "not built yet" naming the list when no module has added any.
   const std::vector<Row>& Rows() const {
-    if (fRows.empty()) RaiseNotBuiltYet(fWhat);
-    return fRows;
+    if (fRows == nullptr || fRows->empty()) RaiseNotBuiltYet(fOperation);
+    return *fRows;
   }
 
 private:
-  std::string_view fWhat;
-  std::vector<Row> fRows;
+  // Made at the first Add, so that the list stays a constant of one size until start-up.
+  std::vector<Row>* fRows = nullptr;
 };
 
 }  // namespace zv

@@ -41,7 +41,7 @@ constexpr int kNotSettled = 11;
 
 }  // namespace
 
-constinit THigherRows<TBaseSettledTransactions> gBaseSettledTransactions{"The ledger transactions of a settlement"};
+ZV_PORT_SLOT THigherRows<TBaseSettledTransactions> gBaseSettledTransactions{"The ledger transactions of a settlement"};
 
 ZV_TABLE_CLASS(_TTableBaseSettleTable, kTzvTableClass);
 

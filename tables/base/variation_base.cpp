@@ -22,14 +22,14 @@ namespace zv {
 const TzvTableClassInfo k_TBaseVariationTableClass{"_TBaseVariationTable", &k_TTableBaseSerialClass,
                                                    nullptr};
 
-constinit THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&,
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&,
                                                           const std::string&, uint32_t, int32_t)>
     gBaseVariationsOnHand{"Stock on hand per variation"};
-constinit THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument{"The variation ledger"};
-constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger{
+ZV_PORT_SLOT THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument{"The variation ledger"};
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger{
     "The variation ledger"};
-constinit THookSlot<int32_t()> gBaseStockTransactionsTableId{"The stock transactions of variations"};
-constinit THookSlot<int32_t()> gBasePurchaseOrderTableId{"The purchase orders of variations"};
+ZV_PORT_SLOT THookSlot<int32_t()> gBaseStockTransactionsTableId{"The stock transactions of variations"};
+ZV_PORT_SLOT THookSlot<int32_t()> gBasePurchaseOrderTableId{"The purchase orders of variations"};
 
 namespace {
 

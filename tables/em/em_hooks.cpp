@@ -2,22 +2,22 @@
 
 namespace zv {
 
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertBookingIndexes{"EMBooking: booking index rows"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes{"EMBooking: deleting booking index rows"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, TzvTable&)> gEMInsertResourceBookingIndexes{
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertBookingIndexes{"EMBooking: booking index rows"};
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes{"EMBooking: deleting booking index rows"};
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, TzvTable&)> gEMInsertResourceBookingIndexes{
     "EMResourceBooking: booking index rows"};
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gEMDeleteResourceBookingIndexes{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t)> gEMDeleteResourceBookingIndexes{
     "EMResourceBooking: deleting booking index rows"};
-constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, double, double, int32_t)>
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, double, double, int32_t)>
     gEMIsResourceIsBooked{"IsResourceIsBooked"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
                             bool)>
     gEMChangeResourceBooking{"ChangeResourceBooking"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMCourseResourceBooking&)> gEMBookCourseResource{
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, const TEMCourseResourceBooking&)> gEMBookCourseResource{
     "BookResourcesForCourseBookings"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double, double)> gEMGetAvailable{
+ZV_PORT_SLOT THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double, double)> gEMGetAvailable{
     "CheckResourceAvailabilityForCourseBooking"};
-constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
     "DeAllocateHotelRoom"};
 
 }  // namespace zv

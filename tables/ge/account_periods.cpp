@@ -17,7 +17,7 @@
 
 namespace zv {
 
-constinit THookSlot<bool(TzvDefaultDatabase&, int32_t)> gGeLedgerHasPeriodRows{"The ledger transactions of a period"};
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t)> gGeLedgerHasPeriodRows{"The ledger transactions of a period"};
 
 namespace {
 
@@ -74,7 +74,7 @@ void _TTableGeAccountPeriod::InternalOpen() {
     HideField(fObj->MixedBuisnessTaxRatio);
 }
 
-constinit THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear{"CreatePayrollYear"};
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear{"CreatePayrollYear"};
 
 void _TTableGeAccountPeriod::DoOnNewRecord() {
   _TBaseTableGeAccountPeriod::DoOnNewRecord();

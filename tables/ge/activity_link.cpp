@@ -109,7 +109,7 @@ bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& l
 
 }  // namespace
 
-constinit THigherRows<TGeActivityLinkRegister> gGeActivityLinkRegisters{"The registers of activity link types"};
+ZV_PORT_SLOT THigherRows<TGeActivityLinkRegister> gGeActivityLinkRegisters{"The registers of activity link types"};
 
 void InstallActivityLinkRows() { gGeActivityLinkRegisters.Add(kOwnLinkRegisters); }
 

@@ -13,7 +13,7 @@
 
 namespace zv {
 
-constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, TGeCustomerOfRecord&)> gGeCustomerOfRecord{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t, TGeCustomerOfRecord&)> gGeCustomerOfRecord{
     "The customer of an action log row"};
 
 namespace {

@@ -87,7 +87,7 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
 
 }  // namespace
 
-constinit THigherRows<TGeBudgetBreakOnRegister> gGeBudgetBreakOnRegisters{"The registers of budget break-on types"};
+ZV_PORT_SLOT THigherRows<TGeBudgetBreakOnRegister> gGeBudgetBreakOnRegisters{"The registers of budget break-on types"};
 
 void InstallBudgetBreakOnRows() { gGeBudgetBreakOnRegisters.Add(kOwnBreakOnRegisters); }
 

@@ -30,13 +30,13 @@
 
 namespace zv {
 
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeCustomerParty{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeCustomerParty{
     "A customer's name and address"};
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeVendorParty{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeVendorParty{
     "A vendor's name and address"};
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeRequestJob&)> gGeRequestJob{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeRequestJob&)> gGeRequestJob{
     "The job of a request"};
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeRequestHasProjectRows{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeRequestHasProjectRows{
     "Project transactions of a request"};
 
 namespace {

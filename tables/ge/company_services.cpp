@@ -176,9 +176,9 @@ std::string SalesPersonsNumber(TzvDefaultDatabase& db, const std::string& employ
   return db.fLastSalesPersonNumber;
 }
 
-constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeCustomerSalesPerson{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeCustomerSalesPerson{
     "The sales person of a customer"};
-constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeVendorPurchasePerson{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeVendorPurchasePerson{
     "The purchase person of a vendor"};
 
 std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer) {

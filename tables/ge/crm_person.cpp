@@ -184,11 +184,11 @@ std::atomic<TCRMCreateCustomerFromNation> gCreateCustomerFromNation{nullptr};
 
 }  // namespace
 
-constinit THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
+ZV_PORT_SLOT THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
 
 void InstallPersonKindRows() { gGePersonKindRegisters.Add(kOwnKindRegisters); }
 
-constinit THigherRows<TGePersonRegister> gGePersonRegisters{"The person registers of the higher modules"};
+ZV_PORT_SLOT THigherRows<TGePersonRegister> gGePersonRegisters{"The person registers of the higher modules"};
 
 void InstallPersonRegisterRows() { gGePersonRegisters.Add(kOwnRegisters); }
 
@@ -198,13 +198,13 @@ const TGePersonRegister& PersonRegisterOf(int32_t kind) {
   RaiseNotBuiltYet("The person register of kind " + std::to_string(kind));
 }
 
-constinit THookSlot<void(TzvTable&, TCrmItem&)> gGePersonCustomerItem{"A customer's person columns"};
-constinit THookSlot<void(TzvTable&)> gGePersonMemberBecomesCustomer{"A member made a customer"};
-constinit THookSlot<void(TzvTable&, const std::string&, TCrmItem&)> gGePersonEmployerIsat{
+ZV_PORT_SLOT THookSlot<void(TzvTable&, TCrmItem&)> gGePersonCustomerItem{"A customer's person columns"};
+ZV_PORT_SLOT THookSlot<void(TzvTable&)> gGePersonMemberBecomesCustomer{"A member made a customer"};
+ZV_PORT_SLOT THookSlot<void(TzvTable&, const std::string&, TCrmItem&)> gGePersonEmployerIsat{
     "A member's employer's ISAT number"};
-constinit THookSlot<void(TCRMPerson&, int32_t, const std::string&, bool, TCrmItem&)> gGePersonAttributes{
+ZV_PORT_SLOT THookSlot<void(TCRMPerson&, int32_t, const std::string&, bool, TCrmItem&)> gGePersonAttributes{
     "A person's attribute texts"};
-constinit THookSlot<void(TCRMPerson&, const std::string&, TCrmItem&)> gGePersonMembership{
+ZV_PORT_SLOT THookSlot<void(TCRMPerson&, const std::string&, TCrmItem&)> gGePersonMembership{
     "A member's membership periods"};
 
 std::string PersonFieldText(TzvTable& table, const char* field) {

@@ -15,7 +15,7 @@
 
 namespace zv {
 
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeDepartmentHasBalances{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeDepartmentHasBalances{
     "The ledger balances of a department"};
 
 namespace {

@@ -142,14 +142,13 @@ void _TTableGeUBLHead::DoOnLookupfields() {
   show("SourcePartyName", o.SourcePartyInfo, false);
 }
 
-constinit THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument{
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument{
     "The document a received message became"};
 
 namespace {
 
 // The refusal of deleting the message: a document names it as its origin.
 std::string GeUBLDeleteRefusal(TzvDefaultDatabase& db, int32_t recordId, const std::string& messageId) {
-  if (!gGeUBLMessageDocument.Filled()) return {};
   const std::string document = gGeUBLMessageDocument(db, recordId);
   if (document.empty()) return {};
   return zvFormatString("Skeytið %s er uppruni skjalsins %s og því má ekki eyða því", {messageId, document}, 0);

@@ -60,8 +60,8 @@ TzvTableClass ClassOf(int32_t tableId) {
 
 }  // namespace
 
-constinit THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards{"The tables that keep an employee"};
-constinit THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade{"The tables deleted with an employee"};
+ZV_PORT_SLOT THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards{"The tables that keep an employee"};
+ZV_PORT_SLOT THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade{"The tables deleted with an employee"};
 
 void InstallEmployeeDeleteRows() {
   gGeEmployeeDeleteGuards.Add(kOwnDeleteGuards);

@@ -20,7 +20,7 @@
 
 namespace zv {
 
-constinit THookSlot<void(TzvDefaultDatabase&, std::vector<TzvLookupListEntry>&)> gGeCourseList{"The course types"};
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, std::vector<TzvLookupListEntry>&)> gGeCourseList{"The course types"};
 
 namespace {
 

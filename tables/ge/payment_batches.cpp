@@ -17,11 +17,11 @@
 
 namespace zv {
 
-constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, const TGeBankPayment&)>
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, const TGeBankPayment&)>
     gGePaidBankRecordChanged{"Payroll bank records of a payment batch"};
-constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidBankRecordDeleted{
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidBankRecordDeleted{
     "Payroll bank records of a payment batch"};
-constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidDeductionReopened{
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidDeductionReopened{
     "Payroll deductions of a payment batch"};
 
 namespace {

@@ -20,7 +20,7 @@
 
 namespace zv {
 
-constinit THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled{
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled{
     "The member fee of a subscription"};
 
 namespace {

@@ -28,8 +28,8 @@
 
 namespace zv {
 
-constinit THigherRows<TGeOwnPictureFolder> gGeOwnPictureFolders{"The tables with picture folders of their own"};
-constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeItemPictureSubFolder{
+ZV_PORT_SLOT THigherRows<TGeOwnPictureFolder> gGeOwnPictureFolders{"The tables with picture folders of their own"};
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeItemPictureSubFolder{
     "An item's picture folder"};
 
 namespace {

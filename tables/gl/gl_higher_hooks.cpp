@@ -2,44 +2,44 @@
 
 namespace zv {
 
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, const std::string&)> gDoAppealFundLinkExists{
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, const std::string&)> gDoAppealFundLinkExists{
     "Whether an appeal collects for a fund"};
-constinit THookSlot<std::optional<TGlSupporter>(TzvDefaultDatabase&, const std::string&)> gGlSupporter{
+ZV_PORT_SLOT THookSlot<std::optional<TGlSupporter>(TzvDefaultDatabase&, const std::string&)> gGlSupporter{
     "The supporter of a journal line"};
-constinit THookSlot<std::optional<bool>(TzvDefaultDatabase&, const std::string&)> gGlAppealActive{
+ZV_PORT_SLOT THookSlot<std::optional<bool>(TzvDefaultDatabase&, const std::string&)> gGlAppealActive{
     "Whether the appeal of a journal line is active"};
 
-constinit THookSlot<std::optional<TGlFund>(TzvDefaultDatabase&, const std::string&)> gGlFund{
+ZV_PORT_SLOT THookSlot<std::optional<TGlFund>(TzvDefaultDatabase&, const std::string&)> gGlFund{
     "The funds of the third dimension"};
 
 bool GlFundClosed(TzvDefaultDatabase& db, const std::string& code) {
   const std::optional<TGlFund> fund = gGlFund(db, code);
   return fund && fund->Closed;
 }
-constinit THookSlot<std::optional<TGlMemberFeeCharge>(TzvDatabase*, int32_t)> gGlMemberFeeCharge{
+ZV_PORT_SLOT THookSlot<std::optional<TGlMemberFeeCharge>(TzvDatabase*, int32_t)> gGlMemberFeeCharge{
     "Member-fee transaction of a journal line"};
 
-constinit THookSlot<std::optional<TGlVendor>(TzvDefaultDatabase&, const std::string&)> gGlVendor{
+ZV_PORT_SLOT THookSlot<std::optional<TGlVendor>(TzvDefaultDatabase&, const std::string&)> gGlVendor{
     "The vendor of a ledger line"};
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gGlDeleteVendorRowOfLine{
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gGlDeleteVendorRowOfLine{
     "Deleting the vendor transaction of a journal line"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, uint32_t)>
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, uint32_t)>
     gGlDeleteVendorInvoiceRows{"Deleting the vendor transactions of an invoice"};
 
-constinit THookSlot<std::optional<TGlStockItem>(TzvDefaultDatabase&, const std::string&)> gGlStockItem{
+ZV_PORT_SLOT THookSlot<std::optional<TGlStockItem>(TzvDefaultDatabase&, const std::string&)> gGlStockItem{
     "The item of a ledger line"};
-constinit THookSlot<std::optional<TGlWarehouse>(TzvDefaultDatabase&, const std::string&)> gGlWarehouse{
+ZV_PORT_SLOT THookSlot<std::optional<TGlWarehouse>(TzvDefaultDatabase&, const std::string&)> gGlWarehouse{
     "The warehouse of a document line"};
-constinit THookSlot<std::vector<TGlWarehouse>(TzvDefaultDatabase&)> gGlWarehouses{"The warehouses"};
-constinit THookSlot<std::optional<TGlStockPostingGroup>(TzvDefaultDatabase&, bool, const std::string&,
+ZV_PORT_SLOT THookSlot<std::vector<TGlWarehouse>(TzvDefaultDatabase&)> gGlWarehouses{"The warehouses"};
+ZV_PORT_SLOT THookSlot<std::optional<TGlStockPostingGroup>(TzvDefaultDatabase&, bool, const std::string&,
                                                         const std::string&)>
     gGlStockPostingGroup{"The posting group of an item and a party"};
-constinit THookSlot<bool(TzvDefaultDatabase&, bool, const std::function<bool(const TGlStockPostingGroup&)>&)>
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, bool, const std::function<bool(const TGlStockPostingGroup&)>&)>
     gGlVisitStockPostingGroups{"The posting groups of items"};
 
-constinit THookSlot<std::optional<TGlProjectJob>(TzvDefaultDatabase&, const std::string&)> gGlProjectJob{
+ZV_PORT_SLOT THookSlot<std::optional<TGlProjectJob>(TzvDefaultDatabase&, const std::string&)> gGlProjectJob{
     "The job of a journal line"};
-constinit THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::string&)> gGlProjectLedgerAccount{
+ZV_PORT_SLOT THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::string&)> gGlProjectLedgerAccount{
     "The account of a project posting group"};
 
 }  // namespace zv

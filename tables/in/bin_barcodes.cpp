@@ -204,7 +204,7 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   return count;
 }
 
-THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, const std::function<void(TzvTable&)>&)>
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, const std::function<void(TzvTable&)>&)>
     gUpdateItemGroupOnSalesLines("the item group of an item's sales lines");
 
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,

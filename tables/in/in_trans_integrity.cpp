@@ -19,9 +19,9 @@
 
 namespace zv {
 
-TStockRowDocumentsPort gSalesDocumentsOfStockRows("the sales invoices of the stock rows' check");
-TStockRowDocumentsPort gStockJournalsOfStockRows("the stock journals of the stock rows' check");
-TStockRowDocumentsPort gProjectJournalsOfStockRows("the project journals of the stock rows' check");
+ZV_PORT_SLOT TStockRowDocumentsPort gSalesDocumentsOfStockRows("the sales invoices of the stock rows' check");
+ZV_PORT_SLOT TStockRowDocumentsPort gStockJournalsOfStockRows("the stock journals of the stock rows' check");
+ZV_PORT_SLOT TStockRowDocumentsPort gProjectJournalsOfStockRows("the project journals of the stock rows' check");
 
 namespace {
 
@@ -48,9 +48,9 @@ std::string Shown(double quantity) {
 std::string INTransIntegrityText(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
 double Number(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsFloat(); }
 
-// The documents of a kind; none when this build has not filled the kind's port.
+// The documents of a kind, from the module that keeps them (start-up filled every kind's port).
 TStockRowDocuments Documents(const TStockRowDocumentsPort& port, TzvDefaultDatabase& db, bool posted) {
-  return port.Filled() ? port(db, posted) : TStockRowDocuments{};
+  return port(db, posted);
 }
 
 bool FindById(TzvTable& t, int32_t recordId) {

@@ -40,7 +40,7 @@ SharedRange::SharedRange(TzvTable& table, int index, const std::vector<Variant>&
 
 SharedRange::~SharedRange() { fTable.CancelRange(); }
 
-THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem(
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem(
     "the course materials of a deleted item");
 
 void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
@@ -51,11 +51,11 @@ void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
   for (t.First(); !t.Eof();) t.Delete();
 }
 
-TItemUsagePort gItemOnOpenSaleLines("the open sales lines of an item");
-TItemUsagePort gItemOnUnfinishedRecurringOrder("the recurring sales lines of an item");
-TItemUsagePort gItemOnPurchaseOrderLines("the purchase order lines of an item");
-TItemUsagePort gItemOnPostedPurchaseOrderLines("the posted purchase order lines of an item");
-TItemUsagePort gItemOnReceiptLines("the goods receipt lines of an item");
+ZV_PORT_SLOT TItemUsagePort gItemOnOpenSaleLines("the open sales lines of an item");
+ZV_PORT_SLOT TItemUsagePort gItemOnUnfinishedRecurringOrder("the recurring sales lines of an item");
+ZV_PORT_SLOT TItemUsagePort gItemOnPurchaseOrderLines("the purchase order lines of an item");
+ZV_PORT_SLOT TItemUsagePort gItemOnPostedPurchaseOrderLines("the posted purchase order lines of an item");
+ZV_PORT_SLOT TItemUsagePort gItemOnReceiptLines("the goods receipt lines of an item");
 
 bool AnySharedRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
   SharedRange range(db.SharedTable(tableId), index, key);

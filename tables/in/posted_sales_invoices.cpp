@@ -2,7 +2,7 @@
 
 namespace zv {
 
-THookSlot<std::unique_ptr<TPostedSalesInvoiceReader>(TzvDatabase*)> gPostedSalesInvoices(
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TPostedSalesInvoiceReader>(TzvDatabase*)> gPostedSalesInvoices(
     "the invoices of posted sales heads");
 
 }  // namespace zv

@@ -50,9 +50,9 @@ std::string LinkToTableText(int32_t linkToTable, bool fromSale) {
 
 }  // namespace
 
-TSerialLinkPort gSalesSerialLink("the sales lines of a serial move");
-TSerialLinkPort gStockJournalSerialLink("the stock journal lines of a serial move");
-TSerialLinkPort gReceiptSerialLink("the goods receipt lines of a serial move");
+ZV_PORT_SLOT TSerialLinkPort gSalesSerialLink("the sales lines of a serial move");
+ZV_PORT_SLOT TSerialLinkPort gStockJournalSerialLink("the stock journal lines of a serial move");
+ZV_PORT_SLOT TSerialLinkPort gReceiptSerialLink("the goods receipt lines of a serial move");
 
 namespace {
 

@@ -95,9 +95,9 @@ void _TTableINVariationTrans::SetUseCalcFields(bool value) {
       if (TzvField* f = FieldByNameZv(c.Name)) f->SetActive(value);
 }
 
-TVariationMoveSourcePort gSalesVariationMoveSource("the sales documents of a variation move");
-TVariationMoveSourcePort gStockJournalVariationMoveSource("the stock journals of a variation move");
-TVariationMoveSourcePort gPurchaseVariationMoveSource("the purchase documents of a variation move");
+ZV_PORT_SLOT TVariationMoveSourcePort gSalesVariationMoveSource("the sales documents of a variation move");
+ZV_PORT_SLOT TVariationMoveSourcePort gStockJournalVariationMoveSource("the stock journals of a variation move");
+ZV_PORT_SLOT TVariationMoveSourcePort gPurchaseVariationMoveSource("the purchase documents of a variation move");
 
 bool ReadVariationDocumentLine(TzvDatabase* database, std::unique_ptr<TzvTable>& heads, int32_t headTable,
                                std::unique_ptr<TzvTable>& lines, int32_t lineTable, int32_t headRecordId,

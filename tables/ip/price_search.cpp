@@ -323,7 +323,7 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   return search.Result;
 }
 
-constinit THookSlot<std::optional<TIpMinMarginRule>(TzvDefaultDatabase&, TIpMinMarginFor, const std::string&,
+ZV_PORT_SLOT THookSlot<std::optional<TIpMinMarginRule>(TzvDefaultDatabase&, TIpMinMarginFor, const std::string&,
                                                     const std::string&, uint32_t)>
     gIpMinMarginRule{"The minimum margins of sales"};
 

@@ -40,8 +40,8 @@
 
 namespace zv {
 
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
 
 namespace {
 

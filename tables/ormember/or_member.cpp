@@ -85,7 +85,7 @@ struct PeriodWalk {
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
 
-constinit THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
+ZV_PORT_SLOT TOptionalPort<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
     "Whether a member is active in a fund"};
 
 _TTableORMember::_TTableORMember(TzvDatabase* database)

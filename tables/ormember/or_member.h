@@ -91,7 +91,7 @@ private:
 // Whether the member is active in the fund between two dates (member number, fund code, from, to).
 // Its answer lies outside this system: nothing here fills it, and while it is empty no
 // fund-activity column is made.
-extern THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund;
+extern TOptionalPort<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund;
 
 // The national register's family-state code as a MaritalStatus.
 int32_t ConvertToCombo193(const std::string& code);

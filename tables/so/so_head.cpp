@@ -119,7 +119,7 @@ const TzvSalesTypeRow* SalesTypeRow(int32_t salesType) {
   return &kSalesTypes[salesType];
 }
 
-constinit THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
 
 constinit const TzvTableLayout kSOHeadLayout{
     .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",

@@ -402,7 +402,7 @@ void _TTableSoHead::RefreshBilstjori() {
 
 // ==== post and delete
 
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
+ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
 
 namespace {
 

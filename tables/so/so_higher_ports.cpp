@@ -9,9 +9,9 @@
 
 namespace zv {
 
-THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
+ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
     "the travel agent's id of an event booking");
-THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");
+ZV_PORT_SLOT THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");
 
 bool DocumentRecordClosed(TzvTable& table) {
   TzvField* f = table.FieldByNameZv("Closed");

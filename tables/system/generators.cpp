@@ -126,8 +126,8 @@ bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliv
   return gSystemWebserviceCargoDeliverer(db, deliverer);
 }
 
-constinit THookSlot<TSystemJobRegister(TzvDefaultDatabase&)> gSystemJobRegister{"The job register of job numbers"};
-constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gSystemWebserviceCargoDeliverer{
+ZV_PORT_SLOT THookSlot<TSystemJobRegister(TzvDefaultDatabase&)> gSystemJobRegister{"The job register of job numbers"};
+ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gSystemWebserviceCargoDeliverer{
     "The carriers of web-service shipments"};
 
 }  // namespace zv

@@ -123,8 +123,8 @@ TEST_F(BookingIndex, RebuildOfOneOwner) {
 
 TEST_F(BookingIndex, HooksUseTheDatabaseGiven) {
   // The bookings reach the index through the slots the booking services fill at start-up.
-  EXPECT_TRUE(gEMInsertBookingIndexes.Filled());
-  EXPECT_TRUE(gEMDeleteBookingIndexes.Filled());
+  EXPECT_TRUE(gEMInsertBookingIndexes.Holds());
+  EXPECT_TRUE(gEMDeleteBookingIndexes.Holds());
   auto other = Connect();
   Hotel("HOT1");
   EXPECT_EQ(gEMInsertBookingIndexes(*other, TEMBookingSpan{7, "Z1", "HOT1", Day(2026, 6, 1), Day(2026, 6, 2)}), 2);

@@ -131,14 +131,7 @@ TEST_F(BookingInvoices, OneHeadPerCustomerAndSalesPerson) {
 TEST_F(BookingInvoices, SelectionAndStayFees) {
   // Deleting a bookings invoice gives its lines back by itself (the sales head's release hook); held
   // off here, so that what is tested is the service's own unmarking.
-  struct THeldRelease {
-    THeldRelease() { gSOReleaseBookingSaleLines.Fill([](TzvDefaultDatabase&, int32_t) {}); }
-    ~THeldRelease() {
-      gSOReleaseBookingSaleLines.Fill([](TzvDefaultDatabase& db, int32_t head) {
-        UpdateEMBookingSaleLinesInvoiceLink(db, head, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
-      });
-    }
-  } held;
+  const TPortOverride held(gSOReleaseBookingSaleLines, [](TzvDefaultDatabase&, int32_t) {});
   const int32_t a = Line(booking_, "1001", "JUNE", 1, 9000);
   const int32_t fee = Line(booking_, "1001", "FEE", 1, 333);
   const int32_t left = Line(booking_, "1002", "JULY", 1, 12400);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "tables/startup/data_layer_startup.h"
 #include "tools/install/fresh_installation.h"
 
 namespace {
@@ -21,6 +22,12 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    zv::StartDataLayer();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mkinstall: %s\n", e.what());
+    return 1;
+  }
   zv::TzvInstallationOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

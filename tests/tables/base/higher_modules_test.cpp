@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/table_ids.h"
+#include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/modules.h"
+#include "tables/so/so_head.h"
 
 namespace zv {
 namespace {
@@ -17,7 +20,7 @@ int Twice(int value) { return 2 * value; }
 
 TEST(HigherModules, AnUnfilledSlotSaysWhatIsNotBuilt) {
   THookSlot<int(int)> slot{"Doubling a number"};
-  EXPECT_FALSE(slot.Filled());
+  EXPECT_FALSE(slot.Holds());
   try {
     slot(2);
     ADD_FAILURE() << "an unfilled slot answered";
@@ -25,8 +28,31 @@ TEST(HigherModules, AnUnfilledSlotSaysWhatIsNotBuilt) {
     EXPECT_EQ(e.Message, "Doubling a number: not built yet");
   }
   slot.Fill(&Twice);
-  EXPECT_TRUE(slot.Filled());
+  EXPECT_TRUE(slot.Holds());
   EXPECT_EQ(slot(21), 42);
+}
+
+// The program's start-up (the test main's) filled every port and closed filling: a module that
+// tries to fill one later is refused in words, and a test's stand-in goes back when it ends.
+TEST(HigherModules, StartUpFilledEveryPortAndClosedFilling) {
+  EXPECT_TRUE(PortFillingClosed());
+  EXPECT_EQ(EmptyPortSlots(), std::vector<std::string>{});
+  try {
+    gSOReleaseBookingSaleLines.Fill([](TzvDefaultDatabase&, int32_t) {});
+    ADD_FAILURE() << "a port was filled again after start-up";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message.find("eftir ræsingu"), std::string::npos) << e.Message;
+  }
+  int calls = 0;
+  static int* seen = nullptr;
+  seen = &calls;
+  {
+    const TPortOverride standIn(gSOReleaseBookingSaleLines, [](TzvDefaultDatabase&, int32_t) { ++*seen; });
+    TzvDefaultDatabase db;
+    gSOReleaseBookingSaleLines(db, 7);
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(gSOReleaseBookingSaleLines.Holds());
 }
 
 // Modules add their rows in the order they start; a rule that stops at the first row found must

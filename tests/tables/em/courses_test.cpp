@@ -359,8 +359,8 @@ TEST_F(Courses, TheCourseResourcesGoThroughTheResourceBookingService) {
     links.Post();
   }
   gBooked.clear();
-  gEMBookCourseResource.Fill(&StandInBook);
-  gEMGetAvailable.Fill(&StandInAvailable);
+  const TPortOverride book(gEMBookCourseResource, &StandInBook);
+  const TPortOverride available(gEMGetAvailable, &StandInAvailable);
   const int32_t id = CreateEMBookingForCourse(*db_, "ENS1", 0, kMon, kSun, true);
   ASSERT_EQ(gBooked.size(), 2u);
   EXPECT_EQ(gBooked[0].GroupId, "STOFA");

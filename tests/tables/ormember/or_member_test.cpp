@@ -227,10 +227,8 @@ TEST_F(ORMembers, FundsShownOnMembersGetAColumnAnsweredByTheFundHook) {
       funds.Post();
     }
   }
-  struct HookGuard {
-    ~HookGuard() { gOnGetActiveInFund.Fill(nullptr); }
-  } guard;
-  gOnGetActiveInFund.Fill([](const std::string& member, const std::string& fund, int32_t from, int32_t to) {
+  const TPortOverride standIn(gOnGetActiveInFund, [](const std::string& member, const std::string& fund,
+                                                      int32_t from, int32_t to) {
     return from == 0 && to == 2147483647 && BOff(member) == "10" && fund == "F02";
   });
   {

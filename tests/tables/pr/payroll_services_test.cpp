@@ -93,7 +93,7 @@ TEST_F(PayrollServices, ANewPeriodAfterThePayrollSetUp) {
   EXPECT_FALSE(PrFirstTimeInPayrollFinished(*db_));
   db_->SetGeCtrlNumber(43, 1);
   EXPECT_TRUE(PrFirstTimeInPayrollFinished(*db_));
-  ASSERT_TRUE(gCreatePayrollYear.Filled());
+  ASSERT_TRUE(gCreatePayrollYear.Holds());
   _TTableGeAccountPeriod periods(db_.get());
   periods.Open();
   for (int i = 0; i < 2; ++i) {

@@ -1,10 +1,17 @@
-// Installs the data layer's hooks in the engine when the program starts. This unit is not part of
-// the datalayer library: every program and test program that links the library compiles it in
-// (an interface source of the target), so the static linker cannot drop it and no main has to
-// remember a call.
+// The data layer's start-up: every program calls StartDataLayer first, in main, so that what the
+// modules install does not hang on the order in which a compiler or linker runs static initialisers.
+#include "tables/startup/data_layer_startup.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "booking/booking_index_utils.h"
 #include "edocs/bdoc_data_service.h"
 #include "engine/table_registry.h"
+#include "facade/hook_slot.h"
+#include "foundation/exception.h"
+#include "foundation/user_texts.h"
 #include "tables/ev/evatic_link.h"
 #include "links/ws_document_services.h"
 #include "links/ws_icelandic_online_banking.h"
@@ -41,12 +48,39 @@ void ReleaseBookingSaleLines(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
   UpdateEMBookingSaleLinesInvoiceLink(db, soHeadRecordId, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
 }
 
-[[maybe_unused]] const bool kInstalled =
-    (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
-     gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier),
-     gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines), gGeUBLMessageDocument.Fill(&BDocMessageDocument),
-     iobs::RegisterTypes(), framtal::RegisterTypes(),
-     docservices::RegisterTypes(), InstallBookingIndexHooks(), true);
+void InstallOnce() {
+  SetTableClassRegistrationHook(&RegisterDataLayerTableClasses);
+  InstallDataLayerModules();
+  gMakeItemReceiverLink.Fill(&MakeItemReceiverLink);
+  gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier);
+  gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines);
+  gGeUBLMessageDocument.Fill(&BDocMessageDocument);
+  iobs::RegisterTypes();
+  framtal::RegisterTypes();
+  docservices::RegisterTypes();
+  InstallBookingIndexHooks();
+}
+
+// Names every port no module filled; closes filling once there is none.
+void CheckPortsFilled() {
+  const std::vector<std::string> empty = EmptyPortSlots();
+  if (!empty.empty()) {
+    std::string names;
+    for (const std::string& name : empty) names += (names.empty() ? "" : ", ") + name;
+    throw Exception(zvFormatString("Gagnalagið ræsist ekki: engin eining fyllti %d tengi: %s",
+                                   {static_cast<int>(empty.size()), names}, 0));
+  }
+  ClosePortFilling();
+}
 
 }  // namespace
+
+void StartDataLayer() {
+  static std::once_flag installed;
+  std::call_once(installed, &InstallOnce);
+  static std::mutex checking;
+  const std::lock_guard<std::mutex> lock(checking);
+  if (!PortFillingClosed()) CheckPortsFilled();
+}
+
 }  // namespace zv
