@@ -340,10 +340,9 @@ int TORMemberCareerHistoryManager::SaveData() {
   std::vector<ORMemberCareerHistoryValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
     count = ORSaveItems(t, _TTableORMemCareer::kByRecordId, items, WriteItem);
-    // A career that ended lately is taken as still running: the next journal ends it anew.
-    t.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
-    t.FindNearest({Variant(fMember)}, false);
-    if (!t.IsEmpty() && Same(t.Obj().Member->AsString(), fMember)) {
+    // A career that ended lately is taken as still running: the next journal ends it anew. With
+    // an open career the member is at work already, and nothing ended is opened beside it.
+    if (ORMemberLatestCareer(t, fMember)) {
       const int32_t end = t.Obj().DateTo->AsInteger();
       if (end != 0 && MachineDate() < IncMonth(static_cast<uint32_t>(end), 6)) {
         t.Edit();

@@ -66,8 +66,8 @@ public:
   // overlap an earlier one into it.
   void DoExecute();
   // Writes the changed, new and dropped careers in one transaction (all or none) and opens the
-  // member's career with the latest end again when it ended less than six months ago; answers how
-  // many records it wrote or deleted.
+  // member's career with the latest end again when it ended less than six months ago and none is
+  // open; answers how many records it wrote or deleted.
   int SaveData();
   // Completes the stored careers of the member that lack a workplace or an end, posting each.
   void FixWorkPlace(const std::string& member);

@@ -532,17 +532,18 @@ void _TTableORMemCareer::InternalDelete() {
   TzvRecordTable::InternalDelete();
 }
 
+bool ORMemberLatestCareer(_TTableORMemCareer& careers, const std::string& member) {
+  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
+  // The file keeps an empty end before every date, where the member's rows show it last.
+  if (careers.Findkey({Variant(member), Variant(0)})) return true;
+  careers.FindNearest({Variant(member)}, false);
+  return !careers.IsEmpty() && _BOff_(careers.Obj().Member->AsString()) == _BOff_(member);
+}
+
 std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member) {
   _TTableORMemCareer careers(&db);
   careers.Open();
-  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
-  bool found = careers.Findkey({Variant(member), Variant(0)});
-  if (!found) {
-    careers.SetRange({Variant(member)}, {Variant(member)});
-    careers.Last();
-    found = !careers.IsEmpty();
-  }
-  return found ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
+  return ORMemberLatestCareer(careers, member) ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
 }
 
 std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db) {
