@@ -181,6 +181,7 @@ public:
         return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()) + 1, n));
       }
       case G::ZS: {
+        if (f.WholeText && !f.wholeText_.empty() && b == f.wholePiece_) return f.wholeText_;
         size_t n = 0;
         while (n < b.size() && b[n] != 0) ++n;
         return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()), n));
@@ -551,6 +552,7 @@ void TzvField::SetAsString(const std::string& text) {
       return;
     }
     Bytes b = a.WorkBytes();
+    std::string whole;  // a WholeText field's text longer than the record holds
     bool numberLike = IsIntegerGroup(g) || g == G::F32 || g == G::F64 || g == G::CH ||
                       g == G::PD || g == G::TS || g == G::DT;
     if (s.empty() && numberLike) {
@@ -596,6 +598,12 @@ void TzvField::SetAsString(const std::string& text) {
           break;
         }
         if (StringLJust) t = TrimLeft(t);
+        if (WholeText && Utf8Length(t) > static_cast<size_t>(dataSize_ - 1)) {
+          // The record takes the part that fits; the whole text is kept once the write is through.
+          a.PutText(b, Utf8Cut(t, static_cast<size_t>(dataSize_ - 1)));
+          whole = std::move(t);
+          break;
+        }
         a.PutText(b, t);
         break;
       }
@@ -634,6 +642,11 @@ void TzvField::SetAsString(const std::string& text) {
     }
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
+    if (WholeText) {
+      // After the write: a write that first works out waiting lookups may set the field itself.
+      wholePiece_ = whole.empty() ? Bytes() : b;
+      wholeText_ = std::move(whole);
+    }
   });
 }
 

@@ -365,6 +365,7 @@ void TzvField::AssignProperties(TzvField& c) {
   c.CompareField = CompareField;
   c.StringRJust = StringRJust;
   c.NoRTrim = NoRTrim;
+  c.WholeText = WholeText;
   c.NearestLetters = NearestLetters;
   c.StringLJust = StringLJust;
   c.IsDuplicate = IsDuplicate;

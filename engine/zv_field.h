@@ -220,6 +220,11 @@ public:
   TzvField* NumeratorField = nullptr;
   TzvField* DenominatorField = nullptr;
   bool NoRTrim = false;
+  // Set for a shown memo (a calculated text that holds a text of the memo store, which keeps any
+  // length): the field keeps every character it is given. The record holds the part that fits
+  // its size; the field keeps the whole text beside it and reads it back for as long as the
+  // record holds that part, so that a text written back from the field is never cut.
+  bool WholeText = false;
 
   // ---- value buffer and raw bytes (zv_field.cpp)
   // The working bytes of the value, DataSize long. For own-buffer kinds the buffer itself; for a
@@ -334,6 +339,10 @@ private:
 
   int internalDataType_ = 0;
   int dataSize_ = 0;
+  // A WholeText field's last text longer than its size, and the bytes that write left in the
+  // record; empty when the last text fitted.
+  std::string wholeText_;
+  std::vector<uint8_t> wholePiece_;
   int comboKey_ = 0;
   uint16_t recOffset_ = 0;
   bool active_ = true;

@@ -40,6 +40,10 @@ enum TCompareType : int;
 // The class entry of the engine's own table class.
 extern const TzvTableClassInfo kTzvTableClass;
 
+// The byte size of the calculated text a table shows a memo in (a page of the memo store and its
+// closing zero). The memo itself keeps any length, and so does such a field (TzvField::WholeText).
+constexpr int kShownMemoSize = 2001;
+
 // Bookmark conversions: the 4-byte position of a record and the framework's byte array.
 int32_t TBookmarkTozvBookmark(const TBookmark& bookmark);
 TBookmark zvBookmarkToTBookmark(TzvTableBookmark bookmark);
@@ -756,7 +760,8 @@ public:
   // calculated field of the record is read. Off by default: other classes work them out at the read.
   bool LookupsWhenRead = false;
   // Adds a lookup field definition (the table must be closed; the framework's active-dataset error
-  // otherwise); a definition of exactly that name answers its index and nothing is added.
+  // otherwise); a definition of exactly that name answers its index and nothing is added. A text
+  // of kShownMemoSize bytes is a shown memo and keeps every character it is given (WholeText).
   int AddLookupField(const std::string& name, const std::string& displayLabel, TFieldType dataType,
                      int size, TzvField* linkField, bool viewHidden, int comboKey, int decimals);
   int LookupFieldDefCount() const { return static_cast<int>(fLookupFieldDefs.size()); }

@@ -100,6 +100,7 @@ void TzvTable::CreateEngineCalcFields() {
       f->SetDataSize(dataSize);
     }
     f->SetFieldKind(fkLookup);
+    if (!d.LinkField && d.DataType == ftString && dataSize == kShownMemoSize) f->WholeText = true;
     if (!d.DisplayLabel.empty()) f->SetDisplayLabel(d.DisplayLabel);
     f->SetViewHidden(d.ViewHidden);
     if (d.ComboKey != 0) f->SetComboKey(d.ComboKey);

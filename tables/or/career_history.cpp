@@ -1,6 +1,7 @@
 #include "tables/or/career_history.h"
 
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
@@ -9,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 
@@ -324,10 +326,12 @@ void TORMemberCareerHistoryManager::DoExecute() {
         continue;
       if (b.DateFrom == DayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
         b.RecordModifier = kORItemGone;
+        b.MergedInto = a.RecordId;
         a.DateTo = b.DateTo;
         a.RecordModifier.clear();
       } else if (b.DateFrom <= a.DateTo && b.DateTo <= a.DateTo) {
         b.RecordModifier = kORItemGone;
+        b.MergedInto = a.RecordId;
       }
     }
   }
@@ -339,11 +343,15 @@ int TORMemberCareerHistoryManager::SaveData() {
   int count = 0;
   std::vector<ORMemberCareerHistoryValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    count = ORSaveItems(t, _TTableORMemCareer::kByRecordId, items, WriteItem);
-    // A career that ended lately is taken as still running: the next journal ends it anew.
-    t.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
-    t.FindNearest({Variant(fMember)}, false);
-    if (!t.IsEmpty() && Same(t.Obj().Member->AsString(), fMember)) {
+    // Under the lock a career's delete takes: what is found here stays until the commit.
+    TORMemberLock lock(GetDefaultDatabase(t), fMember);
+    count = ORSaveItems(t, _TTableORMemCareer::kByRecordId, items, WriteItem,
+                        zvFormatString("Annar notandi hefur eytt starfsferli félagsmanns %s sem annar ferill hans "
+                                       "var sameinaður í. Ekkert var vistað; lestu ferlana inn aftur.",
+                                       {_BOff(fMember)}, 0));
+    // A career that ended lately is taken as still running: the next journal ends it anew. With
+    // an open career the member is at work already, and nothing ended is opened beside it.
+    if (ORMemberLatestCareer(t, fMember)) {
       const int32_t end = t.Obj().DateTo->AsInteger();
       if (end != 0 && MachineDate() < IncMonth(static_cast<uint32_t>(end), 6)) {
         t.Edit();

@@ -33,6 +33,9 @@ struct ORMemberCareerHistoryValueObject {
   bool HourlyJob = false;
   std::string MembershipCompany;
   std::string SortTag;
+  // The record id of the stored career a dropped item was merged into (0: none, or one not stored
+  // yet).
+  int32_t MergedInto = 0;
 };
 
 // Holds one member at a time, in the order of employer, workplace, percentage, start and salary
@@ -65,9 +68,11 @@ public:
   // Merges the later items of one employer, workplace, division and salary group that adjoin or
   // overlap an earlier one into it.
   void DoExecute();
-  // Writes the changed, new and dropped careers in one transaction (all or none) and opens the
-  // member's career with the latest end again when it ended less than six months ago; answers how
-  // many records it wrote or deleted.
+  // Writes the changed, new and dropped careers in one transaction (all or none), under the
+  // member's lock, and opens the member's career with the latest end again when it ended less
+  // than six months ago and none is open; answers how many records it wrote or deleted. Raises
+  // zv::Exception, having written nothing, when a career a dropped one was merged into was deleted
+  // by another user since it was read.
   int SaveData();
   // Completes the stored careers of the member that lack a workplace or an end, posting each.
   void FixWorkPlace(const std::string& member);

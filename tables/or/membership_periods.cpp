@@ -1,11 +1,14 @@
 #include "tables/or/membership_periods.h"
 
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/or_member_tables.h"
 
 namespace zv {
@@ -165,10 +168,12 @@ void TORMembershipPeriodManager::DoExecute() {
         continue;
       if (b.DateFrom == MembershipPeriodsDayAfter(a.DateTo) || (b.DateFrom <= a.DateTo && b.DateTo >= a.DateTo)) {
         b.RecordModifier = kORItemGone;
+        b.MergedInto = a.RecordId;
         a.DateTo = b.DateTo;
         changed(a);
       } else if (b.DateFrom <= a.DateTo && b.DateTo <= a.DateTo) {
         b.RecordModifier = kORItemGone;
+        b.MergedInto = a.RecordId;
       }
     }
   }
@@ -200,7 +205,12 @@ int TORMembershipPeriodManager::SaveData() {
   int count = 0;
   std::vector<ORMembershipPeriodValueObject> items = fItems;
   RunInTransaction(t.Database(), [&] {
-    count = ORSaveItems(t, _TTableORMemberShip::kByRecordId, items, MembershipPeriodsWriteItem);
+    // Under the lock a period's delete takes: what is found here stays until the commit.
+    TORMemberLock lock(GetDefaultDatabase(t), fMember);
+    count = ORSaveItems(t, _TTableORMemberShip::kByRecordId, items, MembershipPeriodsWriteItem,
+                        zvFormatString("Annar notandi hefur eytt aðildartímabili félagsmanns %s sem annað tímabil "
+                                       "hans var sameinað í. Ekkert var vistað; lestu tímabilin inn aftur.",
+                                       {_BOff(fMember)}, 0));
   });
   // Written items are stored as they stand now: a second save writes nothing again.
   fItems = std::move(items);

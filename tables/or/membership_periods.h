@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "foundation/exception.h"
 
 namespace zv {
 
@@ -29,12 +30,19 @@ TORItemSaveState ORItemSaveState(const std::string& recordModifier, int32_t reco
 // Writes a manager's kept items to its table (TTable: a record table whose key keyByRecordId is the
 // record id) inside the caller's transaction, last item first: a new item is inserted and takes its
 // record id and stamp, a changed one is rewritten and takes its stamp, a dropped one is deleted and
-// loses its record id; an item whose record is gone meanwhile is passed over. writeItem(table, item)
-// puts an item's values in the table's record. Answers how many records it wrote or deleted.
+// loses its record id; an item whose record is gone meanwhile is passed over. A dropped item lives
+// on in the stored record it was merged into (its MergedInto): when another user deleted that one,
+// the drop would lose both, and zv::Exception(`mergedIntoGone`) is raised before anything is
+// written. writeItem(table, item) puts an item's values in the table's record. Answers how many
+// records it wrote or deleted.
 template <class TTable, class TItem, class TWrite>
-int ORSaveItems(TTable& t, int keyByRecordId, std::vector<TItem>& items, TWrite writeItem) {
+int ORSaveItems(TTable& t, int keyByRecordId, std::vector<TItem>& items, TWrite writeItem,
+                const std::string& mergedIntoGone) {
   int count = 0;
   t.SetIndexNumber(keyByRecordId);
+  for (const TItem& item : items)
+    if (item.RecordModifier == kORItemGone && item.MergedInto != 0 && !t.Findkey({Variant(item.MergedInto)}))
+      throw Exception(mergedIntoGone);
   for (size_t k = items.size(); k-- > 0;) {
     TItem& item = items[k];
     const TORItemSaveState state = ORItemSaveState(item.RecordModifier, item.RecordId);
@@ -78,6 +86,9 @@ struct ORMembershipPeriodValueObject {
   std::string ApplicationType;
   int32_t ManagedBy = 0, MeetingNumber = 0, DateOfMeeting = 0, JobTitleApplicationNumber = 0;
   std::string Reference;
+  // The record id of the stored period a dropped item was merged into (0: none, or one not stored
+  // yet).
+  int32_t MergedInto = 0;
 };
 
 // Holds one member at a time, in start order. Used as LoadData, AddItem, DoExecute, SaveData.
@@ -97,8 +108,10 @@ public:
   void AddItem(ORMembershipPeriodValueObject item);
   // Closes gaps, carries numbers forward, merges, and leaves the latest period open.
   void DoExecute();
-  // Writes the changed, new and dropped periods in one transaction (all or none); answers how many
-  // records it wrote or deleted.
+  // Writes the changed, new and dropped periods in one transaction (all or none), under the
+  // member's lock; answers how many records it wrote or deleted. Raises zv::Exception, having
+  // written nothing, when a period a dropped one was merged into was deleted by another user
+  // since it was read.
   int SaveData();
 
   int Count() const { return static_cast<int>(fItems.size()); }

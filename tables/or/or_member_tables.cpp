@@ -527,22 +527,29 @@ void _TTableORMemCareer::InternalPost() {
 }
 
 void _TTableORMemCareer::InternalDelete() {
-  ForgetCareer(GetDefaultDatabase(*this), fObj->Member->AsString(), fObj->Company->AsString(),
-               fObj->Workplace->AsString());
-  TzvRecordTable::InternalDelete();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = fObj->Member->AsString();
+  // The member's careers are read, merged and saved under his lock (the career log): a delete
+  // waits until such a save is through, and a save after it reads the career gone.
+  RunInTransaction(Database(), [&] {
+    TORMemberLock lock(db, member);
+    ForgetCareer(db, member, fObj->Company->AsString(), fObj->Workplace->AsString());
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+bool ORMemberLatestCareer(_TTableORMemCareer& careers, const std::string& member) {
+  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
+  // The file keeps an empty end before every date, where the member's rows show it last.
+  if (careers.Findkey({Variant(member), Variant(0)})) return true;
+  careers.FindNearest({Variant(member)}, false);
+  return !careers.IsEmpty() && _BOff_(careers.Obj().Member->AsString()) == _BOff_(member);
 }
 
 std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member) {
   _TTableORMemCareer careers(&db);
   careers.Open();
-  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
-  bool found = careers.Findkey({Variant(member), Variant(0)});
-  if (!found) {
-    careers.SetRange({Variant(member)}, {Variant(member)});
-    careers.Last();
-    found = !careers.IsEmpty();
-  }
-  return found ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
+  return ORMemberLatestCareer(careers, member) ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
 }
 
 std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db) {
@@ -696,6 +703,9 @@ void _TTableORMemberShip::InternalDelete() {
   const std::string number = o.Member->AsString();
   const int32_t application = o.ApplicationNumber->AsInteger();
   RunInTransaction(Database(), [&] {
+    // The member's periods are read, merged and saved under his lock (the membership log): a
+    // delete waits until such a save is through, and a save after it reads the period gone.
+    TORMemberLock lock(db, number);
     DeleteGeMemo(db, TableID(), o.RecordId->AsInteger(), Database());
     if (application != 0) {
       _TTableORMeetingLine lines(Database());

@@ -168,6 +168,11 @@ class TzvDefaultDatabase;
 // sorts by it: its rows come in key order.
 int SortEmptyDate(const Variant& a, const Variant& b);
 
+// Puts `careers` (open) on the member's career with the latest end, where an open one (no end)
+// is the latest, as the member's rows are shown; false when he has no career. Selects the index
+// by member and end (kByMemberEnd) and leaves no range behind.
+bool ORMemberLatestCareer(_TTableORMemCareer& careers, const std::string& member);
+
 // The employer (display text, no leading blanks) of the member's open career; without one, of
 // his career with the latest end; "" when he has no career.
 std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member);

@@ -105,6 +105,36 @@ TEST_F(TimeClock, EachPostWithATextAddsOneDatedLineToTheNoteAndTheNoteGoesWithTh
   }
 }
 
+TEST_F(TimeClock, ANoteLongerThanItsShownFieldKeepsEveryLineThroughManyPosts) {
+  _TTableGEOpenTimeClock t(db_.get());
+  t.Open();
+  t.Insert();
+  t.FieldByNameZv("Employee")->SetAsString("3");
+  t.FieldByNameZv("StampInDate")->SetAsInteger(static_cast<int32_t>(PackDate(2026, 3, 2)));
+  t.FieldByNameZv("StampInTime")->SetAsInteger(static_cast<int32_t>(PackTime(8, 5, 0, 0)));
+  t.Post();
+  const int32_t id = t.FieldByNameZv("RecordId")->AsInteger();
+  // Some 40 characters a line: the note outgrows the 2,000 its field shows after some 50 posts.
+  for (int i = 1; i <= 80; ++i) {
+    t.Edit();
+    t.FieldByNameZv("Text")->SetAsString("Verkþáttur númer " + std::to_string(i));
+    t.Post();
+  }
+  const std::vector<std::string> lines = NoteLines(IDTABLEGEOPENTIMECLOCK, id);
+  ASSERT_EQ(lines.size(), 80u);
+  EXPECT_NE(lines.front().find("Verkþáttur númer 1"), std::string::npos);
+  EXPECT_NE(lines.back().find("Verkþáttur númer 80"), std::string::npos);
+  // The field shows the whole note, and a line added by hand goes under all of it.
+  t.Refresh();
+  const std::string note = t.FieldByNameZv("MemoText")->AsString();
+  EXPECT_EQ(note, GetGeMemo(*db_, IDTABLEGEOPENTIMECLOCK, id, 100, 100));
+  t.Edit();
+  t.FieldByNameZv("Text")->SetAsString("");
+  t.FieldByNameZv("MemoText")->SetAsString(note + "Handskráð");
+  t.Post();
+  EXPECT_EQ(NoteLines(IDTABLEGEOPENTIMECLOCK, id).size(), 81u);
+}
+
 TEST_F(TimeClock, TheSettingsHideWhatTheClockDoesNotAskFor) {
   struct Case {
     int32_t Setting;

@@ -169,26 +169,37 @@ TEST_F(ORCareerHistory, AdjoiningAndInnerCareersOfOnePlacementMergeAndSavingWrit
   EXPECT_EQ(manager.SaveData(), 0);
 }
 
-TEST_F(ORCareerHistory, TheCareerWithTheLatestEndIsOpenAgainWhenItEndedLately) {
+TEST_F(ORCareerHistory, TheCareerWithTheLatestEndIsOpenAgainWhenItEndedLatelyAndNoneIsOpen) {
   const int32_t today = static_cast<int32_t>(MachineDate());
+  const int32_t monthAgo = static_cast<int32_t>(DecMonth(static_cast<uint32_t>(today), 1));
   struct Case {
     const char* Name;
     int32_t End;
+    bool OpenElsewhere;  // the member works on at another employer
     bool Reopened;
   } cases[] = {
-      {"ended a month ago", static_cast<int32_t>(DecMonth(static_cast<uint32_t>(today), 1)), true},
-      {"ended a year ago", static_cast<int32_t>(DecYear(static_cast<uint32_t>(today), 1)), false},
+      {"ended a month ago", monthAgo, false, true},
+      {"ended a year ago", static_cast<int32_t>(DecYear(static_cast<uint32_t>(today), 1)), false, false},
+      // An open career is the latest: the one ended beside it stays ended.
+      {"ended a month ago, open elsewhere", monthAgo, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.OpenElsewhere) Store({{"70", D(2015, 1, 1), 0, "", kOtherEmployer}});
     TORMemberCareerHistoryManager manager(db_.get());
     manager.AddItem(kORCareerHistoryTestMember, kEmployer, "", "", 100, c.End, D(2010, 1, 1), "", "10");
     EXPECT_EQ(manager.SaveData(), 1);
     _TTableORMemCareer t(db_.get());
     t.Open();
-    t.Last();
-    EXPECT_EQ(t.Obj().DateTo->AsInteger() == 0, c.Reopened);
-    t.Delete();
+    int open = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const bool mine = _BOff(t.Obj().Company->AsString()) == kEmployer;
+      if (t.Obj().DateTo->AsInteger() == 0) ++open;
+      if (mine) EXPECT_EQ(t.Obj().DateTo->AsInteger() == 0, c.Reopened);
+      if (!mine) EXPECT_EQ(t.Obj().DateTo->AsInteger(), 0) << "the open career stays open";
+    }
+    EXPECT_EQ(open, c.Reopened || c.OpenElsewhere ? 1 : 0);
+    while (t.First(), !t.IsEmpty()) t.Delete();
   }
 }
 

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/or/career_history.h"
+#include "tables/or/membership_periods.h"
 #include "lookups/member_lookups.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/or_groups.h"
@@ -177,6 +180,118 @@ TEST_F(ORMemberRowsTwoUsers, TwoUsersLoggingIntoAGroupNotYetMadeMakeItOnce) {
                     std::to_string(linkCount) + " links";
            }});
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// A row a manager merges into: the later of two adjoining careers (or membership periods) of a
+// member is merged into the earlier by one user's manager, while another user deletes the earlier.
+struct TMergeCase {
+  const char* What;
+  std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
+  int ByMemberStart;  // the table's key by member and start
+  // Loads the member's rows into the case's manager and merges them, then together(), then saves.
+  std::function<void(TzvDatabase*, const std::string& member, const std::function<void()>& together)> Merge;
+  const char* Refusal;
+  int32_t MergedEnd;  // the end the earlier row takes from the later one
+};
+
+// Whichever comes first, one row is left: the delete refused on the changed row, or the save
+// refused in words with nothing written; never both gone.
+TEST_F(ORMemberRowsTwoUsers, ARowDeletedWhileTheRowsMergedIntoItAreSavedLeavesOneOfThem) {
+  AddCustomer(kRowsEmployer, 0);
+  const int32_t earlyFrom = static_cast<int32_t>(PackDate(2019, 1, 1)), earlyTo = static_cast<int32_t>(PackDate(2019, 12, 31));
+  const int32_t lateFrom = static_cast<int32_t>(PackDate(2020, 1, 1)), lateTo = static_cast<int32_t>(PackDate(2020, 6, 30));
+  const TMergeCase cases[] = {
+      {"careers", [](TzvDatabase* d) { return std::make_unique<_TTableORMemCareer>(d); }, _TTableORMemCareer::kByMember,
+       [](TzvDatabase* d, const std::string& member, const std::function<void()>& together) {
+         TORMemberCareerHistoryManager manager(d);
+         manager.LoadData(member, false, false);
+         manager.DoExecute();
+         together();
+         manager.SaveData();
+       },
+       "Annar notandi hefur eytt starfsferli", lateTo},
+      // The merged period is the latest, and stays open.
+      {"membership periods", [](TzvDatabase* d) { return std::make_unique<_TTableORMemberShip>(d); },
+       _TTableORMemberShip::kByMember,
+       [](TzvDatabase* d, const std::string& member, const std::function<void()>& together) {
+         TORMembershipPeriodManager manager(d);
+         manager.LoadData(member);
+         manager.DoExecute();
+         together();
+         manager.SaveData();
+       },
+       "Annar notandi hefur eytt aðildartímabili", 0},
+  };
+  struct Stored {
+    int32_t From, To;
+    bool operator==(const Stored&) const = default;
+  };
+  for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+    const TMergeCase& k = cases[c];
+    SCOPED_TRACE(k.What);
+    auto member = [c](int round) { return RowsMember(10 + c, round, 0); };
+    auto stored = [&](int round) {
+      std::vector<Stored> rows;
+      std::unique_ptr<TzvTable> t = k.Make(db_.get());
+      t->Open();
+      for (t->First(); !t->Eof(); t->Next())
+        if (t->FieldByNameZv("Member")->AsString().find(member(round)) != std::string::npos)
+          rows.push_back({t->FieldByNameZv("DateFrom")->AsInteger(), t->FieldByNameZv("DateTo")->AsInteger()});
+      return rows;
+    };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("merge" + std::to_string(c)), TwoUserRounds(),
+        {.Prepare =
+             [&](int round) {
+               AddCustomer(member(round));
+               std::unique_ptr<TzvTable> t = k.Make(db_.get());
+               t->Open();
+               for (auto [from, to] : {std::pair{earlyFrom, earlyTo}, std::pair{lateFrom, lateTo}}) {
+                 t->Insert();
+                 t->FieldByNameZv("Member")->SetAsString(member(round));
+                 if (c == 0) {
+                   t->FieldByNameZv("Company")->SetAsString(kRowsEmployer);
+                   t->FieldByNameZv("Workplace")->SetAsString("10");
+                 }
+                 t->FieldByNameZv("DateFrom")->SetAsInteger(from);
+                 t->FieldByNameZv("DateTo")->SetAsInteger(to);
+                 t->Post();
+               }
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 if (station == 0) {
+                   k.Merge(db.get(), member(round), together);
+                 } else {
+                   std::unique_ptr<TzvTable> t = k.Make(db.get());
+                   t->Open();
+                   t->SetIndexNumber(k.ByMemberStart);
+                   if (!t->Findkey({Variant(member(round)), Variant(earlyFrom)})) return 4;
+                   together();
+                   t->Delete();
+                 }
+                 return 0;
+               } catch (const std::exception& e) {
+                 // The delete meets the other user's change in the engine's words.
+                 if (station == 1 && std::string(e.what()).find("Database error number") == std::string::npos) {
+                   if (db->TransactionActive()) db->Rollback();
+                   return 1;
+                 }
+                 return StationRefusal(*db, e, station == 0 ? k.Refusal : "", station, round);
+               }
+             },
+         .Check =
+             [&](int round, int saved, int deleted) -> std::string {
+               const std::vector<Stored> rows = stored(round);
+               if (saved == 0 && deleted == 1 && rows == std::vector<Stored>{{earlyFrom, k.MergedEnd}}) return "";
+               if (saved == 1 && deleted == 0 && rows == std::vector<Stored>{{lateFrom, lateTo}}) return "";
+               return "the save answered " + std::to_string(saved) + ", the delete " + std::to_string(deleted) + "; " +
+                      std::to_string(rows.size()) + " rows left";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 }  // namespace

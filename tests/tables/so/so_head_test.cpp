@@ -405,6 +405,29 @@ TEST_F(SoHeadTest, ZeroTotalsChangeSignAndAHeadReadyForCopiedLines) {
   head_->Cancel();
 }
 
+TEST_F(SoHeadTest, AHeadTextLongerThanItsShownFieldKeepsEveryByteWhenALineIsAdded) {
+  OpenHead(0);
+  TzvField& text1 = *head_->FieldByNameZv("Text1");
+  text1.SetActive(true);
+  PostEmptyHead();
+  const int32_t id = head_->Obj().RecordId->AsInteger();
+  std::string stored;
+  for (int i = 1; stored.size() < 3002; ++i) stored += "Line " + std::to_string(i) + " of the head's text\n";
+  stored.resize(3002);
+  stored.back() = '.';
+  InsertUpdateGeMemo(*db_, IDTABLESOHEAD, id, 300, 0, stored, 0);
+  head_->Refresh();
+  const std::string shown = text1.AsString();
+  EXPECT_EQ(shown, GetGeMemo(*db_, IDTABLESOHEAD, id, 300, 0));
+  EXPECT_EQ(shown.substr(0, stored.size()), stored);
+  head_->Edit();
+  text1.SetAsString(shown + "Viðbót");
+  head_->Post();
+  const std::string memo = GetGeMemo(*db_, IDTABLESOHEAD, id, 300, 0);
+  EXPECT_EQ(memo.substr(0, stored.size()), stored);
+  EXPECT_EQ(memo.find("Viðbót"), shown.size()) << memo.size() << " bytes";
+}
+
 TEST_F(SoHeadTest, TextsMiscValuesQualityBoxesAndEntitlementsOfAHead) {
   {
     _TTableARCustomer customers(db_.get());
