@@ -396,9 +396,10 @@ void TzvTable::InternalGotoBookmark(const uint8_t* bookmark) {
   int16_t status = CallPervasive(rmop::GetDirect, fHandle, fReadRecordBuffer.data(), length,
                                  fKeyBuffer, fIndexNumber);
   if (status == rmstatus::RecordInUse) {
+    // Another user holds the record: said in words, the holder named in the log.
     TzvLockInformation info = LockInformation();
-    DbError("Record locked [error %d] in table \"%s\" by another user.\n%s",
-            {status, fDisplayName, LockInfoText(info)}, status);
+    RefuseWrite("Record locked [error %d] in table \"%s\" by another user.\n%s",
+                {status, fDisplayName, LockInfoText(info)}, status);
   }
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
