@@ -45,6 +45,12 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
 [[noreturn]] void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
                               const TzvStatusPlace* place = nullptr);
 
+// The same for a read or any other call of a table on its file (a step, a seek, a position): the
+// storage busy past its wait answers 85, which is said in words as any other user's work.
+[[noreturn]] inline void RefuseCall(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status) {
+  RefuseWrite(fmt, args, status);
+}
+
 // Logs `cause` (a duplicate key, 5) and raises EzvDatabaseError with its status and the words that
 // a record of that key is in the register already ("Færsla með lyklinum ... er þegar til í ...").
 [[noreturn]] void RaiseKeyTaken(const EzvDatabaseError& cause, const TzvStatusPlace& place);

@@ -361,7 +361,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   int32_t pos = 0;
   uint16_t posLength = 4;
   status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
-  if (status != 0) DbError("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) RefuseCall("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   TzvTableBookmark b{};
   b.RecPtr = pos;
   InternalGotoBookmark(b.RecByteArray);
