@@ -11,11 +11,12 @@
 #include "engine/client_id.h"
 #include "engine/database_table.h"
 #include "engine/db_error.h"
+#include "engine/noted_writes.h"
+#include "engine/other_user_refusals.h"
 #include "engine/own_writes.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
-#include "engine/validated_writes.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
@@ -210,7 +211,7 @@ void TzvDatabase::Commit() {
     }
   }
   int16_t status = 0;
-  std::vector<TzvValidatedWrite> written;
+  std::vector<TzvNotedWrite> written;
   {
     // The work waiting for the end runs once the connection's entries are gone.
     bool committed = false;
@@ -229,7 +230,7 @@ void TzvDatabase::Commit() {
         PopTransactionInfoStack(company, fClientID, top);
     });
     status = TransactionCall(rmop::EndTransaction, fClientID);
-    written = TakeValidatedWrites(clientId);
+    written = TakeNotedWrites(clientId);
     if (status != 0) {
       // The record manager may keep the transaction open after a failed end; end it for good so
       // that the connection is not left inside a transaction nobody tracks.
@@ -237,22 +238,25 @@ void TzvDatabase::Commit() {
     }
     committed = status == 0;
     if (OnCommitTransaction) OnCommitTransaction(*this);
-    if (status != 0 && status != rmstatus::DuplicateKey) DbError("Error Commiting (%d).", {status}, status);
+    if (status != 0 && status != rmstatus::DuplicateKey) RefuseCommit(status);
   }
-  if (status != 0) RaiseDuplicateAtCommit(status, written);
+  if (status != 0) RaiseCommitRefusal(status, written);
 }
 
-void TzvDatabase::RaiseDuplicateAtCommit(int16_t status, const std::vector<TzvValidatedWrite>& written) {
+void TzvDatabase::RaiseCommitRefusal(int16_t status, const std::vector<TzvNotedWrite>& written) {
   try {
     DbError("Error Commiting (%d).", {status}, status);
   } catch (const EzvDatabaseError& e) {
     // Another user stored a key of a record written in the transaction before it ended. Asked
-    // once the transaction is gone, so that the validations read what is stored now; the first
-    // table whose validation refuses the record it wrote on that key speaks.
-    for (const TzvValidatedWrite& w : written)
-      if (!w.Alive.expired()) w.Ask(e);
-    throw;
+    // once the transaction is gone, so that the tables read what is stored now: the first table
+    // whose validation refuses the record it wrote on that key speaks, else the first whose record
+    // has a key that another record holds now.
+    for (const TzvNotedWrite& w : written)
+      if (w.AskValidation && !w.Alive.expired()) w.AskValidation(e);
+    for (const TzvNotedWrite& w : written)
+      if (w.AskKey && !w.Alive.expired()) w.AskKey(e);
   }
+  RefuseCommit(status);
 }
 
 void TzvDatabase::Rollback() {
@@ -266,7 +270,7 @@ void TzvDatabase::Rollback() {
   const TTableClientID clientId = fClientID;
   Finally ended([&] {
     if (!outermost) return;
-    TakeValidatedWrites(clientId);
+    TakeNotedWrites(clientId);
     TransactionEnded(clientId, false);
     OwnWritesUndone(clientId);
   });

@@ -30,7 +30,7 @@ struct TzvLookupListEntry {
 class TzvDatabaseTable;
 class TzvTable;
 class Variant;
-struct TzvValidatedWrite;
+struct TzvNotedWrite;
 enum TComboBox_DatabaseAction : int;
 
 // A saved grid layout; its contents belong to the facade, the base only zero-fills it.
@@ -220,9 +220,11 @@ private:
   std::string fUserLanguage;
   std::string fUserId;
   bool fForceCommit = false;
-  // Raises the commit's refusal `status`: for a duplicate key, in the words of the validation of a
-  // record the transaction wrote (`written`) where one of them says so.
-  [[noreturn]] void RaiseDuplicateAtCommit(int16_t status, const std::vector<TzvValidatedWrite>& written);
+  // Raises the commit's refusal `status`, the transaction gone: a duplicate key in the words of the
+  // validation of a record the transaction wrote (`written`) where one of them says so, else naming
+  // the register and key of such a record that a stored record holds now, else in general words;
+  // another user's work in its words (RefuseCommit).
+  [[noreturn]] void RaiseCommitRefusal(int16_t status, const std::vector<TzvNotedWrite>& written);
   alignas(8) TTableClientID fClientID{};
   bool fConnected = false;
   bool fIsDefault = false;

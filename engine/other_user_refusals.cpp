@@ -5,15 +5,15 @@
 
 #include "engine/record_manager_call.h"
 #include "foundation/log_session.h"
-#include "foundation/user_texts.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
 namespace {
 
-constexpr std::string_view kDeleted = "Skjalinu hefur verið eytt af öðrum notanda.";
-constexpr std::string_view kChanged = "Skjalinu hefur verið breytt af öðrum notanda.";
-constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+using status_words::kChanged;
+using status_words::kDeleted;
+using status_words::kHeld;
 
 struct OtherUserRefusal {
   int16_t Status;
@@ -31,13 +31,16 @@ constexpr OtherUserRefusal kOtherUserRefusals[] = {
     {rmstatus::DeadLock, kHeld},
 };
 
-[[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, std::string_view sentence) {
-  const std::string words = zvFormatString(sentence, {}, 0);
-  // The user reads the sentence; whoever looks into it later finds the record manager's own.
+[[noreturn]] void RaiseWords(const EzvDatabaseError& cause, const std::string& words, TField* field) {
+  // The user reads the words; whoever looks into it later finds the record manager's own.
   MainLogSession().LogError(words + " " + cause.what());
   if (dynamic_cast<const EzvInvalidBookmarkError*>(&cause) != nullptr)
-    throw EzvInvalidBookmarkError(words, cause.ErrorNumber, cause.Field());
-  throw EzvDatabaseError(words, cause.ErrorNumber, cause.Field());
+    throw EzvInvalidBookmarkError(words, cause.ErrorNumber, field);
+  throw EzvDatabaseError(words, cause.ErrorNumber, field);
+}
+
+[[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, std::string_view sentence) {
+  RaiseWords(cause, status_words::Said(sentence), cause.Field());
 }
 
 }  // namespace
@@ -62,11 +65,28 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause) {
   if (!sentence.empty()) RaiseInWords(cause, sentence);
 }
 
-void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status) {
+void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
+                 const TzvStatusPlace* place) {
   try {
     DbError(fmt, args, status);
   } catch (const EzvDatabaseError& e) {
     RaiseInWordsWhenAnotherUsersWork(e);
+    if (place != nullptr && e.ErrorNumber == rmstatus::DuplicateKey) RaiseKeyTaken(e, *place);
+    throw;
+  }
+}
+
+void RaiseKeyTaken(const EzvDatabaseError& cause, const TzvStatusPlace& place) {
+  RaiseWords(cause, status_words::KeyTaken(status_words::KeyValuesText(place.Key), place.Register),
+             place.Field != nullptr ? place.Field : cause.Field());
+}
+
+void RefuseCommit(int32_t status) {
+  try {
+    DbError("Error Commiting (%d).", {status}, status);
+  } catch (const EzvDatabaseError& e) {
+    RaiseInWordsWhenAnotherUsersWork(e);
+    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseWords(e, status_words::KeyTakenAtCommit(), nullptr);
     throw;
   }
 }

@@ -1,17 +1,29 @@
-// The refusals a user's write, delete or lock meets when another user's work came first (the
-// record deleted or changed since it was read, or held past the lock's wait): said in the system's
-// words, the record manager's status kept in the log and in the error's number, so that callers
-// that retry on a status still see it. One table of statuses (other_user_refusals.cpp) says which
-// statuses mean another user's work; every path of the engine that writes, deletes or locks a
-// record, and every module that meets such a status itself, goes through it.
+// The refusals a user's write, delete, lock or commit meets when another user's work came first (the
+// record deleted or changed since it was read, or held past the lock's wait), or when another record
+// holds one of the record's unique keys: said in the system's words (vocabulary/status_texts.h), the
+// record manager's status kept in the log and in the error's number, so that callers that retry on
+// a status still see it. One table of statuses (other_user_refusals.cpp) says which statuses mean
+// another user's work; every path of the engine that writes, deletes or locks a record or ends a
+// transaction, and every module that meets such a status itself, goes through it.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/db_error.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
+
+// Where a write met a key another record holds: the table's register (its display name, else its
+// file name), the key's fields as the user reads them (none when the key is not known) and the
+// field the error points at (the key's first; may be none).
+struct TzvStatusPlace {
+  std::string Register;
+  std::vector<status_words::TKeyFieldText> Key;
+  TField* Field = nullptr;
+};
 
 // The system's sentence for a record-manager status that means another user's work came first, or
 // empty for any other status.
@@ -28,8 +40,26 @@ bool HeldByAnotherUser(const EzvDatabaseError& cause);
 // returns, and the caller raises `cause` as it is.
 void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
 
-// Formats fmt with args as DbError does and raises it, in words when `status` is one of the table's.
-[[noreturn]] void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status);
+// Formats fmt with args as DbError does and raises it, in words when `status` is one of the table's;
+// with `place`, a duplicate key (5) in the words that name it (RaiseKeyTaken).
+[[noreturn]] void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
+                              const TzvStatusPlace* place = nullptr);
+
+// The same for a read or any other call of a table on its file (a step, a seek, a position): the
+// storage busy past its wait answers 85, which is said in words as any other user's work.
+[[noreturn]] inline void RefuseCall(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status) {
+  RefuseWrite(fmt, args, status);
+}
+
+// Logs `cause` (a duplicate key, 5) and raises EzvDatabaseError with its status and the words that
+// a record of that key is in the register already ("Færsla með lyklinum ... er þegar til í ...").
+[[noreturn]] void RaiseKeyTaken(const EzvDatabaseError& cause, const TzvStatusPlace& place);
+
+// The commit of a transaction refused with `status`: raises the record manager's text for it
+// ("Error Commiting (N).") in words when the status means another user's work, or with the words
+// that another user stored one of the transaction's keys meanwhile (5); any other status as it is.
+// The transaction is over either way: nothing of it was kept.
+[[noreturn]] void RefuseCommit(int32_t status);
 
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document was
 // deleted by another user.

@@ -8,6 +8,7 @@
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
 #include "engine/field_host.h"
+#include "engine/other_user_refusals.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -118,13 +119,18 @@ public:
     KeyBufferType key{};
     uint16_t len = static_cast<uint16_t>(record_.size());
     int16_t st = db_->CallPervasive(kInsert, block_, record_.data(), len, key, 0);
-    if (st != 0) DbError("Insert error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
+    if (st != 0) {
+      const TzvStatusPlace place{.Register = layout_.DisplayName != nullptr && *layout_.DisplayName != 0
+                                                 ? layout_.DisplayName
+                                                 : layout_.PhysicalName};
+      RefuseWrite("Insert error in table \"%s\"", {std::string(layout_.PhysicalName)}, st, &place);
+    }
   }
   void Delete() {
     KeyBufferType key{};
     uint16_t len = 0;
     int16_t st = db_->CallPervasive(kDelete, block_, record_.data(), len, key, 0);
-    if (st != 0) DbError("Delete error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
+    if (st != 0) RefuseWrite("Delete error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
   }
   void ClearRecord() { std::fill(record_.begin(), record_.end(), 0); }
   TFieldsBaseObject& Object() { return *object_; }

@@ -35,6 +35,7 @@ class TCollectionItem;
 class TFieldsBaseObject;
 class TzvExternalDatabase;
 struct TzvTableLayout;
+struct TzvStatusPlace;
 enum TCompareType : int;
 
 // The class entry of the engine's own table class.
@@ -74,14 +75,15 @@ public:
   std::weak_ptr<const void> Lifetime() const { return fLifetime; }
 
   // A duplicate key (`cause`, status 5) met by the commit of a caller's transaction in which this
-  // table wrote `record` (a dataset record buffer, posted from `posted`) after its validation:
-  // asks the validation again, once, with that record,
-  // and raises its refusal in its words with the status kept (RaiseTakenByAnotherUser) when the
-  // refusal names a field of a unique key whose value is stored now. Returns otherwise (the table
-  // not in browse state, the validation letting the record through or refusing on another
-  // ground); the table's state and record are as before either way. For TzvDatabase::Commit.
-  void RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause, const std::vector<uint8_t>& record,
-                                           TDataSetState posted);
+  // table wrote `record` (a dataset record buffer, posted from `posted`), asked with that record
+  // standing in the table: `byValidation`, the validation of a record validated before its write,
+  // once, raising its refusal in its words with the status kept (RaiseTakenByAnotherUser) when the
+  // refusal names a field of a unique key whose value is stored now; otherwise the words that name
+  // the register and a unique key of the record that a stored record of another position holds
+  // now (RaiseKeyTaken). Returns when neither says so, or the table is not in browse state; the
+  // table's state and record are as before either way. For TzvDatabase::Commit.
+  void RaiseTakenAtCommit(const EzvDatabaseError& cause, const std::vector<uint8_t>& record, TDataSetState posted,
+                          bool byValidation);
 
   // ---- configuration (zv_table_open.cpp); setters raise while the table is open
   TzvDatabase* Database() const { return fDatabase; }
@@ -534,15 +536,21 @@ private:
   // Returns when the record was not validated, is no longer in insert or edit state, or the
   // validation lets it through now.
   void RaiseTakenInValidationWords(const EzvDatabaseError& cause);
-  // After a post of a record validated before it (`posted`, the state it was posted from) whose
-  // write waits in a transaction still open: notes the record for that transaction's commit.
-  void NoteValidatedWriteInTransaction(TDataSetState posted);
+  // After a post of a record (`posted`, the state it was posted from) whose write waits in a
+  // transaction still open: notes the record for that transaction's commit (noted_writes.h).
+  void NoteWriteInTransaction(TDataSetState posted);
   // Whether `field` is a segment of a unique key whose values in the active record a stored record
   // holds (read on a copy of the table, so that its position stays).
   bool UniqueKeyOfFieldIsStored(TField* field);
+  // The first unique key whose values in the active record a stored record of another position
+  // holds (read on a copy of the table), or -1.
+  int UniqueKeyHeldByAnotherRecord();
+  // The table's register and the fields of key `key` of the active record as a user reads them,
+  // for the words of a key another record holds (none for a key out of range).
+  TzvStatusPlace KeyPlace(int key);
   // Raises the record manager's refusal `status` of the insert or update (`what`) of the active
-  // record: in words for another user's work, and a duplicate key of a validated record in the
-  // validation's words.
+  // record: in words for another user's work, a duplicate key of a validated record in the
+  // validation's words, and any other duplicate key in words naming the register and the key.
   [[noreturn]] void RefuseStoredWrite(const char* what, int16_t status);
   void MakeExtenedBuffer(bool useCurrent, bool firstCall);
   void _myInternalFilterRecord();
@@ -916,6 +924,9 @@ private:
   // While the validation is asked again: the first refusal raises plainly, in its own words,
   // whatever handler of validation messages the table or database has.
   bool fAskingValidationAgain = false;
+  // The write of the post under way met a duplicate key and said it in words (RefuseStoredWrite):
+  // the post's own handling of a key met at its commit leaves those words as they are.
+  bool fKeyRefusalSaid = false;
   bool fHasConvertVariant = false;
   int32_t fMandatoryFieldsCount = 0;
   std::unique_ptr<TFixedFieldsRec> fFixedFieldsRec;

@@ -7,6 +7,7 @@
 #include "engine/damaged_record.h"
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -309,7 +310,7 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
     }
     return status;
   }
-  DbError("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
+  RefuseCall("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
 }
 
 std::unique_ptr<TzvTable> TzvTable::MakeReadCopy(bool ofOwnClass) {

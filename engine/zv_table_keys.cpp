@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/field_support.h"
 #include "engine/table_layout.h"
 #include "engine/table_state.h"
@@ -358,7 +359,7 @@ bool TzvTable::_myInternalGotoKey() {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::KeyValueNotFound)
-    DbError("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseCall("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
     fRecordInReadBuffer = true;
     fBufCount = 1;
@@ -513,7 +514,7 @@ bool TzvTable::GotoKeyForLocate(int keyNumber, const uint8_t* key) {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
-    DbError("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseCall("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status != 0) return false;
   fRecordInReadBuffer = true;
   fBufCount = 1;
@@ -522,7 +523,7 @@ bool TzvTable::GotoKeyForLocate(int keyNumber, const uint8_t* key) {
   uint16_t posLength = 4;
   status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, k, static_cast<int16_t>(keyNumber));
   if (status != 0)
-    DbError("Bookmark error when locating record status %d in table \"%s\"", {status, DirTableName()},
+    RefuseCall("Bookmark error when locating record status %d in table \"%s\"", {status, DirTableName()},
             status);
   if (TRecordBuffer b = TDataSet::ActiveBuffer()) {
     std::memcpy(b, fReadRecordBuffer.data(), static_cast<size_t>(fRecRecordSize));

@@ -2,6 +2,7 @@
 // (conflict and deadlock retries, duplicate-key and lock diagnostics), deleting, the events around
 // each step, re-reading and the data-event handling of the table.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,8 +10,8 @@
 #include "engine/db_error.h"
 #include "engine/other_user_refusals.h"
 #include "engine/client_id.h"
+#include "engine/noted_writes.h"
 #include "engine/table_state.h"
-#include "engine/validated_writes.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -49,40 +50,53 @@ void TzvTable::StorePost() {
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges && State() == dsEdit)
     fDatabase->OnLogTableChanges(this, _cbDBAUpdate);
   const TDataSetState posted = State();
+  fKeyRefusalSaid = false;
   try {
     TDataSet::Post();
   } catch (const EzvDatabaseError& e) {
     // Met at the commit of the table's own transaction around its write (a commit fails without
     // rolling back, so the record is still in insert or edit state): the other user's row is
-    // stored by now. One met at the write itself was asked about there.
-    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseTakenInValidationWords(e);
+    // stored by now. One met at the write itself was said there.
+    if (e.ErrorNumber == rmstatus::DuplicateKey && !std::exchange(fKeyRefusalSaid, false) &&
+        (State() == dsInsert || State() == dsEdit)) {
+      RaiseTakenInValidationWords(e);
+      const int key = UniqueKeyHeldByAnotherRecord();
+      if (key >= 0) RaiseKeyTaken(e, KeyPlace(key));
+    }
     throw;
   }
-  NoteValidatedWriteInTransaction(posted);
+  NoteWriteInTransaction(posted);
 }
 
-void TzvTable::NoteValidatedWriteInTransaction(TDataSetState posted) {
+void TzvTable::NoteWriteInTransaction(TDataSetState posted) {
   // Another user may store one of the record's keys before the caller's commit, which then meets
   // it with no record in insert state to ask.
-  if (!fValidatedBeforePost || fAskingValidationAgain || !fDatabase) return;
+  if (fAskingValidationAgain || !fDatabase) return;
   if (posted != dsInsert && posted != dsEdit) return;
   if (!HasClientStackEntry(GetClientID())) return;
   const uint8_t* shown = TDataSet::ActiveBuffer();
   if (!shown || State() != dsBrowse) return;
-  TzvValidatedWrite write;
+  TzvNotedWrite write;
   write.Alive = Lifetime();
-  write.Ask = [this, record = std::vector<uint8_t>(shown, shown + fDatasetRecordBufferSize),
-               posted](const EzvDatabaseError& cause) { RaiseTakenAtCommitInValidationWords(cause, record, posted); };
-  NoteValidatedWrite(GetClientID(), std::move(write));
+  auto record = std::make_shared<const std::vector<uint8_t>>(shown, shown + fDatasetRecordBufferSize);
+  if (fValidatedBeforePost)
+    write.AskValidation = [this, record, posted](const EzvDatabaseError& cause) {
+      RaiseTakenAtCommit(cause, *record, posted, true);
+    };
+  write.AskKey = [this, record, posted](const EzvDatabaseError& cause) {
+    RaiseTakenAtCommit(cause, *record, posted, false);
+  };
+  NoteWrite(GetClientID(), std::move(write));
 }
 
-void TzvTable::RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause, const std::vector<uint8_t>& record,
-                                                   TDataSetState posted) {
+void TzvTable::RaiseTakenAtCommit(const EzvDatabaseError& cause, const std::vector<uint8_t>& record,
+                                  TDataSetState posted, bool byValidation) {
   uint8_t* active = TDataSet::ActiveBuffer();
   if (State() != dsBrowse || !active || record.size() != static_cast<size_t>(fDatasetRecordBufferSize)) return;
   std::string refusal;
   TField* field = nullptr;
   bool taken = false;
+  std::optional<TzvStatusPlace> place;
   {
     // The written record stands in the table while it is asked, in the state it was posted from;
     // whatever the table showed comes back on every way out.
@@ -97,13 +111,19 @@ void TzvTable::RaiseTakenAtCommitInValidationWords(const EzvDatabaseError& cause
     });
     asking.Switch(fAskingValidationAgain, true);
     std::memcpy(active, record.data(), record.size());
-    AskRefusal(*this, refusal, field);
-    // The transaction is gone with its writes: a refusal speaks of the key met only when it names
-    // a field of a unique key that a stored record now holds with the written values (a line
-    // refused because its new head went with the rollback does not).
-    if (!refusal.empty()) taken = UniqueKeyOfFieldIsStored(field);
+    if (byValidation) {
+      AskRefusal(*this, refusal, field);
+      // The transaction is gone with its writes: a refusal speaks of the key met only when it
+      // names a field of a unique key that a stored record now holds with the written values (a
+      // line refused because its new head went with the rollback does not).
+      if (!refusal.empty()) taken = UniqueKeyOfFieldIsStored(field);
+    } else {
+      const int key = UniqueKeyHeldByAnotherRecord();
+      if (key >= 0) place = KeyPlace(key);
+    }
   }
   if (taken) RaiseTakenByAnotherUser(cause, refusal, field);
+  if (place) RaiseKeyTaken(cause, *place);
 }
 
 bool TzvTable::UniqueKeyOfFieldIsStored(TField* field) {
@@ -130,6 +150,49 @@ bool TzvTable::UniqueKeyOfFieldIsStored(TField* field) {
     }
   }
   return false;
+}
+
+int TzvTable::UniqueKeyHeldByAnotherRecord() {
+  const int32_t own = ActiveRecordPosition();
+  try {
+    // Over the whole file: the table's range or filter says nothing of who holds the key.
+    std::unique_ptr<TzvTable> stored;
+    for (int k = 0; k < fIndexList.Count(); ++k) {
+      if (fIndexList.IsDuplicate(k)) continue;
+      TzvFieldList& key = fIndexList.Index(k);
+      std::vector<Variant> values;
+      for (int i = 0; i < key.Count(); ++i) values.push_back(key.Fields(i)->AsVariant());
+      if (!stored) {
+        stored = MakeReadCopy();
+        stored->CancelRange();
+        stored->ClearFilter();
+      }
+      stored->SetIndexNumber(k);
+      if (stored->Findkey(values) && stored->ActiveRecordPosition() != own) return k;
+    }
+  } catch (const std::exception&) {
+    // Unreadable now: no key is shown to be taken.
+  }
+  return -1;
+}
+
+TzvStatusPlace TzvTable::KeyPlace(int key) {
+  TzvStatusPlace place;
+  place.Register = fDisplayName.empty() ? fTableName : fDisplayName;
+  if (key < 0 || key >= fIndexList.Count()) return place;
+  TzvFieldList& fields = fIndexList.Index(key);
+  for (int i = 0; i < fields.Count(); ++i) {
+    TzvField* f = fields.Fields(i);
+    std::string value;
+    try {
+      value = f->GetDisplayText();
+    } catch (const std::exception&) {
+      value = f->AsString();
+    }
+    place.Key.push_back({f->DisplayLabel(), std::move(value)});
+    if (place.Field == nullptr) place.Field = f;
+  }
+  return place;
 }
 
 void TzvTable::RaiseTakenInValidationWords(const EzvDatabaseError& cause) {
@@ -298,7 +361,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   int32_t pos = 0;
   uint16_t posLength = 4;
   status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
-  if (status != 0) DbError("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) RefuseCall("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   TzvTableBookmark b{};
   b.RecPtr = pos;
   InternalGotoBookmark(b.RecByteArray);
@@ -313,7 +376,15 @@ void TzvTable::RefuseStoredWrite(const char* what, int16_t status) {
   } catch (const EzvDatabaseError& e) {
     // Asked here, inside the transaction around the write when there is one: its rollback takes
     // the record out of insert or edit state. Another user's row that the key met is stored.
-    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseTakenInValidationWords(e);
+    if (e.ErrorNumber == rmstatus::DuplicateKey) {
+      fKeyRefusalSaid = true;
+      RaiseTakenInValidationWords(e);
+      // The key the record manager met, else one a stored record of another position holds.
+      const TzvDuplicateconflictInformation info = DuplicateconflictInformation();
+      int key = info.DuplicateRecordAddress.RecPtr != 0 ? info.KeyNumber : -1;
+      if (key < 0 || key >= fIndexList.Count()) key = UniqueKeyHeldByAnotherRecord();
+      RaiseKeyTaken(e, KeyPlace(key));
+    }
     throw;
   }
 }

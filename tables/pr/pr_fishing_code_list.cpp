@@ -15,6 +15,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
@@ -203,6 +204,11 @@ void TFishingTripController::CheckAndCreatePaymentCodes() {
     codes.SetIndexNumber(kPrPaymentCodeByCode);
     for (const SystemCode& c : kSystemCodes) {
       if (std::string_view(c.Code) == "205" && !percentageRank) continue;
+      if (codes.Findkey({Variant(std::string(c.Code))})) continue;
+      // Two stations starting a settlement at once both miss the code: the code is made under a
+      // lock of its value, held to the commit, and looked for again there; the second station
+      // waits for the first one's commit and finds the code made.
+      const TKeyValueHold made(codes, c.Code);
       if (codes.Findkey({Variant(std::string(c.Code))})) continue;
       codes.Insert();
       PrGeneralPaymentCodeObject& o = codes.Obj();

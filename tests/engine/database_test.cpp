@@ -275,6 +275,46 @@ TEST_F(Database, FailedCommitLeavesNoTransactionOpen) {
   EXPECT_FALSE(db.TransactionActive());
 }
 
+// A commit refused for another user's work, or for a key another user stored meanwhile, is said in
+// words with the status kept as the error's number; the transaction is ended and aborted either
+// way. A status no user's work causes keeps the record manager's text.
+TEST_F(Database, ACommitRefusedForAnotherUsersWorkIsSaidInWords) {
+  const struct {
+    int16_t Status;
+    std::string Words;  // "" for the record manager's own text
+  } cases[] = {
+      {80, "Skjalinu hefur verið breytt af öðrum notanda."},
+      {84, "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund."},
+      {78, "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund."},
+      {43, "Skjalinu hefur verið eytt af öðrum notanda."},
+      {5, "Annar notandi skráði á meðan færslu með sama lykli og færsla sem átti að vista. Ekkert var vistað; "
+          "reyndu aftur."},
+      {39, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Status);
+    TzvDatabase db;
+    db.Open();
+    rm.Calls.clear();
+    db.StartTransaction();
+    rm.Status[rmop::EndTransaction] = c.Status;
+    try {
+      db.Commit();
+      ADD_FAILURE() << "committed";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, c.Status);
+      if (c.Words.empty())
+        EXPECT_NE(e.Message.find("Error Commiting (39)."), std::string::npos) << e.Message;
+      else
+        EXPECT_EQ(e.Message, c.Words);
+    }
+    EXPECT_EQ(rm.Operations(), (std::vector<uint16_t>{rmop::BeginConcurrentTransaction, rmop::EndTransaction,
+                                                      rmop::AbortTransaction}));
+    EXPECT_FALSE(db.TransactionActive());
+    rm.Status.erase(rmop::EndTransaction);
+  }
+}
+
 TEST_F(Database, RollbackCancelsPendingRecordsAfterASuccessfulAbort) {
   TzvDatabase db;
   db.Open();

@@ -267,24 +267,60 @@ TEST_F(OtherUserTest, AStalePictureOfAVariableLengthRecordIsRefused) {
   }
 }
 
-// A user's insert of a key another user has stored: the error names the key's fields.
-TEST_F(OtherUserTest, ADuplicateKeyNamesTheKeysFields) {
-  TzvTable& t = OpenTable();
-  AddLine(*them_, 7, 10, "x", 1);
-  try {
-    AddLine(t, 7, 11, "y", 1);
-    ADD_FAILURE();
-  } catch (const EzvDatabaseError& e) {
-    EXPECT_EQ(e.ErrorNumber, 5);
-    const std::string text = e.what();
-    // The key's number, then each of its fields by label and value.
-    const size_t key = text.find("Keynumber: 0\n");
-    ASSERT_NE(key, std::string::npos) << text;
-    EXPECT_NE(text.find(":7", key), std::string::npos) << text;
+// A user's insert of a key another record holds: said in words that name the register and each of
+// the key's fields with its value, the status kept and the key's first field given; an update onto
+// another record's key the same.
+TEST_F(OtherUserTest, ADuplicateKeyIsSaidInWordsNamingTheRegisterAndTheKeysValues) {
+  static constexpr TzvFieldDecl fields[] = {
+      {"RecordId", idtInteger, 4}, {"Year", idtInteger, 4}, {"Code", idtZString, 21}};
+  static constexpr TzvKeyDecl keys[] = {{0, {"RecordId"}}, {kdModifiable, {"Year", "Code"}}};
+  static const TzvTableLayout layout{.PhysicalName = "ZVYEARS", .TableId = 0, .DisplayName = "Árskóðar",
+                                     .Fields = fields, .RecordLength = 29, .Keys = keys};
+  WriteLayoutDefFiles(layout, dir_.string() + "/");
+  CreateLayoutRecordFile(layout, (dir_ / "ZVYEARS.DAT").string(), db_, true);
+  auto open = [&](TzvDatabase& db) {
+    auto t = std::make_unique<TzvTable>(&db);
+    t->SetTableName("ZVYEARS.DAT");
+    t->SetDirectory(dir_.string());
+    t->Open();
+    return t;
+  };
+  auto add = [](TzvTable& t, int id, const char* code) {
+    t.Insert();
+    F(t, "RecordId").SetAsInteger(id);
+    F(t, "Year").SetAsInteger(2026);
+    F(t, "Code").SetAsString(code);
+    t.Post();
+  };
+  auto theirs = open(other_);
+  auto mine = open(db_);
+  add(*theirs, 1, "  A1 ");
+  add(*mine, 2, "B2");
+  const std::string expected = "[ZVYEARS.DAT] Færsla með lyklinum " + F(*mine, "Year").DisplayLabel() +
+                               " \"2026\", " + F(*mine, "Code").DisplayLabel() + " \"A1\" er þegar til í Árskóðar.";
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update ? "update" : "insert");
+    try {
+      if (update) {
+        ASSERT_TRUE(mine->Findkey(V{2}));
+        mine->Edit();
+        F(*mine, "Code").SetAsString("  A1 ");
+        mine->Post();
+      } else {
+        add(*mine, 3, "  A1 ");
+      }
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 5);
+      EXPECT_EQ(e.Field(), mine->FieldByNameZv("Year"));
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+    if (mine->State() != dsBrowse) mine->Cancel();
   }
+  EXPECT_EQ(mine->RecordCount(), 2);
 }
 
-// A key value a user typed is shown as typed in the duplicate's error: a text holding format
+// A key value a user typed is shown as typed in the duplicate's words: a text holding format
 // directives is not taken for a pattern, and the error keeps its status.
 TEST_F(OtherUserTest, ADuplicateKeyOfATextHoldingDirectivesKeepsItsStatusAndText) {
   static constexpr TzvFieldDecl fields[] = {{"RecordId", idtInteger, 4}, {"Code", idtZString, 21}};
@@ -312,7 +348,8 @@ TEST_F(OtherUserTest, ADuplicateKeyOfATextHoldingDirectivesKeepsItsStatusAndText
       ADD_FAILURE() << "stored";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 5);
-      EXPECT_NE(std::string(e.what()).find(std::string(":") + code + "\n"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::string(" \"") + code + "\" er þegar til í Kóðar."), std::string::npos)
+          << e.what();
     } catch (const std::exception& e) {
       ADD_FAILURE() << "not the key's error: " << e.what();
     }
@@ -342,7 +379,7 @@ public:
 
 // A user's line validated before the other user stored one of its key: the write meets the key,
 // and the validation asked again refuses it in its words, the status kept. A line never validated,
-// or one whose validation lets the key through, meets the key's status as before.
+// or one whose validation lets the key through, meets the engine's words for the key.
 TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWords) {
   struct Case {
     const char* Name;
@@ -353,6 +390,7 @@ TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWo
       {"not validated", false, true, ""},
       {"a validation that lets it through", true, false, ""},
   };
+  const std::string keyWords = " \"7\" er þegar til í Línur.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TOnceTable mine(&db_);
@@ -374,21 +412,17 @@ TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWo
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 5);
       const std::string text = e.what();
-      if (c.Words.empty()) {
-        EXPECT_NE(text.find("Insert error 5"), std::string::npos) << text;
-      } else {
-        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
-        EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
-      }
+      EXPECT_NE(text.find(c.Words.empty() ? keyWords : c.Words), std::string::npos) << text;
+      EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
     }
     EXPECT_EQ(mine.Asked - askedBefore, c.Validated ? 1 : 0);
-    // The validation counted for that post only: posted again without it, the key's error.
+    // The validation counted for that post only: posted again without it, the engine's words.
     ASSERT_EQ(mine.State(), dsInsert);
     try {
       mine.Post();
       ADD_FAILURE() << "stored";
     } catch (const EzvDatabaseError& e) {
-      EXPECT_NE(std::string(e.what()).find("Insert error 5"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(keyWords), std::string::npos) << e.what();
     }
     EXPECT_EQ(mine.Asked - askedBefore, c.Validated ? 1 : 0);
     mine.Cancel();
@@ -400,19 +434,20 @@ TEST_F(OtherUserTest, ADuplicateKeyOfAValidatedRecordIsRefusedInTheValidationsWo
 // The same inside a caller's wider transaction: the line's write waits in it, the other user
 // stores the key first, and the caller's commit meets it. The commit asks the validation of the
 // line it wrote and raises its words, the status kept. A line never validated, a validation that
-// lets it through, a table closed before the commit, or a validated line of an earlier,
-// rolled-back transaction leave the commit's own error.
+// lets it through, or a validated line of an earlier, rolled-back transaction meet the engine's
+// words naming the register and key; a table closed before the commit leaves the words that another
+// user stored the key meanwhile.
 TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidationsWords) {
   struct Case {
     const char* Name;
     bool Validated, Refuses, TableGone, EarlierRolledBack;
-    std::string Words;  // "" for the commit's own error
+    std::string Words;
   } cases[] = {
       {"validated", true, true, false, false, "Línan 7 er þegar til."},
-      {"not validated", false, true, false, false, ""},
-      {"a validation that lets it through", true, false, false, false, ""},
-      {"the table gone before the commit", true, true, true, false, ""},
-      {"validated in an earlier transaction, rolled back", false, true, false, true, ""},
+      {"not validated", false, true, false, false, " \"7\" er þegar til í Línur."},
+      {"a validation that lets it through", true, false, false, false, " \"7\" er þegar til í Línur."},
+      {"the table gone before the commit", true, true, true, false, "Annar notandi skráði á meðan færslu með sama lykli"},
+      {"validated in an earlier transaction, rolled back", false, true, false, true, " \"7\" er þegar til í Línur."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -444,12 +479,8 @@ TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidation
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 5);
       const std::string text = e.what();
-      if (c.Words.empty()) {
-        EXPECT_NE(text.find("Error Commiting (5)"), std::string::npos) << text;
-      } else {
-        EXPECT_NE(text.find(c.Words), std::string::npos) << text;
-        EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
-      }
+      EXPECT_NE(text.find(c.Words), std::string::npos) << text;
+      EXPECT_EQ(text.find("Database error"), std::string::npos) << text;
     }
     EXPECT_FALSE(db_.TransactionActive());
     if (mine) {

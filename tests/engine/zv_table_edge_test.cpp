@@ -20,9 +20,11 @@ using V = std::vector<Variant>;
 struct CallLog {
   static inline int calls = 0;
   static inline std::vector<uint8_t> lastExtRequest;
+  static inline int busyOperation = -1;  // answered 85 (the storage busy past its wait) while set
   static int16_t Entry(uint16_t op, void* pos, void* data, uint32_t* len, void* key, uint8_t keyLength,
                        int8_t keyNumber, const void* client) {
     ++calls;
+    if (op % 100 == busyOperation) return 85;
     if ((op == 36 || op == 37) && data) {
       uint16_t n;
       std::memcpy(&n, data, 2);
@@ -44,6 +46,33 @@ protected:
     TableTest::TearDown();
   }
 };
+
+// A seek or a step that meets the file busy with another user's work past the wait is said in
+// words, the status kept.
+TEST_F(TableEdgeTest, AReadThatMeetsTheFileBusyIsSaidInWords) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "a", 0);
+  const struct {
+    const char* What;
+    int Operation;
+    std::function<void()> Read;
+  } cases[] = {
+      {"a seek", rmop::GetEqual, [&] { t.Findkey(V{1}); }},
+      {"a step to the first record", rmop::GetGreaterOrEqual, [&] { t.First(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    CallLog::busyOperation = c.Operation;
+    try {
+      c.Read();
+      ADD_FAILURE() << "read";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 85);
+      EXPECT_EQ(e.Message, "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
+    }
+    CallLog::busyOperation = -1;
+  }
+}
 
 TEST_F(TableEdgeTest, ExtendedGetRequestForATwoFieldRange) {
   TzvTable& t = OpenTable();

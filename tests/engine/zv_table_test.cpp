@@ -178,7 +178,7 @@ TEST_F(TableTest, DuplicateKeyInsertRaisesWithTablePrefixAndCancels) {
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 5);
     EXPECT_EQ(e.Message.rfind("[ZVLINES.DAT] ", 0), 0u) << e.Message;
-    EXPECT_NE(e.Message.find("Insert error 5 in table \""), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find(" \"1\" er þegar til í Línur."), std::string::npos) << e.Message;
   }
   EXPECT_EQ(t.State(), dsBrowse);
   EXPECT_EQ(t.RecordCount(), 1);

@@ -14,6 +14,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/payment_batches.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -133,6 +134,51 @@ TEST_F(TimeClock, ANoteLongerThanItsShownFieldKeepsEveryLineThroughManyPosts) {
   t.FieldByNameZv("MemoText")->SetAsString(note + "Handskráð");
   t.Post();
   EXPECT_EQ(NoteLines(IDTABLEGEOPENTIMECLOCK, id).size(), 81u);
+}
+
+// Two users posting one stamp with a text at once, each from the stamp as both read it: one post
+// is taken with its line, the other refused in words (whether met at the write or at the commit),
+// and the refused one leaves neither its row nor its line.
+TEST_F(TimeClock, TwoUsersPostingOneStampWithATextOneIsRefusedInWordsAndLeavesNothing) {
+  int32_t stamp = 0;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "stamps", TwoUserRounds(6),
+      {.Prepare =
+           [&](int) {
+             _TTableGEOpenTimeClock t(db_.get());
+             t.Open();
+             t.Insert();
+             t.Obj().Employee->SetAsString("3");
+             t.Obj().StampInDate->SetAsInteger(static_cast<int32_t>(PackDate(2026, 3, 2)));
+             t.Post();
+             stamp = t.Obj().RecordId->AsInteger();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableGEOpenTimeClock t(db.get());
+             t.Open();
+             t.SetIndexNumber(0);
+             if (!t.Findkey({Variant(stamp)})) return 4;
+             t.Edit();
+             t.Obj().Text->SetAsString("Stöð " + std::to_string(station));
+             together();
+             try {
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               for (const char* words : {"Skjalinu hefur verið breytt af öðrum notanda.",
+                                         "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund."})
+                 if (std::string(e.what()).find(words) != std::string::npos) return 1;
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) {
+             return OneTakenOneRefused(first, second,
+                                       static_cast<int>(NoteLines(IDTABLEGEOPENTIMECLOCK, stamp).size()), 1);
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(TimeClock, TheSettingsHideWhatTheClockDoesNotAskFor) {

@@ -16,6 +16,7 @@
 #include "engine/table_open.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -195,6 +196,84 @@ TEST_F(MixAndMatch, LinesStampTheHeadAndGoWithIt) {
   lines.CancelRange();
   lines.First();
   EXPECT_TRUE(lines.Eof());
+}
+
+// One station deletes an offer while another adds a line to it, neither under the company-wide
+// lock: whichever comes second is refused in words (at its write or at its commit), and nothing is
+// left half done: the offer is gone with every line, or stands with the line added.
+TEST_F(MixAndMatch, AHeadDeletedWhileAnotherStationAddsALineLeavesNothingHalfDone) {
+  std::string code;
+  int32_t head = 0;
+  auto linesOf = [&](int32_t id) {
+    _TTableInMixAndMatchLine lines(db_.get());
+    lines.Open();
+    int n = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) n += lines.Obj().HeadId->AsInteger() == id;
+    return n;
+  };
+  auto headThere = [&](int32_t id) {
+    _TTableInMixAndMatchHead heads(db_.get());
+    heads.Open();
+    for (heads.First(); !heads.Eof(); heads.Next())
+      if (heads.Obj().RecordId->AsInteger() == id) return true;
+    return false;
+  };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "offers", TwoUserRounds(6),
+      {.Prepare =
+           [&](int round) {
+             code = "R" + std::to_string(round);
+             head = Head(code.c_str());
+             _TTableInMixAndMatchHead heads(db_.get());
+             heads.Open();
+             _TTableInMixAndMatchLine lines(db_.get());
+             lines.Open();
+             lines.LinkMaster(&heads);
+             heads.SetIndexNumber(1);
+             ASSERT_TRUE(heads.Findkey({Variant(code)}));
+             Line(lines, "A1");
+             lines.LinkMaster(nullptr);
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableInMixAndMatchHead heads(db.get());
+             heads.Open();
+             _TTableInMixAndMatchLine lines(db.get());
+             lines.Open();
+             heads.SetIndexNumber(1);
+             if (!heads.Findkey({Variant(code)})) return 4;
+             if (station == 1) lines.LinkMaster(&heads);
+             together();
+             try {
+               if (station == 0)
+                 heads.Delete();
+               else
+                 Line(lines, "A2");
+               return 0;
+             } catch (const std::exception& e) {
+               for (const char* words : {"Skjalinu hefur verið breytt af öðrum notanda.",
+                                         "Skjalinu hefur verið eytt af öðrum notanda.",
+                                         "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund."})
+                 if (std::string(e.what()).find(words) != std::string::npos) return 1;
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             const std::string answers = "stations answered " + std::to_string(first) + " and " +
+                                         std::to_string(second);
+             if (first > 1 || second > 1) return answers;
+             const int left = linesOf(head);
+             if (headThere(head)) {
+               // The delete was refused: the head stands with its line and the one added, if taken.
+               if (first != 1 || left != (second == 0 ? 2 : 1)) return answers + ", " + std::to_string(left) + " lines";
+             } else if (first != 0 || left != 0) {
+               return answers + ", the head gone and " + std::to_string(left) + " lines left";
+             }
+             return "";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

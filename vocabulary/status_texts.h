@@ -1,0 +1,40 @@
+// The system's words for the record manager's statuses that a user's work can meet: another user's
+// work that came first (a record deleted or changed since it was read, one held past the lock's
+// wait or in a circle of waits) and a key that another record holds. The engine raises them in
+// place of the record manager's own texts, which go to the log.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zv::status_words {
+
+inline constexpr std::string_view kDeleted = "Skjalinu hefur verið eytt af öðrum notanda.";
+inline constexpr std::string_view kChanged = "Skjalinu hefur verið breytt af öðrum notanda.";
+inline constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.";
+
+// One of the sentences above as the user reads it (through the system's text formatting).
+std::string Said(std::string_view sentence);
+
+// A key another record holds: "Færsla með lyklinum K er þegar til í R." with `keyValues` the key's
+// fields as the user reads them (KeyValuesText) and `registerName` the table's register; without
+// the key's fields "Færsla með sama lykli er þegar til í R.". The values are arguments, never part
+// of the pattern.
+std::string KeyTaken(std::string_view keyValues, std::string_view registerName);
+
+// A key met at the end of a transaction when no record the transaction wrote shows which register
+// holds it: another user stored the same key in between, and nothing of the work was kept.
+std::string KeyTakenAtCommit();
+
+// A field of a key as the user reads it: its label and its value's display text.
+struct TKeyFieldText {
+  std::string Label;
+  std::string Value;
+};
+
+// The key's fields as KeyTaken names them: each field's label and its value in quotes, blanks at
+// either end of the value left out, joined by ", " (Kóði "A1", Ár "2026").
+std::string KeyValuesText(std::span<const TKeyFieldText> fields);
+
+}  // namespace zv::status_words
