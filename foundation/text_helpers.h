@@ -94,7 +94,9 @@ std::string ReplaceString(std::string_view s, std::string_view oldText, std::str
 
 // ---- Counters and number tails -------------------------------------------------------------
 // The integer of `s` plus one, zero-filled to the length of `s` when it fits ("0099" -> "0100").
-// Throws EConvertError when `s` is not an integer. The flag has no effect.
+// A text of digits alone is counted however long it is ("2147483647" -> "2147483648"); any other
+// text is read as a 64-bit integer. Throws EConvertError when `s` is not an integer. The flag has
+// no effect.
 std::string IncCounterString(std::string_view s, bool unused = false);
 // The integer minus one zero-filled likewise; `s` unchanged when its value is 0 or less.
 std::string DecCounterString(std::string_view s, bool unused = false);
