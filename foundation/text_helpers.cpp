@@ -142,6 +142,13 @@ int StringMin1252(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+int NameOrder(std::string_view a, std::string_view b) {
+  if (int c = StringMin(a, b); c != 0) return c;
+  // Equal but for case: a small letter's code is above its capital's, in ASCII and Latin-1 alike.
+  const int c = a.compare(b);
+  return c == 0 ? 0 : c < 0 ? 1 : -1;
+}
+
 int _StringMin_(std::string_view a, std::string_view b) { return StringMin(_BOff_(a, ' '), _BOff_(b, ' ')); }
 
 int PStringMin(const char* p, const char* q, size_t n) {

@@ -36,6 +36,10 @@ uint32_t ASCIICharToAlternateChar(char32_t c);
 int StringMin(std::string_view a, std::string_view b);
 // The same over Windows-1252 bytes (record buffers and key bytes).
 int StringMin1252(std::string_view a, std::string_view b);
+// The order of names in a list for a user (guests, room types, descriptions): StringMin, and
+// between texts equal without regard to case, a small letter before its capital, as the locale's
+// case-sensitive comparison orders them; 0 only for the same text.
+int NameOrder(std::string_view a, std::string_view b);
 // StringMin after leading and trailing blanks are removed from both.
 int _StringMin_(std::string_view a, std::string_view b);
 // The order over two zero-terminated Windows-1252 buffers, positions 0 to n, stopping with 0

@@ -151,6 +151,18 @@ TEST(TextHelpers, CountersAndTails) {
   EXPECT_EQ(IncNumberStringTailEx("X-9", 10), "X-10");
 }
 
+// Names for a user: the Icelandic letters in their places, case deciding only between names
+// otherwise equal.
+TEST(TextHelpers, NamesAreOrderedInTheIcelandicAlphabet) {
+  const std::vector<std::string> ordered = {"anna", "Anna", "Árni", "Bára", "Dóra", "Ðórir", "Íris",
+                                            "Jón",  "Zoe",  "Þór",  "Ævar", "Örn",  "Örn Þór"};
+  for (size_t i = 0; i < ordered.size(); ++i)
+    for (size_t j = 0; j < ordered.size(); ++j) {
+      const int expected = i < j ? -1 : i > j ? 1 : 0;
+      EXPECT_EQ(NameOrder(ordered[i], ordered[j]), expected) << ordered[i] << " / " << ordered[j];
+    }
+}
+
 // A number of a 12-character field goes on past 2^31 and 2^63; one that no longer fits its width
 // stays as it was.
 TEST(TextHelpers, CountersGoOnPastAnyIntegerWidth) {
