@@ -10,8 +10,8 @@ namespace zv {
 class TzvField;
 
 // Adds `delta` to the integer field's value. Raises Exception in the system's words, naming the
-// field and the sum, when the sum is outside what the field keeps (its 2, 4 or 8 bytes, signed);
-// the field is then unchanged.
+// field and the sum, when the sum is outside what the field keeps (its bytes, signed or unsigned
+// as the field stores them); the field is then unchanged.
 void AddToCount(TzvField& field, int64_t delta);
 
 }  // namespace zv
