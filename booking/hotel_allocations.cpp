@@ -455,8 +455,8 @@ void TAllocationSelectionList::AddBooking(THotelRoomBooking& booking) {
 void TAllocationSelectionList::SortList() {
   // Stable: the day-truncated comparisons need not be a strict order.
   std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) {
-    if (a->GetRoomTypeId() != b->GetRoomTypeId()) return a->GetRoomTypeId() < b->GetRoomTypeId();
-    if (a->GetPriceDescription() != b->GetPriceDescription()) return a->GetPriceDescription() < b->GetPriceDescription();
+    if (const int c = NameOrder(a->GetRoomTypeId(), b->GetRoomTypeId()); c != 0) return c < 0;
+    if (const int c = NameOrder(a->GetPriceDescription(), b->GetPriceDescription()); c != 0) return c < 0;
     if (a->GetFromDate() != b->GetFromDate()) return a->GetFromDate() < b->GetFromDate();
     return WholeDaysBetween(b->GetToDate(), a->GetToDate()) < 0;  // the later end first
   });

@@ -5,6 +5,7 @@
 
 #include "booking/hotel_room_bookings.h"
 #include "foundation/format.h"
+#include "foundation/text_helpers.h"
 
 namespace zv {
 
@@ -61,7 +62,7 @@ void IHotelRoomAvailabilityInfoList::Sort() {
       const int32_t ends = WholeDaysBetween(b->GetEndDate(), a->GetEndDate());
       if (ends != 0) return ends < 0;
     }
-    return a->GetRoomId() < b->GetRoomId();
+    return NameOrder(a->GetRoomId(), b->GetRoomId()) < 0;
   });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 
@@ -151,15 +152,19 @@ void THotelGuestList::UnlinkRoom(const std::string& roomNumber) {
   for (THotelGuest* g : GuestsOf(roomNumber)) g->SetRoomId("");
 }
 
+// Names and rooms in the Icelandic order (Á after A, Þ Æ Ö after Z, a small letter beside its
+// capital), never by bytes.
 void THotelGuestList::SortByName() {
   std::sort(fGuests.begin(), fGuests.end(), [](const THotelGuest* a, const THotelGuest* b) {
-    return a->FullName() != b->FullName() ? a->FullName() < b->FullName() : a->RoomId() < b->RoomId();
+    const int c = NameOrder(a->FullName(), b->FullName());
+    return c != 0 ? c < 0 : NameOrder(a->RoomId(), b->RoomId()) < 0;
   });
 }
 
 void THotelGuestList::SortByRoomIdsAndName() {
   std::sort(fGuests.begin(), fGuests.end(), [](const THotelGuest* a, const THotelGuest* b) {
-    return a->RoomId() != b->RoomId() ? a->RoomId() < b->RoomId() : a->FullName() < b->FullName();
+    const int c = NameOrder(a->RoomId(), b->RoomId());
+    return c != 0 ? c < 0 : NameOrder(a->FullName(), b->FullName()) < 0;
   });
 }
 

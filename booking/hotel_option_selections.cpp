@@ -450,7 +450,7 @@ void THoteRoomBookingOptionSelectionList::Sort() {
   std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) {
     const std::string& ta = a->GetPrice()->GetRoomTypeId();
     const std::string& tb = b->GetPrice()->GetRoomTypeId();
-    if (ta != tb) return tb < ta;
+    if (const int c = NameOrder(tb, ta); c != 0) return c < 0;
     if (a->GetPriceRecID() != b->GetPriceRecID()) return a->GetPriceRecID() < b->GetPriceRecID();
     const int32_t starts = WholeDaysBetween(a->GetFromDate(), b->GetFromDate());
     if (starts != 0) return starts < 0;

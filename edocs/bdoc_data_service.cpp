@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
 
 #include "edocs/user_notifier.h"
@@ -24,7 +23,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
-#include "foundation/win1252.h"
+#include "foundation/xml_writing.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/payables_lookups.h"
@@ -477,43 +476,6 @@ bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const
 
 // ---- Message ledger ----
 
-namespace {
-
-// The message as the ledger's code page can keep it: a letter Windows-1252 lacks (Greek, Polish,
-// CJK) becomes a character reference, which reads back as the same letter, where the record
-// format would store "?". Malformed UTF-8 is left to the record format.
-std::string KeepableXml(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (n == 0 || i + n >= text.size()) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    char32_t cp = c & (n == 1 ? 0x1F : n == 2 ? 0x0F : 0x07);
-    bool sound = true;
-    for (size_t k = 1; k <= n; ++k) {
-      const unsigned char t = static_cast<unsigned char>(text[i + k]);
-      sound = sound && (t & 0xC0) == 0x80;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    unsigned char byte = 0;
-    if (sound && !CodePointToWin1252(cp, byte)) {
-      char reference[16];
-      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(cp));
-      out += reference;
-    } else {
-      out.append(text, i, n + 1);
-    }
-    i += n + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
 int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) {
   // Refused before the text is copied or split: a message is stored in many pieces, each a row.
   const int64_t limit = static_cast<int64_t>(std::max(fDb.GetGeCtrlNumber(kMaxMessageMB), 1)) << 20;
@@ -557,7 +519,7 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     const std::string text =
         first == std::string::npos ? std::string()
                                    : std::string(xml.substr(first, xml.find_last_not_of(" \t\r\n") - first + 1));
-    if (!text.empty()) pieces.Add(KeepableXml(text));
+    if (!text.empty()) pieces.Add(Win1252XmlText(text));
     for (int i = 0; i < pieces.Count(); ++i) {
       l.Insert();
       l.FieldByNameZv("HeadId")->SetAsInteger(recordId);

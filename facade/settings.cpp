@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
+#include "foundation/user_texts.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -60,7 +61,7 @@ bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
 }
 
 int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
-  int32_t value = GetGeCtrlNumber(index) + 1;
+  int32_t value = NextCounterNumber(GetGeCtrlNumber(index), GetControlNumberKey(index));
   SetGeCtrlNumber(index, value);
   return value;
 }
@@ -97,6 +98,13 @@ constexpr int kCounterRetries = 5;
 constexpr int16_t kStatusDuplicateKey = 5;
 
 }  // namespace
+
+int32_t NextCounterNumber(int32_t stored, const std::string& key) {
+  if (stored == INT32_MAX)
+    throw Exception(zvFormatString("Teljarinn %s er kominn að hámarki sínu, %s, og gefur ekki fleiri númer.",
+                                   {key, std::to_string(stored)}, 0));
+  return stored + 1;
+}
 
 std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
                                                   const std::function<std::optional<int32_t>(int32_t)>& change) {

@@ -69,4 +69,9 @@ class TzvDefaultDatabase;
 std::optional<int32_t> ChangeGeCtrlNumberExLocked(TzvDefaultDatabase& db, const std::string& key, int32_t noRow,
                                                   const std::function<std::optional<int32_t>(int32_t)>& change);
 
+// The number after `stored` of the counter kept under `key`. A control number keeps 32 bits: at
+// 2,147,483,647 the counter has reached its end, and this raises Exception in the system's words
+// naming the key, where a plain addition would go on to a negative number.
+int32_t NextCounterNumber(int32_t stored, const std::string& key);
+
 }  // namespace zv

@@ -5,7 +5,7 @@
 namespace zv {
 
 namespace {
-void CheckIndex(int index, std::size_t count) {
+void CheckLineIndex(int index, std::size_t count) {
   if (index < 0 || std::size_t(index) >= count)
     throw Exception("List index out of bounds (" + std::to_string(index) + ")");
 }
@@ -22,12 +22,12 @@ void TMessageListStringList::InsertMessage(int index, std::string_view TheMessag
 }
 
 const std::string& TMessageListStringList::Strings(int index) const {
-  CheckIndex(index, fLines.size());
+  CheckLineIndex(index, fLines.size());
   return fLines[std::size_t(index)].Text;
 }
 
 std::uint8_t TMessageListStringList::MessageType(int index) const {
-  CheckIndex(index, fLines.size());
+  CheckLineIndex(index, fLines.size());
   return fLines[std::size_t(index)].MessageType;
 }
 

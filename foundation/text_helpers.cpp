@@ -142,6 +142,13 @@ int StringMin1252(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+int NameOrder(std::string_view a, std::string_view b) {
+  if (int c = StringMin(a, b); c != 0) return c;
+  // Equal but for case: a small letter's code is above its capital's, in ASCII and Latin-1 alike.
+  const int c = a.compare(b);
+  return c == 0 ? 0 : c < 0 ? 1 : -1;
+}
+
 int _StringMin_(std::string_view a, std::string_view b) { return StringMin(_BOff_(a, ' '), _BOff_(b, ' ')); }
 
 int PStringMin(const char* p, const char* q, size_t n) {
@@ -351,13 +358,35 @@ std::string ReplaceString(std::string_view s, std::string_view oldText, std::str
 
 // ---- Counters ----------------------------------------------------------------------------------
 
+namespace {
+
+// A text of digits counted up or down by one digit by digit, so that no number of any length
+// overflows: "0099" up gives "0100", "999" gives "1000", "0100" down gives "0099".
+std::string StepDigits(std::string_view digits, bool up) {
+  std::string out(digits);
+  size_t i = out.size();
+  while (i > 0 && out[i - 1] == (up ? '9' : '0')) out[--i] = up ? '0' : '9';
+  if (i == 0) return up ? "1" + out : std::string(digits);  // down from zero: unchanged
+  out[i - 1] = static_cast<char>(out[i - 1] + (up ? 1 : -1));
+  return out;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 std::string IncCounterString(std::string_view s, bool) {
-  int64_t v = StrToInt(s);
+  if (AllDigits(s)) return StepDigits(s, true);
+  int64_t v = StrToInt64(s);
+  if (v == INT64_MAX) throw EConvertError(zvFormatString("Talan %s verður ekki hækkuð frekar", {std::string(s)}, 0));
   return ZeroFilled(v + 1, static_cast<int>(Utf8Length(s)));
 }
 
 std::string DecCounterString(std::string_view s, bool) {
-  int64_t v = StrToInt(s);
+  if (AllDigits(s)) return StepDigits(s, false);
+  int64_t v = StrToInt64(s);
   if (v <= 0) return std::string(s);
   return ZeroFilled(v - 1, static_cast<int>(Utf8Length(s)));
 }

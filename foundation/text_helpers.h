@@ -36,6 +36,10 @@ uint32_t ASCIICharToAlternateChar(char32_t c);
 int StringMin(std::string_view a, std::string_view b);
 // The same over Windows-1252 bytes (record buffers and key bytes).
 int StringMin1252(std::string_view a, std::string_view b);
+// The order of names in a list for a user (guests, room types, descriptions): StringMin, and
+// between texts equal without regard to case, a small letter before its capital, as the locale's
+// case-sensitive comparison orders them; 0 only for the same text.
+int NameOrder(std::string_view a, std::string_view b);
 // StringMin after leading and trailing blanks are removed from both.
 int _StringMin_(std::string_view a, std::string_view b);
 // The order over two zero-terminated Windows-1252 buffers, positions 0 to n, stopping with 0
@@ -94,7 +98,9 @@ std::string ReplaceString(std::string_view s, std::string_view oldText, std::str
 
 // ---- Counters and number tails -------------------------------------------------------------
 // The integer of `s` plus one, zero-filled to the length of `s` when it fits ("0099" -> "0100").
-// Throws EConvertError when `s` is not an integer. The flag has no effect.
+// A text of digits alone is counted however long it is ("2147483647" -> "2147483648"); any other
+// text is read as a 64-bit integer. Throws EConvertError when `s` is not an integer. The flag has
+// no effect.
 std::string IncCounterString(std::string_view s, bool unused = false);
 // The integer minus one zero-filled likewise; `s` unchanged when its value is 0 or less.
 std::string DecCounterString(std::string_view s, bool unused = false);

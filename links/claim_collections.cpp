@@ -12,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/xml_writing.h"
 #include "platform/ini_file.h"
 
 namespace zv {
@@ -21,13 +22,10 @@ namespace {
 // VORPEXDEBUGMODE: 1 keeps a copy of each claim's XML for the collection agency.
 constexpr int32_t kClaimXmlDebugSetting = 24613;
 
-struct ClaimCollectionsStringWriter : pugi::xml_writer {
-  std::string Text;
-  void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
-};
-
-// An element at the end of the parent; its text only when the value is not empty.
+// An element at the end of the parent; its text only when the value is not empty. A text the
+// document cannot carry (NUL, a control character) is refused before the claim is written.
 pugi::xml_node Element(pugi::xml_node parent, const char* name, const std::string& value = "") {
+  RequireXmlText(value, name);
   pugi::xml_node e = parent.append_child(name);
   if (!value.empty()) e.text().set(value.c_str());
   return e;
@@ -225,9 +223,9 @@ std::string TClaimItem::ClaimToAlskilXmlStr() const {
       Element(d, "sign", Sign(row->fNetAmountWithTax));
     }
   }
-  ClaimCollectionsStringWriter w;
-  doc.save(w, "  ", pugi::format_indent, pugi::encoding_latin1);
-  return w.Text;
+  // The agency reads ISO-8859-1: a letter outside it (the euro sign, a Polish letter) goes as a
+  // character reference.
+  return SaveXmlDocument(doc, "  ", pugi::format_indent, TXmlCharset::Latin1);
 }
 
 std::string TClaimItem::ClaimToAlskilXmlStr(TzvDefaultDatabase* database, const std::string& debugFolder) const {

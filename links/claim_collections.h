@@ -124,7 +124,9 @@ public:
   // The key that finds the claim in the payer's online bank.
   std::string BillPresentmentUniqueID() const;
   // The claim with its invoices as the collection agency reads it: iso-8859-1, indented, an empty
-  // element for an empty value. Never raises for the values.
+  // element for an empty value; a character outside iso-8859-1 as a character reference, a
+  // carriage return as "&#13;". A value holding a character no XML document can carry (NUL, a
+  // control character other than tab and line breaks) raises EConvertError naming its element.
   std::string ClaimToAlskilXmlStr() const;
   // As ClaimToAlskilXmlStr; when the company's debug switch (setting 24613) is 1 and debugFolder is
   // not empty, also saves it there as "Claim<number>.xml", readable by its owner only. A failure

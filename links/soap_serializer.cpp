@@ -3,6 +3,8 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "foundation/xml_writing.h"
+
 namespace zv {
 
 namespace {
@@ -16,21 +18,22 @@ struct StringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
 
-// The document as text. Every reader of XML turns a carriage return it meets, alone or before a line
-// feed, into a line feed, so a text's carriage return goes out as a character reference; the writer
-// leaves it raw, and where it writes no line breaks of its own a raw one can only be a text's.
+// The document as text: UTF-8, a text's carriage return as a character reference.
 std::string SavedText(const pugi::xml_document& doc, unsigned flags) {
-  StringWriter w;
-  doc.save(w, "", flags, pugi::encoding_utf8);
-  std::string text;
-  text.reserve(w.Text.size());
-  for (char c : w.Text) {
-    if (c == '\r')
-      text += "&#13;";
-    else
-      text += c;
-  }
-  return text;
+  return SaveXmlDocument(doc, "", flags, TXmlCharset::Utf8);
+}
+
+// A text's own node. Every text of every message type comes here or to TextAttribute: a text the
+// message cannot carry (NUL, a control character) is refused before the message is sent, never
+// cut at its NUL or sent as a reference no reader accepts.
+void AppendText(pugi::xml_node element, const std::string& text, std::string_view name) {
+  RequireXmlText(text, name);
+  element.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+void TextAttribute(pugi::xml_node element, const std::string& name, const std::string& text) {
+  RequireXmlText(text, name);
+  element.append_attribute(name.c_str()) = text.c_str();
 }
 
 std::string_view LocalName(const char* name) {
@@ -104,7 +107,7 @@ void AppendNil(pugi::xml_node parent, std::string_view scope, std::string_view n
 void WriteTextItems(pugi::xml_node parent, std::string_view scope, const std::vector<std::string>& texts,
                     std::string_view itemName, std::string_view ns) {
   for (const std::string& text : texts)
-    AppendElement(parent, scope, itemName, ns).append_child(pugi::node_pcdata).set_value(text.c_str());
+    AppendText(AppendElement(parent, scope, itemName, ns), text, itemName);
 }
 
 void WriteTextList(pugi::xml_node element, std::string_view scope, const TRemotable& object, const TSoapMember& m) {
@@ -125,8 +128,9 @@ void WriteTextList(pugi::xml_node element, std::string_view scope, const TRemota
                  info.Namespace.empty() ? holderScope : std::string_view(info.Namespace));
 }
 
-void AppendFragment(pugi::xml_node element, const std::string& xml) {
+void AppendFragment(pugi::xml_node element, const std::string& xml, std::string_view name) {
   if (xml.empty()) return;
+  RequireXmlText(xml, name);
   pugi::xml_parse_result r = element.append_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) throw Exception(std::string("An XML member is not well-formed XML: ") + r.description());
 }
@@ -176,14 +180,14 @@ void WriteMembers(pugi::xml_node element, std::string_view scope, const TRemotab
       }
       default:
         if (m.Form == TSoapForm::Attribute) {
-          element.append_attribute(m.Name.c_str()) = text.c_str();
+          TextAttribute(element, m.Name, text);
         } else {
           pugi::xml_node target =
               m.Form == TSoapForm::Text ? element : AppendElement(element, scope, m.Name, m.Namespace);
           if (m.Kind == TSoapKind::XmlFragment)
-            AppendFragment(target, text);
+            AppendFragment(target, text, m.Name);
           else
-            target.append_child(pugi::node_pcdata).set_value(text.c_str());
+            AppendText(target, text, m.Name);
         }
         break;
     }
@@ -328,9 +332,9 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
       WriteObject(request, scope, p.Name, p.Namespace.empty() ? scope : std::string_view(p.Namespace),
                   *args[i].Object, registry.Type(p.TypeName));
     } else if (p.Kind == TSoapKind::XmlFragment) {
-      AppendFragment(AppendElement(request, scope, p.Name, p.Namespace), args[i].Text);
+      AppendFragment(AppendElement(request, scope, p.Name, p.Namespace), args[i].Text, p.Name);
     } else {
-      AppendElement(request, scope, p.Name, p.Namespace).text().set(args[i].Text.c_str());
+      AppendText(AppendElement(request, scope, p.Name, p.Namespace), args[i].Text, p.Name);
     }
   }
   return SavedText(doc, pugi::format_raw);

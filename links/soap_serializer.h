@@ -56,7 +56,9 @@ std::vector<std::unique_ptr<T>> TakeSoapItems(TSoapReply reply) {
 // element per parameter (in the parameter's own namespace where it has one; an XML-fragment
 // parameter as XML, not as text), or, for an operation whose one parameter is a literal
 // parameter, that object itself as the body's element. Throws Exception when the arguments do not match the
-// operation's parameters (count, or an object missing), or an XML member is not well-formed.
+// operation's parameters (count, or an object missing), or an XML member is not well-formed;
+// throws EConvertError naming the member when a text holds a character no XML message can carry
+// (NUL, a control character other than tab and line breaks): such a text is never sent cut.
 std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,
                              const std::vector<TSoapArg>& args);
 
@@ -66,7 +68,8 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
 // does not convert. Never loads a DTD or an external entity.
 TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view response);
 
-// The object as one element of that name in the type's namespace (no XML declaration).
+// The object as one element of that name in the type's namespace (no XML declaration); refuses
+// a text as BuildSoapRequest does.
 std::string SoapObjectToXML(const TRemotable& object, const TSoapTypeInfo& type, std::string_view elementName);
 // A new object of the type read from an element text as SoapObjectToXML writes it; members the
 // text lacks keep their defaults. Throws as ParseSoapResponse.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "foundation/ascii_text.h"
+#include "foundation/text_helpers.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -348,7 +348,7 @@ std::vector<std::string> FirstTextColumn(TSqlStatementHandle& statement, SQLUSMA
 
 }  // namespace
 
-std::string SqlFoldCase(std::string text) { return AsciiLower(text); }
+std::string SqlFoldCase(std::string text) { return ISLUppercaseString(text); }
 
 bool SqlIsNull(const TSqlValue& value) { return std::holds_alternative<std::monostate>(value); }
 
@@ -408,7 +408,7 @@ void TBaseSQLADODatabase::SetLogin(const std::string& userId, const std::string&
   fPassword = password;
 }
 
-bool TBaseSQLADODatabase::DriverIsFreeTds() const { return SqlFoldCase(fDriver) == "freetds"; }
+bool TBaseSQLADODatabase::DriverIsFreeTds() const { return SqlFoldCase(fDriver) == "FREETDS"; }
 
 std::string TBaseSQLADODatabase::BuildConnectionString(
     const std::vector<std::pair<const char*, std::string>>& attributes) const {

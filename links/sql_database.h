@@ -39,7 +39,8 @@ struct TSqlTimestamp {
 using TSqlValue = std::variant<std::monostate, std::string, int64_t, double, TSqlTimestamp>;
 
 bool SqlIsNull(const TSqlValue& value);
-// ASCII letters in lower case, as Locate compares.
+// The text without regard to letter case, as Locate compares: every letter, the Icelandic ones
+// too ("ÁRNI" and "árni" alike), in its capital (ISLUppercaseString).
 std::string SqlFoldCase(std::string text);
 // The value as text: NULL empty, numbers as C-locale text, timestamps "yyyy-MM-dd HH:mm:ss".
 std::string SqlValueText(const TSqlValue& value);

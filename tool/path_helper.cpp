@@ -43,10 +43,23 @@ bool ReplaceTextNoCase(const std::string& text, const std::string& from, const s
 
 namespace {
 
+// How a field keeps its texts: the stored file folders keep a letter outside the record's code
+// page as "&#xHHHH;" (Win1252SafeText), the memos keep the text itself. The text is compared and
+// replaced as typed, and written back in the field's form.
+struct TStoredForm {
+  std::string (*Typed)(std::string_view stored);
+  std::string (*Stored)(std::string_view typed);
+};
+
+std::string AsItIs(std::string_view text) { return std::string(text); }
+
+constexpr TStoredForm kPlainText{AsItIs, AsItIs};
+constexpr TStoredForm kSafeText{Win1252SafeTextBack, Win1252SafeText};
+
 // With wholeMemos the field is a memo page's whole text, which no length cuts, and the rows that
 // hold the pieces of long pages are passed over: their page replaces its text whole.
 void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, const char* fieldName,
-                    const char* title, const std::string& from, const std::string& to,
+                    const TStoredForm& form, const char* title, const std::string& from, const std::string& to,
                     const TToolWriter& out, TReplaceCounts& counts, bool wholeMemos = false) {
   out(database.Company() + title);
   std::unique_ptr<TzvTable> table;
@@ -57,18 +70,19 @@ void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, cons
   TzvField* page = wholeMemos ? table->FieldByNameZv("PageId") : nullptr;
   for (table->First(); !table->Eof(); table->Next()) {
     if (page != nullptr && page->AsInteger() < 0) continue;
-    const std::string old = field->AsString();
+    const std::string old = form.Typed(field->AsString());
     if (!ReplaceTextNoCase(old, from, to, replaced)) continue;
+    const std::string stored = form.Stored(replaced);
     // The stored form is one byte a character; a longer text would be cut on writing.
-    if (!wholeMemos && static_cast<int>(Utf8ToWin1252(replaced).size()) > field->GetSize()) {
+    if (!wholeMemos && static_cast<int>(Utf8ToWin1252(stored).size()) > field->GetSize()) {
       out(Format("Not replaced, the new text does not fit the field:%s", {old}));
       ++counts.NotReplaced;
       continue;
     }
     table->Edit();
-    field->SetAsString(replaced);
+    field->SetAsString(stored);
     table->Post();
-    out(Format("From:%s - To:%s", {old, field->AsString()}));
+    out(Format("From:%s - To:%s", {old, form.Typed(field->AsString())}));
     ++counts.Replaced;
   }
 }
@@ -78,15 +92,15 @@ void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, cons
 TReplaceCounts ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
                            const TToolWriter& out) {
   TReplaceCounts counts;
-  ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", " - Memo Replace Text......", from, to, out,
-                 counts, true);
+  ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", kPlainText, " - Memo Replace Text......", from, to,
+                 out, counts, true);
   return counts;
 }
 
 TReplaceCounts ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
                                  const TToolWriter& out) {
   TReplaceCounts counts;
-  ReplaceInTable(database, &k_TTableGeFilePathClass, "Path", " - GeFilePath Replace Text......", from,
+  ReplaceInTable(database, &k_TTableGeFilePathClass, "Path", kSafeText, " - GeFilePath Replace Text......", from,
                  to, out, counts);
   return counts;
 }

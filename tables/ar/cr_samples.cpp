@@ -1,5 +1,6 @@
 #include "tables/ar/cr_samples.h"
 
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -302,7 +303,7 @@ void _TTableCRSampleLine::InternalPost() {
   RunInTransaction(Database(), [&] {
     if (inserting && fMaster) {
       fMaster->EditFromLine();
-      fMaster->Obj().Count->SetAsInteger(fMaster->Obj().Count->AsInteger() + 1);
+      AddToCount(*fMaster->Obj().Count, 1);
       fMaster->PostFromLine();
     }
     TzvRecordTable::InternalPost();
@@ -314,7 +315,7 @@ void _TTableCRSampleLine::InternalDelete() {
     DeleteActionLogg();
     if (fMaster) {
       fMaster->EditFromLine();
-      fMaster->Obj().Count->SetAsInteger(fMaster->Obj().Count->AsInteger() - 1);
+      AddToCount(*fMaster->Obj().Count, -1);
       fMaster->PostFromLine();
     }
     TzvRecordTable::InternalDelete();

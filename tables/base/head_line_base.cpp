@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dataset/variant.h"
+#include "engine/field_counts.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -140,14 +141,14 @@ void _BaseHeadTable::DoOnNewRecord() {
 
 void _BaseHeadTable::RefresHeadFields(_BaseLineTable& line, bool deleting) {
   if (deleting) {
-    if (fLineCounter) fLineCounter->SetAsInteger(fLineCounter->AsInteger() - 1);
+    if (fLineCounter) AddToCount(*fLineCounter, -1);
     return;
   }
   // A line in edit state keeps its number; only a new line takes one. Numbers are never handed
   // out twice: a delete lowers the counter but not the next number.
   if (line.State() == dsInsert && fFixedFiller) {
     SetLineNextSeqNumber(LineNextSeqNumber() + 1);
-    if (fLineCounter) fLineCounter->SetAsInteger(fLineCounter->AsInteger() + 1);
+    if (fLineCounter) AddToCount(*fLineCounter, 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -44,7 +45,7 @@ void ChangeLinkCount(TzvTable& t, int32_t delta) {
   TzvTableState undo;
   undo.OnExit([&] { if (t.State() == dsEdit) t.Cancel(); });
   TzvField* count = t.FieldByNameZv("ResourceLinkCount");
-  count->SetAsInteger(count->AsInteger() + delta);
+  AddToCount(*count, delta);
   t.Post();
   undo.KeepChanges();
 }

@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/field_counts.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/database_cache.h"
@@ -434,7 +435,7 @@ _TTableEMBooking& _TTableEMResourceBooking::Master() {
   return *fOwnMaster;
 }
 
-void _TTableEMResourceBooking::ChangeMasterBooking(int32_t reserved, int32_t confirmed, int32_t allocated,
+void _TTableEMResourceBooking::ChangeMasterBooking(int64_t reserved, int64_t confirmed, int64_t allocated,
                                                    bool datesChanged, bool inserting) {
   if (!UpdateMasterTableCounters) return;
   if (BookingType == kEMKindHotel && reserved == 0 && confirmed == 0 && allocated == 0) return;
@@ -458,9 +459,10 @@ void _TTableEMResourceBooking::ChangeMasterBooking(int32_t reserved, int32_t con
     master.UnLock(bookmark);
   });
   master.Edit();
-  if (reserved != 0) m.ReservedResources->SetAsInteger(m.ReservedResources->AsInteger() + reserved);
-  if (confirmed != 0) m.ConfirmedResources->SetAsInteger(m.ConfirmedResources->AsInteger() + confirmed);
-  if (allocated != 0) m.AllocatedResources->SetAsInteger(m.AllocatedResources->AsInteger() + allocated);
+  // The booking's sums over its rows: one the field cannot keep is refused, never stored wrapped.
+  if (reserved != 0) AddToCount(*m.ReservedResources, reserved);
+  if (confirmed != 0) AddToCount(*m.ConfirmedResources, confirmed);
+  if (allocated != 0) AddToCount(*m.AllocatedResources, allocated);
   const double from = FieldByNameZv("DateFrom")->AsFloat(), to = FieldByNameZv("DateTo")->AsFloat();
   // A row without dates has no span to cover (a booking from day 0 would index every day since).
   if (datesChanged && from > 0 && to > 0) {
@@ -537,9 +539,10 @@ void _TTableEMResourceBooking::InternalPost() {
     }
     // A row of units without a resource code counts its linked units as allocated; a row that gets
     // or loses a code moves its whole count, so the booking stays the sum over its rows.
-    const int32_t allocated = (code.empty() ? field("ResourceLinkCount")->AsInteger() : 0) -
+    const int64_t allocated = int64_t{code.empty() ? field("ResourceLinkCount")->AsInteger() : 0} -
                               (old.ResourceCode.empty() ? old.Linked : 0);
-    ChangeMasterBooking(reserved - old.Reserved, field("NumberOfResourcesConfirmed")->AsInteger() - old.Confirmed,
+    ChangeMasterBooking(int64_t{reserved} - old.Reserved,
+                        int64_t{field("NumberOfResourcesConfirmed")->AsInteger()} - old.Confirmed,
                         allocated, inserting || old.DateFrom != from || old.DateTo != to, inserting);
     bool memoModified[std::size(kMemoFields)];
     for (size_t i = 0; i < std::size(kMemoFields); ++i) {
@@ -592,13 +595,13 @@ void _TTableEMResourceBooking::InternalDelete() {
   } catch (...) {
   }
   RunInTransaction(Database(), [&] {
-    int32_t allocated = 0;
+    int64_t allocated = 0;
     if (!code.empty())
       UpdateEMBookingSaleLinesResourceLink(db, number, groupId, code, "", field("PriceRecId")->AsInteger());
     else
-      allocated = -field("ResourceLinkCount")->AsInteger();
-    ChangeMasterBooking(-field("NumberOfResourcesReserved")->AsInteger(),
-                        -field("NumberOfResourcesConfirmed")->AsInteger(), allocated, false, false);
+      allocated = -int64_t{field("ResourceLinkCount")->AsInteger()};
+    ChangeMasterBooking(-int64_t{field("NumberOfResourcesReserved")->AsInteger()},
+                        -int64_t{field("NumberOfResourcesConfirmed")->AsInteger()}, allocated, false, false);
     TableDeleteTransactions(db, &k_TTableEMHotelroomBookingsClass,
                             _TTableEMHotelroomBookings::kByResourceBookingRecIdHotelRoomPriceRecIdAllocateFrom,
                             {Variant(recordId)});

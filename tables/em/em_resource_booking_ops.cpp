@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dataset/variant.h"
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -104,7 +105,7 @@ void DecNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRecId
     // A counter at 0 has given out nothing to give back; below 0 the next row would get 000.
     TzvField* counter = t.FieldByNameZv("CurrentResourceBookingNumber");
     if (counter->AsInteger() <= 0) return;
-    counter->SetAsInteger(counter->AsInteger() - 1);
+    AddToCount(*counter, -1);
     t.Post();
   });
 }

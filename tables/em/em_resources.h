@@ -252,7 +252,7 @@ private:
   void MasterScroll();
   // Adds the changes to the booking's counters and widens its span to this row's dates, under a
   // waiting lock on the booking record.
-  void ChangeMasterBooking(int32_t reserved, int32_t confirmed, int32_t allocated, bool datesChanged, bool inserting);
+  void ChangeMasterBooking(int64_t reserved, int64_t confirmed, int64_t allocated, bool datesChanged, bool inserting);
   _TTableEMBooking& Master();
 
   // The price fields: the lookup step on a read, the typed amounts, and the price rows around a

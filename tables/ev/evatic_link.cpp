@@ -84,8 +84,8 @@ bool TEvaticDatabase::PrepareConnection() {
     const std::string part = driver.substr(start, end - start);
     const size_t equals = part.find('=');
     const std::string name = SqlFoldCase(part.substr(0, equals));
-    if (equals != std::string::npos && name == "driver") fDriver = part.substr(equals + 1);
-    if (equals != std::string::npos && name == "tds_version") fTdsVersion = part.substr(equals + 1);
+    if (equals != std::string::npos && name == "DRIVER") fDriver = part.substr(equals + 1);
+    if (equals != std::string::npos && name == "TDS_VERSION") fTdsVersion = part.substr(equals + 1);
     start = end + 1;
   }
   // The outside server's login is the stored row's: there is no operating-system login to use.

@@ -1,5 +1,6 @@
 #include "tables/ge/activity_link.h"
 
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -316,7 +317,7 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
     reminders.Edit();
     r.Remind->SetAsBoolean(true);
     r.RemindTime->SetAsFloat(remindTime);
-    r.LinkCount->SetAsInteger(r.LinkCount->AsInteger() + 1);
+    AddToCount(*r.LinkCount, 1);
     reminders.Post();
   } else if (found) {
     reminders.Delete();
@@ -344,7 +345,7 @@ void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_
     return;
   }
   reminders.Edit();
-  r.LinkCount->SetAsInteger(r.LinkCount->AsInteger() - 1);
+  AddToCount(*r.LinkCount, -1);
   reminders.Post();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
@@ -13,6 +14,7 @@
 #include "tables/ge/memo_pages.h"
 #include "tables/ge/memo_services.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -53,17 +55,22 @@ _TBaseTableGEMemo& _TBaseTableGEMemo::LookupTable() {
   return *fLookupTable;
 }
 
+// The control number of the next memo unique id.
+constexpr int32_t kNextMemoUniqueIdSetting = 25088;
+
 int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
+  int32_t highest = 0;
   try {
     _TBaseTableGEMemo& t = LookupTable();
     t.CancelRange();
     t.SetIndexNumber(_TBaseTableGEMemo::kByMemoUniqueID);
     t.Last();
     if (t.IsEmpty()) return 1;
-    return t.Obj().MemoUniqueID->AsInteger() + 1;
+    highest = t.Obj().MemoUniqueID->AsInteger();
   } catch (...) {
     return 0;
   }
+  return NextCounterNumber(highest, GetControlNumberKey(kNextMemoUniqueIdSetting));
 }
 
 void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {

@@ -38,8 +38,9 @@ public:
   ~_TBaseTableGEMemo() override;
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGEMemoClass); }
 
-  // The highest MemoUniqueID stored plus 1, 1 for an empty table, 0 when reading fails (never
-  // raises). Reads through a private second table object on this table's database.
+  // The highest MemoUniqueID stored plus 1, 1 for an empty table, 0 when reading fails. Raises
+  // in words only when the highest is 2,147,483,647, the end of the field (NextCounterNumber).
+  // Reads through a private second table object on this table's database.
   int32_t GetNextDefaultMemoUniqueID();
   // Gives the current row the facade's next memo unique number and posts it. Raises what the
   // counter or the post raises.

@@ -247,9 +247,10 @@ void UnLockGeNumbersRecord(TzvDefaultDatabase& db, int32_t lockBookmark) {
 // ---- Running numbers in company control numbers
 
 int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
+  const std::string key = GetControlNumberKey(index);
   const int32_t number = *ChangeGeCtrlNumberExLocked(
-      db, GetControlNumberKey(index), GetControlNumberKeyDefaultValue(index),
-      [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
+      db, key, GetControlNumberKeyDefaultValue(index),
+      [&key](int32_t stored) -> std::optional<int32_t> { return NextCounterNumber(stored, key); });
   db.NumberStoreValueMap(index, number);
   return number;
 }

@@ -1,5 +1,6 @@
 #include "tables/ge/payment_batches.h"
 
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -246,7 +247,7 @@ _TTableGePaymentBatch& _TTableGePaymentBatchLine::GetTableGePaymentBatchMaster()
 
 void _TTableGePaymentBatchLine::ChangePaymentBatchCounters(uint8_t oldStatus, uint8_t newStatus, int32_t delta) {
   GePaymentBatchObject& b = GetTableGePaymentBatchMaster().Obj();
-  auto add = [](TzvField* f, int32_t d) { f->SetAsInteger(f->AsInteger() + d); };
+  auto add = [](TzvField* f, int32_t d) { AddToCount(*f, d); };
   if (oldStatus != newStatus) {
     if (oldStatus == kLineInError) add(b.ErrorCount, -delta);
     // A booked line still counts as paid.
@@ -349,7 +350,7 @@ void _TTableGePaymentBatchLine::InternalPost() {
       _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
       batch.Edit();
       GePaymentBatchObject& b = batch.Obj();
-      b.PaymentCount->SetAsInteger(b.PaymentCount->AsInteger() + 1);
+      AddToCount(*b.PaymentCount, 1);
       b.TotalAmount->SetAsFloat(b.TotalAmount->AsFloat() + amount);
       batch.Post();
     }
@@ -380,7 +381,7 @@ void _TTableGePaymentBatchLine::InternalDelete() {
     if (UpdateHead) {
       batch.Edit();
       GePaymentBatchObject& b = batch.Obj();
-      b.PaymentCount->SetAsInteger(b.PaymentCount->AsInteger() - 1);
+      AddToCount(*b.PaymentCount, -1);
       b.TotalAmount->SetAsFloat(b.TotalAmount->AsFloat() - amount);
       ChangePaymentBatchCounters(status, status, -1);
       batch.Post();

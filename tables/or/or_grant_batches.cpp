@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/field_counts.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -309,7 +310,7 @@ void _TTableORGrantPaymentLine::AfterMasterScroll(TDataSet& dataSet) {
 void _TTableORGrantPaymentLine::ChangePaymentBatchCounters(int32_t oldStatus, int32_t newStatus, int32_t delta) {
   if (fTableORGrantPaymentHeadMaster == nullptr) return;
   ORGrantPaymentHeadObject& h = fTableORGrantPaymentHeadMaster->Obj();
-  auto add = [](TzvField* f, int32_t n) { f->SetAsInteger(f->AsInteger() + n); };
+  auto add = [](TzvField* f, int32_t n) { AddToCount(*f, n); };
   // A booked line still counts as paid: it was paid before it was booked. So a booked line that
   // joins or leaves the batch, or is set back, moves the paid count with the booked one, and a
   // line booked again after being set back to paid is not counted paid twice.
@@ -380,7 +381,7 @@ void _TTableORGrantPaymentLine::InternalPost() {
       TzvTableState locked;
       LockBatchRow(head, locked);
       head.EditFromLine();
-      h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + 1);
+      AddToCount(*h.PaymentCount, 1);
       h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + amount);
       ChangePaymentBatchCounters(status, status, 1);
       head.PostFromLine();
@@ -425,7 +426,7 @@ void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, do
   TzvTableState locked;
   LockBatchRow(batch, locked);
   batch.EditFromLine();
-  h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() + delta);
+  AddToCount(*h.PaymentCount, delta);
   h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + delta * amount);
   ChangePaymentBatchCounters(status, status, delta);
   batch.PostFromLine();
@@ -451,7 +452,7 @@ void _TTableORGrantPaymentLine::InternalDelete() {
       TzvTableState locked;
       LockBatchRow(head, locked);
       head.EditFromLine();
-      h.PaymentCount->SetAsInteger(h.PaymentCount->AsInteger() - 1);
+      AddToCount(*h.PaymentCount, -1);
       h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - amount);
       ChangePaymentBatchCounters(status, status, -1);
       head.PostFromLine();

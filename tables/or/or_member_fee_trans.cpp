@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -92,7 +93,7 @@ void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batc
     if (bookmark != 0) batch.UnLock(bookmark);
   });
   batch.Edit();
-  h.Count->SetAsInteger(h.Count->AsInteger() + count);
+  AddToCount(*h.Count, count);
   h.Amount->SetAsFloat(h.Amount->AsFloat() + amount);
   batch.Post();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dataset/variant.h"
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
@@ -135,7 +136,7 @@ void _TTablePjJournalHead::RefresHeadFields(_BaseLineTable& line, bool deleting)
   double sign = -1;
   if (!deleting) {
     // The line counter is the head base's; the journal numbers its lines on its own.
-    if (line.State() == dsInsert) o.LineIdentifier->SetAsInteger(o.LineIdentifier->AsInteger() + 1);
+    if (line.State() == dsInsert) AddToCount(*o.LineIdentifier, 1);
     sign = 1;
   }
   const std::vector<Variant> old = line.State() == dsEdit ? line.OldFieldValues() : std::vector<Variant>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/field_counts.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
@@ -384,7 +385,7 @@ void TzvCustomsHeadBase::Validate(std::vector<std::string>* warningMessage) {
 void TzvCustomsHeadBase::RefresHeadFields(_BaseLineTable& line, bool deleting) {
   _BaseHeadTable::RefresHeadFields(line, deleting);
   const bool editing = !deleting && line.State() == dsEdit;
-  if (!deleting && line.State() == dsInsert) Field(*this, "FixedLineSeqNumber").SetAsInteger(Field(*this, "FixedLineSeqNumber").AsInteger() + 1);
+  if (!deleting && line.State() == dsInsert) AddToCount(Field(*this, "FixedLineSeqNumber"), 1);
   struct Pair {
     const char* Head;
     const char* Line;

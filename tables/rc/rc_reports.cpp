@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/field_counts.h"
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_class.h"
@@ -441,9 +442,9 @@ void _TTableGeReDMHead::CountMovedLine(int32_t from, int32_t to) {
   GeReDMHeadObject& o = Obj();
   const int32_t id = o.RecordId->AsInteger();
   if (id == from) {
-    o.LineCounter->SetAsInteger(o.LineCounter->AsInteger() - 1);
+    AddToCount(*o.LineCounter, -1);
   } else if (id == to) {
-    o.LineCounter->SetAsInteger(o.LineCounter->AsInteger() + 1);
+    AddToCount(*o.LineCounter, 1);
     SetLineNextSeqNumber(LineNextSeqNumber() + 1);
   }
 }

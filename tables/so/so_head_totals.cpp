@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/field_counts.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -61,7 +62,7 @@ void _TTableSoHead::RefresHeadFields(_BaseLineTable& line, bool deleting) {
   SOHeadObject& h = Obj();
   SOLineObject& lo = l.Obj();
   const bool inserting = l.State() == dsInsert;
-  if (!deleting && inserting) h.LineIdentifier->SetAsInteger(h.LineIdentifier->AsInteger() + 1);
+  if (!deleting && inserting) AddToCount(*h.LineIdentifier, 1);
   if (NoCalc) return;
 
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);

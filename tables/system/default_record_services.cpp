@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/field_counts.h"
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_state.h"
@@ -341,7 +342,7 @@ bool InsertUpdateDefaultRecHead(TzvDefaultDatabase& db, int32_t recordType, int3
       SetKeyFields(rows, recordType, itemId, sequenceNumber, headId, std::string());
     }
     rows.Obj().RecordSize->SetAsInteger(recordSize);
-    rows.Obj().UpdateCounter->SetAsInteger(rows.Obj().UpdateCounter->AsInteger() + 1);
+    AddToCount(*rows.Obj().UpdateCounter, 1);
     SetContent(rows, bytes, recordSize);
     rows.Post();
     giveBack.KeepChanges();

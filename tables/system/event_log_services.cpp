@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/field_counts.h"
 #include "engine/client_id.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -71,7 +72,7 @@ void Log(TzvDefaultDatabase& db, const std::string& message, int32_t module, int
       TzvTableState unlock;
       unlock.OnExit([&] { t.UnLock(bookmark); });
       t.Edit();
-      t.Obj().TextCount->SetAsInteger(t.Obj().TextCount->AsInteger() + 1);
+      AddToCount(*t.Obj().TextCount, 1);
       t.Obj().ThreadId->SetAsInteger(thread);
       t.Post();
     });

@@ -11,10 +11,14 @@
 #include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 
 namespace zv {
 
 namespace {
+
+// Characters of a company setting's key.
+constexpr size_t kSettingKeyLength = 40;
 
 void RequireDigits(const std::string& code) {
   if (!IsDigitString(code)) throw EConvertError("'" + code + "' is not a valid integer value");
@@ -23,7 +27,8 @@ void RequireDigits(const std::string& code) {
 // The counter's next number, counted under its row's lock: two users drawing at once never get
 // one number both.
 int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
-  return *ChangeGeCtrlNumberExLocked(db, key, 0, [](int32_t stored) -> std::optional<int32_t> { return stored + 1; });
+  return *ChangeGeCtrlNumberExLocked(
+      db, key, 0, [&key](int32_t stored) -> std::optional<int32_t> { return NextCounterNumber(stored, key); });
 }
 
 // The highest sequence past the width among the jobs of the permanent number, 0 when none.
@@ -97,16 +102,24 @@ std::string GenerateCargoDeliveryBarcode(TzvDefaultDatabase& db, const std::stri
   return code + suffix;
 }
 
+std::string CargoTransportRangeEndKey(const std::string& deliverer) {
+  std::string key = "WS-CARGO-TRANSPORTREFID-LAST-" + deliverer;
+  if (Utf8Length(key) <= kSettingKeyLength) return key;
+  // The shorter form is no other key's: "WS-CARGO-TRANSPORTREF" goes on with "ID-" in every other.
+  return "WS-CARGO-TRANSPORTREFLAST-" + deliverer;
+}
+
 std::string GenerateCargoTransportNumber(TzvDefaultDatabase& db, const std::string& deliverer) {
-  const int32_t last = db.GetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-LAST-" + deliverer);
+  const int32_t last = db.GetGeCtrlNumberEx(CargoTransportRangeEndKey(deliverer));
+  const std::string key = "WS-CARGO-TRANSPORTREFID-" + deliverer;
   int32_t next = 0;
   // Taken and counted on under the row's lock, so that two users never hand out one reference.
-  const bool given = ChangeGeCtrlNumberExLocked(db, "WS-CARGO-TRANSPORTREFID-" + deliverer, 0,
+  const bool given = ChangeGeCtrlNumberExLocked(db, key, 0,
                                                    [&](int32_t stored) -> std::optional<int32_t> {
                                                      next = stored;
                                                      // The last reference of a range is never handed out.
-                                                     if (last != 0 && last < next + 1) return std::nullopt;
-                                                     return next + 1;
+                                                     if (last != 0 && last <= next) return std::nullopt;
+                                                     return NextCounterNumber(next, key);
                                                    })
                          .has_value();
   return given ? std::to_string(next) : "Sprungið";

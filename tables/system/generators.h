@@ -39,6 +39,11 @@ std::string GenerateCargoDeliveryBarcode(TzvDefaultDatabase& db, const std::stri
 // when the carrier's last reference (not 0) is reached. Callers run it in their transaction.
 std::string GenerateCargoTransportNumber(TzvDefaultDatabase& db, const std::string& deliverer);
 
+// The settings key of the carrier's last transport reference (the end of its range), which its
+// writers use too: "WS-CARGO-TRANSPORTREFID-LAST-" and the code, or for a code of 12 characters,
+// which would make it 41 where the key keeps 40, "WS-CARGO-TRANSPORTREFLAST-" and the code.
+std::string CargoTransportRangeEndKey(const std::string& deliverer);
+
 // Counters counted up, stored and returned (1 the first time in a company). Callers run them in
 // their transaction.
 int32_t NextCreditCardAuthenticateNumber(TzvDefaultDatabase& db);

@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
+#include "foundation/xml_writing.h"
 #include "tables/system/event_log_services.h"
 #include "tables/system/message_log.h"
 #include "vocabulary/combo_types.h"
@@ -62,8 +63,10 @@ void TSOAPMessageLogger::Save(const std::string& message, const std::string& web
     head.Obj().MessageString->SetAsString("");
     head.Post();
   }
+  // A letter the record's code page lacks is kept as a character reference, as the UBL ledger
+  // keeps it: the message is XML, and an XML reader reads the reference as the letter.
   TZipMemoList pieces;
-  pieces.Add(message);
+  pieces.Add(Win1252XmlText(message));
   _TTableSOAPMessageLine& lines = *fTableSOAPMessageLine;
   for (int i = 0; i < pieces.Count(); ++i) {
     ++fLastSOAPSequenceNumber;

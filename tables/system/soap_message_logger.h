@@ -27,8 +27,9 @@ public:
 
   // Stores one message. A request (line type 0) or a WSDL request (2) opens a new head with the
   // addresses, user agent, method and service name; any other type is added to the current head
-  // (its service name is not stored). The lines of the message follow the head's last line;
-  // a response (1) ends the head. Never raises: a failure is written to the event log as
+  // (its service name is not stored). The lines of the message follow the head's last line, a
+  // letter outside the record's code page as an XML character reference ("&#x141;"); a
+  // response (1) ends the head. Never raises: a failure is written to the event log as
   // "Mistókst að skrá SOAP skeyti" with the error's text, and the caller's call goes on.
   void SaveSOAPMessage(const std::string& message, const std::string& webService,
                        const std::string& remoteAddress, const std::string& remoteHost,

@@ -40,6 +40,17 @@ TEST_F(HotelAvailability, RoomsInTheirOrder) {
   EXPECT_EQ("100", list.GetInfo(0)->GetRoomId());
 }
 
+// Rooms of one span are shown in the Icelandic order of their names, not by bytes (which put Á,
+// Ý and a small letter after Z).
+TEST_F(HotelAvailability, RoomsOfOneSpanInTheIcelandicOrder) {
+  IHotelRoomAvailabilityInfoList list(Mar(1), Mar(5));
+  for (const char* room : {"Ýr", "aðal", "Zeta", "Bær", "Ás"}) list.Add(Room(room, Mar(1), Mar(5)));
+  list.Sort();
+  std::string order;
+  for (int i = 0; i < list.Count(); ++i) order += list.GetInfo(i)->GetRoomId() + " ";
+  EXPECT_EQ("aðal Ás Bær Ýr Zeta ", order);
+}
+
 TEST_F(HotelAvailability, OverAllocatedRuns) {
   struct Case {
     const char* name;

@@ -127,6 +127,31 @@ TEST_F(HotelGuests, ListsMovesAndSwaps) {
   EXPECT_EQ(list.GetNumberOfGuestsInRoom(""), 3);
 }
 
+// Guest lists are in the Icelandic order, never by bytes: names beginning with Á, Í, Þ, Æ, Ö or a
+// small letter came after Z.
+TEST_F(HotelGuests, ListsAreSortedInTheIcelandicOrder) {
+  const std::vector<std::string> byName = {"anna", "Anna", "Árni", "Bára", "Íris", "Zoe", "Þór", "Ævar", "Örn"};
+  THotelGuestList list(true);
+  int32_t id = 0;
+  for (const char* name : {"Örn", "Zoe", "Þór", "Anna", "Íris", "Ævar", "Bára", "anna", "Árni"}) {
+    ++id;
+    list.AddGuest(Guest(name, id % 2 == 0 ? "B2" : "Á1", id).release());
+  }
+  list.SortByName();
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list.GetGuest(i).FullName());
+  EXPECT_EQ(names, byName);
+  list.SortByRoomIdsAndName();
+  std::vector<std::string> rooms;
+  names.clear();
+  for (int i = 0; i < list.Count(); ++i) {
+    rooms.push_back(list.GetGuest(i).RoomId());
+    names.push_back(list.GetGuest(i).FullName());
+  }
+  EXPECT_EQ(rooms, (std::vector<std::string>{"Á1", "Á1", "Á1", "Á1", "Á1", "B2", "B2", "B2", "B2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Árni", "Bára", "Íris", "Þór", "Örn", "anna", "Anna", "Zoe", "Ævar"}));
+}
+
 TEST_F(HotelGuests, ACustomerNumberAndExtraCosts) {
   TzvTable& customers = db_->SharedTable(IDTABLEARCUSTOMERS);
   customers.Insert();

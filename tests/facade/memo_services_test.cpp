@@ -3,6 +3,8 @@
 // deletes and the company's memo unique number.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -326,6 +328,29 @@ TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
   ASSERT_TRUE(memo->Findkey({Variant(kMemoTable), Variant(4), Variant(0), Variant(0)}));
   memo->StampCurrentMemoWithUniqueID();
   EXPECT_EQ(memo->Obj().MemoUniqueID->AsInteger(), 44);
+}
+
+// The unique id keeps 32 bits: after 2,147,483,647 it refuses in words, where it went on to
+// -2,147,483,648; the default read from the highest stored id refuses alike.
+TEST_F(MemoServices, UniqueNumbersRefuseInWordsAtTheEndOfTheirField) {
+  db_->SetGeCtrlNumber_noMap(25088, INT32_MAX - 1);
+  EXPECT_EQ(GetNextMemoUniqueID(*db_), INT32_MAX);
+  EXPECT_THROW(GetNextMemoUniqueID(*db_), Exception);
+  EXPECT_EQ(db_->GetGeCtrlNumber_noMap(25088), INT32_MAX);
+  EXPECT_THROW(db_->GetNextGeCtrlNumber(25088), Exception) << "the unlocked count refuses alike";
+  EXPECT_EQ(db_->GetGeCtrlNumber_noMap(25088), INT32_MAX);
+  _TTableGEMemo* memo = GetGeMemoTable(*db_);
+  memo->Insert();
+  memo->Obj().TableId->SetAsInteger(kMemoTable);
+  memo->Obj().MemoUniqueID->SetAsInteger(INT32_MAX);
+  memo->Obj().TheMemo->SetAsString("x");
+  memo->Post();
+  try {
+    memo->GetNextDefaultMemoUniqueID();
+    ADD_FAILURE() << "the default went past the field's end";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message.find("hámarki"), std::string::npos) << e.Message;
+  }
 }
 
 // Two users drawing memo numbers at once, the company's first draw among them: no number is

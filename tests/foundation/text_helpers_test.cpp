@@ -151,6 +151,43 @@ TEST(TextHelpers, CountersAndTails) {
   EXPECT_EQ(IncNumberStringTailEx("X-9", 10), "X-10");
 }
 
+// Names for a user: the Icelandic letters in their places, case deciding only between names
+// otherwise equal.
+TEST(TextHelpers, NamesAreOrderedInTheIcelandicAlphabet) {
+  const std::vector<std::string> ordered = {"anna", "Anna", "Árni", "Bára", "Dóra", "Ðórir", "Íris",
+                                            "Jón",  "Zoe",  "Þór",  "Ævar", "Örn",  "Örn Þór"};
+  for (size_t i = 0; i < ordered.size(); ++i)
+    for (size_t j = 0; j < ordered.size(); ++j) {
+      const int expected = i < j ? -1 : i > j ? 1 : 0;
+      EXPECT_EQ(NameOrder(ordered[i], ordered[j]), expected) << ordered[i] << " / " << ordered[j];
+    }
+}
+
+// A number of a 12-character field goes on past 2^31 and 2^63; one that no longer fits its width
+// stays as it was.
+TEST(TextHelpers, CountersGoOnPastAnyIntegerWidth) {
+  struct Case {
+    std::string Text;
+    int Width;
+    std::string Up, Down;
+  };
+  const Case cases[] = {
+      {"2147483647", 12, "2147483648", "2147483646"},
+      {"2147483648", 12, "2147483649", "2147483647"},
+      {"M4294967295", 12, "M4294967296", "M4294967294"},
+      {"999999999999", 12, "999999999999", "999999999998"},
+      {"9223372036854775807", 20, "9223372036854775808", "9223372036854775806"},
+      {"X00000000000000000000", 21, "X00000000000000000001", "X00000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IncNumberStringTail(c.Text, c.Width), c.Up) << c.Text;
+    EXPECT_EQ(DecNumberStringTail(c.Text, c.Width), c.Down) << c.Text;
+  }
+  EXPECT_EQ(IncCounterString("99999999999999999999"), "100000000000000000000");
+  EXPECT_EQ(IncCounterString("-5"), "-4") << "a signed text is read as a number";
+  EXPECT_EQ(DecCounterString("100"), "099");
+}
+
 TEST(TextHelpers, IssuesAndTypeTests) {
   EXPECT_EQ(IssueAJust("2003"), "202003");
   EXPECT_EQ(IssueAJust("8502"), "198502");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <pugixml.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +14,12 @@
 #include <string>
 
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/format_settings.h"
 #include "foundation/packed_dates.h"
 #include "platform/ini_file.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/outside_letters.h"
 #include "tests/support/process_folder.h"
 
 namespace zv::test {
@@ -129,6 +133,34 @@ TEST(ClaimCollections, AgencyXmlMatchesTheGoldenFile) {
   const char* root = std::getenv("ZV_TEST_SOURCE");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(xml, ReadFile(std::string(root) + "/tests/links/data/claim_two_invoices.xml"));
+}
+
+// The agency's file is ISO-8859-1: a letter outside it (the euro sign, an en dash, Polish letters,
+// an emoji) was written "?", and a control character as "&#01;", which no XML reader accepts.
+// Each letter now comes back from the file as it was given; a character no XML file can carry is
+// refused in words naming the element, and no file text is made.
+TEST(ClaimCollections, EveryLetterComesBackFromTheAgencyFileOrIsRefused) {
+  for (const TOutsideLetters& l : OutsideLetters()) {
+    TClaimItem claim;
+    TClaimInvoice& invoice = claim.AddClaimInvoice(1, PackDate(2024, 3, 5), PackDate(2024, 4, 5), "C1", 10, 8, 2, 0);
+    invoice.fComment = l.Text;
+    invoice.AddItemRow("V1", l.Text, 8, 10, 8, 10, 1, 0, 0, 2, 25, "S");
+    std::string xml;
+    try {
+      xml = claim.ClaimToAlskilXmlStr();
+    } catch (const EConvertError& e) {
+      EXPECT_FALSE(l.XmlCarries) << l.Name << ": " << e.Message;
+      EXPECT_NE(e.Message.find("comment"), std::string::npos) << e.Message;
+      continue;
+    }
+    ASSERT_TRUE(l.XmlCarries) << l.Name << " was written: " << xml;
+    EXPECT_EQ(xml.find('?', xml.find("?>") + 2), std::string::npos) << l.Name;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size())) << xml;
+    pugi::xml_node read = doc.child("invoices").child("invoice");
+    EXPECT_EQ(std::string(read.child_value("comment")), l.Text) << l.Name << ": " << xml;
+    EXPECT_EQ(std::string(read.child("details").child("detail").child_value("description")), l.Text) << l.Name;
+  }
 }
 
 TEST(ClaimCollections, ClaimWithoutInvoicesHasTheRootOnly) {

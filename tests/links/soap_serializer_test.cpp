@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
+
+#include "foundation/exception.h"
+#include "tests/support/outside_letters.h"
 
 namespace zv::test {
 namespace {
@@ -114,6 +120,65 @@ TEST(SoapScalars, CarriageReturnsInTextsRoundTrip) {
     EXPECT_EQ(r.Value, text) << xml;
     ASSERT_EQ(r.Parts.Count(), 1u);
     EXPECT_EQ(r.Parts.Items[0]->Value, text) << xml;
+  }
+}
+
+// Every message type writes its texts through one serializer: each letter comes back from the
+// message as it was given, in an attribute, an element, a member carried as text and a request's
+// parameter; a text no XML message can carry is refused naming its member before anything is
+// sent, where "nul\0inside" went out as "nul" and a control character as "&#01;".
+TEST(SoapScalars, EveryLetterComesBackOrIsRefusedNamingItsMember) {
+  const TSoapTypeInfo& type = ScalarsType();
+  TSoapInterfaceInfo service;
+  service.Name = "Test";
+  service.Namespace = "urn:test";
+  TSoapOperation operation;
+  operation.Name = "Send";
+  operation.Params.emplace_back();
+  operation.Params[0].Name = "note";
+  for (const TOutsideLetters& l : OutsideLetters()) {
+    struct Place {
+      const char* Member;
+      std::function<void(Scalars&)> Put;
+      std::function<std::string(const Scalars&)> Get;
+    };
+    const Place places[] = {
+        {"unit", [&](Scalars& s) { s.Unit = l.Text; }, [](const Scalars& s) { return s.Unit; }},
+        {"Value", [&](Scalars& s) { s.Value = l.Text; }, [](const Scalars& s) { return s.Value; }},
+        {"Value",
+         [&](Scalars& s) {
+           s.Parts.Items.push_back(std::make_unique<Scalars>());
+           s.Parts.Items[0]->Value = l.Text;
+         },
+         [](const Scalars& s) { return s.Parts.Count() == 1 ? s.Parts.Items[0]->Value : std::string("(none)"); }},
+    };
+    for (const Place& p : places) {
+      Scalars s;
+      p.Put(s);
+      std::string xml;
+      try {
+        xml = SoapObjectToXML(s, type, "Scalars");
+      } catch (const EConvertError& e) {
+        EXPECT_FALSE(l.XmlCarries) << l.Name << ": " << e.Message;
+        EXPECT_NE(e.Message.find(p.Member), std::string::npos) << e.Message;
+        continue;
+      }
+      ASSERT_TRUE(l.XmlCarries) << l.Name << " was written: " << xml;
+      auto back = SoapObjectFromXML(xml, type);
+      EXPECT_EQ(p.Get(static_cast<const Scalars&>(*back)), l.Text) << l.Name << ": " << xml;
+    }
+    std::string request;
+    try {
+      request = BuildSoapRequest(service, operation, {{l.Text}});
+    } catch (const EConvertError& e) {
+      EXPECT_FALSE(l.XmlCarries) << l.Name;
+      EXPECT_NE(e.Message.find("note"), std::string::npos) << e.Message;
+      continue;
+    }
+    ASSERT_TRUE(l.XmlCarries) << l.Name << " was sent: " << request;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(request.data(), request.size())) << request;
+    EXPECT_EQ(std::string(doc.first_child().first_child().first_child().child_value("note")), l.Text) << request;
   }
 }
 

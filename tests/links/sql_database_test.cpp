@@ -74,6 +74,25 @@ TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
   EXPECT_EQ(empty.GetSelectFields(), "");
 }
 
+// Without regard to case means the Icelandic letters too: an outside row "ÁRNI" is the record
+// "árni", not a missing one pushed again as an insert the outside system already holds.
+TEST(SqlTables, LocateFoldsEveryLetterOfTheLanguage) {
+  TSqlResult rows;
+  rows.Columns = {"Name"};
+  for (const char* name : {"ÁRNI", "ÞÓRÐUR ÆGIR", "Öln", "Björk"}) rows.Rows.push_back({std::string(name)});
+  struct Case {
+    const char* Typed;
+    size_t Row;
+  };
+  const Case cases[] = {{"árni", 0}, {"þórður ægir", 1}, {"ÖLN", 2}, {"BJÖRK", 3}, {"bjÖrk", 3}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(rows.Locate("NAME", c.Typed)) << c.Typed;
+    EXPECT_EQ(rows.Row, c.Row) << c.Typed;
+  }
+  EXPECT_FALSE(rows.Locate("name", "arni")) << "a letter and its accented one stay two letters";
+  EXPECT_EQ(SqlFoldCase("Ærið"), SqlFoldCase("æRIÐ"));
+}
+
 TEST(SqlDatabases, ConnectionStringsKeepEachValueInsideItsAttribute) {
   struct Case {
     const char* driver;

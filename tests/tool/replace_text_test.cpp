@@ -1,9 +1,12 @@
 // Text replacement (-ReplaceText) in a company's memo texts and stored file folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/zv_field.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/tool/action_fixture.h"
+#include "foundation/win1252.h"
 #include "tool/path_helper.h"
 
 namespace zv::test {
@@ -143,6 +146,44 @@ TEST_F(ReplaceText, AToWithALetterNoRecordCanHoldChangesNothing) {
     path.First();
     EXPECT_EQ(path.Obj().Path->AsString(), folder);
   }
+}
+
+// A folder holding a letter outside the record's code page is stored with character references
+// ("&#x141;ód&#x17A;"): it is found by the text as typed, and a -To holding such a letter is
+// stored in the same form, never as "?".
+TEST_F(ReplaceText, FoldersAreComparedAndWrittenAsTyped) {
+  Install("replace", {{"VH", "Vélsmiðja Hafnar hf."}});
+  const std::string lodz = "\\\\\xc5\x81\xc3\xb3" "d\xc5\xba";  // \\Łódź
+  {
+    auto db = Open("VH");
+    _TTableGeFilePath path(db.get());
+    path.Open();
+    for (const std::string& p : {lodz + "\\Myndir", std::string("\\\\gamli\\Skjol")}) {
+      path.Insert();
+      path.Obj().Path->SetAsString(Win1252SafeText(p));
+      path.Post();
+    }
+  }
+  auto stored = [&] {
+    auto db = Open("VH");
+    _TTableGeFilePath path(db.get());
+    path.Open();
+    std::vector<std::string> paths;
+    for (path.First(); !path.Eof(); path.Next()) paths.push_back(path.Obj().Path->AsString());
+    return paths;
+  };
+  ASSERT_EQ(stored()[0].find("&#x141;"), 2u) << "the folder is kept in its safe form";
+  EXPECT_EQ(Run({"-ReplaceText", "-From", lodz, "-To", "\\\\Vik"}),
+            (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......",
+                                      "From:" + lodz + "\\Myndir - To:\\\\Vik\\Myndir",
+                                      "VH - Texts replaced : 1, not replaced : 0"}));
+  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\GAMLI", "-To", lodz}),
+            (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......",
+                                      "From:\\\\gamli\\Skjol - To:" + lodz + "\\Skjol",
+                                      "VH - Texts replaced : 1, not replaced : 0"}));
+  std::vector<std::string> paths = stored();
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{Win1252SafeText(lodz + "\\Skjol"), "\\\\Vik\\Myndir"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/table_ids.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/misc_cons.h"
 #include "lookups/event_lookups.h"
 #include "lookups/lookup_dispatch.h"
@@ -225,6 +226,29 @@ TEST_F(ResourceBookings, CountersFollowEveryPostAndDelete) {
   for (const IndexRow& r : Index("H100"))
     if (r.Kind != kEMIbtBooking) rows.push_back(r.Kind);
   EXPECT_EQ(rows, (std::vector<int32_t>{kEMIbtResourceBooking, kEMIbtResourceBooking, kEMIbtResourceBooking}));
+}
+
+// The booking's counters are sums over its rows: a sum the 32-bit field cannot keep is refused in
+// words with the row, where two rows of 2,000,000,000 units stored the booking's -294,967,296.
+TEST_F(ResourceBookings, ASumTheBookingCannotKeepIsRefusedWithTheRow) {
+  Stock();
+  Book(kEMKindEvent, "V200", Day(2026, 5, 1), Day(2026, 5, 9));
+  _TTableEMResourceBooking t(db_.get());
+  t.BookingType = kEMKindEvent;
+  t.Open();
+  Post(t, "V200", {"DBL", "", Day(2026, 5, 2), Day(2026, 5, 4), 2000000000});
+  try {
+    Post(t, "V200", {"DBL", "", Day(2026, 5, 2), Day(2026, 5, 4), 2000000000});
+    ADD_FAILURE() << "the booking's sum wrapped";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message.find("ReservedResources"), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("4000000000"), std::string::npos) << e.Message;
+  }
+  if (t.State() == dsInsert) t.Cancel();
+  EXPECT_EQ(Booking("V200").Reserved, 2000000000) << "the refused row changed nothing";
+  int rows = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
 }
 
 // A room's use follows its latest stay: a guest back in the room after an earlier stay was checked

@@ -278,6 +278,13 @@ TEST_F(ORMemberships, TheNextMembershipNumberFollowsTheHighest) {
   EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "1043");
 }
 
+// The number field keeps 12 characters: the next number goes on past 2,147,483,647, where it
+// raised "is not a valid integer value".
+TEST_F(ORMemberships, TheNextMembershipNumberGoesOnPast32Bits) {
+  Store(kMember, {ORMembershipsTestD(2016, 1, 1), 0, 0, "2147483647"});
+  EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "2147483648");
+}
+
 TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
   TORMembershipPeriodManager manager(db_.get());
   manager.AddItem(kMember, ORMembershipsTestD(2015, 1, 1), "", 0, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -108,6 +109,55 @@ TEST_F(Generators, TransportReferencesStopBeforeTheLastOne) {
   EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "99");
   EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "Sprungið");
   EXPECT_EQ(db_->GetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-D1"), 100);
+}
+
+// A counter keeps 32 bits: at 2,147,483,647 it refuses in words naming its key and keeps its
+// number, never going on to -2,147,483,648 (after which every barcode of the carrier was refused).
+TEST_F(Generators, CountersRefuseInWordsAtTheirEnd) {
+  struct Case {
+    const char* Key;
+    std::function<std::string(TzvDefaultDatabase&)> Draw;
+  };
+  const Case cases[] = {
+      {"BACS-STANDARD-18-SERIAL", [](TzvDefaultDatabase& db) { return std::to_string(GenerateBacsSerialNumber(db)); }},
+      {"WS-CARD-AUTHENTYCODECOUNTER",
+       [](TzvDefaultDatabase& db) { return std::to_string(NextCreditCardAuthenticateNumber(db)); }},
+      {"WS-DEBETCARD-AUTHENTYCODECOUNTER",
+       [](TzvDefaultDatabase& db) { return std::to_string(NextDebetCardAuthenticateNumber(db)); }},
+      {"WS-CARGO-BARCODECOUNTER-D1", [](TzvDefaultDatabase& db) { return GenerateCargoDeliveryBarcode(db, "D1"); }},
+      {"WS-CARGO-TRANSPORTREFID-D1", [](TzvDefaultDatabase& db) { return GenerateCargoTransportNumber(db, "D1"); }},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumberEx(c.Key, INT32_MAX - 1);
+    EXPECT_NO_THROW(c.Draw(*db_)) << c.Key;
+    EXPECT_EQ(db_->GetGeCtrlNumberEx(c.Key), INT32_MAX) << c.Key;
+    try {
+      const std::string drawn = c.Draw(*db_);
+      ADD_FAILURE() << c.Key << " went on to " << drawn;
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message.find("hámarki"), std::string::npos) << e.Message;
+      EXPECT_NE(e.Message.find(c.Key), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(db_->GetGeCtrlNumberEx(c.Key), INT32_MAX) << c.Key;
+  }
+}
+
+// Every key built from a carrier's code fits the 40 characters of a setting's key for a code of
+// the 12 characters its field keeps: the range end of such a code was a 41-character key that
+// raised a field error, so its references were never used up.
+TEST_F(Generators, EveryKeyOfACarrierFitsForTheLongestCode) {
+  const std::string code = "ABCDEFGHIJKL";
+  EXPECT_EQ(CargoTransportRangeEndKey("D1"), "WS-CARGO-TRANSPORTREFID-LAST-D1") << "short codes keep their key";
+  EXPECT_EQ(CargoTransportRangeEndKey(code).size(), 38u);
+  db_->SetGeCtrlStringEx("WS-CARGO-BARCODEPREFIX-" + code, "370");
+  db_->SetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-" + code, "*MOD10");
+  db_->SetGeCtrlNumberEx("WS-CARGO-BARCODECOUNTER-" + code, 4);
+  EXPECT_EQ(GenerateCargoDeliveryBarcode(*db_, code), "37051");
+  db_->SetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-" + code, 99);
+  db_->SetGeCtrlNumberEx(CargoTransportRangeEndKey(code), 100);
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, code), "99");
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, code), "Sprungið");
+  EXPECT_EQ(CargoTransportRangeEndKey(code.substr(1)), "WS-CARGO-TRANSPORTREFID-LAST-" + code.substr(1));
 }
 
 TEST_F(Generators, CountersStartAtOne) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,28 @@ TEST_F(SOAPMessageLog, ANewRequestStartsItsOwnHeadAtLineOne) {
   logger.SaveSOAPMessage("<b/>", "S", "", "", "", "M2", _cbWSWSDLRequest);
   EXPECT_NE(logger.LastHeadId(), first);
   EXPECT_EQ(logger.LastSequenceNumber(), 1);
+}
+
+// A message holding letters outside the record's code page is logged whole: the letters as XML
+// character references, which read back as the letters; it was refused ("Mistókst að skrá SOAP
+// skeyti") and the log held no line of it.
+TEST_F(SOAPMessageLog, AMessageWithLettersOutsideTheCodePageIsLoggedWhole) {
+  TSOAPMessageLogger logger(*db_);
+  const std::string message = "<m>\xc5\x81\xc3\xb3" "d\xc5\xba \xe2\x82\xac \xf0\x9f\x98\x80 \xc3\xbe</m>";
+  logger.SaveSOAPMessage(message, "S", "", "", "", "M", _cbWSRequest);
+  _TTableSOAPMessageLine lines(db_.get());
+  lines.Open();
+  lines.First();
+  ASSERT_FALSE(lines.Eof()) << "the message was not logged";
+  const std::string stored = lines.Obj().TheMemo->AsString();
+  EXPECT_EQ(stored, "<m>&#x141;\xc3\xb3" "d&#x17A; \xe2\x82\xac &#x1F600; \xc3\xbe</m>");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(stored.data(), stored.size(), pugi::parse_default, pugi::encoding_utf8));
+  EXPECT_EQ("<m>" + std::string(doc.child_value("m")) + "</m>", message);
+  _TTableGeEventLog log(db_.get());
+  log.Open();
+  log.First();
+  EXPECT_TRUE(log.Eof()) << log.Obj().Text->AsString();
 }
 
 TEST_F(SOAPMessageLog, AMessageThatCannotBeStoredIsReportedAndTheCallGoesOn) {

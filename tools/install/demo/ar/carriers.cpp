@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/system/generators.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -24,7 +25,7 @@ void FillCarriersCompany(TzvDemoContext& context) {
   db.SetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-" + d, kDemoBarcodeRule);
   db.SetGeCtrlNumberEx("WS-CARGO-BARCODECOUNTER-" + d, 4);
   db.SetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-" + d, 1000);
-  db.SetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-LAST-" + d, 9999);
+  db.SetGeCtrlNumberEx(CargoTransportRangeEndKey(d), 9999);
 }
 
 }  // namespace zv
