@@ -60,10 +60,15 @@ std::string EMCourseMaterialTrimmed(const std::string& text) { return _BOff_(tex
 
 }  // namespace
 
+// Material names its course by the course's code ("Námskeið er ekki til."); the course's delete
+// takes its material with it.
+constexpr TzvReferenceDecl kEMCourseMaterialReferences[] = {
+    {.Field = "Course", .TableId = IDTABLEEMCOURSES, .Index = _TTableEMCourses::kByCourses}};
+
 constinit const TzvTableLayout kEMCourseMaterialLayout{
     .PhysicalName = "EMCOUMAT", .TableId = IDTABLEEMCOURSEMATERIAL, .DisplayName = "Námsgögn",
     .Fields = kEMCourseMaterialFields, .Keys = kEMCourseMaterialKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMCourseMaterialClass};
+    .Class = &k_TTableEMCourseMaterialClass, .References = kEMCourseMaterialReferences};
 
 ZV_TABLE_CLASS(_TTableEMCourseMaterial, kTzvTableClass);
 
