@@ -153,8 +153,8 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
                    row->Insert();
                    c.FillRow(*row);
                    row->FieldByNameZv(r.Field)->SetAsString(key(round));
-                   row->Validate(nullptr);
                    together();
+                   row->Validate(nullptr);
                    row->Post();
                    return 0;
                  } catch (const std::exception& e) {

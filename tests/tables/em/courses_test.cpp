@@ -265,8 +265,8 @@ TEST_F(Courses, ACourseDeletedWhileAnotherDeskAddsASemesterOrMaterialLeavesNoRow
                t->FieldByNameZv("Group")->SetAsString("H24");
                if (c.TableId == IDTABLEEMCOURSEMATERIAL) t->FieldByNameZv("ItemCode")->SetAsString("FEE");
                try {
-                 t->Validate(nullptr);
                  together();
+                 t->Validate(nullptr);
                  t->Post();
                } catch (const std::exception& e) {
                  return StationRefusal(*db, e, "Námskeið er ekki til.", station, round, c.Name);
