@@ -549,7 +549,7 @@ ZV_TABLE_CLASS(_TTableEMCourseSemester, kTzvTableClass);
 // A semester names its course by the course's code ("Námskeið er ekki til."); the course's delete
 // takes its semesters with it.
 constexpr TzvReferenceDecl kEMCourseSemesterReferences[] = {
-    {.Field = "Course", .TableId = IDTABLEEMCOURSES, .Index = _TTableEMCourses::kByCourses}};
+    {"Course", IDTABLEEMCOURSES, _TTableEMCourses::kByCourses}};
 constinit const TzvTableLayout kEMCourseSemesterLayout{
     .PhysicalName = "EMCOUSEM", .TableId = IDTABLEEMCOURSESEMESTER, .DisplayName = "Misseri námskeiða",
     .Fields = kEMCourseSemesterFields, .Keys = kEMCourseSemesterKeys, .Folder = TzvDataFolder::Company,

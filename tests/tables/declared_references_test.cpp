@@ -57,16 +57,21 @@ void Course(TzvDefaultDatabase& db, const std::string& code) {
   t.Post();
 }
 
-// Made once, whichever case asks first.
-void CourseGround(TzvDefaultDatabase& db) {
-  if (ItemExists(db, "FEE", false)) return;
+void Item(TzvDefaultDatabase& db, const std::string& code) {
   _TTableINItems item(&db);
   item.Open();
   item.Insert();
-  item.Obj().ItemCode->SetAsString("FEE");
+  item.Obj().ItemCode->SetAsString(code);
   item.Obj().Description->SetAsString("Námskeiðsgjald");
   item.Obj().UnitCode->SetAsString("stk");
   item.Post();
+}
+
+// Made once, whichever case asks first: the item FEE, the course WALK and the semester H24.
+void CourseGround(TzvDefaultDatabase& db) {
+  if (ItemExists(db, "FEE", false)) return;
+  Item(db, "FEE");
+  Course(db, "WALK");
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
   groups.Insert();
   groups.FieldByNameZv("GroupType")->SetAsInteger(kCourseGroupType);
@@ -88,6 +93,13 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
           row.FieldByNameZv("ItemCode")->SetAsString("FEE");
         },
         "Námskeið er ekki til."}},
+      {{IDTABLEEMCOURSEMATERIAL, "ItemCode"},
+       {CourseGround, Item,
+        [](TzvTable& row) {
+          row.FieldByNameZv("Course")->SetAsString("WALK");
+          row.FieldByNameZv("Group")->SetAsString("H24");
+        },
+        "Vörunúmer er ekki til."}},
   };
   return cases;
 }
@@ -126,7 +138,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
       const TReferenceCase& c = found->second;
       c.Ground(*db_);
       auto key = [&](int round) {
-        return "R" + std::to_string(layout->TableId % 1000) + "-" + std::to_string(round);
+        return "R" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
       };
       auto count = [&](int round) {
         std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), layout->TableId, "test");
