@@ -90,7 +90,11 @@ void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>&
 }
 
 bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) {
-  TzvTable& records = *GetDefaultDatabase(table).ReturnTable(GetzvTableClassFromId(tableId));
+  // A database of the engine alone (the maintenance tool's raw work on files) has no second table
+  // objects to hold by: its writes go on as before.
+  auto* db = dynamic_cast<TzvDefaultDatabase*>(table.Database());
+  if (db == nullptr) return true;
+  TzvTable& records = *db->ReturnTable(GetzvTableClassFromId(tableId));
   TzvTableState state(records);
   state.Index(index);
   try {
