@@ -1,7 +1,8 @@
 // Every reference the table layouts declare (a field naming a record of another register): it names
 // a key of a declared register, and one user deleting the record while another writes a row naming
-// it, past its validation, leaves no row naming a record that is gone. The walk goes over the
-// declarations; each needs a case here that makes the record and fills the rest of a valid row.
+// it, past its validation, leaves no row naming a record that is gone; a row naming no record,
+// posted without its validation, is written as before. The walks go over the declarations; each
+// needs a case here that makes the record and fills the rest of a valid row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,27 @@ TEST_F(DeclaredReferences, EveryReferenceNamesAKeyOfADeclaredRegisterAndHasAWalk
     }
   }
   EXPECT_GT(declared, 0);
+}
+
+// A declaration takes nothing away that a row's rule allows: a row naming no record of the
+// register, posted without its validation (a module's own write), is written as before.
+TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWrittenAsBefore) {
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    for (const TzvReferenceDecl& r : layout->References) {
+      SCOPED_TRACE(std::string(layout->PhysicalName) + "." + r.Field);
+      const auto found = Cases().find({layout->TableId, r.Field});
+      if (found == Cases().end()) continue;  // said by the test above
+      found->second.Ground(*db_);
+      std::unique_ptr<TzvTable> row = OpenHigherTable(db_.get(), layout->TableId, "test");
+      row->Insert();
+      found->second.FillRow(*row);
+      row->FieldByNameZv(r.Field)->SetAsString("NONE");
+      EXPECT_NO_THROW(row->Post());
+      int stored = 0;
+      for (row->First(); !row->Eof(); row->Next()) stored += row->FieldByNameZv(r.Field)->AsString() == "NONE";
+      EXPECT_EQ(stored, 1);
+    }
+  }
 }
 
 // One user deletes the record while another writes a row naming it, past its validation, both at
