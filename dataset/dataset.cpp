@@ -461,7 +461,7 @@ void TDataSet::Post() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deCheckBrowseMode, 0);
   DoBeforePost();
-  CheckOperation(&TDataSet::InternalPost, OnPostError);
+  RunPostOperation();
   SetState(dsBrowse);
   Resync(0);
   DoAfterPost();
@@ -492,7 +492,7 @@ void TDataSet::Delete() {
   DoBeforeDelete();
   try {
     DoBeforeScroll();
-    CheckOperation(&TDataSet::InternalDelete, OnDeleteError);
+    RunDeleteOperation();
   } catch (...) {
     DoDeleteFailed();
     throw;

@@ -231,6 +231,11 @@ protected:
   virtual void DoAfterCancel() { Fire(AfterCancel); }
   virtual void DoBeforeDelete() { Fire(BeforeDelete); }
   virtual void DoAfterDelete() { Fire(AfterDelete); }
+  // The store of a post or a delete: InternalPost or InternalDelete, retried as the error event
+  // asks. A derived dataset may put work of its own around it (a transaction with the locks it
+  // holds to its end).
+  virtual void RunPostOperation() { CheckOperation(&TDataSet::InternalPost, OnPostError); }
+  virtual void RunDeleteOperation() { CheckOperation(&TDataSet::InternalDelete, OnDeleteError); }
   // A delete that failed after DoBeforeDelete: what that began ends here; the error goes on.
   virtual void DoDeleteFailed() noexcept {}
   virtual void DoBeforeScroll() { Fire(BeforeScroll); }

@@ -163,6 +163,41 @@ constexpr bool CheckLayoutDecl(std::span<const TzvFieldDecl> fields, int32_t rec
   return true;
 }
 
+// A field of the layout that names a record of another register by that register's key, where the
+// table's validation refuses a row naming no such record ("... er ekki til"). The post of a row holds
+// the record named, in the write's transaction and by the lock its delete takes as well
+// (engine/record_references.h), so that a delete of it and a row naming it take turns: the row
+// either finds it there under the lock or is asked its validation again, and the delete's own
+// cascade or guard finds the row committed. A blank naming field names nothing. Key lists the
+// fields of this layout whose values make the register's key `Index` in its order (the naming field
+// among them); none: the naming field alone.
+struct TzvReferenceDecl {
+  static constexpr size_t kMaxKeyFields = 4;
+
+  const char* Field = nullptr;
+  int32_t TableId = 0;
+  int Index = 0;
+  std::array<const char*, kMaxKeyFields> Key{};
+};
+
+// Checks the references of a layout: each names a field of the layout (its naming field and every
+// field of its key) and a register. Raises std::invalid_argument otherwise, at compile time in a
+// constant declaration.
+constexpr bool CheckReferenceDecls(std::span<const TzvFieldDecl> fields, std::span<const TzvReferenceDecl> references) {
+  auto known = [&](const char* name) {
+    if (name == nullptr) return false;
+    for (const TzvFieldDecl& f : fields)
+      if (std::string_view(f.Name) == name) return true;
+    return false;
+  };
+  for (const TzvReferenceDecl& r : references) {
+    if (!known(r.Field) || r.TableId == 0) throw std::invalid_argument("A reference names no field or no register");
+    for (const char* k : r.Key)
+      if (k != nullptr && !known(k)) throw std::invalid_argument("A reference's key names no field of the layout");
+  }
+  return true;
+}
+
 // A table's declared layout: the one declaration of its record file. The table class that works
 // on the file takes its file name, folder and id from here (TzvTable::UseLayout), the
 // installation maker creates the file from it and the module registers Class with the registry.
@@ -178,7 +213,8 @@ struct TzvTableLayout {
   TzvDataFolder Folder = TzvDataFolder::Company;
   bool CountryDependent = false;  // a COMMON file kept per country
   TzvTableClass Class = nullptr;  // the class working on the file; none for a file without one
-  bool Checked = CheckLayoutDecl(Fields, RecordLength, Keys);
+  std::span<const TzvReferenceDecl> References{};  // the records of other registers its rows name
+  bool Checked = CheckLayoutDecl(Fields, RecordLength, Keys) && CheckReferenceDecls(Fields, References);
 };
 
 // The record file's name: the stem and ".DAT".

@@ -438,6 +438,16 @@ protected:
   void DoBeforeDelete() override;
   void DoAfterDelete() override;
   void DoDeleteFailed() noexcept override;
+  // A post of a row whose layout declares references, and a delete of a record that rows of some
+  // layout name (engine/record_references.h), run in a transaction on the table's database (the
+  // caller's when one is open) that holds the records named, or the record deleted, from before the
+  // table's own write to the transaction's end. A record a row names that is not there (another
+  // user deleted it before this one had the lock) leaves the write to the row's validation when it
+  // was validated before the post: it is asked again, and raises its own words where its rule
+  // refuses such a row; a row its rule lets name a missing record, and a row posted without its
+  // validation (a module's own write), is written as before.
+  void RunPostOperation() override;
+  void RunDeleteOperation() override;
   void DoAfterEdit() override;
   void DoAfterInsert() override;
   void DoOnNewRecord() override;
@@ -530,6 +540,8 @@ private:
   std::string MakeDupStr();
   std::string MakeDeadLockStr(int16_t status);
   void StorePost();
+  // The holds of RunPostOperation, in the transaction open on the table's database.
+  void HoldNamedRecords();
   // A write refused for a duplicate key (`cause`, status 5) of a record that passed its validation
   // before this post: the validation is asked again, once a post, now that the other user's row is
   // stored, and its refusal raised in its words with the status kept (RaiseTakenByAnotherUser).

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/record_references.h"
 #include "engine/table_registry.h"
 #include "tables/table_module.h"
 
@@ -38,8 +39,10 @@ std::vector<const TzvTableLayout*> DeclaredLayouts() {
 void InstallDataLayerModules() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (const TzvTableModule* module : kModules)
+    for (const TzvTableModule* module : kModules) {
       if (module->Install != nullptr) module->Install();
+      for (const TzvTableLayout* layout : module->Layouts) DeclareReferences(*layout);
+    }
   });
 }
 

@@ -2,6 +2,7 @@
 // Each layout names its table class, which the class registration puts into the table registry; the
 // installation maker creates each layout's file. A new table of the module: its own files and one
 // line here.
+#include "tables/base/lock_until_commit.h"
 #include "tables/table_module.h"
 
 #include "tables/base/small_bases.h"
@@ -16,6 +17,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kBaseModule{"BASE", kLayouts};
+extern const TzvTableModule kBaseModule{"BASE", kLayouts, InstallRecordHolds};
 
 }  // namespace zv

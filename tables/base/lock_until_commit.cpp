@@ -2,6 +2,8 @@
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
+#include "engine/record_references.h"
+#include "engine/table_registry.h"
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
@@ -86,6 +88,25 @@ void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>&
   if (!FindkeyLockedUntilTransactionEnds(table, key))
     RaiseDeletedByAnotherUser(EzvDatabaseError(what + " is gone", rmstatus::InvalidRecordAddress));
 }
+
+bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) {
+  // A database of the engine alone (the maintenance tool's raw work on files) has no second table
+  // objects to hold by: its writes go on as before.
+  auto* db = dynamic_cast<TzvDefaultDatabase*>(table.Database());
+  if (db == nullptr) return true;
+  TzvTable& records = *db->ReturnTable(GetzvTableClassFromId(tableId));
+  TzvTableState state(records);
+  state.Index(index);
+  try {
+    return FindkeyLockedUntilTransactionEnds(records, key);
+  } catch (const EzvDatabaseError& e) {
+    // Deleted by the user whose lock this one waited for.
+    if (DeletedByAnotherUser(e)) return false;
+    throw;
+  }
+}
+
+void InstallRecordHolds() { gRecordHold.Hold = &HoldNamedRecordUntilTransactionEnds; }
 
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);

@@ -56,6 +56,15 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
 // meanwhile) raises the refusal in words that it was deleted; `what` names it in the error's detail.
 void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key, const std::string& what);
 
+// The hold of a record that a row names through its layout's references (engine/record_references.h):
+// positions the database's second object of the class of `tableId` on `key` by `index` and locks
+// the record until the transaction ends (FindkeyLockedUntilTransactionEnds). False when there is no
+// such record, also when another user deleted it while this one waited. A table of a database that
+// is no facade database holds nothing and answers true.
+bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key);
+// Fills the engine's port of that hold; the base module's start-up.
+void InstallRecordHolds();
+
 // For a row that two users may both make at once (a running figure's first posting) when no parent
 // row of its own is sure to be there to hold instead: holds the company's own record (the one
 // row every company has in its folder) until the transaction ends, waiting while another user

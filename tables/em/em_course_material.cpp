@@ -12,6 +12,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/in/in_items.h"
 #include "tables/ge/crm_person.h"
 
 namespace zv {
@@ -60,10 +61,17 @@ std::string EMCourseMaterialTrimmed(const std::string& text) { return _BOff_(tex
 
 }  // namespace
 
+// Material names its course by the course's code ("Námskeið er ekki til.") and its item by the item
+// code ("Vörunúmer er ekki til."); the course's delete and the item's take their material with
+// them.
+constexpr TzvReferenceDecl kEMCourseMaterialReferences[] = {
+    {"Course", IDTABLEEMCOURSES, _TTableEMCourses::kByCourses},
+    {"ItemCode", IDTABLEINITEMS, _TTableINItems::kByItemCode}};
+
 constinit const TzvTableLayout kEMCourseMaterialLayout{
     .PhysicalName = "EMCOUMAT", .TableId = IDTABLEEMCOURSEMATERIAL, .DisplayName = "Námsgögn",
     .Fields = kEMCourseMaterialFields, .Keys = kEMCourseMaterialKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMCourseMaterialClass};
+    .Class = &k_TTableEMCourseMaterialClass, .References = kEMCourseMaterialReferences};
 
 ZV_TABLE_CLASS(_TTableEMCourseMaterial, kTzvTableClass);
 

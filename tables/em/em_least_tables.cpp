@@ -546,10 +546,14 @@ constinit const TzvTableLayout kEMResourceLinkLayout{
 _TTableEMResourceLink::_TTableEMResourceLink(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceLinkLayout); }
 
 ZV_TABLE_CLASS(_TTableEMCourseSemester, kTzvTableClass);
+// A semester names its course by the course's code ("Námskeið er ekki til."); the course's delete
+// takes its semesters with it.
+constexpr TzvReferenceDecl kEMCourseSemesterReferences[] = {
+    {"Course", IDTABLEEMCOURSES, _TTableEMCourses::kByCourses}};
 constinit const TzvTableLayout kEMCourseSemesterLayout{
     .PhysicalName = "EMCOUSEM", .TableId = IDTABLEEMCOURSESEMESTER, .DisplayName = "Misseri námskeiða",
     .Fields = kEMCourseSemesterFields, .Keys = kEMCourseSemesterKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMCourseSemesterClass};
+    .Class = &k_TTableEMCourseSemesterClass, .References = kEMCourseSemesterReferences};
 _TTableEMCourseSemester::_TTableEMCourseSemester(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCourseSemesterLayout); }
 
 ZV_TABLE_CLASS(_TTableEMCourseStudents, kTzvTableClass);

@@ -1,6 +1,8 @@
 #include "tables/ge/activity_link.h"
 
 #include "engine/field_counts.h"
+#include <functional>
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -290,6 +292,23 @@ std::string _TTableGeActivityLink::TakenLinkRefusal() {
   return {};
 }
 
+namespace {
+
+// Runs `change(found)` on the user's reminder row of the activity, looked for under a lock of its
+// key (held to the transaction's end): the row is made once, and its count moved by one user at a
+// time, however many users link him to the activity at once.
+void OnTheUsersReminder(_TTableGeReminders& reminders, const std::string& userId, int32_t activityId,
+                        const std::function<void(bool)>& change) {
+  WriteOnceUnderCodeLock(
+      reminders, std::to_string(kActivityLinkActivityReminder) + "/" + userId + "/" + std::to_string(activityId), {},
+      nullptr, [&] {
+        reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
+        change(reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)}));
+      });
+}
+
+}  // namespace
+
 bool _TTableGeActivityLink::ActivityReminds(int32_t activityId, double& remindTime) {
   remindTime = 0;
   _TTableGeActivity* master = fLinkTableTableGeActivityMaster;
@@ -310,43 +329,44 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
   double remindTime = 0;
   const bool remind = ActivityReminds(activityId, remindTime);
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
-  reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
-  const bool found = reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)});
-  GeRemindersObject& r = reminders.Obj();
-  if (found && remind) {
-    reminders.Edit();
-    r.Remind->SetAsBoolean(true);
-    r.RemindTime->SetAsFloat(remindTime);
-    AddToCount(*r.LinkCount, 1);
-    reminders.Post();
-  } else if (found) {
-    reminders.Delete();
-  } else if (remind) {
-    reminders.Insert();
-    r.UserId->SetAsString(userId);
-    r.ReminderType->SetAsInteger(kActivityLinkActivityReminder);
-    r.LinkRecId->SetAsInteger(activityId);
-    r.Remind->SetAsBoolean(true);
-    r.RemindTime->SetAsFloat(remindTime);
-    r.LinkCount->SetAsInteger(1);
-    reminders.Post();
-  }
+  OnTheUsersReminder(reminders, userId, activityId, [&](bool found) {
+    GeRemindersObject& r = reminders.Obj();
+    if (found && remind) {
+      reminders.Edit();
+      r.Remind->SetAsBoolean(true);
+      r.RemindTime->SetAsFloat(remindTime);
+      AddToCount(*r.LinkCount, 1);
+      reminders.Post();
+    } else if (found) {
+      reminders.Delete();
+    } else if (remind) {
+      reminders.Insert();
+      r.UserId->SetAsString(userId);
+      r.ReminderType->SetAsInteger(kActivityLinkActivityReminder);
+      r.LinkRecId->SetAsInteger(activityId);
+      r.Remind->SetAsBoolean(true);
+      r.RemindTime->SetAsFloat(remindTime);
+      r.LinkCount->SetAsInteger(1);
+      reminders.Post();
+    }
+  });
 }
 
 void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_t activityId) {
   std::string userId;
   if (!GetUserId(employee, userId)) return;
   auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
-  reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
-  if (!reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)})) return;
-  GeRemindersObject& r = reminders.Obj();
-  if (r.LinkCount->AsInteger() <= 1) {
-    reminders.Delete();
-    return;
-  }
-  reminders.Edit();
-  AddToCount(*r.LinkCount, -1);
-  reminders.Post();
+  OnTheUsersReminder(reminders, userId, activityId, [&](bool found) {
+    if (!found) return;
+    GeRemindersObject& r = reminders.Obj();
+    if (r.LinkCount->AsInteger() <= 1) {
+      reminders.Delete();
+      return;
+    }
+    reminders.Edit();
+    AddToCount(*r.LinkCount, -1);
+    reminders.Post();
+  });
 }
 
 void _TTableGeActivityLink::WriteLink() {

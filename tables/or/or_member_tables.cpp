@@ -512,13 +512,18 @@ void _TTableORMemCareer::InternalPost() {
       if (const std::string refusal = SameStartRefusal(); !refusal.empty()) RefuseAtTheWrite(*this, refusal, o.DateFrom);
     if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
         !ARWorkplaceExists(db, company, workplace, false)) {
+      // Made once: looked for again under a lock of the workplace, after another user's career
+      // that made it is committed.
       _TTableARWorkPlace places(Database());
       places.Open();
-      places.Insert();
-      places.Obj().Customer->SetAsString(company);
-      places.Obj().Number->SetAsString(workplace);
-      places.Obj().Name->SetAsString(kORUnknownWorkplaceName);
-      places.Post();
+      WriteOnceUnderCodeLock(places, _BOff(company) + "/" + _BOff(workplace), {}, nullptr, [&] {
+        if (ARWorkplaceExists(db, company, workplace, false)) return;
+        places.Insert();
+        places.Obj().Customer->SetAsString(company);
+        places.Obj().Number->SetAsString(workplace);
+        places.Obj().Name->SetAsString(kORUnknownWorkplaceName);
+        places.Post();
+      });
     }
     TzvRecordTable::InternalPost();
     ForgetCareer(db, member, company, workplace);

@@ -2,7 +2,13 @@
 
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_prepayment_crew.h"
@@ -19,6 +25,36 @@ template <class TObject>
 void TzvPrCrewTable<TObject>::SetDayCountForCrewMember() {
   TzvQuietFieldChanges quiet(*this);
   FillDayCounts();
+}
+
+template <class TObject>
+bool TzvPrCrewTable<TObject>::AnotherRowOf(int32_t owner, const std::string& employee, int32_t self) {
+  TzvTable rows(this->Database());
+  rows.UseLayout(*this->Layout());
+  rows.Open();
+  rows.SetIndexNumber(kByOwnerEmployeeDateFrom);
+  rows.SetRange({Variant(owner), Variant(employee)}, {Variant(owner), Variant(employee)});
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (rows.FieldByNameZv("RecordId")->AsInteger() != self) return true;
+  return false;
+}
+
+template <class TObject>
+void TzvPrCrewTable<TObject>::PostOnceAFisherman(int32_t owner) {
+  TObject& o = this->Obj();
+  const std::string employee = o.Employee->AsString();
+  const bool inserting = this->State() == dsInsert;
+  const int32_t self = inserting ? 0 : o.RecordId->AsInteger();
+  RunInTransaction(this->Database(), [&] {
+    // Looked for under the lock, by an edit as by an insert: two users putting him on at once
+    // would otherwise both find him missing and his days be paid twice.
+    const TKeyValueHold fisherman(*this, std::to_string(owner) + "/" + _BOff(employee));
+    if (AnotherRowOf(owner, employee, self))
+      throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
+                                     {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
+    if (inserting) SetDayCountForCrewMember();
+    TzvRecordTable<TObject>::InternalPost();
+  });
 }
 
 template <class TObject>

@@ -30,6 +30,14 @@ public:
   void SetCrewDates();
   // The dates, then the day counts from the day span while both dates are set and in order.
   void SetDayCountForCrewMember();
+  // Whether the trip or period `owner` lists `employee` on a row other than the record `self`
+  // (0: none): read on a table of its own, as the row being written may stand on the database's
+  // shared table.
+  bool AnotherRowOf(int32_t owner, const std::string& employee, int32_t self);
+
+  // The key of a crew row's trip or period, employee and start: the crew of a trip or a period by
+  // fisherman.
+  static constexpr int kByOwnerEmployeeDateFrom = 4;
 
 protected:
   // The table's own filling of the dates, from its master (a trip or a period) and the
@@ -45,6 +53,12 @@ protected:
   // fills the day counts.
   void DoFieldChange(TzvField& field) override;
 
+  // Writes the row, new or edited, of the fisherman on the trip or period `owner` in a transaction,
+  // under a lock of the fisherman there (TKeyValueHold, held to the transaction's end): another row
+  // of him there refuses it in words. Of two users putting him on at once, by a new row or by
+  // another row changed to him, the second is refused once the first is committed. A new row gets
+  // its day counts.
+  void PostOnceAFisherman(int32_t owner);
   // Pieces of FillCrewDates. A master's date fills a date that is empty and not being typed.
   void TakeMasterDate(TzvField* date, uint32_t value, bool typing);
   // The fisherman's previous trip on the ship may move his start earlier (company setting

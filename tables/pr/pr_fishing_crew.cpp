@@ -186,26 +186,7 @@ void _TTablePrCrew::DoFieldChange(TzvField& field) {
     o.UnregisterDate->SetAsDate(0);
 }
 
-void _TTablePrCrew::InternalPost() {
-  if (State() != dsInsert) {
-    TzvPrCrewTable::InternalPost();
-    return;
-  }
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  PRCrewObject& o = Obj();
-  const std::string employee = o.Employee->AsString();
-  const int32_t trip = o.FishingTripID->AsInteger();
-  RunInTransaction(Database(), [&] {
-    // Looked for under the lock of the fisherman on the trip: two users adding him at once would
-    // otherwise both find him missing and his days be paid twice.
-    const TKeyValueHold fisherman(*this, std::to_string(trip) + "/" + _BOff(employee));
-    if (PRCrewExists(db, trip, employee, false))
-      throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                     {_BOff(employee), EmployeeName(db, employee)}, 3029586));
-    SetDayCountForCrewMember();
-    TzvPrCrewTable::InternalPost();
-  });
-}
+void _TTablePrCrew::InternalPost() { PostOnceAFisherman(Obj().FishingTripID->AsInteger()); }
 
 void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
   TzvPrCrewTable::Validate(warningMessage);

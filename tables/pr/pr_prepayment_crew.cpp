@@ -108,42 +108,7 @@ void _TTablePrCrewPp::FillCrewDates() {
   ClearDatesWhenAbsent();
 }
 
-namespace {
-
-// Whether the period lists the employee on a row other than `self`: read on a table of its own,
-// since the row being written may stand on the database's shared table.
-bool AnotherRowOf(TzvDatabase* database, int32_t periodId, const std::string& employee, int32_t self) {
-  TzvTable rows(database);
-  rows.UseLayout(kPrCrewPpLayout);
-  rows.Open();
-  rows.SetIndexNumber(_TTablePrCrewPp::kByFishingPpIdEmployeeDateFrom);
-  rows.SetRange({Variant(periodId), Variant(employee)}, {Variant(periodId), Variant(employee)});
-  for (rows.First(); !rows.Eof(); rows.Next())
-    if (rows.FieldByNameZv("RecordId")->AsInteger() != self) return true;
-  return false;
-}
-
-}  // namespace
-
-void _TTablePrCrewPp::InternalPost() {
-  PRCrewPpObject& o = Obj();
-  const std::string employee = o.Employee->AsString();
-  if (State() != dsInsert) {
-    TzvPrCrewTable::InternalPost();
-    return;
-  }
-  const int32_t period = o.FishingPpID->AsInteger();
-  RunInTransaction(Database(), [&] {
-    // Looked for under the lock of the fisherman in the period: two users adding him at once
-    // would otherwise both find him missing and his guarantee be paid twice.
-    const TKeyValueHold fisherman(*this, std::to_string(period) + "/" + _BOff(employee));
-    if (AnotherRowOf(Database(), period, employee, 0))
-      throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                     {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
-    SetDayCountForCrewMember();
-    TzvPrCrewTable::InternalPost();
-  });
-}
+void _TTablePrCrewPp::InternalPost() { PostOnceAFisherman(Obj().FishingPpID->AsInteger()); }
 
 void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
   TzvPrCrewTable::Validate(warningMessage);
@@ -166,7 +131,7 @@ void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
       rules.Fail(o.Employee, zvFormatString("Sjómaður %s er óvirkur", {employee}, 3029645));
     else if (status == _cbPrQuit)
       rules.Fail(o.Employee, zvFormatString("Sjómaður %s er hættur", {employee}, 3029646));
-    else if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), o.Employee->AsString(), o.RecordId->AsInteger()))
+    else if (AnotherRowOf(o.FishingPpID->AsInteger(), o.Employee->AsString(), o.RecordId->AsInteger()))
       rules.Fail(o.Employee, zvFormatString("Sjómaðurinn %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
                                             {employee}, 3029940));
   }

@@ -226,6 +226,66 @@ TEST_F(Courses, ADeleteTakesItsMaterialSemestersAndMemosAlone) {
   EXPECT_THROW(EMCourseSemesterExists(*db_, "ENS1", "H24", true), std::exception);
 }
 
+// A course deleted by one desk while another adds a semester or material to it: the row is either
+// refused in the rule's words or written before the delete, which takes it with the course; no row
+// is left naming a course that is gone. (Before, the row validated before the delete was stored
+// after the delete's commit, in most rounds.)
+TEST_F(Courses, ACourseDeletedWhileAnotherDeskAddsASemesterOrMaterialLeavesNoRowOfIt) {
+  Item("FEE", 10000);
+  Group("H24");
+  struct Case {
+    const char* Name;
+    int32_t TableId;
+  };
+  for (const Case& c : {Case{"semester", IDTABLEEMCOURSESEMESTER}, Case{"material", IDTABLEEMCOURSEMATERIAL}}) {
+    SCOPED_TRACE(c.Name);
+    auto code = [&](int round) { return std::string(c.Name).substr(0, 3) + std::to_string(round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / c.Name, TwoUserRounds(20),
+        {.Prepare = [&](int round) { Teaching(code(round).c_str(), "FEE", 3); },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               if (station == 0) {
+                 _TTableEMCourses t(db.get());
+                 t.Open();
+                 t.SetIndexNumber(_TTableEMCourses::kByCourses);
+                 if (!t.Findkey({Variant(code(round))})) return 4;
+                 together();
+                 try {
+                   t.Delete();
+                 } catch (const std::exception& e) {
+                   return StationRefusal(*db, e, "", station, round, c.Name);
+                 }
+                 return 0;
+               }
+               std::unique_ptr<TzvTable> t = OpenHigherTable(db.get(), c.TableId, "test");
+               t->Insert();
+               t->FieldByNameZv("Course")->SetAsString(code(round));
+               t->FieldByNameZv("Group")->SetAsString("H24");
+               if (c.TableId == IDTABLEEMCOURSEMATERIAL) t->FieldByNameZv("ItemCode")->SetAsString("FEE");
+               try {
+                 together();
+                 t->Validate(nullptr);
+                 t->Post();
+               } catch (const std::exception& e) {
+                 return StationRefusal(*db, e, "Námskeið er ekki til.", station, round, c.Name);
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) -> std::string {
+           std::unique_ptr<TzvTable> t = OpenHigherTable(db_.get(), c.TableId, "test");
+           int left = 0;
+           for (t->First(); !t->Eof(); t->Next()) left += t->FieldByNameZv("Course")->AsString() == code(round);
+           if (first == 0 && (second == 0 || second == 1) && left == 0 && !EMCourseExists(*db_, code(round), false))
+             return "";
+           return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                  std::to_string(left) + " rows left naming the course";
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
+}
+
 TEST_F(Courses, ASeminarFromACourseAndItsRebuild) {
   Item("FEE", 10000);
   Teaching("ENS1", "FEE", 3);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -20,6 +22,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/forms_tasks.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -303,6 +306,43 @@ TEST_F(Activities, EachEmployeeLinkCountsOnceInItsUsersReminder) {
     a.Post();
     EXPECT_EQ(Reminders(id), remind ? (Rows{{"admin", 1}}) : Rows{});
   }
+}
+
+// Two users linking one employee to one activity at once (as its two kinds of employee link): his
+// user's reminder is one row counting both links. (Before, both found no row and each made one, in
+// half the rounds: the user was reminded twice.)
+TEST_F(Activities, TwoUsersLinkingOneEmployeeToAnActivityAtOnceMakeOneReminderCountingBoth) {
+  AddEmployee("8", "admin");
+  std::vector<int32_t> activities;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "two-links", TwoUserRounds(20),
+      {.Prepare = [&](int) { activities.push_back(AddActivity("", "", true, EncodeDateTime(2026, 5, 4, 9, 0, 0, 0))); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableGeActivityLink l(db.get());
+             l.Open();
+             l.Insert();
+             l.Obj().ActivityID->SetAsInteger(activities[static_cast<size_t>(round)]);
+             l.Obj().ActivityLinkType->SetAsInteger(station == 0 ? 3 : 4);
+             l.Obj().LinkNumber->SetAsString("8");
+             try {
+               l.Validate(nullptr);
+               together();
+               l.Post();
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         const Rows rows = Reminders(activities[static_cast<size_t>(round)]);
+         if (first == 0 && second == 0 && rows == Rows{{"admin", 2}}) return "";
+         std::string shown;
+         for (const auto& [user, count] : rows) shown += " " + user + ":" + std::to_string(count);
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", reminders" + shown;
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 TEST_F(Activities, ALinkTableFollowsItsMasterAndShowsTheActivity) {

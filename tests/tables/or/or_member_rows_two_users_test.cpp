@@ -13,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/career_history.h"
 #include "tables/or/membership_periods.h"
@@ -139,6 +140,49 @@ TEST_F(ORMemberRowsTwoUsers, RulesOfOneStartDateAndOneNumberHoldAtTheWrite) {
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
+}
+
+// Two members' careers posted at once at the employer whose careers make their workplaces, both
+// naming a workplace not there yet (as the remittance post logs them, past no validation): the
+// workplace is made once and both careers are stored. (Before, both made it and the later post
+// met the record manager's duplicate key on the workplaces.)
+TEST_F(ORMemberRowsTwoUsers, TwoCareersMakingOneNewWorkplaceAtOnceMakeItOnce) {
+  AddCustomer(kORWorkplaceMakingEmployer, 0);
+  auto workplace = [](int round) { return "77" + std::to_string(round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "workplace", TwoUserRounds(20),
+      {.Prepare =
+           [&](int round) {
+             for (int m = 0; m < 2; ++m) AddCustomer(RowsMember(90, round, m));
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableORMemCareer t(db.get());
+               t.Open();
+               t.Insert();
+               t.FieldByNameZv("Member")->SetAsString(RowsMember(90, round, station));
+               t.FieldByNameZv("Company")->SetAsString(kORWorkplaceMakingEmployer);
+               t.FieldByNameZv("Workplace")->SetAsString(workplace(round));
+               t.FieldByNameZv("DateFrom")->SetAsInteger(static_cast<int32_t>(PackDate(2024, 2, 1)));
+               together();
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableARWorkPlace places(db_.get());
+         _TTableORMemCareer careers(db_.get());
+         const int made = CountRows(places, "Number", workplace(round));
+         const int stored = CountRows(careers, "Workplace", workplace(round));
+         if (first == 0 && second == 0 && made == 1 && stored == 2) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(made) + " workplaces made, " + std::to_string(stored) + " careers stored";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 // Two users logging two members into one group at once, as two journals of a new month posted

@@ -456,5 +456,58 @@ TEST_F(FishingCrew, TwoUsersAddingOneFishermanAtOnceStoreOneRow) {
   }
 }
 
+// Two users at once each changing a crew row of their own on one trip to one fisherman not on it,
+// both past the validation: one row is changed and the other user is refused in words. (Before, the
+// rule was asked again at the write of a new row only, and both edits stored him, in half the
+// rounds: his days counted twice.)
+TEST_F(FishingCrew, TwoUsersChangingTwoRowsOfATripToOneFishermanAtOnceStoreHimOnce) {
+  const int32_t trip = AddTrip("10", June(1), June(10), June(10));
+  auto number = [](int round, int which) { return std::to_string(500 + round * 3 + which); };
+  std::vector<int32_t> rows;
+  const TTwoUserRounds result = RunTwoUserRounds(
+      dir_ / "edits", TwoUserRounds(20),
+      {.Prepare =
+           [&](int round) {
+             rows.clear();
+             for (int which = 0; which < 3; ++which) AddEmployee(number(round, which), 0);
+             for (int which = 0; which < 2; ++which) {
+               _TTablePrCrew c(db_.get());
+               c.Open();
+               NewRow(c, trip);
+               c.Obj().Employee->SetAsString(number(round, which));
+               c.Validate(nullptr);
+               c.Post();
+               rows.push_back(c.Obj().RecordId->AsInteger());
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTablePrCrew c(db.get());
+             c.Open();
+             if (!c.Findkey({Variant(rows[static_cast<size_t>(station)])})) return 4;
+             try {
+               c.Edit();
+               c.Obj().Employee->SetAsString(number(round, 2));
+               c.Validate(nullptr);
+               together();
+               c.Post();
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "er þegar skráður í áhöfn fyrir þessa veiðiferð", station, round);
+             }
+             return 0;
+           },
+       .Check =
+           [&](int round, int first, int second) {
+             TzvTable& crew = db_->SharedTable(IDTABLEPRCREW);
+             crew.CancelRange();
+             int stored = 0;
+             for (crew.First(); !crew.Eof(); crew.Next())
+               stored += BOff(crew.FieldByNameZv("Employee")->AsString()) == number(round, 2) ? 1 : 0;
+             return OneTakenOneRefused(first, second, stored, 1);
+           }});
+  EXPECT_EQ(result.Held, result.Rounds) << ::testing::PrintToString(result.Failures);
+}
+
 }  // namespace
 }  // namespace zv::testing

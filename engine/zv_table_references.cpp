@@ -1,0 +1,60 @@
+// TzvTable: the records of other registers a row names held at its write, and a record that rows
+// name held at its delete (engine/record_references.h).
+#include "engine/database.h"
+#include "engine/record_references.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+namespace {
+
+// Runs `work` in a transaction on `database` (nested in the caller's when one is open); a failure
+// rolls back and goes on unchanged.
+template <class F>
+void InOwnTransaction(TzvDatabase& database, F&& work) {
+  database.StartTransaction();
+  TzvTableState undo;
+  undo.OnExit([&database] { database.Rollback(); });
+  work();
+  undo.KeepChanges();
+  database.Commit();
+}
+
+}  // namespace
+
+void TzvTable::HoldNamedRecords() {
+  for (const TzvReferenceDecl& reference : fLayout->References) {
+    const std::vector<Variant> key = ReferenceKey(*this, reference);
+    if (key.empty() || gRecordHold.Hold(*this, reference.TableId, reference.Index, key)) continue;
+    // Gone, or never there: the row's own rule says whether it may name it.
+    if (fValidatedBeforePost) Validate(nullptr);
+  }
+}
+
+void TzvTable::RunPostOperation() {
+  if (fLayout == nullptr || fLayout->References.empty() || fDatabase == nullptr || gRecordHold.Hold == nullptr)
+    return TDataSet::RunPostOperation();
+  InOwnTransaction(*fDatabase, [this] {
+    HoldNamedRecords();
+    TDataSet::RunPostOperation();
+  });
+}
+
+void TzvTable::RunDeleteOperation() {
+  const int index = fLayout == nullptr ? -1 : ReferencedByIndex(fLayout->TableId);
+  if (index < 0 || index >= fIndexList.Count() || fDatabase == nullptr || gRecordHold.Hold == nullptr)
+    return TDataSet::RunDeleteOperation();
+  TzvFieldList& fields = fIndexList.Index(index);
+  std::vector<Variant> key;
+  for (int i = 0; i < fields.Count(); ++i) key.push_back(fields.Fields(i)->AsVariant());
+  InOwnTransaction(*fDatabase, [&] {
+    // Before the table's own delete asks whether rows name the record or takes them with it: a row
+    // being written under the record's lock is committed by then, and none is written after.
+    (void)gRecordHold.Hold(*this, fLayout->TableId, index, key);
+    TDataSet::RunDeleteOperation();
+  });
+}
+
+}  // namespace zv

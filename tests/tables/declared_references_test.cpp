@@ -1,0 +1,213 @@
+// Every reference the table layouts declare (a field naming a record of another register): it names
+// a key of a declared register, and one user deleting the record while another writes a row naming
+// it, past its validation, leaves no row naming a record that is gone; a row naming no record,
+// posted without its validation, is written as before. The walks go over the declarations; each
+// needs a case here that makes the record and fills the rest of a valid row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "dataset/variant.h"
+#include "engine/record_references.h"
+#include "engine/table_ids.h"
+#include "engine/table_layout.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "lookups/item_lookups.h"
+#include "tables/base/higher_modules.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/in/in_items.h"
+#include "tables/modules.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr int32_t kCourseGroupType = 21;
+
+// The layout declared for a table id; none when no module declares one.
+const TzvTableLayout* LayoutOf(int32_t tableId) {
+  for (const TzvTableLayout* layout : DeclaredLayouts())
+    if (layout->TableId == tableId) return layout;
+  return nullptr;
+}
+
+// What a reference's walk needs of its register and its rows: the data the rows' validation asks
+// for besides the record (made when not there yet), the record of `key` (made each round), and the rest of a valid
+// row naming it.
+struct TReferenceCase {
+  std::function<void(TzvDefaultDatabase& db)> Ground;
+  std::function<void(TzvDefaultDatabase& db, const std::string& key)> MakeRecord;
+  std::function<void(TzvTable& row)> FillRow;
+  const char* Missing;  // the rule's words for a row naming a record that is not there
+};
+
+void Course(TzvDefaultDatabase& db, const std::string& code) {
+  _TTableEMCourses t(&db);
+  t.Open();
+  t.Insert();
+  t.FieldByNameZv("Courses")->SetAsString(code);
+  t.FieldByNameZv("Description")->SetAsString("Námskeið " + code);
+  t.Post();
+}
+
+void Item(TzvDefaultDatabase& db, const std::string& code) {
+  _TTableINItems item(&db);
+  item.Open();
+  item.Insert();
+  item.Obj().ItemCode->SetAsString(code);
+  item.Obj().Description->SetAsString("Námskeiðsgjald");
+  item.Obj().UnitCode->SetAsString("stk");
+  item.Post();
+}
+
+// Made once, whichever case asks first: the item FEE, the course WALK and the semester H24.
+void CourseGround(TzvDefaultDatabase& db) {
+  if (ItemExists(db, "FEE", false)) return;
+  Item(db, "FEE");
+  Course(db, "WALK");
+  TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
+  groups.Insert();
+  groups.FieldByNameZv("GroupType")->SetAsInteger(kCourseGroupType);
+  groups.FieldByNameZv("Group")->SetAsString("H24");
+  groups.FieldByNameZv("Description")->SetAsString("Haust");
+  groups.Post();
+}
+
+// The cases, by the naming table's id and its naming field.
+const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
+  static const std::map<std::pair<int32_t, std::string>, TReferenceCase> cases = {
+      {{IDTABLEEMCOURSESEMESTER, "Course"},
+       {CourseGround, Course, [](TzvTable& row) { row.FieldByNameZv("Group")->SetAsString("H24"); },
+        "Námskeið er ekki til."}},
+      {{IDTABLEEMCOURSEMATERIAL, "Course"},
+       {CourseGround, Course,
+        [](TzvTable& row) {
+          row.FieldByNameZv("Group")->SetAsString("H24");
+          row.FieldByNameZv("ItemCode")->SetAsString("FEE");
+        },
+        "Námskeið er ekki til."}},
+      {{IDTABLEEMCOURSEMATERIAL, "ItemCode"},
+       {CourseGround, Item,
+        [](TzvTable& row) {
+          row.FieldByNameZv("Course")->SetAsString("WALK");
+          row.FieldByNameZv("Group")->SetAsString("H24");
+        },
+        "Vörunúmer er ekki til."}},
+  };
+  return cases;
+}
+
+class DeclaredReferences : public test::InstallationTest {};
+
+TEST_F(DeclaredReferences, EveryReferenceNamesAKeyOfADeclaredRegisterAndHasAWalkCase) {
+  int declared = 0;
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    for (const TzvReferenceDecl& r : layout->References) {
+      ++declared;
+      SCOPED_TRACE(std::string(layout->PhysicalName) + "." + r.Field);
+      const TzvTableLayout* named = LayoutOf(r.TableId);
+      ASSERT_NE(named, nullptr) << "the register named has no declared layout";
+      ASSERT_LT(static_cast<size_t>(r.Index), named->Keys.size());
+      size_t fields = 0;
+      for (const char* k : r.Key) fields += k != nullptr ? 1 : 0;
+      EXPECT_LE(std::max<size_t>(fields, 1), named->Keys[static_cast<size_t>(r.Index)].Segments().size());
+      EXPECT_EQ(ReferencedByIndex(r.TableId), r.Index) << "every reference to one register uses one key";
+      EXPECT_TRUE(Cases().contains({layout->TableId, r.Field})) << "no walk case";
+    }
+  }
+  EXPECT_GT(declared, 0);
+}
+
+// A declaration takes nothing away that a row's rule allows: a row naming no record of the
+// register, posted without its validation (a module's own write), is written as before.
+TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWrittenAsBefore) {
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    for (const TzvReferenceDecl& r : layout->References) {
+      SCOPED_TRACE(std::string(layout->PhysicalName) + "." + r.Field);
+      const auto found = Cases().find({layout->TableId, r.Field});
+      if (found == Cases().end()) continue;  // said by the test above
+      found->second.Ground(*db_);
+      std::unique_ptr<TzvTable> row = OpenHigherTable(db_.get(), layout->TableId, "test");
+      row->Insert();
+      found->second.FillRow(*row);
+      row->FieldByNameZv(r.Field)->SetAsString("NONE");
+      EXPECT_NO_THROW(row->Post());
+      int stored = 0;
+      for (row->First(); !row->Eof(); row->Next()) stored += row->FieldByNameZv(r.Field)->AsString() == "NONE";
+      EXPECT_EQ(stored, 1);
+    }
+  }
+}
+
+// One user deletes the record while another writes a row naming it, past its validation, both at
+// once: the row is refused in its rule's words or written before the delete (which takes it with
+// the record or refuses in words), and no row is left naming a record that is gone.
+TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeavesNoRowNamingIt) {
+  for (const TzvTableLayout* layout : DeclaredLayouts()) {
+    for (const TzvReferenceDecl& r : layout->References) {
+      const std::string name = std::string(layout->PhysicalName) + "." + r.Field;
+      SCOPED_TRACE(name);
+      const auto found = Cases().find({layout->TableId, r.Field});
+      if (found == Cases().end()) continue;  // said by the test above
+      const TReferenceCase& c = found->second;
+      c.Ground(*db_);
+      auto key = [&](int round) {
+        return "R" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
+      };
+      auto count = [&](int round) {
+        std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), layout->TableId, "test");
+        int n = 0;
+        for (rows->First(); !rows->Eof(); rows->Next()) n += rows->FieldByNameZv(r.Field)->AsString() == key(round);
+        return n;
+      };
+      const TTwoUserRounds rounds = RunTwoUserRounds(
+          dir_ / name, TwoUserRounds(20),
+          {.Prepare = [&](int round) { c.MakeRecord(*db_, key(round)); },
+           .Station =
+               [&](int round, int station, const std::function<void()>& together) {
+                 auto db = Connect(station == 0 ? "anna" : "bjorn");
+                 try {
+                   if (station == 0) {
+                     std::unique_ptr<TzvTable> records = OpenHigherTable(db.get(), r.TableId, "test");
+                     records->SetIndexNumber(r.Index);
+                     if (!records->Findkey({Variant(key(round))})) return 4;
+                     together();
+                     records->Delete();
+                     return 0;
+                   }
+                   std::unique_ptr<TzvTable> row = OpenHigherTable(db.get(), layout->TableId, "test");
+                   row->Insert();
+                   c.FillRow(*row);
+                   row->FieldByNameZv(r.Field)->SetAsString(key(round));
+                   together();
+                   row->Validate(nullptr);
+                   row->Post();
+                   return 0;
+                 } catch (const std::exception& e) {
+                   return StationRefusal(*db, e, station == 1 ? c.Missing : "", station, round, name);
+                 }
+               },
+           .Check = [&](int round, int first, int second) -> std::string {
+             std::unique_ptr<TzvTable> records = OpenHigherTable(db_.get(), r.TableId, "test");
+             records->SetIndexNumber(r.Index);
+             const bool there = records->Findkey({Variant(key(round))});
+             const int left = count(round);
+             if ((first == 0 || first == 1) && (second == 0 || second == 1) && (there || left == 0)) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(left) + " rows left naming " + (there ? "the record" : "a record that is gone");
+           }});
+      EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
