@@ -38,6 +38,8 @@ constinit THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std::s
 constinit THookSlot<void(TzvDefaultDatabase&, const std::function<void(const std::string&, const std::string&)>&)>
     gCurrentCareerWorkplaces{"The members of a workplace"};
 constinit THookSlot<std::unique_ptr<TMemberRecords>(TzvDatabase*)> gMemberRecords{"Membership records of a customer"};
+constinit THookSlot<uint32_t(TzvDefaultDatabase&, const std::string&, bool)> gLastRemittanceDateTo{
+    "The latest remittance of a customer"};
 
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gSetClaimNumberOfSalesInvoice{
     "The claim number of a sales invoice"};
