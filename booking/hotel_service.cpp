@@ -90,7 +90,9 @@ void THotelServiceImpl::Write(const std::function<void()>& operation) {
   if (--fWriting > 0) return;
   std::vector<std::function<void()>> held;
   held.swap(fHeld);
-  for (const auto& tell : held) tell();
+  // Listeners switched off before the commit (or by a listener told here) hear nothing more.
+  for (const auto& tell : held)
+    if (fChangeListenerEnabled) tell();
 }
 
 void THotelServiceImpl::BookingChanged(int32_t bookingRecId) {

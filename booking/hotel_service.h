@@ -444,7 +444,8 @@ public:
   void SetOnSplash(TOnSplash Value) override;
 
   // Runs a writing operation in one transaction on the service's database: the listeners hear
-  // what it told them only after its commit, and nothing when it fails.
+  // what it told them only after its commit, and nothing when it fails or when they were switched
+  // off (SetChangeListenerEnabled) by the time it commits.
   void Write(const std::function<void()>& operation);
 
   // The named cursors, each a table object of its own.

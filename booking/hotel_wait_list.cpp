@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
+#include "lookups/receivable_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_least_tables.h"
@@ -22,7 +23,8 @@ namespace {
 
 // An entry that asks for nothing no booking could ever meet: refused in the waiting list's own
 // words before anything is written. The customer is not asked for: the booking's head names him,
-// and a party without a customer number still waits for its room.
+// and a party without a customer number still waits for its room; a number the customer file does
+// not hold is refused, as the waiting list's own validation refuses it.
 void CheckWaitListRequest(TzvDefaultDatabase& db, const TWaitListBooking& entry) {
   auto refuse = [](const char* text, std::initializer_list<FormatArg> args, int number) {
     throw EHotelServiceException(zvFormatString(text, args, number));
@@ -34,6 +36,9 @@ void CheckWaitListRequest(TzvDefaultDatabase& db, const TWaitListBooking& entry)
   if (entry.ResourceGroupCount < 1) refuse("Fjöldi herbergja verður að vera stærri en 0.", {}, 3037727);
   if (entry.ArrivalDate == 0)
     refuse("Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu.", {}, 3037720);
+  const std::string customer = _BOff_(entry.Customer, ' ');
+  if (!customer.empty() && !CustomerExists(db, customer, false))
+    refuse("Skuldunautur %s er ekki til.", {customer}, 3031377);
 }
 
 }  // namespace

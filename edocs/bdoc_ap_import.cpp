@@ -45,6 +45,7 @@
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/validation_texts.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -52,7 +53,6 @@ namespace {
 
 constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
 constexpr int32_t kBdocAPImportInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
-constexpr int32_t kApprovedByCount = 74;      // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kAttention = 1, kBdocAPImportLogError = 2;
 
 // Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (none defined), 49 a payment
@@ -581,7 +581,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
     o.CurAmount->SetAsFloat(totals.Payable);
     o.CurrencyCode->SetAsString(totals.Currency);
-    const int32_t levels = fDb.GetGeCtrlNumber(kApprovedByCount);
+    const int32_t levels = fDb.GetGeCtrlNumber(kApApprovedByCount);
     const int32_t today = static_cast<int32_t>(MachineDate());
     if (levels >= 0) o.ToApprovement->SetAsInteger(today);
     if (levels > 0) o.ToApprovement2->SetAsInteger(today);

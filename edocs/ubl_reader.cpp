@@ -10,6 +10,7 @@
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/xml_node.h"
 
 namespace zv {
 
@@ -436,7 +437,10 @@ pugi::xml_node ParseDocument(std::string_view xml, pugi::xml_document& doc) {
     throw Exception(Format("UBL document is not valid UTF-8 at byte %d", {static_cast<int>(bad)}));
   }
   // Only the five predefined entities and character references are ever replaced; pugixml knows
-  // no other entity, and a DTD never reaches it (refused above).
+  // no other entity, and a DTD never reaches it (refused above). It would keep any other as
+  // literal text: without a DTD to declare it, such a reference makes the document malformed.
+  if (const size_t entity = FirstUndeclaredEntityReference(xml); entity != std::string_view::npos)
+    throw Exception(Format("UBL document is not well-formed: undeclared entity at %d", {static_cast<int>(entity)}));
   const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
   pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, as);
   if (!result)

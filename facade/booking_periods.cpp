@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/exception.h"
+#include "foundation/user_texts.h"
+
 namespace zv {
+
+void RefuseBackwardsBookingSpan(double dateFrom, double dateTo) {
+  if (dateTo < dateFrom) throw Exception(zvFormatString("Tímabil til má ekki vera á undan tímabili frá.", {}, 3037220));
+}
 
 namespace {
 
@@ -67,6 +74,7 @@ TEMResourceBookingPeriod* TEMResourceBookingPeriodGroup::GetResourceBookingPerio
 }
 
 double TEMResourceBookingPeriodGroup::GetNumberOfDays(double dateFrom, double dateTo) const {
+  RefuseBackwardsBookingSpan(dateFrom, dateTo);
   const double firstDay = BookingPeriodsWholeDay(dateFrom), lastDay = BookingPeriodsWholeDay(dateTo);
   double days = lastDay - firstDay;
   if (lastDay > firstDay) days -= 1;

@@ -9,6 +9,10 @@
 
 namespace zv {
 
+// Raises zv::Exception "Tímabil til má ekki vera á undan tímabili frá." (3037220) when the span
+// ends before it starts: such a span counts no days (the count would come out below zero).
+void RefuseBackwardsBookingSpan(double dateFrom, double dateTo);
+
 // One slot of a day; only the time of day of its values counts.
 struct TEMResourceBookingPeriodTimeSlot {
   double TimeFrom = 0, TimeTo = 0;
@@ -57,7 +61,8 @@ public:
   // to its end on the same day, else to 23:59) and, when the days differ, the last day's share
   // (its slots from midnight to the span's end), each taken from the last period in order that
   // holds the day. A day in no period adds no share; a span that would count for nothing at all
-  // (no slot prices any of it) counts its plain days and their fraction instead.
+  // (no slot prices any of it) counts its plain days and their fraction instead. A span that ends
+  // before it starts is refused (RefuseBackwardsBookingSpan).
   double GetNumberOfDays(double dateFrom, double dateTo) const;
 
   const std::string GroupID, Description;

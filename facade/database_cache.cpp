@@ -187,6 +187,7 @@ void TzvDatabaseCache::CleanupAllCache() {
 
 bool GetResourceBookingCalculatedPeriod(TzvDefaultDatabase& db, const std::string& periodGroup,
                                         double dateTimeFrom, double dateTimeTo, double& numberOfDays) {
+  RefuseBackwardsBookingSpan(dateTimeFrom, dateTimeTo);
   const std::shared_ptr<const TEMResourceBookingPeriodGroup> group =
       db.DatabaseCache().GetEMResourceBookingPeriod(periodGroup);
   numberOfDays = group ? group->GetNumberOfDays(dateTimeFrom, dateTimeTo) : dateTimeTo - dateTimeFrom;

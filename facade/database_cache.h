@@ -254,6 +254,7 @@ private:
 
 // The days a span counts for in the booking-period group (from the database's own cache): true
 // with the group's day count when the group exists, false with dateTimeTo - dateTimeFrom otherwise.
+// A span that ends before it starts is refused either way (RefuseBackwardsBookingSpan).
 bool GetResourceBookingCalculatedPeriod(TzvDefaultDatabase& db, const std::string& periodGroup,
                                         double dateTimeFrom, double dateTimeTo, double& numberOfDays);
 

@@ -2,8 +2,11 @@
 
 #include "foundation/log_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -135,15 +138,31 @@ struct TLogSession::State {
   bool enabled = false;
   std::string fileName;  // this platform's spelling of the file connection's name
   bool append = true;
-  std::FILE* file = nullptr;
+  int file = -1;  // opened for appending: every write lands at the end, whoever else writes
   bool openFailed = false;
 
   void Close() {
-    if (file) std::fclose(file);
-    file = nullptr;
+    if (file >= 0) ::close(file);
+    file = -1;
     openFailed = false;
   }
 };
+
+namespace {
+
+// Several processes may log to one file. Each line goes out in one write to a file opened for
+// appending, so that the kernel places it whole at the end; a line written in pieces (as a
+// buffered stream does past its buffer) would be cut by the other process's lines.
+void WriteWhole(int fd, std::string_view line) {
+  while (!line.empty()) {
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // disk full or gone: logging never throws, the rest is dropped
+    line.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
 
 TLogSession::TLogSession() : fState(std::make_unique<State>()) {}
 
@@ -200,13 +219,13 @@ void TLogSession::Write(std::string_view kind, std::string_view text, const std:
   std::lock_guard<std::mutex> g(fState->lock);
   State& s = *fState;
   if (!s.enabled || s.fileName.empty()) return;
-  if (!s.file) {
+  if (s.file < 0) {
     if (s.openFailed) return;
     std::error_code ec;
     const std::filesystem::path path(s.fileName);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    s.file = std::fopen(s.fileName.c_str(), s.append ? "ab" : "wb");
-    if (!s.file) {
+    s.file = ::open(s.fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (s.append ? 0 : O_TRUNC), 0644);
+    if (s.file < 0) {
       s.openFailed = true;  // tried once per connection; tracing must not slow every call
       return;
     }
@@ -230,8 +249,7 @@ void TLogSession::Write(std::string_view kind, std::string_view text, const std:
   line += '\t';
   for (char ch : text) line.push_back(ch == '\n' ? ' ' : ch == '\r' ? ' ' : ch);
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), s.file);
-  std::fflush(s.file);
+  WriteWhole(s.file, line);
 }
 
 void TLogSession::EnterProcess(std::string_view processName) { Write("EnterProcess", processName, nullptr); }

@@ -29,6 +29,47 @@ TzvXMLNode CreateXMLNode(std::string_view xml) {
   return n;
 }
 
+namespace {
+
+bool IsReference(std::string_view name) {
+  if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") return true;
+  if (name.size() < 2 || name[0] != '#') return false;
+  const bool hex = name[1] == 'x';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty()) return false;
+  for (char c : digits)
+    if (!(c >= '0' && c <= '9') && !(hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t FirstUndeclaredEntityReference(std::string_view xml) {
+  struct Skip {
+    std::string_view Open, Close;
+  };
+  static constexpr Skip kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t i = 0; i < xml.size();) {
+    bool skipped = false;
+    for (const Skip& s : kSkipped) {
+      if (xml.substr(i, s.Open.size()) != s.Open) continue;
+      const size_t end = xml.find(s.Close, i + s.Open.size());
+      if (end == std::string_view::npos) return std::string_view::npos;  // unclosed: the parser says so
+      i = end + s.Close.size();
+      skipped = true;
+      break;
+    }
+    if (skipped) continue;
+    if (xml[i] == '&') {
+      // The longest reference held is a character reference of a few digits.
+      const size_t end = xml.find(';', i + 1);
+      if (end == std::string_view::npos || end - i > 12 || !IsReference(xml.substr(i + 1, end - i - 1))) return i;
+    }
+    ++i;
+  }
+  return std::string_view::npos;
+}
+
 TzvXMLNode FindXMLNode(const TzvXMLNode& node, std::string_view name) {
   TzvXMLNode out;
   if (!node.node_) return out;

@@ -51,4 +51,11 @@ TzvXMLNode CreateXMLNode(std::string_view xml);
 // The first child element of that exact name, or a null node (also for a null node).
 TzvXMLNode FindXMLNode(const TzvXMLNode& node, std::string_view name);
 
+// The offset of the first "&" in the text that begins no reference a document without a DTD may
+// hold: one of the five predefined entities (&amp; &lt; &gt; &quot; &apos;) or a character
+// reference (&#233; &#xE9;). Comments, CDATA sections and processing instructions are passed
+// over. npos when there is none. A parser that knows no other entity keeps such a reference as
+// literal text ("&xxe;"): the document is not well-formed and is to be refused, not read.
+size_t FirstUndeclaredEntityReference(std::string_view xml);
+
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/view_id_registry.h"
 #include "lookups/company_lookups.h"
+#include "vocabulary/combo_types.h"
 
 namespace zv {
 
@@ -404,7 +405,6 @@ std::string ORMemberEmail(TzvDefaultDatabase& db, const std::string& number) {
 
 namespace {
 
-constexpr int32_t kApplicationMembershipType = 16;
 constexpr int32_t kMemberVoterType = 11;
 
 // The key of a dated row in a not-exists sentence: "<member> [<date>]".
@@ -449,10 +449,13 @@ std::string ORMemberShipExists(TzvDefaultDatabase& db, const std::string& member
   return LookupText(LookupExists(t, 6, membershipNumber, false, {"", 0}), t, "Member");
 }
 
+bool IsMembershipApplicationType(int32_t membershipType) {
+  return membershipType == _cbORMemberShipTypeApplication || membershipType == 16;
+}
+
 bool ORMemberShipApplicationExists(TzvDefaultDatabase& db, int32_t applicationNumber) {
   TzvTable& t = db.SharedTable(IDTABLEORMEMBERSHIP);
-  return LookupExists(t, 8, applicationNumber, false, {"", 0}) &&
-         IntOf(t, "MembershipType") == kApplicationMembershipType;
+  return LookupExists(t, 8, applicationNumber, false, {"", 0}) && IsMembershipApplicationType(IntOf(t, "MembershipType"));
 }
 
 int32_t ORMemberMovementsExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,

@@ -70,7 +70,12 @@ int32_t ORMemCareerExists(TzvDefaultDatabase& db, const std::string& member, int
 int32_t ORMemberShipExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
 // The Member of the membership of that membership number, '' when none.
 std::string ORMemberShipExists(TzvDefaultDatabase& db, const std::string& membershipNumber);
-// Whether the application number belongs to a membership row of type 16 (an application).
+// Whether a membership period of this MembershipType is an application: the kind "Umsókn" (5)
+// that the field offers and the data holds, or 16, the number the application rules were first
+// written with, so that rows stored with it stay applications.
+bool IsMembershipApplicationType(int32_t membershipType);
+// Whether the application number belongs to a membership row that is an application
+// (IsMembershipApplicationType).
 bool ORMemberShipApplicationExists(TzvDefaultDatabase& db, int32_t applicationNumber);
 int32_t ORMemberMovementsExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,
                                 bool raiseIfNot);

@@ -10,6 +10,11 @@
 
 namespace zv {
 
+// Settings read by several modules, named once here.
+// "AP-APPROVEDBYCOUNT": how many approvals a purchase invoice needs (0: none); the vendor, the
+// invoice head and the received invoices read it.
+inline constexpr int32_t kApApprovedByCount = 74;
+
 // The stored key of the number setting `constant`; "" when it names no number setting.
 // Reentrant, any thread.
 std::string GetControlNumberKey(int32_t constant);

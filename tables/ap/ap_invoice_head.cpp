@@ -34,6 +34,7 @@
 #include "tables/gl/gl_currency.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/validation_texts.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -73,7 +74,6 @@ constexpr TzvKeyDecl kAPInvoiceHeadKeys[] = {
 };
 
 constexpr int32_t kInvoiceIdSeries = 10;            // "AP-INVOICEID"
-constexpr int32_t kApprovedByCount = 74;            // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kPaymentOnHold = 1;               // the ledger entry's payment status "Í bið"
 constexpr int32_t kApprovedStatus = 75;             // "AP-APPROVEDSTATUS"
 constexpr int32_t kInvoiceTextString = 3;           // "AP-IRINVOICETEXT"
@@ -218,7 +218,7 @@ void _TTableAPInvoiceHead::InternalOpen() {
   if (!CurrencyVisible(db))
     for (TzvField* f : {o.CurrencyCode, o.Exchange, o.CurAmount, o.ExchAdjusted}) HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
-  const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
   if (approvers < 2)
     for (TzvField* f : {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3}) HideField(f);
   if (approvers == 0)
@@ -309,7 +309,7 @@ void _TTableAPInvoiceHead::VendorChanged() {
     const std::string currency = text("CurrencyCode");
     o.CurrencyCode->SetAsString(currency.empty() ? LocalCurrency(db) : currency);
     o.ApprovedBy->SetAsString(text("Approverer"));
-    const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCount);
+    const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
     if (approvers == 1 || approvers == 2) o.ApprovedBy2->SetAsString(text("Approverer2"));
     if (approvers == 2) o.ApprovedBy3->SetAsString(text("Approverer3"));
     int32_t slip = 4;

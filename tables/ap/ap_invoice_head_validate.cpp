@@ -26,12 +26,12 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/validation_texts.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kApprovedByCountSetting = 74;  // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kVoucherTypeSetting = 26;      // "AP-IRVOUCHERTYPE"
 constexpr int32_t kSpecialVoucherString = 7;     // "AP-IRSPECIALVOUCHERNUMBER"
 constexpr int32_t kPreVoucherSetting = 8;        // "AP-IRPREVOUCHERNUMBER"
@@ -263,7 +263,7 @@ void CheckApprovers(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool booking
       {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3, vendorApprover3, 450, 453, 454, 4152,
        4153},
   };
-  const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCountSetting);
+  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
   for (int i = 0; i < 2 && i < approvers; ++i) {
     const auto& a = further[i];
     if (booking && a.Status->AsInteger() != _cbApApproved) code(a.NotApproved, a.Status);

@@ -14,6 +14,7 @@
 #include "tables/party_fields.h"
 #include "tables/base/higher_modules.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -69,7 +70,6 @@ constexpr FieldViewId kViewIds[] = {
     {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
 };
 
-constexpr int32_t kAPVendorApprovedByCount = 74;        // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
 constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
 constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
@@ -110,7 +110,7 @@ void _TTableAPVendor::DoCreateFields() {
     o.BankCode->Viewid = 0;
   }
   // The company decides how many approvers an invoice needs.
-  const int32_t approvers = db.GetGeCtrlNumber(kAPVendorApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
   if (approvers == 0) HideField(o.Approverer2);
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
   if (!Dim1Visible(db)) HideField(o.ExpenceDim1);

@@ -11,6 +11,7 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/misc_cons.h"
+#include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "lookups/public_lookups.h"
@@ -164,6 +165,9 @@ void _TTableARCustomer::DoCreateFields() {
   o.CreditCardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* balance = FieldByNameZv("CustomerBalanceAmount")) balance->SetActive(false);
+  // Two journal seeks in four files per row, on every read of the customer file: shown on request
+  // only, as the member registers show it.
+  FieldByNameZv("LastORDateTo")->SetActive(false);
   for (const char* name : kARCustomerQualityColumns) {
     TzvField* f = FieldByNameZv(name);
     f->RecordModifiedOnChange = true;
@@ -209,6 +213,15 @@ void _TTableARCustomer::DoOnLookupfields() {
     }
     ArSetAmountDecimals(db, f, true);
     f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
+  }
+  if (TzvField* f = active("LastORDateTo")) {
+    // A member's own remittances; a customer or employer (kinds 0 and 1) also as an employer.
+    const int32_t kind = o.RecType->AsInteger();
+    const uint32_t date = gLastRemittanceDateTo(db, o.Number->AsString(), kind == _cbCRTCustomer || kind == _cbCRTCustomAndMember);
+    if (date != 0)
+      f->SetAsDateTime(PervasiveDateToDate(date));
+    else
+      f->Clear();
   }
   if (TzvField* f = active("Memo")) {
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0));

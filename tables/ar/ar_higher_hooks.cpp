@@ -38,6 +38,8 @@ ZV_PORT_SLOT THookSlot<std::optional<std::string>(TzvDefaultDatabase&, const std
 ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::function<void(const std::string&, const std::string&)>&)>
     gCurrentCareerWorkplaces{"The members of a workplace"};
 ZV_PORT_SLOT THookSlot<std::unique_ptr<TMemberRecords>(TzvDatabase*)> gMemberRecords{"Membership records of a customer"};
+ZV_PORT_SLOT THookSlot<uint32_t(TzvDefaultDatabase&, const std::string&, bool)> gLastRemittanceDateTo{
+    "The latest remittance of a customer"};
 
 ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gSetClaimNumberOfSalesInvoice{
     "The claim number of a sales invoice"};

@@ -118,6 +118,10 @@ public:
 };
 // New member records on the database, made by the membership; the caller owns them.
 extern THookSlot<std::unique_ptr<TMemberRecords>(TzvDatabase*)> gMemberRecords;
+// The end (DateTo, packed) of the latest remittance of the number (db, customer number, as an
+// employer too): the member's latest remittance-journal line, open or posted, and, when asked, the
+// employer's latest journal head up to today when it ends later; 0 when there is none.
+extern THookSlot<uint32_t(TzvDefaultDatabase&, const std::string& number, bool asEmployer)> gLastRemittanceDateTo;
 
 // ---- the sales
 

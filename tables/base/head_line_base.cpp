@@ -320,14 +320,15 @@ _BaseHeadTable* _BaseLineTable::GetMaster(TzvTableClass headClass) {
   return head;
 }
 
-uint32_t _BaseLineTable::LineFixedSeqNumber() const {
-  if (!fFixedFiller || fFixedFiller->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec)))
-    return 0;
-  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+uint32_t LineFixedSeqNumberOf(TzvField* fixedFiller) {
+  if (!fixedFiller || fixedFiller->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return 0;
+  std::vector<uint8_t> bytes = fixedFiller->ReadBytes();
   TzvHeadLineFixedFillerRec filler;
   std::memcpy(&filler, bytes.data(), sizeof filler);
   return filler.LineFixedSeqNumber;
 }
+
+uint32_t _BaseLineTable::LineFixedSeqNumber() const { return LineFixedSeqNumberOf(fFixedFiller); }
 
 void _BaseLineTable::RefreshLineFields(_BaseHeadTable& head) { UpdateFiller(head); }
 

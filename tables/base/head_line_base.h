@@ -188,4 +188,8 @@ private:
   std::unique_ptr<TzvTable> fOwnedMaster;
 };
 
+// The fixed line number a line keeps in its fixed filler (the field given); 0 without one, or
+// with a field of another size.
+uint32_t LineFixedSeqNumberOf(TzvField* fixedFiller);
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "tables/ge/forms_tasks.h"
 
+#include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -261,10 +262,14 @@ void _TTableGeForms::LoadGeformsToList(int32_t formGroupId, std::unique_ptr<TzvS
 }
 
 bool _TTableGeForms::HasForm(int32_t formGroup, int32_t slipType, const std::string& fieldName) {
+  // The name comes from the caller: one that names no field is refused before the scan, whether
+  // or not the group holds a form.
+  TzvField* field = nullptr;
+  if (!fieldName.empty() && (field = FieldByNameZv(fieldName)) == nullptr) FieldNotFoundError(fieldName);
   return ScanGroup(*this, formGroup, [&] {
     GeFormsObject& o = Obj();
     return !o.IsDisabled->AsBoolean() && o.SlipType->AsInteger() == slipType &&
-           (fieldName.empty() || FieldByNameZv(fieldName)->AsBoolean());
+           (field == nullptr || field->AsBoolean());
   });
 }
 

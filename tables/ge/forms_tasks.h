@@ -181,7 +181,7 @@ public:
   // Every form of the group in key order, into the list.
   void LoadGeformsToList(int32_t formGroupId, std::unique_ptr<TzvSlipFormSetupList>& list);
   // Whether an enabled form of the group has the slip type and, when a field name is given, that
-  // Boolean field set.
+  // Boolean field set. A field name that names no field raises "Field not found %s" (10030).
   bool HasForm(int32_t formGroup, int32_t slipType, const std::string& fieldName);
   // Whether an enabled claim form (group 14, slip type 5) asks before printing.
   bool PrintClaimWithInvoice();

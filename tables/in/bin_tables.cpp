@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/in_items.h"
@@ -83,6 +84,15 @@ void _TTableInWhLocationHead::DoCreateFields() {
   Obj().Customer->StringRJust = true;
 }
 
+void _TTableInWhLocationHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t id = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteInCustomerWarehouseHeadBarcode(db, id);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
 _TTableInWhLocationLine::_TTableInWhLocationLine(TzvDatabase* database)
     : TzvRecordTable(database, kINWHLocationLineLayout) {
   SetSeqNumberIndexNumer(0);
@@ -108,12 +118,25 @@ void _TTableInWhLocationLine::RefreshLineFields(_BaseHeadTable& head) {
 
 void _TTableInWhLocationLine::DoFieldChange(TzvField& field) {
   INWHLocationLineObject& o = Obj();
-  if (&field == o.ItemCode) {
-    TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // The fields set here raise no change of their own while this one is handled.
+  auto nameLine = [&] {
+    TzvTable& items = db.SharedTable(IDTABLEINITEMS);
     items.SetIndexNumber(_TTableINItems::kByItemCode);
     const std::string item = o.ItemCode->AsString();
     o.Text->SetAsString(!item.empty() && items.Findkey({Variant(item)}) ? items.FieldByNameZv("Description")->AsString()
                                                                         : "");
+  };
+  if (&field == o.ItemCode) {
+    nameLine();
+    if (!o.ItemCode->AsString().empty()) o.Barcode->SetAsString(GetBarcodeForInCustomerWarehouse(db, o));
+  } else if (&field == o.Barcode && o.ItemCode->AsString().empty()) {
+    // The item of the barcode typed, named; the barcode stays as typed.
+    const std::string barcode = o.Barcode->AsString();
+    if (!barcode.empty() && BarCodeExists(db, barcode, false)) {
+      o.ItemCode->SetAsString(db.SharedTable(IDTABLEINBARCODES).FieldByNameZv("ItemCode")->AsString());
+      nameLine();
+    }
   }
   TzvRecordTable::DoFieldChange(field);
 }

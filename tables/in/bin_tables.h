@@ -102,7 +102,7 @@ constexpr int32_t kBinListLineByBarcode = 3;      // (Barcode, Customer, ItemRec
 constexpr int32_t kBinListLineByCustomerItem = 4;  // (Customer, ItemReceiver, ItemCode, Barcode)
 
 // A customer's bin list: index 1 is Code, one row each; 2 (Customer, ItemReceiver). Customer is
-// right-justified. Deleting a list deletes its lines.
+// right-justified. Deleting a list deletes the barcode rows tied to it and its lines.
 class _TTableInWhLocationHead : public TzvRecordTable<INWHLocationHeadObject, _BaseHeadTable> {
 public:
   static constexpr int kByCustomerItemReceiver = 2;
@@ -111,10 +111,13 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalDelete() override;
 };
 
 // A bin of a customer's list: index 0 is (HeadId, SequenceNumber); 1 (HeadId, Code); 2 ItemCode.
-// A new line copies its list's code, customer and receiver; a changed item names the line; a
+// A new line copies its list's code, customer and receiver; a changed item names the line and
+// takes the first of the item's barcodes no other bin of the customer's lists carries (none: no
+// barcode); a barcode typed on a line without an item brings the item that carries it. A
 // change of what the customer sees marks the line BarcodeChanged, which stays set. A barcode is on
 // one bin of a customer's and receiver's lists and belongs to the line's item when the barcode
 // register holds it, also when two users place it at once. Validation raises EzvDatabaseError

@@ -1,5 +1,5 @@
 // The integrity check of the stock rows: each row read is held against the document line that
-// wrote it. The documents (sales, inventory journals, projects, goods receipts) belong to modules
+// wrote it. The documents (sales, inventory journals, projects, posted goods receipts) belong to modules
 // above the stock; they come through the ports those modules fill, and a kind of document whose
 // port this build has not filled is reported as not checked, never as missing.
 #include <cmath>
@@ -22,6 +22,8 @@ namespace zv {
 ZV_PORT_SLOT TStockRowDocumentsPort gSalesDocumentsOfStockRows("the sales invoices of the stock rows' check");
 ZV_PORT_SLOT TStockRowDocumentsPort gStockJournalsOfStockRows("the stock journals of the stock rows' check");
 ZV_PORT_SLOT TStockRowDocumentsPort gProjectJournalsOfStockRows("the project journals of the stock rows' check");
+ZV_PORT_SLOT THookSlot<TReceiptLineOfStockRow(TzvDefaultDatabase&, int32_t, int32_t)> gPostedReceiptLineOfStockRow{
+    "the posted goods receipts of the stock rows' check"};
 
 namespace {
 
@@ -242,11 +244,14 @@ void _TTableINTrans::RunIntegrityCheck() {
     }
     case kOriginFabrication:
       break;
-    case kOriginGoodsReceipt:
-      // The goods receipts' posted heads and lines are not built yet: the row cannot be held
-      // against its receipt.
-      verdict = notChecked();
+    case kOriginGoodsReceipt: {
+      const TReceiptLineOfStockRow line = gPostedReceiptLineOfStockRow(db, headId, sequence);
+      if (!line.ReceiptFound) { verdict = "Uppfærð vörumóttaka finnst ekki"; break; }
+      if (!line.LineFound) { verdict = "Uppfærð vörumóttökulína finnst ekki"; break; }
+      verdict = Compare({"Uppfærð vörumóttökulína: Annað vörunúmer: ", "Uppfærð vörumóttökulína: Annað magn: "}, item,
+                        quantity, line.Item, line.Quantity, line.Quantity);
       break;
+    }
     default:
       verdict = notChecked();
       break;

@@ -2,6 +2,9 @@
 // wrote the rows.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "tables/base/higher_modules.h"
 
 namespace zv {
@@ -28,5 +31,20 @@ using TStockRowDocumentsPort = THookSlot<TStockRowDocuments(TzvDefaultDatabase&,
 extern TStockRowDocumentsPort gSalesDocumentsOfStockRows;
 extern TStockRowDocumentsPort gStockJournalsOfStockRows;
 extern TStockRowDocumentsPort gProjectJournalsOfStockRows;
+
+// A posted goods receipt's line as the check holds a row of it against: whether the receipt and
+// the line were found, the line's item and the quantity the row should carry (the line's, negated
+// for a receipt that credits).
+struct TReceiptLineOfStockRow {
+  bool ReceiptFound = false;
+  bool LineFound = false;
+  std::string Item;
+  double Quantity = 0;
+};
+// The posted receipt of the fixed number a row of origin 27 keeps in HeadId, and its line of the
+// fixed line number the row keeps in SequenceNumber (db, receipt number, line number). Filled by
+// the purchases; the shared tables get their index and range back.
+extern THookSlot<TReceiptLineOfStockRow(TzvDefaultDatabase&, int32_t receiptNumber, int32_t lineNumber)>
+    gPostedReceiptLineOfStockRow;
 
 }  // namespace zv

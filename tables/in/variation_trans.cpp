@@ -53,12 +53,7 @@ const LookupColumn kLookupColumns[] = {
 
 // The line identifier a head/line document keeps in its line's fixed filler.
 int32_t FixedSeqNumber(TzvTable& lines) {
-  TzvField* filler = lines.FieldByNameZv("FixedFiller");
-  if (filler == nullptr || filler->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return 0;
-  TzvHeadLineFixedFillerRec rec;
-  std::vector<uint8_t> bytes = filler->ReadBytes();
-  std::memcpy(&rec, bytes.data(), sizeof rec);
-  return static_cast<int32_t>(rec.LineFixedSeqNumber);
+  return static_cast<int32_t>(LineFixedSeqNumberOf(lines.FieldByNameZv("FixedFiller")));
 }
 
 }  // namespace

@@ -700,19 +700,21 @@ void _TTableORMemberShip::InternalPost() {
   log.Post();
 }
 
-// The memos and the application's meeting lines go with the period, but lines of a meeting that is
-// over stay as its record.
+// The memos go with the period, and so do the meeting lines of an application, but lines of a
+// meeting that is over stay as its record. A period of another kind that carries the number (the
+// membership an approved application became) leaves the application's lines alone.
 void _TTableORMemberShip::InternalDelete() {
   ORMembershipPeriodObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = o.Member->AsString();
   const int32_t application = o.ApplicationNumber->AsInteger();
+  const bool isApplication = IsMembershipApplicationType(o.MembershipType->AsInteger());
   RunInTransaction(Database(), [&] {
     // The member's periods are read, merged and saved under his lock (the membership log): a
     // delete waits until such a save is through, and a save after it reads the period gone.
     TORMemberLock lock(db, number);
     DeleteGeMemo(db, TableID(), o.RecordId->AsInteger(), Database());
-    if (application != 0) {
+    if (isApplication && application != 0) {
       _TTableORMeetingLine lines(Database());
       lines.Open();
       lines.SetIndexNumber(_TTableORMeetingLine::kByApplicationNumber);

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/in/item_usage.h"
+#include "tables/or/journal_services.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
@@ -131,7 +132,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+uint32_t LastRemittanceDateTo(TzvDefaultDatabase& db, const std::string& number, bool asEmployer) {
+  const std::optional<ORJournalLineValues> line = ORLastJournalLine(db, number);
+  uint32_t date = line ? static_cast<uint32_t>(line->DateTo) : 0;
+  if (asEmployer)
+    if (const std::optional<ORJournalHeadValues> head = ORLastJournalForCustomer(db, number);
+        head && static_cast<uint32_t>(head->DateTo) > date)
+      date = static_cast<uint32_t>(head->DateTo);
+  return date;
+}
+
+}  // namespace
+
 void InstallMemberPortsForReceivables() {
+  gLastRemittanceDateTo.Fill(&LastRemittanceDateTo);
   gMemberFeeFundOfClaim.Fill(&FundOfClaim);
   gMemberFeeCampaignOfClaim.Fill(&CampaignOfClaim);
   gCurrentCareerWorkplaces.Fill(&CurrentCareerWorkplaces);

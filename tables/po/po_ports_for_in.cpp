@@ -1,13 +1,18 @@
 // What the stock reads of the purchase orders and goods receipts through its ports.
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/base/head_line_base.h"
 #include "tables/base/record_cascades.h"
+#include "tables/in/in_trans_integrity.h"
 #include "tables/in/item_usage.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
+#include "tables/po/po_journal_head.h"
 #include "tables/po/po_ports.h"
+#include "vocabulary/combo_types.h"
 
 namespace zv {
 
@@ -87,9 +92,35 @@ TSerialLink ReceiptSerialLink(int32_t tableId) {
   return TSerialLink::None;
 }
 
+// The posted receipt of the fixed number and its line of the fixed line number: the lines are
+// walked within the receipt, as the line table has no key on that number.
+TReceiptLineOfStockRow PostedReceiptLineOfStockRow(TzvDefaultDatabase& db, int32_t receiptNumber, int32_t lineNumber) {
+  TReceiptLineOfStockRow seen;
+  TzvTable& heads = db.SharedTable(IDTABLEPOPOSTEDJHEAD);
+  TzvTableState headState(heads);
+  headState.Index(_TTablePOrderJournalHead::kByFixedNumber);
+  if (!heads.Findkey({Variant(receiptNumber)})) return seen;
+  seen.ReceiptFound = true;
+  const int32_t headId = heads.FieldByNameZv("RecordId")->AsInteger();
+  const bool credit = heads.FieldByNameZv("DebCred")->AsInteger() != _cbDebet;
+  TzvTable& lines = db.SharedTable(IDTABLEPOPOSTEDJLINE);
+  TzvTableState lineState(lines);
+  lineState.Index(_BaseLineTable::kByHeadIdSequenceNumber).Range({Variant(headId)}, {Variant(headId)});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (LineFixedSeqNumberOf(lines.FieldByNameZv("FixedFiller")) != static_cast<uint32_t>(lineNumber)) continue;
+    seen.LineFound = true;
+    seen.Item = lines.FieldByNameZv("InputCode")->AsString();
+    const double quantity = lines.FieldByNameZv("Quantity")->AsFloat();
+    seen.Quantity = credit ? -quantity : quantity;
+    break;
+  }
+  return seen;
+}
+
 }  // namespace
 
 void FillPurchasePortsForStock() {
+  gPostedReceiptLineOfStockRow.Fill(&PostedReceiptLineOfStockRow);
   gReceiptSerialLink.Fill(&ReceiptSerialLink);
   gItemOnPurchaseOrderLines.Fill(&ItemOnPurchaseOrderLines);
   gItemOnPostedPurchaseOrderLines.Fill(&ItemOnPostedPurchaseOrderLines);

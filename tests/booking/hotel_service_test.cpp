@@ -118,6 +118,15 @@ TEST_F(HotelService, ListenersHearAWriteOnlyAfterItsCommit) {
   });
   EXPECT_EQ(heard->Lines, std::vector<std::string>{"booking 7 service"});
   EXPECT_FALSE(inTransaction) << "told after the commit";
+  // Switched off before the commit: the held notification is not told, then or later.
+  heard->Lines.clear();
+  service->Write([&] {
+    service->BookingChanged(8);
+    service->SetChangeListenerEnabled(false);
+  });
+  service->SetChangeListenerEnabled(true);
+  service->Write([] {});
+  EXPECT_TRUE(heard->Lines.empty()) << heard->Lines.front();
 }
 
 TEST_F(HotelService, SplashHandlersTablesAndTheBookingIndex) {

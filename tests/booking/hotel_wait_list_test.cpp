@@ -9,6 +9,7 @@
 #include "booking/hotel_service.h"
 #include "engine/table_ids.h"
 #include "engine/zv_table.h"
+#include "tables/ar/ar_customer.h"
 #include "tests/booking/booking_services_fixture.h"
 
 namespace zv::testing {
@@ -22,6 +23,13 @@ protected:
     ASSERT_NE(service_, nullptr);
     Stock();
     for (const char* number : {"B1", "B2"}) Book(kEMKindHotel, number, Mar(1), Mar(28), "HOT1");
+    // The party's customer, whom the customer file holds.
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString("2003");
+    customers.Obj().Name->SetAsString("Ferðaskrifstofan ehf.");
+    customers.Post();
   }
   void TearDown() override {
     service_.reset();
@@ -117,6 +125,8 @@ TEST_F(HotelWaitList, AnEntryAskingForNothingIsRefused) {
        "Fjöldi herbergja verður að vera stærri en 0."},
       {"no arrival", [](TWaitListBooking& e) { e.ArrivalDate = 0; },
        "Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu."},
+      {"a customer no register holds", [](TWaitListBooking& e) { e.Customer = " 9999"; },
+       "Skuldunautur 9999 er ekki til."},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<TWaitListBooking>> list;

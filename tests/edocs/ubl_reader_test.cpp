@@ -82,6 +82,11 @@ TEST(UblReader, MatchesByNamespaceNotByPrefix) {
   // The prefix alone does not do: cbc bound to another namespace is not UBL's.
   std::string foreign = ReplaceString(DemoUblInvoice(), "CommonBasicComponents-2", "Other-1");
   EXPECT_EQ(service.ConvertInvoiceToRmObj(foreign).GetID(), "");
+  // The predefined entities and character references are read; an "&" in a CDATA section or a
+  // comment is no reference at all.
+  const std::string escaped = ReplaceString(DemoUblInvoice(), "Vörur afhentar 1. desember.",
+                                            "A &amp; B &#233;&#xE9; <![CDATA[C & D]]><!-- & -->");
+  EXPECT_EQ(service.ConvertInvoiceToRmObj(escaped).GetID(), "R-2026-0041");
 }
 
 TEST(UblReader, RefusesWhatItMustNotRead) {
@@ -97,6 +102,13 @@ TEST(UblReader, RefusesWhatItMustNotRead) {
       {dtd, "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE is refused"},
       {ReplaceString(dtd, "<!DOCTYPE", "<!doctype"), "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE"},
       {"<Invoice><cbc:ID>1</Invoice>", "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed"},
+      // An entity no DTD declares (and none may): kept as text by the parser, refused here.
+      {ReplaceString(DemoUblInvoice(), "Vörur afhentar 1. desember.", "&xxe;"),
+       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed: undeclared entity at"},
+      {ReplaceString(DemoUblInvoiceWithAttachments(), "mimeCode=\"application/pdf\"", "mimeCode=\"&pdf;\""),
+       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed: undeclared entity at"},
+      {ReplaceString(DemoUblInvoice(), "Vörur afhentar 1. desember.", "A & B"),
+       "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed"},
       {DemoUblCreditNote(), "Villa í ConvertInvoiceToRmObj: Not a UBL Invoice document"},
       {ReplaceString(DemoUblInvoiceWithAttachments(), "JVBERi0x", "JVB*Ri0x"),
        "Villa í ConvertInvoiceToRmObj: Base64 content has a character outside its alphabet"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
 
 namespace zv {
 namespace {
@@ -58,6 +59,20 @@ TEST(BookingPeriods, ALaterPeriodHoldingTheDayGivesItsShare) {
   // No periods at all: only the whole days between.
   TEMResourceBookingPeriodGroup empty("TOMT", "");
   EXPECT_EQ(empty.GetNumberOfDays(july + 14 * kHour, july + 3 + 12 * kHour), 2);
+}
+
+TEST(BookingPeriods, ASpanGivenBackwardsIsRefusedInWords) {
+  const double day = EncodeDate(2026, 3, 2);
+  const TEMResourceBookingPeriodGroup empty("TOMT", "");
+  try {
+    empty.GetNumberOfDays(day + 2 + 12 * kHour, day);
+    ADD_FAILURE() << "a backwards span was counted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Tímabil til má ekki vera á undan tímabili frá.");
+  }
+  const TEMResourceBookingPeriodGroup g = YearGroup();
+  EXPECT_THROW(g.GetNumberOfDays(day + 12 * kHour, day + 8 * kHour), Exception);
+  EXPECT_NEAR(g.GetNumberOfDays(day + 8 * kHour, day + 8 * kHour), 0.5, 1e-9) << "an empty span stays counted";
 }
 
 }  // namespace

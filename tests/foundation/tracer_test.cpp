@@ -1,10 +1,13 @@
 #include "foundation/tracer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +190,60 @@ TEST_F(TracerLog, FileConnectionOptions) {
   // A file that cannot be opened drops lines without throwing.
   session.SetConnections("file(filename=/proc/no/such/place.log)");
   EXPECT_NO_THROW(session.LogMessage("lost"));
+}
+
+TEST_F(TracerLog, TwoProcessesLoggingLongLinesToOneFileKeepEachLineWhole) {
+  // Lines well past a stream buffer's size, released together in two processes: each line must
+  // stand whole in the file, never cut by the other process's lines.
+  constexpr int kLines = 150;
+  int pipes[2];
+  ASSERT_EQ(::pipe(pipes), 0);
+  pid_t pids[2];
+  for (int p = 0; p < 2; ++p) {
+    pids[p] = ::fork();
+    ASSERT_GE(pids[p], 0);
+    if (pids[p] == 0) {
+      ::close(pipes[1]);
+      char c;
+      if (::read(pipes[0], &c, 1) != 0) ::_exit(3);  // waits until the parent closes its end
+      zv::TLogSession session;
+      session.SetConnections("file(filename=both.log)");
+      session.SetEnabled(true);
+      for (int i = 0; i < kLines; ++i)
+        session.LogMessage(std::to_string(p) + ":" + std::to_string(i) + ":" +
+                           std::string(4200 + 997 * (i % 7), static_cast<char>('a' + p)));
+      ::_exit(0);
+    }
+  }
+  ::close(pipes[0]);
+  ::close(pipes[1]);
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::map<std::string, int> whole;
+  int broken = 0;
+  for (const auto& line : Lines("both.log")) {
+    // The text column: "<process>:<line>:<letters>".
+    const std::string text = line.substr(line.rfind('\t') + 1);
+    const auto b = text.find(':'), c = text.find(':', b == std::string::npos ? 0 : b + 1);
+    const std::string who = text.substr(0, std::min(b, text.size()));
+    const std::string number = c == std::string::npos ? "" : text.substr(b + 1, c - b - 1);
+    if ((who != "0" && who != "1") || number.empty() || number.size() > 3 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      ++broken;
+      continue;
+    }
+    const int i = std::stoi(number);
+    if (text.substr(c + 1) == std::string(4200 + 997 * (i % 7), static_cast<char>('a' + (who == "1"))))
+      ++whole[who];
+    else
+      ++broken;
+  }
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(whole["0"], kLines);
+  EXPECT_EQ(whole["1"], kLines);
 }
 
 TEST_F(TracerLog, CriticalSectionLogsItsTraffic) {

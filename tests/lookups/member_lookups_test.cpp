@@ -170,14 +170,17 @@ TEST_F(MemberLookups, DatedHistoriesScanAndWalkTheirRows) {
   EXPECT_EQ(Raised([&] { ORMemCareerExists(db, "9501", may, "200", "C", true); }),
             "Vinnuferill \"9501 [" + FormattedDate(may) + "]\" er ekki til.");
 
-  // Applications: only a membership row of type 16 is one.
+  // Applications: a membership row of the kind "Umsókn" (5), or of 16 as stored before, is one.
   Add<_TTableORMemberShip>({{"Member", "9501"}, {"DateFrom", Digits(may)}, {"MembershipType", "16"},
                             {"ApplicationNumber", "7"}, {"MembershipNumber", "M-1"}});
   Add<_TTableORMemberShip>({{"Member", "9502"}, {"DateFrom", Digits(may)}, {"MembershipType", "1"},
                             {"ApplicationNumber", "8"}});
+  Add<_TTableORMemberShip>({{"Member", "9502"}, {"DateFrom", Digits(june)}, {"MembershipType", "5"},
+                            {"ApplicationNumber", "10"}});
   EXPECT_TRUE(ORMemberShipApplicationExists(db, 7));
   EXPECT_FALSE(ORMemberShipApplicationExists(db, 8));
   EXPECT_FALSE(ORMemberShipApplicationExists(db, 9));
+  EXPECT_TRUE(ORMemberShipApplicationExists(db, 10));
   EXPECT_EQ(_BOff_(ORMemberShipExists(db, "M-1")), "9501");
   EXPECT_NE(ORMemberShipExists(db, "9501", may, false), 0);
 

@@ -81,6 +81,10 @@ TEST(SettingKeysTest, SampledNumberKeysAndDefaults) {
   }
 }
 
+TEST(SettingKeysTest, NamedConstantsNameTheirSettings) {
+  EXPECT_EQ(GetControlNumberKey(kApApprovedByCount), "AP-APPROVEDBYCOUNT");
+}
+
 TEST(SettingKeysTest, ConstantsWithoutSettingAnswerEmptyAndZero) {
   for (int32_t c : {0, -1, -25088, 24603, 181, 25089, 2147483647, -2147483647 - 1}) {
     EXPECT_EQ(GetControlNumberKey(c), "") << c;

@@ -427,6 +427,25 @@ TEST_F(APInvoice, ApprovalsDueDatesAndLineSums) {
   });
   EXPECT_EQ(APVendorDueDate(db, "10", PackDate(2024, 1, 5)), PackDate(2024, 1, 15));
   EXPECT_EQ(APVendorDueDate(db, "99", PackDate(2024, 1, 5)), PackDate(2024, 1, 5));
+  // Months added end at the end of a month, as the customers' due dates do, whatever the length of
+  // the invoice's month (not the 30th of May, nor the 28th of March).
+  Post<_TTableARPaymentTerms>([](TzvTable& t) {
+    t.FieldByNameZv("Code")->SetAsString("2M");
+    t.FieldByNameZv("MonthsAdded")->SetAsInteger(2);
+  });
+  {
+    _TTableAPVendor v(db_.get());
+    v.Open();
+    v.SetIndexNumber(1);
+    ASSERT_TRUE(v.Findkey({Variant("10")}));
+    v.Edit();
+    v.Obj().PaymentTerm->SetAsString("2M");
+    v.Post();
+  }
+  for (auto [invoice, due] : {std::pair{PackDate(2025, 4, 10), PackDate(2025, 5, 31)},
+                              std::pair{PackDate(2025, 2, 10), PackDate(2025, 3, 31)},
+                              std::pair{PackDate(2024, 1, 31), PackDate(2024, 2, 29)}})
+    EXPECT_EQ(APVendorDueDate(db, "10", invoice), due) << invoice;
   const int32_t head = AddHead([](APInvoiceHeadObject& h) { h.CurAmount->SetAsFloat(1240); });
   AddLine(kVatAccount, 1240);
   EXPECT_TRUE(APInvoiceHeadAndLinesMatch(db, head));

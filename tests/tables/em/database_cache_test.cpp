@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/booking_periods.h"
+#include "foundation/exception.h"
 #include "tables/ge/ge_groups.h"
 #include "tests/tables/em/em_fixture.h"
 
@@ -97,6 +98,11 @@ TEST_F(DatabaseCache, BookingPeriodGroupFromItsSlots) {
   EXPECT_DOUBLE_EQ(days, 0.5);
   EXPECT_FALSE(GetResourceBookingCalculatedPeriod(*db_, "NONE", Day(2026, 6, 1), Day(2026, 6, 3), days));
   EXPECT_DOUBLE_EQ(days, 2);
+  // Backwards, with or without its group, a span is refused: it counted -2.5 days.
+  for (const char* periodGroup : {"DAGUR", "NONE"})
+    EXPECT_THROW(GetResourceBookingCalculatedPeriod(*db_, periodGroup, Day(2026, 6, 3, 12), Day(2026, 6, 1), days),
+                 Exception)
+        << periodGroup;
   EXPECT_EQ(Cache().GetEMResourceBookingPeriod("DAGUR"), group);
   slot(18.0 / 24, 20.0 / 24, 0.25);
   EXPECT_NE(Cache().GetEMResourceBookingPeriod("DAGUR"), group) << "a slot's post makes the groups stale";

@@ -108,6 +108,15 @@ TEST_F(FormsAndTasks, FormsNumberThemselvesAndTheScansFindEnabledForms) {
   EXPECT_FALSE(f.HasForm(14, 5, "AskBeforePrinting"));  // only the disabled one asks
   EXPECT_TRUE(f.HasForm(14, 3, "AskBeforePrinting"));
   EXPECT_FALSE(f.HasForm(15, 5, ""));
+  // A name that names no field is refused in words, with or without forms in the group.
+  for (int32_t group : {14, 15}) {
+    try {
+      f.HasForm(group, 5, "AskBeforePrintingX");
+      ADD_FAILURE() << "an unknown field was taken in group " << group;
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("AskBeforePrintingX"), std::string::npos) << e.what();
+    }
+  }
   EXPECT_FALSE(f.PrintClaimWithInvoice());
   AddForm(14, 0, 5, false, true);
   EXPECT_TRUE(f.PrintClaimWithInvoice());

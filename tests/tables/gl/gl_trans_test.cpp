@@ -3,8 +3,10 @@
 #include "tables/gl/gl_trans.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -109,6 +111,28 @@ TEST_F(GlTrans, AFailedPostStoresNeitherTheRowNorItsBalances) {
   int rows = 0;
   for (t.First(); !t.Eof(); t.Next()) ++rows;
   EXPECT_EQ(rows, 1);
+}
+
+TEST_F(GlTrans, APostOverADamagedBalanceRowNamesTheDamagedBalanceFile) {
+  Post(100, D(15, 3, 2024));
+  // Each balance row cut short, as a damaged disk leaves it.
+  sqlite3* file = nullptr;
+  const std::string path = (dir_ / "DATA" / "COMPANY" / "VH" / "GLABAL.DAT").string();
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(file,
+                         "UPDATE records SET data = substr(data, 1, 10)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(file);
+  try {
+    Post(50, D(16, 3, 2024));
+    ADD_FAILURE() << "posted over a damaged balance row";
+  } catch (const EzvDatabaseError& e) {
+    // The post names its own file first, as every failed post does, then the damaged one.
+    EXPECT_EQ(std::string(e.what()), "[GLTRANS.DAT] Record at position 1 of GLABAL.DAT is damaged: it is cut short");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
 }
 
 TEST_F(GlTrans, RowsWithoutAmountsPostWithoutABalanceFile) {

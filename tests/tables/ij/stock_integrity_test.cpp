@@ -1,7 +1,6 @@
 // The stock rows' integrity check: each row read is held against the document line that wrote
 // it. Rows written by posted inventory journals agree with their lines; rows that disagree, or
-// whose document is gone, say how; a kind of document this build has no tables for says it is
-// not checked.
+// whose document is gone, say how; an origin no check is built for says it is not checked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,8 +52,8 @@ TEST_F(StockIntegrity, EachRowIsHeldAgainstTheLineThatWroteIt) {
       {8, 99999, 1, "V1", -1, "Verkbók finnst ekki"},
       {20, 99999, 1, "V1", -1, "Uppfærð verkbók finnst ekki"},
       {16, 1, 1, "V1", 1, ""},
-      // Goods receipts are not built yet, nor is any check of the other origins.
-      {27, 1, 1, "V1", 1, "Ekki villuprófaður uppruni \"" + ComboLongText(29, 27) + "\""},
+      {27, 99999, 1, "V1", 1, "Uppfærð vörumóttaka finnst ekki"},
+      // No check is built for the other origins.
       {1, 1, 1, "V1", 1, "Ekki villuprófaður uppruni \"" + ComboLongText(29, 1) + "\""},
   };
   _TTableINTrans rows(db_.get());

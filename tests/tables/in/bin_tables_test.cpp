@@ -108,6 +108,114 @@ TEST_F(StockWorld, BinListLinesFollowTheirList) {
   }
 }
 
+TEST_F(StockWorld, ABinListLineProposesTheItemsFreeBarcodeAndABarcodeBringsItsItem) {
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  ASSERT_TRUE(items.Findkey({Variant("V1")}));
+  items.Edit();
+  items.Obj().Description->SetAsString("Skrúfur");
+  items.Post();
+  _TTableARItemReceiver receivers(db_.get());
+  receivers.Open();
+  receivers.Insert();
+  receivers.Obj().Customer->SetAsString("100");
+  receivers.Obj().Number->SetAsString("A1");
+  receivers.Post();
+  _TTableInBarCode codes(db_.get());
+  codes.Open();
+  for (auto [item, barcode] : {std::pair{"V1", "1001"}, std::pair{"V1", "1002"}, std::pair{"V1", "1003"},
+                               std::pair{"V1", "1004"}, std::pair{"V2", "2001"}}) {
+    codes.Insert();
+    codes.Obj().ItemCode->SetAsString(item);
+    codes.Obj().BarCode->SetAsString(barcode);
+    codes.Post();
+  }
+  _TTableInWhLocationHead head(db_.get());
+  head.Open();
+  _TTableInWhLocationLine lines(db_.get());
+  lines.Open();
+  lines.ActiveMaster(&head);
+  head.ActiveDetail(&lines);
+  head.Insert();
+  head.Obj().Code->SetAsString("LISTI1");
+  head.Obj().Customer->SetAsString("100");
+  head.Obj().ItemReceiver->SetAsString("A1");
+  head.Post();
+  INWHLocationLineObject& o = lines.Obj();
+  auto line = [&](const char* bin, const char* item, const char* barcode) {
+    lines.Insert();
+    o.Code->SetAsString(bin);
+    if (*item != 0) o.ItemCode->SetAsString(item);
+    if (*barcode != 0) o.Barcode->SetAsString(barcode);
+  };
+  // The item's first barcode that no other bin of the lists carries.
+  line("H-01", "V1", "");
+  EXPECT_EQ(o.Barcode->AsString(), "1001");
+  lines.ValidatePost();
+  line("H-02", "V1", "");
+  EXPECT_EQ(o.Barcode->AsString(), "1002");
+  lines.ValidatePost();
+  // An item without a free barcode leaves none; another item changes the proposal.
+  line("H-03", "V2", "");
+  EXPECT_EQ(o.Barcode->AsString(), "2001");
+  o.ItemCode->SetAsString("V1");
+  EXPECT_EQ(o.Barcode->AsString(), "1003");
+  lines.Cancel();
+  // Only a barcode typed: its item and the item's name come in, and the barcode stays as typed
+  // (the item would propose 1003).
+  line("H-04", "", "1004");
+  EXPECT_EQ(o.ItemCode->AsString(), "V1");
+  EXPECT_EQ(o.Text->AsString(), "Skrúfur");
+  EXPECT_EQ(o.Barcode->AsString(), "1004");
+  lines.ValidatePost();
+  line("H-05", "V1", "");
+  EXPECT_EQ(o.Barcode->AsString(), "1003");
+  lines.ValidatePost();
+  line("H-06", "V1", "");
+  EXPECT_EQ(o.Barcode->AsString(), "");
+  lines.Cancel();
+  // A barcode the register does not hold brings no item.
+  line("H-05", "", "9999");
+  EXPECT_EQ(o.ItemCode->AsString(), "");
+  lines.Cancel();
+}
+
+TEST_F(StockWorld, DeletingABinListTakesTheBarcodeRowsTiedToIt) {
+  _TTableInWhLocationHead head(db_.get());
+  head.Open();
+  std::vector<int32_t> ids;
+  for (const char* code : {"LISTI1", "LISTI2"}) {
+    head.Insert();
+    head.Obj().Code->SetAsString(code);
+    head.Obj().Customer->SetAsString("100");
+    head.Obj().ItemReceiver->SetAsString("A1");
+    head.Post();
+    ids.push_back(head.Obj().RecordId->AsInteger());
+  }
+  _TTableInBarCode codes(db_.get());
+  codes.Open();
+  const struct {
+    const char* Barcode;
+    int32_t Head;
+  } rows[] = {{"1001", ids[0]}, {"1002", ids[0]}, {"1003", ids[1]}, {"1004", 0}};
+  for (const auto& r : rows) {
+    codes.Insert();
+    codes.Obj().ItemCode->SetAsString("V1");
+    codes.Obj().BarCode->SetAsString(r.Barcode);
+    codes.Obj().INWhLocationRecId->SetAsInteger(r.Head);
+    codes.Post();
+  }
+  head.SetIndexNumber(0);
+  ASSERT_TRUE(head.Findkey({Variant(ids[0])}));
+  head.Delete();
+  std::vector<std::string> left;
+  for (codes.First(); !codes.Eof(); codes.Next()) left.push_back(codes.Obj().BarCode->AsString());
+  EXPECT_EQ(left, (std::vector<std::string>{"1003", "1004"}));
+  head.First();
+  EXPECT_EQ(head.Obj().Code->AsString(), "LISTI2");
+}
+
 TEST_F(StockWorld, ItemStockInABin) {
   _TTableINWHItemLocation bins(db_.get());
   bins.Open();

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/field_support.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/ge/account_periods.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/or_funds.h"
@@ -124,12 +126,6 @@ TEST_F(ORJournalServices, BookingDatesAndVouchersAreCheckedAndMovedToOpenPeriods
   EXPECT_THROW(ORJournalDateForJournalBooking(*db_, ORJournalServicesTestD(2040, 3, 3)), Exception);
 }
 
-}  // namespace
-}  // namespace zv::testing
-
-namespace zv::testing {
-namespace {
-
 TEST_F(ORJournalServices, AnEmployersJournalsAndTheCustomerAJournalNames) {
   const std::string employer = "5501012340";
   auto head = [&](auto table, int32_t journalDate, int32_t from, const char* workplace) {
@@ -163,6 +159,62 @@ TEST_F(ORJournalServices, AnEmployersJournalsAndTheCustomerAJournalNames) {
   EXPECT_TRUE(ORMemberValidInOrJournal(*db_, "0101302989", false));
   EXPECT_FALSE(ORMemberValidInOrJournal(*db_, "0101302989", true));
   EXPECT_FALSE(ORMemberValidInOrJournal(*db_, "1234", false));
+}
+
+TEST_F(ORJournalServices, TheCustomerFileShowsTheEndOfTheLatestRemittanceWhenAskedFor) {
+  // A member whose latest line ends 31.3.2024; an employer whose latest journal ends 30.4.2024
+  // and who was once remitted for himself up to 29.2.2024; a member whose number an employer's
+  // journal also names (a member's own lines count only); a customer with no remittance.
+  const std::string employer = "5501012340", both = "0202702345", none = "0303703456";
+  AddLine<_TTableORPostedJournalLine>(7, ORJournalServicesTestD(2024, 3, 4));
+  auto line = [&](const std::string& member, int32_t to) {
+    _TTableORPostedJournalLine lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(9);
+    lines.Obj().Supporter->SetAsString(member);
+    lines.Obj().DateFrom->SetAsInteger(to - 27);
+    lines.Obj().DateTo->SetAsInteger(to);
+    lines.Post();
+  };
+  line(employer, ORJournalServicesTestD(2024, 2, 29));
+  line(both, ORJournalServicesTestD(2024, 1, 31));
+  for (const std::string& customer : {employer, both}) {
+    _TTableORPostedJournalHead heads(db_.get());
+    heads.Open();
+    heads.Insert();
+    heads.Obj().Customer->SetAsString(customer);
+    heads.Obj().JournalDate->SetAsInteger(ORJournalServicesTestD(2024, 5, 10));
+    heads.Obj().DateFrom->SetAsInteger(ORJournalServicesTestD(2024, 4, 1));
+    heads.Obj().DateTo->SetAsInteger(ORJournalServicesTestD(2024, 4, 30));
+    heads.Post();
+  }
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  const struct {
+    std::string Number;
+    int32_t RecType;
+    uint32_t Shown;
+  } cases[] = {{kORJournalServicesTestMember, 2, PackDate(2024, 3, 31)},
+               {employer, 0, PackDate(2024, 4, 30)},
+               {both, 2, PackDate(2024, 1, 31)},
+               {none, 1, 0}};
+  for (const auto& c : cases) {
+    customers.Insert();
+    customers.Obj().Number->SetAsString(c.Number);
+    customers.Obj().Name->SetAsString("Viðskiptavinur " + c.Number);
+    customers.Obj().RecType->SetAsInteger(c.RecType);
+    customers.Post();
+  }
+  TzvField* shown = customers.FieldByNameZv("LastORDateTo");
+  EXPECT_FALSE(shown->Active());  // four journal files a row: off until asked for
+  EXPECT_EQ(shown->DisplayLabel(), "Dag. síð. skilagr.");
+  shown->SetActive(true);
+  customers.SetIndexNumber(_TTableARCustomer::kByNumber);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(customers.Findkey({Variant(c.Number)})) << c.Number;
+    EXPECT_EQ(DateTimeToPackedDate(shown->AsFloat()), c.Shown) << c.Number;
+  }
 }
 
 }  // namespace

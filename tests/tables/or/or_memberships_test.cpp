@@ -255,18 +255,30 @@ TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver
   }
   _TTableORMemberShip t(db_.get());
   t.Open();
-  t.Insert();
-  t.Obj().Member->SetAsString(kMember);
-  t.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(2024, 1, 1));
-  t.Obj().MembershipType->SetAsInteger(5);
-  t.Obj().ApplicationNumber->SetAsInteger(7);
-  t.Post();
+  auto period = [&](int32_t type, int32_t day) {
+    t.Insert();
+    t.Obj().Member->SetAsString(kMember);
+    t.Obj().DateFrom->SetAsInteger(ORMembershipsTestD(2024, 1, day));
+    t.Obj().MembershipType->SetAsInteger(type);
+    t.Obj().ApplicationNumber->SetAsInteger(7);
+    t.Post();
+  };
+  auto left = [&] {
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    for (lines.First(); !lines.Eof(); lines.Next())
+      rows.emplace_back(lines.FieldByNameZv("HeadId")->AsInteger(), lines.FieldByNameZv("ApplicationNumber")->AsInteger());
+    return rows;
+  };
+  // The membership an approved application became carries its number: deleting it, or a period
+  // of any other kind, leaves the application's lines.
+  for (int32_t type : {0, 1, 2, 3, 4}) {
+    period(type, 2);
+    t.Delete();
+    EXPECT_EQ(left(), (std::vector<std::pair<int32_t, int32_t>>{{open, 7}, {open, 8}, {over, 7}})) << "type " << type;
+  }
+  period(5, 1);  // "Umsókn"
   t.Delete();
-
-  std::vector<std::pair<int32_t, int32_t>> left;
-  for (lines.First(); !lines.Eof(); lines.Next())
-    left.emplace_back(lines.FieldByNameZv("HeadId")->AsInteger(), lines.FieldByNameZv("ApplicationNumber")->AsInteger());
-  EXPECT_EQ(left, (std::vector<std::pair<int32_t, int32_t>>{{open, 8}, {over, 7}}));
+  EXPECT_EQ(left(), (std::vector<std::pair<int32_t, int32_t>>{{open, 8}, {over, 7}}));
   EXPECT_TRUE(Stored(kMember).empty());
 }
 

@@ -3,6 +3,7 @@
 // invoices with their links, and what deleting a receipt takes and refuses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -390,6 +391,83 @@ TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllIt
   // Receipts dated before a day that is after them count as open; the day itself does not.
   EXPECT_FALSE(HasOpenPoJournals(*db_, MachineDate()));
   EXPECT_TRUE(HasOpenPoJournals(*db_, IncDay(MachineDate(), 1)));
+}
+
+// The stock rows' integrity check holds a row of a posted receipt (origin 27) against its line:
+// the receipt by its fixed number, the line by its fixed line number, the quantity negated on a
+// receipt that credits.
+TEST_F(PoReceiptTest, TheStockRowsOfAPostedReceiptAreHeldAgainstItsLines) {
+  Item("1002", [](InItemObject& o) { o.Description->SetAsString("Blýantur"); });
+  Stock("1002");
+  {
+    _TTablePPostedOrderJournalHead heads(db_.get());
+    _TTablePPostedOrderJournalLine posted(db_.get());
+    heads.Open();
+    posted.Open();
+    heads.ActiveDetail(&posted);
+    for (auto [number, debCred] : {std::pair{4343, 0}, std::pair{4344, 1}}) {
+      heads.Insert();
+      heads.Obj().Vendor->SetAsString("5101");
+      heads.Obj().InvoiceNumber->SetAsString("R-" + std::to_string(number));
+      heads.Obj().POJournalFixedNumber->SetAsInteger(number);
+      heads.Obj().DebCred->SetAsInteger(debCred);
+      heads.Obj().Warehouse->SetAsString(kWarehouse);
+      heads.Post();
+      for (auto [item, quantity] : {std::pair{"1001", 4.0}, std::pair{"1002", 3.0}}) {
+        posted.Insert();
+        posted.Obj().InputCode->SetAsString(item);
+        posted.Obj().Quantity->SetAsFloat(quantity);
+        posted.Post();
+      }
+    }
+  }
+  _TTableINTrans rows(db_.get());
+  rows.IntegrityCheckActive = true;
+  rows.AllowNegativeInventory = true;
+  rows.Open();
+  int read = 0;
+  std::map<std::string, double> quantities;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const InTransObject& o = rows.Obj();
+    if (o.Origin->AsInteger() != 27) continue;
+    ++read;
+    quantities[o.HeadId->AsString() + "/" + o.ItemCode->AsString()] = o.Quantity->AsFloat();
+    EXPECT_EQ(rows.FieldByNameZv("IntegrityErrorMsg")->AsString(), "")
+        << o.HeadId->AsInteger() << "/" << o.SequenceNumber->AsInteger();
+  }
+  EXPECT_EQ(read, 4);
+  EXPECT_EQ(quantities, (std::map<std::string, double>{{"4343/1001", 4}, {"4343/1002", 3}, {"4344/1001", -4}, {"4344/1002", -3}}));
+  struct Case {
+    int32_t Receipt, Line;
+    const char* Item;
+    double Quantity;
+    const char* Want;
+  };
+  const Case cases[] = {
+      {4343, 2, "1002", 3, ""},
+      {4343, 2, "1002", 5, "Uppfærð vörumóttökulína: Annað magn: 3,00"},
+      {4344, 2, "1002", 3, "Uppfærð vörumóttökulína: Annað magn: 3,00-"},
+      {4343, 1, "1002", 4, "Uppfærð vörumóttökulína: Annað vörunúmer: 1001"},
+      {4343, 9, "1001", 4, "Uppfærð vörumóttökulína finnst ekki"},
+      {9999, 1, "1001", 4, "Uppfærð vörumóttaka finnst ekki"},
+  };
+  for (const Case& c : cases) {
+    rows.Insert();
+    InTransObject& o = rows.Obj();
+    o.Origin->SetAsInteger(27);
+    o.HeadId->SetAsInteger(c.Receipt);
+    o.SequenceNumber->SetAsInteger(c.Line);
+    o.ItemCode->SetAsString(c.Item);
+    o.Warehouse->SetAsString(kWarehouse);
+    o.JournalDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
+    o.Quantity->SetAsFloat(c.Quantity);
+    rows.Post();
+    const Variant id(o.RecordId->AsInteger());
+    rows.SetIndexNumber(0);
+    ASSERT_TRUE(rows.Findkey({id}));
+    EXPECT_EQ(rows.FieldByNameZv("IntegrityErrorMsg")->AsString(), c.Want) << c.Receipt << "/" << c.Line;
+    rows.Delete();
+  }
 }
 
 // Lines walked through a line table linked to no head, with their calculated fields: each row is

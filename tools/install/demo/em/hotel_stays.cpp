@@ -88,7 +88,7 @@ void FillHotelStaysCompany(TzvDemoContext& context) {
         auto waiting = std::make_unique<TWaitListBooking>();
         waiting->ResourceOwnerRecId = hotel;
         waiting->BookingNumber = number;
-        waiting->Customer = stay.Name;
+        // No customer number: the stay has none, and the booking's head names the party.
         waiting->ResourceGroupId = "DBL";
         waiting->ResourceGroupCount = 1;
         waiting->ParticipantCount = 2;
