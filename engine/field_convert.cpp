@@ -657,6 +657,9 @@ void TzvField::SetAsString(const std::string& text) {
         if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+          // Blanks in front are the justification of another width, not the value: "  2" aligned
+          // in 12 is "2" here, where cut to the field's width it was blanks alone.
+          t = TrimLeft(t);
           RefuseTooLong(*this, t, w);
           const bool cut = LooksUp(*this) && !(CompareField ? *CompareField : *this).CutToField &&
                            Utf8Length(TrimRight(t)) > static_cast<size_t>(w);

@@ -728,6 +728,13 @@ TEST(FieldStorage, TextsTooLongAreRefusedUnlessTheFieldIsMarkedCut) {
   number.SetAsString("123");
   EXPECT_EQ(number.AsString(), "         123");
   EXPECT_THROW(number.SetAsString("1234567890123"), EzvDatabaseError);
+  // Blanks in front are another width's justification: a voucher aligned in 12 is the same voucher
+  // in a field of 10 (cut to its first 10 characters it was blanks alone).
+  RecordHost vouchers(16);
+  TzvField& voucher = vouchers.Add("Voucher", 1018, 11);
+  voucher.StringRJust = true;
+  voucher.SetAsString("           2");
+  EXPECT_EQ(voucher.AsString(), "         2");
   // The text of a number or a date is never cut to another number or date.
   TzvField& shortText = host.Add("Short", 1018, 4, 13);
   EXPECT_THROW(shortText.SetAsFloat(3.14159), EzvFieldValueRefused);

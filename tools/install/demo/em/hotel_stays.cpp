@@ -88,7 +88,6 @@ void FillHotelStaysCompany(TzvDemoContext& context) {
         auto waiting = std::make_unique<TWaitListBooking>();
         waiting->ResourceOwnerRecId = hotel;
         waiting->BookingNumber = number;
-        waiting->Customer = stay.Name;
         waiting->ResourceGroupId = "DBL";
         waiting->ResourceGroupCount = 1;
         waiting->ParticipantCount = 2;
