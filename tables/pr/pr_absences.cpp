@@ -86,6 +86,9 @@ void _TTablePrEmployeeAbsence::DoCreateFields() {
   o.CalendarType->Viewid = IDTABLEGECALENDARTYPES;
   o.CalendarType->SubViewid = 1;
   o.TransType->Viewid = IDTABLEGETRANSTYPE;
+  // Labels shown on the calendar, made from longer texts (a name of 40, a description): kept cut.
+  for (const char* label : {"EmployeeName", "Caption"})
+    if (TzvField* f = FieldByNameZv(label)) f->CutToField = true;
 }
 
 void _TTablePrEmployeeAbsence::DoCreateCalcFields() {
@@ -93,9 +96,6 @@ void _TTablePrEmployeeAbsence::DoCreateCalcFields() {
   AddLookupField("EmployeeName", zvFormatString("Nafn launþega", {}, 3025474), ftString, 31, nullptr, false, 0, 0);
   AddLookupField("Caption", zvFormatString("Lýsing", {}, 3025475), ftString, 41, nullptr, false, 0, 0);
   AddLookupField("LabelColor", zvFormatString("Litur", {}, 3025482), ftInteger, 4, nullptr, false, 0, 0);
-  // Labels shown on the calendar, made from longer texts (a name of 40, a description): kept cut.
-  for (const char* label : {"EmployeeName", "Caption"})
-    if (TzvField* f = FieldByNameZv(label)) f->CutToField = true;
 }
 
 void _TTablePrEmployeeAbsence::DoOnLookupfields() {
