@@ -44,6 +44,7 @@
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/received_document_texts.h"
 #include "vocabulary/validation_texts.h"
 #include "vocabulary/setting_keys.h"
 
@@ -206,7 +207,7 @@ int32_t DocumentDecimals(TzvDefaultDatabase& db, const std::string& currency) {
 }
 
 [[noreturn]] void Refuse(const std::string& number, const std::string& what) {
-  throw Exception(Format("Received document %s is refused: %s", {number, what}));
+  throw Exception(zvFormatString(received_document_texts::kRefused, {number, what}, 0));
 }
 
 // The payee's bank, account type and account as the head keeps them, each filled with zeros. An
@@ -242,7 +243,8 @@ void CheckPayment(const Document& document, const std::string& number) {
     if (!means) return;
     auto fits = [&](const std::string& value, size_t chars, const char* element) {
       if (Utf8Length(value) > chars)
-        Refuse(number, Format("%s (%s) is longer than %d characters", {value, std::string(element), static_cast<int>(chars)}));
+        Refuse(number, zvFormatString(received_document_texts::kValueTooLong,
+                                      {value, std::string(element), static_cast<int>(chars)}, 0));
     };
     const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
     const TPayeeAccount payee = PayeeAccountOf(means);
@@ -262,40 +264,37 @@ template <class Document>
 TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& document) {
   const std::string number = _BOff_(document.GetID());
   if (number.empty())
-    throw Exception(Format("Received document is refused: it has no number (cbc:ID of %s)", {std::string(kCbcNamespace)}));
-  if (document.GetIssueDate().empty()) Refuse(number, "it has no issue date (cbc:IssueDate)");
+    throw Exception(zvFormatString(received_document_texts::kRefusedWithoutNumber, {std::string(kCbcNamespace)}, 0));
+  if (document.GetIssueDate().empty()) Refuse(number, received_document_texts::kNoIssueDate);
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
   const std::string vendor = BDocsVendorNumber(db, supplier);
   if (vendor.empty())
-    Refuse(number, "it has no supplier id (cac:AccountingSupplierParty/cac:Party: cac:PartyIdentification/cbc:ID, "
-                   "cbc:EndpointID or cac:PartyLegalEntity/cbc:CompanyID)");
+    Refuse(number, received_document_texts::kNoSupplier);
   if (Utf8Length(number) > kInvoiceNumberChars)
-    Refuse(number, Format("its number (cbc:ID) is longer than an invoice number's %d characters (InvoiceNumber)",
-                          {static_cast<int>(kInvoiceNumberChars)}));
+    Refuse(number, zvFormatString(received_document_texts::kNumberTooLong, {static_cast<int>(kInvoiceNumberChars)}, 0));
   if (Utf8Length(vendor) > kVendorNumberChars)
-    Refuse(number, Format("the supplier id %s (%s) is longer than a vendor number's %d characters",
-                          {vendor, supplier.GetIDElement(), static_cast<int>(kVendorNumberChars)}));
+    Refuse(number, zvFormatString(received_document_texts::kSupplierTooLong,
+                                  {vendor, supplier.GetIDElement(), static_cast<int>(kVendorNumberChars)}, 0));
   const IBDocsMonetaryTotal total = document.GetMonetaryTotal();
   if (!total || !total.Has("GetAmount"))
-    Refuse(number, "it has no payable amount (cac:LegalMonetaryTotal/cbc:PayableAmount)");
+    Refuse(number, received_document_texts::kNoPayableAmount);
   TDocumentTotals totals;
   const std::string declared = _BOff_(document.GetDocumentCurrencyCode());
   const std::string payableCurrency = _BOff_(total.GetCurrencyID());
   if (!declared.empty() && !payableCurrency.empty() && declared != payableCurrency)
-    Refuse(number, Format("the currency of cbc:PayableAmount (%s) is not cbc:DocumentCurrencyCode (%s)",
-                          {payableCurrency, declared}));
+    Refuse(number, zvFormatString(received_document_texts::kCurrencyMismatch, {payableCurrency, declared}, 0));
   totals.Currency = payableCurrency.empty() ? declared : payableCurrency;
   if (totals.Currency.empty())
-    Refuse(number, "it has no currency (cbc:DocumentCurrencyCode, cbc:PayableAmount@currencyID)");
+    Refuse(number, received_document_texts::kNoCurrency);
   if (Utf8Length(totals.Currency) > kCurrencyChars)
-    Refuse(number, Format("the currency %s (cbc:DocumentCurrencyCode) is longer than %d characters",
-                          {totals.Currency, static_cast<int>(kCurrencyChars)}));
+    Refuse(number, zvFormatString(received_document_texts::kCurrencyTooLong,
+                                  {totals.Currency, static_cast<int>(kCurrencyChars)}, 0));
   // A foreign document is booked at the ledger's rate of its date (the last one on or before it);
   // with none it would be booked at 1, as if it were in krónur.
   const uint32_t issued = BDocsDateToPacked(document.GetIssueDate());
   if (!CurrencyHasSellRate(db, totals.Currency, issued))
-    Refuse(number, Format("the currency %s has no exchange rate on or before %s (cbc:DocumentCurrencyCode, cbc:IssueDate)",
-                          {totals.Currency, FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(issued))}));
+    Refuse(number, zvFormatString(received_document_texts::kNoExchangeRate,
+                                  {totals.Currency, FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(issued))}, 0));
   CheckPayment(document, number);
 
   TBDocsApInvoiceHelper helper(db);
@@ -329,8 +328,8 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   auto differ = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
   auto sumOf = [&](const char* method, double given, const char* element, double sum) {
     if (total.Has(method) && differ(given, sum))
-      Refuse(number, Format("cac:LegalMonetaryTotal/%s %s is not the sum of its parts, %s",
-                            {std::string(element), AmountText(given), AmountText(sum)}));
+      Refuse(number, zvFormatString(received_document_texts::kNotSumOfParts,
+                                    {std::string(element), AmountText(given), AmountText(sum)}, 0));
   };
   sumOf("GetLineExtensionAmount", total.GetLineExtensionAmount(), "cbc:LineExtensionAmount", lines);
   sumOf("GetAllowanceTotalAmount", total.GetAllowanceTotalAmount(), "cbc:AllowanceTotalAmount", allowances);
@@ -354,16 +353,15 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
   totals.Prepaid = total.GetPrepaidAmount();
   totals.Rounding = total.GetPayableRoundingAmount();
   if (differ(totals.Payable, inclusive - totals.Prepaid + totals.Rounding))
-    Refuse(number, Format("cac:LegalMonetaryTotal/cbc:PayableAmount %s is not cbc:TaxInclusiveAmount %s less "
-                          "cbc:PrepaidAmount %s plus cbc:PayableRoundingAmount %s",
-                          {AmountText(totals.Payable), AmountText(inclusive), AmountText(totals.Prepaid),
-                           AmountText(totals.Rounding)}));
+    Refuse(number, zvFormatString(received_document_texts::kPayableNotTotal,
+                                  {AmountText(totals.Payable), AmountText(inclusive), AmountText(totals.Prepaid),
+                                   AmountText(totals.Rounding)}, 0));
   // Each part's VAT may be off the document's by one of the currency's smallest units (whole
   // krónur, cents), as senders round by line or by rate.
   const double unit = std::max(0.01, std::pow(10.0, -DocumentDecimals(db, totals.Currency)));
   if (std::fabs(inclusive - gross) > unit * std::max(parts, 1) + 0.0001)
-    Refuse(number, Format("the VAT of its lines and allowances, %s, is not its cac:TaxTotal/cbc:TaxAmount %s",
-                          {AmountText(gross - exclusiveParts), AmountText(tax)}));
+    Refuse(number, zvFormatString(received_document_texts::kVatMismatch,
+                                  {AmountText(gross - exclusiveParts), AmountText(tax)}, 0));
   return totals;
 }
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/received_document_texts.h"
 
 namespace zv {
 
@@ -125,8 +126,8 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   const std::string id = _BOff_(document.GetID());
   // Cut, the number would be another receipt's number; the receipt keeps 12 characters.
   if (Utf8Length(id) > 12)
-    throw Exception(Format("Received document %s is refused: its number (cbc:ID) is longer than an invoice "
-                           "number's %d characters (InvoiceNumber)", {id, 12}));
+    throw Exception(zvFormatString(received_document_texts::kRefused,
+                                   {id, zvFormatString(received_document_texts::kNumberTooLong, {12}, 0)}, 0));
   h.InvoiceNumber->SetAsString(id);
   h.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
   h.Dim1->SetAsString(service.GetDim1ByVendorLedgerCode(vendor));

@@ -52,6 +52,7 @@ std::string Header(int32_t errorNumber, std::string_view displayLabel) {
 
 EzvDatabaseError::~EzvDatabaseError() = default;
 EzvInvalidBookmarkError::~EzvInvalidBookmarkError() = default;
+EzvFieldValueRefused::~EzvFieldValueRefused() = default;
 
 FieldTableNameOf SetFieldTableNameOf(FieldTableNameOf tableNameOf) {
   return gTableNameOf.exchange(tableNameOf);

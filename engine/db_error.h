@@ -76,6 +76,15 @@ private:
   TField* field_;
 };
 
+// A value a field refused to keep (too long, outside its range, no number, a letter or character
+// it cannot store), in the system's words with the field named; the number is 10030 and the field
+// keeps what it held.
+class EzvFieldValueRefused : public EzvDatabaseError {
+public:
+  using EzvDatabaseError::EzvDatabaseError;
+  ~EzvFieldValueRefused() override;
+};
+
 // Raised only when going to a bookmark fails.
 class EzvInvalidBookmarkError : public EzvDatabaseError {
 public:

@@ -2,10 +2,12 @@
 // between the stored form of the field's internal data type and strings, numbers, dates,
 // Booleans, variants and the filler records.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "engine/field_host.h"
 #include "engine/field_support.h"
@@ -16,7 +18,9 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/utf8.h"
+#include "foundation/user_texts.h"
 #include "foundation/win1252.h"
+#include "vocabulary/field_value_texts.h"
 
 namespace zv {
 
@@ -57,7 +61,21 @@ int64_t StoredInt(G g, const Bytes& b) {
   }
 }
 
-// Stores an integer in the group's width, keeping the low bits.
+// The lowest and highest integer the group keeps in a field of `size` bytes.
+std::pair<int64_t, int64_t> IntRange(G g, size_t size) {
+  switch (g) {
+    case G::I1: return size == 1 ? std::pair<int64_t, int64_t>{0, 255} : std::pair<int64_t, int64_t>{INT32_MIN, INT32_MAX};
+    case G::I8: return {INT8_MIN, INT8_MAX};
+    case G::I16: return size == 1 ? std::pair<int64_t, int64_t>{0, 255} : std::pair<int64_t, int64_t>{INT16_MIN, INT16_MAX};
+    case G::I32: return {INT32_MIN, INT32_MAX};
+    case G::U8: return {0, UINT8_MAX};
+    case G::U16: return {0, UINT16_MAX};
+    case G::U32: return {0, UINT32_MAX};
+    default: return {INT64_MIN, INT64_MAX};
+  }
+}
+
+// Stores an integer in the group's width (the caller has seen that it fits).
 void PutInt(G g, Bytes& b, int64_t v) {
   switch (g) {
     case G::I1: if (b.size() == 1) b[0] = static_cast<uint8_t>(v); else Put<int32_t>(b, static_cast<int32_t>(v)); break;
@@ -79,7 +97,7 @@ double StoredFloat(G g, const Bytes& b) {
 // A number that is no number (NaN, infinity) is refused: stored, it passes every comparison the
 // rules make ("above 0" among them) and spreads into totals and keys.
 double FiniteNumber(double x) {
-  if (!std::isfinite(x)) throw EConvertError("Invalid floating point value: not a finite number");
+  if (!std::isfinite(x)) throw EFieldValueRefusal(zvFormatString(field_value_texts::kNotAFiniteNumber, {}, 0));
   return x;
 }
 
@@ -87,7 +105,7 @@ void PutFloat(G g, Bytes& b, double x) {
   FiniteNumber(x);
   if (g == G::F32) {
     const float f = static_cast<float>(x);
-    if (!std::isfinite(f)) throw EConvertError("Invalid floating point value: out of the field's range");
+    if (!std::isfinite(f)) throw EFieldValueRefusal(zvFormatString(field_value_texts::kFloatOutOfRange, {}, 0));
     Put<float>(b, f);
   } else {
     Put<double>(b, x);
@@ -97,7 +115,7 @@ void PutFloat(G g, Bytes& b, double x) {
 // A stamp written as it is (its 8 bytes given by the caller) must be one a read decodes: the empty
 // stamp, the Boolean form of true, a time of day alone, or a date and time.
 const TzvTimeStamp& DecodableStamp(const TzvTimeStamp& s) {
-  if (!StampInRange(s)) throw EConvertError("Invalid date/time value: the stamp holds no date and time");
+  if (!StampInRange(s)) throw EFieldValueRefusal(zvFormatString(field_value_texts::kStampUndecodable, {}, 0));
   return s;
 }
 
@@ -133,7 +151,7 @@ std::string RemoveChar(std::string s, char c) {
   return s;
 }
 
-// The stored single-byte form of a text, cut to `maxBytes` characters.
+// The stored single-byte form of a text, cut to `maxBytes` characters (one byte a letter).
 std::string StoredCut(const std::string& text, int maxBytes) {
   std::string s = TextToStored(text);
   if (maxBytes < 0) maxBytes = 0;
@@ -143,15 +161,27 @@ std::string StoredCut(const std::string& text, int maxBytes) {
 
 double NowDateTime() { return LocalNow(); }
 
-// A code, key or number longer than the field keeps is refused: cut, it would be another one.
-// Key and range values and filters only look records up, and are cut as before.
-void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) {
-  if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter || !IsIdentifierField(f)) return;
-  // Trailing blanks are padding, not part of the code.
+bool LooksUp(const TzvField& f) { return f.KeyOrRange || f.InternalFieldKind() == ifkFilter; }
+
+// A text longer than the field keeps is refused: cut, a code would be another one and a value
+// would say what nobody wrote. A field its table marks CutToField (a label the system shortens)
+// takes the text cut at a whole letter instead. Key and range values and filters only look
+// records up, and are cut (see KeyValueCut).
+void RefuseTooLong(const TzvField& f, const std::string& text, int keeps) {
+  if (LooksUp(f) || f.CutToField) return;
+  // Trailing blanks are padding, not part of the text.
   const size_t chars = Utf8Length(TrimRight(text));
   if (chars > static_cast<size_t>(std::max(keeps, 0)))
-    throw EConvertError(Format("The value has %d characters; the field keeps %d (a code, key or number is never cut)",
-                               {static_cast<int>(chars), keeps}));
+    throw EFieldValueRefusal(zvFormatString(field_value_texts::kTooLong, {static_cast<int>(chars), std::max(keeps, 0)}, 0));
+}
+
+// Whether a text written to look a record up is one no stored value can equal: it holds a NUL or a
+// letter the code page has no byte for, or it is longer than the field it is compared with keeps
+// (a field that keeps texts cut is sought cut, as its texts were stored).
+bool NoStoredValueEquals(const TzvField& f, const std::string& text, size_t keptBytes) {
+  const TzvField& stored = f.CompareField != nullptr ? *f.CompareField : f;
+  if (text.find('\0') != std::string::npos || !FirstCharOutsideWin1252(text).empty()) return true;
+  return !stored.CutToField && TextToStored(TrimRight(text)).size() > keptBytes;
 }
 
 }  // namespace
@@ -159,6 +189,12 @@ void RefuseCutIdentifier(const TzvField& f, const std::string& text, int keeps) 
 bool IsIdentifierField(const TzvField& f) {
   return !f.IsDuplicate || HasDataTypeFlag(f.InternalDataType(), dtfIdNumber);
 }
+
+namespace {
+
+std::string IntegerText(int64_t v) { return std::to_string(v); }
+
+}  // namespace
 
 // Accessor bodies share the working buffer rules and the error wrapping; this class keeps them
 // beside the field without widening its public interface.
@@ -194,20 +230,15 @@ public:
     }
   }
 
-  // Stores text in a PS or ZS buffer, cut to size - 1 characters (a code, key or number refused
-  // instead).
+  // Stores text in a PS or ZS buffer; longer than size - 1 characters it is refused (or cut where
+  // the field is marked so, and for a value that looks records up).
   void PutText(Bytes& b, const std::string& text) {
-    RefuseCutIdentifier(f, text, f.dataSize_ - 1);
+    RefuseTooLong(f, text, f.dataSize_ - 1);
     std::fill(b.begin(), b.end(), 0);
     std::string s = StoredCut(text, f.dataSize_ - 1);
-    // No stored text holds a NUL (a data field refuses one), nor a code longer than its field
-    // (refused, not cut), so such a value matches none. Other texts are stored cut, and are sought
-    // cut: a name typed longer than its field is found as it was stored.
-    const TzvField& stored = f.CompareField != nullptr ? *f.CompareField : f;
-    if ((f.KeyOrRange || f.kind_ == ifkFilter) &&
-        ((TextToStored(TrimRight(text)).size() > s.size() && IsIdentifierField(stored)) ||
-         text.find('\0') != std::string::npos))
-      cut = true;
+    // No stored text holds a NUL or a "?" for a letter (a data field refuses both), nor a text
+    // longer than its field (refused, not cut), so such a value matches none.
+    if (LooksUp(f) && NoStoredValueEquals(f, text, s.size())) cut = true;
     if (g == G::PS) {
       if (b.empty()) return;
       b[0] = static_cast<uint8_t>(s.size());
@@ -215,6 +246,23 @@ public:
     } else {
       std::memcpy(b.data(), s.data(), s.size());
     }
+  }
+
+  // Stores an integer of an integer group. A value outside the group's range is refused; one
+  // written to look records up is held at the nearest end, and an exact search with it finds
+  // nothing (as one with a number that is no whole number).
+  void PutInteger(Bytes& b, int64_t v, bool whole = true) {
+    const auto [lowest, highest] = IntRange(g, b.size());
+    if (v < lowest || v > highest) {
+      if (!LooksUp(f))
+        throw EFieldValueRefusal(zvFormatString(field_value_texts::kIntegerOutOfRange,
+                                                {IntegerText(v), IntegerText(lowest), IntegerText(highest)}, 0));
+      // A filter's condition reads the kept value as lying below the one given; so is it only above.
+      if (f.KeyOrRange || v > highest) cut = true;
+      v = std::clamp(v, lowest, highest);
+    }
+    if (!whole && LooksUp(f)) cut = true;
+    PutInt(g, b, v);
   }
 
   TzvTimeStamp Stamp(const Bytes& b) { return TzvTimeStamp{Get<int32_t>(b), Get<int32_t>(b, 4)}; }
@@ -235,6 +283,10 @@ template <typename Fn>
 auto Wrapped(TzvField& f, const char* function, Fn fn) -> decltype(fn()) {
   try {
     return fn();
+  } catch (const EzvFieldValueRefused&) {
+    throw;
+  } catch (const EFieldValueRefusal& e) {
+    RaiseFieldValueRefused(f, e.Message);
   } catch (const std::exception& e) {
     RaiseFieldValueSetGet(function, f, e.what());
   }
@@ -296,7 +348,7 @@ void TzvField::SetAsInteger(int32_t v) {
       default: break;
     }
     Bytes b = a.WorkBytes();
-    if (IsIntegerGroup(g)) PutInt(g, b, v);
+    if (IsIntegerGroup(g)) a.PutInteger(b, v);
     else if (g == G::F32 || g == G::F64) PutFloat(g, b, v);
     else if (g == G::DT) Put<double>(b, v);
     else if (g == G::PD || g == G::PT) Put<int32_t>(b, v);
@@ -309,6 +361,7 @@ void TzvField::SetAsInteger(int32_t v) {
         a.PutStamp(b, DateTimeToStamp(PackedDateToDateTime(static_cast<uint32_t>(v))));
     }
     WriteBytes(b.data());
+    if (a.cut) KeyValueCut = true;
   });
 }
 
@@ -322,7 +375,7 @@ void TzvField::SetAsLargeInt(int64_t v) {
       default: break;
     }
     Bytes b = a.WorkBytes();
-    if (IsIntegerGroup(g)) PutInt(g, b, v);
+    if (IsIntegerGroup(g)) a.PutInteger(b, v);
     else if (g == G::F32 || g == G::F64) PutFloat(g, b, static_cast<double>(v));
     else if (g == G::DT) Put<double>(b, static_cast<double>(v));
     else if (g == G::PD || g == G::PT) Put<uint32_t>(b, static_cast<uint32_t>(v));
@@ -338,10 +391,25 @@ void TzvField::SetAsLargeInt(int64_t v) {
       }
     }
     WriteBytes(b.data());
+    if (a.cut) KeyValueCut = true;
   });
 }
 
 // ---------------------------------------------------------------- floats
+
+namespace {
+
+// The whole number a float gives an integer field: truncated toward zero. One that looks records
+// up is taken down to the whole number below (which lies below the value, as a cut value does);
+// beyond 64 bits it is held at the end, where the field's range refuses or holds it.
+int64_t WholeNumberOf(const TzvField& f, double x) {
+  const double whole = LooksUp(f) ? std::floor(x) : std::trunc(x);
+  if (whole >= 9.2233720368547758e18) return INT64_MAX;
+  if (whole < -9.2233720368547758e18) return INT64_MIN;
+  return static_cast<int64_t>(whole);
+}
+
+}  // namespace
 
 double TzvField::GetAsFloat() {
   return Wrapped(*this, "GetFLOAT", [&]() -> double {
@@ -378,18 +446,20 @@ void TzvField::SetAsFloat(double x) {
     G g = a.g;
     switch (g) {
       case G::CH: case G::NA: case G::MEMO: RaiseAccess("Float");
-      case G::PS: case G::ZS: SetAsString(Utf8Cut(LocaleFloatToStr(x), static_cast<size_t>(std::max(0, dataSize_ - 1)))); return;
+      // The text of a number is never cut: that would be another number.
+      case G::PS: case G::ZS: SetAsString(LocaleFloatToStr(x)); return;
       case G::B1: case G::B4: SetAsBoolean(x != 0); return;
       default: break;
     }
     Bytes b = a.WorkBytes();
-    if (IsIntegerGroup(g)) PutInt(g, b, TruncToInt64(x));
+    if (IsIntegerGroup(g)) a.PutInteger(b, WholeNumberOf(*this, x), x == std::trunc(x));
     else if (g == G::F32 || g == G::F64) PutFloat(g, b, x);
     else if (g == G::DT) Put<double>(b, x);
     else if (g == G::PD) Put<uint32_t>(b, DateTimeToPackedDate(x));
     else if (g == G::PT) Put<uint32_t>(b, DateTimeToPackedTime(x));
     else if (g == G::TS) a.PutStamp(b, DateTimeToStamp(x));
     WriteBytes(b.data());
+    if (a.cut) KeyValueCut = true;
   });
 }
 
@@ -500,19 +570,19 @@ std::string StorableText(TzvField& f, const std::string& s) {
   const bool character = f.Group() == G::CH;
   for (unsigned char c : s) {
     if (c == 0 && character) continue;
-    if (c == 0) throw EConvertError("The text holds a NUL character");
+    if (c == 0) throw EFieldValueRefusal(zvFormatString(field_value_texts::kNul, {}, 0));
     if (identifier && (c < 0x20 || c == 0x7F))
-      throw EConvertError("A code or key holds no control characters (tab, line break)");
+      throw EFieldValueRefusal(zvFormatString(field_value_texts::kControlInCode, {}, 0));
   }
   const std::string outside = FirstCharOutsideWin1252(s);
   if (outside.empty()) return s;
   std::string nearest;
   if (f.NearestLetters && NearestWin1252Letters(s, nearest)) {
-    f.LettersReplacedNotice = "Letters of field " + f.FieldName() +
-                              " that the record's code page cannot hold were stored as their nearest letters";
+    f.LettersReplacedNotice = zvFormatString(field_value_texts::kFieldNamed, {f.FieldName()}, 0) + ": " +
+                              zvFormatString(field_value_texts::kLettersReplaced, {}, 0);
     return nearest;
   }
-  throw EConvertError("The character \"" + outside + "\" cannot be stored in this field (its code page has no such letter)");
+  throw EFieldValueRefusal(zvFormatString(field_value_texts::kLetterOutsideCodePage, {outside}, 0));
 }
 
 // The text of a number, date or choice: a NUL or control character in it is refused, where the
@@ -520,7 +590,7 @@ std::string StorableText(TzvField& f, const std::string& s) {
 const std::string& NumberText(const TzvField& f, const std::string& s) {
   if (f.KeyOrRange || f.InternalFieldKind() == ifkFilter) return s;
   for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7F) throw EConvertError("A number, date or choice holds no control characters");
+    if (c < 0x20 || c == 0x7F) throw EFieldValueRefusal(zvFormatString(field_value_texts::kControlInNumber, {}, 0));
   return s;
 }
 
@@ -565,6 +635,7 @@ void TzvField::SetAsString(const std::string& text) {
       case G::CH: {
         // The stored byte is the code-page byte of the first character, so that an Icelandic
         // letter reads back as itself.
+        RefuseTooLong(*this, s, 1);
         std::string st = TextToStored(Utf8Cut(s, 1));
         if (!b.empty()) b[0] = st.empty() ? 0 : static_cast<uint8_t>(st[0]);
         break;
@@ -588,8 +659,12 @@ void TzvField::SetAsString(const std::string& text) {
         if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
-          RefuseCutIdentifier(*this, t, w);
-          const bool cut = (KeyOrRange || kind_ == ifkFilter) && Utf8Length(TrimRight(t)) > static_cast<size_t>(w);
+          // Blanks in front are the justification of another width, not the value: "  2" aligned
+          // in 12 is "2" here, where cut to the field's width it was blanks alone.
+          t = TrimLeft(t);
+          RefuseTooLong(*this, t, w);
+          const bool cut = LooksUp(*this) && !(CompareField ? *CompareField : *this).CutToField &&
+                           Utf8Length(TrimRight(t)) > static_cast<size_t>(w);
           t = Utf8Cut(t, static_cast<size_t>(w));
           size_t len = Utf8Length(t);
           if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');
@@ -636,9 +711,12 @@ void TzvField::SetAsString(const std::string& text) {
         else Put<int32_t>(b, v ? -1 : 0);
         break;
       }
-      default:
-        PutInt(g, b, TextToInt32(s));
+      default: {
+        // A whole number past 32 bits goes to the field's range, which holds or refuses it.
+        int64_t whole = 0;
+        a.PutInteger(b, TryStrToInt64(Trim(s), whole) ? whole : TextToInt32(s));
         break;
+      }
     }
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
@@ -687,7 +765,7 @@ void TzvField::SetAsDateTime(double d) {
     if (NoDateTime(*this)) RaiseAccess("Datetime");
     FiniteNumber(d);
     if (a.g == G::PS || a.g == G::ZS) {
-      SetAsString(Utf8Cut(LocaleDateToStr(d), static_cast<size_t>(std::max(0, dataSize_ - 1))));
+      SetAsString(LocaleDateToStr(d));
       return;
     }
     Bytes b = a.WorkBytes();

@@ -21,6 +21,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/field_value_texts.h"
 
 namespace zv {
 
@@ -36,6 +37,20 @@ void RaiseFieldValueSetGet(const char* function, TzvField& field, const std::str
   std::optional<std::string> table;
   if (TzvFieldHost* h = field.Host()) table = h->HostTableName();
   FieldValueSetGetError(function, &field, field.FieldName(), table, message);
+}
+
+EFieldValueRefusal::~EFieldValueRefusal() = default;
+
+void RaiseFieldValueRefused(TzvField& field, const std::string& words) {
+  std::string name = field.FieldName();
+  const std::string label = field.DisplayLabel();
+  if (!label.empty() && label != name) name = label + " (" + name + ")";
+  std::optional<std::string> table;
+  if (TzvFieldHost* h = field.Host()) table = h->HostTableName();
+  const std::string head = table && !table->empty()
+                               ? zvFormatString(field_value_texts::kFieldNamedInTable, {name, *table}, 0)
+                               : zvFormatString(field_value_texts::kFieldNamed, {name}, 0);
+  throw EzvFieldValueRefused(head + ": " + words, dberr::FieldError, &field);
 }
 
 std::string StoredToText(std::string_view bytes) { return Win1252ToUtf8(bytes); }
@@ -66,7 +81,7 @@ TzvTimeStamp DateTimeToStamp(double dt) {
     date += dt < 0 ? -1 : 1;
   }
   if (!finite || date < 1 || date > kLastStampDay)
-    throw EConvertError("Invalid date/time value: no date and time between the years 1 and 9999");
+    throw EFieldValueRefusal(zvFormatString(field_value_texts::kDateOutOfRange, {}, 0));
   return TzvTimeStamp{static_cast<int32_t>(ms), date};
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/exception.h"
+
 namespace zv {
 
 class TField;
@@ -19,6 +21,18 @@ class TzvField;
 // "Error in function %s for field %s@%s [%s]" (or without a table) (10030), the field attached.
 [[noreturn]] void RaiseFieldValueSetGet(const char* function, TzvField& field,
                                         const std::string& message);
+
+// Raised inside the field code for a value the field cannot keep, with the system's words for why
+// (vocabulary/field_value_texts.h); the accessor raises it as EzvFieldValueRefused, the field named
+// in front. An EConvertError, so that a caller outside the accessors still meets a conversion error.
+class EFieldValueRefusal : public EConvertError {
+public:
+  using EConvertError::EConvertError;
+  ~EFieldValueRefusal() override;
+};
+
+// Raises EzvFieldValueRefused: "Reitur LABEL (NAME) í TABLE: " and the words.
+[[noreturn]] void RaiseFieldValueRefused(TzvField& field, const std::string& words);
 
 // A code, key or number: a segment of a key without duplicates, or an identity number. Such a
 // field refuses a text longer than it keeps (and control characters) instead of cutting it.

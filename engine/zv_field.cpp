@@ -304,12 +304,16 @@ bool TzvField::GetCanModify() {
 int TzvField::Compare(const Variant& value) {
   auto sign = [](auto a, auto b) { return a < b ? 1 : (a > b ? -1 : 0); };
   if (value.IsIntegerKind()) {
+    // Whole: a value past 32 bits equals no 32-bit field's value, and a 64-bit field's only whole.
     int64_t v = value.ToInt64();
-    if (v > INT32_MAX) v = INT32_MAX;
-    if (v < INT32_MIN) v = INT32_MIN;
-    return sign(static_cast<int64_t>(GetAsInteger()), v);
+    return sign(GetAsLargeInt(), v);
   }
-  if (value.IsFloatKind()) return sign(GetAsFloat(), value.ToDouble());
+  if (value.IsFloatKind()) {
+    const double given = value.ToDouble();
+    // A number that is no number equals nothing (every comparison with it is false).
+    if (std::isnan(given)) return 1;
+    return sign(GetAsFloat(), given);
+  }
   if (value.IsText()) {
     std::string mine = GetAsString();
     std::string given = value.ToString();
@@ -367,6 +371,7 @@ void TzvField::AssignProperties(TzvField& c) {
   c.NoRTrim = NoRTrim;
   c.WholeText = WholeText;
   c.NearestLetters = NearestLetters;
+  c.CutToField = CutToField;
   c.StringLJust = StringLJust;
   c.IsDuplicate = IsDuplicate;
   c.isModifiable_ = isModifiable_;

@@ -179,10 +179,11 @@ public:
   TFieldOptions FieldOptions = foNone;
   bool UseShortComboKeyName = false;
   bool KeyOrRange = false;
-  // Set by a text written to a key, range or filter field that holds a NUL, or that is a code
-  // (an identifier field) longer than the field holds (trailing blanks aside): no record holds the
-  // value, so an exact search or an equality condition with it matches none, and the value as
-  // kept lies below it. Other texts are stored cut and so are sought cut.
+  // Set by a value written to a key, range or filter field that no stored value can equal: a text
+  // holding a NUL or a letter outside the code page, or longer than the field holds (trailing
+  // blanks aside; a field marked CutToField is sought cut, as it was stored), a number that is no
+  // whole number or lies outside an integer field's range. An exact search or an equality
+  // condition with it matches none, and the value as kept lies below it.
   bool KeyValueCut = false;
   std::string StringTag, StringTag2;
   int32_t SubViewid = 0;
@@ -212,6 +213,10 @@ public:
   // LettersReplacedNotice says so until the field's next text write (empty when nothing changed).
   bool NearestLetters = false;
   std::string LettersReplacedNotice;
+  // Set by a table for a text its rules shorten to the field (a label or caption made from longer
+  // texts): a text longer than the field is kept cut at a whole letter. Every other field refuses
+  // a text longer than it keeps, naming the field.
+  bool CutToField = false;
   // Whether the value is a secret: a password field or one marked SecretValue.
   bool IsSecret() const;
   bool DataChangeEvent = false;

@@ -574,7 +574,9 @@ bool TzvTable::Locate(const std::string& keyFields, const std::vector<Variant>& 
         fMemoSize = 0;
         ZeroActiveAndReadBuffers();
         GetRightPosForSeqnumberIndex();
-        if (k != fIndexNumber && !remembered.empty()) TDataSet::GotoBookmark(remembered);
+        // Back to the record shown before; after a miss no record was shown (its bookmark is 0).
+        const bool shown = std::any_of(remembered.begin(), remembered.end(), [](uint8_t b) { return b != 0; });
+        if (k != fIndexNumber && shown) TDataSet::GotoBookmark(remembered);
       }
     }
   }

@@ -87,17 +87,8 @@ void MoveParty(TzvTable& t, int index, const char* kindField, const char* number
 }  // namespace
 
 void CopyProspectFields(TzvTable& target, TzvTable& source, std::span<const TProspectFieldPair> pairs) {
-  for (const FieldPair& p : pairs) {
-    TzvField* to = target.FieldByNameZv(p.Target);
-    const Variant value = source.FieldByName(p.Source)->GetAsVariant();
-    if (to != nullptr && value.IsText() && (to->Group() == TzvDataGroup::PS || to->Group() == TzvDataGroup::ZS)) {
-      const size_t chars = Utf8Length(_BOff_(value.ToString()));
-      if (chars > static_cast<size_t>(std::max(to->GetSize(), 0)))
-        throw Exception(Format("Field %s of the new record keeps %d characters; the prospect's %s has %d",
-                               {std::string(p.Target), to->GetSize(), std::string(p.Source), static_cast<int>(chars)}));
-    }
-    target.FieldByName(p.Target)->SetAsVariant(value);
-  }
+  // A text longer than its target keeps is refused by the target field itself, in words naming it.
+  for (const FieldPair& p : pairs) target.FieldByName(p.Target)->SetAsVariant(source.FieldByName(p.Source)->GetAsVariant());
 }
 
 void CopyProspectContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerField, const std::string& number,

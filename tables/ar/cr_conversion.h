@@ -20,8 +20,8 @@ struct TProspectFieldPair {
 
 // Copies the prospect's fields into the record being made, by name; a target field the table does
 // not have raises the field list's error. A text longer than its target keeps (a prospect's bank
-// account of 26 characters into a customer's of 10) is refused naming the field: cut, it would be
-// another account or number.
+// account of 26 characters into a customer's of 10) is refused by the field, naming it: cut, it
+// would be another account or number.
 void CopyProspectFields(TzvTable& target, TzvTable& prospect, std::span<const TProspectFieldPair> pairs);
 // Inserts a copy of each of the prospect's contacts (its number as stored) into `target`, the
 // contacts of the new record, whose ownerField takes the number; with the job title when asked.

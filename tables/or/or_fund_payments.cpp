@@ -162,7 +162,8 @@ struct JournalColumn {
 constexpr JournalColumn kJournalColumns[] = {
     {"JournalCustomer", "Launagreiðandi", 3025788, ftString, 13, "Customer"},
     {"JournalCustomerName", "Nafn", 3025789, ftString, 31, "CustomerName"},
-    {"JournalMembershipCompany", "Aðildarfélag", 3025790, ftString, 5, "MembershipCompany"},
+    // As wide as the head's code it shows (20 characters): a narrower column would refuse it.
+    {"JournalMembershipCompany", "Aðildarfélag", 3025790, ftString, 21, "MembershipCompany"},
     {"JournalTotalAmount", "Samtals upphæð", 3025791, ftFloat, 8, "TotalAmount"},
     {"JournalDateFrom", "Tímabil frá", 3025792, ftDate, 4, "DateFrom"},
     {"JournalDateTo", "Tímabil til", 3025793, ftDate, 4, "DateTo"},

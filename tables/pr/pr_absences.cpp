@@ -86,6 +86,9 @@ void _TTablePrEmployeeAbsence::DoCreateFields() {
   o.CalendarType->Viewid = IDTABLEGECALENDARTYPES;
   o.CalendarType->SubViewid = 1;
   o.TransType->Viewid = IDTABLEGETRANSTYPE;
+  // Labels shown on the calendar, made from longer texts (a name of 40, a description): kept cut.
+  for (const char* label : {"EmployeeName", "Caption"})
+    if (TzvField* f = FieldByNameZv(label)) f->CutToField = true;
 }
 
 void _TTablePrEmployeeAbsence::DoCreateCalcFields() {

@@ -123,7 +123,8 @@ constexpr TzvHeadShown kHeadShown[] = {
 void AddHeadLookupFields(TzvTable& table, const TzvFundKind& kind) {
   table.AddLookupField(kind.HeadidLookup, zvFormatString(kind.HeadidLabel, {}, kind.HeadidLabelNumber), ftInteger, 4,
                        nullptr, false, 0, 0);
-  table.AddLookupField(kind.NumberLookup, zvFormatString(kind.NumberLabel, {}, kind.NumberLabelNumber), ftString, 7,
+  // As wide as the head's Number it shows (10 characters): a narrower field would refuse the number.
+  table.AddLookupField(kind.NumberLookup, zvFormatString(kind.NumberLabel, {}, kind.NumberLabelNumber), ftString, 11,
                        nullptr, false, 0, 0);
   int32_t number = kind.FirstLabelNumber;
   for (const TzvHeadShown& f : kHeadShown)

@@ -103,6 +103,25 @@ TEST_F(Reservations, NumberedStoredAndLoaded) {
   EXPECT_EQ(resv_->GetReservationPrefix(), "RESV") << "read once per company";
 }
 
+// A customer number longer than the reservation keeps is refused naming the field, never stored
+// cut to the customer of its first 12 digits; nothing is stored and no number is spent.
+TEST_F(Reservations, ACustomerNumberLongerThanItsFieldIsRefused) {
+  Stock();
+  TEMReservation r;
+  r.ResourceGroupOwnerId = hotel_;
+  r.CustomerNumber = std::string(60, '7');
+  r.OrginalFromDate = Mar(1);
+  r.ToDate = Mar(5);
+  r.ValidTo = Mar(5);
+  r.AddResourceReservation().ResourceGroupId = "DBL";
+  const std::string refusal = Error([&] { resv_->StoreNewReservation(r); });
+  EXPECT_EQ(refusal.rfind("Reitur ", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("ArCustNumber"), std::string::npos) << refusal;
+  EXPECT_FALSE(ReservationExists(*db_, "RESV1"));
+  EXPECT_TRUE(Rows("RESV1").empty());
+  EXPECT_EQ(Store(Mar(1), Mar(5), {{"DBL", 1}}), "RESV1");
+}
+
 TEST_F(Reservations, BookingsDrawnFromABlock) {
   Stock();
   Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");

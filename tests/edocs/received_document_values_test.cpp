@@ -397,22 +397,22 @@ TEST_F(ReceivedValues, ADocumentWhosePartsDoNotAddUpIsRefused) {
     const char* Message;
   } cases[] = {
       {"<cbc:PayableAmount currencyID=\"ISK\">1471.00", "<cbc:PayableAmount currencyID=\"ISK\">1571.00",
-       "cac:LegalMonetaryTotal/cbc:PayableAmount 1571 is not cbc:TaxInclusiveAmount 1671 less cbc:PrepaidAmount 200 "
-       "plus cbc:PayableRoundingAmount 0"},
+       "cac:LegalMonetaryTotal/cbc:PayableAmount 1571 er ekki cbc:TaxInclusiveAmount 1671 að frádreginni "
+       "cbc:PrepaidAmount 200 að viðbættri cbc:PayableRoundingAmount 0"},
       {"<cbc:TaxExclusiveAmount currencyID=\"ISK\">1400.00", "<cbc:TaxExclusiveAmount currencyID=\"ISK\">1500.00",
-       "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount 1500 is not the sum of its parts, 1400"},
+       "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount 1500 er ekki summa hluta sinna, 1400"},
       {"<cbc:LineExtensionAmount currencyID=\"ISK\">1500.00</cbc:LineExtensionAmount><cbc:Tax",
        "<cbc:LineExtensionAmount currencyID=\"ISK\">1600.00</cbc:LineExtensionAmount><cbc:Tax",
-       "cac:LegalMonetaryTotal/cbc:LineExtensionAmount 1600 is not the sum of its parts, 1500"},
+       "cac:LegalMonetaryTotal/cbc:LineExtensionAmount 1600 er ekki summa hluta sinna, 1500"},
       {"<cbc:AllowanceTotalAmount currencyID=\"ISK\">100.00", "<cbc:AllowanceTotalAmount currencyID=\"ISK\">0.00",
-       "cac:LegalMonetaryTotal/cbc:AllowanceTotalAmount 0 is not the sum of its parts, 100"},
+       "cac:LegalMonetaryTotal/cbc:AllowanceTotalAmount 0 er ekki summa hluta sinna, 100"},
       // The VAT and the totals agree with each other, not with the lines.
       {"<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">271.00", "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">371.00",
-       "cac:LegalMonetaryTotal/cbc:TaxInclusiveAmount 1671 is not the sum of its parts, 1771"},
+       "cac:LegalMonetaryTotal/cbc:TaxInclusiveAmount 1671 er ekki summa hluta sinna, 1771"},
   };
   for (const Case& c : cases) {
     ASSERT_NE(good.find(c.From), std::string::npos) << c.From;
-    EXPECT_EQ(Refusal(ReplaceString(good, c.From, c.To)), std::string("Received document EN-2026-7 is refused: ") + c.Message);
+    EXPECT_EQ(Refusal(ReplaceString(good, c.From, c.To)), std::string("Móttekna skjalinu EN-2026-7 var hafnað: ") + c.Message);
     EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(BreakdownRows(), 0);
   }
@@ -421,8 +421,8 @@ TEST_F(ReceivedValues, ADocumentWhosePartsDoNotAddUpIsRefused) {
                                   "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">371.00");
   vat = ReplaceString(vat, "1671.00", "1771.00");
   vat = ReplaceString(vat, "<cbc:PayableAmount currencyID=\"ISK\">1471.00", "<cbc:PayableAmount currencyID=\"ISK\">1571.00");
-  EXPECT_EQ(Refusal(vat), "Received document EN-2026-7 is refused: the VAT of its lines and allowances, 271, is not "
-                          "its cac:TaxTotal/cbc:TaxAmount 371");
+  EXPECT_EQ(Refusal(vat), "Móttekna skjalinu EN-2026-7 var hafnað: virðisaukaskattur lína og afslátta þess, 271, er ekki "
+                          "cac:TaxTotal/cbc:TaxAmount 371");
   EXPECT_TRUE(Journal().empty());
   Import(good);
   ASSERT_EQ(Journal().size(), 1u);
@@ -440,29 +440,30 @@ TEST_F(ReceivedValues, ValuesThatDoNotFitAreRefusedNamingTheElement) {
     std::string Xml;
     const char* Message;
   } cases[] = {
-      {gln.Xml(), "Received document EN-2026-7 is refused: the supplier id 5790000435975 (cbc:EndpointID) is longer "
-                  "than a vendor number's 12 characters"},
-      {longAccount.Xml(), "Received document EN-2026-7 is refused: 0515-26-0123456 "
-                          "(cac:PayeeFinancialAccount/cbc:ID) is longer than 10 characters"},
+      {gln.Xml(), "Móttekna skjalinu EN-2026-7 var hafnað: auðkenni birgis 5790000435975 (cbc:EndpointID) er lengra "
+                  "en þeir 12 stafir sem númer lánardrottins tekur"},
+      {longAccount.Xml(), "Móttekna skjalinu EN-2026-7 var hafnað: 0515-26-0123456 "
+                          "(cac:PayeeFinancialAccount/cbc:ID) er lengra en 10 stafir"},
       {ReplaceString(good, ">1240.00</cbc:PayableAmount>", ">1,240.00</cbc:PayableAmount>"),
        "Villa í ConvertInvoiceToRmObj: Invalid number in cbc:PayableAmount: 1,240.00"},
       {ReplaceString(good, "2026-12-01", "2026-02-31"),
        "Villa í ConvertInvoiceToRmObj: Invalid date in cbc:IssueDate: 2026-02-31"},
       {ReplaceString(without("  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"),
                      "<cbc:PayableAmount currencyID=\"ISK\">", "<cbc:PayableAmount>"),
-       "Received document EN-2026-7 is refused: it has no currency (cbc:DocumentCurrencyCode, "
+       "Móttekna skjalinu EN-2026-7 var hafnað: það hefur engan gjaldmiðil (cbc:DocumentCurrencyCode, "
        "cbc:PayableAmount@currencyID)"},
       {ReplaceString(good, "<cbc:PayableAmount currencyID=\"ISK\">", "<cbc:PayableAmount currencyID=\"EUR\">"),
-       "Received document EN-2026-7 is refused: the currency of cbc:PayableAmount (EUR) is not "
+       "Móttekna skjalinu EN-2026-7 var hafnað: gjaldmiðill cbc:PayableAmount (EUR) er ekki "
        "cbc:DocumentCurrencyCode (ISK)"},
       {without("  <cbc:ID>EN-2026-7</cbc:ID>\n"),
-       "Received document is refused: it has no number (cbc:ID of "
+       "Móttekna skjalinu var hafnað: það hefur ekkert númer (cbc:ID í "
        "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2)"},
       {without("<cbc:PayableAmount currencyID=\"ISK\">1240.00</cbc:PayableAmount>"),
-       "Received document EN-2026-7 is refused: it has no payable amount (cac:LegalMonetaryTotal/cbc:PayableAmount)"},
+       "Móttekna skjalinu EN-2026-7 var hafnað: það hefur enga upphæð til greiðslu "
+       "(cac:LegalMonetaryTotal/cbc:PayableAmount)"},
       // cbc bound to another namespace reads as a document without any of its values.
       {ReplaceString(good, "CommonBasicComponents-2\"", "CommonBasicComponents-3\""),
-       "Received document is refused: it has no number (cbc:ID of "
+       "Móttekna skjalinu var hafnað: það hefur ekkert númer (cbc:ID í "
        "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2)"},
       {ReplaceString(good, "encoding=\"UTF-8\"", "encoding=\"windows-1250\""),
        "Villa í ConvertInvoiceToRmObj: UBL document in an encoding that is not read: windows-1250"},
@@ -576,7 +577,7 @@ TEST_F(ReceivedValues, EveryRateIsBookedWithItsVatOnceAtTheDocumentsOwnRate) {
     // Booked at the last rate of the ledger before its date, never at 1.
     if (std::string(c.Currency) == "EUR") EXPECT_GT(b.Exchange, 100) << label;
     // Sent again, the same document is refused and nothing more is written.
-    EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: Reikningur er þegar til") << label;
+    EXPECT_EQ(Refusal(shape.Xml()), "Móttekna skjalinu EN-2026-7 var hafnað: Reikningur er þegar til") << label;
     EXPECT_EQ(Journal().size(), 1u) << label;
     _TTableAPInvoiceHead head(db_.get());
     head.Open();
@@ -591,13 +592,13 @@ TEST_F(ReceivedValues, AForeignDocumentWithoutARateOnItsDateIsRefused) {
     const char* Currency;
     const char* Date;
     const char* Message;
-  } cases[] = {{"EUR", "2024-01-15", "the currency EUR has no exchange rate on or before 15.01.2024"},
-               {"NOK", "2026-12-01", "the currency NOK has no exchange rate on or before 01.12.2026"}};
+  } cases[] = {{"EUR", "2024-01-15", "gjaldmiðillinn EUR hefur ekkert gengi á eða fyrir 15.01.2024"},
+               {"NOK", "2026-12-01", "gjaldmiðillinn NOK hefur ekkert gengi á eða fyrir 01.12.2026"}};
   for (const Case& c : cases) {
     Shape shape;
     shape.Currency = c.Currency;
     shape.Date = c.Date;
-    EXPECT_EQ(Refusal(shape.Xml()), std::string("Received document EN-2026-7 is refused: ") + c.Message +
+    EXPECT_EQ(Refusal(shape.Xml()), std::string("Móttekna skjalinu EN-2026-7 var hafnað: ") + c.Message +
                                         " (cbc:DocumentCurrencyCode, cbc:IssueDate)");
     EXPECT_TRUE(Journal().empty()) << c.Currency;
   }
@@ -689,7 +690,7 @@ TEST_F(ReceivedValues, TwoProcessesImportingOneDocumentWriteItOnce) {
     try {
       service.InsertBDocAPInvoice(reader.ConvertInvoiceToRmObj(xml), 0);
     } catch (const Exception& e) {
-      return e.Message == "Received document EN-2026-7 is refused: Reikningur er þegar til" ? 1 : 3;
+      return e.Message == "Móttekna skjalinu EN-2026-7 var hafnað: Reikningur er þegar til" ? 1 : 3;
     }
     return 0;
   });
@@ -706,8 +707,8 @@ TEST_F(ReceivedValues, ASupplierKnownByItsLocationNumberIsTheVendorKeepingIt) {
   shape.Party = R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
     <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName>)";
   // No vendor keeps the number yet: refused as too long for a vendor number.
-  EXPECT_EQ(Refusal(shape.Xml()), "Received document EN-2026-7 is refused: the supplier id 5790000435975 "
-                                  "(cbc:EndpointID) is longer than a vendor number's 12 characters");
+  EXPECT_EQ(Refusal(shape.Xml()), "Móttekna skjalinu EN-2026-7 var hafnað: auðkenni birgis 5790000435975 "
+                                  "(cbc:EndpointID) er lengra en þeir 12 stafir sem númer lánardrottins tekur");
   TzvTable& vendors = db_->SharedTable(IDTABLEAPVENDORS);
   vendors.SetIndexNumber(1);
   ASSERT_TRUE(vendors.Findkey({Variant(std::string(kDemoEdocVendor))}));

@@ -19,6 +19,13 @@ using testing::BufferField;
 using testing::RecordHost;
 using B = std::vector<uint8_t>;
 
+// Whether a refusal names the field of the test table, in the system's words ("Reitur F í
+// TESTTBL: ...") or, for a text the parse of a number or date refused, in the accessor's.
+bool NamesTheField(const std::string& message, const std::string& field) {
+  return message.rfind("Reitur " + field + " í TESTTBL: ", 0) == 0 ||
+         message.find("for field " + field + "@TESTTBL [") != std::string::npos;
+}
+
 template <typename T>
 B BytesOf(T v) {
   B b(sizeof(T));
@@ -50,7 +57,7 @@ TEST(FieldStorage, EveryDataTypeWritesItsStoredFormAndReadsItBack) {
       {1016, 1, [](TzvField& f) { f.SetAsString("A"); }, {'A'}, "A"},
       {1017, 5, [](TzvField& f) { f.SetAsString("ab"); }, {2, 'a', 'b', 0, 0}, "ab"},
       {1018, 5, [](TzvField& f) { f.SetAsString("\xC3\x9E\xC3\xBA"); }, {0xDE, 0xFA, 0, 0, 0}, "\xC3\x9E\xC3\xBA"},
-      {1018, 5, [](TzvField& f) { f.SetAsString("abcdef"); }, {'a', 'b', 'c', 'd', 0}, "abcd"},
+      {1018, 5, [](TzvField& f) { f.CutToField = true; f.SetAsString("abcdef"); }, {'a', 'b', 'c', 'd', 0}, "abcd"},
       {1030, 4, [](TzvField& f) { f.SetAsString("xy"); }, {'x', 'y', 0, 0}, "xy"},
       {1022, 4, [](TzvField& f) { f.SetAsDate(0x07E80305); }, BytesOf<uint32_t>(0x07E80305), "-"},
       {1023, 1, [](TzvField& f) { f.SetAsBoolean(true); }, {1}, "-"},
@@ -161,9 +168,9 @@ TEST(FieldStorage, NumberAccessorsKeepTheGroupsWidths) {
       // AsInteger on I64 sign-extends; AsLargeInt keeps 64 bits, AsInteger reads the low 32.
       {1005, 8, [](TzvField& f) { f.SetAsInteger(-7); }, -7, -7},
       {1005, 8, [](TzvField& f) { f.SetAsLargeInt(0x100000005LL); }, 5, 0x100000005LL},
-      // Integers keep their low bits; floats are truncated toward zero.
-      {1002, 1, [](TzvField& f) { f.SetAsInteger(200); }, -56, -56},
-      {1007, 2, [](TzvField& f) { f.SetAsFloat(-1.9); }, 65535, 65535},
+      // Floats are truncated toward zero (an integer outside the group's range is refused, below).
+      {1002, 1, [](TzvField& f) { f.SetAsInteger(-128); }, -128, -128},
+      {1007, 2, [](TzvField& f) { f.SetAsFloat(65535.9); }, 65535, 65535},
       {1011, 8, [](TzvField& f) { f.SetAsFloat(-7.9); }, -7, -7},
       {1040, 8, [](TzvField& f) { f.SetAsInteger(45000); }, 45000, 45000},
       // Booleans: 1 / -1 for true.
@@ -461,9 +468,11 @@ TEST(FieldStorage, FillerRecordsCheckTypeAndSizeAndSuppressChangeNotification) {
 TEST(FieldStorage, VariantsCarryTheGroupsNativeValues) {
   RecordHost host(32);
   TzvField& b1 = host.Add("B", 1000, 1, 0);
-  b1.SetAsVariant(Variant(300));
+  b1.SetAsVariant(Variant(255));
   EXPECT_EQ(b1.AsVariant().VarType(), varByte);
-  EXPECT_EQ(b1.AsInteger(), 44);
+  EXPECT_EQ(b1.AsInteger(), 255);
+  EXPECT_THROW(b1.SetAsVariant(Variant(300)), EzvFieldValueRefused);
+  EXPECT_EQ(b1.AsInteger(), 255);
   TzvField& pd = host.Add("D", 1022, 4, 4);
   pd.SetAsDate(0x07E80305);
   EXPECT_EQ(pd.AsVariant().VarType(), varInteger);
@@ -543,7 +552,7 @@ TEST(FieldStorage, ValuesNoReadDecodesAndNumbersThatAreNoNumbersAreRefused) {
       ADD_FAILURE() << "taken";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 10030);
-      EXPECT_NE(e.Message.find(std::string("for field ") + c.name + "@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_TRUE(NamesTheField(e.Message, c.name)) << e.Message;
     }
     EXPECT_EQ(host.Bytes(f), before);
   }
@@ -629,7 +638,7 @@ TEST(FieldStorage, TextsTheRecordCannotKeepAreRefusedNamingTheField) {
       if (c.stored) EXPECT_EQ(f.AsString(), c.text);
     } catch (const EzvDatabaseError& e) {
       EXPECT_FALSE(c.stored) << e.Message;
-      EXPECT_NE(e.Message.find("for field Nafn@TESTTBL"), std::string::npos) << e.Message;
+      EXPECT_TRUE(NamesTheField(e.Message, "Nafn")) << e.Message;
       EXPECT_EQ(host.Bytes(f), before);
     }
   }
@@ -670,37 +679,45 @@ namespace {
 
 using testing::RecordHost;
 
-// A code, key or number is never cut to another one: too long, it is refused naming the field. A
-// description is cut at a letter, never inside one; key and range values only look up.
-TEST(FieldStorage, IdentifiersTooLongAreRefusedAndTextsCutAtALetter) {
+// No text is cut to another one: too long for its field, a code, key, number or description is
+// refused naming the field, and the field keeps what it held. A field its table marks CutToField
+// (a label shortened on purpose) is cut at a letter, never inside one; key and range values only
+// look up.
+TEST(FieldStorage, TextsTooLongAreRefusedUnlessTheFieldIsMarkedCut) {
   struct Case {
     int type, size;
-    bool identifier;
+    bool identifier, cutToField;
     const char* text;
     const char* stored;  // null: refused
   };
   const Case cases[] = {
-      {1018, 11, true, "IS140159260076545510730339", nullptr},
-      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ", "ÞÞÞÞÞÞÞÞÞÞ"},  // ten letters fit ten characters
-      {1018, 11, true, "ÞÞÞÞÞÞÞÞÞÞ   ", "ÞÞÞÞÞÞÞÞÞÞ"},
-      {1017, 13, true, "A12345678901X", nullptr},
-      {1025, 11, false, "01013029899", nullptr},  // an identity number
-      {1018, 11, false, "ÆGIR ÓLAFS EHF", "ÆGIR ÓLAFS"},
-      {1017, 6, false, "ÞÞÞÞÞÞÞ", "ÞÞÞÞÞ"},
+      {1018, 11, true, false, "IS140159260076545510730339", nullptr},
+      {1018, 11, true, false, "ÞÞÞÞÞÞÞÞÞÞ", "ÞÞÞÞÞÞÞÞÞÞ"},  // ten letters fit ten characters
+      {1018, 11, true, false, "ÞÞÞÞÞÞÞÞÞÞ   ", "ÞÞÞÞÞÞÞÞÞÞ"},
+      {1017, 13, true, false, "A12345678901X", nullptr},
+      {1025, 11, false, false, "01013029899", nullptr},  // an identity number
+      {1018, 11, false, false, "ÆGIR ÓLAFS EHF", nullptr},
+      {1017, 6, false, false, "ÞÞÞÞÞÞÞ", nullptr},
+      {1016, 1, false, false, "JÁ", nullptr},
+      {1018, 11, false, true, "ÆGIR ÓLAFS EHF", "ÆGIR ÓLAFS"},
+      {1017, 6, false, true, "ÞÞÞÞÞÞÞ", "ÞÞÞÞÞ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     RecordHost host(40);
     TzvField& f = host.Add("Number", c.type, c.size);
     f.IsDuplicate = !c.identifier;
+    f.CutToField = c.cutToField;
+    f.SetAsString("1");
     try {
       f.SetAsString(c.text);
       ASSERT_NE(c.stored, nullptr) << "taken as " << f.AsString();
       EXPECT_EQ(f.AsString(), c.stored);
-    } catch (const EzvDatabaseError& e) {
+    } catch (const EzvFieldValueRefused& e) {
       EXPECT_EQ(c.stored, nullptr) << e.Message;
-      EXPECT_NE(e.Message.find("for field Number@TESTTBL"), std::string::npos) << e.Message;
-      EXPECT_EQ(f.AsString(), "");
+      EXPECT_TRUE(NamesTheField(e.Message, "Number")) << e.Message;
+      EXPECT_NE(e.Message.find(std::to_string(c.type == 1016 ? 1 : c.size - 1)), std::string::npos) << e.Message;
+      EXPECT_EQ(f.AsString(), "1");
     }
   }
   // A right-justified number wider than its width is refused too, a shorter one padded.
@@ -711,11 +728,81 @@ TEST(FieldStorage, IdentifiersTooLongAreRefusedAndTextsCutAtALetter) {
   number.SetAsString("123");
   EXPECT_EQ(number.AsString(), "         123");
   EXPECT_THROW(number.SetAsString("1234567890123"), EzvDatabaseError);
+  // Blanks in front are another width's justification: a voucher aligned in 12 is the same voucher
+  // in a field of 10 (cut to its first 10 characters it was blanks alone).
+  RecordHost vouchers(16);
+  TzvField& voucher = vouchers.Add("Voucher", 1018, 11);
+  voucher.StringRJust = true;
+  voucher.SetAsString("           2");
+  EXPECT_EQ(voucher.AsString(), "         2");
+  // The text of a number or a date is never cut to another number or date.
+  TzvField& shortText = host.Add("Short", 1018, 4, 13);
+  EXPECT_THROW(shortText.SetAsFloat(3.14159), EzvFieldValueRefused);
+  EXPECT_THROW(shortText.SetAsInteger(123456), EzvFieldValueRefused);
+  EXPECT_EQ(shortText.AsString(), "");
   TzvField& start = host.Add("Startrange0", 1018, 11, 20);
   start.IsDuplicate = false;
   start.KeyOrRange = true;
   start.SetAsString("IS140159260076545510730339");
   EXPECT_EQ(start.AsString(), "IS14015926");
+}
+
+// An integer outside its field's range is refused naming the field, never kept by its low bits;
+// one written to look records up is held at the end of the range and an exact search with it
+// finds nothing, as with a number that is no whole number.
+TEST(FieldStorage, IntegersOutsideTheirFieldsRangeAreRefused) {
+  struct Case {
+    int type, size;
+    int64_t value;
+    bool fits;
+  };
+  const Case cases[] = {
+      {1004, 4, 5000000000LL, false}, {1004, 4, INT32_MAX, true},      {1004, 4, INT32_MIN, true},
+      {1004, 4, -2147483649LL, false}, {1002, 1, 127, true},           {1002, 1, 128, false},
+      {1002, 1, -129, false},          {1003, 2, 40000, false},        {1003, 1, 255, true},
+      {1003, 1, 256, false},           {1000, 1, -1, false},           {1006, 1, 256, false},
+      {1007, 2, 65536, false},         {1007, 2, -1, false},           {1008, 4, 4294967295LL, true},
+      {1008, 4, 4294967296LL, false},  {1008, 4, -1, false},           {1005, 8, 5000000000LL, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << "/" << c.size << " " << c.value);
+    RecordHost host(16);
+    TzvField& f = host.Add("Count", c.type, c.size);
+    f.SetAsInteger(1);
+    for (int way = 0; way < 3; ++way) {
+      try {
+        if (way == 0) f.SetAsLargeInt(c.value);
+        if (way == 1) f.SetAsVariant(Variant(c.value));
+        if (way == 2) f.SetAsString(std::to_string(c.value));
+        EXPECT_TRUE(c.fits) << "taken as " << f.AsLargeInt();
+        EXPECT_EQ(f.AsLargeInt(), c.value);
+        f.SetAsInteger(1);
+      } catch (const EzvFieldValueRefused& e) {
+        EXPECT_FALSE(c.fits) << e.Message;
+        EXPECT_TRUE(NamesTheField(e.Message, "Count")) << e.Message;
+        EXPECT_NE(e.Message.find(std::to_string(c.value)), std::string::npos) << e.Message;
+        EXPECT_EQ(f.AsLargeInt(), 1);
+      }
+    }
+    if (c.value >= INT32_MIN && c.value <= INT32_MAX) {
+      if (c.fits) {
+        EXPECT_NO_THROW(f.SetAsInteger(static_cast<int32_t>(c.value)));
+      } else {
+        EXPECT_THROW(f.SetAsInteger(static_cast<int32_t>(c.value)), EzvFieldValueRefused);
+      }
+    }
+  }
+  auto keyField = BufferField("Key0_Count", 1004, 4);
+  TzvField& key = *keyField;
+  key.KeyOrRange = true;
+  key.SetAsLargeInt(4294967297LL);
+  EXPECT_EQ(key.AsInteger(), INT32_MAX);
+  EXPECT_TRUE(key.KeyValueCut);
+  key.SetAsFloat(1.7);
+  EXPECT_EQ(key.AsInteger(), 1);
+  EXPECT_TRUE(key.KeyValueCut);
+  key.SetAsFloat(2.0);
+  EXPECT_FALSE(key.KeyValueCut);
 }
 
 }  // namespace

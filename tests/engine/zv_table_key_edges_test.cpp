@@ -3,6 +3,8 @@
 // filter changes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/db_error.h"
 #include "tests/engine/zv_table_fixture.h"
 
@@ -40,10 +42,12 @@ TEST_F(KeyEdgeTest, FindsOnANameKey) {
       {"anna", true, 2},  // the key ignores case
       {"ÞÓRA", true, 3},
       {kFull, true, 4},
-      // A name longer than its field is stored cut, so it is sought cut (a code longer than its
-      // field is refused when stored, and sought as no record's: the lookups' tests).
-      {std::string(kFull) + "x", true, 4, false},
-      {std::string(kFull) + "xyzxyz", true, 4, false},
+      // A name longer than its field is refused when stored, so no record holds it: sought, it
+      // finds nothing (cut to the field, it found the record of its first letters).
+      {std::string(kFull) + "x", false, 0},
+      {std::string(kFull) + "xyzxyz", false, 0},
+      // No record holds a letter the code page cannot (nor a "?" for it).
+      {"Anną", false, 0},
       {"Ann", false, 0},
       {std::string("Anna\0x", 6), false, 0},
       {"", true, 1},  // after a value that did not fit its field
@@ -60,6 +64,34 @@ TEST_F(KeyEdgeTest, FindsOnANameKey) {
     t.SetKeyValue(0, Variant(c.name), true);
     EXPECT_EQ(t.FindkeyValue(), c.found);
   }
+}
+
+// A number an integer key cannot hold finds no record: past 32 bits it is no record's (kept by its
+// low bits it found record 1 or 2), nor is a fraction or a number that is no number; a nearest read
+// and a range take it at the end of the key's range.
+TEST_F(KeyEdgeTest, ANumberTheKeyCannotHoldFindsNothing) {
+  TzvTable& t = Filled();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Variant> misses = {Variant(int64_t{4294967297}), Variant(int64_t{4294967298}),
+                                       Variant(int64_t{-4294967295}), Variant(1.7), Variant(2.5)};
+  for (const Variant& v : misses) {
+    SCOPED_TRACE(v.ToString());
+    EXPECT_FALSE(t.Findkey(V{v}));
+    EXPECT_FALSE(t.Locate("RecordId", V{v}));
+    t.SetKeyValue(0, v, true);
+    EXPECT_FALSE(t.FindkeyValue());
+  }
+  EXPECT_FALSE(t.Locate("RecordId", V{Variant(nan)}));
+  EXPECT_FALSE(t.Locate("HeadId", V{Variant(nan)}));
+  EXPECT_TRUE(t.Findkey(V{Variant(2.0)}));
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
+  EXPECT_TRUE(t.Locate("RecordId", V{Variant(int64_t{3})}));
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  t.FindNearest(V{Variant(int64_t{4294967297})}, false);
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 4);
+  t.SetRange(V{Variant(int64_t{-4294967295})}, V{Variant(int64_t{4294967297})});
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(KeyEdgeTest, NearestReadsAtTheLastRecord) {
@@ -118,8 +150,8 @@ TEST_F(KeyEdgeTest, CountsFollowFilterChangesWithoutARefresh) {
   EXPECT_EQ(t.RecordCount(), 1);
 }
 
-// A condition on a name longer than its field compares the name as stored, cut; one holding a
-// NUL matches no record.
+// A condition on a name longer than its field compares the whole name, which no record holds (it
+// lies just above the full name kept); one holding a NUL matches no record.
 TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
   TzvTable& t = Filled();
   struct Case {
@@ -129,11 +161,11 @@ TEST_F(KeyEdgeTest, AConditionOnAValueLongerThanItsField) {
   };
   const Case cases[] = {
       {kFull, _Eq, 1},
-      {std::string(kFull) + "x", _Eq, 1},
-      {std::string(kFull) + "x", _NotEq, 3},
-      {std::string(kFull) + "x", _GeEq, 2},  // the full name and Þóra
+      {std::string(kFull) + "x", _Eq, 0},
+      {std::string(kFull) + "x", _NotEq, 4},
+      {std::string(kFull) + "x", _GeEq, 1},  // Þóra
       {std::string(kFull) + "x", _Gr, 1},
-      {std::string(kFull) + "x", _Less, 2},
+      {std::string(kFull) + "x", _Less, 3},  // "", Anna and the full name
       {std::string(kFull) + "x", _LeEq, 3},
       {std::string("Anna\0x", 6), _Eq, 0},  // no stored text holds a NUL
       {std::string("Anna\0x", 6), _NotEq, 4},

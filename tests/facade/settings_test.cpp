@@ -1,6 +1,7 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/core_tables.h"
@@ -74,6 +75,13 @@ TEST_F(FacadeSettings, CompanyStringsFollowTheSameRules) {
   EXPECT_EQ(db_->GetGeCtrlString(index), "Þriðja");
   EXPECT_TRUE(db_->GetGeCtrlStringExists(index));
   EXPECT_EQ(db_->GetGeCtrlStringEx("NO-SUCH-KEY"), "");
+  // A value the system acts on is never cut: one longer than the 255 characters a setting keeps is
+  // refused naming the field, and the setting keeps its value, stored and remembered.
+  EXPECT_THROW(db_->SetGeCtrlString(index, std::string(255, 'x') + "Þ"), EzvFieldValueRefused);
+  EXPECT_EQ(db_->GetGeCtrlString(index), "Þriðja");
+  EXPECT_EQ(db_->GetGeCtrlString_noMap(index), "Þriðja");
+  db_->SetGeCtrlString(index, std::string(255, 'x'));
+  EXPECT_EQ(db_->GetGeCtrlString_noMap(index), std::string(255, 'x'));
 }
 
 TEST_F(FacadeSettings, PerUserValuesCheckTheirKeysAndBelongToTheUser) {

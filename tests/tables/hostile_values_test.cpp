@@ -195,3 +195,76 @@ TEST(HostileValues, EveryStoredFieldKeepsItsValueWholeOrRefusesNamingTheField) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Every text field of every registered file refuses a text longer than it keeps, and every integer
+// field a number outside its range, in words that name the field; the field keeps what it held
+// (nothing is cut, nothing kept by its low bits).
+TEST(HostileValues, EveryFieldRefusesATextLongerThanItKeepsAndAnIntegerOutsideItsRange) {
+  fs::path dir = fs::temp_directory_path() / ("zv_door_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  test::NoDiskSyncs noSyncs;
+  MakeInstallation({dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  TzvDefaultDatabase db;
+  db.SetDirectory(dir.string() + "/DATA/");
+  db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
+  db.SetCompany("VH");
+  db.SetCountryDependentCode("IS");
+  db.Open();
+  RegisterDataLayerTableClasses();
+
+  auto refusedNamingTheField = [](TzvField& f, const std::function<void()>& write) {
+    const std::vector<uint8_t> before = f.ReadBytes();
+    try {
+      write();
+      ADD_FAILURE() << "taken as " << f.AsString();
+    } catch (const EzvFieldValueRefused& e) {
+      EXPECT_EQ(e.Message.rfind("Reitur ", 0), 0u) << e.Message;
+      EXPECT_NE(e.Message.find(f.FieldName()), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(f.ReadBytes(), before) << "the field keeps what it held";
+  };
+  int tables = 0, texts = 0, integers = 0;
+  for (int i = 0; i < TableRegistryCount(); ++i) {
+    TzvTableRegistryEntry row = TableRegistryRowAt(i);
+    if (row.Class == nullptr || row.Class->Create == nullptr) continue;
+    const TzvTableLayout* layout = row.Class->Create()->Layout();
+    if (layout == nullptr || std::string_view(row.FileStem) != layout->PhysicalName) continue;
+    SCOPED_TRACE(std::string(row.FileStem));
+    TzvTable table(&db);
+    table.UseLayout(*layout);
+    table.Open();
+    table.Insert();
+    for (int k = 0; k < table.zvFieldCount(); ++k) {
+      TzvField& f = *table.zvFieldList().Fields(k);
+      SCOPED_TRACE(f.FieldName());
+      const G g = f.Group();
+      if (g == G::CH || g == G::PS || g == G::ZS) {
+        ++texts;
+        const size_t keeps = g == G::CH ? 1 : static_cast<size_t>(std::max(f.DataSize() - 1, 0));
+        refusedNamingTheField(f, [&] { f.SetAsString(std::string(keeps + 1, '7')); });
+        refusedNamingTheField(f, [&] { f.SetAsString(std::string(keeps, '7') + "Þ"); });
+      } else if (g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::U8 || g == G::U16 ||
+                 g == G::U32) {
+        ++integers;
+        refusedNamingTheField(f, [&] { f.SetAsLargeInt(int64_t{1} << 32); });
+        refusedNamingTheField(f, [&] { f.SetAsVariant(Variant(int64_t{5000000000})); });
+        refusedNamingTheField(f, [&] { f.SetAsLargeInt(-(int64_t{1} << 32)); });
+        // A choice's text names one of its values; a number it does not list is no choice.
+        if (f.InternalDataType() != idtCombo) refusedNamingTheField(f, [&] { f.SetAsString("5000000000"); });
+      }
+    }
+    table.Cancel();
+    table.Close();
+    ++tables;
+  }
+  EXPECT_GT(tables, 100);
+  EXPECT_GT(texts, 1000);
+  EXPECT_GT(integers, 500);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zv

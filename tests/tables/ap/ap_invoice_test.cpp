@@ -569,7 +569,7 @@ TEST_F(APInvoice, HeadGivesTheLedgerEntryAndJournalLineOfItsBooking) {
     heads_->Insert();
     APInvoiceHeadObject& h = heads_->Obj();
     h.Vendor->SetAsString("10");
-    h.InvoiceNumber->SetAsString(std::string("B-") + c.What);
+    h.InvoiceNumber->SetAsString(c.DebCred == 0 ? "B-INVOICE" : "B-CREDIT");  // 12 characters at most
     h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 1)));
     h.DueDate->SetAsInteger(static_cast<int32_t>(due));
     h.Voucher->SetAsString("77");

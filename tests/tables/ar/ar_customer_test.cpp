@@ -147,6 +147,29 @@ TEST_F(ARCustomerTable, ANameTakesTheNearestLettersAndOtherTextsAreRefused) {
   EXPECT_EQ(t.Obj().Address1->AsString(), "");
 }
 
+// A customer number longer than its 12 characters is refused naming the field: stored cut, the
+// rules worked on a number the user never typed (the taken-number refusal named "123456789012").
+TEST_F(ARCustomerTable, ANumberLongerThanItsFieldIsRefusedNotCut) {
+  Add("123456789012", "Anna");
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.Insert();
+  ARCustomerObject& o = t.Obj();
+  o.Number->SetAsString("19");
+  try {
+    o.Number->SetAsString("1234567890123");
+    ADD_FAILURE() << "taken as " << o.Number->AsString();
+  } catch (const EzvFieldValueRefused& e) {
+    EXPECT_EQ(e.Message.rfind("Reitur ", 0), 0u) << e.Message;
+    EXPECT_NE(e.Message.find("Number"), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("13 stafir"), std::string::npos) << e.Message;
+  }
+  EXPECT_EQ(o.Number->AsString(), RightJustified("19", 12));
+  t.Cancel();
+  t.SetIndexNumber(1);
+  EXPECT_FALSE(t.Findkey({Variant("1234567890123")}));
+}
+
 TEST_F(ARCustomerTable, NewRecordsTakeTheKindTheTableWorksWith) {
   struct Case {
     std::unique_ptr<_TTableARCustomer> Table;

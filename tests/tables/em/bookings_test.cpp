@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/db_error.h"
 #include "foundation/exception.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
@@ -54,6 +55,25 @@ TEST_F(Bookings, NumberSeriesByKind) {
   EXPECT_THROW(EMBookingNumberSeries(5), Exception);
   EXPECT_EQ(GetGeNumbers(*db_, 72), 0);
   EXPECT_THROW(GetNextEMBookingNumber(*db_, "X", true), Exception);
+}
+
+// A booking-number prefix longer than the type keeps is refused naming the field: cut to its first
+// letters, every number of the type would begin with a prefix nobody chose.
+TEST_F(Bookings, APrefixLongerThanItsFieldIsRefused) {
+  EXPECT_THROW(Type("L", kEMKindHotel, "HOTELBOKANIRNARISUMARBUSTADNUMVIDVATNID"), EzvFieldValueRefused);
+  _TTableEMBookingType t(db_.get());
+  t.Open();
+  t.Insert();
+  try {
+    t.Obj().BookingNumberPrefix->SetAsString(std::string(40, 'H'));
+    ADD_FAILURE() << "taken as " << t.Obj().BookingNumberPrefix->AsString();
+  } catch (const EzvFieldValueRefused& e) {
+    EXPECT_NE(e.Message.find("BookingNumberPrefix"), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("40 stafir"), std::string::npos) << e.Message;
+  }
+  EXPECT_EQ(t.Obj().BookingNumberPrefix->AsString(), "");
+  t.Cancel();
+  EXPECT_THROW(GetNextEMBookingNumber(*db_, "L", true), Exception);  // no such type was stored
 }
 
 TEST_F(Bookings, TypesOfAKind) {

@@ -10,12 +10,15 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
@@ -131,6 +134,40 @@ TEST_F(MixAndMatch, TheNumberFieldFillsTheCodeOfTheLinesType) {
   EXPECT_EQ(lines.Obj().ItemGroup->AsString(), "G1");
   EXPECT_EQ(lines.Obj().ItemCode->AsString(), "");
   EXPECT_EQ(lines.Obj().DiscountGroupId->AsString(), "");
+  lines.Cancel();
+}
+
+// A code one character longer than its field is refused naming the field, never cut to another
+// customer or group that exists ("1234567890123" passed as customer "123456789012", a line's
+// "GRP1*" stored as group "GRP1"); the field keeps what it held.
+TEST_F(MixAndMatch, CodesLongerThanTheirFieldsAreRefusedNamingTheField) {
+  Head("M1");
+  _TTableInMixAndMatchHead heads(db_.get());
+  heads.Open();
+  heads.First();
+  heads.Edit();
+  for (auto [field, code] : {std::pair{heads.Obj().Customer, "1234567890123"},
+                             std::pair{heads.Obj().CustomerGroup, "HOPUR1X"}}) {
+    SCOPED_TRACE(field->FieldName());
+    try {
+      field->SetAsString(code);
+      ADD_FAILURE() << "taken as " << field->AsString();
+    } catch (const EzvFieldValueRefused& e) {
+      EXPECT_TRUE(Contains(e.Message, field->FieldName())) << e.Message;
+      EXPECT_TRUE(Contains(e.Message, "Reitur ")) << e.Message;
+    }
+    EXPECT_EQ(_BOff_(field->AsString()), "");
+  }
+  heads.Cancel();
+  _TTableInMixAndMatchLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  heads.First();
+  lines.Insert();
+  lines.Obj().ItemPriceType->SetAsInteger(1);
+  EXPECT_THROW(lines.FieldByNameZv("Number")->SetAsString("GRP1*"), EzvFieldValueRefused);
+  EXPECT_EQ(lines.Obj().ItemGroup->AsString(), "");
+  EXPECT_THROW(lines.Obj().ItemGroup->SetAsString("GRP1*"), EzvFieldValueRefused);
   lines.Cancel();
 }
 

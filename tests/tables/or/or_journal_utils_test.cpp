@@ -415,11 +415,12 @@ TEST_F(ORJournalUtils, TwoUsersExportingTheNewJournalsAtOnceExportEachOnce) {
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
-// The columns are counted in letters: an employer or member of Icelandic letters is cut and padded
-// to its width without splitting a letter, and every line keeps its 85 characters.
+// The columns are counted in letters: an employer (of the 12 its field keeps) or member of Icelandic
+// letters is cut and padded to its width without splitting a letter, and every line keeps its 85
+// characters.
 TEST_F(ORJournalUtils, RemittanceColumnsCountLettersNotBytes) {
   ScopedClock clock(EncodeDate(2024, 6, 15));
-  PostJournal({"ÆGIR ÓLAFS EHF", "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"AÞÞÞÞÞÞÞÞÞ", {10}}, {"ÞÓR", {20}}}});
+  PostJournal({"ÆGIR ÓLAFSS", "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"AÞÞÞÞÞÞÞÞÞ", {10}}, {"ÞÓR", {20}}}});
   TORExportRequest r;
   r.DateFrom = D(2024, 1, 1);
   r.DateTo = D(2024, 12, 31);

@@ -162,6 +162,7 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
       {"minimum markup 200 %", 0, 1, 0, "M200", 120, 60, false, 132, 180},
       {"a markup above the minimum stays", 0, 1, 0, "M150", 160, 60, false, 156, 156},
   };
+  int receipts = 0;
   for (const Case& c : cases) {
     db_->SetGeCtrlNumber(kCalcMode, c.Mode);
     db_->SetGeCtrlNumber(kSelect1, c.Select);
@@ -172,7 +173,7 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
       o.MedicineNameNumber->SetAsString(c.Medicine ? "M-7" : "");
       o.RetailDrug->SetAsBoolean(false);
     });
-    NewReceipt(c.What);
+    NewReceipt(("P-" + std::to_string(++receipts)).c_str());  // an invoice number keeps 12 characters
     TypeLine(c.Amount);
     // Typed with a selected price, the line's markup is the item's.
     L().SelectedPrice1Input->SetAsFloat(c.Amount * (1 + c.Markup / 100));

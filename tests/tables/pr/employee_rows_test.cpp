@@ -14,6 +14,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/utf8.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tests/tables/pr/pr_fixture.h"
 
@@ -80,6 +81,14 @@ TEST_F(EmployeeRows, AbsenceRulesStopWhereTheyShould) {
   EXPECT_EQ(absences.FieldByNameZv("EmployeeName")->AsString(), "Starfsmaður 21");
   EXPECT_EQ(absences.FieldByNameZv("Caption")->AsString(), "Starfsmaður 21 -");
   EXPECT_EQ(absences.FieldByNameZv("LabelColor")->AsInteger(), 255);
+  // The caption is a label kept cut at a letter: a long description shows its first letters.
+  absences.Edit();
+  absences.Obj().Description->SetAsString("Stimplaði sig út vegna læknisheimsóknar");
+  absences.Post();
+  absences.First();
+  const std::string caption = absences.FieldByNameZv("Caption")->AsString();
+  EXPECT_EQ(caption.rfind("Starfsmaður 21 - Stimplaði sig út vegna", 0), 0u) << caption;
+  EXPECT_LE(Utf8Length(caption), 40u) << caption;
 }
 
 TEST_F(EmployeeRows, MonthlyEstimatesAndSubtractionGroups) {
@@ -202,7 +211,7 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
       write(*d.Amount);
       ADD_FAILURE() << "taken";
     } catch (const EzvDatabaseError& e) {
-      EXPECT_TRUE(Contains(e.Message, "for field Amount")) << e.Message;
+      EXPECT_TRUE(Contains(e.Message, "Reitur Amount")) << e.Message;
     }
     EXPECT_EQ(d.Amount->AsFloat(), 1000);
   }

@@ -167,7 +167,7 @@ void FillPaymentBatches(TzvDefaultDatabase& db, const std::vector<Posted>& open)
     heads.Insert();
     APInvoicePaymentHeadObject& h = heads.Obj();
     h.Code->SetAsString("GR");
-    h.Description->SetAsString("Greiðslubunki: " + GetComboValuesByKey(430, status));
+    h.Description->SetAsString("Bunki: " + GetComboValuesByKey(430, status));
     h.UserName->SetAsString(db.UserId());
     h.BatchStatus->SetAsInteger(status);
     h.BatchNumber->SetAsString(status == 0 ? "" : "B-" + std::to_string(1000 + status));

@@ -33,8 +33,8 @@ void AddInputVat(TzvDefaultDatabase& db) {
     double Percent;
     const char* Account;
   };
-  for (const Code& c : {Code{"RI24", "Innskattur 24% (rafrænir reikningar)", 24, "7210"},
-                        Code{"RI11", "Innskattur 11% (rafrænir reikningar)", 11, "7220"}}) {
+  for (const Code& c : {Code{"RI24", "Innskattur 24% rafræn skjöl", 24, "7210"},
+                        Code{"RI11", "Innskattur 11% rafræn skjöl", 11, "7220"}}) {
     _TTableGETaxCodes t(&db);
     t.Open();
     t.Insert();

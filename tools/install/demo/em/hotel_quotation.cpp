@@ -36,7 +36,7 @@ void AddRoomPackage(TzvDefaultDatabase& db) {
   items.Insert();
   InItemObject& o = items.Obj();
   o.ItemCode->SetAsString(kDemoRoomPackageItem);
-  o.Description->SetAsString("Helgarpakki: tvær nætur með morgunverði");
+  o.Description->SetAsString("Helgarpakki með morgunverði");
   o.UnitCode->SetAsString("stk");
   o.ItemClass->SetAsInteger(kPackageItemClass);
   o.SalesTaxCode->SetAsString("S11");  // the rooms' lower VAT rate

@@ -33,7 +33,7 @@ struct TDemoBookingItem {
 constexpr TDemoBookingItem kItems[] = {
     // free of VAT, sold with its stay
     {"7002", "Gistináttaskattur", kSaleLineHotelStayFeeItem, 600, 600, "S0", "", ""},
-    {"7001", "Gistinótt í tveggja manna herbergi", kSaleLineHotelStayItem, 18018.02, 20000, "S11", "", "7002"},
+    {"7001", "Gistinótt, tveggja manna herb.", kSaleLineHotelStayItem, 18018.02, 20000, "S11", "", "7002"},
     {"7004", "Kaffi og te", 0, 403.23, 500, "S24", "", ""},
     {"7003", "Morgunverður", 0, 2016.13, 2500, "S24", "7004", ""},
     {"7005", "Þátttökugjald", 0, 24193.55, 30000, "S24", "", ""},

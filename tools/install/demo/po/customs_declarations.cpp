@@ -164,7 +164,7 @@ void AddReplies(TzvDefaultDatabase& db, int32_t reportNumber) {
   requests.Open();
   requests.Insert();
   requests.Obj().ReportFixedNumber->SetAsInteger(reportNumber);
-  requests.Obj().DocumentCode01->SetAsString("N380");
+  requests.Obj().DocumentCode01->SetAsString("380");  // a commercial invoice
   requests.Post();
 }
 

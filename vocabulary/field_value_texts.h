@@ -1,0 +1,35 @@
+// The words a user meets when a field refuses a value it cannot keep. Each text is the part after
+// the field's name ("Reitur Nafn (Name) í ARCUST: "), which the engine puts in front.
+#pragma once
+
+namespace zv::field_value_texts {
+
+// The field's name in front of every refusal: the field (its label and name), then the table.
+inline constexpr const char* kFieldNamed = "Reitur %s";
+inline constexpr const char* kFieldNamedInTable = "Reitur %s í %s";
+
+// %d characters given, %d kept.
+inline constexpr const char* kTooLong =
+    "textinn er %d stafir en reiturinn tekur %d. Ekkert var vistað; styttu textann.";
+// The value, the lowest and the highest the field holds.
+inline constexpr const char* kIntegerOutOfRange =
+    "talan %s er utan þess sem reiturinn tekur (frá %s til %s). Ekkert var vistað.";
+inline constexpr const char* kNotAFiniteNumber =
+    "gildið er engin tala (óendanlegt eða ekki tala). Ekkert var vistað.";
+inline constexpr const char* kFloatOutOfRange = "talan er utan þess sem reiturinn tekur. Ekkert var vistað.";
+inline constexpr const char* kNul = "textinn inniheldur núllstaf (NUL). Ekkert var vistað.";
+inline constexpr const char* kControlInCode =
+    "kóði eða lykill má ekki innihalda stýristafi (dálkstopp, línuskil). Ekkert var vistað.";
+inline constexpr const char* kControlInNumber =
+    "tala, dagsetning eða val má ekki innihalda stýristafi. Ekkert var vistað.";
+// The letter the code page lacks.
+inline constexpr const char* kLetterOutsideCodePage =
+    "stafurinn \"%s\" verður ekki vistaður, stafatafla færslunnar hefur hann ekki. Ekkert var vistað.";
+inline constexpr const char* kLettersReplaced =
+    "stöfum sem stafatafla færslunnar hefur ekki var skipt út fyrir næstu stafi.";
+inline constexpr const char* kDateOutOfRange =
+    "dagsetningin er ekki á milli áranna 1 og 9999. Ekkert var vistað.";
+inline constexpr const char* kStampUndecodable =
+    "tímastimpillinn er hvorki dagsetning né tími. Ekkert var vistað.";
+
+}  // namespace zv::field_value_texts
