@@ -167,8 +167,15 @@ bool LooksUp(const TzvField& f) { return f.KeyOrRange || f.InternalFieldKind() =
 // would say what nobody wrote. A field its table marks CutToField (a label the system shortens)
 // takes the text cut at a whole letter instead. Key and range values and filters only look
 // records up, and are cut (see KeyValueCut).
+// A value the table works out only to show it (a calculated or looked-up field, while its record's
+// fields are calculated) stores nothing: shown cut as before, for a refusal there would stop every
+// read of the record.
+bool ShownOnly(const TzvField& f) {
+  return (f.Calculated() || f.Lookup()) && f.DataSet() != nullptr && f.DataSet()->State() == dsCalcFields;
+}
+
 void RefuseTooLong(const TzvField& f, const std::string& text, int keeps) {
-  if (LooksUp(f) || f.CutToField) return;
+  if (LooksUp(f) || f.CutToField || ShownOnly(f)) return;
   // Trailing blanks are padding, not part of the text.
   const size_t chars = Utf8Length(TrimRight(text));
   if (chars > static_cast<size_t>(std::max(keeps, 0)))

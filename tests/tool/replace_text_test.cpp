@@ -134,7 +134,7 @@ TEST_F(ReplaceText, AToWithALetterNoRecordCanHoldChangesNothing) {
     EXPECT_EQ(got[0], "VH - Memo Replace Text......");
     EXPECT_EQ(got[1].rfind("Error cleaning up company VH : ", 0), 0u) << all;
     EXPECT_NE(all.find("TheMemo"), std::string::npos) << all;
-    EXPECT_NE(all.find(std::string("\"") + c.Letter + "\" cannot be stored"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("\"") + c.Letter + "\" verður ekki vistaður"), std::string::npos) << all;
     EXPECT_EQ(all.find("GeFilePath"), std::string::npos) << all;
     auto db = Open("VH");
     _TTableGEMemo memo(db.get());
