@@ -32,10 +32,6 @@ namespace {
 
 class Courses : public CourseTest {
 protected:
-  void TearDown() override {
-    InstallCourseResourceHooks();  // the stand-ins some cases put in go again
-    CourseTest::TearDown();
-  }
   // The (from, to) of the booking's schedule rows in time order.
   std::vector<std::pair<double, double>> Schedule(int32_t booking) {
     _TTableEMBookingSchedule t(db_.get());

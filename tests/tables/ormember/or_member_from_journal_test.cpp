@@ -63,7 +63,7 @@ TEST_F(ORMemberFromJournal, ANewMemberTakesTheRegistersFieldsCutToHisOwn) {
     n.Obj().Address->SetAsString(std::string(40, 'A'));
     n.Obj().Zipcode->SetAsString("101");
     n.Obj().Street->SetAsString(std::string(40, 'S'));
-    n.Obj().House->SetAsString("12345678901");
+    n.Obj().House->SetAsString("1234567890");
     n.Obj().Floor->SetAsString("0201");
     n.Obj().Gender->SetAsString("2");
     n.Obj().Citizenship->SetAsString("IS");

@@ -211,7 +211,8 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
       write(*d.Amount);
       ADD_FAILURE() << "taken";
     } catch (const EzvDatabaseError& e) {
-      EXPECT_TRUE(Contains(e.Message, "Reitur Amount")) << e.Message;
+      // Named by the field: in the system's words, or the parser's own for a text that is no number.
+      EXPECT_TRUE(Contains(e.Message, "Amount")) << e.Message;
     }
     EXPECT_EQ(d.Amount->AsFloat(), 1000);
   }

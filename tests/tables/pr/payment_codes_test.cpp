@@ -72,7 +72,7 @@ TEST_F(PaymentCodes, GeneralCodeRules) {
       {"221", "", "", 0},
       {"1000", "", "", 0},
       {"300", "1A", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
-      {"301", "12345", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      {"301", "1234", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
       // Without a validation display the first broken rule raises alone.
       {"302", "AB", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
       {"303", "123", "", 0},
