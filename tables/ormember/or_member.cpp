@@ -1,5 +1,9 @@
 #include "tables/ormember/or_member.h"
 
+#include <algorithm>
+
+#include "foundation/utf8.h"
+
 #include <cmath>
 
 #include "engine/db_error.h"
@@ -332,10 +336,15 @@ void _TTableORMember::DoFieldChange(TzvField& field) {
     if (!NationNumberExists(db, number, false)) return;
     TzvTable& nation = db.SharedTable(IDTABLENATION);
     auto text = [&nation](const char* name) { return nation.FieldByNameZv(name)->AsString(); };
-    o.Name->SetAsString(text("Name"));
+    // The register keeps longer names and addresses than a member does: his take them cut to his
+    // own fields, on a whole letter, as they always were.
+    auto put = [](TzvField* f, const std::string& value) {
+      f->SetAsString(Utf8Cut(value, static_cast<size_t>(std::max(f->DataSize() - 1, 0))));
+    };
+    put(o.Name, text("Name"));
     o.Gender->SetAsString(text("Gender"));
-    o.Address1->SetAsString(text("Address"));
-    o.ZipCode->SetAsString(text("Zipcode"));
+    put(o.Address1, text("Address"));
+    put(o.ZipCode, text("Zipcode"));
     o.SSNumber->SetAsString(text("PersIdNumber"));
     if (const uint32_t birthday = SSNumber2Birthday(text("PersIdNumber")); birthday != 0)
       o.BirthDay->SetAsDate(birthday);
@@ -344,7 +353,7 @@ void _TTableORMember::DoFieldChange(TzvField& field) {
     o.SecondaryZipCode->SetAsString(o.ZipCode->AsString());
     o.MaritalStatus->SetAsInteger(ConvertToCombo193(text("FamilyState")));
     const std::string spouse = text("SpousePersIdNumber");
-    if (!BOff(spouse).empty() && NationNumberExists(db, spouse, false)) o.SpouseName->SetAsString(text("Name"));
+    if (!BOff(spouse).empty() && NationNumberExists(db, spouse, false)) put(o.SpouseName, text("Name"));
   } else if ((&field == o.BankCode || &field == o.BankAccGroup || &field == o.BankAccount) &&
              db.SystemCountryIsIceLand()) {
     const std::string value = BOff(field.AsString());
