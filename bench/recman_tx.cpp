@@ -1,7 +1,8 @@
 // Transaction size benchmark: updates N records of one file in one transaction, in key order
 // and in random order, and prints the time per record for each N, so that a cost growing with
-// the transaction's size shows as a growing figure. Usage: bench_recman_tx [--million] [folder]
-// (N = 10,000 and 100,000; --million adds 1,000,000).
+// the transaction's size shows as a growing figure. Usage: bench_recman_tx [--million | --only N]
+// [folder] (N = 10,000 and 100,000; --million adds 1,000,000; --only runs N alone, key order only,
+// so that the process's peak memory is that of one transaction of N).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -117,13 +118,16 @@ double UpdateAll(File& f, uint32_t n, bool randomOrder) {
 int main(int argc, char** argv) {
   zv::StartDataLayer();
   bool million = false;
+  uint32_t only = 0;
   std::string folder = (std::filesystem::temp_directory_path() / "bench_recman_tx").string();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--million") == 0) million = true;
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = static_cast<uint32_t>(std::stoul(argv[++i]));
     else folder = argv[i];
   }
   std::vector<uint32_t> sizes = {10000, 100000};
   if (million) sizes.push_back(1000000);
+  if (only != 0) sizes = {only};
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::printf("updates of N records of %u bytes in one transaction\n", kRecordLength);
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     }
     Fill(f, n);
     for (bool randomOrder : {false, true}) {
+      if (only != 0 && randomOrder) break;
       const double s = UpdateAll(f, n, randomOrder);
       if (s < 0) {
         std::printf("N %8u  %-10s failed\n", n, randomOrder ? "random" : "key order");

@@ -157,8 +157,7 @@ ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity, LockF
 // the waiters are woken to words that are free already.
 ClientLocks::~ClientLocks() {
   const bool heldExplicit = !explicit_.empty();
-  explicit_.insert(implicit_.begin(), implicit_.end());
-  implicit_.clear();
+  PublishAll(implicit_);
   PublishAll(explicit_);
   for (uint32_t* c : chunks_)
     if (c) ::munmap(c, kChunkBytes);
@@ -180,7 +179,7 @@ void ClientLocks::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   explicit_.clear();
-  implicit_.clear();
+  implicit_.Clear();
   ticket_ = 0;
   waitPublished_ = false;
 }
@@ -258,7 +257,7 @@ int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder
     return kStatusRecordInUse;
   const bool isExplicit = (kind & kLockExplicit) || explicit_.count(position) != 0;
   if (int16_t st = Claim(position, word_ | (isExplicit ? kExplicit : 0), holder)) return st;
-  if (kind & kLockImplicit) implicit_.insert(position);
+  if (kind & kLockImplicit) implicit_.Insert(position);
   if (kind & kLockExplicit) explicit_.insert(position);
   return 0;
 }
@@ -286,7 +285,7 @@ void ClientLocks::Publish(uint32_t position) {
   std::atomic_ref<uint32_t> word(*w);
   uint32_t v = word.load();
   if ((v & ~kExplicit) != word_) return;
-  const uint32_t now = explicit_.count(position) ? (word_ | kExplicit) : implicit_.count(position) ? word_ : 0;
+  const uint32_t now = explicit_.count(position) ? (word_ | kExplicit) : implicit_.Contains(position) ? word_ : 0;
   word.compare_exchange_strong(v, now);
 }
 
@@ -295,6 +294,12 @@ void ClientLocks::PublishAll(std::unordered_set<uint32_t>& positions) {
   std::unordered_set<uint32_t> dropped;
   dropped.swap(positions);
   for (uint32_t position : dropped) Publish(position);
+}
+
+void ClientLocks::PublishAll(PositionSet& positions) {
+  PositionSet dropped;
+  dropped.Swap(positions);
+  dropped.ForEach([&](uint32_t position) { Publish(position); });
 }
 
 void ClientLocks::ReleaseAllImplicit() { PublishAll(implicit_); }
@@ -328,11 +333,11 @@ bool ClientLocks::HeldByLiveOther(uint32_t word) {
 }
 
 int32_t ClientLocks::Kind(uint32_t position) const {
-  return (explicit_.count(position) ? kLockExplicit : 0) | (implicit_.count(position) ? kLockImplicit : 0);
+  return (explicit_.count(position) ? kLockExplicit : 0) | (implicit_.Contains(position) ? kLockImplicit : 0);
 }
 
 void ClientLocks::Release(uint32_t position, int32_t kind) {
-  const bool implicitGone = (kind & kLockImplicit) && implicit_.erase(position);
+  const bool implicitGone = (kind & kLockImplicit) && implicit_.Erase(position);
   const bool explicitGone = (kind & kLockExplicit) && explicit_.erase(position);
   if (!implicitGone && !explicitGone) return;
   Publish(position);

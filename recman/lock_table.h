@@ -31,6 +31,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "recman/position_set.h"
+
 namespace recman {
 
 // The holder of a lock as other clients read it (Stat Extended sub-function 6).
@@ -118,8 +120,8 @@ class ClientLocks {
   // 84 when another client holds `position` (holder filled when it can be read), 0 when none
   // does, 2 when the lock file cannot be used (as TryLock).
   int16_t HeldByOther(uint32_t position, LockHolder& holder);
-  bool Holds(uint32_t position) const { return explicit_.count(position) != 0 || implicit_.count(position) != 0; }
-  bool Empty() const { return explicit_.empty() && implicit_.empty(); }
+  bool Holds(uint32_t position) const { return explicit_.count(position) != 0 || implicit_.Contains(position); }
+  bool Empty() const { return explicit_.empty() && implicit_.Empty(); }
   // Takes this client's identity (transaction start, level) for its record. Only a client that
   // holds a lock here can be met by others, so the record is written now while locks are held,
   // else before the next lock is taken.
@@ -144,6 +146,7 @@ class ClientLocks {
   int16_t Claim(uint32_t position, uint32_t mine, LockHolder& holder);
   void Publish(uint32_t position);
   void PublishAll(std::unordered_set<uint32_t>& positions);
+  void PublishAll(PositionSet& positions);
   uint32_t* Word(uint32_t position, bool grow);
   bool HeldByLiveOther(uint32_t word);
   bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);
@@ -161,9 +164,10 @@ class ClientLocks {
   int slot_ = -1;
   uint32_t generation_ = 0;
   uint32_t word_ = 0;  // this client's table word: slot and generation
-  // The positions whose table word is this client's, by kind (a position may be in both).
+  // The positions whose table word is this client's, by kind (a position may be in both). A
+  // transaction's writes may reach every record of a file, so their set is kept as bitmaps.
   std::unordered_set<uint32_t> explicit_;
-  std::unordered_set<uint32_t> implicit_;
+  PositionSet implicit_;
   std::vector<uint32_t*> chunks_;  // mapped parts of the table, by chunk number
   uint8_t* line_ = nullptr;  // the slot records and the line's counters, mapped with the slot
   uint64_t ticket_ = 0;      // this client's place in the line, 0 when it does not stand there
