@@ -71,6 +71,16 @@ constexpr int kFirstInternalDataType = idtInteger, kLastInternalDataType = idtZS
 
 // The stored groups of the internal data types. Fields of one group share a stored form and the
 // rules of every accessor (how the value reads as an integer, a number, a text and a date).
+// The letters name the stored form:
+// - I1: a 32-bit integer, or one unsigned byte where the field is one byte wide.
+// - I8, I16, I32, I64: signed integers of that many bits (I16 one unsigned byte where one wide).
+// - U8, U16, U32: unsigned integers of that many bits.
+// - F32, F64: floating-point numbers of that many bits.
+// - CH: one character. PS: a text behind a length byte. ZS: a text ended by NUL.
+// - MEMO: a memo's text, kept beside the record.
+// - PD: a packed date. PT: a packed time of day. TS: a time stamp. DT: a date-time as a number.
+// - B1: a Boolean of one byte (true 1). B4: a Boolean of four bytes (true -1 when read).
+// - NA: no value (the reserved types).
 enum class TzvDataGroup : uint8_t {
   I1, I8, I16, I32, I64, U8, U16, U32, F32, F64, CH, PS, ZS, MEMO, PD, B1, B4, TS, PT, DT, NA,
 };

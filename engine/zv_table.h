@@ -589,6 +589,11 @@ private:
   bool fCountryDependent = false;
   TzvOpenModes fOpenMode = omNORMAL;
   bool fCursorOpen = false;
+  // The open's progress, as bits: kOpeningFieldsBuilding while InternalOpen builds the fields (no
+  // calculated field is worked out meanwhile, and a second open returns at once),
+  // kOpeningAfterOpenOwed from the open's start until DoAfterOpen tells the database.
+  static constexpr uint8_t kOpeningAfterOpenOwed = 1;
+  static constexpr uint8_t kOpeningFieldsBuilding = 2;
   uint8_t fOpeningStatus = 0;
   bool fWasOpening = false;
   PositionBlock fHandle{};

@@ -141,7 +141,7 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
     CalculateLookups(buffer);
     return;
   }
-  if (fInDoFieldChange || (fOpeningStatus & 2)) return;
+  if (fInDoFieldChange || (fOpeningStatus & kOpeningFieldsBuilding)) return;
   ClearCalcFields(buffer);
   if (DoNotCalcFields || fCheckingBufferOnFilterValid) return;
   // Only the calculated fields a reader keeps switched on are worked out; a read that switched

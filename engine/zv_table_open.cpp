@@ -363,8 +363,8 @@ void TzvTable::_myInternalStatus() {
 }
 
 void TzvTable::InternalOpen() {
-  if (fOpeningStatus & 2) return;
-  fOpeningStatus = 3;
+  if (fOpeningStatus & kOpeningFieldsBuilding) return;
+  fOpeningStatus = kOpeningFieldsBuilding | kOpeningAfterOpenOwed;
   fWasOpening = true;
   try {
     if (fDatabase) fDatabase->BeforeTableOpen(this);
@@ -471,7 +471,7 @@ void TzvTable::InternalOpen() {
     CreateIndexFields(true);
     LinkFilterFields(true);
     fGetRecordCount = -1;
-    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
+    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~kOpeningFieldsBuilding);
   } catch (std::exception& e) {
     DestroyFields();
     if (fCursorOpen) {
@@ -482,7 +482,7 @@ void TzvTable::InternalOpen() {
       }
     }
     fCursorOpen = false;
-    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~2);
+    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~kOpeningFieldsBuilding);
     auto* dbe = dynamic_cast<EzvDatabaseError*>(&e);
     DbError("Open error in table: %s. Exception: %s", {fTableName, std::string(e.what())},
             dbe ? dbe->ErrorNumber : -1);
@@ -519,8 +519,8 @@ void TzvTable::InitBufferPointers() {
 
 void TzvTable::DoAfterOpen() {
   TDataSet::DoAfterOpen();
-  if (fOpeningStatus & 1) {
-    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~1);
+  if (fOpeningStatus & kOpeningAfterOpenOwed) {
+    fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~kOpeningAfterOpenOwed);
     if (fDatabase) fDatabase->AfterTableOpen(this);
   }
 }
