@@ -483,6 +483,10 @@ protected:
   // With the database's record check on: raises RaiseDamagedRecord for the first field of the
   // record image (as MakeRecBuffer lays it out) whose stored value cannot be read.
   void CheckRecordValues(const uint8_t* recordBuffer, int32_t position);
+  // Whatever the database's record check: raises RaiseDamagedRecord for the first field of the
+  // stored record `record` (the record manager's whole image, read for an edit) whose stored value
+  // no accessor writes (a time stamp out of its range, a number that is no finite number).
+  void RefuseEditOfDamagedRecord(const uint8_t* record, int32_t position) const;
   // The active time-stamp fields CheckRecordValues looks at, found once for the active fields as
   // they stand (the field list's version) and the record size, not for every record read.
   std::vector<const TzvField*> fStampChecks;

@@ -328,6 +328,40 @@ void RaiseIfDamagedRecordNamed(int16_t status, uint16_t asked, uint16_t answered
                          rmstatus::IoError);
 }
 
+namespace {
+
+// Whether the stored bytes at `at` of a field of that group and size are a value its accessors
+// write: a time stamp in its range, a number or date-time that is a finite number. Other kinds
+// take any bytes.
+bool StoredValueValid(TzvDataGroup group, int size, const uint8_t* at) {
+  switch (group) {
+    case TzvDataGroup::TS: {
+      if (size < 8) return true;
+      TzvTimeStamp stamp;
+      std::memcpy(&stamp.Time, at, 4);
+      std::memcpy(&stamp.Date, at + 4, 4);
+      return StampInRange(stamp);
+    }
+    case TzvDataGroup::F32: {
+      if (size != 4) return true;
+      float x;
+      std::memcpy(&x, at, 4);
+      return std::isfinite(x);
+    }
+    case TzvDataGroup::F64:
+    case TzvDataGroup::DT: {
+      if (size != 8) return true;
+      double x;
+      std::memcpy(&x, at, 8);
+      return std::isfinite(x);
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 // The record manager hands over any bytes of the record's length, and a reader learns of a
 // garbage value only when it reads that field: a walk that reads other fields, or none, would
 // pass over a damaged record as a good one.
@@ -343,11 +377,19 @@ void TzvTable::CheckRecordValues(const uint8_t* recordBuffer, int32_t position) 
     fStampChecksVersion = fInternalFieldList.ActiveVersion();
     fStampChecksRecordSize = fRecRecordSize;
   }
-  for (const TzvField* f : fStampChecks) {
-    TzvTimeStamp stamp;
-    std::memcpy(&stamp.Time, recordBuffer + f->RecOffset(), 4);
-    std::memcpy(&stamp.Date, recordBuffer + f->RecOffset() + 4, 4);
-    if (!StampInRange(stamp)) RaiseDamagedRecord(position, f->FieldName());
+  for (const TzvField* f : fStampChecks)
+    if (!StoredValueValid(TzvDataGroup::TS, 8, recordBuffer + f->RecOffset()))
+      RaiseDamagedRecord(position, f->FieldName());
+}
+
+// An edit adds to the values it finds and writes back the fields it leaves: over garbage, it
+// would store a total built on it, or carry it on as if written by a program.
+void TzvTable::RefuseEditOfDamagedRecord(const uint8_t* record, int32_t position) const {
+  for (int i = 0; i < fInternalFieldList.Count(); ++i) {
+    const TzvField* f = fInternalFieldList.Fields(i);
+    if (f == fMemoField || f->RecOffset() < 0 || f->RecOffset() + f->DataSize() > fRecFixedSize) continue;
+    if (!StoredValueValid(f->Group(), f->DataSize(), record + f->RecOffset()))
+      RaiseDamagedRecord(position, f->FieldName());
   }
 }
 

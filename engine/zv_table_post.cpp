@@ -493,6 +493,8 @@ void TzvTable::TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete) {
                        !StoredAsShown(shown.data(), shownMemoSize, fReadRecordBuffer.data());
   // A delete of a record never read has nothing to take up (an edit rebuilds its buffer anyway).
   if (forDelete && (fBufCount == 0 || !fRecordInReadBuffer)) return;
+  // A damaged record may be deleted, not edited.
+  if (!forDelete && position != 0 && fRecordInReadBuffer) RefuseEditOfDamagedRecord(fReadRecordBuffer.data(), position);
   MakeRecBuffer(buffer);
   if (!changed) return;
   // The user's screen showed what another user has changed since: it shows the record as stored

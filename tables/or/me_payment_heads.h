@@ -136,14 +136,13 @@ extern const TzvTableClassInfo k_TTableMEPostedPaymentLineClass;
 extern const TzvTableClassInfo k_TTableMEPostedPaymentExtraLineClass;
 extern const TzvTableClassInfo k_TTableMEPaymentsContainerClass;
 
-// "MEPHEAD.DAT". Index 0 is RecordId; Customer and the workplace range are right-justified
-// numbers.
+// "MEPHEAD.DAT". Index 0 is RecordId, 1 the journal's number JournalFixedSeqNumber, 2 (Customer,
+// ThePeriodId); Customer and the workplace range are right-justified numbers.
 class _TTableMEPaymentHead : public TzvRecordTable<MEPaymentHeadObject> {
 public:
   static constexpr int kByRecordId = 0;
-  // The number key of the files the payroll side writes; the files made here do not carry it, so
-  // a read on it fails on them.
-  static constexpr int kByNumber = 3;
+  // The journal's number ("Skilagrein númer"); two heads may carry one number.
+  static constexpr int kByJournalFixedSeqNumber = 1;
 
   explicit _TTableMEPaymentHead(TzvDatabase* database = nullptr);
   _TTableMEPaymentHead(TzvDatabase* database, const TzvTableLayout& layout);

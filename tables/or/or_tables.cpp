@@ -579,18 +579,23 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
 int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
   ORJournalHeadObject& o = *fObj;
   if (o.JournalCreateType->AsInteger() == kClaimJournal) {
-    // The member-payment journal the claim was made from, and the day its transfer went out.
+    // The member-payment journal the claim was made from, by its number, and the day its transfer
+    // went out. The number's key takes duplicates: a number two journals carry names neither, and
+    // shows no date rather than another journal's.
     try {
       int32_t number = 0;
       if (!TryStrToInt(_BOff_(o.Reference->AsString()), number)) return 0;
       _TTableMEPostedPaymentHead payments(Database());
       payments.Open();
-      payments.SetIndexNumber(_TTableMEPaymentHead::kByNumber);
+      payments.SetIndexNumber(_TTableMEPaymentHead::kByJournalFixedSeqNumber);
       if (!payments.Findkey({Variant(number)})) return 0;
+      const int32_t head = payments.Obj().RecordId->AsInteger();
+      payments.Next();
+      if (!payments.Eof() && payments.Obj().JournalFixedSeqNumber->AsInteger() == number) return 0;
       _TTableBATransSetup transfers(Database());
       transfers.Open();
       transfers.SetIndexNumber(_TTableBATransSetup::kByPaymentHeadRecordIdRecordPaid);
-      if (!transfers.Findkey({Variant(payments.FieldByNameZv("RecordId")->AsInteger())})) return 0;
+      if (!transfers.Findkey({Variant(head)})) return 0;
       return transfers.Obj().ActualPaymentDate->AsInteger();
     } catch (const std::exception&) {
       return 0;  // a display value: what cannot be read shows no date

@@ -110,5 +110,33 @@ TEST_F(RecordCheckTest, AStampOutOfRangeFailsTheWalkThatTakesItUp) {
   }
 }
 
+// Whatever the check, an edit of a damaged record is refused before anything is written: a post
+// would add to its garbage or carry it on. It may still be read and deleted.
+TEST_F(RecordCheckTest, AnEditOfADamagedRecordIsRefusedWhateverTheCheckAndItsDeleteGoes) {
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "check on" : "check off");
+    TzvTable& t = StampTable({{0, 0}, {-1, -1}});
+    t.Open();
+    db_.SetCheckRecordValues(check);
+    if (!check) ASSERT_TRUE(t.Findkey({Variant(2)}));
+    try {
+      if (check) t.Findkey({Variant(2)});
+      t.Edit();
+      ADD_FAILURE() << "edited a damaged record";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, rmstatus::IoError);
+      EXPECT_STREQ(e.what(), "Record at position 2 of ZVSTAMPS.DAT is damaged: its field Made holds no valid value");
+    }
+    EXPECT_EQ(t.State(), dsBrowse);
+    db_.SetCheckRecordValues(false);
+    ASSERT_TRUE(t.Findkey({Variant(2)}));
+    ASSERT_NO_THROW(t.Delete());
+    EXPECT_EQ(Walk(t), "1");
+    t.Close();
+    tables_.clear();
+    std::filesystem::remove(dir_ / "ZVSTAMPS.DAT");
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

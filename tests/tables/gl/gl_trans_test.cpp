@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -133,6 +134,87 @@ TEST_F(GlTrans, APostOverADamagedBalanceRowNamesTheDamagedBalanceFile) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
+}
+
+// The balance rows' stored bytes by position, and each written back as given.
+std::map<int, std::string> StoredRecords(const std::string& path) {
+  sqlite3* file = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::map<int, std::string> records;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(file, "SELECT position, data FROM records", -1, &s, nullptr), SQLITE_OK);
+  while (sqlite3_step(s) == SQLITE_ROW)
+    records[sqlite3_column_int(s, 0)] = std::string(static_cast<const char*>(sqlite3_column_blob(s, 1)),
+                                                     static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  sqlite3_finalize(s);
+  sqlite3_close(file);
+  return records;
+}
+
+void StoreRecords(const std::string& path, const std::map<int, std::string>& records) {
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(file, "UPDATE records SET data = ?1 WHERE position = ?2", -1, &s, nullptr), SQLITE_OK);
+  for (const auto& [position, data] : records) {
+    sqlite3_bind_blob(s, 1, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, position);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(file);
+}
+
+// A balance row whose bytes were overwritten in place keeps its length and its index entries: the
+// post finds it by its key, and must neither add to the garbage it holds nor carry it on.
+TEST_F(GlTrans, APostOverABalanceRowOverwrittenInPlaceIsRefusedNamingTheFileAndChangesNothing) {
+  Post(100, D(15, 3, 2024));
+  const std::string path = (dir_ / "DATA" / "COMPANY" / "VH" / "GLABAL.DAT").string();
+  const std::map<int, std::string> sound = StoredRecords(path);
+  ASSERT_EQ(sound.size(), 1u);
+  struct Case {
+    const char* Overwritten;  // the field whose bytes are set to FF; "" the whole row
+    const char* Named;        // the field the refusal names
+  } cases[] = {
+      {"", "RecordCreated"},
+      {"RecordModified", "RecordModified"},  // the post stamps it anew: it would hide the damage
+      {"Credit07", "Credit07"},              // a bucket the post leaves as it is
+      {"Debet03", "Debet03"},                // the bucket the post adds to
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.Overwritten ? c.Overwritten : "the whole row");
+    std::map<int, std::string> damaged = sound;
+    std::string& row = damaged.begin()->second;
+    if (*c.Overwritten) {
+      _TTableGLAccBalance b(db_.get());
+      b.Open();
+      const TzvField* f = b.FieldByNameZv(c.Overwritten);
+      row.replace(static_cast<size_t>(f->RecOffset()), static_cast<size_t>(f->DataSize()),
+                  static_cast<size_t>(f->DataSize()), '\xFF');
+    } else {
+      row.assign(row.size(), '\xFF');
+    }
+    StoreRecords(path, damaged);
+    try {
+      Post(50, D(16, 3, 2024));
+      ADD_FAILURE() << "posted over a damaged balance row";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("[GLTRANS.DAT] Record at position ") +
+                                           std::to_string(sound.begin()->first) + " of GLABAL.DAT is damaged: its field " +
+                                           c.Named + " holds no valid value");
+      EXPECT_EQ(e.ErrorNumber, 2);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(StoredRecords(path), damaged);
+    StoreRecords(path, sound);
+  }
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  int rows = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
 }
 
 TEST_F(GlTrans, RowsWithoutAmountsPostWithoutABalanceFile) {

@@ -22,6 +22,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/payment_batches.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/or/me_payment_heads.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_logs.h"
@@ -29,6 +30,7 @@
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
+#include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -530,6 +532,44 @@ TEST_F(ORJournalLines, APostedJournalShowsTheDayItWasPaidOnToTheUnion) {
   EXPECT_EQ(lines.FieldByNameZv("HeadSettledStatus")->AsInteger(), 2);
   EXPECT_EQ(lines.GetFunds(1).DisplayLabel(), "Félagsgjald");
   EXPECT_EQ(lines.GetFunds(3).DisplayLabel(), "-");
+}
+
+// A claim journal names in its reference the number of the member-payment journal it was made
+// from; the day that journal's transfer went out is shown only when one journal holds the number.
+TEST_F(ORJournalLines, AClaimJournalShowsTheDayItsMemberPaymentJournalWasTransferred) {
+  _TTableMEPostedPaymentHead payments(db_.get());
+  payments.Open();
+  _TTableBATransSetup transfers(db_.get());
+  transfers.Open();
+  // Journal 70 alone, transferred on 12.12.2024; journal 71 twice, each transferred.
+  for (auto [number, paid] : {std::pair{70, ORJournalLinesTestD(2024, 12, 12)}, std::pair{71, ORJournalLinesTestD(2024, 12, 13)},
+                              std::pair{71, ORJournalLinesTestD(2024, 12, 14)}}) {
+    payments.Insert();
+    payments.FieldByNameZv("JournalFixedSeqNumber")->SetAsInteger(number);
+    payments.Post();
+    transfers.Insert();
+    transfers.FieldByNameZv("PaymentHeadRecordId")->SetAsInteger(payments.FieldByNameZv("RecordId")->AsInteger());
+    transfers.FieldByNameZv("ActualPaymentDate")->SetAsInteger(paid);
+    transfers.Post();
+  }
+  struct Case {
+    const char* Reference;
+    int32_t Paid;
+  } cases[] = {{"70", ORJournalLinesTestD(2024, 12, 12)}, {"71", 0}, {"72", 0}, {"7x", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Reference);
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head, 5);
+    head.Edit();
+    head.Obj().Reference->SetAsString(c.Reference);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("PaidToUnion")->AsInteger(), c.Paid);
+  }
 }
 
 TEST_F(ORJournalLines, EachLineKeepsItsOwnMemoAndLogRows) {
