@@ -102,16 +102,21 @@ void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number,
 
 void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
                               const std::string& name) {
-  if (FindCustomer(db, number)) return;
-  _TTableARCustomer& customers = Customers(db);
-  customers.Insert();
-  TzvTableState undo;
-  undo.OnExit([&] { customers.Cancel(); });
-  customers.Obj().RecType->SetAsInteger(recType);
-  customers.Obj().Number->SetAsString(number);
-  customers.Obj().Name->SetAsString(name);
-  customers.Post();
-  undo.KeepChanges();
+  // Looked for and written under the number's hold: two users making the same customer at once
+  // make it once, the later one finding it made.
+  RunInTransaction(&db, [&] {
+    HoldCustomerNumberUntilTransactionEnds(db, number);
+    if (FindCustomer(db, number)) return;
+    _TTableARCustomer& customers = Customers(db);
+    customers.Insert();
+    TzvTableState undo;
+    undo.OnExit([&] { customers.Cancel(); });
+    customers.Obj().RecType->SetAsInteger(recType);
+    customers.Obj().Number->SetAsString(number);
+    customers.Obj().Name->SetAsString(name);
+    customers.Post();
+    undo.KeepChanges();
+  });
 }
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {

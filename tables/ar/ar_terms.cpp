@@ -73,13 +73,19 @@ uint32_t _TTableARPaymentTerms::DueDate(uint32_t invoiceDate) {
     const uint32_t c = PackDate(DateYear(d), DateMonth(d), monthDay);
     return c >= d ? c : IncMonth(c, 1);
   }
-  if (const int months = o.MonthsAdded->AsInteger(); months > 0) d = LastDayOfMonth(IncMonth(d, months - 1));
-  if (const int weeks = o.WeeksAdded->AsInteger(); weeks > 0) {
+  const int months = o.MonthsAdded->AsInteger(), weeks = o.WeeksAdded->AsInteger(), days = o.NumberOfDays->AsInteger();
+  // A term that counts past the calendar's last day is due on that day: counted on, the year
+  // would run out of its place in the date (and the weeks out of their integer).
+  const uint32_t kLastDay = PackDate(9999, 12, 31);
+  constexpr int kCalendarYears = 10000;
+  if (months > 12 * kCalendarYears || weeks > 53 * kCalendarYears || days > 366 * kCalendarYears) return kLastDay;
+  if (months > 0) d = LastDayOfMonth(IncMonth(d, months - 1));
+  if (weeks > 0) {
     d = IncDay(d, kSaturday - GetDayOfWeek(d));
     if (weeks > 1) d = IncDay(d, 7 * (weeks - 1));
   }
-  if (const int days = o.NumberOfDays->AsInteger(); days > 0) d = IncDay(d, days);
-  return d;
+  if (days > 0) d = IncDay(d, days);
+  return DateYear(d) > 9999 ? kLastDay : d;
 }
 
 void _TTableARPaymentTerms::DoFieldChange(TzvField& field) {

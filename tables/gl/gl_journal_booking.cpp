@@ -135,7 +135,11 @@ int32_t TGLJournalBooking::CreateGLJournal(TBookingCollection* collection, bool 
     const double difference = h.TotalDebet->AsFloat() - h.TotalKredit->AsFloat();
     if (NotZero(difference) && std::fabs(difference) <= 1) {
       line.Edit();
-      l.Amount->SetAsFloat(l.Amount->AsFloat() - difference);
+      // A line whose VAT was split off is split again on its post from the amount it is given,
+      // so it is given its whole amount less the difference, not its net amount.
+      const double amount = l.Code->AsInteger() == _cbJLineBaseTax ? l.InputAmount->AsFloat() * l.Exchange->AsFloat()
+                                                                   : l.Amount->AsFloat();
+      l.Amount->SetAsFloat(amount - difference);
       line.Post();
     }
   });
@@ -194,8 +198,10 @@ bool TGLJournalBooking::CreateARTransactions(TBookingCollection* collection) {
       o.Amount->SetAsFloat(b.fAmount);
       o.ABSAmount->SetAsFloat(std::fabs(b.fAmount));
       o.InputAmount->SetAsFloat(b.fAmount);
-      o.Exchange->SetAsFloat(b.fUseCurrency ? b.fExchange : 1);
+      // The currency before its rate: a rate given while the entry still stands in the local
+      // currency is put back to 1 by the ledger's own rule.
       o.CurrencyCode->SetAsString(b.fUseCurrency ? b.fCurrencyCode : local);
+      o.Exchange->SetAsFloat(b.fUseCurrency ? b.fExchange : 1);
       o.CurAmount->SetAsFloat(b.fAmount);
       const int32_t credit = o.Amount->AsFloat() < 0 ? 1 : 0;
       o.DebCred->SetAsInteger(credit);

@@ -413,6 +413,13 @@ void TFastegjController::SaveAllocChangesListToGLFastGD() {
           InsertAllocation(gd, item);
         } else if (item.ChangeAction == _Delete) {
           findId(item.ChangeRecId, 3042984, "Villa við að fella færslu - Finn ekki færslu með færslunúmeri %s");
+          // The list was made before: an instalment debited since may not be cancelled, for its
+          // amount goes to the incoming payers, who would be debited for it a second time.
+          if (o.Prepaid->AsBoolean())
+            throw Exception(zvFormatString("Gjaldendabreytingar voru ekki vistaðar: gjalddagi %s hjá %s hefur verið "
+                                           "skuldfærður síðan listinn var gerður. Gera þarf listann aftur.",
+                                           {FormattedDate(o.DueDate->AsDate()), _BOff(o.CustomerNumber->AsString())},
+                                           0));
           gd.Delete();
         } else if (item.ChangeRecId != -1) {
           findId(item.ChangeRecId, 3042983, "Villa við að breyta upphæð - Finn ekki færslu með færslunúmeri %s");

@@ -198,6 +198,10 @@ void TFastegjController::SaveCustListToARCust() {
     customers.Open();
     RunInTransaction(&fDb, [&] {
       for (const TCustItem& c : CustList) {
+        // The list was made before: a payer another user has made a customer since is looked for
+        // again under the number's hold, and not made a second time.
+        HoldCustomerNumberUntilTransactionEnds(fDb, c.Number);
+        if (ARCustomerExists(fDb, c.Number, false, true)) continue;
         customers.Insert();
         ARCustomerObject& o = customers.Obj();
         o.Number->SetAsString(c.Number);

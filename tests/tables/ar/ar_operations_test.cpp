@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/text_helpers.h"
@@ -16,6 +18,7 @@
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/ledger_fixture.h"
 
 namespace zv::testing {
@@ -316,6 +319,36 @@ TEST_F(NewCustomerTest, ANamedCustomerIsMadeOnlyWhenTheNumberIsFree) {
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(Customer("800").Name->AsString(), "Nýr styrkþegi");
   EXPECT_EQ(Customer("800").RecType->AsInteger(), _cbCRTBeneficiary);
+}
+
+TEST_F(NewCustomerTest, TwoUsersMakingOneNamedCustomerAtOnceMakeItOnce) {
+  const auto number = [](int round) { return std::to_string(900 + round); };
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "named", TwoUserRounds(4),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               together();
+               CreateNoneExistsCustomer(*db, number(round), _cbCRTCustomer, station == 0 ? "Anna" : "Björn");
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableARCustomer c(db_.get());
+             c.Open();
+             int rows = 0;
+             for (c.First(); !c.Eof(); c.Next()) rows += _BOff(c.Obj().Number->AsString()) == number(round);
+             if (rows == 1 && first == 0 && second == 0) return "";
+             return "stations " + std::to_string(first) + "/" + std::to_string(second) + ", " + std::to_string(rows) +
+                    " customers";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ protected:
     for (const Term& term : {Term{"D30", 30, 0, 0, 0}, Term{"M1", 0, 1, 0, 0}, Term{"M2", 0, 2, 0, 0},
                              Term{"W1", 0, 0, 1, 0}, Term{"W2", 0, 0, 2, 0}, Term{"M1DT", 10, 1, 0, 0},
                              Term{"MD30", 0, 0, 0, 30}, Term{"MD15", 0, 0, 0, 15}, Term{"NONE", 0, 0, 0, 0},
-                             Term{"D4", 4, 0, 0, 0}}) {
+                             Term{"D4", 4, 0, 0, 0}, Term{"HD", 2147483647, 0, 0, 0},
+                             Term{"HW", 0, 0, 2147483647, 0}, Term{"HM", 0, 2147483647, 0, 0}}) {
       t.Insert();
       t.Obj().Code->SetAsString(term.Code);
       t.Obj().Description->SetAsString(term.Code);
@@ -71,6 +72,12 @@ TEST_F(ARTerms, DueDatesOfEachKindOfTerm) {
       {"M1DT", PackDate(2025, 3, 10), PackDate(2025, 4, 10)},
       {"D30", PackDate(2025, 12, 15), PackDate(2026, 1, 14)},
       {"NONE", PackDate(2025, 3, 10), PackDate(2025, 3, 10)},
+      {"MD15", PackDate(2025, 12, 20), PackDate(2026, 1, 15)},  // passed in December: January
+      {"W1", PackDate(2025, 12, 31), PackDate(2026, 1, 3)},
+      // Counts that run past the calendar end on its last day.
+      {"HD", PackDate(2025, 3, 10), PackDate(9999, 12, 31)},
+      {"HW", PackDate(2025, 3, 10), PackDate(9999, 12, 31)},
+      {"HM", PackDate(2025, 3, 10), PackDate(9999, 12, 31)},
       {"D30", 0, 0},
       {"XX", PackDate(2025, 3, 10), 0},
       {"", PackDate(2025, 3, 10), 0},

@@ -72,11 +72,14 @@ TEST_F(JournalBooking, ASmallDifferenceIsTakenOffTheLastLine) {
   struct Case {
     double Bank, Sales;
     std::vector<double> Lines;
+    const char* SalesAccount = "4100";
   };
   const Case cases[] = {
       {100, -99.60, {100, -100}},
       {100, -98.80, {100, -98.80}},
       {0, 0, {}},
+      // The last line's VAT split off: the line is split again from its whole amount.
+      {124, -123.60, {124, -100, -24}, "4000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Sales);
@@ -84,7 +87,7 @@ TEST_F(JournalBooking, ASmallDifferenceIsTakenOffTheLastLine) {
     collection.fDescription = "Innheimta";
     collection.fAccountPeriod = 2024;
     Add(collection, "1", "7000", c.Bank);
-    Add(collection, "2", "4100", c.Sales);
+    Add(collection, "2", c.SalesAccount, c.Sales);
     const int32_t head = booking_.CreateGLJournal(&collection, false, 0);
     EXPECT_NE(head, 0);
     EXPECT_EQ(collection.fGlJournalHeadId, head);
@@ -93,7 +96,7 @@ TEST_F(JournalBooking, ASmallDifferenceIsTakenOffTheLastLine) {
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(lines[i], c.Lines[i], 1e-9);
   }
   // The lines of journals not yet posted count in a balance only when asked for.
-  EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(1, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, true, false), 200);
+  EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(1, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, true, false), 324);
   EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(1, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, false, false), 0);
   EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(11, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, true, false), 0);
 }
@@ -154,6 +157,24 @@ TEST_F(JournalBooking, CustomerBookingsAreSettledPerCustomer) {
   EXPECT_EQ(rows[3].Settled, _cbFullySettled);
   EXPECT_EQ(owner.GetNextARSequenceNumber(30, 900), 2);
   EXPECT_EQ(owner.GetNextARSequenceNumber(30, 777), 0);
+}
+
+TEST_F(JournalBooking, ACustomerBookingInACurrencyKeepsItsCurrencyAndRate) {
+  TBookingCollection c;
+  Add(c, "1", "7200", 10, 1, "17", 55, 900);
+  TBookingItem& b = c.GetBookingItem(0);
+  b.fUseCurrency = true;
+  b.fCurrencyCode = "USD";
+  b.fExchange = 140;
+  ASSERT_TRUE(booking_.CreateARTransactions(&c));
+  _TTableARTrans t(db_.get());
+  t.Open();
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.Obj().CurrencyCode->AsString(), "USD");
+  EXPECT_DOUBLE_EQ(t.Obj().Exchange->AsFloat(), 140);
+  EXPECT_DOUBLE_EQ(t.Obj().CurAmount->AsFloat(), 10);
+  EXPECT_DOUBLE_EQ(t.Obj().Amount->AsFloat(), 1400) << "as the journal line of the same booking";
 }
 
 TEST_F(JournalBooking, AFailedSettlementLeavesNothingWritten) {

@@ -2,6 +2,7 @@
 // of incoming payers, unbalanced shares, and changes on fully debited properties.
 #include <gtest/gtest.h>
 
+#include "tables/gl/gl_property_fee_journals.h"
 #include "tests/tables/gl/property_fee_fixture.h"
 
 namespace zv::testing {
@@ -64,6 +65,26 @@ TEST_F(PropertyFeePayerChanges, IncomingPayersShareTheOpenInstalmentsOfTheLeavin
                                                 {"F1", "1212121219", D(1, 4, 2025), 50, false},
                                                 {"F1", "3003003009", D(1, 3, 2025), 51, false},
                                                 {"F1", "3003003009", D(1, 4, 2025), 50, false}}));
+}
+
+// The list is made before it is saved: an instalment debited in between (here by the late
+// allocations) may not be cancelled and moved to the incoming payer, who would be debited for it
+// a second time. The save writes nothing and says why.
+TEST_F(PropertyFeePayerChanges, AnInstalmentDebitedSinceTheListIsNeitherCancelledNorMoved) {
+  AddCustomer("0101302989", "Jón");
+  auto& c = Load({.gbr = {"2025002;F1;E1;0101302989;100;-1;100;;", "2025002;F1;E1;1212121219;100;1;100;;"}});
+  c.AnnotateRawGbr("2025001");
+  ASSERT_TRUE(c.MakeAllocChangesListFromRawData()) << (boxes_.empty() ? "" : boxes_.back());
+  TFastegjGLJournalBuilder builder(*db_);
+  builder.BuildLateAllocationsGLJournal("2025001", D(31, 3, 2025),
+                                        builder.NumberOfLateAllocationsDetected("2025001", D(31, 3, 2025)), "SB1");
+  const std::vector<Stored> before = Allocations();
+  ASSERT_TRUE(before.back().Prepaid);
+  c.SaveAllocChangesListToGLFastGD();
+  EXPECT_FALSE(c.fAllocationChangesSavePerformed);
+  EXPECT_EQ(Allocations(), before);
+  EXPECT_EQ(boxes_.back(), "Gjaldendabreytingar voru ekki vistaðar: gjalddagi 01.04.2025 hjá 0101302989 hefur verið "
+                           "skuldfærður síðan listinn var gerður. Gera þarf listann aftur.");
 }
 
 // Shares that do not balance mark every line of the property; such a list is not saved.

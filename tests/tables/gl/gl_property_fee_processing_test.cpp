@@ -95,6 +95,24 @@ TEST_F(PropertyFeeProcessing, NewCustomersAreThePayersNotYetCustomersOnceEach) {
   EXPECT_TRUE(c.CustList.empty()) << "all are customers now";
 }
 
+// The list is made before it is saved: a payer another user made a customer in between is not
+// made a second time.
+TEST_F(PropertyFeeProcessing, APayerMadeACustomerSinceTheListIsNotMadeTwice) {
+  auto& c = Load({.d = {"2025002;F1;E1;1212121219;100;R;1;1;01.02.2025;15.02.2025;100"}});
+  c.MakeNewCustListFromRawData();
+  ASSERT_EQ(c.CustList.size(), 1u);
+  AddCustomer("1212121219", "Gunna");
+  c.SaveCustListToARCust();
+  ASSERT_TRUE(c.fCustSavePerformed) << (boxes_.empty() ? "" : boxes_.back());
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  int rows = 0;
+  for (customers.First(); !customers.Eof(); customers.Next())
+    rows += _BOff(customers.Obj().Number->AsString()) == "1212121219";
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(ARCustomerName(*db_, "1212121219"), "Gunna");
+}
+
 // The owner history: an initial assessment inserts its payers; a later one deletes outgoing
 // payers and checks the shares of the others, all or nothing.
 TEST_F(PropertyFeeProcessing, OwnerHistoryChecksSharesOfLaterAssessmentsAllOrNothing) {
