@@ -347,7 +347,7 @@ void TzvTable::_myInternalStatus() {
   KeyBufferType key{};
   uint16_t length = sizeof fStatData;
   int16_t status = CallPervasive(rmop::Stat, fHandle, &fStatData, length, key, 0);
-  if (status != 0) RefuseCall("Status error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) RefuseInRegister(RegisterName(), "Status error %d in table \"%s\"", {status, DirTableName()}, status);
   fRecFixedSize = fStatData.TableDescription.RecordLength;
   fRecRecordSize = fRecFixedSize;
   fVarRec = (fStatData.TableDescription.FileFlags & 1) != 0;

@@ -16,6 +16,9 @@ inline constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. 
 
 // One of the sentences above as the user reads it (through the system's text formatting).
 std::string Said(std::string_view sentence);
+// The same with the register of the record it speaks of after it ("... af öðrum notanda. Skrá: R.");
+// without a register as Said above. The register is an argument, never part of the pattern.
+std::string Said(std::string_view sentence, std::string_view registerName);
 
 // A key another record holds: "Færsla með lyklinum K er þegar til í R." with `keyValues` the key's
 // fields as the user reads them (KeyValuesText) and `registerName` the table's register; without

@@ -121,6 +121,41 @@ TEST_F(OtherUserTest, AStalePictureIsRefusedInWordsAndChangesNothing) {
   }
 }
 
+// The words of a record changed or deleted by another user say which register it is in.
+TEST_F(OtherUserTest, TheWordsOfARecordChangedOrDeletedByAnotherUserNameItsRegister) {
+  const struct {
+    const char* Name;
+    bool TheyDeleteIt;
+    std::function<void(TzvTable&)> Step;
+    std::string_view Sentence;
+  } cases[] = {
+      {"changed, edit", false, [](TzvTable& t) { t.Edit(); F(t, "Amount").SetAsFloat(9); t.Post(); }, kChanged},
+      {"changed, delete", false, [](TzvTable& t) { t.Delete(); }, kChanged},
+      {"deleted, edit", true, [](TzvTable& t) { t.Edit(); F(t, "Amount").SetAsFloat(9); t.Post(); }, kDeleted},
+      {"deleted, lock", true, [](TzvTable& t) { t.Lock(lmS_NOWAIT_LOCK); }, kDeleted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TzvTable& t = OpenTable();
+    AddLine(t, 1, 10, "x", 1);
+    ASSERT_TRUE(t.Findkey(V{1}));
+    if (c.TheyDeleteIt)
+      TheyDelete();
+    else
+      TheyChange(2);
+    ASSERT_FALSE(t.RegisterName().empty());
+    try {
+      c.Step(t);
+      ADD_FAILURE() << "went through";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.Message, std::string(c.Sentence) + " Skrá: " + t.RegisterName() + ".");
+    }
+    if (t.State() == dsEdit) t.Cancel();
+    t.Close();
+    if (them_->Findkey(V{1})) them_->Delete();
+  }
+}
+
 // An edit begun before the other user's change or delete, posted after it; and a record the other
 // user holds locked.
 TEST_F(OtherUserTest, AWriteThatMeetsAnotherUsersWorkIsRefusedInWords) {
