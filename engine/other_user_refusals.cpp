@@ -115,6 +115,10 @@ void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& r
   throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field());
 }
 
+void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName) {
+  RaiseWords(cause, status_words::FileHeldAlone(registerName), cause.Field());
+}
+
 void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName) {
   RaiseInWords(cause, *RefusalOf(rmstatus::InvalidRecordAddress), registerName);
 }

@@ -68,6 +68,10 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string
 // The transaction is over either way: nothing of it was kept.
 [[noreturn]] void RefuseCommit(int32_t status);
 
+// Logs `cause` (an open refused with 85) and raises EzvDatabaseError with its status and the words
+// that another program has the file of `registerName` open alone.
+[[noreturn]] void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName);
+
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document was
 // deleted by another user, naming `registerName` when given.
 [[noreturn]] void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName = {});

@@ -16,6 +16,11 @@ std::string KeyTaken(std::string_view keyValues, std::string_view registerName) 
   return zvFormatString("Færsla með lyklinum %s er þegar til í %s.", {keyValues, registerName}, 0);
 }
 
+std::string FileHeldAlone(std::string_view registerName) {
+  return zvFormatString("Annað forrit hefur skrána %s opna og leyfir engum öðrum að nota hana. Reyndu aftur eftir smástund.",
+                        {registerName}, 0);
+}
+
 std::string KeyTakenAtCommit() {
   return zvFormatString(
       "Annar notandi skráði á meðan færslu með sama lykli og færsla sem átti að vista. Ekkert var vistað; "

@@ -26,6 +26,9 @@ std::string Said(std::string_view sentence, std::string_view registerName);
 // of the pattern.
 std::string KeyTaken(std::string_view keyValues, std::string_view registerName);
 
+// A table's file that another program has open alone (status 85 at the open): the register named.
+std::string FileHeldAlone(std::string_view registerName);
+
 // A key met at the end of a transaction when no record the transaction wrote shows which register
 // holds it: another user stored the same key in between, and nothing of the work was kept.
 std::string KeyTakenAtCommit();

@@ -156,6 +156,26 @@ TEST_F(OtherUserTest, TheWordsOfARecordChangedOrDeletedByAnotherUserNameItsRegis
   }
 }
 
+// A table opened while another program has its file open alone is refused in words naming the
+// register, the status kept; it opens once the other program is done.
+TEST_F(OtherUserTest, AnOpenOfAFileAnotherProgramHoldsAloneIsRefusedInWords) {
+  them_->Close();
+  them_->SetOpenMode(omEXCLUSIVE);
+  them_->Open();
+  TzvTable& t = NewTable();
+  try {
+    t.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, rmstatus::FileInUse);
+    EXPECT_EQ(e.Message, "Annað forrit hefur skrána " + t.RegisterName() +
+                             " opna og leyfir engum öðrum að nota hana. Reyndu aftur eftir smástund.");
+  }
+  EXPECT_FALSE(t.Active());
+  them_->Close();
+  EXPECT_NO_THROW(t.Open());
+}
+
 // An edit begun before the other user's change or delete, posted after it; and a record the other
 // user holds locked.
 TEST_F(OtherUserTest, AWriteThatMeetsAnotherUsersWorkIsRefusedInWords) {
