@@ -15,6 +15,9 @@ using status_words::kChanged;
 using status_words::kDeleted;
 using status_words::kHeld;
 
+// The head of the record manager's own text of a status (engine/db_error.cpp).
+constexpr std::string_view kRecordManagersText = "Database error number: ";
+
 struct OtherUserRefusal {
   int16_t Status;
   std::string_view Sentence;
@@ -113,6 +116,14 @@ void RefuseCommit(int32_t status) {
 void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& refusal, TField* field) {
   MainLogSession().LogError(refusal + " " + cause.what());
   throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field());
+}
+
+std::string UserTextOf(const std::exception& e) {
+  const auto* status = dynamic_cast<const EzvDatabaseError*>(&e);
+  const std::string text = e.what();
+  if (status == nullptr || text.find(kRecordManagersText) == std::string::npos) return text;
+  MainLogSession().LogError(text);
+  return status_words::StatusUnexplained(status->ErrorNumber);
 }
 
 void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName) {

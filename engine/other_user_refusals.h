@@ -7,6 +7,7 @@
 // transaction, and every module that meets such a status itself, goes through it.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,11 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string
 // that another user stored one of the transaction's keys meanwhile (5); any other status as it is.
 // The transaction is over either way: nothing of it was kept.
 [[noreturn]] void RefuseCommit(int32_t status);
+
+// The text of `e` for a message a user reads: an engine error still in the record manager's own text
+// (a status no user's work explains: a disk or file fault) is said in words with its status
+// ("Villa í gagnagrunni (staða N)."), its text logged; any other error's own text.
+std::string UserTextOf(const std::exception& e);
 
 // Logs `cause` (an open refused with 85) and raises EzvDatabaseError with its status and the words
 // that another program has the file of `registerName` open alone.

@@ -21,6 +21,10 @@ std::string FileHeldAlone(std::string_view registerName) {
                         {registerName}, 0);
 }
 
+std::string StatusUnexplained(int32_t status) {
+  return zvFormatString("Villa í gagnagrunni (staða %s).", {std::to_string(status)}, 0);
+}
+
 std::string KeyTakenAtCommit() {
   return zvFormatString(
       "Annar notandi skráði á meðan færslu með sama lykli og færsla sem átti að vista. Ekkert var vistað; "

@@ -4,6 +4,7 @@
 // place of the record manager's own texts, which go to the log.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ std::string KeyTaken(std::string_view keyValues, std::string_view registerName);
 
 // A table's file that another program has open alone (status 85 at the open): the register named.
 std::string FileHeldAlone(std::string_view registerName);
+
+// A status of the record manager that no user's work explains (a disk or file fault), with its number.
+std::string StatusUnexplained(int32_t status);
 
 // A key met at the end of a transaction when no record the transaction wrote shows which register
 // holds it: another user stored the same key in between, and nothing of the work was kept.

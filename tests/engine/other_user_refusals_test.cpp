@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/db_error.h"
@@ -547,6 +548,32 @@ TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidation
     ASSERT_TRUE(them_->Findkey(V{7}));
     EXPECT_EQ(F(*them_, "HeadId").AsInteger(), 10);
     them_->Delete();
+  }
+}
+
+// A message a user reads takes an engine error's words, never the record manager's own text.
+TEST(OtherUserRefusals, AUsersMessageTakesAnEnginesStatusInWords) {
+  auto raised = [](int32_t status) -> EzvDatabaseError {
+    try {
+      DbError("Read error %d in table \"%s\"", {status, "X.DAT"}, status);
+    } catch (const EzvDatabaseError& e) {
+      return e;
+    }
+    return EzvDatabaseError("not raised", status);
+  };
+  const struct {
+    const char* Name;
+    std::function<std::string()> Text;
+    std::string Words;
+  } cases[] = {
+      {"a disk fault", [&] { return UserTextOf(raised(2)); }, "Villa í gagnagrunni (staða 2)."},
+      {"words already", [] { return UserTextOf(EzvDatabaseError(std::string(kDeleted), 43)); }, std::string(kDeleted)},
+      {"no engine error", [] { return UserTextOf(std::runtime_error("Reikningur fannst ekki.")); },
+       "Reikningur fannst ekki."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Text(), c.Words);
   }
 }
 
