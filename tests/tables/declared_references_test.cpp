@@ -132,6 +132,8 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEPREMPLOYEELABOURUNION, "LabourUnion"},
        {NoGround, Record(IDTABLEPRLABOURUNIONHEAD, "Number"), Set("Employee", "E1"),
         "Númer á stéttarfélagi finnst ekki.", "er skráð á launþega"}},
+      {{IDTABLEGEEMPLOYEESCONTACTS, "Employee"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("Number", "1"), "er ekki til."}},
   };
   return cases;
 }
