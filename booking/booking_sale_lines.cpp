@@ -8,6 +8,7 @@
 #include "booking/invoice_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_table.h"
@@ -401,7 +402,7 @@ bool TEMInvoiceServiceTableImpl::CreateCourseInvoiceLines(const std::string& boo
     });
     return true;
   } catch (const std::exception& e) {
-    throw Exception(zvFormatString("%s.  Bókun %s - %s", {std::string(e.what()), bookingNumber, courseText}, 3031366));
+    throw Exception(zvFormatString("%s.  Bókun %s - %s", {UserTextOf(e), bookingNumber, courseText}, 3031366));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "booking/resource_booking_rows.h"
 #include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -276,7 +277,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
     return 0;
   } catch (const std::exception& e) {
     if (workingOn.empty()) throw;
-    throw Exception(Format("Error changing booking %s%s%s", {workingOn, "\n", std::string(e.what())}));
+    throw Exception(Format("Error changing booking %s%s%s", {workingOn, "\n", UserTextOf(e)}));
   }
   return total;
 }

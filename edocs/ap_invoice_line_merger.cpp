@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "edocs/bdoc_data_service.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -303,7 +304,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
     vendors.Post();
   } catch (const std::exception& e) {
     if (vendors.Active() && vendors.State() != dsBrowse) vendors.Cancel();
-    throw Exception(zvFormatString("Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: %s ", {e.what()},
+    throw Exception(zvFormatString("Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: %s ", {UserTextOf(e)},
                                    3043040));
   }
   return true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/other_user_refusals.h"
 #include "facade/default_database.h"
 #include "foundation/ascii_text.h"
 #include "foundation/date_time.h"
@@ -33,7 +34,7 @@ auto Converting(const char* operation, F&& convert) -> decltype(convert()) {
   try {
     return convert();
   } catch (const std::exception& e) {
-    throw Exception(Format("Villa í %s: %s", {std::string(operation), std::string(e.what())}));
+    throw Exception(Format("Villa í %s: %s", {std::string(operation), UserTextOf(e)}));
   }
 }
 

@@ -15,15 +15,19 @@ using status_words::kChanged;
 using status_words::kDeleted;
 using status_words::kHeld;
 
+// The head of the record manager's own text of a status (engine/db_error.cpp).
+constexpr std::string_view kRecordManagersText = "Database error number: ";
+
 struct OtherUserRefusal {
   int16_t Status;
   std::string_view Sentence;
+  bool NamesRegister = false;  // the sentence speaks of a record: its register is said after it
 };
 
 // A status that comes to mean another user's work (a wait given up, a deadlock) joins here.
 constexpr OtherUserRefusal kOtherUserRefusals[] = {
-    {rmstatus::InvalidRecordAddress, kDeleted},
-    {rmstatus::Conflict, kChanged},
+    {rmstatus::InvalidRecordAddress, kDeleted, true},
+    {rmstatus::Conflict, kChanged, true},
     {rmstatus::RecordInUse, kHeld},
     {rmstatus::FileInUse, kHeld},
     // A wait refused because it closed a circle meets the same user as one that ran out: the other
@@ -39,16 +43,25 @@ constexpr OtherUserRefusal kOtherUserRefusals[] = {
   throw EzvDatabaseError(words, cause.ErrorNumber, field);
 }
 
-[[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, std::string_view sentence) {
-  RaiseWords(cause, status_words::Said(sentence), cause.Field());
+const OtherUserRefusal* RefusalOf(int32_t status) {
+  for (const OtherUserRefusal& r : kOtherUserRefusals)
+    if (r.Status == status) return &r;
+  return nullptr;
+}
+
+[[noreturn]] void RaiseInWords(const EzvDatabaseError& cause, const OtherUserRefusal& refusal,
+                               std::string_view registerName) {
+  RaiseWords(cause,
+             refusal.NamesRegister ? status_words::Said(refusal.Sentence, registerName)
+                                   : status_words::Said(refusal.Sentence),
+             cause.Field());
 }
 
 }  // namespace
 
 std::string_view OtherUserSentence(int32_t status) {
-  for (const OtherUserRefusal& r : kOtherUserRefusals)
-    if (r.Status == status) return r.Sentence;
-  return {};
+  const OtherUserRefusal* refusal = RefusalOf(status);
+  return refusal != nullptr ? refusal->Sentence : std::string_view();
 }
 
 bool DeletedByAnotherUser(const EzvDatabaseError& cause) {
@@ -60,9 +73,8 @@ bool HeldByAnotherUser(const EzvDatabaseError& cause) {
          cause.ErrorNumber == rmstatus::DeadLock;
 }
 
-void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause) {
-  const std::string_view sentence = OtherUserSentence(cause.ErrorNumber);
-  if (!sentence.empty()) RaiseInWords(cause, sentence);
+void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string_view registerName) {
+  if (const OtherUserRefusal* refusal = RefusalOf(cause.ErrorNumber)) RaiseInWords(cause, *refusal, registerName);
 }
 
 void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
@@ -70,8 +82,18 @@ void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32
   try {
     DbError(fmt, args, status);
   } catch (const EzvDatabaseError& e) {
-    RaiseInWordsWhenAnotherUsersWork(e);
+    RaiseInWordsWhenAnotherUsersWork(e, place != nullptr ? std::string_view(place->Register) : std::string_view());
     if (place != nullptr && e.ErrorNumber == rmstatus::DuplicateKey) RaiseKeyTaken(e, *place);
+    throw;
+  }
+}
+
+void RefuseInRegister(std::string_view registerName, std::string_view fmt, const std::vector<FormatArg>& args,
+                      int32_t status) {
+  try {
+    DbError(fmt, args, status);
+  } catch (const EzvDatabaseError& e) {
+    RaiseInWordsWhenAnotherUsersWork(e, registerName);
     throw;
   }
 }
@@ -96,10 +118,28 @@ void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& r
   throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field());
 }
 
-void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kDeleted); }
+std::string UserTextOf(const std::exception& e) {
+  const auto* status = dynamic_cast<const EzvDatabaseError*>(&e);
+  const std::string text = e.what();
+  if (status == nullptr || text.find(kRecordManagersText) == std::string::npos) return text;
+  MainLogSession().LogError(text);
+  return status_words::StatusUnexplained(status->ErrorNumber);
+}
 
-void RaiseChangedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kChanged); }
+void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName) {
+  RaiseWords(cause, status_words::FileHeldAlone(registerName), cause.Field());
+}
 
-void RaisePostedByAnotherUser(const EzvDatabaseError& cause) { RaiseInWords(cause, kHeld); }
+void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName) {
+  RaiseInWords(cause, *RefusalOf(rmstatus::InvalidRecordAddress), registerName);
+}
+
+void RaiseChangedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName) {
+  RaiseInWords(cause, *RefusalOf(rmstatus::Conflict), registerName);
+}
+
+void RaisePostedByAnotherUser(const EzvDatabaseError& cause) {
+  RaiseInWords(cause, *RefusalOf(rmstatus::RecordInUse), {});
+}
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 // transaction, and every module that meets such a status itself, goes through it.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,14 @@ bool DeletedByAnotherUser(const EzvDatabaseError& cause);
 bool HeldByAnotherUser(const EzvDatabaseError& cause);
 
 // When the status of `cause` is one of the table's: logs `cause` and raises an error of the same
-// class (EzvInvalidBookmarkError stays one) with the status and the table's sentence. Otherwise
-// returns, and the caller raises `cause` as it is.
-void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
+// class (EzvInvalidBookmarkError stays one) with the status and the table's sentence, naming
+// `registerName` when given (the register of the record met; a sentence about the document).
+// Otherwise returns, and the caller raises `cause` as it is.
+void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string_view registerName = {});
 
 // Formats fmt with args as DbError does and raises it, in words when `status` is one of the table's;
-// with `place`, a duplicate key (5) in the words that name it (RaiseKeyTaken).
+// with `place`, naming its register, and a duplicate key (5) in the words that name it
+// (RaiseKeyTaken).
 [[noreturn]] void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
                               const TzvStatusPlace* place = nullptr);
 
@@ -50,6 +53,11 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
 [[noreturn]] inline void RefuseCall(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status) {
   RefuseWrite(fmt, args, status);
 }
+
+// RefuseCall of a table of the register `registerName`: the words of another user's work name it; a
+// duplicate key keeps the record manager's text for the table's own words (TzvTable::KeyPlace).
+[[noreturn]] void RefuseInRegister(std::string_view registerName, std::string_view fmt,
+                                   const std::vector<FormatArg>& args, int32_t status);
 
 // Logs `cause` (a duplicate key, 5) and raises EzvDatabaseError with its status and the words that
 // a record of that key is in the register already ("Færsla með lyklinum ... er þegar til í ...").
@@ -61,13 +69,22 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause);
 // The transaction is over either way: nothing of it was kept.
 [[noreturn]] void RefuseCommit(int32_t status);
 
+// The text of `e` for a message a user reads: an engine error still in the record manager's own text
+// (a status no user's work explains: a disk or file fault) is said in words with its status
+// ("Villa í gagnagrunni (staða N)."), its text logged; any other error's own text.
+std::string UserTextOf(const std::exception& e);
+
+// Logs `cause` (an open refused with 85) and raises EzvDatabaseError with its status and the words
+// that another program has the file of `registerName` open alone.
+[[noreturn]] void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName);
+
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document was
-// deleted by another user.
-[[noreturn]] void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause);
+// deleted by another user, naming `registerName` when given.
+[[noreturn]] void RaiseDeletedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName = {});
 
 // Logs `cause` and raises EzvDatabaseError with its status and the sentence that the document
-// was changed by another user since it was read.
-[[noreturn]] void RaiseChangedByAnotherUser(const EzvDatabaseError& cause);
+// was changed by another user since it was read, naming `registerName` when given.
+[[noreturn]] void RaiseChangedByAnotherUser(const EzvDatabaseError& cause, std::string_view registerName = {});
 
 // Logs `cause` and raises EzvDatabaseError with its status, `refusal` (the words of the rule
 // the write now breaks, because another user's write came first: a code taken a moment ago) and

@@ -112,6 +112,8 @@ public:
   // The declared layout the table works on (UseLayout); none for a table set up by hand.
   const TzvTableLayout* Layout() const { return fLayout; }
   const std::string& DisplayName() const { return fDisplayName; }
+  // The register as the user's words name it: the display name, else the file's name.
+  const std::string& RegisterName() const { return fDisplayName.empty() ? fTableName : fDisplayName; }
   // Kind setters of table classes name the table after the kind of rows it works on.
   void SetDisplayName(std::string name) { fDisplayName = std::move(name); }
   const std::string& TableDefFileName() const { return fTableDefFileName; }

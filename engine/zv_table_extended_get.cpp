@@ -310,7 +310,7 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
     }
     return status;
   }
-  RefuseCall("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
+  RefuseInRegister(RegisterName(), "GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
 }
 
 std::unique_ptr<TzvTable> TzvTable::MakeReadCopy(bool ofOwnClass) {

@@ -359,7 +359,7 @@ bool TzvTable::_myInternalGotoKey() {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::KeyValueNotFound)
-    RefuseCall("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseInRegister(RegisterName(), "Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
     fRecordInReadBuffer = true;
     fBufCount = 1;
@@ -514,7 +514,7 @@ bool TzvTable::GotoKeyForLocate(int keyNumber, const uint8_t* key) {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
-    RefuseCall("Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseInRegister(RegisterName(), "Goto key error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status != 0) return false;
   fRecordInReadBuffer = true;
   fBufCount = 1;
@@ -523,7 +523,7 @@ bool TzvTable::GotoKeyForLocate(int keyNumber, const uint8_t* key) {
   uint16_t posLength = 4;
   status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, k, static_cast<int16_t>(keyNumber));
   if (status != 0)
-    RefuseCall("Bookmark error when locating record status %d in table \"%s\"", {status, DirTableName()},
+    RefuseInRegister(RegisterName(), "Bookmark error when locating record status %d in table \"%s\"", {status, DirTableName()},
             status);
   if (TRecordBuffer b = TDataSet::ActiveBuffer()) {
     std::memcpy(b, fReadRecordBuffer.data(), static_cast<size_t>(fRecRecordSize));

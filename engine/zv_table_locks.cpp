@@ -27,7 +27,7 @@ TzvTableBookmark TzvTable::Lock(TzvLockModes value) {
   uint16_t length = 4;
   int16_t status = CallPervasive(rmop::GetPosition, fHandle, &pos, length, fKeyBuffer, fIndexNumber);
   if (status != 0)
-    RefuseCall("Lock error. Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseInRegister(RegisterName(), "Lock error. Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   fLockBookmark.RecPtr = pos;
   const uint16_t operation = static_cast<uint16_t>(rmop::GetDirect + LockModeBias(value));
   // A waiting lock that answers 84 has waited the record manager's whole bound already: asked
@@ -43,7 +43,7 @@ TzvTableBookmark TzvTable::Lock(TzvLockModes value) {
   if (status != 0) {
     // No lock was taken: the table must not claim one.
     fLockBookmark.RecPtr = 0;
-    RefuseWrite("Record locked [error %d] in table \"%s\".", {status, fDisplayName}, status);
+    RefuseInRegister(RegisterName(), "Record locked [error %d] in table \"%s\".", {status, fDisplayName}, status);
   }
   fRecordInReadBuffer = true;
   fBufCount = 1;

@@ -84,7 +84,7 @@ void TzvTable::_myInternalFirst(bool single) {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
-    RefuseCall("Get first error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseInRegister(RegisterName(), "Get first error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
     fBufCount = 1;
     fMemoSize = length - fRecFixedSize;
@@ -115,7 +115,7 @@ void TzvTable::_myInternalLast(bool single) {
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
   if (status != 0 && status != rmstatus::EndOfFile)
-    RefuseCall("Get last error %d in table \"%s\"", {status, DirTableName()}, status);
+    RefuseInRegister(RegisterName(), "Get last error %d in table \"%s\"", {status, DirTableName()}, status);
   if (status == 0) {
     fBufCount = 1;
     fMemoSize = length - fRecFixedSize;
@@ -164,7 +164,7 @@ void TzvTable::_myInternalNext() {
     RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                               fRecFixedSize, fTableName);
     if (status != 0 && status != rmstatus::EndOfFile)
-      RefuseCall("Get next error %d in table \"%s\"", {status, DirTableName()}, status);
+      RefuseInRegister(RegisterName(), "Get next error %d in table \"%s\"", {status, DirTableName()}, status);
     if (status == 0) {
       fBufCount = 1;
       fMemoSize = length - fRecFixedSize;
@@ -190,7 +190,7 @@ void TzvTable::_myInternalPrior() {
     RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fReadRecordBufferSize), length, fReadRecordBuffer.data(),
                               fRecFixedSize, fTableName);
     if (status != 0 && status != rmstatus::EndOfFile)
-      RefuseCall("Get prior error %d in table \"%s\"", {status, DirTableName()}, status);
+      RefuseInRegister(RegisterName(), "Get prior error %d in table \"%s\"", {status, DirTableName()}, status);
     if (status == 0) {
       fBufCount = 1;
       fMemoSize = length - fRecFixedSize;
@@ -398,7 +398,7 @@ int32_t TzvTable::_myInternalBookmark() {
     int32_t pos = 0;
     uint16_t length = 4;
     int16_t status = CallPervasive(rmop::GetPosition, fHandle, &pos, length, fKeyBuffer, fIndexNumber);
-    if (status != 0) RefuseCall("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+    if (status != 0) RefuseInRegister(RegisterName(), "Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
     return pos;
   }
   if (fBufCount == 0)
@@ -440,8 +440,8 @@ void TzvTable::InternalGotoBookmark(const uint8_t* bookmark) {
   if (status == rmstatus::RecordInUse) {
     // Another user holds the record: said in words, the holder named in the log.
     TzvLockInformation info = LockInformation();
-    RefuseWrite("Record locked [error %d] in table \"%s\" by another user.\n%s",
-                {status, fDisplayName, LockInfoText(info)}, status);
+    RefuseInRegister(RegisterName(), "Record locked [error %d] in table \"%s\" by another user.\n%s",
+                     {status, fDisplayName, LockInfoText(info)}, status);
   }
   RaiseIfDamagedRecordNamed(status, static_cast<uint16_t>(fRecRecordSize), length, fReadRecordBuffer.data(),
                             fRecFixedSize, fTableName);
@@ -450,7 +450,7 @@ void TzvTable::InternalGotoBookmark(const uint8_t* bookmark) {
       InvalidBookmarkDbError("Goto Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
     } catch (const EzvDatabaseError& e) {
       // The record the table stood on is gone (43): another user deleted it since it was read.
-      RaiseInWordsWhenAnotherUsersWork(e);
+      RaiseInWordsWhenAnotherUsersWork(e, RegisterName());
       throw;
     }
   }
@@ -473,7 +473,7 @@ void TzvTable::SetToStoredRecord(TRecordBuffer buffer) {
     InternalGotoBookmark(buffer + fBookmarkOfs);
   } catch (const EzvDatabaseError& e) {
     // A write, delete or lock of a record another user deleted or holds.
-    RaiseInWordsWhenAnotherUsersWork(e);
+    RaiseInWordsWhenAnotherUsersWork(e, RegisterName());
     throw;
   }
 }

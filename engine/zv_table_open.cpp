@@ -310,6 +310,15 @@ void TzvTable::_myInternalOpen() {
     DbError("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
             "version does not read; the installation is made anew",
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+  if (status == rmstatus::FileInUse) {
+    // Another program has the file open alone (a rebuild, a copy): said in words, the text logged.
+    try {
+      DbError("[%s] Open error %d in table \"%s\", \"%s\"",
+              {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+    } catch (const EzvDatabaseError& e) {
+      RaiseFileHeldAlone(e, RegisterName());
+    }
+  }
   if (status != 0)
     DbError("[%s] Open error %d in table \"%s\", \"%s\"",
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
@@ -347,7 +356,7 @@ void TzvTable::_myInternalStatus() {
   KeyBufferType key{};
   uint16_t length = sizeof fStatData;
   int16_t status = CallPervasive(rmop::Stat, fHandle, &fStatData, length, key, 0);
-  if (status != 0) RefuseCall("Status error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) RefuseInRegister(RegisterName(), "Status error %d in table \"%s\"", {status, DirTableName()}, status);
   fRecFixedSize = fStatData.TableDescription.RecordLength;
   fRecRecordSize = fRecFixedSize;
   fVarRec = (fStatData.TableDescription.FileFlags & 1) != 0;
@@ -484,6 +493,8 @@ void TzvTable::InternalOpen() {
     fCursorOpen = false;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus & ~kOpeningFieldsBuilding);
     auto* dbe = dynamic_cast<EzvDatabaseError*>(&e);
+    // Words a user reads (another program holds the file, another user's work) go on as they are.
+    if (dbe != nullptr && !OtherUserSentence(dbe->ErrorNumber).empty()) throw;
     DbError("Open error in table: %s. Exception: %s", {fTableName, std::string(e.what())},
             dbe ? dbe->ErrorNumber : -1);
   }

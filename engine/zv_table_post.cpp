@@ -178,7 +178,7 @@ int TzvTable::UniqueKeyHeldByAnotherRecord() {
 
 TzvStatusPlace TzvTable::KeyPlace(int key) {
   TzvStatusPlace place;
-  place.Register = fDisplayName.empty() ? fTableName : fDisplayName;
+  place.Register = RegisterName();
   if (key < 0 || key >= fIndexList.Count()) return place;
   TzvFieldList& fields = fIndexList.Index(key);
   for (int i = 0; i < fields.Count(); ++i) {
@@ -361,7 +361,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   int32_t pos = 0;
   uint16_t posLength = 4;
   status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
-  if (status != 0) RefuseCall("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+  if (status != 0) RefuseInRegister(RegisterName(), "Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
   TzvTableBookmark b{};
   b.RecPtr = pos;
   InternalGotoBookmark(b.RecByteArray);
@@ -371,7 +371,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
 void TzvTable::RefuseStoredWrite(const char* what, int16_t status) {
   try {
     // The key's values and the lock holder's name are data: arguments, never part of the pattern.
-    RefuseWrite(std::string(what) + " error %d in table \"%s\"%s %s",
+    RefuseInRegister(RegisterName(), std::string(what) + " error %d in table \"%s\"%s %s",
                 {status, DirTableName(), MakeDupStr(), MakeDeadLockStr(status)}, status);
   } catch (const EzvDatabaseError& e) {
     // Asked here, inside the transaction around the write when there is one: its rollback takes
@@ -415,7 +415,8 @@ void TzvTable::InternalDelete() {
   auto erase = [&] {
     int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
     if (status != 0)
-      RefuseWrite("Delete error %d in table \"%s\" %s", {status, DirTableName(), MakeDeadLockStr(status)}, status);
+      RefuseInRegister(RegisterName(), "Delete error %d in table \"%s\" %s",
+                       {status, DirTableName(), MakeDeadLockStr(status)}, status);
   };
   if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
     // The entry and the delete stand or fall together: a delete the record manager refuses
@@ -503,7 +504,8 @@ void TzvTable::TakeUpStoredRecord(TRecordBuffer buffer, bool forDelete) {
   DataEvent(deRecordChange, 0);
   RaiseChangedByAnotherUser(EzvDatabaseError(
       Format("Record at position %d of table \"%s\" was changed since it was read", {position, DirTableName()}),
-      rmstatus::Conflict));
+      rmstatus::Conflict),
+      RegisterName());
 }
 
 bool TzvTable::StoredAsShown(const uint8_t* shown, int shownMemoSize, const uint8_t* stored) {

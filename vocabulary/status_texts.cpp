@@ -6,9 +6,23 @@ namespace zv::status_words {
 
 std::string Said(std::string_view sentence) { return zvFormatString(sentence, {}, 0); }
 
+std::string Said(std::string_view sentence, std::string_view registerName) {
+  if (registerName.empty()) return Said(sentence);
+  return Said(sentence) + " " + zvFormatString("Skrá: %s.", {registerName}, 0);
+}
+
 std::string KeyTaken(std::string_view keyValues, std::string_view registerName) {
   if (keyValues.empty()) return zvFormatString("Færsla með sama lykli er þegar til í %s.", {registerName}, 0);
   return zvFormatString("Færsla með lyklinum %s er þegar til í %s.", {keyValues, registerName}, 0);
+}
+
+std::string FileHeldAlone(std::string_view registerName) {
+  return zvFormatString("Annað forrit hefur skrána %s opna og leyfir engum öðrum að nota hana. Reyndu aftur eftir smástund.",
+                        {registerName}, 0);
+}
+
+std::string StatusUnexplained(int32_t status) {
+  return zvFormatString("Villa í gagnagrunni (staða %s).", {std::to_string(status)}, 0);
 }
 
 std::string KeyTakenAtCommit() {

@@ -4,6 +4,7 @@
 // place of the record manager's own texts, which go to the log.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,12 +17,21 @@ inline constexpr std::string_view kHeld = "Annar notandi er að bóka skjalið. 
 
 // One of the sentences above as the user reads it (through the system's text formatting).
 std::string Said(std::string_view sentence);
+// The same with the register of the record it speaks of after it ("... af öðrum notanda. Skrá: R.");
+// without a register as Said above. The register is an argument, never part of the pattern.
+std::string Said(std::string_view sentence, std::string_view registerName);
 
 // A key another record holds: "Færsla með lyklinum K er þegar til í R." with `keyValues` the key's
 // fields as the user reads them (KeyValuesText) and `registerName` the table's register; without
 // the key's fields "Færsla með sama lykli er þegar til í R.". The values are arguments, never part
 // of the pattern.
 std::string KeyTaken(std::string_view keyValues, std::string_view registerName);
+
+// A table's file that another program has open alone (status 85 at the open): the register named.
+std::string FileHeldAlone(std::string_view registerName);
+
+// A status of the record manager that no user's work explains (a disk or file fault), with its number.
+std::string StatusUnexplained(int32_t status);
 
 // A key met at the end of a transaction when no record the transaction wrote shows which register
 // holds it: another user stored the same key in between, and nothing of the work was kept.

@@ -74,8 +74,9 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
   TzvTable& handle = *GetDefaultDatabase(table).ReturnTable(table.TableClass());
   handle.SetIndexNumber(table.IndexNumber());
   // Found a moment ago and gone now, or once the lock was had: another user deleted it.
-  auto gone = [] {
-    RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress));
+  auto gone = [&table] {
+    RaiseDeletedByAnotherUser(EzvDatabaseError("the row is gone", rmstatus::InvalidRecordAddress),
+                              table.RegisterName());
   };
   if (!handle.Findkey(key)) gone();
   UnLockWhenTransactionEnds(handle, LockWaitingOrRefuse(handle, lmM_WAIT_LOCK));
@@ -86,7 +87,8 @@ bool FindkeyLockedUntilTransactionEnds(TzvTable& table, const std::vector<Varian
 
 void HoldStoredUntilTransactionEnds(TzvTable& table, const std::vector<Variant>& key, const std::string& what) {
   if (!FindkeyLockedUntilTransactionEnds(table, key))
-    RaiseDeletedByAnotherUser(EzvDatabaseError(what + " is gone", rmstatus::InvalidRecordAddress));
+    RaiseDeletedByAnotherUser(EzvDatabaseError(what + " is gone", rmstatus::InvalidRecordAddress),
+                              table.RegisterName());
 }
 
 bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) {

@@ -6,6 +6,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/national_register.h"
 
 namespace zv {
@@ -18,12 +19,18 @@ constexpr TzvKeyDecl kEmployeeContactKeys[] = {
     {kdModifiable, {"Employee", AltCollate("Number")}},
 };
 
+// A contact names its employee by number ("Starfsmaður \"...\" er ekki til."); the employee's delete
+// takes his contacts with him.
+constexpr TzvReferenceDecl kEmployeeContactReferences[] = {
+    {"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
+
 }  // namespace
 
 constinit const TzvTableLayout kGeEmployeeContactLayout{
     .PhysicalName = "GEEMPLCT", .TableId = IDTABLEGEEMPLOYEESCONTACTS,
     .DisplayName = "Tengiliðir starfsmanna", .Fields = kEmployeeContactFields, .Keys = kEmployeeContactKeys,
-    .Folder = TzvDataFolder::Company, .Class = &k_TTableGeEmployeeContactClass};
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableGeEmployeeContactClass,
+    .References = kEmployeeContactReferences};
 
 ZV_TABLE_CLASS(_TTableGeEmployeeContact, kTzvTableClass);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/control_rows.h"
 #include "facade/default_database.h"
@@ -86,7 +87,7 @@ auto WithCaughtError(const char* text, int textNumber, F&& operation) -> decltyp
     return operation();
   } catch (const std::exception& e) {
     MainLogSession().LogError(e.what());
-    throw Exception(zvFormatString(text, {std::string(e.what())}, textNumber));
+    throw Exception(zvFormatString(text, {UserTextOf(e)}, textNumber));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tables/or/or_fund_controller.h"
 
+#include "engine/other_user_refusals.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -279,7 +280,7 @@ ORFundObj& TORFundController::AddFund(const std::string& fundCode, const std::st
     }
   } catch (const std::exception& e) {
     throw EORException(source,
-                       zvFormatString("Mistókst að sækja gögn \"%s\"", {std::string(e.what())}, 3023716));
+                       zvFormatString("Mistókst að sækja gögn \"%s\"", {UserTextOf(e)}, 3023716));
   }
   return theUnion->AddFund(std::move(fund));
 }

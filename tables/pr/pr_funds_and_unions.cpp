@@ -267,14 +267,21 @@ constinit const TzvTableLayout kPrLabourUnionLineLayout{
     .PhysicalName = "PRLABLI", .TableId = IDTABLEPRLABOURUNIONLINE, .DisplayName = "Línur stéttarfélaga",
     .Fields = kPRFundsAndUnionsLineFields, .Keys = kPRFundsAndUnionsLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrLabourUnionLineClass};
+// An employee's link names its fund or union by the head's number ("Númer á lífeyrissjóð finnst
+// ekki.", "Númer á stéttarfélagi finnst ekki."); the head's delete refuses while a link names it.
+constexpr TzvReferenceDecl kPrEmployeePensionFundsReferences[] = {
+    {"PensionFund", IDTABLEPRPENSIONFUNDHEAD, kPrFundHeadByNumber}};
+constexpr TzvReferenceDecl kPrEmployeeLabourUnionsReferences[] = {
+    {"LabourUnion", IDTABLEPRLABOURUNIONHEAD, kPrFundHeadByNumber}};
+
 constinit const TzvTableLayout kPrEmployeePensionFundsLayout{
     .PhysicalName = "PREMPPEN", .TableId = IDTABLEPREMPLOYEEPENSIONFUND, .DisplayName = "Lífeyrissjóðir starfsmanna",
     .Fields = kEmployeePensionFields, .Keys = kEmployeePensionKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrEmployeePensionFundsClass};
+    .Class = &k_TTablePrEmployeePensionFundsClass, .References = kPrEmployeePensionFundsReferences};
 constinit const TzvTableLayout kPrEmployeeLabourUnionsLayout{
     .PhysicalName = "PREMPLAB", .TableId = IDTABLEPREMPLOYEELABOURUNION, .DisplayName = "Stéttarfélög starfsmanna",
     .Fields = kEmployeeUnionFields, .Keys = kEmployeeUnionKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrEmployeeLabourUnionsClass};
+    .Class = &k_TTablePrEmployeeLabourUnionsClass, .References = kPrEmployeeLabourUnionsReferences};
 
 ZV_TABLE_CLASS(_TTablePrPensionFundHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrLabourUnionHead, kTzvTableClass);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/record_file_status.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_layout.h"
@@ -46,10 +47,10 @@ void Step(const char* name, const std::function<void()>& work) {
     throw;
   } catch (const EzvDatabaseError& e) {
     if (e.ErrorNumber == rmstatus::FileInUse) throw ECompanyInUse();
-    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + e.what() +
+    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
                     "). Eldri sölutölur eru óbreyttar.");
   } catch (const std::exception& e) {
-    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + e.what() +
+    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
                     "). Eldri sölutölur eru óbreyttar.");
   }
 }

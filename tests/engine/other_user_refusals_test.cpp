@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/db_error.h"
@@ -119,6 +120,61 @@ TEST_F(OtherUserTest, AStalePictureIsRefusedInWordsAndChangesNothing) {
     t.Close();
     if (them_->Findkey(V{1})) them_->Delete();
   }
+}
+
+// The words of a record changed or deleted by another user say which register it is in.
+TEST_F(OtherUserTest, TheWordsOfARecordChangedOrDeletedByAnotherUserNameItsRegister) {
+  const struct {
+    const char* Name;
+    bool TheyDeleteIt;
+    std::function<void(TzvTable&)> Step;
+    std::string_view Sentence;
+  } cases[] = {
+      {"changed, edit", false, [](TzvTable& t) { t.Edit(); F(t, "Amount").SetAsFloat(9); t.Post(); }, kChanged},
+      {"changed, delete", false, [](TzvTable& t) { t.Delete(); }, kChanged},
+      {"deleted, edit", true, [](TzvTable& t) { t.Edit(); F(t, "Amount").SetAsFloat(9); t.Post(); }, kDeleted},
+      {"deleted, lock", true, [](TzvTable& t) { t.Lock(lmS_NOWAIT_LOCK); }, kDeleted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TzvTable& t = OpenTable();
+    AddLine(t, 1, 10, "x", 1);
+    ASSERT_TRUE(t.Findkey(V{1}));
+    if (c.TheyDeleteIt)
+      TheyDelete();
+    else
+      TheyChange(2);
+    ASSERT_FALSE(t.RegisterName().empty());
+    try {
+      c.Step(t);
+      ADD_FAILURE() << "went through";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.Message, std::string(c.Sentence) + " Skrá: " + t.RegisterName() + ".");
+    }
+    if (t.State() == dsEdit) t.Cancel();
+    t.Close();
+    if (them_->Findkey(V{1})) them_->Delete();
+  }
+}
+
+// A table opened while another program has its file open alone is refused in words naming the
+// register, the status kept; it opens once the other program is done.
+TEST_F(OtherUserTest, AnOpenOfAFileAnotherProgramHoldsAloneIsRefusedInWords) {
+  them_->Close();
+  them_->SetOpenMode(omEXCLUSIVE);
+  them_->Open();
+  TzvTable& t = NewTable();
+  try {
+    t.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, rmstatus::FileInUse);
+    EXPECT_EQ(e.Message, "Annað forrit hefur skrána " + t.RegisterName() +
+                             " opna og leyfir engum öðrum að nota hana. Reyndu aftur eftir smástund.");
+  }
+  EXPECT_FALSE(t.Active());
+  them_->Close();
+  EXPECT_NO_THROW(t.Open());
 }
 
 // An edit begun before the other user's change or delete, posted after it; and a record the other
@@ -492,6 +548,32 @@ TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidation
     ASSERT_TRUE(them_->Findkey(V{7}));
     EXPECT_EQ(F(*them_, "HeadId").AsInteger(), 10);
     them_->Delete();
+  }
+}
+
+// A message a user reads takes an engine error's words, never the record manager's own text.
+TEST(OtherUserRefusals, AUsersMessageTakesAnEnginesStatusInWords) {
+  auto raised = [](int32_t status) -> EzvDatabaseError {
+    try {
+      DbError("Read error %d in table \"%s\"", {status, "X.DAT"}, status);
+    } catch (const EzvDatabaseError& e) {
+      return e;
+    }
+    return EzvDatabaseError("not raised", status);
+  };
+  const struct {
+    const char* Name;
+    std::function<std::string()> Text;
+    std::string Words;
+  } cases[] = {
+      {"a disk fault", [&] { return UserTextOf(raised(2)); }, "Villa í gagnagrunni (staða 2)."},
+      {"words already", [] { return UserTextOf(EzvDatabaseError(std::string(kDeleted), 43)); }, std::string(kDeleted)},
+      {"no engine error", [] { return UserTextOf(std::runtime_error("Reikningur fannst ekki.")); },
+       "Reikningur fannst ekki."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Text(), c.Words);
   }
 }
 

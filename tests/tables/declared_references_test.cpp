@@ -47,7 +47,32 @@ struct TReferenceCase {
   std::function<void(TzvDefaultDatabase& db, const std::string& key)> MakeRecord;
   std::function<void(TzvTable& row)> FillRow;
   const char* Missing;  // the rule's words for a row naming a record that is not there
+  const char* InUse = "";  // the delete's words while a row names the record; none: it takes the rows
 };
+
+// Nothing to make besides the record.
+void NoGround(TzvDefaultDatabase&) {}
+
+// A record of the register `tableId` whose key `field` is `key`, written without its validation.
+std::function<void(TzvDefaultDatabase&, const std::string&)> Record(int32_t tableId, const char* field) {
+  return [tableId, field](TzvDefaultDatabase& db, const std::string& key) {
+    std::unique_ptr<TzvTable> t = OpenHigherTable(&db, tableId, "test");
+    t->Insert();
+    t->FieldByNameZv(field)->SetAsString(key);
+    t->Post();
+  };
+}
+
+// The rest of a valid row: `field` set to `value`.
+std::function<void(TzvTable&)> Set(const char* field, const char* value) {
+  return [field, value](TzvTable& row) { row.FieldByNameZv(field)->SetAsString(value); };
+}
+
+// A stored value without the padding of a right-justified field.
+std::string Unpadded(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
 
 void Course(TzvDefaultDatabase& db, const std::string& code) {
   _TTableEMCourses t(&db);
@@ -101,6 +126,14 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
           row.FieldByNameZv("Group")->SetAsString("H24");
         },
         "Vörunúmer er ekki til."}},
+      {{IDTABLEPREMPLOYEEPENSIONFUND, "PensionFund"},
+       {NoGround, Record(IDTABLEPRPENSIONFUNDHEAD, "Number"), Set("Employee", "E1"),
+        "Númer á lífeyrissjóð finnst ekki.", "er skráður á launþega"}},
+      {{IDTABLEPREMPLOYEELABOURUNION, "LabourUnion"},
+       {NoGround, Record(IDTABLEPRLABOURUNIONHEAD, "Number"), Set("Employee", "E1"),
+        "Númer á stéttarfélagi finnst ekki.", "er skráð á launþega"}},
+      {{IDTABLEGEEMPLOYEESCONTACTS, "Employee"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("Number", "1"), "er ekki til."}},
   };
   return cases;
 }
@@ -141,7 +174,7 @@ TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWritten
       row->FieldByNameZv(r.Field)->SetAsString("NONE");
       EXPECT_NO_THROW(row->Post());
       int stored = 0;
-      for (row->First(); !row->Eof(); row->Next()) stored += row->FieldByNameZv(r.Field)->AsString() == "NONE";
+      for (row->First(); !row->Eof(); row->Next()) stored += Unpadded(row->FieldByNameZv(r.Field)->AsString()) == "NONE";
       EXPECT_EQ(stored, 1);
     }
   }
@@ -165,7 +198,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
       auto count = [&](int round) {
         std::unique_ptr<TzvTable> rows = OpenHigherTable(db_.get(), layout->TableId, "test");
         int n = 0;
-        for (rows->First(); !rows->Eof(); rows->Next()) n += rows->FieldByNameZv(r.Field)->AsString() == key(round);
+        for (rows->First(); !rows->Eof(); rows->Next()) n += Unpadded(rows->FieldByNameZv(r.Field)->AsString()) == key(round);
         return n;
       };
       const TTwoUserRounds rounds = RunTwoUserRounds(
@@ -192,7 +225,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
                    row->Post();
                    return 0;
                  } catch (const std::exception& e) {
-                   return StationRefusal(*db, e, station == 1 ? c.Missing : "", station, round, name);
+                   return StationRefusal(*db, e, station == 1 ? c.Missing : c.InUse, station, round, name);
                  }
                },
            .Check = [&](int round, int first, int second) -> std::string {

@@ -578,7 +578,8 @@ TEST_F(ApRandom, AnEntryAnotherUserChangedIsDeletedAsItIsNow) {
     ADD_FAILURE() << "a delete from a stale picture went through";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, rmstatus::Conflict);
-    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið breytt af öðrum notanda.");
+    EXPECT_EQ(std::string(e.what()),
+              "Skjalinu hefur verið breytt af öðrum notanda. Skrá: Lánardrottnahreyfingar.");
   }
   EXPECT_EQ(VendorLedgerInvariants(), "");
   ASSERT_TRUE(mine.Findkey({Variant(id)}));

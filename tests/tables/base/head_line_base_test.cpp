@@ -294,7 +294,7 @@ TEST_F(DocumentTest, ALineDeletedWhileItIsBeingFoundIsSaidInWords) {
     (void)mine.Findkey({id, second});
     ADD_FAILURE() << "a line deleted meanwhile was gone back to";
   } catch (const EzvDatabaseError& e) {
-    EXPECT_EQ(e.Message, "Skjalinu hefur verið eytt af öðrum notanda.");
+    EXPECT_EQ(e.Message, "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Prufulínur.");
     EXPECT_EQ(e.ErrorNumber, rmstatus::InvalidRecordAddress);
   }
   h.ActiveDetail(nullptr);

@@ -218,7 +218,8 @@ TEST_F(PoReceiptTest, ASecondDeleteOfADeletedCostLineIsToldInWords) {
     theirs.Delete();
     ADD_FAILURE() << "a deleted cost line was deleted again";
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið eytt af öðrum notanda.");
+    EXPECT_EQ(std::string(e.what()),
+              "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Vörumóttaka, aðrir reikningar.");
   }
   EXPECT_EQ(links.RecordCount(), 1) << "the second delete took a link";
 }

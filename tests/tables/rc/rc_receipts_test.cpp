@@ -135,7 +135,7 @@ TEST_F(RcReceiptsTest, ASecondUserDeletingADeletedReceiptIsToldInWords) {
     theirs.Delete();
     ADD_FAILURE() << "a deleted receipt was deleted again";
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið eytt af öðrum notanda.");
+    EXPECT_EQ(std::string(e.what()), "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Móttökukvittanir.");
   }
   _TTableGeReceiveHead archive(db_.get(), true);
   archive.Open();
