@@ -379,8 +379,8 @@ public:
   void CancelForDatabase() override { Cancel(); }
   int32_t ActiveRecordPosition() const override;
   // Raises the record manager's damaged-file status (2) for the record at `position` of this
-  // table's file whose field `fieldName` holds a stored value that cannot be read: "Record at
-  // position N of FILE.DAT is damaged: its field F holds no valid value".
+  // table's file whose field `fieldName` holds a stored value that cannot be read: "Færsla á stað
+  // N í FILE.DAT er skemmd: reiturinn F geymir ekkert gilt gildi."
   [[noreturn]] void RaiseDamagedRecord(int32_t position, const std::string& fieldName) const;
   // The file as the record manager names it (separators of the file system).
   std::string FullFileName() const override;

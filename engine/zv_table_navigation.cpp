@@ -16,6 +16,7 @@
 #include "engine/zv_table.h"
 #include "foundation/format.h"
 #include "foundation/message_boxes.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -309,9 +310,7 @@ void TzvTable::MakeRecBuffer(uint8_t* recordBuffer) {
 }
 
 void TzvTable::RaiseDamagedRecord(int32_t position, const std::string& fieldName) const {
-  throw EzvDatabaseError(Format("Record at position %d of %s is damaged: its field %s holds no valid value",
-                                {position, fTableName, fieldName}),
-                         rmstatus::IoError);
+  throw EzvDatabaseError(status_words::RecordDamagedInField(position, fTableName, fieldName), rmstatus::IoError);
 }
 
 void RaiseIfDamagedRecordNamed(int16_t status, uint16_t asked, uint16_t answered, const uint8_t* data,
@@ -322,10 +321,9 @@ void RaiseIfDamagedRecordNamed(int16_t status, uint16_t asked, uint16_t answered
   uint32_t stored;
   std::memcpy(&position, data, 4);
   std::memcpy(&stored, data + 4, 4);
-  const char* fault = stored < static_cast<uint32_t>(fixedSize) ? "it is cut short"
-                                                                 : "it is longer than its file's records";
-  throw EzvDatabaseError(Format("Record at position %d of %s is damaged: %s", {position, fileName, fault}),
-                         rmstatus::IoError);
+  throw EzvDatabaseError(
+      status_words::RecordDamagedLength(position, fileName, stored < static_cast<uint32_t>(fixedSize)),
+      rmstatus::IoError);
 }
 
 namespace {

@@ -25,6 +25,17 @@ std::string StatusUnexplained(int32_t status) {
   return zvFormatString("Villa í gagnagrunni (staða %s).", {std::to_string(status)}, 0);
 }
 
+std::string RecordDamagedInField(int32_t position, std::string_view fileName, std::string_view fieldName) {
+  return zvFormatString("Færsla á stað %s í %s er skemmd: reiturinn %s geymir ekkert gilt gildi.",
+                        {std::to_string(position), fileName, fieldName}, 0);
+}
+
+std::string RecordDamagedLength(int32_t position, std::string_view fileName, bool cutShort) {
+  return zvFormatString(cutShort ? "Færsla á stað %s í %s er skemmd: hún er styttri en færslur skrárinnar."
+                                 : "Færsla á stað %s í %s er skemmd: hún er lengri en færslur skrárinnar.",
+                        {std::to_string(position), fileName}, 0);
+}
+
 std::string KeyTakenAtCommit() {
   return zvFormatString(
       "Annar notandi skráði á meðan færslu með sama lykli og færsla sem átti að vista. Ekkert var vistað; "

@@ -33,6 +33,12 @@ std::string FileHeldAlone(std::string_view registerName);
 // A status of the record manager that no user's work explains (a disk or file fault), with its number.
 std::string StatusUnexplained(int32_t status);
 
+// A record whose stored bytes are no record (status 2): the record at `position` of the file
+// `fileName`, damaged in the field `fieldName` (it holds no value its kind can hold), or cut short
+// (`cutShort`) or longer than the file's records. The tool's repairs mend such records.
+std::string RecordDamagedInField(int32_t position, std::string_view fileName, std::string_view fieldName);
+std::string RecordDamagedLength(int32_t position, std::string_view fileName, bool cutShort);
+
 // A key met at the end of a transaction when no record the transaction wrote shows which register
 // holds it: another user stored the same key in between, and nothing of the work was kept.
 std::string KeyTakenAtCommit();

@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(RecordCheckTest, AStampOutOfRangeFailsTheWalkThatTakesItUp) {
-  const std::string damaged = "2 Record at position 3 of ZVSTAMPS.DAT is damaged: its field Made holds no valid value";
+  const std::string damaged = "2 Færsla á stað 3 í ZVSTAMPS.DAT er skemmd: reiturinn Made geymir ekkert gilt gildi.";
   struct Case {
     const char* name;
     std::pair<int32_t, int32_t> third;  // the third record's stamp
@@ -125,7 +125,7 @@ TEST_F(RecordCheckTest, AnEditOfADamagedRecordIsRefusedWhateverTheCheckAndItsDel
       ADD_FAILURE() << "edited a damaged record";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, rmstatus::IoError);
-      EXPECT_STREQ(e.what(), "Record at position 2 of ZVSTAMPS.DAT is damaged: its field Made holds no valid value");
+      EXPECT_STREQ(e.what(), "Færsla á stað 2 í ZVSTAMPS.DAT er skemmd: reiturinn Made geymir ekkert gilt gildi.");
     }
     EXPECT_EQ(t.State(), dsBrowse);
     db_.SetCheckRecordValues(false);

@@ -73,8 +73,8 @@ TEST_F(DamagedRecords, EveryActionNamesTheFileAndEndsWithExitCodeTwo) {
     EXPECT_EQ(r.ExitCode, 2);
     std::string all;
     for (const std::string& l : r.Lines) all += l + "\n";
-    EXPECT_NE(all.find(std::string("Error cleaning up company VH : Record at position 2 of ") + c.File +
-                       " is damaged: its field "),
+    EXPECT_NE(all.find(std::string("Error cleaning up company VH : Færsla á stað 2 í ") + c.File +
+                       " er skemmd: reiturinn "),
               std::string::npos)
         << all;
     ASSERT_FALSE(r.Lines.empty());

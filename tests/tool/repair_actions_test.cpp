@@ -355,13 +355,13 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
   const Case cases[] = {
       {"record cut short",
        "UPDATE records SET data = substr(data, 1, 3) WHERE position = (SELECT max(position) FROM records)",
-       "Record at position 3 of GLTRANS.DAT is damaged: it is cut short", true},
+       "Færsla á stað 3 í GLTRANS.DAT er skemmd: hún er styttri en færslur skrárinnar.", true},
       {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
        " error 2 in table", true},
       {"record bytes overwritten",
        "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
        "BLOB) WHERE position = (SELECT min(position) FROM records)",
-       "Record at position 1 of GLTRANS.DAT is damaged: its field ", true, true},
+       "Færsla á stað 1 í GLTRANS.DAT er skemmd: reiturinn ", true, true},
       {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
   };
   int n = 0;

@@ -130,7 +130,7 @@ TEST_F(GlTrans, APostOverADamagedBalanceRowNamesTheDamagedBalanceFile) {
     ADD_FAILURE() << "posted over a damaged balance row";
   } catch (const EzvDatabaseError& e) {
     // The post names its own file first, as every failed post does, then the damaged one.
-    EXPECT_EQ(std::string(e.what()), "[GLTRANS.DAT] Record at position 1 of GLABAL.DAT is damaged: it is cut short");
+    EXPECT_EQ(std::string(e.what()), "[GLTRANS.DAT] Færsla á stað 1 í GLABAL.DAT er skemmd: hún er styttri en færslur skrárinnar.");
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
@@ -200,9 +200,9 @@ TEST_F(GlTrans, APostOverABalanceRowOverwrittenInPlaceIsRefusedNamingTheFileAndC
       Post(50, D(16, 3, 2024));
       ADD_FAILURE() << "posted over a damaged balance row";
     } catch (const EzvDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("[GLTRANS.DAT] Record at position ") +
-                                           std::to_string(sound.begin()->first) + " of GLABAL.DAT is damaged: its field " +
-                                           c.Named + " holds no valid value");
+      EXPECT_EQ(std::string(e.what()), std::string("[GLTRANS.DAT] Færsla á stað ") +
+                                           std::to_string(sound.begin()->first) + " í GLABAL.DAT er skemmd: reiturinn " +
+                                           c.Named + " geymir ekkert gilt gildi.");
       EXPECT_EQ(e.ErrorNumber, 2);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
