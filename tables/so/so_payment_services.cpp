@@ -205,9 +205,10 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
   (void)currencyCode;  // the row's currency is the company's own
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
   int32_t result = 0;
-  // Rows linked to nothing (unlinked, or never linked) share the keys of no parent: each is a
-  // payment of its own, never found, replaced or removed by another one's parent keys.
-  const bool hasParent = authParentType != _cbzvPosCTSOUndefined;
+  // Rows linked to nothing (kind 5 with no parent ids: unlinked, or never linked) share the keys
+  // of no parent: each is a payment of its own, never found, replaced or removed by another one's
+  // parent keys.
+  const bool hasParent = authParentType != _cbzvPosCTSOUndefined || parentHeadId != 0 || parentRecId != 0;
   RunInTransaction(&db, [&] {
     auto insertNew = [&] {
       t.Insert();
