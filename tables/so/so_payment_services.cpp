@@ -205,6 +205,10 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
   (void)currencyCode;  // the row's currency is the company's own
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
   int32_t result = 0;
+  // Rows linked to nothing (kind 5 with no parent ids: unlinked, or never linked) share the keys
+  // of no parent: each is a payment of its own, never found, replaced or removed by another one's
+  // parent keys.
+  const bool hasParent = authParentType != _cbzvPosCTSOUndefined || parentHeadId != 0 || parentRecId != 0;
   RunInTransaction(&db, [&] {
     auto insertNew = [&] {
       t.Insert();
@@ -214,7 +218,7 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
     };
     if (recordId == -1) {
       t.SetIndexNumber(_TTableSOPaymentAuthorisations::kByParent);
-      if (t.Findkey({Variant(authParentType), Variant(parentHeadId), Variant(parentRecId)}))
+      if (hasParent && t.Findkey({Variant(authParentType), Variant(parentHeadId), Variant(parentRecId)}))
         t.Edit();
       else
         insertNew();
@@ -224,7 +228,7 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
         // The parent keys belong to one row: another row holding them goes.
         TzvTable& other = *GetSOPaymentAuthorisationsTable2(db);
         other.SetIndexNumber(_TTableSOPaymentAuthorisations::kByParent);
-        if (other.Findkey({Variant(authParentType), Variant(parentHeadId), Variant(parentRecId)}) &&
+        if (hasParent && other.Findkey({Variant(authParentType), Variant(parentHeadId), Variant(parentRecId)}) &&
             IntOf(other, "RecordId") != recordId)
           other.Delete();
         t.Edit();

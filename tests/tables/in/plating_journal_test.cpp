@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/in/stock_services.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/stock_world.h"
 
 namespace zv::testing {
@@ -503,6 +505,74 @@ TEST_F(PlatingJournalTest, OutForProcessingAlwaysEqualsTheLines) {
         ASSERT_DOUBLE_EQ(Stock(i, w), -out) << "step " << step << " " << i << "/" << w;
       }
   }
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// Two users adding a line each to one journal at once, of one item out of one warehouse: both lines
+// are stored, and the quantity out for processing and the journal's weight out count both.
+TEST_F(PlatingJournalTest, TwoUsersAddingLinesToOneJournalAtOnceBothCount) {
+  const int32_t headId = head_->Obj().RecordId->AsInteger();
+  double stored = 0;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "lines", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableInPlatingJournalHead heads(db.get());
+             _TTableInPlatingJournalLine lines(db.get());
+             heads.Open();
+             lines.Open();
+             lines.ActiveMaster(&heads);
+             heads.SetIndexNumber(0);
+             if (!heads.Findkey({Variant(headId)})) return 3;
+             lines.Insert();
+             INPlatingLineObject& o = lines.Obj();
+             o.DateOut->SetAsDate(kDateOut);
+             o.ItemCodeOut->SetAsString("V1");
+             o.WarehouseOut->SetAsString("BG1");
+             o.QuantityOut->SetAsFloat(station == 0 ? 3 : 5);
+             o.ItemCodeIn->SetAsString("V1");
+             o.WarehouseIn->SetAsString("BG1");
+             together();
+             try {
+               lines.Post();
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 2;
+             }
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             if (first != 0 || second != 0)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             stored += 8;
+             _TTableInPlatingJournalLine lines(db_.get());
+             lines.Open();
+             double out = 0, weight = 0;
+             for (lines.First(); !lines.Eof(); lines.Next()) {
+               out += lines.Obj().BaseQuantityOut->AsFloat();
+               weight += lines.Obj().WeightOut->AsFloat();
+             }
+             _TTableInPlatingJournalHead heads(db_.get());
+             heads.Open();
+             heads.SetIndexNumber(0);
+             if (!heads.Findkey({Variant(headId)})) return "no journal";
+             std::string wrong;
+             if (!IsEqual(out, stored)) wrong += "lines hold " + std::to_string(out) + "; ";
+             if (!IsEqual(Wop("V1", "BG1"), out)) wrong += "out for processing " + std::to_string(Wop("V1", "BG1")) + "; ";
+             if (!IsEqual(heads.Obj().WeightOut->AsFloat(), weight))
+               wrong += "journal weight " + std::to_string(heads.Obj().WeightOut->AsFloat()) + " of " +
+                        std::to_string(weight);
+             return wrong;
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -129,6 +129,16 @@ TEST_F(PjJournalValidate, ALineIsRefusedWithEveryErrorInRuleOrder) {
          o.QuantityDayTime->SetAsFloat(1);
        },
        {}, {"Dagsetning 01.04.2026 er ekki innan gildistíma verkdagbókar" + frame}, "JournalDate", {}},
+      {"a day before the journal", 0, [](PjJournalLineObject& o) {
+         o.JournalDate->SetAsDate(PackDayMounthYear(28, 2, 2026));
+         o.QuantityDayTime->SetAsFloat(1);
+       },
+       {}, {"Dagsetning 28.02.2026 er ekki innan gildistíma verkdagbókar" + frame}, "JournalDate", {}},
+      {"the journal's first day", 0, [](PjJournalLineObject& o) {
+         o.JournalDate->SetAsDate(PackDayMounthYear(1, 3, 2026));
+         o.QuantityDayTime->SetAsFloat(1);
+       },
+       {}, {}, "", {}},
       {"the journal's last day", 0, [](PjJournalLineObject& o) {
          o.JournalDate->SetAsDate(PackDayMounthYear(31, 3, 2026));
          o.QuantityDayTime->SetAsFloat(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,46 @@ TEST_F(PoCustomsTest, RepliesShowErrorTextsAndKeepOnlyTheirLineCounts) {
   chargeLines.Delete();
   EXPECT_EQ(charges.Obj().LineCounter->AsInteger(), 1);
   EXPECT_DOUBLE_EQ(charges.Obj().TotalCustomAmount->AsFloat(), 1234);
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// Two users adding a line each to one declaration from screens opened before either stored: each
+// line gets a fixed number of its own and the head's weight counts both.
+TEST_F(PoCustomsTest, LinesAddedFromTwoScreensGetTheirOwnNumbersAndBothCount) {
+  const int32_t headId = NewHead();
+  AddLine(1, 10);
+  auto other = Connect("bjorn");
+  _TTableCustomHead heads2(other.get());
+  _TTableCustomLine lines2(other.get());
+  heads2.Open();
+  lines2.Open();
+  heads2.ActiveDetail(&lines2);
+  heads2.SetIndexNumber(0);
+  ASSERT_TRUE(heads2.Findkey({Variant(headId)}));
+  lines_->Insert();
+  lines_->Obj().NetWeight->SetAsFloat(2);
+  lines2.Insert();
+  lines2.Obj().NetWeight->SetAsFloat(3);
+  lines_->Post();
+  lines2.Post();
+  _TTableCustomHead h(db_.get());
+  h.Open();
+  h.SetIndexNumber(0);
+  ASSERT_TRUE(h.Findkey({Variant(headId)}));
+  EXPECT_DOUBLE_EQ(h.Obj().LineNettoWeight->AsFloat(), 6);
+  _TTableCustomLine l(db_.get());
+  l.Open();
+  l.IsStandalone = true;
+  l.SetRange({Variant(headId)}, {Variant(headId)});
+  std::set<int32_t> fixed;
+  for (l.First(); !l.Eof(); l.Next()) fixed.insert(l.Obj().FixedLineSeqNumber->AsInteger());
+  EXPECT_EQ(fixed.size(), 3u);
+  EXPECT_EQ(h.Obj().FixedLineSeqNumber->AsInteger(), *fixed.rbegin() + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -624,6 +625,54 @@ TEST_F(FishingTrips, LookupMembers) {
   } catch (const std::exception& e) {
     EXPECT_TRUE(Contains(e.what(), "Veiðiferð með auðkennið 4242 er ekki til")) << e.what();
   }
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// Two users entering the catch of one division, each from a screen that read the division before
+// the other stored: the division's totals count both lines, and a line deleted from the screen
+// behind takes off only its own.
+TEST_F(FishingTrips, CatchLinesFromTwoScreensOfOneDivisionKeepItsTotals) {
+  AddCode<_TTableFishTypes>("TH", "Þorskur");
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  const int32_t trip = AddTrip(t);
+  const int32_t division = AddDivision(trip, 0, 70, 30);
+  auto other = Connect("bjorn");
+  _TTablePrCatchDivision d1(db_.get()), d2(other.get());
+  _TTablePrCatch c1(db_.get()), c2(other.get());
+  for (auto* d : {&d1, &d2}) {
+    d->Open();
+    ASSERT_TRUE(d->Findkey({Variant(division)}));
+  }
+  c1.Open();
+  c2.Open();
+  c1.LinkMaster(&d1, trip);
+  c2.LinkMaster(&d2, trip);
+  auto add = [&](_TTablePrCatch& c, double quantity, double price) {
+    c.Insert();
+    c.Obj().FishType->SetAsString("TH");
+    c.Obj().Quantity->SetAsFloat(quantity);
+    c.Obj().Price->SetAsFloat(price);
+    c.Post();
+  };
+  auto totals = [&] {
+    _TTablePrCatchDivision d(db_.get());
+    d.Open();
+    EXPECT_TRUE(d.Findkey({Variant(division)}));
+    return std::pair{d.Obj().TotalQuantity->AsFloat(), d.Obj().TotalValue->AsFloat()};
+  };
+  add(c1, 100, 50);
+  add(c2, 10, 10);
+  EXPECT_EQ(totals(), (std::pair{110.0, 5100.0}));
+  c2.Delete();
+  EXPECT_EQ(totals(), (std::pair{100.0, 5000.0}));
+  c1.LinkMaster(nullptr, 0);
+  c2.LinkMaster(nullptr, 0);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "engine/table_ids.h"
@@ -20,6 +23,7 @@
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_pay_run_links.h"
 #include "tables/pr/pr_prepayment_crew.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -353,6 +357,58 @@ TEST_F(PrepaymentPeriods, ACrewRowFollowsItsPeriodAndItsStatus) {
   periods.Delete();
   EXPECT_EQ(Count(IDTABLEPRCREWPP), 0);
   EXPECT_EQ(Count(IDTABLEPRFISHINGTRIPCOST), 0);
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// Two users making a period at once each take a number of their own, and the counter stands on
+// the last one taken.
+TEST_F(PrepaymentPeriods, TwoUsersMakingPeriodsAtOnceTakeNumbersOfTheirOwn) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "periods", TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTablePrFishingTrPp t(db.get());
+             t.Open();
+             try {
+               t.Insert();
+               PRFishingTrPpObject& o = t.Obj();
+               o.Ship->SetAsString(station == 0 ? "10" : "20");
+               o.FishingMethod->SetAsString("LI");
+               o.DateFrom->SetAsDate(PackDate(2026, 3, 1));
+               o.DateTo->SetAsDate(PackDate(2026, 3, 20));
+               o.PayDay->SetAsDate(PackDate(2026, 3, 25));
+               t.Validate(nullptr);
+               together();
+               t.Post();
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 2;
+             }
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             if (first != 0 || second != 0)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             std::set<int32_t> numbers;
+             int rows = 0;
+             _TTablePrFishingTrPp t(db_.get());
+             t.Open();
+             for (t.First(); !t.Eof(); t.Next(), ++rows) numbers.insert(t.Obj().FishingPpNumber->AsInteger());
+             if (static_cast<int>(numbers.size()) != rows) return std::to_string(rows) + " periods share numbers";
+             // Read on a new connection: this one keeps the counter it read first.
+             const int32_t counter = Connect("gudrun")->GetGeCtrlNumber(kCtrlCurrentFishingPrepayNumber);
+             if (counter != *numbers.rbegin()) return "counter " + std::to_string(counter);
+             return "";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

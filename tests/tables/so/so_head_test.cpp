@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -631,6 +635,44 @@ TEST_F(SoHeadTest, TheHeadShowsItsLinesGroupsDriverJobAndBooking) {
   // Marked items belong to orders: an invoice head forgets them.
   OpenHead(0);
   EXPECT_EQ(head_->fItemNumber1, "");
+}
+
+// Two users starting an invoice each at once draw numbers of their own from the series.
+TEST_F(SoHeadTest, TwoUsersStartingInvoicesAtOnceDrawNumbersOfTheirOwn) {
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "numbers", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableSoHead heads(db.get());
+             heads.SetWorkingSalesType(0);
+             heads.OKToCreateEmptyRecord = true;
+             heads.Open();
+             together();
+             try {
+               heads.Insert();
+               heads.Post();
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 2;
+             }
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             if (first != 0 || second != 0)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             _TTableSoHead heads(db_.get());
+             heads.Open();
+             std::set<int32_t> numbers;
+             int rows = 0;
+             for (heads.First(); !heads.Eof(); heads.Next(), ++rows) numbers.insert(heads.Obj().InvoiceNumber->AsInteger());
+             if (static_cast<int>(numbers.size()) != rows || numbers.count(0) != 0)
+               return std::to_string(rows) + " heads hold " + std::to_string(numbers.size()) + " numbers";
+             return "";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

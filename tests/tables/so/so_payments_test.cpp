@@ -519,6 +519,24 @@ TEST_F(SoPaymentsTest, UnlinkedAuthorisationsStayLinkedToNothing) {
   EXPECT_TRUE(GetLastSOPaymentAuthorisationInfo(*db_, _cbzvPosCTDeposit, 7, transaction, number, amount, card));
 }
 
+// Rows linked to nothing share no parent: storing one, new or by its record id, keeps the others.
+TEST_F(SoPaymentsTest, AnAuthorisationLinkedToNothingNeverTakesAnothersPlace) {
+  for (int32_t recId : {1, 2}) InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, 7, recId, "", "", "", {});
+  UnlinkSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, 7);
+  TzvTable& t = db_->SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
+  ASSERT_EQ(t.RecordCount(), 2);
+  TPOSReturnParameters r;
+  r.Amount = 55;
+  const int32_t made = InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTSOUndefined, -1, 0, 0, "", "", "", r);
+  EXPECT_EQ(t.RecordCount(), 3);
+  r.Amount = 66;
+  EXPECT_EQ(InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTSOUndefined, made, 0, 0, "", "", "", r), made);
+  EXPECT_EQ(t.RecordCount(), 3);
+  t.SetIndexNumber(0);
+  ASSERT_TRUE(t.Findkey({Variant(made)}));
+  EXPECT_EQ(t.FieldByNameZv("Amount")->AsFloat(), 66);
+}
+
 // Only a row of a posted invoice whose head exists shows the invoice and customer.
 TEST_F(SoPaymentsTest, AnAuthorisationShowsItsPostedInvoice) {
   const int32_t posted = RawRow(kSOPostedHeadLayout, [](TzvTable& t) {

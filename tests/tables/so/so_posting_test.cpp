@@ -31,6 +31,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_line_extended.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_totals.h"
@@ -861,6 +862,155 @@ TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
   ASSERT_TRUE(lines_->Findkey({Variant(HeadId()), Variant(seq)}));
   lines_->Delete();
   EXPECT_FALSE(feeLine());
+}
+
+// A line another user changed since this screen read it is neither stored nor deleted from the
+// screen, and the stock the order reserves stays that of the stored line.
+TEST_F(SoPostingTest, AnOrderLineFromAStaleScreenIsRefusedAndItsReservationStands) {
+  OpenDocument(1);
+  const double before = OnBackOrder("A1");
+  AddLine("A1", 5);
+  const int32_t headId = HeadId();
+  const int32_t seq = lines_->Obj().SequenceNumber->AsInteger();
+  auto otherStores = [&](double quantity) {
+    auto other = Connect("bjorn");
+    _TTableSoHead heads(other.get());
+    _TTableSoLine lines(other.get());
+    heads.SetWorkingSalesType(1);
+    heads.Open();
+    lines.Open();
+    heads.ActiveDetail(&lines);
+    heads.SetIndexNumber(0);
+    ASSERT_TRUE(heads.Findkey({Variant(headId)}));
+    ASSERT_TRUE(lines.Findkey({Variant(headId), Variant(seq)}));
+    lines.Edit();
+    lines.Obj().Quantity->SetAsFloat(quantity);
+    lines.Post();
+  };
+  auto refusal = [](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  otherStores(8);
+  EXPECT_EQ(refusal([&] {
+              lines_->Edit();
+              lines_->Obj().Quantity->SetAsFloat(6);
+              lines_->Post();
+            }),
+            "Skjalinu hefur verið breytt af öðrum notanda.");
+  lines_->Cancel();
+  EXPECT_EQ(OnBackOrder("A1") - before, 8);
+  otherStores(9);
+  EXPECT_EQ(refusal([&] { lines_->Delete(); }), "Skjalinu hefur verið breytt af öðrum notanda.");
+  EXPECT_EQ(OnBackOrder("A1") - before, 9);
+}
+
+TEST_F(SoPostingTest, APostedInvoiceLineIsNotDeletedAndALocationNeedsTheItemInTheWarehouse) {
+  OpenDocument(0, 0, true);
+  AddLine("A1", 2);
+  const int32_t id = LineId();
+  try {
+    lines_->Delete();
+    ADD_FAILURE() << "a posted invoice line deleted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "System error. Can not delete from Posted-SoLine!");
+  }
+  EXPECT_TRUE(StockRow(3, id));
+  EXPECT_EQ(lines_->RecordCount(), 1);
+
+  // A location typed on a line goes to the item's row of the line's warehouse; a warehouse
+  // without the item refuses it and the line is not stored.
+  db_->SetGeCtrlNumber(10, 1);
+  db_->SetGeCtrlNumber(17467, 1);  // locations may be changed from the line
+  {
+    _TTableInWarehouse w(db_.get());
+    w.Open();
+    w.Insert();
+    w.Obj().Code->SetAsString("BG2");
+    w.Post();
+  }
+  OpenDocument(0);
+  for (const char* warehouse : {"BG1", "BG2"}) {
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString("B2");
+    lines_->Obj().Warehouse->SetAsString(warehouse);
+    lines_->Obj().Quantity->SetAsFloat(1);
+    lines_->FieldByNameZv("Location")->SetAsString("H-12");
+    std::string refusal;
+    try {
+      lines_->Post();
+    } catch (const Exception& e) {
+      refusal = e.what();
+      lines_->Cancel();
+    }
+    if (std::string(warehouse) == "BG1")
+      EXPECT_EQ(refusal, "");
+    else
+      EXPECT_NE(refusal.find("Finn ekki birgðageymslu \"BG2\" fyrir vörunúmer \"B2\""), std::string::npos) << refusal;
+  }
+  EXPECT_EQ(lines_->RecordCount(), 1);
+  _TTableInItemWarehouse w(db_.get());
+  w.Open();
+  w.SetIndexNumber(1);
+  ASSERT_TRUE(w.Findkey({Variant("B2"), Variant("BG1")}));
+  EXPECT_EQ(w.FieldByNameZv("ItemLocationInWarehouse")->AsString(), "H-12");
+}
+
+// The customer's item code of a line is kept beside it while it holds anything.
+TEST_F(SoPostingTest, ALinesExtendedValuesComeAndGoWithWhatTheyHold) {
+  OpenDocument(0);
+  auto stored = [&] {
+    _TTableSoLineExtended ext(db_.get());
+    ext.Open();
+    return ext.RecordCount();
+  };
+  lines_->Insert();
+  lines_->Obj().ItemCode->SetAsString("A1");
+  lines_->Obj().Quantity->SetAsFloat(1);
+  for (const char* code : {"K-77", "", "K-78"}) {
+    if (lines_->State() != dsInsert) lines_->Edit();
+    lines_->FieldByNameZv("CustItemCode")->SetAsString(code);
+    lines_->Post();
+    EXPECT_EQ(stored(), *code ? 1 : 0) << code;
+  }
+  lines_->Delete();
+  EXPECT_EQ(stored(), 0);
+}
+
+// No fee line over an ordinary line right behind the parent, and none on a point-of-sale document.
+TEST_F(SoPostingTest, AFeeLineTakesNoOrdinaryLinesPlaceAndIsNotMadeAtThePointOfSale) {
+  Item("GJALD", [](InItemObject& o) {
+    o.ItemClass->SetAsInteger(7);
+    o.UnitPrice1->SetAsFloat(300);
+  });
+  Item("GIST", [](InItemObject& o) { o.ExtraFeeItemCode->SetAsString("GJALD"); });
+  OpenDocument(0);
+  for (int seq : {11, 10}) {
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString(seq == 11 ? "A1" : "GIST");
+    lines_->Obj().Quantity->SetAsFloat(2);
+    lines_->Obj().SequenceNumber->SetAsInteger(seq);
+    lines_->Post();
+  }
+  EXPECT_FALSE(lines_->fExtraLineWasPosted);
+  _TTableSoLine all(db_.get());
+  all.Open();
+  all.IsStandalone = true;
+  ASSERT_TRUE(all.Findkey({Variant(HeadId()), Variant(11)}));
+  EXPECT_EQ(all.Obj().ItemCode->AsString(), "A1");
+  EXPECT_EQ(all.Obj().LineType->AsInteger(), 0);
+  EXPECT_EQ(all.Obj().Quantity->AsFloat(), 2);
+
+  OpenDocument(0);
+  head_->Edit();
+  head_->Obj().Origin->SetAsInteger(5);
+  head_->Post();
+  AddLine("GIST", 2);
+  EXPECT_EQ(lines_->RecordCount(), 1);
 }
 
 }  // namespace
