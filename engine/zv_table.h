@@ -1,9 +1,26 @@
 // TzvTable: the dataset over one record file of the record manager. It fills the dataset base's
-// record-buffer protocol with record-manager operations: open and close with the file
-// description and fields (zv_table_open.cpp), navigation, bookmarks and counts
-// (zv_table_navigation.cpp), indexes, keys and finding (zv_table_keys.cpp), ranges and the
-// master link (zv_table_ranges.cpp), insert, edit, post and delete (zv_table_post.cpp), and the
-// extended get that reads batches under ranges and field subsets (zv_table_extended_get.cpp).
+// record-buffer protocol with record-manager operations. Its members are defined in these units:
+//   zv_table_open.cpp         construction, where the file lives, open and close with the file
+//                             description and fields, the record-buffer layout, file information
+//   zv_table_navigation.cpp   record requests from the read buffer, First and Last, bookmarks,
+//                             finding a lost record again, record counts
+//   zv_table_keys.cpp         indexes, key and range fields, the key buffer, finding by key
+//   zv_table_ranges.cpp       ranges over the current index, saving and restoring them, the line
+//                             sequence position, the master link
+//   zv_table_extended_get.cpp the extended get: batches read under ranges, conditions and field
+//                             subsets
+//   table_filters.cpp         the filter state: conditions, the filter text, record events
+//   zv_table_post.cpp         insert, edit, post and delete, their retries and diagnostics, the
+//                             events around each step
+//   zv_table_validate.cpp     checks before a record is stored; the fixed header fields
+//   zv_table_stamps.cpp       who created and changed a record and when; line sequence numbers
+//   zv_table_references.cpp   records of other registers held at a write or a delete
+//   zv_table_locks.cpp        record locks on the active record
+//   zv_table_assign.cpp       copying values between tables, field lists and JSON, quietly
+//   zv_table_calc.cpp         calculated and lookup fields
+//   zv_table_field_access.cpp fields by record offset and number; switching fields as a group
+//   zv_table_old_values.cpp   the old values of the current record
+//   zv_table_external.cpp     the hand-over of writes to an outside database (none is linked)
 #pragma once
 
 #include <cstdint>
