@@ -7,10 +7,16 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
 
 namespace zv {
+
+int32_t LookupNumberOf(std::string_view text) {
+  int32_t value = 0;
+  return TryStrToInt(text, value) ? value : 0;
+}
 
 void RaiseNotExists(const TzvLookupCaption& caption, std::string_view key) {
   // A caption without a text number is made of data (labels and numbers): shown as it is, never
