@@ -224,6 +224,27 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
              [&](auto& t) { return t.Obj().Member->DisplayText() == "55" + std::to_string(round); });
        },
        2, ""},
+      {"one rate of a currency a day", nullptr,
+       [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         _TTableCurrencyHead h(&db);
+         _TTableCurrencyLine t(&db);
+         h.Open();
+         t.Open();
+         h.First();
+         h.ActiveDetail(&t);
+         h.SetDetailRange(true);
+         t.Insert();
+         t.Obj().CurrencyDate->SetAsDate(PackDate(2024, 2, 1 + round));
+         t.Obj().RateSell->SetAsFloat(station == 0 ? 138.25 : 139.5);
+         t.Validate(nullptr);
+         together();
+         t.Post();
+       },
+       [&](int round) {
+         return Count<_TTableCurrencyLine>(
+             [&](auto& t) { return t.Obj().CurrencyDate->AsDate() == PackDate(2024, 2, 1 + round); });
+       },
+       1, "er þegar til"},
       {"two lines added to one payment batch", [&](int) { NewBatchWithLines(0); },
        [](TzvDefaultDatabase& db, int, int station, const std::function<void()>& together) {
          _TTableGePaymentBatchLine l(&db);
