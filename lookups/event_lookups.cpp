@@ -19,7 +19,6 @@
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 #include "dataset/variant.h"
-#include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -72,12 +71,6 @@ bool GroupOfTypeExists(TzvDefaultDatabase& db, int32_t groupType, const std::str
 
 std::string Describe(const TzvViewIdRequest& r);
 
-// A value that is not a number names no record: 0.
-int32_t IdOf(const std::string& value) {
-  int32_t id = 0;
-  return TryStrToInt(value, id) ? id : 0;
-}
-
 // The owner of the resource or group shown: its own field on a resource, a resource link or (for a
 // group) a room price set-up; 0 on any other table.
 int32_t OwnerOfRecordShown(const TzvViewIdRequest& r, bool group) {
@@ -99,13 +92,13 @@ constexpr TzvViewIdLookup kEventLookupsRows[] = {
     {IDTABLEEMPARTICIPANTS, DescribeParticipant},
     {IDTABLEEMLOCATION, [](const TzvViewIdRequest& r) { return EMLocationName(r.Db, r.Value); }},
     {IDTABLEEMRESOURCEBOOKING,
-     [](const TzvViewIdRequest& r) { return EMResourceBookingDescription(r.Db, IdOf(r.Value)); }},
+     [](const TzvViewIdRequest& r) { return EMResourceBookingDescription(r.Db, LookupNumberOf(r.Value)); }},
     {IDTABLEEMRESOURCE,
      [](const TzvViewIdRequest& r) { return EMResourceDescription(r.Db, r.Value, OwnerOfRecordShown(r, false)); }},
     {IDTABLEEMRESOURCEGROUP,
      [](const TzvViewIdRequest& r) { return EMResourceGroupDescription(r.Db, r.Value, OwnerOfRecordShown(r, true)); }},
     {IDTABLEEMHOTEROOMOPTIONSSELECTION,
-     [](const TzvViewIdRequest& r) { return EMHotelRoomOptionsSelectionDescription(r.Db, IdOf(r.Value), false); }},
+     [](const TzvViewIdRequest& r) { return EMHotelRoomOptionsSelectionDescription(r.Db, LookupNumberOf(r.Value), false); }},
     {IDTABLEEMCOURSES, [](const TzvViewIdRequest& r) { return EMCourseName(r.Db, r.Value); }},
     {IDTABLEEMPRICESETUP, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEEMPRICESETUP, r.Value); }},
     {IDTABLEEMRESOURCEGROUPOwner,

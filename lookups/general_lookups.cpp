@@ -4,7 +4,6 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "foundation/convert.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_record_lookups.h"
 #include "lookups/lookup_dispatch.h"
@@ -49,11 +48,6 @@ std::string DescribeTaxCode(const TzvViewIdRequest& r) {
   return LookupText(GeTaxCodeExists(r.Db, r.Value), t, "Description");
 }
 
-// A number field's text; 0 when it is not a number.
-int32_t NumberOf(const std::string& text) {
-  int32_t value = 0;
-  return TryStrToInt(text, value) ? value : 0;
-}
 
 std::string DescribeEmployee(const TzvViewIdRequest& r) { return EmployeeName(r.Db, r.Value); }
 std::string DescribeSalesPerson(const TzvViewIdRequest& r) { return SalesPersonName(r.Db, r.Value); }
@@ -61,7 +55,7 @@ std::string DescribePurchasePerson(const TzvViewIdRequest& r) { return PurchaseP
 std::string DescribeJobTitle(const TzvViewIdRequest& r) { return GeJobTitleDescription(r.Db, r.Value); }
 std::string DescribeReasonCode(const TzvViewIdRequest& r) { return GeReasonCodeName(r.Db, r.Value); }
 std::string DescribeCalendarType(const TzvViewIdRequest& r) { return GeCalendarTypeName(r.Db, r.Value); }
-std::string DescribeReport(const TzvViewIdRequest& r) { return GeReportName(r.Db, NumberOf(r.Value)); }
+std::string DescribeReport(const TzvViewIdRequest& r) { return GeReportName(r.Db, LookupNumberOf(r.Value)); }
 std::string DescribeRequest(const TzvViewIdRequest& r) {
   return GeRequestName(r.Db, r.Field.SubViewid, r.Value);
 }

@@ -82,12 +82,6 @@ std::string InFundCompany(const TzvViewIdRequest& r, std::initializer_list<const
   return result;
 }
 
-int32_t AsRecordId(const std::string& value) {
-  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-    return 0;
-  return std::stoi(value);
-}
-
 std::string DescribeAccount(const TzvViewIdRequest& r) {
   return InFundCompany(r, {"IncomeAcczvCompany", "TaxAccountzvCompany", "UnpaidAccountzvCompany"},
                        [&](TzvDefaultDatabase& db) { return AccountName(db, r.Value); });
@@ -95,7 +89,7 @@ std::string DescribeAccount(const TzvViewIdRequest& r) {
 
 std::string DescribeBankAccount(const TzvViewIdRequest& r) {
   return InFundCompany(r, {"BankAcczvCompany", "BankAccIncomingzvCompany"},
-                       [&](TzvDefaultDatabase& db) { return GLBankaccountName(db, AsRecordId(r.Value)); });
+                       [&](TzvDefaultDatabase& db) { return GLBankaccountName(db, LookupNumberOf(r.Value)); });
 }
 
 // A journal line's account field names by the line's account type which register it points to.

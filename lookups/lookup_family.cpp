@@ -2,15 +2,22 @@
 
 #include <memory>
 
+#include "engine/field_data_type.h"
 #include "engine/field_list.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
 
 namespace zv {
+
+int32_t LookupNumberOf(std::string_view text) {
+  int32_t value = 0;
+  return TryStrToInt(text, value) ? value : 0;
+}
 
 void RaiseNotExists(const TzvLookupCaption& caption, std::string_view key) {
   // A caption without a text number is made of data (labels and numbers): shown as it is, never
@@ -32,8 +39,36 @@ bool LookupExists(TzvTable& table, int indexNumber, const std::vector<Variant>& 
   return MissingKey(caption, messageKey, raiseIfNot);
 }
 
+namespace {
+
+// Whether a text key can be a value of the index's first field: a number field holds only whole
+// numbers of its width, and the record manager's seek would refuse any other text in its own words
+// (or cut a number beyond 32 bits to its low bits).
+bool KeyFitsIndex(TzvTable& table, int indexNumber, const std::string& key) {
+  TzvFieldList& index = table.GetIndexFieldsList(indexNumber);
+  if (index.Count() == 0) return true;
+  const int type = index.Fields(0)->InternalDataType();
+  const TzvValueClass value = DataTypeTraits(type).Value;
+  if (value == TzvValueClass::Integer && HasDataTypeFlag(type, dtfStoredUnsigned)) {
+    int64_t number = 0;
+    return TryStrToInt64(key, number) && number >= 0 && number <= int64_t{UINT32_MAX};
+  }
+  if (value == TzvValueClass::Integer) {
+    int32_t number = 0;
+    return TryStrToInt(key, number);
+  }
+  if (value == TzvValueClass::LargeInt) {
+    int64_t number = 0;
+    return TryStrToInt64(key, number);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LookupExists(TzvTable& table, int indexNumber, const std::string& key, bool raiseIfNot,
                   const TzvLookupCaption& caption) {
+  if (!KeyFitsIndex(table, indexNumber, key)) return MissingKey(caption, key, raiseIfNot);
   return LookupExists(table, indexNumber, std::vector<Variant>{key}, raiseIfNot, caption, key);
 }
 

@@ -43,6 +43,10 @@ bool LookupExists(TzvTable& table, int indexNumber, const std::string& key, bool
 bool LookupExists(TzvTable& table, int indexNumber, int32_t key, bool raiseIfNot,
                   const TzvLookupCaption& caption);
 
+// The record number a field's text names: the whole text as a 32-bit integer, 0 when it is none
+// (letters after the digits, a number beyond 32 bits), so that such a text names no record.
+int32_t LookupNumberOf(std::string_view text);
+
 // The text of the field of that name on the table's current record when found, '' otherwise.
 // Raises the field list's error when the table has no such field.
 std::string LookupText(bool found, TzvTable& table, std::string_view fieldName);

@@ -33,7 +33,7 @@ constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
 
 std::string DescribeRegister(const TzvViewIdRequest& r) { return RegisterName(r.Db, r.Value); }
 std::string DescribePaymentMode(const TzvViewIdRequest& r) {
-  return SORUPaymentModeDescription(r.Db, static_cast<int32_t>(std::strtol(r.Value.c_str(), nullptr, 10)));
+  return SORUPaymentModeDescription(r.Db, LookupNumberOf(r.Value));
 }
 
 std::string DescribeMachine(const TzvViewIdRequest& r) { return RcMachineName(r.Db, r.Value); }

@@ -2,7 +2,9 @@
 // posts and deletes in one transaction.
 #include "tables/base/head_line_base.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "dataset/variant.h"
@@ -11,6 +13,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 
@@ -147,6 +150,11 @@ void _BaseHeadTable::RefresHeadFields(_BaseLineTable& line, bool deleting) {
   // A line in edit state keeps its number; only a new line takes one. Numbers are never handed
   // out twice: a delete lowers the counter but not the next number.
   if (line.State() == dsInsert && fFixedFiller) {
+    // The last number would wrap to 0 and hand out the head's first numbers again, which its
+    // lines' variations and serial numbers are keyed on.
+    if (LineNextSeqNumber() == UINT32_MAX)
+      throw Exception(zvFormatString("Teljarinn %s er kominn að hámarki sínu, %s, og gefur ekki fleiri númer.",
+                                     {"línunúmer " + DisplayName(), std::to_string(UINT32_MAX)}, 0));
     SetLineNextSeqNumber(LineNextSeqNumber() + 1);
     if (fLineCounter) AddToCount(*fLineCounter, 1);
   }

@@ -10,6 +10,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/higher_modules.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee_links.h"
 #include "tables/ge/ge_higher_registers.h"
@@ -245,6 +246,20 @@ _TTableGePaymentBatch& _TTableGePaymentBatchLine::GetTableGePaymentBatchMaster()
   return batch;
 }
 
+_TTableGePaymentBatch& _TTableGePaymentBatchLine::HoldBatch() {
+  _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
+  FlagScope noScroll(fDoNotScroll);
+  batch.SetIndexNumber(_TTableGePaymentBatch::kByRecordId);
+  HoldStoredUntilTransactionEnds(batch, {Variant(Obj().HeadId->AsInteger())}, "payment batch");
+  return batch;
+}
+
+_TTableGePaymentBatch& _TTableGePaymentBatchLine::EditBatchHeld() {
+  _TTableGePaymentBatch& batch = HoldBatch();
+  batch.Edit();
+  return batch;
+}
+
 void _TTableGePaymentBatchLine::ChangePaymentBatchCounters(uint8_t oldStatus, uint8_t newStatus, int32_t delta) {
   GePaymentBatchObject& b = GetTableGePaymentBatchMaster().Obj();
   auto add = [](TzvField* f, int32_t d) { AddToCount(*f, d); };
@@ -304,11 +319,17 @@ void _TTableGePaymentBatchLine::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   GePaymentBatchLineObject& o = Obj();
   if (&field != o.PaymentDate || !UpdateHead || o.PaymentDate->AsDate() == 0) return;
-  _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
-  if (batch.Obj().DatePaid->AsDate() != 0) return;
-  batch.Edit();
-  batch.Obj().DatePaid->SetAsDate(o.PaymentDate->AsDate());
-  batch.Post();
+  if (GetTableGePaymentBatchMaster().Obj().DatePaid->AsDate() != 0) return;
+  // Asked again as stored, under the batch's lock: another line may have dated it meanwhile.
+  RunInTransaction(Database(), [&] {
+    _TTableGePaymentBatch& batch = EditBatchHeld();
+    if (batch.Obj().DatePaid->AsDate() != 0) {
+      batch.Cancel();
+      return;
+    }
+    batch.Obj().DatePaid->SetAsDate(o.PaymentDate->AsDate());
+    batch.Post();
+  });
 }
 
 void _TTableGePaymentBatchLine::DoAfterEdit() {
@@ -332,10 +353,10 @@ void _TTableGePaymentBatchLine::InternalPost() {
   const std::string ssNumber = o.SSNumber->AsString(), bankCode = o.BankCode->AsString(),
                     bankAccGroup = o.BankAccGroup->AsString(), bankAccount = o.BankAccount->AsString();
   RunInTransaction(Database(), [&] {
+    if (inserting && UpdateHead) HoldBatch();
     TzvRecordTable::InternalPost();
     if (!inserting && UpdateHead && oldStatus != newStatus) {
-      _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
-      batch.Edit();
+      _TTableGePaymentBatch& batch = EditBatchHeld();
       ChangePaymentBatchCounters(oldStatus, newStatus, 1);
       batch.Post();
     }
@@ -347,8 +368,7 @@ void _TTableGePaymentBatchLine::InternalPost() {
       }
     }
     if (inserting && UpdateHead) {
-      _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
-      batch.Edit();
+      _TTableGePaymentBatch& batch = EditBatchHeld();
       GePaymentBatchObject& b = batch.Obj();
       AddToCount(*b.PaymentCount, 1);
       b.TotalAmount->SetAsFloat(b.TotalAmount->AsFloat() + amount);
@@ -379,7 +399,7 @@ void _TTableGePaymentBatchLine::InternalDelete() {
       }
     }
     if (UpdateHead) {
-      batch.Edit();
+      EditBatchHeld();
       GePaymentBatchObject& b = batch.Obj();
       AddToCount(*b.PaymentCount, -1);
       b.TotalAmount->SetAsFloat(b.TotalAmount->AsFloat() - amount);

@@ -172,6 +172,14 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The batch table on this line's batch, read afresh under the batch's lock (held until the
+  // transaction ends, waiting while another user holds it) and put in edit: two users changing
+  // lines of one batch at once add to its counters and total in turn.
+  _TTableGePaymentBatch& EditBatchHeld();
+  // The hold alone: taken before a new line is written, the line's sequence number is chosen
+  // after the other user's new line of the batch is stored.
+  _TTableGePaymentBatch& HoldBatch();
+
   _TTableGePaymentBatch* fTableGePaymentBatchMaster = nullptr;
   std::unique_ptr<_TTableGePaymentBatch> fOwnMaster;
   TDataSet::TDataSetNotifyEvent fAfterScroll;

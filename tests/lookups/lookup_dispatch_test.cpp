@@ -13,6 +13,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/view_id_registry.h"
+#include "tables/so/so_payment_authorisations.h"
 #include "tables/system/company.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -114,6 +115,22 @@ TEST_F(LookupDispatch, xNameOnANumericIndexNeedsANumberText) {
   EXPECT_EQ(xName(*db_, "A1", &k_TTableCompanyGroupLineClass, nullptr), "");
   EXPECT_EQ(xName(*db_, "FT", &k_TTableCompanyClass, nullptr), "Fiskverkun");
   EXPECT_EQ(xName(*db_, "F", &k_TTableCompanyClass, nullptr), "");
+}
+
+// A field's text names a record by its number only when the whole text is that number: a text
+// beyond 32 bits or with letters after the digits names nothing, not the record of its low bits or
+// of its leading digits.
+TEST_F(LookupDispatch, ANumberKeyIsNamedOnlyByItsWholeNumber) {
+  _TTableSORUPaymentMode modes(db_.get());
+  modes.Open();
+  modes.Insert();
+  modes.Obj().Description->SetAsString("Peningar");
+  modes.Post();
+  const int64_t id = modes.Obj().PaymentTypeId->AsInteger();
+  TzvField& f = Field("UserId", IDTABLESORUPAYMENTMODE);
+  EXPECT_EQ(Describe(f, std::to_string(id)), "Peningar");
+  for (const std::string& text : {std::to_string(id + (int64_t{1} << 32)), std::to_string(id) + "abc"})
+    EXPECT_EQ(Describe(f, text), "") << text;
 }
 
 TEST_F(LookupDispatch, xExistsBySeekAndByRange) {

@@ -10,6 +10,8 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "lookups/company_lookups.h"
+#include "lookups/purchase_lookups.h"
+#include "tables/po/po_customs_head.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -90,6 +92,21 @@ TEST_F(LookupFamily, ALookupInAnotherCompanyReadsThereAndPassesItsErrorOn) {
             "Fyrirtæki \"QQ\" er ekki til.");
   EXPECT_EQ(db_->GetCompany(), "VH");
   EXPECT_EQ(&zv_db(), DefaultDatabaseOrNull());
+}
+
+// A key of a number index sought by its text: a text that is no number, or none of 32 bits, names
+// no record there (a miss in words), and never the record of its low bits.
+TEST_F(LookupFamily, ATextThatIsNoNumberMissesOnANumberIndex) {
+  _TTableExportHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Post();
+  const int64_t number = heads.FieldByNameZv("ReportFixedNumber")->AsInteger();
+  EXPECT_TRUE(ExportHeadExists(*db_, std::to_string(number), false));
+  for (const std::string& key : {std::string("abc"), std::to_string(number) + "x", std::to_string(number + (int64_t{1} << 32))}) {
+    EXPECT_FALSE(ExportHeadExists(*db_, key, false)) << key;
+    EXPECT_EQ(RaisedText([&] { ExportHeadExists(*db_, key, true); }), "Tollskýrsluhaus \"" + key + "\" er ekki til.");
+  }
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document_fixture.h"
 #include "engine/db_error.h"
@@ -82,6 +84,36 @@ TEST_F(DocumentTest, LinesTakeNumbersFromTheirHeadAndTheHeadCountsThem) {
   fresh.First();
   EXPECT_EQ(fresh.F("LineCounter").AsInteger(), 3);
   EXPECT_EQ(fresh.LineNextSeqNumber(), 5u);
+}
+
+// A head whose line numbers have come to the last one hands out no more: the next would wrap to 0
+// and then give the head's first numbers again, on which its lines' variations are keyed.
+TEST_F(DocumentTest, AHeadAtItsLastLineNumberRefusesANewLineInWords) {
+  TestHead& h = NewHead("A1");
+  TestLine& l = Open<TestLine>();
+  h.ActiveDetail(&l);
+  h.SetDetailRange(false);
+  AddLine(l, "V1", 1);
+  h.Edit();
+  TzvField& filler = h.F("FixedFiller");
+  std::vector<uint8_t> bytes = filler.ReadBytes();
+  const uint32_t next = UINT32_MAX - 1;
+  std::memcpy(bytes.data() + (bytes.size() == sizeof(TzvHeadFixedFillerRec) ? 4 : 0), &next, 4);
+  filler.WriteBytes(bytes.data());
+  h.Post();
+  AddLine(l, "V2", 2);
+  EXPECT_EQ(l.LineFixedSeqNumber(), UINT32_MAX - 1);
+  try {
+    AddLine(l, "V3", 3);
+    ADD_FAILURE() << "a line took number " << l.LineFixedSeqNumber();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message.find("hámarki"), std::string::npos) << e.Message;
+  }
+  if (l.State() != dsBrowse) l.Cancel();
+  EXPECT_FALSE(db_->TransactionActive());
+  EXPECT_EQ(NextNumber(h), UINT32_MAX);
+  EXPECT_EQ(h.F("LineCounter").AsInteger(), 2);
+  EXPECT_EQ(Lines(l), (std::vector<std::pair<uint32_t, double>>{{1, 1}, {UINT32_MAX - 1, 2}}));
 }
 
 TEST_F(DocumentTest, TheLineTableFollowsTheCurrentHead) {

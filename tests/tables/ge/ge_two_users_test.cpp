@@ -1,13 +1,15 @@
 // Two users at the same moment on the general tables' rules of one row per something: a location
 // code, a group code of a type, a notification or task of a type, a payroll day, a picture linked
-// to a record, its main picture, a currency's link of a type, the seeded service addresses and the
-// entries of one party's communication log. Each station reads what it works on, then both write
-// at once; what is stored is what one write, or the two in turn, leave, and a refusal is the
-// rule's words, never the record manager's status.
+// to a record, its main picture, a currency's link of a type, the seeded service addresses, the
+// entries of one party's communication log, the counters of one payment batch whose lines two
+// users add or pay, and the numbers of two corrective-action records. Each station reads what it
+// works on, then both write at once; what is stored is what one write, or the two in turn, leave,
+// and a refusal is the rule's words, never the record manager's status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/payment_batches.h"
 #include "tables/ge/picture_services.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
@@ -39,6 +42,40 @@ protected:
     T t(db_.get());
     t.Open();
     for (t.First(); !t.Eof(); t.First()) t.Delete();
+  }
+  // A fresh payment batch (the only one) with `lines` unpaid lines of 100 each.
+  void NewBatchWithLines(int lines) {
+    DeleteAll<_TTableGePaymentBatchLine>();
+    DeleteAll<_TTableGePaymentBatch>();
+    _TTableGePaymentBatch b(db_.get());
+    b.Open();
+    b.Insert();
+    b.Obj().BatchType->SetAsInteger(3);
+    b.Post();
+    for (int i = 0; i < lines; ++i) {
+      _TTableGePaymentBatchLine l(db_.get());
+      l.Open();
+      l.Insert();
+      l.Obj().HeadId->SetAsInteger(b.Obj().RecordId->AsInteger());
+      l.Obj().Amount->SetAsFloat(100);
+      l.Post();
+    }
+  }
+  static int32_t TheBatch(TzvDefaultDatabase& db) {
+    _TTableGePaymentBatch b(&db);
+    b.Open();
+    b.First();
+    return b.Obj().RecordId->AsInteger();
+  }
+  // The batch's total and line count match its lines, and (paid >= 0) its paid count and status.
+  bool BatchCountsAgree(double total, int lines, int paid) {
+    _TTableGePaymentBatch b(db_.get());
+    b.Open();
+    b.First();
+    const GePaymentBatchObject& o = b.Obj();
+    const int stored = Count<_TTableGePaymentBatchLine>([](auto&) { return true; });
+    if (stored != lines || o.PaymentCount->AsInteger() != lines || o.TotalAmount->AsFloat() != total) return false;
+    return paid < 0 || (o.PaidCount->AsInteger() == paid && o.BatchStatus->AsInteger() == 2);
   }
   template <class T>
   int Count(const std::function<bool(T&)>& mine) {
@@ -185,6 +222,69 @@ TEST_F(GeTwoUsers, OneRowPerThingHoldsWhenTwoWriteAtOnce) {
        [&](int round) {
          return Count<_TTableGECommunication>(
              [&](auto& t) { return t.Obj().Member->DisplayText() == "55" + std::to_string(round); });
+       },
+       2, ""},
+      {"one rate of a currency a day", nullptr,
+       [](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
+         _TTableCurrencyHead h(&db);
+         _TTableCurrencyLine t(&db);
+         h.Open();
+         t.Open();
+         h.First();
+         h.ActiveDetail(&t);
+         h.SetDetailRange(true);
+         t.Insert();
+         t.Obj().CurrencyDate->SetAsDate(PackDate(2024, 2, 1 + round));
+         t.Obj().RateSell->SetAsFloat(station == 0 ? 138.25 : 139.5);
+         t.Validate(nullptr);
+         together();
+         t.Post();
+       },
+       [&](int round) {
+         return Count<_TTableCurrencyLine>(
+             [&](auto& t) { return t.Obj().CurrencyDate->AsDate() == PackDate(2024, 2, 1 + round); });
+       },
+       1, "er þegar til"},
+      {"two lines added to one payment batch", [&](int) { NewBatchWithLines(0); },
+       [](TzvDefaultDatabase& db, int, int station, const std::function<void()>& together) {
+         _TTableGePaymentBatchLine l(&db);
+         l.Open();
+         l.Insert();
+         l.Obj().HeadId->SetAsInteger(TheBatch(db));
+         l.Obj().Amount->SetAsFloat(station == 0 ? 100 : 250);
+         together();
+         l.Post();
+       },
+       [&](int) { return BatchCountsAgree(350, 2, -1) ? 2 : -1; }, 2, ""},
+      {"two lines of one batch paid at once", [&](int) { NewBatchWithLines(2); },
+       [](TzvDefaultDatabase& db, int, int station, const std::function<void()>& together) {
+         _TTableGePaymentBatchLine l(&db);
+         l.Open();
+         l.SetRange({Variant(TheBatch(db))}, {Variant(TheBatch(db))});
+         l.First();
+         if (station == 1) l.Next();
+         l.Edit();
+         l.Obj().Status->SetAsInteger(3);
+         together();
+         l.Post();
+       },
+       [&](int) { return BatchCountsAgree(200, 2, 2) ? 2 : -1; }, 2, ""},
+      {"two corrective-action records opened at once", [&](int) { DeleteAll<_TTableGeCARSystemItemsOpen>(); },
+       [](TzvDefaultDatabase& db, int, int, const std::function<void()>& together) {
+         _TTableGeCARSystemItemsOpen t(&db);
+         t.Open();
+         t.Insert();
+         t.Obj().RootCauseDepartment->SetAsInteger(1);
+         t.Obj().RootCauseCategory->SetAsInteger(2);
+         together();
+         t.Post();
+       },
+       [&](int) {
+         std::set<int32_t> numbers;
+         _TTableGeCARSystemItemsOpen t(db_.get());
+         t.Open();
+         for (t.First(); !t.Eof(); t.Next()) numbers.insert(t.Obj().CARNumber->AsInteger());
+         return static_cast<int>(numbers.size());
        },
        2, ""},
   };

@@ -255,7 +255,8 @@ TEST_F(TimeClock, AStampShowsItsTypeAndAUsedTypeStays) {
     types.Post();
   }
   std::unique_ptr<TzvTable> tables[] = {std::make_unique<_TTableGEOpenTimeClock>(db_.get()),
-                                        std::make_unique<_TTableGETimeClockTrans>(db_.get())};
+                                        std::make_unique<_TTableGETimeClockTrans>(db_.get()),
+                                        std::make_unique<_TTableGEPTimeClockTrans>(db_.get())};
   for (auto& t : tables) {
     t->Open();
     for (int32_t type : {5, 7}) {

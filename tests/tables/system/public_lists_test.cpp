@@ -158,6 +158,10 @@ TEST_F(PublicLists, HolidaysNeedALegalDateAndAName) {
   } cases[] = {
       {0, "Sumardagurinn fyrsti", "Slá verður inn löglega dagsetningu."},
       {(2026u << 16) | (4u << 8) | 31u, "Sumardagurinn fyrsti", "Slá verður inn löglega dagsetningu."},
+      {(2025u << 16) | (2u << 8) | 29u, "Hlaupársdagur", "Slá verður inn löglega dagsetningu."},
+      {(2026u << 16) | (13u << 8) | 1u, "Þrettándi mánuður", "Slá verður inn löglega dagsetningu."},
+      {(2026u << 16) | (5u << 8) | 0u, "Núllti maí", "Slá verður inn löglega dagsetningu."},
+      {(2000u << 16) | (2u << 8) | 29u, "Hlaupársdagur", ""},
       {(2026u << 16) | (4u << 8) | 23u, " ", "Slá verður inn heiti"},
       {(2026u << 16) | (4u << 8) | 23u, "Sumardagurinn fyrsti", ""},
   };
