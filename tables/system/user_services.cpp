@@ -194,6 +194,8 @@ bool UserHasAPIKey(TzvDefaultDatabase& db, const std::string& userId) {
 }
 
 bool UserAPIKeyExists(TzvDefaultDatabase& db, const std::string& apiKey) {
+  // A blank key is no key: a row whose key was left empty never stands for its user.
+  if (apiKey.find_first_not_of(" \t") == std::string::npos) return false;
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
   t.SetIndexNumber(_TTableUserApiKeys::kByApiKey);
   return t.Findkey({apiKey});

@@ -323,5 +323,31 @@ TEST_F(UsersTest, CompanyGroupsDecideWhoMayUseACompany) {
   EXPECT_TRUE(UserCanUseCompany(*db_, "FT", "anna"));
 }
 
+// An API key finds its user only when given whole: a blank key finds nobody, even when a row of
+// the user's keys was stored with its key emptied, and no part of a key finds its owner.
+TEST_F(UsersTest, AnApiKeyFindsItsUserOnlyWhole) {
+  ASSERT_EQ(PostUser("keyed"), "");
+  _TTableUserApiKeys keys(db_.get());
+  keys.Open();
+  keys.Insert();
+  const std::string key = keys.Obj().ApiKey->AsString();
+  keys.Obj().UserId->SetAsString("keyed");
+  keys.Post();
+  keys.Insert();
+  keys.Obj().ApiKey->SetAsString("");
+  keys.Obj().UserId->SetAsString("keyed");
+  try {
+    keys.Post();  // stored or refused, a blank key must not find its user
+  } catch (const std::exception&) {
+    keys.Cancel();
+  }
+  for (const std::string& given : {std::string(), std::string(" "), key.substr(0, 35), " " + key,
+                                   key + std::string(1, '\0')}) {
+    EXPECT_EQ(GetUserFromAPIKey(*db_, given), "") << "[" << given << "]";
+    EXPECT_FALSE(UserAPIKeyExists(*db_, given)) << "[" << given << "]";
+  }
+  EXPECT_EQ(GetUserFromAPIKey(*db_, key), "keyed");
+}
+
 }  // namespace
 }  // namespace zv
