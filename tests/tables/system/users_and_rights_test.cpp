@@ -17,8 +17,10 @@
 #include "tables/system/user_links.h"
 #include "tables/system/user_rights.h"
 #include "tables/system/user_services.h"
+#include "tables/system/system_shared_tables.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -347,6 +349,38 @@ TEST_F(UsersTest, AnApiKeyFindsItsUserOnlyWhole) {
     EXPECT_FALSE(UserAPIKeyExists(*db_, given)) << "[" << given << "]";
   }
   EXPECT_EQ(GetUserFromAPIKey(*db_, key), "keyed");
+}
+
+// A login refused at the door leaves nothing pending on the shared login table; two processes
+// logging one user in to one system at the same moment keep one login row for him.
+TEST_F(UsersTest, LoginsAreOneRowPerUserAndSystem) {
+  EXPECT_ANY_THROW(SetUserLoggedIn(*db_, 1, std::string(300, 'u'), "S"));
+  EXPECT_EQ(getLoggedInTable(*db_)->State(), dsBrowse);
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "logins", testing::TwoUserRounds(4),
+      {.Prepare = {},
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             try {
+               SetUserLoggedIn(*db, 1, "u" + std::to_string(round), "S");
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableLoggedIn t(db_.get());
+             const int rows = testing::CountStored(t, [&](_TTableLoggedIn& l) {
+               return l.Obj().UserId->AsString() == "u" + std::to_string(round);
+             });
+             if (first == 0 && second == 0 && rows == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " rows";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 }  // namespace
