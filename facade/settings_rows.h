@@ -1,6 +1,7 @@
 // The row access every setting shares: find a row by its key values on an index, write a row
-// (edit it, or insert it with its key fields) with the pending change cancelled on any error, and
-// reach a field of a settings table by its name (the core knows no module's record objects).
+// (edit it, or insert it with its key fields; a row another user made meanwhile is edited) with
+// the pending change cancelled on any error, and reach a field of a settings table by its name
+// (the core knows no module's record objects).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/db_error.h"
 #include "engine/field_list.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -42,6 +45,18 @@ void WriteRow(TzvTable& table, int index, const std::vector<Variant>& key, SetKe
   } else {
     table.Insert();
     setKeys();
+    setValue();
+    try {
+      table.Post();
+      undo.KeepChanges();
+      return;
+    } catch (const EzvDatabaseError& e) {
+      // Another user made the row since it was looked for: the value goes onto theirs.
+      if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
+      table.Cancel();
+      if (!FindRow(table, index, key)) throw;
+      table.Edit();
+    }
   }
   setValue();
   table.Post();

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "dataset/variant.h"
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/table_open.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -46,16 +48,23 @@ void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate,
   out(Format("Cleaning up around : %s records", {std::to_string(head.EstimatedRecordCount())}));
   int count = 0;
   while (!head.Eof()) {
-    database.StartTransaction();
-    TzvTableState undo;
-    undo.OnExit([&] { database.Rollback(); });
-    const int32_t headId = head.Obj().RecordId->AsInteger();
-    out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
-    // The head's delete takes its lines with it, in this transaction: they are looked for once.
-    head.Delete();
-    ++count;
-    database.Commit();
-    undo.KeepChanges();
+    try {
+      database.StartTransaction();
+      TzvTableState undo;
+      undo.OnExit([&] { database.Rollback(); });
+      const int32_t headId = head.Obj().RecordId->AsInteger();
+      out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
+      // The head's delete takes its lines with it, in this transaction: they are looked for once.
+      head.Delete();
+      ++count;
+      database.Commit();
+      undo.KeepChanges();
+    } catch (const EzvDatabaseError& e) {
+      // Another run deleting the same entries at once holds this one, or took it: it goes with
+      // theirs, whole; this run goes on with the next.
+      if (!HeldByAnotherUser(e) && !DeletedByAnotherUser(e)) throw;
+      head.Next();
+    }
   }
   out(Format("Changes cleaned up : %s", {std::to_string(count)}));
 }

@@ -77,6 +77,12 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
   // A page that cannot number that many pieces is refused before anything is written.
   if (pieces.size() > 1) MemoPiecePageId(pageId, static_cast<int32_t>(pieces.size()) - 1);
   auto write = [&] {
+    // A page refused at the door is dropped: left pending on the (shared) table, the next write
+    // on it would store the half-made page.
+    TzvTableState undo;
+    undo.OnExit([&] {
+      if (t.State() == dsEdit || t.State() == dsInsert) t.Cancel();
+    });
     if (found && replaceRow) {
       t.Delete();
       t.Insert();
@@ -96,8 +102,10 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
     t.Post();
     if (pieces.size() > 1 || hadPieces)
       WriteMemoPieces(t, tableId, tableRecordId, miscId, pageId, action, memoName, pieces);
+    undo.KeepChanges();
   };
-  if (pieces.size() > 1 || hadPieces)
+  // A page replaced by a new row goes with the new row only: a refused insert gives it back.
+  if (pieces.size() > 1 || hadPieces || (found && replaceRow))
     RunInTransaction(t.Database(), write);
   else
     write();

@@ -106,7 +106,8 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
         waiting = false;
         if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
         t->Edit();
-        const int32_t number = t->Obj().Number->AsInteger() + 1;
+        // A series at the last number its field holds refuses in words instead of wrapping.
+        const int32_t number = NextCounterNumber(t->Obj().Number->AsInteger(), key);
         t->Obj().Number->SetAsInteger(number);
         t->Post();
         if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));

@@ -47,7 +47,13 @@ bool HeldByOther(TzvDefaultDatabase& db, int32_t constant) {
 bool TakeSemaphore(TzvDefaultDatabase& db, int32_t constant, int32_t& bookmark) {
   _TTableGeControlNumbers& t = SemaphoreRow(db, constant);
   if (db.isRecordLocked(t, false, true)) return false;
-  bookmark = t.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  try {
+    bookmark = t.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  } catch (const EzvDatabaseError& e) {
+    // Another user took it between the question and the lock: it is taken, as when asked first.
+    if (HeldByAnotherUser(e)) return false;
+    throw;
+  }
   return bookmark != 0;
 }
 

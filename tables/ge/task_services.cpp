@@ -1,6 +1,7 @@
 #include "tables/ge/task_services.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -19,6 +20,12 @@ using settings_rows::FieldOf;
 
 constexpr int32_t kSOPostedHeadTableId = 8962;
 constexpr int32_t kSOHeadTableId = 8960;
+
+// A row of a shared table refused before or at its post is dropped: left pending, it would be
+// posted half made by the next write on the table.
+void CancelPendingRow(TzvTable& t) {
+  if (t.State() == dsInsert || t.State() == dsEdit) t.Cancel();
+}
 
 // Queues a job of the type for the record when a task of the type exists.
 void QueueForTask(TzvDefaultDatabase& db, int32_t taskType, int32_t tableId, int32_t recordId) {
@@ -45,6 +52,8 @@ void CreateGeTaskJob(TzvDefaultDatabase& db, int32_t taskType, int32_t taskId, i
                      int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId) {
   auto& t = static_cast<_TTableGeTaskJob&>(db.SharedTable(&k_TTableGeTaskJobClass));
   t.Insert();
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPendingRow(t); });
   GeTaskJobObject& o = t.Obj();
   o.TaskType->SetAsInteger(taskType);
   o.TaskId->SetAsInteger(taskId);
@@ -54,6 +63,7 @@ void CreateGeTaskJob(TzvDefaultDatabase& db, int32_t taskType, int32_t taskId, i
   o.TaskJobMiscId->SetAsInteger(miscId);
   o.TaskJobPageId->SetAsInteger(pageId);
   t.Post();
+  undo.KeepChanges();
 }
 
 void CreateInvoiceEmailTaskJob(TzvDefaultDatabase& db, int32_t soPostedHeadRecordId) {
@@ -119,6 +129,8 @@ void CreateGeActionLogg(TzvDefaultDatabase& db, int32_t linkType, int32_t linkId
   if (yourDatabase != &db) return;
   TzvTable& t = db.SharedTable(IDTABLEGEACTIVITYLOGG);
   t.Insert();
+  TzvTableState undo;
+  undo.OnExit([&] { CancelPendingRow(t); });
   FieldOf(t, "LinkType").SetAsInteger(linkType);
   FieldOf(t, "LinkId").SetAsInteger(linkId);
   FieldOf(t, "LinkLineId").SetAsInteger(linkLineId);
@@ -129,6 +141,7 @@ void CreateGeActionLogg(TzvDefaultDatabase& db, int32_t linkType, int32_t linkId
   FieldOf(t, "Detail").SetAsString(detail);
   FieldOf(t, "Reference").SetAsString(reference);
   t.Post();
+  undo.KeepChanges();
 }
 
 }  // namespace zv

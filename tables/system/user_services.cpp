@@ -10,6 +10,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/date_time.h"
 #include "foundation/machine_identity.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/system/company.h"
 #include "tables/system/system_shared_tables.h"
 #include "tables/system/menus.h"
@@ -52,10 +53,19 @@ bool UserLoggedInExists(TzvDefaultDatabase& db, int32_t recordType, const std::s
 bool SetUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::string& userId,
                      const std::string& system) {
   _TTableLoggedIn* t = getLoggedInTable(db);
+  // The login's key is held while its row is looked for and made: two processes logging one user
+  // in to one system at once each made a row, and one of them outlived every logout.
+  const TKeyValueHold login(*t, "login " + std::to_string(recordType) + ":" + UpperNameCase(userId) + ":" +
+                                    UpperNameCase(system));
   if (UserLoggedInExists(db, recordType, userId, system))
     t->Edit();
   else
     t->Insert();
+  // A row refused at its write is dropped, not left for the next write on the shared table.
+  TzvTableState undo;
+  undo.OnExit([&] {
+    if (t->State() == dsEdit || t->State() == dsInsert) t->Cancel();
+  });
   LoggedInObject& o = t->Obj();
   o.UserId->SetAsString(userId);
   o.RecordType->SetAsInteger(recordType);
@@ -73,6 +83,7 @@ bool SetUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::stri
     o.SessionName->SetAsString(TrimBlanks(session ? session : ""));
   }
   t->Post();
+  undo.KeepChanges();
   // The row stays locked while this connection holds it, so others see the login as open.
   db.SetUserLoggedInBookmark(t->Lock(lmS_WAIT_LOCK).RecPtr);
   return true;
@@ -194,6 +205,8 @@ bool UserHasAPIKey(TzvDefaultDatabase& db, const std::string& userId) {
 }
 
 bool UserAPIKeyExists(TzvDefaultDatabase& db, const std::string& apiKey) {
+  // A blank key is no key: a row whose key was left empty never stands for its user.
+  if (apiKey.find_first_not_of(" \t") == std::string::npos) return false;
   TzvTable& t = db.SharedTable(&k_TTableUserApiKeysClass);
   t.SetIndexNumber(_TTableUserApiKeys::kByApiKey);
   return t.Findkey({apiKey});

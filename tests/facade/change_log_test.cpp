@@ -11,6 +11,8 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/change_log_writer.h"
@@ -205,6 +207,70 @@ TEST_F(ChangeLog, AnEditLogsEveryKindOfFieldInItsOwnForm) {
   WriteChangeLogEntry(*db_, dates, _cbDBAUpdate);
   dates.Cancel();
   EXPECT_EQ(Entries().back().Xml, "<GEDATETX.DAT><Date>24.12.2026</Date></GEDATETX.DAT>\r\n");
+}
+
+// Another user changed the record after this one read it: this one's edit is refused and leaves
+// no entry; after a fresh read its edit logs the values the other user wrote, not the stale ones.
+TEST_F(ChangeLog, AStaleEditLeavesNoEntryAndTheFreshOneLogsWhatItReplaced) {
+  _TTableGeControlNumbers mine(db_.get());
+  mine.Open();
+  mine.Insert();
+  mine.Obj().Key->SetAsString("VAKT");
+  mine.Obj().Number->SetAsInteger(7);
+  mine.Post();
+  auto other = Connect("anna");
+  {
+    _TTableGeControlNumbers theirs(other.get());
+    theirs.Open();
+    theirs.SetIndexNumber(1);
+    ASSERT_TRUE(theirs.Findkey({Variant(std::string("VAKT"))}));
+    theirs.Edit();
+    theirs.Obj().Number->SetAsInteger(8);
+    theirs.Post();
+  }
+  EXPECT_ANY_THROW(mine.Edit());
+  EXPECT_EQ(mine.State(), dsBrowse);
+  ASSERT_EQ(Entries().size(), 1u);
+  mine.SetIndexNumber(1);
+  ASSERT_TRUE(mine.Findkey({Variant(std::string("VAKT"))}));
+  mine.Edit();
+  mine.Obj().Number->SetAsInteger(9);
+  mine.Post();
+  std::vector<Entry> e = Entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Xml, "<GECTRLN.DAT><Number>7</Number></GECTRLN.DAT>\r\n");
+  EXPECT_EQ(e[1].Xml, "<GECTRLN.DAT><Number>8</Number></GECTRLN.DAT>\r\n");
+}
+
+// An entry longer than one line's piece is kept in lines of 2,000 characters (not bytes), a letter
+// of two bytes never split, and reads back whole when the lines are joined.
+TEST_F(ChangeLog, ALongEntryIsCutIntoWholeLettersAndReadsBackWhole) {
+  _TTableGeControlStrings t(db_.get());
+  t.Open();
+  t.Insert();
+  // The second line begins inside the run of two-byte letters after the ampersands.
+  std::string comment = "þþþþþ" + std::string(54, '&');
+  for (int i = 0; i < 21; ++i) comment += "þ";
+  t.Obj().Key->SetAsString(std::string(40, '&'));
+  t.Obj().Text->SetAsString(std::string(255, '&'));
+  t.Obj().Comment->SetAsString(comment);
+  t.Post();
+  t.Delete();
+  std::vector<Entry> e = Entries();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_TRUE(IsValidUtf8(e[0].Xml));
+  EXPECT_NE(e[0].Xml.find("<Comment>" + ReplaceString(comment, "&", "&amp;") + "</Comment></GECTRLS.DAT>\r\n"),
+            std::string::npos)
+      << e[0].Xml;
+  _TTableGeChangeLine line(db_.get());
+  line.Open();
+  std::vector<std::string> pieces;
+  for (line.First(); !line.Eof(); line.Next()) pieces.push_back(line.Obj().TheMemo->AsString());
+  ASSERT_EQ(pieces.size(), 2u) << e[0].Xml;
+  EXPECT_EQ(Utf8Length(pieces[0]), 2000u);
+  EXPECT_TRUE(IsValidUtf8(pieces[0]));
+  EXPECT_TRUE(IsValidUtf8(pieces[1]));
+  EXPECT_EQ(pieces[1].rfind("þþ", 0), 0u) << pieces[1];
 }
 
 }  // namespace

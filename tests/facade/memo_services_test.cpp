@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include <cstdio>
 #include <filesystem>
@@ -424,6 +425,32 @@ TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {
   memo.IncPageID = false;
   EXPECT_EQ(add(1, 7), 7);
   EXPECT_EQ(GetLastPageID(*db_, kMemoTable, 1, 0), 7);
+}
+
+// Texts at the door of a memo page: one the page cannot keep whole (a NUL, a letter outside the
+// code page, a name longer than its field) is refused and leaves the page as it was, nothing
+// pending that a later write would store; a copy refused so keeps the page it was to replace.
+TEST_F(MemoServices, ATextThePageCannotKeepLeavesThePageAsItWas) {
+  InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 0, "gamalt", "Nafn", 1);
+  InsertUpdateGeMemo(*db_, kMemoTable, 9, 0, 0, "markmið", "Mark", 1);
+  const std::string longName(300, 'n');
+  const std::function<void()> refused[] = {
+      [&] { InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 0, std::string("a\0b", 3), "Nafn", 2); },
+      [&] { InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 0, "łódź", "Nafn", 2); },
+      [&] { InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 0, "nýtt", longName, 2); },
+      [&] { CopyGeMemo(*db_, kMemoTable, 8, 0, 0, kMemoTable, 9, 0, nullptr, nullptr, longName, false); },
+  };
+  for (const auto& write : refused) {
+    EXPECT_ANY_THROW(write());
+    EXPECT_EQ(GetGeMemoTable(*db_)->State(), dsBrowse);
+  }
+  InsertUpdateGeMemo(*db_, kMemoTable, 8, 0, 1, "önnur", "", 1);
+  std::string name;
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 8, 0, 0, name), "gamalt\r\n");
+  EXPECT_EQ(name, "Nafn");
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 8, 0, 0, 1), "gamalt\r\n") << "the action stays";
+  EXPECT_EQ(GetGeMemo(*db_, kMemoTable, 9, 0, 0, name), "markmið\r\n");
+  EXPECT_EQ(name, "Mark");
 }
 
 }  // namespace

@@ -338,5 +338,40 @@ TEST_F(NumberSeries, TwoUsersMakingOneMissingSeriesRowInTheirTransactionsBothCom
   }
 }
 
+// A series at the last number its field holds refuses the next draw in words, and stays as it was:
+// it never hands out a negative number nor starts again from the bottom.
+TEST_F(NumberSeries, ASeriesAtItsLastNumberRefusesTheNextDrawAndStaysAsItWas) {
+  auto db = Connect("anna");
+  struct Case {
+    const char* name;
+    int32_t (*draw)(TzvDefaultDatabase& db);
+  };
+  const Case cases[] = {
+      {"by index", [](TzvDefaultDatabase& db) { return GetNextGeNumbers(db, 2); }},
+      {"by fund",
+       [](TzvDefaultDatabase& db) {
+         db.SetGeCtrlNumber(24768, 1);
+         return GetNextApplicationNumber(db, "ab");
+       }},
+  };
+  SetGeNumbers(*db, 2, INT32_MAX);
+  PutCurrentApplicationNumber(*db, "ab", INT32_MAX);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const int32_t number = c.draw(*db);
+      ADD_FAILURE() << "a full series gave " << number;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("hámarki"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(GetGeNumbersTable(*db)->State(), dsBrowse);
+  }
+  EXPECT_EQ(GetGeNumbers(*db, 2), INT32_MAX);
+  EXPECT_EQ(GetCurrentApplicationNumber(*db, "ab"), INT32_MAX);
+  // Its lock was let go: another user may set it back.
+  auto other = Connect("bjorn");
+  EXPECT_FALSE(isRecordLocked(*other, 2, false));
+}
+
 }  // namespace
 }  // namespace zv

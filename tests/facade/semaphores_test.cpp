@@ -3,6 +3,7 @@
 #include <string>
 
 #include "company_processes.h"
+#include "tests/support/two_station_rounds.h"
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -152,6 +153,39 @@ TEST_F(Semaphores, AKilledHolderFreesItsSemaphores) {
   EXPECT_TRUE(DbSemaphoreOn(*anna, kAnySemaphore, bookmark));
   EXPECT_FALSE(SOAutoAllocationSemaphoreInProcess(*anna, 2));
   EXPECT_TRUE(SOAutoAllocationSemaphoreOn(*anna, 2));
+}
+
+// Two processes taking one semaphore at the same moment, its row missing at the start of each
+// round so that both may make it: exactly one holds it, the other is told it is taken.
+TEST_F(Semaphores, TwoProcessesTakingOneSemaphoreAtOnceLetOneThrough) {
+  const testing::TTwoUserRound c{
+      [&](int) {
+        auto db = Connect("jon");
+        _TTableGeControlNumbers t(db.get());
+        t.Open();
+        t.SetIndexNumber(1);
+        if (t.Findkey({Variant(GetControlNumberKey(kAnySemaphore))})) t.Delete();
+      },
+      [&](int round, int station, const std::function<void()>& together) {
+        auto db = Connect(station == 0 ? "anna" : "bjorn");
+        together();
+        int32_t bookmark = 0;
+        bool taken = false;
+        try {
+          taken = DbSemaphoreOn(*db, kAnySemaphore, bookmark);
+        } catch (const std::exception& e) {
+          return testing::StationRefusal(*db, e, "", station, round);
+        }
+        // The holder keeps it until the other has asked.
+        const fs::path meet = dir_ / ("round" + std::to_string(round));
+        Touch(meet / ("asked" + std::to_string(station)));
+        if (taken) WaitForFile(meet / ("asked" + std::to_string(1 - station)), 60s);
+        return taken ? 0 : 1;
+      },
+      [&](int, int first, int second) { return testing::OneTakenOneRefused(first, second, 1, 1); },
+  };
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(dir_, testing::TwoUserRounds(20), c);
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 }  // namespace

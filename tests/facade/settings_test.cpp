@@ -13,6 +13,7 @@
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/system/system_shared_tables.h"
 #include "tests/facade/facade_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
@@ -302,6 +303,65 @@ TEST_F(FacadeSettings, TablesReachTheirFacade) {
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is TzvDatabase");
+  }
+}
+
+// Two users writing one company setting that has no row yet, at the same moment: both writes are
+// taken (the later one stands) and one row holds the setting.
+TEST_F(FacadeSettings, TwoUsersWritingOneNewSettingAtOnceBothTakeAndOneRowStands) {
+  struct Case {
+    const char* name;
+    std::function<void(TzvDefaultDatabase&, int station)> write;
+    std::function<bool(TzvDefaultDatabase&)> oneOfThem;
+  };
+  const int32_t number = 24768;
+  const int32_t text = 85;
+  const Case cases[] = {
+      {"number", [&](TzvDefaultDatabase& db, int station) { db.SetGeCtrlNumber(number, 10 + station); },
+       [&](TzvDefaultDatabase& db) {
+         const int32_t v = db.GetGeCtrlNumber_noMap(number);
+         return v == 10 || v == 11;
+       }},
+      {"string", [&](TzvDefaultDatabase& db, int station) { db.SetGeCtrlString(text, station ? "B1" : "A1"); },
+       [&](TzvDefaultDatabase& db) {
+         const std::string v = db.GetGeCtrlString_noMap(text);
+         return v == "A1" || v == "B1";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+        dir_ / c.name, testing::TwoUserRounds(10),
+        {.Prepare =
+             [&](int) {
+               _TTableGeControlNumbers numbers(db_.get());
+               _TTableGeControlStrings strings(db_.get());
+               const std::pair<TzvTable*, std::string> rows[] = {{&numbers, GetControlNumberKey(number)},
+                                                                 {&strings, GetControlStringKey(text)}};
+               for (const auto& [t, key] : rows) {
+                 t->Open();
+                 t->SetIndexNumber(1);
+                 if (t->Findkey({Variant(key)})) t->Delete();
+               }
+             },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               together();
+               try {
+                 c.write(*db, station);
+                 return 0;
+               } catch (const std::exception& e) {
+                 return testing::StationRefusal(*db, e, "", station, round, c.name);
+               }
+             },
+         .Check =
+             [&](int, int first, int second) -> std::string {
+               if (first != 0 || second != 0)
+                 return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+               return c.oneOfThem(*db_) ? "" : "the stored value is neither";
+             }});
+    EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "recman/btrcallid.h"
 #include "tables/ge/change_log.h"
 #include "tests/tool/action_fixture.h"
+#include "tests/support/two_stations.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"
 #include "tool/table_record_cleanup.h"
@@ -295,6 +296,43 @@ TEST_F(ChangeLogCleanUp, EachDeleteReadsOnlyTheRecordItLeavesTheTableOn) {
   // last), after the head's delete the next head (6); the first read of the heads reads ahead
   // (30). A batch of the heads ahead read after each delete handed back 29 + 28 + ... of them.
   EXPECT_LE(CleanUpExtendedRecords(), 30 * 6 + 30);
+}
+
+// Two runs cleaning one company at the same moment (two administrators): each entry goes whole,
+// once, and neither run fails on an entry the other took first.
+TEST_F(ChangeLogCleanUp, TwoRunsAtOnceBothFinishAndLeaveWholeEntries) {
+  Install("two", {{"VH", "Vélsmiðja Hafnar hf."}});
+  const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
+  PinClock(now);
+  {
+    auto db = Open("VH");
+    std::vector<TDateTime> times;
+    for (int i = 0; i < 150; ++i) times.push_back(EncodeDate(2025, 1, 1) + i / 24.0);
+    for (int i = 0; i < 5; ++i) times.push_back(now - i / 24.0);
+    AddEntries(*db, times, 2);
+  }
+  const std::filesystem::path meet = std::filesystem::temp_directory_path() /
+                                     ("zv_cleanup_two_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(meet);
+  const auto [first, second] = testing_company::RunTwoStations(meet, [&](int station, const std::function<void()>& together) {
+    auto db = Open("VH");
+    together();
+    try {
+      const std::vector<std::string> lines = RunInProcess(*db, {"-Changes"});
+      return lines.empty() || lines.back().rfind("Changes cleaned up : ", 0) != 0 ? 4 : 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station %d: %s\n", station, e.what());
+      return 3;
+    }
+  });
+  std::filesystem::remove_all(meet);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  auto db = Open("VH");
+  LogState s = State(*db);
+  EXPECT_EQ(s.Heads.size(), 5u);
+  for (const auto& [id, count] : s.Heads) EXPECT_EQ(count, 2) << id;
+  EXPECT_TRUE(s.Orphans.empty());
 }
 
 }  // namespace

@@ -78,5 +78,19 @@ TEST_F(TaskServices, TheActionLogOfAnotherDatabaseIsNotWritten) {
   EXPECT_FALSE(db_->HasSharedTable(GetzvTableClassFromId(IDTABLEGEACTIVITYLOGG)));
 }
 
+// A row the action log refuses at the door (too long, a NUL, a letter outside the code page) is
+// dropped: the next row written is the only one stored, not the refused one half made.
+TEST_F(TaskServices, ARefusedActionLogRowIsNotStoredByTheNextOne) {
+  for (const std::string& detail : {std::string(5000, 'x'), std::string("a\0b", 3), std::string("ð\xff")}) {
+    EXPECT_ANY_THROW(CreateGeActionLogg(*db_, 1, 2, 3, 4, 5, detail, db_.get(), "R"));
+    EXPECT_EQ(db_->SharedTable(IDTABLEGEACTIVITYLOGG).State(), dsBrowse);
+  }
+  CreateGeActionLogg(*db_, 1, 2, 3, 4, 5, "Breytt", db_.get(), "R");
+  TzvTable& t = db_->SharedTable(IDTABLEGEACTIVITYLOGG);
+  std::vector<std::string> details;
+  for (t.First(); !t.Eof(); t.Next()) details.push_back(t.FieldByNameZv("Detail")->AsString());
+  EXPECT_EQ(details, std::vector<std::string>{"Breytt"});
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -23,6 +23,7 @@
 #include "tables/system/default_records.h"
 #include "tables/system/view_layouts.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -397,6 +398,36 @@ TEST(DefaultRecordSize, EveryTableThatKeepsDefaultsFitsTheContentField) {
     ++checked;
   }
   EXPECT_GE(checked, 4);
+}
+
+// Two users storing one large block (a layout of theirs kept in pieces) at the same moment: the
+// block read afterwards is one of the two whole, in its own pieces only.
+TEST_F(DefaultRecords, TwoUsersStoringOneLargeBlockAtOnceLeaveOneWhole) {
+  const std::vector<uint8_t> blocks[2] = {Block(4500, 1), Block(4500, 2)};
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "blocks", testing::TwoUserRounds(),
+      {.Prepare = [&](int round) { ASSERT_TRUE(Store(5, Block(6500, 3), 100 + round)); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             try {
+               InsertUpdateDefaultRec(*db, 5, 100 + round, 4500, "", blocks[station].data(), 0, 0);
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "notand", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             std::vector<uint8_t> back(4500);
+             const bool read = Read(5, back, 100 + round);
+             if (first > 1 || second > 1 || (first != 0 && second != 0))
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             if (!read || (back != blocks[0] && back != blocks[1])) return "the block read back is neither";
+             return "";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 }  // namespace

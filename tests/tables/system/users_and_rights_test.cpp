@@ -17,8 +17,10 @@
 #include "tables/system/user_links.h"
 #include "tables/system/user_rights.h"
 #include "tables/system/user_services.h"
+#include "tables/system/system_shared_tables.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -321,6 +323,64 @@ TEST_F(UsersTest, CompanyGroupsDecideWhoMayUseACompany) {
   EXPECT_FALSE(UserCanUseCompany(*db_, "FT", ""));
   db_->SetUserId("Admin");
   EXPECT_TRUE(UserCanUseCompany(*db_, "FT", "anna"));
+}
+
+// An API key finds its user only when given whole: a blank key finds nobody, even when a row of
+// the user's keys was stored with its key emptied, and no part of a key finds its owner.
+TEST_F(UsersTest, AnApiKeyFindsItsUserOnlyWhole) {
+  ASSERT_EQ(PostUser("keyed"), "");
+  _TTableUserApiKeys keys(db_.get());
+  keys.Open();
+  keys.Insert();
+  const std::string key = keys.Obj().ApiKey->AsString();
+  keys.Obj().UserId->SetAsString("keyed");
+  keys.Post();
+  keys.Insert();
+  keys.Obj().ApiKey->SetAsString("");
+  keys.Obj().UserId->SetAsString("keyed");
+  try {
+    keys.Post();  // stored or refused, a blank key must not find its user
+  } catch (const std::exception&) {
+    keys.Cancel();
+  }
+  for (const std::string& given : {std::string(), std::string(" "), key.substr(0, 35), " " + key,
+                                   key + std::string(1, '\0')}) {
+    EXPECT_EQ(GetUserFromAPIKey(*db_, given), "") << "[" << given << "]";
+    EXPECT_FALSE(UserAPIKeyExists(*db_, given)) << "[" << given << "]";
+  }
+  EXPECT_EQ(GetUserFromAPIKey(*db_, key), "keyed");
+}
+
+// A login refused at the door leaves nothing pending on the shared login table; two processes
+// logging one user in to one system at the same moment keep one login row for him.
+TEST_F(UsersTest, LoginsAreOneRowPerUserAndSystem) {
+  EXPECT_ANY_THROW(SetUserLoggedIn(*db_, 1, std::string(300, 'u'), "S"));
+  EXPECT_EQ(getLoggedInTable(*db_)->State(), dsBrowse);
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "logins", testing::TwoUserRounds(4),
+      {.Prepare = {},
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             try {
+               SetUserLoggedIn(*db, 1, "u" + std::to_string(round), "S");
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableLoggedIn t(db_.get());
+             const int rows = testing::CountStored(t, [&](_TTableLoggedIn& l) {
+               return l.Obj().UserId->AsString() == "u" + std::to_string(round);
+             });
+             if (first == 0 && second == 0 && rows == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " rows";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 }  // namespace
