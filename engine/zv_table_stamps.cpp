@@ -224,6 +224,8 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
         SameSeqHeader(key, scratch.data(), buffer)) {
       lower = SeqValueOf(scratch.data());
       upper = lower + (small ? step / 10 : step);
+      // An integer number past the field's last value would wrap below the head's first line.
+      if (integer) upper = std::min(upper, 2147483647.0);
     }
   } else {
     CreateSeqKey(key, buffer, fCurrSeqValue, keyBuffer);

@@ -243,6 +243,23 @@ TEST_F(StampsTest, InsertBeforeTheCursorTakesTheMiddleOrFailsWithoutRoom) {
   EXPECT_EQ(Seqs(t, 4), (std::vector<double>{7, 8}));
 }
 
+// A line appended after the last number a 32-bit sequence field has room for is refused, never
+// numbered below its head's first line.
+TEST_F(StampsTest, AnAppendPastTheLastIntegerSequenceNumberIsRefusedNotWrapped) {
+  TzvTable& t = Lines(kIntLines);
+  AppendLine(t, 6, "x", 2147480000.0);
+  AppendLine(t, 6, "y");  // takes a number between the last line and the field's last value
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 40; ++i) AppendLine(t, 6, "z");
+      },
+      std::exception);
+  for (double s : Seqs(t, 6)) {
+    EXPECT_GE(s, 2147480000.0);
+    EXPECT_LE(s, 2147483647.0);
+  }
+}
+
 TEST_F(StampsTest, ALineWithASequenceNumberKeepsIt) {
   TzvTable& t = Lines(kFloatLines);
   AppendLine(t, 1, "x", 12.5);
