@@ -424,8 +424,11 @@ std::string DecNumberStringTail(std::string_view s, int width) { return StepNumb
 
 std::string IssueMax() { return "999999"; }
 
+// A sign, a blank, a thousands separator or a hexadecimal number is no issue, though it reads
+// as a number.
 bool IssueValid(std::string_view s, bool showError) {
-  if (s.empty() || (Utf8Length(s) == 6 && IsNumberString(s))) return true;
+  if (s.empty() || (s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })))
+    return true;
   if (showError) ErrorBox(IssueErrorString(s));
   return false;
 }

@@ -116,8 +116,8 @@ inline std::string IncNumberStringTailEx(std::string_view s, int width) { return
 
 // ---- Issue numbers (yyyynn) ------------------------------------------------------------------
 std::string IssueMax();
-// True for an empty text or six characters that IsNumberString accepts; with `showError` a
-// failure is shown in an error box.
+// True for an empty text or six digits (year and number); with `showError` a failure is shown
+// in an error box.
 bool IssueValid(std::string_view s, bool showError);
 std::string IssueErrorString(std::string_view s);
 std::string IssueAJust(std::string_view s);

@@ -18,6 +18,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
@@ -339,6 +340,11 @@ void _TTableORJournalHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger(), batchId = fObj->BatchId->AsInteger();
   RunInTransaction(Database(), [&] {
+    // The journal's row is held first: a line another user is adding takes it before its write
+    // (LockHeadRowFromLine), so it is either committed now and taken below with the others, or
+    // waits and meets the journal gone. Before, a line written between the walk of the lines and
+    // the journal's delete was left naming a journal that was gone.
+    if (!IsLocked()) UnLockWhenTransactionEnds(*this, LockWaitingOrRefuse(*this, lmS_WAIT_LOCK));
     DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
     if (!DoNotDeleteMD5Hash) {
       if (const int32_t hash = ORSALMd5HashID(db, fObj->OriginRecordID->AsInteger()); hash != 0) DeleteMD5Hash(db, hash);

@@ -1,8 +1,13 @@
 // Room allocation on the real hotel service: a room given to a booked room type (refused only past
 // the selection row's count, confirmed in a confirmed booking), taken back with its guests, stays
 // and check-in, re-dated without the booking's count drifting, the free rooms of a type with and
-// without free stretches, rooms not yet full, and the booking a room has on a day.
+// without free stretches, rooms not yet full, and the booking a room has on a day; two desks
+// giving one room to two bookings at once.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "booking/hotel_allocations.h"
 #include "booking/hotel_availability.h"
@@ -14,6 +19,8 @@
 #include "foundation/date_time.h"
 #include "foundation/misc_cons.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_station_rounds.h"
+#include "tests/support/two_stations.h"
 
 namespace zv::testing {
 namespace {
@@ -323,6 +330,46 @@ TEST_F(HotelAllocation, RoomsToMoveToOrSwitchWith) {
   EXPECT_EQ(rooms(*service_->GetPossibleSwitchRooms(hotel_, "DBL", "101", kPrice, Mar(3), Mar(5), booking)),
             (std::vector<std::string>{"102"}));
   EXPECT_TRUE(service_->GetPossibleToRooms(hotel_, "DBL", "101", kPrice + 1, Mar(3), Mar(5), booking)->Count() == 0);
+}
+
+// Two desks giving one room to two bookings whose stays overlap, at the same moment: one room
+// booking of the room is written, and the other desk reads that the room is booked.
+TEST_F(HotelAllocation, TwoDesksGivingOneRoomToTwoBookingsAtOnceGiveItOnce) {
+  const int rounds = TwoUserRounds();
+  int held = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const std::string room = "R" + std::to_string(round), a = "A" + std::to_string(round), b = "B" + std::to_string(round);
+    Resource(room.c_str(), "DBL", room.c_str());
+    const double from[2] = {Mar(2) + 10 * round, Mar(3) + 10 * round};
+    const int32_t masters[2] = {Booked(a, from[0], from[0] + 3), Booked(b, from[1], from[1] + 3)};
+    for (const char* file : {"stations.go", "station0.ready", "station1.ready", "desk0.txt", "desk1.txt"})
+      std::filesystem::remove(dir_ / file);
+    const auto [first, second] = testing_company::RunTwoStations(dir_, [&](int d, const auto& together) {
+      auto db = Connect(d == 0 ? "anna" : "bjorn");
+      auto desk = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db));
+      together();
+      try {
+        desk->AllocateHotelRoom(d == 0 ? a : b, "DBL", room, masters[d], from[d], from[d] + 3, hotel_, kPrice, 1, -1);
+      } catch (const std::exception& e) {
+        std::ofstream(dir_ / ("desk" + std::to_string(d) + ".txt")) << e.what();
+        return 1;
+      }
+      return 0;
+    });
+    _TTableEMResourceBooking rows(db_.get());
+    rows.Open();
+    int ofRoom = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) ofRoom += rows.FieldByNameZv("ResourceCode")->AsString() == room;
+    std::string refusal;
+    for (int d : {0, 1}) {
+      std::ifstream in(dir_ / ("desk" + std::to_string(d) + ".txt"));
+      refusal += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    const bool one = (first == 0) != (second == 0) && ofRoom == 1 && refusal.find("er bókað á tímabilinu") != std::string::npos;
+    if (!one) std::fprintf(stderr, "round %d: desks %d and %d, %d rows of the room: %s\n", round, first, second, ofRoom, refusal.c_str());
+    held += one ? 1 : 0;
+  }
+  EXPECT_EQ(held, rounds);
 }
 
 }  // namespace

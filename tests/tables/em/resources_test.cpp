@@ -1,15 +1,23 @@
 // Resources: the rules in room or sub-resource wording, a booked room neither deleted nor
 // renumbered, the lookup of the link number by the linked type, the group's values shown with the
-// resource; a group's memo and parent name, and its default booking-period group checked.
+// resource; a group's memo and parent name, and its default booking-period group checked; two
+// users numbering one room, or coding one room type, at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/table_ids.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -226,6 +234,75 @@ TEST_F(Resources, AGroupsMemoParentAndDefaultPeriod) {
     }
     EXPECT_EQ(message.find("Bókunartímabilið TB9 er ekki til.") != std::string::npos, fails) << period << message;
     if (t.State() == dsInsert) t.Cancel();
+  }
+}
+
+// Two users storing one room number of the hotel, in one room type or in two, or one room type
+// code, each past the validation before the other wrote: one is stored, the other meets the rule.
+TEST_F(Resources, TwoUsersNumberingOneRoomOrCodingOneRoomTypeAtOnceStoreOne) {
+  int which = 0;
+  auto code = [&which](int round) { return std::to_string(500 + 100 * which + round); };
+  auto field = [](TzvTable& t, const char* name) { return t.FieldByNameZv(name); };
+  struct Case {
+    const char* What;
+    std::function<std::unique_ptr<TzvTable>(TzvDatabase*)> Make;
+    std::function<void(TzvTable&, int round, int station)> Fill;
+    const char* Words;
+    const char* Key;  // the field holding the once-only code
+  };
+  auto room = [&](bool twoTypes) {
+    return [&, twoTypes](TzvTable& t, int round, int station) {
+      field(t, "Number")->SetAsString(code(round));
+      field(t, "Group")->SetAsString(twoTypes && station == 1 ? "SGL" : "DBL");
+      field(t, "OwnerRecordId")->SetAsInteger(hotel_);
+    };
+  };
+  const Case cases[] = {
+      {"one room number in one room type", [](TzvDatabase* d) { return std::make_unique<_TTableEMResource>(d); },
+       room(false), "Þegar er til herbergi með þessu númeri", "Number"},
+      {"one room number in two room types", [](TzvDatabase* d) { return std::make_unique<_TTableEMResource>(d); },
+       room(true), "Þegar er til herbergi með þessu númeri", "Number"},
+      {"one room type code", [](TzvDatabase* d) { return std::make_unique<_TTableEMResourceGroup>(d); },
+       [&](TzvTable& t, int round, int) {
+         field(t, "GroupId")->SetAsString(code(round));
+         field(t, "Description")->SetAsString("Tegund");
+         field(t, "OwnerRecordId")->SetAsInteger(hotel_);
+       },
+       "Þegar er til forði með þessu númeri", "GroupId"},
+  };
+  for (which = 0; which < static_cast<int>(std::size(cases)); ++which) {
+    const Case& k = cases[which];
+    SCOPED_TRACE(k.What);
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / ("case" + std::to_string(which)), TwoUserRounds(),
+        {.Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+               const std::unique_ptr<TzvTable> t = k.Make(db.get());
+               t->Open();
+               try {
+                 t->Insert();
+                 k.Fill(*t, round, station);
+                 t->Validate(nullptr);
+               } catch (const std::exception& e) {
+                 std::fprintf(stderr, "station %d before the write: %s\n", station, e.what());
+                 return 4;
+               }
+               together();
+               try {
+                 t->Post();
+               } catch (const Exception& e) {
+                 return StationRefusal(*db, e, k.Words, station, round);
+               }
+               return 0;
+             },
+         .Check = [&](int round, int first, int second) {
+           const std::unique_ptr<TzvTable> t = k.Make(db_.get());
+           const int stored =
+               CountStored(*t, [&](TzvTable& row) { return _BOff_(field(row, k.Key)->AsString()) == code(round); });
+           return OneTakenOneRefused(first, second, stored, 1);
+         }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
 }
 

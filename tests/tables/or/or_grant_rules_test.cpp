@@ -1,7 +1,8 @@
 // Grant rules as records: the period a rule's interval gives, its checks, and a rule deleted with
-// everything that hangs on it.
+// everything that hangs on it, also while another user adds a grant to it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/db_error.h"
@@ -10,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/or/or_grant_rules.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -137,6 +139,67 @@ TEST_F(ORGrantRules, ADeletedRuleLeavesNoLinesNorRightsBehindLinkedOrNot) {
     EXPECT_EQ(count(rights, id), 0);
     EXPECT_FALSE(rules.Findkey({Variant(id)}));
   }
+}
+
+// One user deletes a rule while another adds a grant to it through the rule on his screen,
+// released together: the delete takes the line with the rule, or the line waits and is refused as
+// the rule is gone, or the delete is refused while the line is written and both stay.
+TEST_F(ORGrantRules, ARuleDeletedWhileAnotherUserAddsAGrantToItLeavesNoLineOfIt) {
+  std::map<int, int32_t> ids;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "rules", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             _TTableORGrantRuleHead rules(db_.get());
+             rules.Open();
+             rules.Insert();
+             rules.Post();
+             ids[round] = rules.Obj().RecordId->AsInteger();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableORGrantRuleHead rules(db.get());
+             rules.Open();
+             if (!rules.Findkey({Variant(ids[round])})) return 4;
+             if (station == 0) {
+               together();
+               try {
+                 rules.Delete();
+               } catch (const std::exception& e) {
+                 return StationRefusal(*db, e, "Annar notandi er að bóka skjalið.", station, round, "the delete");
+               }
+               return 0;
+             }
+             _TTableORGrantRuleLine lines(db.get());
+             lines.Open();
+             lines.LinkMaster(&rules);
+             lines.Insert();
+             lines.Obj().FundCode->SetAsString("S1");
+             lines.Obj().Grant->SetAsString("G1");
+             together();
+             try {
+               lines.Post();
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "Skjalinu hefur verið eytt af öðrum notanda.", station, round, "the line");
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableORGrantRuleLine lines(db_.get());
+         lines.Open();
+         int left = 0;
+         for (lines.First(); !lines.Eof(); lines.Next()) left += lines.Obj().HeadId->AsInteger() == ids[round];
+         _TTableORGrantRuleHead rules(db_.get());
+         rules.Open();
+         const bool there = rules.Findkey({Variant(ids[round])});
+         const bool deleted = first == 0 && (second == 0 || second == 1) && !there && left == 0;
+         const bool kept = first == 1 && second == 0 && there && left == 1;
+         if (deleted || kept) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", rule " +
+                (there ? "there" : "gone") + ", " + std::to_string(left) + " lines of it";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

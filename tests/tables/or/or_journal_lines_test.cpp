@@ -1,7 +1,11 @@
 // Remittance journal lines: the checks of an open journal's line, and a posted journal's line
 // teaching the member register; a posted head deleted with its lines, ledger rows and GL journal,
-// and the settle status and reversing journal it shows.
+// and the settle status and reversing journal it shows; a journal deleted while another user adds
+// a line to it.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
 
 #include <functional>
 #include <limits>
@@ -32,6 +36,7 @@
 #include "tables/or/or_tables.h"
 #include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -619,6 +624,72 @@ TEST_F(ORJournalLines, EachLineKeepsItsOwnMemoAndLogRows) {
     EXPECT_EQ(logRows(ids[0]), 0);
     EXPECT_EQ(logRows(ids[1]), 1);
   }
+}
+
+// One user deletes a journal while another adds a line to it through the journal on his screen,
+// released together: the delete takes the line with the journal, or the line waits and is refused
+// as the journal is gone, or the delete is refused while the line is written and both stay; never
+// a line left of a journal that is gone (before, about one round in twenty left one).
+TEST_F(ORJournalLines, AJournalDeletedWhileAnotherUserAddsALineLeavesNoLineOfIt) {
+  std::map<int, int32_t> heads;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "journal", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             _TTableORJournalHead head(db_.get());
+             MakeHead(head);
+             heads[round] = head.Obj().RecordId->AsInteger();
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableORJournalHead head(db.get());
+             head.Open();
+             head.SetIndexNumber(0);
+             if (!head.Findkey({Variant(heads[round])})) return 4;
+             if (station == 0) {
+               together();
+               try {
+                 head.Delete();
+               } catch (const std::exception& e) {
+                 return StationRefusal(*db, e, "Annar notandi er að bóka skjalið.", station, round, "the delete");
+               }
+               return 0;
+             }
+             _TTableORJournalLine lines(db.get());
+             lines.Open();
+             lines.LinkMaster(&head);
+             try {
+               lines.Insert();
+               lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
+               lines.Obj().Fund1Amount->SetAsFloat(1000);
+               lines.Validate(nullptr);
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "the line before the write: %s\n", e.what());
+               return 4;
+             }
+             together();
+             try {
+               lines.Post();
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "Skjalinu hefur verið eytt af öðrum notanda.", station, round, "the line");
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         const int left = Count<_TTableORJournalLine>(
+             *db_, [&](_TTableORJournalLine& t) { return t.Obj().HeadId->AsInteger() == heads[round]; });
+         _TTableORJournalHead head(db_.get());
+         head.Open();
+         head.SetIndexNumber(0);
+         const bool there = head.Findkey({Variant(heads[round])});
+         const bool deleted = first == 0 && !there && left == 0 && (second == 0 || second == 1);
+         const bool kept = first == 1 && second == 0 && there && left == 1;
+         if (deleted || kept) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", journal " +
+                (there ? "there" : "gone") + ", " + std::to_string(left) + " lines of it";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Fee transactions and payment batches: the batch's counters following its lines, the unsent
 // claim removed with its line, whether a line is paid, the batch deleted with its lines, and a
-// member's last payment.
+// member's last payment; a batch deleted while another user adds a line to it.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -256,6 +259,63 @@ TEST_F(ORFeeBatches, TheLastPaymentIsAnUnclaimedChargeOrAPaidClaimNotYetInTheLed
   entries.Obj().Customer->SetAsString(kMember);
   entries.PostWithoutBalance();
   EXPECT_EQ(ORMemberfeeLastPaymentDate(*db_, kMember, ""), PervasiveDateToDate(PackDate(2025, 1, 5)));
+}
+
+// One user deletes a batch while another adds a line to it through the batch on his screen,
+// released together: the line is written and the delete refused, or the delete takes the line
+// with the batch; never a line left of a batch that is gone.
+TEST_F(ORFeeBatches, ABatchDeletedWhileAnotherUserAddsALineLeavesNoLineOfIt) {
+  std::map<int, int32_t> batches;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "batch", TwoUserRounds(),
+      {.Prepare = [&](int round) { batches[round] = AddBatch(); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableORMemberFeeTransHead batch(db.get());
+             batch.Open();
+             if (!batch.Findkey({Variant(batches[round])})) return 4;
+             if (station == 0) {
+               together();
+               try {
+                 batch.Delete();
+               } catch (const std::exception& e) {
+                 // Refused as the batch changed under it, or as the line's writer holds it.
+                 const std::string changed = "Skjalinu hefur verið breytt af öðrum notanda.";
+                 const std::string busy = "Annar notandi er að bóka skjalið.";
+                 return StationRefusal(*db, e, std::string(e.what()).find(busy) != std::string::npos ? busy : changed,
+                                       station, round, "the delete");
+               }
+               return 0;
+             }
+             _TTableORMemberFeeTrans lines(db.get());
+             lines.Open();
+             lines.LinkMaster(&batch);
+             lines.Insert();
+             lines.Obj().HeadId->SetAsInteger(batches[round]);
+             lines.Obj().Member->SetAsString(kMember);
+             lines.Obj().Amount->SetAsFloat(1000);
+             together();
+             try {
+               lines.Post();
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round, "the line");
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableORMemberFeeTrans lines(db_.get());
+         lines.Open();
+         int left = 0;
+         for (lines.First(); !lines.Eof(); lines.Next()) left += lines.Obj().HeadId->AsInteger() == batches[round];
+         const std::string counters = Counters(batches[round]);
+         const bool deleted = first == 0 && (second == 0 || second == 1) && counters == "gone" && left == 0;
+         const bool kept = first == 1 && second == 0 && counters == "1/1000.000000" && left == 1;
+         if (deleted || kept) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", batch " +
+                counters + ", " + std::to_string(left) + " lines of it";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ TEST_F(ORSubscriptions, AHeadsIssuesAreSixDigitsAndTheInvoicedOnesOfOneYearInOrd
   } cases[] = {
       {"202013", "", "", ""},
       {"2020", "", "", "Formið 2020 er rangt!"},
+      // Six characters that are not six digits: a sign, a hexadecimal number, a thousands
+      // separator, a blank.
+      {"-20201", "", "", "Formið -20201 er rangt!"},
+      {"$FF001", "", "", "Formið $FF001 er rangt!"},
+      {"20.201", "", "", "Formið 20.201 er rangt!"},
+      {" 20201", "", "", "Formið  20201 er rangt!"},
       {"", "202001", "202101", "verður að koma fyrir á sama árinu!"},
       {"", "202005", "202003", "verður að koma fyrir fyrr á árinu en"},
       {"", "", "202003", "verður að koma fyrir á sama árinu!"},
