@@ -80,7 +80,7 @@ int64_t Variant::ToInt64() const {
   if (b != e && *b == '+') ++b;
   auto [p, ec] = std::from_chars(b, e, v);
   if (t.empty() || ec != std::errc() || p != e)
-    throw EConvertError("'" + s_ + "' is not a valid integer value");
+    throw EConvertError("'" + s_ + "' er ekki heil tala");
   return v;
 }
 
@@ -93,7 +93,7 @@ double Variant::ToDouble() const {
   double v = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || ec != std::errc() || p != t.data() + t.size())
-    throw EConvertError("'" + s_ + "' is not a valid floating point value");
+    throw EConvertError("'" + s_ + "' er ekki tala");
   return v;
 }
 

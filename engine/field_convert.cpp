@@ -17,6 +17,7 @@
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/packed_dates.h"
 #include "foundation/utf8.h"
 #include "foundation/user_texts.h"
 #include "foundation/win1252.h"
@@ -264,8 +265,8 @@ public:
       if (!LooksUp(f))
         throw EFieldValueRefusal(zvFormatString(field_value_texts::kIntegerOutOfRange,
                                                 {IntegerText(v), IntegerText(lowest), IntegerText(highest)}, 0));
-      // A filter's condition reads the kept value as lying below the one given; so is it only above.
-      if (f.KeyOrRange || v > highest) cut = true;
+      cut = true;
+      below = v < lowest;
       v = std::clamp(v, lowest, highest);
     }
     if (!whole && LooksUp(f)) cut = true;
@@ -282,6 +283,8 @@ public:
   G g;
   // The text put did not fit a key or range field (see TzvField::KeyValueCut).
   bool cut = false;
+  // The integer put lies below the field's range (see TzvField::KeyValueBelowRange).
+  bool below = false;
 };
 
 namespace {
@@ -369,6 +372,7 @@ void TzvField::SetAsInteger(int32_t v) {
     }
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
+    if (a.below) KeyValueBelowRange = true;
   });
 }
 
@@ -399,6 +403,7 @@ void TzvField::SetAsLargeInt(int64_t v) {
     }
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
+    if (a.below) KeyValueBelowRange = true;
   });
 }
 
@@ -467,6 +472,7 @@ void TzvField::SetAsFloat(double x) {
     else if (g == G::TS) a.PutStamp(b, DateTimeToStamp(x));
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
+    if (a.below) KeyValueBelowRange = true;
   });
 }
 
@@ -601,6 +607,27 @@ const std::string& NumberText(const TzvField& f, const std::string& s) {
   return s;
 }
 
+// A date typed as the entry form takes it; one that names no day of the calendar ("32.13.2020")
+// is refused with the text that names no date at all, for it would be stored as a date no read
+// can show.
+uint32_t TypedPackedDate(const std::string& text) {
+  const uint32_t d = ReadOrRefuse(field_value_texts::kNotADate, [&] { return EntryTextToPackedDate(text); });
+  TDateTime day = 0;
+  if (d != 0 && !TryEncodeDate(DateYear(d), DateMonth(d), DateDay(d), day))
+    throw EFieldValueRefusal(field_value_texts::kNotADate);
+  return d;
+}
+
+uint32_t TypedPackedTime(const std::string& text) {
+  const uint32_t t = ReadOrRefuse(field_value_texts::kNotATime, [&] { return EntryTextToPackedTime(text); });
+  if (!IsLegalTime(t)) throw EFieldValueRefusal(field_value_texts::kNotATime);
+  return t;
+}
+
+double TypedDateTime(const std::string& text) {
+  return ReadOrRefuse(field_value_texts::kNotADateTime, [&] { return LocaleStrToDateTime(text); });
+}
+
 }  // namespace
 
 void TzvField::SetAsString(const std::string& text) {
@@ -638,7 +665,9 @@ void TzvField::SetAsString(const std::string& text) {
       return;
     }
     switch (g) {
-      case G::F32: case G::F64: PutFloat(g, b, LocaleStrToFloat(Trim(s))); break;
+      case G::F32: case G::F64:
+        PutFloat(g, b, ReadOrRefuse(field_value_texts::kNotANumber, [&] { return LocaleStrToFloat(Trim(s)); }));
+        break;
       case G::CH: {
         // The stored byte is the code-page byte of the first character, so that an Icelandic
         // letter reads back as itself.
@@ -699,12 +728,12 @@ void TzvField::SetAsString(const std::string& text) {
       }
       case G::PD: {
         std::string t = RemoveChar(s, ' ');
-        Put<uint32_t>(b, t.empty() || t == ".." ? 0u : EntryTextToPackedDate(t));
+        Put<uint32_t>(b, t.empty() || t == ".." ? 0u : TypedPackedDate(t));
         break;
       }
-      case G::PT: Put<uint32_t>(b, EntryTextToPackedTime(s)); break;
-      case G::TS: a.PutStamp(b, DateTimeToStamp(LocaleStrToDateTime(Trim(s)))); break;
-      case G::DT: Put<double>(b, LocaleStrToDateTime(s)); break;
+      case G::PT: Put<uint32_t>(b, TypedPackedTime(s)); break;
+      case G::TS: a.PutStamp(b, DateTimeToStamp(TypedDateTime(Trim(s)))); break;
+      case G::DT: Put<double>(b, TypedDateTime(s)); break;
       case G::B1: case G::B4: {
         bool v;
         char c = s.empty() ? '0' : s[0];
@@ -713,7 +742,7 @@ void TzvField::SetAsString(const std::string& text) {
         else if (c == '0' || c == 'F' || c == 'N' || c == 'f' || c == 'n')
           v = false;
         else
-          RaiseAccess("String");
+          throw EFieldValueRefusal(field_value_texts::kNotYesOrNo);
         if (g == G::B1) b[0] = v ? 1 : 0;
         else Put<int32_t>(b, v ? -1 : 0);
         break;
@@ -721,12 +750,15 @@ void TzvField::SetAsString(const std::string& text) {
       default: {
         // A whole number past 32 bits goes to the field's range, which holds or refuses it.
         int64_t whole = 0;
-        a.PutInteger(b, TryStrToInt64(Trim(s), whole) ? whole : TextToInt32(s));
+        a.PutInteger(b, TryStrToInt64(Trim(s), whole)
+                            ? whole
+                            : ReadOrRefuse(field_value_texts::kNotAWholeNumber, [&] { return TextToInt32(s); }));
         break;
       }
     }
     WriteBytes(b.data());
     if (a.cut) KeyValueCut = true;
+    if (a.below) KeyValueBelowRange = true;
     if (WholeText) {
       // After the write: a write that first works out waiting lookups may set the field itself.
       wholePiece_ = whole.empty() ? Bytes() : b;

@@ -139,7 +139,7 @@ bool SplitNumbers(const std::string& text, const std::string& separators, std::v
 }
 
 [[noreturn]] void NotADate(const std::string& text) {
-  throw EConvertError("'" + text + "' is not a valid date");
+  throw EConvertError("'" + text + "' er ekki dagsetning");
 }
 
 }  // namespace
@@ -185,11 +185,11 @@ double LocaleStrToDateTime(const std::string& text) {
   std::string time = t.substr(blank + 1);
   if (!SplitNumbers(time, std::string(1, ProcessFormatSettings().TimeSeparator) + ":", parts) || parts.empty() ||
       parts.size() > 3)
-    throw EConvertError("'" + text + "' is not a valid date and time");
+    throw EConvertError("'" + text + "' er ekki dagsetning og tími");
   parts.resize(3, 0);
   TDateTime tm = 0;
   if (!TryEncodeTime(parts[0], parts[1], parts[2], 0, tm))
-    throw EConvertError("'" + text + "' is not a valid date and time");
+    throw EConvertError("'" + text + "' er ekki dagsetning og tími");
   return d + tm;
 }
 

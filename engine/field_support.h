@@ -34,6 +34,31 @@ public:
 // Raises EzvFieldValueRefused: "Reitur LABEL (NAME) í TABLE: " and the words.
 [[noreturn]] void RaiseFieldValueRefused(TzvField& field, const std::string& words);
 
+// The value `read` takes from a text a user or an outside file gave the field, or, where the text
+// reads as no such value (the parser raises), EFieldValueRefusal with `words`
+// (vocabulary/field_value_texts.h): the parser's own words name neither the field nor the fault
+// in the system's language.
+template <typename Fn>
+auto ReadOrRefuse(const char* words, Fn read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const EFieldValueRefusal&) {
+    throw;
+  } catch (const Exception&) {
+    throw EFieldValueRefusal(words);
+  }
+}
+
+// As ReadOrRefuse, for a writer outside the accessors: raises EzvFieldValueRefused, the field named.
+template <typename Fn>
+auto ReadForField(TzvField& field, const char* words, Fn read) -> decltype(read()) {
+  try {
+    return ReadOrRefuse(words, read);
+  } catch (const EFieldValueRefusal& e) {
+    RaiseFieldValueRefused(field, e.Message);
+  }
+}
+
 // A code, key or number: a segment of a key without duplicates, or an identity number. Such a
 // field refuses a text longer than it keeps (and control characters) instead of cutting it.
 bool IsIdentifierField(const TzvField& f);

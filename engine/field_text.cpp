@@ -14,6 +14,7 @@
 #include "foundation/date_time.h"
 #include "foundation/utf8.h"
 #include "foundation/xml_schema.h"
+#include "vocabulary/field_value_texts.h"
 
 namespace zv {
 
@@ -356,7 +357,7 @@ void TzvField::SetAsXSDecimal(const TXSDecimal* value) {
   std::string t = value->DecimalString;
   for (char& c : t)
     if (c == '.') c = LocaleDecimalSeparator();
-  SetAsFloat(LocaleStrToFloat(t));
+  SetAsFloat(ReadForField(*this, field_value_texts::kNotANumber, [&] { return LocaleStrToFloat(t); }));
 }
 
 namespace {
@@ -385,7 +386,8 @@ std::unique_ptr<TXSDate> TzvField::AsXSDate() {
 
 void TzvField::SetAsXSDate(const TXSDate* value) {
   if (!value) return;
-  SetAsDateTime(EncodeDate(value->Year, value->Month, value->Day));
+  SetAsDateTime(ReadForField(*this, field_value_texts::kNotADate,
+                             [&] { return EncodeDate(value->Year, value->Month, value->Day); }));
 }
 
 void TzvField::SetAsXSDateTime(const TXSDateTime* value) {
@@ -396,7 +398,7 @@ void TzvField::SetAsXSDateTime(const TXSDateTime* value) {
   if (noDate || smallest)
     SetAsFloat(0);
   else
-    SetAsDateTime(value->AsDateTime());
+    SetAsDateTime(ReadForField(*this, field_value_texts::kNotADateTime, [&] { return value->AsDateTime(); }));
 }
 
 }  // namespace zv

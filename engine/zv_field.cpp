@@ -69,6 +69,7 @@ std::vector<uint8_t> TzvField::ReadBytes() {
 void TzvField::WriteBytes(const uint8_t* bytes) {
   if (kind_ != ifkData) {
     KeyValueCut = false;
+    KeyValueBelowRange = false;
     if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
     std::memcpy(valueBuffer_.data(), bytes, valueBuffer_.size());
     return;
@@ -83,6 +84,7 @@ void TzvField::SetInternalBufferValue(const void* buffer) {
   if (valueBuffer_.empty())
     RaiseFieldError(10033, "Field \"" + FieldName() + "\" has no valuebuffer", this);
   KeyValueCut = false;
+  KeyValueBelowRange = false;
   std::memcpy(valueBuffer_.data(), buffer, valueBuffer_.size());
 }
 

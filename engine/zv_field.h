@@ -183,8 +183,11 @@ public:
   // holding a NUL or a letter outside the code page, or longer than the field holds (trailing
   // blanks aside; a field marked CutToField is sought cut, as it was stored), a number that is no
   // whole number or lies outside an integer field's range. An exact search or an equality
-  // condition with it matches none, and the value as kept lies below it.
+  // condition with it matches none, and the value as kept lies below it (see KeyValueBelowRange).
   bool KeyValueCut = false;
+  // Set with KeyValueCut for an integer below its field's range: the value as kept (the lowest the
+  // field holds) lies above it, so every stored value lies above it too.
+  bool KeyValueBelowRange = false;
   std::string StringTag, StringTag2;
   int32_t SubViewid = 0;
   uint8_t ExtendedKeyType = 0;

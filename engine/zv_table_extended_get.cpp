@@ -60,17 +60,31 @@ bool TzvTable::UsingExtOperation() const {
 
 namespace {
 
-// A text condition whose value did not fit its field compares as the whole value would: no stored
-// text equals it, and a stored text at or below the cut value lies below it. Equality becomes "below
-// the empty text" (never true), inequality "at or above the empty text" (always true).
-void CompareAsTheWholeValue(uint8_t& compare, std::vector<uint8_t>& value) {
+// A condition whose value no stored value can equal (KeyValueCut) compares as the whole value
+// would. The value as kept lies next to the whole one with no stored value between them: below it
+// (a text cut to its field, a number above an integer field's range or with a fraction), or above
+// it (a number below the range). A bound then moves to the kept value's side, and equality becomes
+// a term no value meets ("below the lowest value of the type"), inequality one every value meets.
+void CompareAsTheWholeValue(const TzvField& f, uint8_t type, uint8_t& compare, std::vector<uint8_t>& value) {
+  const bool keptAbove = f.KeyValueBelowRange;
+  auto lowestOfType = [&] {
+    std::fill(value.begin(), value.end(), 0);
+    if (type == ktInteger && !value.empty()) value.back() = 0x80;  // two's complement, little-endian
+  };
   switch (compare) {
-    case _Eq: compare = _Less; std::fill(value.begin(), value.end(), 0); break;
-    case _NotEq: compare = _GeEq; std::fill(value.begin(), value.end(), 0); break;
-    case _GeEq: compare = _Gr; break;
-    case _Less: compare = _LeEq; break;
+    case _Eq: compare = _Less; lowestOfType(); break;
+    case _NotEq: compare = _GeEq; lowestOfType(); break;
+    case _GeEq: if (!keptAbove) compare = _Gr; break;
+    case _Gr: if (keptAbove) compare = _GeEq; break;
+    case _Less: if (!keptAbove) compare = _LeEq; break;
+    case _LeEq: if (keptAbove) compare = _Less; break;
     default: break;
   }
+}
+
+bool IsTextType(int type) {
+  const TzvDataGroup g = DataTypeTraits(type).Group;
+  return g == TzvDataGroup::CH || g == TzvDataGroup::PS || g == TzvDataGroup::ZS;
 }
 
 }  // namespace
@@ -110,7 +124,10 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
       DbError("Extended error (%d) in table \"%s\"", {f.InternalDataType(), DirTableName()},
               dberr::ExtendedType);
     std::vector<uint8_t> value = f.ReadBytes();
-    if (!rangeTerm && f.KeyValueCut) CompareAsTheWholeValue(compare, value);
+    // A range's text bound is taken as kept, as its key is positioned; a number outside its
+    // field's range is a bound as its value means (below the range: every record lies above it).
+    if (f.KeyValueCut && (!rangeTerm || !IsTextType(f.InternalDataType())))
+      CompareAsTheWholeValue(f, type, compare, value);
     const bool collated = rangeTerm ? RangeSegmentCollated(f) : CollatedStringType(f.InternalDataType());
     if (fHasACS && collated) compare = static_cast<uint8_t>(compare + 32);
     ++written;

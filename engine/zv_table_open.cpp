@@ -145,6 +145,7 @@ void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
       std::vector<uint8_t> b = f->ReadBytes();
       c->WriteBytes(b.data());
       c->KeyValueCut = f->KeyValueCut;
+      c->KeyValueBelowRange = f->KeyValueBelowRange;
       to.Add(c);
     }
   };

@@ -11,6 +11,11 @@ namespace zv {
 
 namespace {
 
+// The words of a text that reads as no number: the user meets them (a typed value, an option of
+// the tool, a field of a received file), so they are the system's own.
+constexpr const char* kNoWholeNumber = "' er ekki heil tala";
+constexpr const char* kNoNumber = "' er ekki tala";
+
 std::string_view ConvertTrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -70,13 +75,13 @@ bool TryStrToInt64(std::string_view s, int64_t& value) {
 
 int32_t StrToInt(std::string_view s) {
   int32_t v;
-  if (!TryStrToInt(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+  if (!TryStrToInt(s, v)) throw EConvertError("'" + std::string(s) + kNoWholeNumber);
   return v;
 }
 
 int64_t StrToInt64(std::string_view s) {
   int64_t v;
-  if (!TryStrToInt64(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+  if (!TryStrToInt64(s, v)) throw EConvertError("'" + std::string(s) + kNoWholeNumber);
   return v;
 }
 
@@ -123,7 +128,7 @@ bool TryStrToFloat(std::string_view s, long double& value) { return TryStrToFloa
 
 long double StrToFloat(std::string_view s) {
   long double v;
-  if (!TryStrToFloat(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+  if (!TryStrToFloat(s, v)) throw EConvertError("'" + std::string(s) + kNoNumber);
   return v;
 }
 

@@ -17,7 +17,7 @@ struct FormatSettings;
 bool TryStrToInt(std::string_view s, int32_t& value);
 bool TryStrToInt64(std::string_view s, int64_t& value);
 
-// As the Try forms; throw EConvertError "'<s>' is not a valid integer value".
+// As the Try forms; throw EConvertError "'<s>' er ekki heil tala".
 int32_t StrToInt(std::string_view s);
 int64_t StrToInt64(std::string_view s);
 
@@ -27,8 +27,7 @@ int64_t StrToInt64(std::string_view s);
 bool TryStrToFloat(std::string_view s, long double& value, const FormatSettings& settings);
 bool TryStrToFloat(std::string_view s, long double& value);
 
-// As TryStrToFloat with the process settings; throws EConvertError "'<s>' is not a valid
-// floating point value".
+// As TryStrToFloat with the process settings; throws EConvertError "'<s>' er ekki tala".
 long double StrToFloat(std::string_view s);
 
 }  // namespace zv

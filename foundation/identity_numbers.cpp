@@ -267,7 +267,7 @@ bool ValidCheckCode(std::string_view number) {
   const std::string code = ZeroFilled(plain, 13);
   for (std::size_t i = 0; i < 13; ++i)
     if (!IdentityIsDigit(code[i]))
-      throw EConvertError("'" + Utf8Cut(code, 13) + "' is not a valid integer value");
+      throw EConvertError("'" + Utf8Cut(code, 13) + "' er ekki heil tala");
   int sum = 0;
   for (std::size_t i = 0; i < 12; ++i) sum += Digit(code, i) * (i % 2 == 1 ? 3 : 1);
   return Digit(code, 12) == (10 - sum % 10) % 10;

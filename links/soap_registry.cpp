@@ -45,7 +45,7 @@ T WholeNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     ok = ec == std::errc() && end == t.data() + t.size();
   }
-  if (!ok) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!ok) throw EConvertError("'" + std::string(text) + "' er ekki heil tala");
   return value;
 }
 
@@ -113,7 +113,7 @@ double SoapTextToDouble(std::string_view text) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     ok = ec == std::errc() && end == t.data() + t.size();
   }
-  if (!ok) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!ok) throw EConvertError("'" + std::string(text) + "' er ekki tala");
   return value;
 }
 
@@ -132,7 +132,7 @@ std::string SoapBoolText(bool value) { return value ? "true" : "false"; }
 bool SoapTextToBool(std::string_view text) {
   if (text == "true" || text == "1") return true;
   if (text == "false" || text == "0") return false;
-  throw EConvertError("'" + std::string(text) + "' is not a valid boolean value");
+  throw EConvertError("'" + std::string(text) + "' er hvorki satt né ósatt");
 }
 
 const TSoapOperation& TSoapInterfaceInfo::Operation(std::string_view name) const {

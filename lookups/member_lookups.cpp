@@ -555,7 +555,7 @@ int32_t WholeNumber(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != t.size()) throw Exception("'" + text + "' is not a valid integer value");
+  if (used == 0 || used != t.size()) throw Exception("'" + text + "' er ekki heil tala");
   return value;
 }
 }  // namespace

@@ -29,6 +29,13 @@ inline constexpr const char* kLettersReplaced =
     "stöfum sem stafatafla færslunnar hefur ekki var skipt út fyrir næstu stafi.";
 inline constexpr const char* kDateOutOfRange =
     "dagsetningin er ekki á milli áranna 1 og 9999. Ekkert var vistað.";
+// A text written into a number, date, time or choice field that reads as none.
+inline constexpr const char* kNotAWholeNumber = "textinn er ekki heil tala. Ekkert var vistað.";
+inline constexpr const char* kNotANumber = "textinn er ekki tala. Ekkert var vistað.";
+inline constexpr const char* kNotADate = "textinn er ekki dagsetning. Ekkert var vistað.";
+inline constexpr const char* kNotATime = "textinn er ekki tími dags. Ekkert var vistað.";
+inline constexpr const char* kNotADateTime = "textinn er ekki dagsetning eða dagsetning og tími. Ekkert var vistað.";
+inline constexpr const char* kNotYesOrNo = "textinn er hvorki já né nei. Ekkert var vistað.";
 inline constexpr const char* kStampUndecodable =
     "tímastimpillinn er hvorki dagsetning né tími. Ekkert var vistað.";
 

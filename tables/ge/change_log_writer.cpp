@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <pugixml.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/xml_writing.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -161,6 +161,14 @@ bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue
   return oldValue == newValue;
 }
 
+// A field's value as an element of the entry. A character no XML document carries (a control
+// character other than tab and line breaks) refuses the entry, naming the field, before any of it
+// is written: as "&#1;" no reader of XML 1.0 would take the entry back.
+void AppendValue(pugi::xml_node& root, TzvField& field, const std::string& text) {
+  RequireXmlText(text, field.FieldName());
+  root.append_child(field.FieldName().c_str()).text().set(text.c_str());
+}
+
 }  // namespace
 
 void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_DatabaseAction action) {
@@ -179,7 +187,7 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
     for (int i = 0; i < fields.Count(); ++i) {
       TzvField& f = *fields.Fields(i);
       if (IsSecret(f) || HoldsNothing(f)) continue;
-      root.append_child(f.FieldName().c_str()).text().set(LogText(f).c_str());
+      AppendValue(root, f, LogText(f));
     }
   } else {
     const std::vector<Variant> oldValues = table.OldFieldValues();
@@ -199,16 +207,17 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
         if (SameValue(f, old, current)) continue;
         text = ValueText(old);
       }
-      root.append_child(f.FieldName().c_str()).text().set(text.c_str());
+      AppendValue(root, f, text);
       hasContent = true;
     }
   }
   if (!hasContent) return;
 
-  std::ostringstream xml;
-  document.save(xml, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  // In the memo's code page: a character it lacks as a reference, a carriage return as "&#13;".
   TZipMemoList pieces;
-  pieces.Add(xml.str() + "\r\n");
+  pieces.Add(Win1252XmlText(SaveXmlDocument(document, "", pugi::format_raw | pugi::format_no_declaration,
+                                            TXmlCharset::Utf8)) +
+             "\r\n");
 
   _TTableGeChangeHead* head = GetGeChangeHeadTable(db);
   head->Insert();

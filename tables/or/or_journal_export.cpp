@@ -49,6 +49,23 @@ std::string Fit(const std::string& text, size_t width) {
   return s + std::string(width - Utf8Length(s), ' ');
 }
 
+// An employer's or member's column of a detail line. Cut, the number would name another employer
+// or member, and a line break or tab would split the fixed-width line: such a value is refused,
+// naming the column (and the value, when it can be shown), before any line is handed on or any
+// journal marked exported.
+std::string Column(const std::string& text, size_t width, const char* what) {
+  bool control = false;
+  for (unsigned char c : text) control = control || c < 0x20 || c == 0x7F;
+  if (control)
+    throw Exception(zvFormatString("%s í skilagrein inniheldur stýristaf (dálkstopp, línuskil) og kemst ekki í "
+                                   "SAL-línu. Ekkert var flutt út.",
+                                   {what}, 0));
+  if (Utf8Length(text) > width)
+    throw Exception(zvFormatString("%s \"%s\" í skilagrein er %d stafir en SAL-línan tekur %d. Ekkert var flutt út.",
+                                   {what, text, static_cast<int>(Utf8Length(text)), static_cast<int>(width)}, 0));
+  return Fit(text, width);
+}
+
 std::string ZeroPadded(const std::string& digits, size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
 }
@@ -75,8 +92,9 @@ struct TSALDetail {
 };
 
 std::string DetailLine(const TSALDetail& d) {
-  return Fit(d.Employer, 10) + d.Today + Fit(d.Letter ? std::string(1, d.Letter) : std::string(), 1) +
-         UnionNumber3(d.UnionNumber) + Fit(d.Member, 10) + Period6(d.Period) + ORSALAmountField(d.First) +
+  return Column(d.Employer, 10, "Launagreiðandi") + d.Today +
+         Fit(d.Letter ? std::string(1, d.Letter) : std::string(), 1) + UnionNumber3(d.UnionNumber) +
+         Column(d.Member, 10, "Félagsmaður") + Period6(d.Period) + ORSALAmountField(d.First) +
          ORSALAmountField(d.Second) + "000" + " " + Date8(d.DateFrom) + Date8(d.DateTo) +
          ZeroPadded(std::to_string(d.JobRatio), 3);
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kSettingKeyLength = 40;
 
 void RequireDigits(const std::string& code) {
-  if (!IsDigitString(code)) throw EConvertError("'" + code + "' is not a valid integer value");
+  if (!IsDigitString(code)) throw EConvertError("'" + code + "' er ekki heil tala");
 }
 
 // The counter's next number, counted under its row's lock: two users drawing at once never get

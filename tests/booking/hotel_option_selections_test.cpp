@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "booking/hotel_allocations.h"
+
 #include "foundation/packed_dates.h"
 #include "foundation/format.h"
 #include "foundation/user_texts.h"
@@ -236,6 +238,40 @@ TEST_F(HotelOptionSelections, SortAndRequestedRooms) {
                     std::to_string(static_cast<int>(s.GetToDate() - Mar(1) + 1)));
   }
   EXPECT_EQ((std::vector<std::string>{"SGL9:1-5", "DBL3:1-5", "DBL7:1-5", "DBL7:1-3", "DBL7:2-3"}), order);
+}
+
+// Room types and set-up descriptions are shown to the user in the Icelandic alphabet, a small
+// letter before its capital: the option list by room type last to first, the allocation list by
+// room type and then by description, first to last.
+TEST_F(HotelOptionSelections, ListsOfRoomTypesAndSetUpsFollowTheIcelandicAlphabet) {
+  struct SetUp {
+    const char* type;
+    const char* description;
+  };
+  // In the order the allocation list shows them.
+  const SetUp ordered[] = {{"ás", "Herbergi"}, {"ÁS", "Herbergi"}, {"BAÐ", "Herbergi"}, {"ÍS", "anddyri"},
+                           {"ÍS", "Ásar"},     {"ÍS", "Íbúð"},     {"ÍS", "Þakíbúð"},  {"ÍS", "Örum"},
+                           {"ZZ", "Herbergi"}, {"ÞAK", "Herbergi"}, {"ÆÐI", "Herbergi"}, {"ÖR", "Herbergi"}};
+  const int n = static_cast<int>(std::size(ordered));
+  auto booking = RoomBooking("DBL", Mar(1), Mar(5));
+  THoteRoomBookingOptionSelectionList& list = booking->GetHoteRoomBookingOptionSelectionList();
+  for (int i : {9, 3, 11, 0, 7, 5, 10, 2, 8, 6, 1, 4})
+    list.AddSelection(THoteRoomBookingOptionSelection::CreateNew(
+        PriceSetUp(100 + i, ordered[i].type, {}, 2, ordered[i].description), 1, 0, booking.get(), Mar(1), Mar(5)));
+  ASSERT_EQ(n, list.Count());
+
+  TAllocationSelectionList lines(*booking);
+  ASSERT_EQ(n, lines.Count());
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ordered[i].type, lines.GetItem(i).GetRoomTypeId());
+    EXPECT_EQ(ordered[i].description, lines.GetItem(i).GetPriceDescription());
+  }
+  list.Sort();
+  std::vector<std::string> types;
+  for (int i = 0; i < list.Count(); ++i) types.push_back(list.GetSelection(i).GetPrice()->GetRoomTypeId());
+  EXPECT_EQ((std::vector<std::string>{"ÖR", "ÆÐI", "ÞAK", "ZZ", "ÍS", "ÍS", "ÍS", "ÍS", "ÍS", "BAÐ", "ÁS", "ás"}),
+            types);
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(ReceivedOrder, ABadOrderLeavesNothing) {
        "Error inserting salesorder, customer with id : 5501012039 does not exist."},
       {Order("6901012980", OrderLine("1", "A1", "EA", 1) + OrderLine("2", "QQ", "EA", 1)),
        "Error inserting salesorder, item with id : QQ does not exist."},
-      {Order("6901012980", OrderLine("1", "A1", "EA", 1) + OrderLine("x2", "B2", "EA", 1)), "not a valid integer"},
+      {Order("6901012980", OrderLine("1", "A1", "EA", 1) + OrderLine("x2", "B2", "EA", 1)), "'x2' er ekki heil tala"},
   };
   for (const Case& c : cases) {
     const std::string error = Import(c.Xml);

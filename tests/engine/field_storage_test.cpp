@@ -147,8 +147,8 @@ TEST(FieldStorage, NumbersAreTruncatedAndBooleansCoded) {
     FAIL() << "no error";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10030);
-    EXPECT_NE(e.Message.find("Error in function SetSTRING for field B@TESTTBL ["), std::string::npos) << e.Message;
-    EXPECT_NE(e.Message.find("Can't access field \"B\" as String"), std::string::npos) << e.Message;
+    // Refused in the system's words, naming the field and its table.
+    EXPECT_EQ(e.Message, "Reitur B í TESTTBL: textinn er hvorki já né nei. Ekkert var vistað.");
   }
   TzvField& dt = host.Add("DT", 1040, 8, 5);
   dt.SetAsBoolean(true);

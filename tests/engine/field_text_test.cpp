@@ -172,6 +172,30 @@ TEST_F(IcelandicFormats, XmlSchemaValues) {
   EXPECT_EQ(ts->AsDate(), 0x07E80305u);
   EXPECT_EQ(ts->AsTime() >> 16, 0x0A1Eu);
   EXPECT_EQ(*f->AsXSInteger(), 12);
+
+  // A value of a received document that reads as no number or no day is refused naming the field,
+  // in the system's words; the field keeps what it held.
+  TXSDecimal notANumber;
+  notANumber.DecimalString = "12,x";
+  TXSDate noDay;
+  noDay.Year = 2024;
+  noDay.Month = 2;
+  noDay.Day = 30;
+  const std::pair<TzvField*, std::function<void()>> refused[] = {
+      {f.get(), [&] { f->SetAsXSDecimal(&notANumber); }},
+      {d.get(), [&] { d->SetAsXSDate(&noDay); }},
+  };
+  for (const auto& [field, write] : refused) {
+    const std::string before = field->AsString();
+    try {
+      write();
+      ADD_FAILURE() << field->FieldName() << " took " << field->AsString();
+    } catch (const EzvFieldValueRefused& e) {
+      EXPECT_EQ(e.Message.rfind("Reitur " + field->FieldName(), 0), 0u) << e.Message;
+      EXPECT_NE(e.Message.find("Ekkert var vistað."), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(field->AsString(), before);
+  }
 }
 
 }  // namespace

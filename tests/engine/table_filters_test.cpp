@@ -324,3 +324,64 @@ TEST_F(TermEncodingTest, CollatedKeyRangesFollowTheKeyOrder) {
 
 }  // namespace
 }  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+// A condition or range bound on an integer field that no stored value can equal (below the field's
+// range, above it, or no whole number) selects as the value means, never as the value held at the
+// range's end: below the range every record lies above it, above the range none does.
+TEST_F(TermEncodingTest, IntegerBoundsNoFieldValueEqualsSelectAsTheyMean) {
+  TzvTable& t = Codes();
+  // A record at the lowest values of the fields: id -1, Small 0.
+  t.Insert();
+  F(t, "RecordId").SetAsInteger(-1);
+  F(t, "Small").SetAsInteger(0);
+  t.Post();
+  const std::vector<int> all = {-1, 1, 2, 3, 4, 5}, none = {};
+  struct Case {
+    const char* field;
+    Variant value;
+    TCompareType compare;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {
+      {"Small", Variant(-1), _Eq, none},      {"Small", Variant(-1), _NotEq, all},
+      {"Small", Variant(-1), _Gr, all},       {"Small", Variant(-1), _GeEq, all},
+      {"Small", Variant(-1), _Less, none},    {"Small", Variant(-1), _LeEq, none},
+      {"Small", Variant(256), _Eq, none},     {"Small", Variant(256), _NotEq, all},
+      {"Small", Variant(256), _Gr, none},     {"Small", Variant(256), _GeEq, none},
+      {"Small", Variant(256), _Less, all},    {"Small", Variant(256), _LeEq, all},
+      {"RecordId", Variant(int64_t{5000000000}), _Eq, none},
+      {"RecordId", Variant(int64_t{5000000000}), _LeEq, all},
+      {"RecordId", Variant(int64_t{-5000000000}), _Gr, all},
+      {"RecordId", Variant(int64_t{-5000000000}), _LeEq, none},
+      {"RecordId", Variant(1.5), _Eq, none},  {"RecordId", Variant(1.5), _GeEq, {2, 3, 4, 5}},
+      {"RecordId", Variant(1.5), _NotEq, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.field << " " << c.value.ToString() << " compare " << int{c.compare});
+    t.ClearFilter();
+    t.Filter(&F(t, c.field), c.value, c.compare, false);
+    t.SetFiltered(true);
+    t.First();
+    EXPECT_EQ(IdsToEnd(t), c.ids);
+  }
+  t.ClearFilter();
+  // Ranges over the unsigned key of Small: a bound below 0 or above 255 is no record's value.
+  struct RangeCase {
+    int from, to;
+    std::vector<int> ids;
+  };
+  const RangeCase ranges[] = {{-5, -1, none}, {300, 400, none}, {-1, 5, {-1, 1}}, {200, 300, {4, 5}}};
+  t.SetIndexNumber(2);
+  for (const RangeCase& r : ranges) {
+    SCOPED_TRACE(::testing::Message() << "range " << r.from << " to " << r.to);
+    t.SetRange(V{r.from}, V{r.to});
+    t.First();
+    EXPECT_EQ(IdsToEnd(t), r.ids);
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <pugixml.hpp>
 
 #include "dataset/variant.h"
 #include "engine/dictionary_table_classes.h"
@@ -19,6 +20,7 @@
 #include "tables/ge/control_tables.h"
 #include "tables/ge/forms_tasks.h"
 #include "tests/facade/facade_fixture.h"
+#include "tests/support/outside_letters.h"
 
 namespace zv {
 namespace {
@@ -271,6 +273,42 @@ TEST_F(ChangeLog, ALongEntryIsCutIntoWholeLettersAndReadsBackWhole) {
   EXPECT_TRUE(IsValidUtf8(pieces[0]));
   EXPECT_TRUE(IsValidUtf8(pieces[1]));
   EXPECT_EQ(pieces[1].rfind("þþ", 0), 0u) << pieces[1];
+}
+
+// The entry keeps every character of the old value, read back by any XML reader as it was given
+// (a carriage return included); a value holding a character no XML document carries writes no
+// entry at all, and the record's own post goes ahead.
+TEST_F(ChangeLog, AnEntryKeepsEveryCharacterOfTheValueOrIsNotWritten) {
+  _TTableGeControlStrings t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Key->SetAsString("LETTERS");
+  t.Post();
+  for (const test::TOutsideLetters& letters : test::OutsideLetters()) {
+    SCOPED_TRACE(letters.Name);
+    t.Edit();
+    try {
+      t.Obj().Text->SetAsString(letters.Text);
+    } catch (const Exception&) {
+      t.Cancel();  // refused at the field in words: it never reaches the log
+      continue;
+    }
+    t.Post();
+    const size_t before = Entries().size();
+    t.Edit();
+    t.Obj().Text->SetAsString("x");
+    t.Post();
+    EXPECT_EQ(t.Obj().Text->AsString(), "x") << "the record's post goes ahead";
+    const std::vector<Entry> e = Entries();
+    if (!letters.XmlCarries) {
+      EXPECT_EQ(e.size(), before) << e.back().Xml;
+      continue;
+    }
+    ASSERT_EQ(e.size(), before + 1);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(e.back().Xml.c_str())) << e.back().Xml;
+    EXPECT_EQ(std::string(doc.first_child().child("Text").text().get()), letters.Text) << e.back().Xml;
+  }
 }
 
 }  // namespace

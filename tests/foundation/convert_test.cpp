@@ -32,7 +32,7 @@ TEST(Convert, Integers) {
     StrToInt("abc");
     FAIL();
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message, "'abc' is not a valid integer value");
+    EXPECT_EQ(e.Message, "'abc' er ekki heil tala");
   }
 }
 

@@ -105,11 +105,11 @@ TEST_F(IsbPaymentSystemTest, NothingIsSentForBadNumbersOrMissingCredentials) {
   HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{}; });
   auto system = Make(server);
   EXPECT_EQ(Error([&] { system->IsBankAccountValid("111", "2x", "1234", "1"); }),
-            kPrefix + "'2x' is not a valid integer value");
+            kPrefix + "'2x' er ekki heil tala");
   EXPECT_EQ(Error([&] { system->IsBankAccountValid("", "26", "1234", "1"); }),
-            kPrefix + "'' is not a valid integer value");
+            kPrefix + "'' er ekki heil tala");
   EXPECT_EQ(Error([&] { system->IsBankAccountValid("0x10", "26", "1234", "1"); }),
-            kPrefix + "'0x10' is not a valid integer value");
+            kPrefix + "'0x10' er ekki heil tala");
   system->Login(" ", "lykill");
   EXPECT_EQ(Error([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }),
             kPrefix + "Nauðsynlegt að setja notandanafn og lykilorð til að tengjast vefþjónustum.");

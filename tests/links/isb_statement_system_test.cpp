@@ -98,7 +98,7 @@ TEST(IsbStatementSystem, CurrencyFaultsHaveTheirOwnKind) {
   }
   system->Login("notandi", "lykill");
   EXPECT_EQ(ErrorOf([&] { system->GetBankStatement("515", "26", "x", 0, 0, 0, 0); }),
-            kStatementPrefix + "'x' is not a valid integer value");
+            kStatementPrefix + "'x' er ekki heil tala");
 }
 
 TEST(IsbPublishingSystem, FileGoesWithTheFixedActionAndFaultsAreTurned) {

@@ -268,3 +268,79 @@ TEST(HostileValues, EveryFieldRefusesATextLongerThanItKeepsAndAnIntegerOutsideIt
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Texts that read as no value of the field's kind: each is refused in the system's words naming
+// the field and its table (never the parser's own words), and the field keeps what it held.
+std::vector<const char*> NoValueTexts(G g) {
+  switch (g) {
+    case G::I1: case G::I8: case G::I16: case G::I32: case G::I64: case G::U8: case G::U16: case G::U32:
+    case G::F32: case G::F64: return {"tólf", "12x", "1.2.3.4x"};
+    case G::PD: return {"Jón", "32.13.2020", "1x.2"};  // a first D, N or T is today
+    case G::PT: return {"kl. tólf", "25:61"};
+    case G::TS: case G::DT: return {"tólf", "32.13.2020 10:00", "1.1.2020 kl. 10"};
+    case G::B1: case G::B4: return {"kannski", "?"};
+    default: return {};
+  }
+}
+
+TEST(HostileValues, EveryNumberDateAndChoiceFieldRefusesATextThatIsNoneInWordsNamingIt) {
+  fs::path dir = fs::temp_directory_path() / ("zv_nonumber_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  test::NoDiskSyncs noSyncs;
+  MakeInstallation({dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  TzvDefaultDatabase db;
+  db.SetDirectory(dir.string() + "/DATA/");
+  db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
+  db.SetCompany("VH");
+  db.SetCountryDependentCode("IS");
+  db.Open();
+  RegisterDataLayerTableClasses();
+
+  int tables = 0, fields = 0;
+  for (int i = 0; i < TableRegistryCount(); ++i) {
+    TzvTableRegistryEntry row = TableRegistryRowAt(i);
+    if (row.Class == nullptr || row.Class->Create == nullptr) continue;
+    const TzvTableLayout* layout = row.Class->Create()->Layout();
+    if (layout == nullptr || std::string_view(row.FileStem) != layout->PhysicalName) continue;
+    SCOPED_TRACE(std::string(row.FileStem));
+    TzvTable table(&db);
+    table.UseLayout(*layout);
+    table.Open();
+    table.Insert();
+    for (int k = 0; k < table.zvFieldCount(); ++k) {
+      TzvField& f = *table.zvFieldList().Fields(k);
+      // A choice's text is looked up among its values' names, as the choice lists show them.
+      if (f.InternalDataType() == idtCombo) continue;
+      const std::vector<const char*> texts = NoValueTexts(f.Group());
+      if (!texts.empty()) ++fields;
+      for (const char* text : texts) {
+        SCOPED_TRACE(f.FieldName() + " <- " + text);
+        const std::vector<uint8_t> before = f.ReadBytes();
+        try {
+          f.SetAsString(text);
+          ADD_FAILURE() << "taken as " << f.AsString();
+        } catch (const EzvFieldValueRefused& e) {
+          EXPECT_EQ(e.Message.rfind("Reitur ", 0), 0u) << e.Message;
+          EXPECT_NE(e.Message.find(f.FieldName()), std::string::npos) << e.Message;
+          EXPECT_NE(e.Message.find(" í " + table.TableName()), std::string::npos) << e.Message;
+          EXPECT_NE(e.Message.find("textinn er "), std::string::npos) << e.Message;
+        } catch (const Exception& e) {
+          ADD_FAILURE() << "refused in other words: " << e.Message;
+        }
+        EXPECT_EQ(f.ReadBytes(), before) << "the field keeps what it held";
+      }
+    }
+    table.Cancel();
+    table.Close();
+    ++tables;
+  }
+  EXPECT_GT(tables, 100);
+  EXPECT_GT(fields, 1000);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zv

@@ -177,8 +177,8 @@ TEST_F(BankTest, EachRecordedAnswerGivesItsLines) {
 TEST_F(BankTest, NumbersThatAreNoIntegersSendNothing) {
   HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/html", "<html/>"}; });
   SetBank(server.Url("/greidslur.asmx"));
-  EXPECT_EQ(Run({"-Group", "2x"}), (std::vector<std::string>{kPrefix, "'2x' is not a valid integer value"}));
-  EXPECT_EQ(Run({"-Code"}), (std::vector<std::string>{kPrefix, "'' is not a valid integer value"}));
+  EXPECT_EQ(Run({"-Group", "2x"}), (std::vector<std::string>{kPrefix, "'2x' er ekki heil tala"}));
+  EXPECT_EQ(Run({"-Code"}), (std::vector<std::string>{kPrefix, "'' er ekki heil tala"}));
   for (const RecordedRequest& r : server.Requests()) EXPECT_EQ(r.Method, "GET");
   EXPECT_TRUE(MessageLog().first.empty());
 }

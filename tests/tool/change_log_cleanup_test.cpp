@@ -193,8 +193,8 @@ TEST_F(ChangeLogCleanUp, TheProgramCleansEachCompanyAndReportsABadNumber) {
   }
   std::vector<std::string> lines;
   EXPECT_EQ(Run({"-Changes", "x"}, 2),
-            (std::vector<std::string>{"Error cleaning up company VH : 'x' is not a valid integer value",
-                                      "Error cleaning up company FT : 'x' is not a valid integer value"}));
+            (std::vector<std::string>{"Error cleaning up company VH : 'x' er ekki heil tala",
+                                      "Error cleaning up company FT : 'x' er ekki heil tala"}));
   // The first line is the record manager's estimate, which need not be exact.
   lines = Run({"-Changes"});
   ASSERT_EQ(lines.size(), 5u);

@@ -212,7 +212,7 @@ TEST_F(VendorInvoiceDelete, TodayEmptyWindowsAndABadDate) {
       {{"-From", "20.12.2018 18:00", "-To", "20.12.2018 14:00"}, Printed({})},
       // A bad date: the conversion text, nothing deleted, and the run says it failed.
       {{"-From", "32.12.2018 14:00"},
-       {"Error cleaning up company VH : '32.12.2018' is not a valid date"}, 2},
+       {"Error cleaning up company VH : '32.12.2018' er ekki dagsetning"}, 2},
       {{}, Printed(todays)},
       {{}, Printed({})},
   };
@@ -322,7 +322,7 @@ TEST_F(VendorInvoiceDelete, WithReplaceTextBothRunOnTheSameBounds) {
   want = Head();
   for (const char* line : {"VH - Memo Replace Text......", "From:Talið 20.12.2018 18:00 - To:Skráð 20.12.2018 18:00",
                            "VH - GeFilePath Replace Text......", "VH - Texts replaced : 1, not replaced : 0",
-                           "Error cleaning up company VH : 'Talið' is not a valid date"})
+                           "Error cleaning up company VH : 'Talið' er ekki dagsetning"})
     want.push_back(line);
   EXPECT_EQ(r.Lines, want);
   db_ = Connect("jon", "VH");

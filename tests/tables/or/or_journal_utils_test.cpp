@@ -17,6 +17,7 @@
 #include "tables/or/member_logs.h"
 #include "tables/or/or_journal_utils.h"
 #include "tables/system/company.h"
+#include "tests/support/outside_letters.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/or/or_journal_utils_fixture.h"
 
@@ -415,12 +416,11 @@ TEST_F(ORJournalUtils, TwoUsersExportingTheNewJournalsAtOnceExportEachOnce) {
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
-// The columns are counted in letters: an employer (of the 12 its field keeps) or member of Icelandic
-// letters is cut and padded to its width without splitting a letter, and every line keeps its 85
-// characters.
+// The columns are counted in letters: an employer or member of Icelandic letters fills or is padded
+// to its width without splitting a letter, and every line keeps its 85 characters.
 TEST_F(ORJournalUtils, RemittanceColumnsCountLettersNotBytes) {
   ScopedClock clock(EncodeDate(2024, 6, 15));
-  PostJournal({"ÆGIR ÓLAFSS", "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"AÞÞÞÞÞÞÞÞÞ", {10}}, {"ÞÓR", {20}}}});
+  PostJournal({"ÆGIR ÓLAFS", "VR", D(2024, 1, 1), D(2024, 1, 31), {"F1"}, {{"AÞÞÞÞÞÞÞÞÞ", {10}}, {"ÞÓR", {20}}}});
   TORExportRequest r;
   r.DateFrom = D(2024, 1, 1);
   r.DateTo = D(2024, 12, 31);
@@ -435,6 +435,59 @@ TEST_F(ORJournalUtils, RemittanceColumnsCountLettersNotBytes) {
   EXPECT_EQ(Utf8Copy(got.Lines[0], 1, 10), "ÆGIR ÓLAFS");
   EXPECT_EQ(Utf8Copy(got.Lines[0], 23, 10), "AÞÞÞÞÞÞÞÞÞ");
   EXPECT_EQ(Utf8Copy(got.Lines[1], 23, 10), "ÞÓR       ");
+}
+
+// Every member number a journal can hold reaches the remittance line whole, in its column; one
+// that would be cut (another member) or that holds a line break or tab (a split line) is refused in
+// words before any line is handed on or any journal marked exported. An employer too.
+TEST_F(ORJournalUtils, RemittanceLinesKeepEveryCharacterOrRefuseTheExportInWords) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  struct Case {
+    std::string Name, Employer, Member;
+  };
+  std::vector<Case> cases = {{"a member of 11 letters", "5501692829", "ÞÓRÐURÍSAK1"},
+                             {"an employer of 11 letters", "ÆGIR ÓLAFSS", "M1"}};
+  for (const test::TOutsideLetters& letters : test::OutsideLetters())
+    cases.push_back({letters.Name, "5501692829", letters.Text});
+  int year = 2030;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++year;
+    int32_t head = 0;
+    try {
+      head = PostJournal({c.Employer, "VR", D(year, 1, 1), D(year, 1, 31), {"F1"}, {{c.Member, {10}}}});
+    } catch (const Exception&) {
+      continue;  // refused at the field in words: no journal holds it
+    }
+    TORExportRequest r;
+    r.DateFrom = D(year, 1, 1);
+    r.DateTo = D(year, 12, 31);
+    r.MembershipCompanies = "VR";
+    r.SALTypes = {1, 5};
+    r.MarkExported = true;
+    bool control = false;
+    for (unsigned char ch : c.Member + c.Employer) control = control || ch < 0x20;
+    if (control || Utf8Length(c.Member) > 10 || Utf8Length(c.Employer) > 10) {
+      try {
+        utils_->ExportJournals(r);
+        ADD_FAILURE() << "exported";
+      } catch (const Exception& e) {
+        EXPECT_NE(e.Message.find("SAL-lín"), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find("Ekkert var flutt út."), std::string::npos) << e.Message;
+      }
+      _TTableORPostedJournalHead heads(db_.get());
+      heads.DoSkipLookupAndCalcFields = true;
+      heads.Open();
+      heads.SetIndexNumber(_TTableORPostedJournalHead::kByRecordId);
+      ASSERT_TRUE(heads.Findkey({Variant(head)}));
+      EXPECT_EQ(heads.Obj().ExportDate->AsDateTime(), 0) << "no journal marked exported";
+      continue;
+    }
+    const TORExportResult got = utils_->ExportJournals(r);
+    ASSERT_EQ(got.Lines.size(), 3u);
+    EXPECT_EQ(Utf8Length(got.Lines[0]), 85u) << got.Lines[0];
+    EXPECT_EQ(Utf8Copy(got.Lines[0], 23, static_cast<long>(Utf8Length(c.Member))), c.Member);
+  }
 }
 
 TEST_F(ORJournalUtils, TotalsAddTheLinesAsWrittenAndAFundHasOneTotalHoweverItsCodeIsTyped) {
