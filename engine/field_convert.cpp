@@ -102,11 +102,13 @@ double FiniteNumber(double x) {
   return x;
 }
 
-void PutFloat(G g, Bytes& b, double x) {
-  FiniteNumber(x);
+// `shownOnly`: a value the table works out only to show (see ShownOnly) is kept as it came out,
+// infinity included: it is never stored, and a refusal there would stop every read of the record.
+void PutFloat(G g, Bytes& b, double x, bool shownOnly = false) {
+  if (!shownOnly) FiniteNumber(x);
   if (g == G::F32) {
     const float f = static_cast<float>(x);
-    if (!std::isfinite(f)) throw EFieldValueRefusal(zvFormatString(field_value_texts::kFloatOutOfRange, {}, 0));
+    if (!shownOnly && !std::isfinite(f)) throw EFieldValueRefusal(zvFormatString(field_value_texts::kFloatOutOfRange, {}, 0));
     Put<float>(b, f);
   } else {
     Put<double>(b, x);
@@ -453,7 +455,8 @@ double TzvField::GetAsFloat() {
 
 void TzvField::SetAsFloat(double x) {
   Wrapped(*this, "SetFLOAT", [&] {
-    FiniteNumber(x);
+    const bool shownOnly = ShownOnly(*this);
+    if (!shownOnly) FiniteNumber(x);
     TzvFieldAccess a(*this);
     G g = a.g;
     switch (g) {
@@ -465,7 +468,7 @@ void TzvField::SetAsFloat(double x) {
     }
     Bytes b = a.WorkBytes();
     if (IsIntegerGroup(g)) a.PutInteger(b, WholeNumberOf(*this, x), x == std::trunc(x));
-    else if (g == G::F32 || g == G::F64) PutFloat(g, b, x);
+    else if (g == G::F32 || g == G::F64) PutFloat(g, b, x, shownOnly);
     else if (g == G::DT) Put<double>(b, x);
     else if (g == G::PD) Put<uint32_t>(b, DateTimeToPackedDate(x));
     else if (g == G::PT) Put<uint32_t>(b, DateTimeToPackedTime(x));

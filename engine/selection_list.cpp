@@ -12,6 +12,8 @@
 #include "foundation/regex.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "foundation/user_texts.h"
+#include "vocabulary/field_value_texts.h"
 
 namespace zv {
 
@@ -31,12 +33,20 @@ bool HasWildcard(std::string_view s) {
   return s.find('*') != std::string_view::npos || s.find('?') != std::string_view::npos;
 }
 
+// A user's text that is no pattern is refused in words naming it; the library's own words go no
+// further.
 std::unique_ptr<Regex> CompileFilter(std::string_view pattern, bool isRegEx) {
   std::string p(pattern);
   if (!isRegEx) ValidateFilter(p);
   RegexOptions options;
   options.Caseless = true;
-  return std::make_unique<Regex>("^(?:" + p + ")$", options);
+  try {
+    return std::make_unique<Regex>("^(?:" + p + ")$", options);
+  } catch (const ERegexLimitError&) {
+    throw;
+  } catch (const ERegexError&) {
+    throw Exception(zvFormatString(field_value_texts::kNotAPattern, {std::string(pattern)}, 0));
+  }
 }
 
 int32_t IntBound(const std::string& part, TSelectionValueType type, int32_t empty) {

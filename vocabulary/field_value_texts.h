@@ -39,4 +39,8 @@ inline constexpr const char* kNotYesOrNo = "textinn er hvorki já né nei. Ekker
 inline constexpr const char* kStampUndecodable =
     "tímastimpillinn er hvorki dagsetning né tími. Ekkert var vistað.";
 
+// A selection or filter text that is no pattern (a bracket left open, a repeat of nothing): the text.
+inline constexpr const char* kNotAPattern =
+    "Valið \"%s\" er ekki gilt mynstur (svigi án maka eða endurtekning á engu). Settu \\ framan við slík tákn.";
+
 }  // namespace zv::field_value_texts

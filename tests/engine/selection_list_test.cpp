@@ -30,7 +30,18 @@ TEST(SelectionList, WildcardsAndMatching) {
   EXPECT_TRUE(FilterString("þ?r*", "ÞÓRÐUR", false));  // case folding beyond ASCII
   EXPECT_TRUE(FilterString("a|b", "b", true));
   EXPECT_FALSE(FilterString("a|b", "ab", true));  // the whole value must match
-  EXPECT_THROW(FilterString("(", "x", true), ERegexError);
+  // A text that is no pattern is refused in words naming it, never in the library's words.
+  for (const char* text : {"A(*", "A[*", "("}) {
+    try {
+      FilterString(text, "A(B", std::string(text) == "(");
+      ADD_FAILURE() << text;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Valið \"") + text +
+                                           "\" er ekki gilt mynstur (svigi án maka eða endurtekning á engu). "
+                                           "Settu \\ framan við slík tákn.");
+    }
+  }
+  EXPECT_TRUE(FilterString("A\\(*", "A(B", false));
 }
 
 TEST(SelectionList, PathologicalPatternStopsAtTheLimit) {

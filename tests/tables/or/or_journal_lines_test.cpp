@@ -167,6 +167,41 @@ TEST_F(ORJournalLines, AnOpenLineIsCheckedAgainstItsJournal) {
   lines.Cancel();
 }
 
+// Two amounts each a number whose sum is none (1e308 + 1e308): the line's total is worked out only
+// to show it, so the line is either stored whole and read back, or refused with nothing stored;
+// the journal's lines stay readable either way.
+TEST_F(ORJournalLines, AmountsWhoseTotalIsNoNumberLeaveTheLinesReadable) {
+  _TTableORJournalHead head(db_.get());
+  MakeHead(head);
+  bool stored = true;
+  {
+    _TTableORJournalLine lines(db_.get());
+    lines.Open();
+    lines.LinkMaster(&head);
+    lines.Insert();
+    lines.Obj().Supporter->SetAsString(kORJournalLinesTestMember);
+    lines.Obj().Fund1Amount->SetAsFloat(1e308);
+    lines.Obj().Fund2Amount->SetAsFloat(1e308);
+    try {
+      lines.Post();
+    } catch (const Exception& e) {
+      stored = false;
+      EXPECT_EQ(lines.State(), dsInsert) << e.what();
+      lines.Cancel();
+    }
+  }
+  _TTableORJournalLine fresh(db_.get());
+  fresh.Open();
+  int count = 0;
+  ASSERT_NO_THROW({
+    for (fresh.First(); !fresh.Eof(); fresh.Next()) {
+      ++count;
+      EXPECT_EQ(fresh.Obj().Fund1Amount->AsFloat(), 1e308);
+    }
+  });
+  EXPECT_EQ(count, stored ? 1 : 0);
+}
+
 TEST_F(ORJournalLines, APostedLineTeachesTheMemberRegister) {
   ScopedClock clock(EncodeDate(2024, 12, 5));
   db_->SetGeCtrlNumber(24711, 3);  // lines of the last three months reactivate
