@@ -437,7 +437,7 @@ long double TextToNumber(const std::string& text) {
   FormatSettings settings;
   settings.DecimalSeparator = '.';
   long double v = 0;
-  if (!TryStrToFloat(s, v, settings)) throw EConvertError("'" + text + "' is not a valid number");
+  if (!TryStrToFloat(s, v, settings)) throw EConvertError("'" + text + "' er ekki tala");
   return v;
 }
 

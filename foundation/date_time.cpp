@@ -89,7 +89,7 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& value) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime v;
-  if (!TryEncodeDate(year, month, day, v)) throw EConvertError("Invalid argument to date encode");
+  if (!TryEncodeDate(year, month, day, v)) throw EConvertError("Dagsetningin er ekki til í dagatalinu");
   return v;
 }
 
@@ -119,7 +119,7 @@ bool TryDecodeDateTime(TDateTime value, DateTimeParts& p) {
 
 DateTimeParts DecodeDateTime(TDateTime value) {
   DateTimeParts p;
-  if (!TryDecodeDateTime(value, p)) throw EConvertError("Invalid argument to date decode");
+  if (!TryDecodeDateTime(value, p)) throw EConvertError("Gildið er engin dagsetning sem dagatalið nær yfir");
   return p;
 }
 

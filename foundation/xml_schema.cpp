@@ -37,8 +37,10 @@ std::string Zone(bool has, int minutes) {
   return std::string(minutes < 0 ? "-" : "+") + ZeroFilled(a / 60, 2) + ":" + ZeroFilled(a % 60, 2);
 }
 
+// `what` names the kind in the system's words ("gild dagsetning"): the user meets it when a
+// received file's value reads as none.
 [[noreturn]] void Bad(std::string_view what, std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid " + std::string(what));
+  throw EConvertError("'" + std::string(text) + "' er ekki " + std::string(what));
 }
 
 }  // namespace
@@ -47,9 +49,9 @@ void TXSDateTime::XSToNative(std::string_view text) {
   static const Regex kDateTime(
       R"(^\s*(-?\d{4,})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|[+-]\d{2}:\d{2})?\s*$)");
   RegexMatch m;
-  if (!kDateTime.Match(text, m)) Bad("date and time", text);
+  if (!kDateTime.Match(text, m)) Bad("gild dagsetning og tími", text);
   std::string_view y = m.Group(text, 1);
-  if (y.size() > 5) Bad("date and time", text);
+  if (y.size() > 5) Bad("gild dagsetning og tími", text);
   int year = y[0] == '-' ? -Num(y.substr(1)) : Num(y);
   int month = Num(m.Group(text, 2)), day = Num(m.Group(text, 3));
   int hour = Num(m.Group(text, 4)), minute = Num(m.Group(text, 5)), second = Num(m.Group(text, 6));
@@ -62,7 +64,7 @@ void TXSDateTime::XSToNative(std::string_view text) {
   }
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || minute > 59 || second > 59 ||
       hour > 24 || (hour == 24 && (minute || second || ms)))
-    Bad("date and time", text);
+    Bad("gild dagsetning og tími", text);
   if (ms == 1000) {
     // A fraction that rounds up to the next second carries through the fields via a date-time.
     TDateTime v = EncodeDateTime(year, month, day, hour == 24 ? 0 : hour, minute, second, 0) + 1.0 / 86400 +
@@ -96,11 +98,11 @@ void TXSDateTime::SetAsDateTime(TDateTime value) {
 void TXSDate::XSToNative(std::string_view text) {
   static const Regex kDate(R"(^\s*(-?\d{4,5})-(\d{2})-(\d{2})(Z|[+-]\d{2}:\d{2})?\s*$)");
   RegexMatch m;
-  if (!kDate.Match(text, m)) Bad("date", text);
+  if (!kDate.Match(text, m)) Bad("gild dagsetning", text);
   std::string_view y = m.Group(text, 1);
   int year = y[0] == '-' ? -Num(y.substr(1)) : Num(y);
   int month = Num(m.Group(text, 2)), day = Num(m.Group(text, 3));
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) Bad("date", text);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) Bad("gild dagsetning", text);
   Year = year, Month = month, Day = day;
 }
 
@@ -110,7 +112,7 @@ std::string TXSDate::NativeToXS() const {
 
 void TXSDecimal::XSToNative(std::string_view text) {
   static const Regex kDecimal(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)\s*$)");
-  if (!kDecimal.IsMatch(text)) Bad("decimal", text);
+  if (!kDecimal.IsMatch(text)) Bad("tala", text);
   DecimalString = _BOff_(text, U' ');
 }
 
@@ -136,7 +138,7 @@ double XSDecimalToDouble(const TXSDecimal& value) {
   FormatSettings point;
   point.DecimalSeparator = '.';
   long double v;
-  if (!TryStrToFloat(value.DecimalString, v, point)) Bad("decimal", value.DecimalString);
+  if (!TryStrToFloat(value.DecimalString, v, point)) Bad("tala", value.DecimalString);
   return static_cast<double>(v);
 }
 

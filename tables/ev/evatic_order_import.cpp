@@ -58,7 +58,7 @@ double NumberOf(const TSqlValue& value) {
   FormatSettings point;
   point.DecimalSeparator = '.';
   long double number = 0;
-  if (!TryStrToFloat(text, number, point)) throw EConvertError(Format("'%s' is not a valid number", {text}));
+  if (!TryStrToFloat(text, number, point)) throw EConvertError(Format("'%s' er ekki tala", {text}));
   return static_cast<double>(number);
 }
 
