@@ -196,6 +196,30 @@ _TTableSoHeadDB::_TTableSoHeadDB(TzvDatabase* database) : _TTableSoHead(database
   NameCopy(*this, kSOHeadDBLayout, "SOHEAD", false);
 }
 
+namespace {
+
+// The distribution and prescription lines' rows of extended values lie below 0, in two ranges of
+// 999,999,999 head ids each; a head past them has no room for its lines' rows there.
+constexpr int32_t kExtendedRowsPerKind = 999999999;
+
+int32_t ExtendedRowIdBelowZero(int32_t headId, int32_t kind, const std::string& table) {
+  if (headId < 1 || headId > kExtendedRowsPerKind)
+    throw Exception(zvFormatString("Aukagildi línu í %s verða ekki geymd: númer haussins %s er utan þess sem "
+                                   "skrá aukagilda tekur (1 til 999.999.999).",
+                                   {table, std::to_string(headId)}, 0));
+  return -(kind * (kExtendedRowsPerKind + 1) + headId);
+}
+
+}  // namespace
+
+int32_t _TTableSOLineDB::ExtendedRowHeadId() {
+  return ExtendedRowIdBelowZero(Obj().HeadId->AsInteger(), 0, RegisterName());
+}
+
+int32_t _TTableSOPostedLinePrescription::ExtendedRowHeadId() {
+  return ExtendedRowIdBelowZero(Obj().HeadId->AsInteger(), 1, RegisterName());
+}
+
 std::unique_ptr<_TTableSoLineExtended> _TTableSoPostedLine::MakeExtendedTable() {
   return std::make_unique<_TTableSoPostedLineExtended>(Database());
 }

@@ -105,6 +105,8 @@ class _TTableSOLineDB : public _TTableSoLine {
 public:
   explicit _TTableSOLineDB(TzvDatabase* database = nullptr);
   TzvTableClass HeadTableClass() const override { return &k_TTableSoHeadDBClass; }
+  // Its rows of extended values, in the open lines' file: under the head's id negated.
+  int32_t ExtendedRowHeadId() override;
 };
 
 // "SOPHPRS.DAT", table id 9000: the posted prescription documents.
@@ -119,6 +121,9 @@ class _TTableSOPostedLinePrescription : public _TTableSoLine {
 public:
   explicit _TTableSOPostedLinePrescription(TzvDatabase* database = nullptr);
   TzvTableClass HeadTableClass() const override { return &k_TTableSOPostedHeadPrescriptionClass; }
+  // Its rows of extended values, in the open lines' file: under the head's id plus 1,000,000,000,
+  // negated (a distribution line's are the head's id negated, an open line's the id itself).
+  int32_t ExtendedRowHeadId() override;
 };
 
 }  // namespace zv

@@ -128,6 +128,8 @@ SOLineObject& _TTableSoLine::Obj() {
 
 TzvTableClass _TTableSoLine::HeadTableClass() const { return &k_TTableSoHeadClass; }
 
+int32_t _TTableSoLine::ExtendedRowHeadId() { return Obj().HeadId->AsInteger(); }
+
 std::unique_ptr<_TTableSoLineExtended> _TTableSoLine::MakeExtendedTable() {
   return std::make_unique<_TTableSoLineExtended>(Database());
 }

@@ -329,6 +329,11 @@ protected:
   void DoFieldChange(TzvField& field) override;
   // The extended-line class of the line's file.
   virtual std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable();
+  // The head id the line's row of extended values is kept under: its head's id. The open lines'
+  // file keeps the rows of distribution and posted prescription lines too, whose heads number from
+  // 1 as the open heads do; those keep theirs under ids of their own (so_copies.h), or one line's
+  // values would take another's place.
+  virtual int32_t ExtendedRowHeadId();
 
   std::unique_ptr<SOLineObject> fObj;
   std::unique_ptr<_TTableINItems> fItemTable;

@@ -259,7 +259,7 @@ void _TTableSoLine::DoOnLookupfields() {
   if (readExtended && fExtendedTable && fExtendedTable->Active()) {
     TzvTableState state(*fExtendedTable);
     state.Index(_TTableSoLineExtended::kByLine);
-    if (fExtendedTable->Findkey({o.HeadId->AsVariant(), Variant(static_cast<int32_t>(LineFixedSeqNumber()))})) {
+    if (fExtendedTable->Findkey({Variant(ExtendedRowHeadId()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))})) {
       SOExtendedLineObject& x = fExtendedTable->Obj();
       TzvField* const from[] = {x.CustItemCode, x.EDIOrderNumber, x.UNDOrderNumber, x.TheriakDoctor};
       for (int i = 0; i < 4; ++i) AssignValueNoChangeEvent(FieldByNameZv(extended[i]), from[i]->AsVariant());

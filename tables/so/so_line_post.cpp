@@ -328,7 +328,7 @@ void _TTableSoLine::EditExtendedLine() {
   _TTableSoLineExtended& ext = *fExtendedTable;
   TzvTableState state(ext);
   state.Index(_TTableSoLineExtended::kByLine);
-  const int32_t headId = Obj().HeadId->AsInteger();
+  const int32_t headId = ExtendedRowHeadId();
   const auto fixed = static_cast<int32_t>(LineFixedSeqNumber());
   if (ext.Findkey({Variant(headId), Variant(fixed)})) {
     if (empty) {
@@ -599,7 +599,7 @@ void _TTableSoLine::InternalDelete() {
     if (fExtendedTable) {
       TzvTableState state(*fExtendedTable);
       state.Index(_TTableSoLineExtended::kByLine);
-      if (fExtendedTable->Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
+      if (fExtendedTable->Findkey({Variant(ExtendedRowHeadId()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
         fExtendedTable->Delete();
     }
     // A head deleting all its lines deletes the fee lines as lines of its own. A line deleted by
