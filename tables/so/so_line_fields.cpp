@@ -252,7 +252,6 @@ void _TTableSoLine::DoOnLookupfields() {
   _BaseLineTable::DoOnLookupfields();
   if (!fObj) return;
   CalcArithmeticFields();
-  SOLineObject& o = *fObj;
   const char* const extended[] = {"CustItemCode", "EDIOrderNumber", "UNDOrderNumber", "TheriakDoctor"};
   bool readExtended = ActiveField(*this, "TheriakDoctor") != nullptr;
   for (int i = 0; i < 3 && !readExtended; ++i) readExtended = VisibleField(*this, extended[i]) != nullptr;
