@@ -8,6 +8,7 @@
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/message_boxes.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
@@ -59,6 +60,44 @@ void DreifaDeleteUpphaed(std::vector<TAllocItem>& list, size_t First, size_t Las
     item.ChangeComment =
         zvFormatString("Árekstur. Hækkar úr: %s í %s", {GLPropertyFeeAllocationWhole(item.Amount, 13), GLPropertyFeeAllocationWhole(item.Amount + share, 13)}, 3045293);
     item.Amount += share;
+  }
+}
+
+// The list may have been made before the colliding instalment was debited (by its due date's
+// journal or the late allocations): deleting it would give its amount to the new instalments, to
+// be debited a second time.
+void RefuseDeletingADebitedInstalment(GLFastGDObject& o, _TTableGLFastAL& assessments) {
+  const uint32_t due = o.DueDate->AsDate();
+  bool debited = o.Prepaid->AsBoolean();
+  if (!debited && assessments.Findkey({Variant(o.Number->AsString())}))
+    debited = FasteignagjDueDateIsDebited(assessments, due);
+  if (debited)
+    throw Exception(zvFormatString("Niðurjöfnun gjalddaga var ekki vistuð: gjalddagi %s hjá %s hefur verið "
+                                   "skuldfærður og verður ekki felldur.",
+                                   {FormattedDate(due), _BOff(o.CustomerNumber->AsString())}, 0));
+}
+
+// A monthly list takes over every stored instalment of its keys (deleted, its amount spread). One
+// stored under such a key since the list was made, by another user's save, would stay beside the
+// new ones and its payer be debited twice.
+void RefuseAnInstalmentStoredSinceTheList(_TTableGLFastGD& gd, const std::vector<TAllocItem>& list) {
+  std::vector<int32_t> replaced;
+  for (const TAllocItem& item : list)
+    if (item.ChangeAction == _Delete) replaced.push_back(item.ChangeRecId);
+  gd.SetIndexNumber(_TTableGLFastGD::kByNumberAssetIdOwnerNumber);
+  for (const TAllocItem& item : list) {
+    if (item.ChangeAction != _Insert) continue;
+    const std::vector<Variant> key = {Variant(item.Number), Variant(item.AssetId), Variant(item.OwnerNumber),
+                                      Variant(item.CustomerNumber), Variant(static_cast<int32_t>(item.DueDate))};
+    gd.SetRange(key, key);
+    for (gd.First(); !gd.Eof(); gd.Next()) {
+      if (std::find(replaced.begin(), replaced.end(), gd.Obj().RecordId->AsInteger()) != replaced.end()) continue;
+      gd.CancelRange();
+      throw Exception(zvFormatString("Niðurjöfnun gjalddaga var ekki vistuð: gjalddagi %s hjá %s hefur verið "
+                                     "vistaður síðan listinn var gerður. Gera þarf listann aftur.",
+                                     {FormattedDate(item.DueDate), _BOff(item.CustomerNumber)}, 0));
+    }
+    gd.CancelRange();
   }
 }
 
@@ -246,13 +285,19 @@ void TFastegjController::SaveAllocListToGLFastGD() {
   try {
     _TTableGLFastGD gd(&fDb);
     gd.Open();
+    _TTableGLFastAL assessments(&fDb);
+    assessments.Open();
+    assessments.SetIndexNumber(_TTableGLFastAL::kByNumber);
+    const bool monthly = CurrentlyLoadedAlagningIsManadarAlagning() && !CurrentlyLoadedAlagningIsUpphafsAlagning();
     RunInTransaction(&fDb, [&] {
+      if (monthly) RefuseAnInstalmentStoredSinceTheList(gd, AllocList);
       for (const TAllocItem& item : AllocList) {
         if (item.ChangeAction == _Delete) {
           gd.SetIndexNumber(_TTableGLFastGD::kByRecordId);
           if (!gd.Findkey({Variant(item.ChangeRecId)}))
             throw Exception(zvFormatString("Villa við að fella færslu - Finn ekki færslu með færslunúmeri %s",
                                            {std::to_string(item.ChangeRecId)}, 3042984));
+          RefuseDeletingADebitedInstalment(gd.Obj(), assessments);
           gd.Delete();
         } else if (item.ChangeAction == _Insert) {
           InsertAllocation(gd, item);

@@ -75,10 +75,12 @@ constinit const TzvTableLayout kGLFastSkLayout{
     .PhysicalName = "GLFASTSK", .TableId = IDTABLEGLFASTSK, .DisplayName = "Fasteignagjöld - gjöld",
     .Fields = kSkFields, .Keys = kSkKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableGLFastSkClass};
 
+// A date found in more than one slot answers the flag of the last of them.
 bool FasteignagjDueDateIsDebited(_TTableGLFastAL& t, uint32_t dueDate) {
+  bool debited = false;
   for (int slot = 1; slot <= kFastALDueDateSlots; ++slot)
-    if (Slot(t, slot, "DueDate")->AsDate() == dueDate) return Slot(t, slot, "JrnlReady")->AsBoolean();
-  return false;
+    if (Slot(t, slot, "DueDate")->AsDate() == dueDate) debited = Slot(t, slot, "JrnlReady")->AsBoolean();
+  return debited;
 }
 
 _TTableGLFastAL::_TTableGLFastAL(TzvDatabase* database) : TzvRecordTable(database, kGLFastALLayout) {}

@@ -1,6 +1,7 @@
 #include "tables/in/extra_fees.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dataset/variant.h"
 #include "engine/db_error.h"
@@ -9,6 +10,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -310,7 +312,14 @@ double CreateExtraFeeBOMFabricateItemsInTrans(TzvDefaultDatabase& db, int32_t or
                               "NetWeight", "UnitVolume"})
       trans.FieldByNameZv(field)->SetAsVariant(source.FieldByNameZv(field)->AsVariant());
     const double quantity = Float(source, "Quantity");
-    trans.FieldByNameZv("SequenceNumber")->SetAsInteger(fSequenceNumber + 1000000);
+    // The fee row's number lies a million past its line's; a line past that room has none.
+    constexpr int32_t kFeeRowOffset = 1000000;
+    if (fSequenceNumber > std::numeric_limits<int32_t>::max() - kFeeRowOffset)
+      throw Exception(zvFormatString("Línunúmer %s er of hátt: línunúmer vörugjaldsins yrði hærra en %s.",
+                                     {std::to_string(fSequenceNumber),
+                                      std::to_string(std::numeric_limits<int32_t>::max())},
+                                     0));
+    trans.FieldByNameZv("SequenceNumber")->SetAsInteger(fSequenceNumber + kFeeRowOffset);
     trans.FieldByNameZv("ItemCode")->SetAsString(feeItemCode);
     trans.FieldByNameZv("Text")->SetAsString(feeDescription);
     trans.FieldByNameZv("TransactionCode")->SetAsInteger(2);

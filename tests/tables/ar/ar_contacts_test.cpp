@@ -16,6 +16,8 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ge/memo_services.h"
+#include "engine/table_ids.h"
 #include "tables/or/or_member_tables.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
@@ -138,6 +140,54 @@ TEST_F(SatelliteTest, DeletingAPostedNoteLeavesOpenLinesOfTheSameHeadIdAlone) {
   head.Delete();
   EXPECT_EQ(count(posted), 1);
   EXPECT_EQ(count(open), 1);
+  head.First();
+  EXPECT_TRUE(head.Eof());
+}
+
+// An open note takes its open lines and its memos; a posted note of the same record id keeps its
+// memo and its lines.
+TEST_F(SatelliteTest, DeletingAnOpenNoteTakesItsLinesAndMemosOnly) {
+  auto addLine = [&](TzvTable& lines, int32_t headId, int32_t sequence) {
+    lines.Insert();
+    lines.FieldByNameZv("HeadId")->SetAsInteger(headId);
+    lines.FieldByNameZv("SequenceNumber")->SetAsInteger(sequence);
+    lines.FieldByNameZv("Customer")->SetAsString("17");
+    lines.Post();
+  };
+  auto count = [&](TzvTable& lines) {
+    int n = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) ++n;
+    return n;
+  };
+  _TTableARInterestHead head(db_.get());
+  head.Open();
+  head.Insert();
+  head.Obj().Customer->SetAsString("17");
+  head.Post();
+  const int32_t id = head.Obj().RecordId->AsInteger();
+  _TTableARPostedInterestHead posted(db_.get());
+  posted.Open();
+  posted.Insert();
+  posted.Obj().Customer->SetAsString("17");
+  posted.Post();
+  const int32_t pid = posted.Obj().RecordId->AsInteger();
+  ASSERT_EQ(id, pid) << "the case needs both notes under one record id";
+  InsertUpdateGeMemo(*db_, IDTABLEARINTERESTHEAD, id, 0, 0, "Athugasemd", 1);
+  InsertUpdateGeMemo(*db_, IDTABLEARINTERESTHEAD, id, 3, 1, "Önnur", 1);
+  InsertUpdateGeMemo(*db_, IDTABLEARPOSTEDINTERESTHEAD, pid, 0, 0, "Bókuð", 1);
+  _TTableARInterestLine open(db_.get());
+  open.Open();
+  _TTableARPostedInterestLine plines(db_.get());
+  plines.Open();
+  for (int32_t seq : {1, 2}) addLine(open, id, seq);
+  addLine(open, id + 1, 1);
+  addLine(plines, id, 1);
+  head.Delete();
+  EXPECT_EQ(count(open), 1);
+  EXPECT_EQ(count(plines), 1);
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEARINTERESTHEAD, id, 0, 0), "");
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEARINTERESTHEAD, id, 3, 1), "");
+  EXPECT_NE(GetGeMemo(*db_, IDTABLEARPOSTEDINTERESTHEAD, pid, 0, 0), "");
   head.First();
   EXPECT_TRUE(head.Eof());
 }

@@ -127,6 +127,41 @@ TEST_F(ARReference, PostingGroupAccountsMustExistAndTakePostings) {
   EXPECT_TRUE(b.Has("Slá verður inn númer bókunarflokks.\nSlá verður inn lýsingu")) << b.Messages;
 }
 
+// Municipal mode asks a department of each account but the collective and commission ones, a
+// known payment term and the bank claim service's identifier by its terms; outside it none of these.
+TEST_F(ARReference, MunicipalPostingGroupsNeedDepartmentsTermsAndServiceIds) {
+  Add<_TTableGLAccount>({{"Number", "7200"}, {"Name", "Viðskiptamenn"}});
+  struct Case {
+    bool Municipal;
+    Values Set;
+    const char* Messages;  // "" when the group passes
+    const char* Marked;
+  } cases[] = {
+      {false, {{"PaymentTerm", "XX"}, {"BSSCondition", "1"}}, "", ""},
+      {true, {}, "", ""},
+      {true, {{"InterestAccount", "7200"}}, "Í sveitarfélagaútgáfu verður deild að fylgja með fjárhagsreikningi.\n",
+       "InterestDim1"},
+      {true, {{"InterestAccount", "7200"}, {"InterestDim1", "D9"}}, "Deild D9 er ekki til.\n", "InterestDim1"},
+      {true, {{"CommissionAccount", "7200"}}, "", ""},
+      {true, {{"PaymentTerm", "XX"}}, "Greiðsluskilmálinn XX er ekki til.\n", "PaymentTerm"},
+      {true, {{"BSSCondition", "0"}, {"BSSID", "K1"}}, "Auðkenni má ekki að nota við almenna skilmála innheimtukerfis.\n",
+       "BSSID"},
+      {true, {{"BSSCondition", "1"}, {"BSSID", "  "}},
+       "Nauðsynlegt að fylla út auðkenni við sérstaka skilmála innheimtukerfis.\nAuðkenni \"\" er ekki til.\n", "BSSID"},
+      {true, {{"BSSCondition", "1"}, {"BSSID", "K9"}}, "Auðkenni \"K9\" er ekki til.\n", "BSSID"},
+      {true, {{"CustLedgerCode", ""}, {"BSSCondition", "0"}, {"BSSID", "K1"}},
+       "Slá verður inn númer bókunarflokks.\nAuðkenni má ekki að nota við almenna skilmála innheimtukerfis.\n", "BSSID"},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(16400, c.Municipal ? 1 : 0);
+    Values set = {{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}};
+    set.insert(set.end(), c.Set.begin(), c.Set.end());
+    const BrokenRules b = Check<_TTableARLedgerCodes>(set);
+    EXPECT_EQ(b.Messages, c.Messages) << c.Messages;
+    EXPECT_EQ(b.Marked, c.Marked) << c.Messages;
+  }
+}
+
 TEST_F(ARReference, DeletingAWorkplaceTakesItsDivisionsAndMemos) {
   Add<_TTableARWorkPlace>({{"Customer", "100"}, {"Number", "2"}, {"Name", "Skrifstofa"}});
   Add<_TTableARWorkPlace>({{"Customer", "100"}, {"Number", "3"}, {"Name", "Verkstæði"}});

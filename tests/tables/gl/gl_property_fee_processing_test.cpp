@@ -5,6 +5,7 @@
 #include "foundation/amounts.h"
 #include "foundation/utf8.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/gl/gl_property_fee_journals.h"
 #include "tests/tables/gl/property_fee_fixture.h"
 
 namespace zv::testing {
@@ -219,6 +220,67 @@ TEST_F(PropertyFeeProcessing, AMonthlyCollisionSpreadsTheStoredAmountInWholeUnit
                                                 {"F1", "0101302989", D(1, 4, 2025), 433, false},
                                                 {"F1", "0101302989", D(1, 5, 2025), 434, false},
                                                 {"F2", "0101302989", D(1, 3, 2025), 70, false}}));
+}
+
+// The list is made before it is saved: a colliding instalment debited in between (here by the
+// late allocations) may not be deleted, for its amount goes to the new instalments, which would
+// be debited for it a second time. The save writes nothing and says why.
+TEST_F(PropertyFeeProcessing, AColliderDebitedSinceTheListIsNotDeleted) {
+  AddCustomer("0101302989", "Jón");
+  AddAllocation("F1", "0101302989", D(1, 3, 2025), 1000);
+  auto& c = Load({.gbr = {"2025004;F1;E1;0101302989;100;0;100;;"},
+                  .d = {"2025004;F1;E1;0101302989;200;R;2;1;01.03.2025;15.03.2025;100",
+                        "2025004;F1;E1;0101302989;200;R;2;2;01.04.2025;15.04.2025;100"}});
+  c.MakeAllocListFromRawData();
+  ASSERT_EQ(c.AllocList.size(), 3u);
+  TFastegjGLJournalBuilder builder(*db_);
+  builder.BuildLateAllocationsGLJournal("2025001", D(28, 2, 2025),
+                                        builder.NumberOfLateAllocationsDetected("2025001", D(28, 2, 2025)), "SB1");
+  const std::vector<Stored> before = Allocations();
+  ASSERT_TRUE(before.front().Prepaid);
+  c.SaveAllocListToGLFastGD();
+  EXPECT_FALSE(c.fAllocationSavePerformed);
+  EXPECT_EQ(Allocations(), before);
+  EXPECT_EQ(boxes_.back(), "Niðurjöfnun gjalddaga var ekki vistuð: gjalddagi 01.03.2025 hjá 0101302989 hefur verið "
+                           "skuldfærður og verður ekki felldur.");
+}
+
+// A monthly list takes over the stored instalments of its keys; one another user stored under
+// such a key since the list was made would stay beside the new ones and be debited twice.
+TEST_F(PropertyFeeProcessing, AMonthlyListIsNotSavedOverAnInstalmentStoredSinceItWasMade) {
+  auto& c = Load({.gbr = {"2025004;F1;E1;0101302989;100;0;100;;"},
+                  .d = {"2025004;F1;E1;0101302989;200;R;2;1;01.03.2025;15.03.2025;100",
+                        "2025004;F1;E1;0101302989;200;R;2;2;01.04.2025;15.04.2025;100"}});
+  c.MakeAllocListFromRawData();
+  ASSERT_EQ(c.AllocList.size(), 2u) << "nothing stored yet: no collision";
+  AddAllocation("F1", "0101302989", D(1, 4, 2025), 100);
+  const std::vector<Stored> before = Allocations();
+  c.SaveAllocListToGLFastGD();
+  EXPECT_FALSE(c.fAllocationSavePerformed);
+  EXPECT_EQ(Allocations(), before);
+  EXPECT_EQ(boxes_.back(), "Niðurjöfnun gjalddaga var ekki vistuð: gjalddagi 01.04.2025 hjá 0101302989 hefur verið "
+                           "vistaður síðan listinn var gerður. Gera þarf listann aftur.");
+}
+
+// A due date is debited when the journal flag of its slot is set; a date found in two slots
+// answers the flag of the later one.
+TEST_F(PropertyFeeProcessing, DebitedDueDatesFollowTheJournalFlagsOfTheAssessment) {
+  SetSlots("2025001", {{D(1, 3, 2025), 100, true}, {D(1, 4, 2025), 100, false}, {D(1, 4, 2025), 0, true},
+                            {D(1, 5, 2025), 100, false}});
+  AddAllocation("F1", "0101302989", D(1, 3, 2025), 100);
+  AddAllocation("F1", "0101302989", D(1, 4, 2025), 100);
+  AddAllocation("F2", "0101302989", D(1, 5, 2025), 100);
+  auto& c = Load({});
+  ASSERT_TRUE(c.FindAssessment("2025001"));
+  EXPECT_TRUE(c.DueDateIsDebited(D(1, 3, 2025)));
+  EXPECT_TRUE(c.DueDateIsDebited(D(1, 4, 2025)));
+  EXPECT_FALSE(c.DueDateIsDebited(D(1, 5, 2025)));
+  EXPECT_FALSE(c.DueDateIsDebited(D(1, 6, 2025)));
+  EXPECT_EQ(c.NextDueDateToBeDebited(), D(1, 4, 2025)) << "the first slot not flagged, in slot order";
+  EXPECT_TRUE(c.AssetIsFullyDebited("2025001", "F1"));
+  EXPECT_FALSE(c.AssetIsFullyDebited("2025001", "F2"));
+  EXPECT_TRUE(c.AssetIsFullyDebited("2025001", "F9")) << "a property without allocations";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 TEST_F(PropertyFeeProcessing, AnInitialAssessmentNeverCollides) {

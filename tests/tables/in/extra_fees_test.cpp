@@ -223,6 +223,17 @@ TEST_F(ExtraFees, AFabricatedItemsFeeIsBookedAsAStockRowOfTheFeeItem) {
     EXPECT_EQ(e.ErrorNumber, 10033);
     EXPECT_EQ(e.Message, "Vörunúmer \"NOFEE\" fyrir vörugjald finnst ekki í birgðaskrá");
   }
+  // A line whose number leaves no room for the fee row's number past the 32-bit limit.
+  db_->SetGeCtrlNumber(kGoodsFees, 2);
+  try {
+    CreateExtraFeeBOMFabricateItemsInTrans(*db_, source, 2147483000, "FEE5");
+    ADD_FAILURE() << "a fee row past the last line number must raise";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10033);
+    EXPECT_EQ(e.Message, "Mistókst að skrá vörunúmer \"FEE5\" fyrir vörugjald\nLínunúmer 2147483000 er of hátt: "
+                         "línunúmer vörugjaldsins yrði hærra en 2147483647.");
+  }
+  EXPECT_FALSE(trans.Findkey({Variant(16), Variant(70), Variant(-2146484296)}));
 }
 
 }  // namespace
