@@ -49,14 +49,16 @@ THotelRoomBooking& MergeTargetRoomBooking(THotelServiceImpl& service, THotelBook
 }  // namespace
 
 void THotelServiceImpl::MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) {
-  if (bookingNumberFrom == bookingNumberTo)
+  // One booking under two spellings (letter case, trailing blanks) is the same booking too.
+  const int32_t fromId = GetEMBookingIdOf(bookingNumberFrom);
+  const int32_t toId = GetEMBookingIdOf(bookingNumberTo);
+  if (bookingNumberFrom == bookingNumberTo || (fromId != -1 && fromId == toId))
     RaiseMergeRefusal("Sama bókunarnúmer fyrir bókun frá og til (%s)", {bookingNumberFrom}, 3033172);
-  if (GetEMBookingIdOf(bookingNumberFrom) == -1)
-    RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberFrom}, 3033173);
-  if (GetEMBookingIdOf(bookingNumberTo) == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberTo}, 3033174);
+  if (fromId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberFrom}, 3033173);
+  if (toId == -1) RaiseMergeRefusal("Finn ekki bókun númer %s", {bookingNumberTo}, 3033174);
   // The merge gives up the source's rooms: a stay begun or ended on them (a guest in his room, a
   // stay's history) keeps its booking, as the booking's delete keeps it.
-  if (std::string inUse; !EMBooking_CanDeleteHotelBooking(GetDatabase(), GetEMBookingIdOf(bookingNumberFrom), inUse))
+  if (std::string inUse; !EMBooking_CanDeleteHotelBooking(GetDatabase(), fromId, inUse))
     throw EHotelServiceException(inUse);
   const std::unique_ptr<THotelBooking> source = GetHotelBooking(bookingNumberFrom);
   const std::unique_ptr<THotelBooking> target = GetHotelBooking(bookingNumberTo);

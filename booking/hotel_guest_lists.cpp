@@ -285,7 +285,8 @@ bool THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
     return false;
   }
   state.Index(kKeyByRecordId);
-  if (!guests.Findkey({Variant(guest.RecordId())}))
+  // Another booking's guest is not this booking's to rename or move.
+  if (!guests.Findkey({Variant(guest.RecordId())}) || I(guests, "EventBookingRecordId") != bookingRecId)
     throw EHotelServiceException(
         zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(guest.RecordId())}, 3027089));
   const std::string room = _BOff_(S(guests, "Resource"));
@@ -330,7 +331,8 @@ void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& 
       TBookingHead booking;
       const bool ofBooking = ReadBookingHead(bookingRecId, booking);
       for (int i = 0; i < deleted.Count(); ++i) {
-        if (!t.Findkey({Variant(deleted.GetItem(i))}))
+        // Only a guest of this booking is deleted by its list.
+        if (!t.Findkey({Variant(deleted.GetItem(i))}) || I(t, "EventBookingRecordId") != bookingRecId)
           throw EHotelServiceException(
               zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
         const std::string room = _BOff_(S(t, "Resource"));

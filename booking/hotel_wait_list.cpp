@@ -24,7 +24,8 @@ namespace {
 // An entry that asks for nothing no booking could ever meet: refused in the waiting list's own
 // words before anything is written. The customer is not asked for: the booking's head names him,
 // and a party without a customer number still waits for its room; a number the customer file does
-// not hold is refused, as the waiting list's own validation refuses it.
+// not hold is refused, as the waiting list's own validation refuses it, and so is a room the hotel
+// does not have.
 void CheckWaitListRequest(TzvDefaultDatabase& db, const TWaitListBooking& entry) {
   auto refuse = [](const char* text, std::initializer_list<FormatArg> args, int number) {
     throw EHotelServiceException(zvFormatString(text, args, number));
@@ -33,6 +34,9 @@ void CheckWaitListRequest(TzvDefaultDatabase& db, const TWaitListBooking& entry)
   if (group.empty()) refuse("Nauðsynlegt er að skrá tegund herbergis.", {}, 3037721);
   if (!EMResourceGroupExists(db, group, entry.ResourceOwnerRecId, false))
     refuse("Herbergjategundin %s er ekki til.", {group}, 3037723);
+  const std::string room = _BOff_(entry.ResourceCode, ' ');
+  if (!room.empty() && !EMResourceExists(db, room, entry.ResourceOwnerRecId, false))
+    refuse("Herbergið %s er ekki til.", {room}, 3037725);
   if (entry.ResourceGroupCount < 1) refuse("Fjöldi herbergja verður að vera stærri en 0.", {}, 3037727);
   if (entry.ArrivalDate == 0)
     refuse("Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu.", {}, 3037720);

@@ -4,6 +4,8 @@
 // a source with nothing left booked), its period widened, its guests and sale lines written once,
 // the source giving its rooms up (each room held once) and the target whole by the booking check;
 // a merge that fails leaving everything as it was.
+#include <cctype>
+
 #include "booking/hotel_model.h"
 #include "tables/em/em_booking_check.h"
 #include "tests/booking/hotel_store_fixture.h"
@@ -106,8 +108,16 @@ TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
   elsewhere->SetHotelNumber("HOT2");
   service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, {.NewBooking = true});
 
-  const std::pair<std::string, std::string> merges[] = {{a, a}, {"X404", b}, {a, "X404"}, {elsewhere->BookingNumber(), b}};
-  const std::string errors[] = {"Sama bókunarnúmer fyrir bókun frá og til (" + a + ")", "Finn ekki bókun númer X404",
+  // One booking under two spellings (letter case, a trailing blank) is one booking.
+  std::string lower = a;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::pair<std::string, std::string> merges[] = {
+      {a, a}, {a, lower}, {a + " ", a}, {"X404", b}, {a, "X404"}, {elsewhere->BookingNumber(), b}};
+  const std::string same = "Sama bókunarnúmer fyrir bókun frá og til (" + a + ")";
+  const std::string errors[] = {same,
+                                same,
+                                "Sama bókunarnúmer fyrir bókun frá og til (" + a + " )",
+                                "Finn ekki bókun númer X404",
                                 "Finn ekki bókun númer X404",
                                 "Ekki er hægt að sameina bókanir af mismunandi hótelum"};
   const std::vector<int> before = Counts();

@@ -190,6 +190,36 @@ TEST_F(HotelGuestLists, TheRoomsGuestCountsFollowTheGuests) {
   EXPECT_EQ(service_->GetNumberOfGuestsLinkedToRoom("B1", "102"), 1);
 }
 
+// A list holding another booking's guests (read from it, stored under this one) neither renames
+// nor deletes them: the store is refused in the words for a guest the booking does not have, and
+// nothing of it stays.
+TEST_F(HotelGuestLists, AnotherBookingsGuestIsNeitherChangedNorDeleted) {
+  const int32_t theirs = Book(kEMKindHotel, "B2", Mar(2), Mar(6), "HOT1");
+  THotelGuestList two(true);
+  two.AddGuest(new THotelGuest(THotelGuestValues{.FullName = "Gunnar", .CountryCode = "IS", .BookingNumber = "B2",
+      .HotelId = hotel_, .BookingRecId = theirs, .Db = db_.get()}));
+  service_->persistGuestList(theirs, two);
+  const std::string id = std::to_string(two.GetGuest(0).RecordId());
+  const struct {
+    const char* What;
+    std::function<void(THotelGuestList&)> Change;
+    std::string Refusal;
+  } cases[] = {
+      {"renamed", [](THotelGuestList& l) { l.GetGuest(0).SetFullName("Anna"); },
+       "Það er enginn gestur með færslunúmer \"" + id + "\""},
+      {"deleted", [](THotelGuestList& l) { l.RemoveGuest(&l.GetGuest(0)); },
+       "Það er enginn gestur með færslunúmer \"" + id + "\""},
+  };
+  for (const auto& c : cases) {
+    auto list = service_->GetBookingGuests("B2");
+    list->AddGuest(Guest("Björn", ""));
+    c.Change(*list);
+    EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, *list); }), c.Refusal) << c.What;
+    EXPECT_EQ(Names(*service_->GetBookingGuests("B2")), "Gunnar") << c.What;
+    EXPECT_EQ(service_->GetNumberOfGuests(booking_), 0) << c.What;
+  }
+}
+
 TEST_F(HotelGuestLists, BookingsWithoutHotelGuests) {
   Type("F", 1, "F");
   Book(1, "F1", Mar(2), Mar(3));

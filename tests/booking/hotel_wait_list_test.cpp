@@ -125,6 +125,8 @@ TEST_F(HotelWaitList, AnEntryAskingForNothingIsRefused) {
        "Fjöldi herbergja verður að vera stærri en 0."},
       {"no arrival", [](TWaitListBooking& e) { e.ArrivalDate = 0; },
        "Nauðsynlegt að skrá dagsetningu á umbeðinnu bókunardagsetningu."},
+      {"a room the hotel does not have", [](TWaitListBooking& e) { e.ResourceCode = "999"; },
+       "Herbergið 999 er ekki til."},
       {"a customer no register holds", [](TWaitListBooking& e) { e.Customer = " 9999"; },
        "Skuldunautur 9999 er ekki til."},
   };
