@@ -177,6 +177,12 @@ bool ShownOnly(const TzvField& f) {
   return (f.Calculated() || f.Lookup()) && f.DataSet() != nullptr && f.DataSet()->State() == dsCalcFields;
 }
 
+// A date a record keeps lies in the calendar's years 1 to 9999: past them no read shows it again.
+// A key or range value only looks records up, and may stand past every stored date.
+double StoredDateTime(const TzvField& f, double dateTime) {
+  return LooksUp(f) ? dateTime : DateTimeInCalendar(dateTime);
+}
+
 void RefuseTooLong(const TzvField& f, const std::string& text, int keeps) {
   if (LooksUp(f) || f.CutToField || ShownOnly(f)) return;
   // Trailing blanks are padding, not part of the text.
@@ -469,8 +475,8 @@ void TzvField::SetAsFloat(double x) {
     Bytes b = a.WorkBytes();
     if (IsIntegerGroup(g)) a.PutInteger(b, WholeNumberOf(*this, x), x == std::trunc(x));
     else if (g == G::F32 || g == G::F64) PutFloat(g, b, x, shownOnly);
-    else if (g == G::DT) Put<double>(b, x);
-    else if (g == G::PD) Put<uint32_t>(b, DateTimeToPackedDate(x));
+    else if (g == G::DT) Put<double>(b, StoredDateTime(*this, x));
+    else if (g == G::PD) Put<uint32_t>(b, DateTimeToPackedDate(StoredDateTime(*this, x)));
     else if (g == G::PT) Put<uint32_t>(b, DateTimeToPackedTime(x));
     else if (g == G::TS) a.PutStamp(b, DateTimeToStamp(x));
     WriteBytes(b.data());
@@ -812,10 +818,10 @@ void TzvField::SetAsDateTime(double d) {
     }
     Bytes b = a.WorkBytes();
     switch (a.g) {
-      case G::PD: Put<uint32_t>(b, DateTimeToPackedDate(d)); break;
+      case G::PD: Put<uint32_t>(b, DateTimeToPackedDate(StoredDateTime(*this, d))); break;
       case G::PT: Put<uint32_t>(b, DateTimeToPackedTime(d)); break;
       case G::TS: a.PutStamp(b, d == 0 ? TzvTimeStamp{1, 1} : DateTimeToStamp(d)); break;
-      case G::DT: Put<double>(b, d); break;
+      case G::DT: Put<double>(b, StoredDateTime(*this, d)); break;
       default: RaiseAccess("Datetime");
     }
     WriteBytes(b.data());

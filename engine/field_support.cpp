@@ -85,6 +85,12 @@ TzvTimeStamp DateTimeToStamp(double dt) {
   return TzvTimeStamp{static_cast<int32_t>(ms), date};
 }
 
+double DateTimeInCalendar(double dt) {
+  if (!(dt > -static_cast<double>(kDateDelta) && dt < kFirstDayAfterYear9999))
+    throw EFieldValueRefusal(zvFormatString(field_value_texts::kDateOutOfRange, {}, 0));
+  return dt;
+}
+
 bool StampInRange(const TzvTimeStamp& s) { return s.Time >= 0 && s.Time < 86400000 && s.Date >= 0; }
 
 double StampToDateTime(const TzvTimeStamp& s) {

@@ -79,6 +79,9 @@ struct TzvTimeStamp;
 // The framework's time stamp of a date-time value and back; the reverse raises EConvertError for a
 // stamp that is no valid date-time (a day number below 1, milliseconds outside one day).
 TzvTimeStamp DateTimeToStamp(double dateTime);
+// The date-time itself when it lies in the calendar's years 1 to 9999; else refused as
+// DateTimeToStamp refuses it (a date field keeps only what a read can show again).
+double DateTimeInCalendar(double dateTime);
 double StampToDateTime(const TzvTimeStamp& stamp);
 // Whether a stored time stamp holds what the accessors ever store: milliseconds within one day and
 // a day number not below 0 (day 0 is no date: none, or the Boolean form of true). Anything else

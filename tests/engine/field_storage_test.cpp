@@ -537,6 +537,11 @@ TEST(FieldStorage, ValuesNoReadDecodesAndNumbersThatAreNoNumbersAreRefused) {
       {"F4", 1010, 4, [](TzvField& f) { f.SetAsFloat(1e300); }},
       {"DT", 1040, 8, [&](TzvField& f) { f.SetAsDateTime(nan); }},
       {"DT", 1040, 8, [&](TzvField& f) { f.SetAsFloat(inf); }},
+      {"DT", 1040, 8, [](TzvField& f) { f.SetAsDateTime(1e12); }},      // a check-out past year 9999
+      {"DT", 1040, 8, [](TzvField& f) { f.SetAsFloat(2958466.0); }},      // 1 January 10000
+      {"DT", 1040, 8, [](TzvField& f) { f.SetAsDateTime(-693594.5); }},  // before year 1
+      {"D", 1022, 4, [](TzvField& f) { f.SetAsDateTime(1e12); }},
+      {"D", 1022, 4, [](TzvField& f) { f.SetAsFloat(-1e9); }},
       {"S", 1018, 12, [&](TzvField& f) { f.SetAsFloat(nan); }},
       {"B", 1023, 1, [&](TzvField& f) { f.SetAsFloat(nan); }},
   };
