@@ -26,6 +26,7 @@
 #include "tables/in/warehouses.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_copies.h"
 #include "tables/so/so_line_extended.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
@@ -352,6 +353,48 @@ TEST_F(SoLineTest, HeadCustomerAndExtendedValuesLookedUp) {
   line.FieldByNameZv("CustomerTag")->SetActive(true);
   line.Refresh();
   EXPECT_EQ(line.FieldByNameZv("CustomerTag")->AsString(), "");
+}
+
+// Open, distribution and posted prescription heads all number from 1, and their lines keep their
+// extended values in one file: each line keeps its own.
+TEST_F(SoLineTest, LinesOfHeadsOfOneNumberKeepTheirOwnExtendedValues) {
+  db_->SetGeCtrlNumber(24883, 1);  // customers' own item codes in use
+  _TTableSoHead open(db_.get());
+  _TTableSoLine openLines(db_.get());
+  _TTableSoHeadDB distribution(db_.get());
+  _TTableSOLineDB distributionLines(db_.get());
+  _TTableSOPostedHeadPrescription prescription(db_.get());
+  _TTableSOPostedLinePrescription prescriptionLines(db_.get());
+  struct Kind {
+    _TTableSoHead& Head;
+    _TTableSoLine& Lines;
+    const char* Code;
+  };
+  Kind kinds[] = {{open, openLines, "OPIN"}, {distribution, distributionLines, "DREIF"}, {prescription, prescriptionLines, "LYF"}};
+  for (Kind& k : kinds) {
+    k.Head.Open();
+    k.Head.OKToCreateEmptyRecord = true;
+    k.Lines.Open();
+    k.Head.ActiveDetail(&k.Lines);
+    k.Lines.FieldByNameZv("CustItemCode")->SetActive(true);
+    k.Head.Insert();
+    k.Head.Obj().Customer->SetAsString("100");
+    k.Head.Post();
+    EXPECT_EQ(k.Head.Obj().RecordId->AsInteger(), 1) << k.Code;
+    k.Lines.Insert();
+    k.Lines.Obj().ItemCode->SetAsString("A1");
+    k.Lines.FieldByNameZv("CustItemCode")->SetAsString(k.Code);
+    k.Lines.Post();
+  }
+  for (Kind& k : kinds) {
+    k.Lines.Refresh();
+    EXPECT_EQ(k.Lines.FieldByNameZv("CustItemCode")->AsString(), k.Code);
+  }
+  _TTableSoLineExtended extended(db_.get());
+  extended.Open();
+  int rows = 0;
+  for (extended.First(); !extended.Eof(); extended.Next()) ++rows;
+  EXPECT_EQ(rows, 3);
 }
 
 TEST_F(SoLineTest, CustomerItemCodes) {

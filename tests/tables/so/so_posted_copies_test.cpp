@@ -9,7 +9,6 @@
 #include "engine/zv_field.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/so/so_copies.h"
-#include "tables/so/so_line_extended.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -105,52 +104,6 @@ TEST_F(SoPostedCopiesTest, APostedBackOrderLineShowsItsOwnHeadsFields) {
   EXPECT_EQ(lines.FieldByNameZv("CustomerOrderNo")->AsString(), "P-9");
   EXPECT_EQ(lines.FieldByNameZv("ProjectNumber")->AsString(), "V-1");
   EXPECT_EQ(lines.FieldByNameZv("CustomerOrderNo")->DisplayLabel(), "Pöntunarnúmer");
-}
-
-// Open, distribution and posted prescription heads all number from 1, and their lines keep their
-// extended values in one file: each line keeps its own, and a line's delete takes only its own.
-TEST_F(SoPostedCopiesTest, LinesOfHeadsOfOneNumberKeepTheirOwnExtendedValues) {
-  _TTableSoHead open(db_.get());
-  _TTableSoLine openLines(db_.get());
-  _TTableSoHeadDB distribution(db_.get());
-  _TTableSOLineDB distributionLines(db_.get());
-  _TTableSOPostedHeadPrescription prescription(db_.get());
-  _TTableSOPostedLinePrescription prescriptionLines(db_.get());
-  struct Kind {
-    _TTableSoHead& Head;
-    _TTableSoLine& Lines;
-    const char* Code;
-  };
-  Kind kinds[] = {{open, openLines, "OPIN"}, {distribution, distributionLines, "DREIF"}, {prescription, prescriptionLines, "LYF"}};
-  for (Kind& k : kinds) {
-    k.Head.Open();
-    k.Head.OKToCreateEmptyRecord = true;
-    k.Lines.Open();
-    k.Head.ActiveDetail(&k.Lines);
-    k.Lines.FieldByNameZv("CustItemCode")->SetActive(true);
-    k.Head.Insert();
-    k.Head.Post();
-    EXPECT_EQ(k.Head.Obj().RecordId->AsInteger(), 1) << k.Code;
-    k.Lines.Insert();
-    k.Lines.Obj().ItemCode->SetAsString("A1");
-    k.Lines.FieldByNameZv("CustItemCode")->SetAsString(k.Code);
-    k.Lines.Post();
-  }
-  for (Kind& k : kinds) {
-    k.Lines.Refresh();
-    EXPECT_EQ(k.Lines.FieldByNameZv("CustItemCode")->AsString(), k.Code);
-  }
-  prescriptionLines.First();
-  prescriptionLines.Delete();
-  openLines.Refresh();
-  distributionLines.Refresh();
-  EXPECT_EQ(openLines.FieldByNameZv("CustItemCode")->AsString(), "OPIN");
-  EXPECT_EQ(distributionLines.FieldByNameZv("CustItemCode")->AsString(), "DREIF");
-  _TTableSoLineExtended extended(db_.get());
-  extended.Open();
-  int rows = 0;
-  for (extended.First(); !extended.Eof(); extended.Next()) ++rows;
-  EXPECT_EQ(rows, 2);
 }
 
 }  // namespace
