@@ -901,11 +901,11 @@ TEST_F(SoPostingTest, AnOrderLineFromAStaleScreenIsRefusedAndItsReservationStand
               lines_->Obj().Quantity->SetAsFloat(6);
               lines_->Post();
             }),
-            "Skjalinu hefur verið breytt af öðrum notanda.");
+            "Skjalinu hefur verið breytt af öðrum notanda. Skrá: Sölureikningar, línur.");
   lines_->Cancel();
   EXPECT_EQ(OnBackOrder("A1") - before, 8);
   otherStores(9);
-  EXPECT_EQ(refusal([&] { lines_->Delete(); }), "Skjalinu hefur verið breytt af öðrum notanda.");
+  EXPECT_EQ(refusal([&] { lines_->Delete(); }), "Skjalinu hefur verið breytt af öðrum notanda. Skrá: Sölureikningar, línur.");
   EXPECT_EQ(OnBackOrder("A1") - before, 9);
 }
 
