@@ -17,6 +17,7 @@
 #include "tables/system/languages.h"
 #include "tables/system/reports.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -65,6 +66,44 @@ TEST_F(InstallationTables, AnEmptyMenuRegisterGetsTheMainMenuOnce) {
     EXPECT_EQ(menus->Obj().MenuFile->AsString(), "zvMain.Mnu");
     EXPECT_EQ(menus->Obj().Description->AsString(), "zv - aðalvalmynd");
   }
+}
+
+// Two users opening the empty register at the same moment: both open it, and it holds one main
+// menu.
+TEST_F(InstallationTables, TwoUsersOpeningAnEmptyMenuRegisterAtOnceLeaveOneMainMenu) {
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "menus", testing::TwoUserRounds(2),
+      {.Prepare =
+           [&](int) {
+             auto menus = Menus();
+             while (!menus->IsEmpty()) {
+               menus->First();
+               menus->Delete();
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableZvMenus menus(db.get());
+             menus.SetMenuPath(menuFolder_.string() + "/");
+             together();
+             try {
+               menus.Open();
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableZvMenus t(db_.get());
+             t.SetMenuPath(menuFolder_.string() + "/");
+             const int rows = testing::CountStored(t, [](_TTableZvMenus&) { return true; });
+             if (first == 0 && second == 0 && rows == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " menus";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 TEST_F(InstallationTables, AMenuNamesAFileInsideTheMenuFolder) {

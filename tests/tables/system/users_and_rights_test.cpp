@@ -351,6 +351,31 @@ TEST_F(UsersTest, AnApiKeyFindsItsUserOnlyWhole) {
   EXPECT_EQ(GetUserFromAPIKey(*db_, key), "keyed");
 }
 
+// A key row is only ever a key: one whose key was emptied or blanked is refused in words and
+// nothing is stored; the user keeps only his real key.
+TEST_F(UsersTest, AnApiKeyRowWithoutAKeyIsRefusedAndNothingStored) {
+  ASSERT_EQ(PostUser("keyed"), "");
+  _TTableUserApiKeys keys(db_.get());
+  keys.Open();
+  for (const std::string& given : {std::string(), std::string("   ")}) {
+    keys.Insert();
+    keys.Obj().UserId->SetAsString("keyed");
+    keys.Obj().ApiKey->SetAsString(given);
+    std::string message;
+    try {
+      keys.Post();
+    } catch (const std::exception& e) {
+      message = e.what();
+      keys.Cancel();
+    }
+    EXPECT_TRUE(Contains(message, "Slá verður inn API lykil.")) << "[" << given << "] " << message;
+    EXPECT_EQ(keys.State(), dsBrowse);
+  }
+  keys.Refresh();
+  EXPECT_EQ(keys.RecordCount(), 0);
+  EXPECT_FALSE(UserHasAPIKey(*db_, "keyed"));
+}
+
 // A login refused at the door leaves nothing pending on the shared login table; two processes
 // logging one user in to one system at the same moment keep one login row for him.
 TEST_F(UsersTest, LoginsAreOneRowPerUserAndSystem) {
