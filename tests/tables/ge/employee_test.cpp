@@ -220,6 +220,44 @@ TEST_F(EmployeeTest, DeletingTakesHisRowsAndMemosAllOrNothing) {
   EXPECT_FALSE(empl_->Findkey({"50"}));
 }
 
+// The note is written with the employee: a long one comes back whole, and one the memo page
+// cannot keep leaves no employee stored behind a refused post.
+TEST_F(EmployeeTest, TheNoteIsStoredWithTheEmployeeOrNeither) {
+  struct Case {
+    const char* number;
+    std::string note;
+    bool stored;
+  };
+  std::string longNote;
+  for (int i = 0; i < 1000; ++i) longNote += "þ";
+  const Case cases[] = {
+      {"80", longNote, true},
+      {"81", "Minnispunktur \xe6\xbc\xa2", false},
+      {"82", std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) {
+    empl_->Insert();
+    empl_->Obj().Number->SetAsString(c.number);
+    empl_->Obj().Name->SetAsString("Með minnispunkt");
+    std::string refusal;
+    try {
+      empl_->FieldByNameZv("MemoText")->SetAsString(c.note);
+      empl_->Post();
+    } catch (const std::exception& e) {
+      refusal = e.what();
+      if (empl_->State() != dsBrowse) empl_->Cancel();
+    }
+    _TTableGeEmpl check(db_.get());
+    check.Open();
+    check.SetIndexNumber(1);
+    const bool found = check.Findkey({std::string(c.number)});
+    EXPECT_EQ(found, c.stored) << c.number << ": " << refusal;
+    EXPECT_EQ(refusal.empty(), c.stored) << c.number << ": " << refusal;
+    if (found)
+      EXPECT_EQ(GetGeMemo(*db_, IDTABLEGEEMPLOYEES, check.Obj().RecordId->AsInteger(), 100, 100), c.note + "\r\n");
+  }
+}
+
 TEST_F(EmployeeTest, TheBankPasswordIsMaskedAndNeverChangeLogged) {
   AddEmployee("60", "Leyndur");
   empl_->Edit();
