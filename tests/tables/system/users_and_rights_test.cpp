@@ -217,6 +217,36 @@ TEST_F(UsersTest, DeletingAGroupTakesItsMembersAndRights) {
   EXPECT_TRUE(UserInUserGroup(*db_, "anna", "ANNAR"));
 }
 
+// A group whose rights row another user holds is not deleted, and keeps its members and rights.
+TEST_F(UsersTest, AGroupDeleteThatMeetsAHeldRightLeavesTheGroupWhole) {
+  ASSERT_EQ(PostUser("anna"), "");
+  const int32_t group = AddGroup("SALA", {"anna"});
+  Right("SALA", IDTABLEARCUSTOMERS, 200, 2);
+  auto other = Connect("bjorn");
+  _TTableUserRights held(other.get());
+  held.Open();
+  held.SetIndexNumber(1);
+  held.FindNearest({"SALA"}, false);
+  ASSERT_EQ(held.Obj().RightsId->AsString(), "SALA");
+  const int32_t lock = held.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  _TTableUserGroupHead heads(db_.get());
+  heads.Open();
+  heads.SetIndexNumber(1);
+  ASSERT_TRUE(heads.Findkey({"SALA"}));
+  std::string refusal;
+  try {
+    heads.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  held.UnLock(lock);
+  EXPECT_TRUE(Contains(refusal, "Annar notandi")) << refusal;
+  EXPECT_TRUE(heads.Findkey({"SALA"}));
+  EXPECT_NE(GetUserListByGroupId(*db_, group), nullptr);
+  EXPECT_TRUE(UserInUserGroup(*db_, "anna", "SALA"));
+  EXPECT_EQ(UserRightsByTableId(*db_, "SALA", 0, IDTABLEARCUSTOMERS, 0, 200), 2);
+}
+
 TEST_F(UsersTest, UpdateUserRightsWritesEditsAndDeletes) {
   Right("SALA", IDTABLEARCUSTOMERS, 0, 1, 3, 7);
   EXPECT_EQ(UserRightsByTableId(*db_, "SALA", 3, IDTABLEARCUSTOMERS, 7, 0), 1);
