@@ -215,5 +215,44 @@ TEST_F(InstallationTables, AReportKnowsItsFilesAndTakesThemAlong) {
   EXPECT_EQ(left, std::vector<int32_t>{11});
 }
 
+// A report whose stored file another user holds is not deleted, and keeps every file.
+TEST_F(InstallationTables, AReportDeleteThatMeetsAHeldFileLeavesTheReportWhole) {
+  _TTableReportsBlob files(db_.get());
+  files.Open();
+  for (int i = 0; i < 2; ++i) {
+    files.Insert();
+    files.Obj().ReportNumber->SetAsInteger(20);
+    files.Obj().TheMemo->SetAsString("skýrsla " + std::to_string(i));
+    files.Post();
+  }
+  _TTableReports reports(db_.get());
+  reports.Open();
+  reports.Insert();
+  reports.Obj().Number->SetAsInteger(20);
+  reports.Obj().Name->SetAsString("S20");
+  reports.Post();
+  auto other = Connect("bjorn");
+  _TTableReportsBlob held(other.get());
+  held.Open();
+  held.Last();
+  ASSERT_EQ(held.Obj().ReportNumber->AsInteger(), 20);
+  const int32_t lock = held.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  reports.SetIndexNumber(1);
+  ASSERT_TRUE(reports.Findkey({20}));
+  std::string refusal;
+  try {
+    reports.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  held.UnLock(lock);
+  EXPECT_NE(refusal.find("Annar notandi"), std::string::npos) << refusal;
+  EXPECT_TRUE(reports.Findkey({20}));
+  files.Refresh();
+  int left = 0;
+  for (files.First(); !files.Eof(); files.Next()) left += files.Obj().ReportNumber->AsInteger() == 20 ? 1 : 0;
+  EXPECT_EQ(left, 2);
+}
+
 }  // namespace
 }  // namespace zv
