@@ -7,6 +7,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -201,6 +202,10 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
   for (t.First(); !t.Eof();) t.Delete();
   t.CancelRange();
   if (deleting) return;
+  // A row refused half made (a sub-group past its field) is dropped, never posted by the next use
+  // of the shared variation table.
+  TzvTableState undo;
+  undo.OnExit([&] { if (t.State() == dsInsert || t.State() == dsEdit) t.Cancel(); });
   const bool counting = CountingMode();
   for (int i = 0; i < fVariations.Count(); ++i) {
     TVariationItem* item = fVariations.GetVariationItems(i);
@@ -227,6 +232,7 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
     if (fNetWeightField) row.NetWeight->SetAsFloat(fNetWeightField->AsFloat());
     t.Post();
   }
+  undo.KeepChanges();
 }
 
 void _TBaseVariationTable::DoFieldChange(TzvField& field) {

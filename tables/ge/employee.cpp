@@ -211,10 +211,14 @@ void _TTableGeEmpl::DoOnLookupfields() {
 void _TTableGeEmpl::InternalPost() {
   const bool changed = fMemoText && fMemoText->Modified();
   const std::string text = changed ? fMemoText->AsString() : std::string();
-  TzvRecordTable::InternalPost();
-  if (changed)
-    InsertUpdateGeMemo(GetDefaultDatabase(*this), IDTABLEGEEMPLOYEES, Obj().RecordId->AsInteger(),
-                       kEmployeeNoteMiscId, kEmployeeNotePageId, text, 0, Database());
+  // The employee and his note are written together: a note that cannot be written takes the
+  // employee's change back with it.
+  RunInTransaction(Database(), [&] {
+    TzvRecordTable::InternalPost();
+    if (changed)
+      InsertUpdateGeMemo(GetDefaultDatabase(*this), IDTABLEGEEMPLOYEES, Obj().RecordId->AsInteger(),
+                         kEmployeeNoteMiscId, kEmployeeNotePageId, text, 0, Database());
+  });
   if (fMemoText) fMemoText->SetModified(false);
 }
 

@@ -326,6 +326,10 @@ void _TTableGeDBConnections::GetServerAndDatabase(std::string& server, std::stri
 
 void _TTableGeDBConnections::SetServerAndDatabase(const std::string& server, const std::string& database,
                                                   const std::string& connection) {
+  // The parts are read back by their tabs: one holding a tab would read back as no connection.
+  for (const std::string* part : {&server, &database, &connection})
+    if (part->find('\t') != std::string::npos)
+      throw Exception("Netþjónn, gagnagrunnur og tengistrengur mega ekki innihalda dálkstaf.");
   Obj().Connection->SetAsString(server + "\t" + database + "\t" + connection);
 }
 

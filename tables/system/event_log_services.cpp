@@ -9,6 +9,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/date_time.h"
 #include "foundation/md5.h"
 #include "foundation/utf8.h"
@@ -118,18 +119,14 @@ double GetTableLastModified(TzvDefaultDatabase& db, const std::string& tableName
 void UpdateTableLastModified(TzvDefaultDatabase& db, const std::string& tableName,
                              const std::string& company, double lastModified) {
   auto& t = Shared<_TTableGeRecordsChangeInfo>(db, k_TTableGeRecordsChangeInfoClass);
-  t.SetIndexNumber(_TTableGeRecordsChangeInfo::kByTableNameCompany);
-  Writing(t, [&] {
-    if (t.Findkey({tableName, company})) {
-      t.Edit();
-    } else {
-      t.Insert();
-      t.Obj().TableName->SetAsString(tableName);
-      t.Obj().Company->SetAsString(company);
-    }
-    t.Obj().LastRecordModified->SetAsDateTime(lastModified);
-    t.Post();
-  });
+  // A stamp row another user made since it was looked for takes this stamp.
+  settings_rows::WriteRow(
+      t, _TTableGeRecordsChangeInfo::kByTableNameCompany, {tableName, company},
+      [&] {
+        t.Obj().TableName->SetAsString(tableName);
+        t.Obj().Company->SetAsString(company);
+      },
+      [&] { t.Obj().LastRecordModified->SetAsDateTime(lastModified); });
 }
 
 bool VersionExists(TzvDefaultDatabase& db, const std::string& versionNumber, double versionDate) {

@@ -1,5 +1,7 @@
 #include "tables/system/menus.h"
 
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -61,7 +63,16 @@ void _TTableZvMenus::DoAfterOpen() {
   Obj().MenuId->SetAsString(kMainMenuId);
   Obj().MenuFile->SetAsString(kMainMenuFile);
   Obj().Description->SetAsString(MainMenuDescription(db ? db->SystemCountry() : _scIceland));
-  Post();
+  try {
+    Post();
+  } catch (const EzvDatabaseError& e) {
+    // Another user opening the empty register at the same moment seeded it first: his main menu
+    // stands.
+    Cancel();
+    if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
+    Refresh();
+    First();
+  }
 }
 
 void _TTableZvMenus::Validate(std::vector<std::string>* warningMessage) {

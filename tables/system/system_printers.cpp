@@ -8,6 +8,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
+#include "facade/settings_rows.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
 #include "foundation/message_boxes.h"
@@ -114,48 +115,45 @@ bool _TTableSystemPrinters::SaveZvSystemPrinter(const std::string& TheKey, const
   try {
     const std::string terminal = TerminalName();
     const std::string company = Database()->Company();
-    SetIndexNumber(kByKeyTheTerminalNameCompanyId);
-    if (Findkey({Variant(TheKey), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)})) {
-      Edit();
-    } else {
-      Insert();
-      Obj().Key->SetAsString(TheKey);
-      Obj().CompanyId->SetAsString(company);
-      Obj().TheTerminalName->SetAsString(terminal);
-    }
-    TzvTableState undo;
-    undo.OnExit([&] {
-      // The row stays as it was.
-      if (State() == dsEdit || State() == dsInsert) Cancel();
-    });
-    SystemPrintersObject& o = Obj();
-    o.FormGroupId->SetAsInteger(int32_t{R.FormGroupId});
-    o.FormId->SetAsInteger(int32_t{R.FormId});
-    o.UserId->SetAsString(BlockText(R.UserId, sizeof R.UserId));
-    o.PrinterDriverName->SetAsString(BlockText(R.PrinterDriverName, sizeof R.PrinterDriverName));
-    o.PrintDirectToPrinter->SetAsBoolean(R.PrintDirectToPrinter != 0);
-    o.OEMConvert->SetAsBoolean(R.OEMConvert != 0);
-    o.Copies->SetAsInteger(int32_t{R.Copies});
-    o.PrinterPort->SetAsString(BlockText(R.PrinterPort, sizeof R.PrinterPort));
-    o.Orientation->SetAsInteger(int32_t{R.Orientation});
-    o.UsePrinterTrays->SetAsBoolean(R.UsePrinterTrays != 0);
-    o.PrinterTrayId->SetAsInteger(int32_t{R.PrinterTrayId});
-    o.UseSignature->SetAsBoolean(R.UseSignature != 0);
-    o.DescriptionFileName->SetAsString(BlockText(R.DescriptionFileName, sizeof R.DescriptionFileName));
-    o.IsDisabled->SetAsBoolean(R.IsDisabled != 0);
-    o.AutoPrintAfterInvoice->SetAsBoolean(R.AutoPrintAfterInvoice != 0);
-    o.SlipType->SetAsInteger(int32_t{R.SlipType});
-    o.PrinterDriverHandlesCopies->SetAsBoolean(R.PrinterDriverHandlesCopies != 0);
-    o.AskBeforePrinting->SetAsBoolean(R.AskBeforePrinting != 0);
-    o.RunSOHeadMisc->SetAsBoolean(R.RunSOHeadMisc != 0);
-    o.SOHMiscMaintWindowName->SetAsString(BlockText(R.SOHMiscMaintWindowName, sizeof R.SOHMiscMaintWindowName));
-    Post();
-    undo.KeepChanges();
+    // A row another user at the terminal made since it was looked for takes this choice.
+    settings_rows::WriteRow(
+        *this, kByKeyTheTerminalNameCompanyId,
+        {Variant(TheKey), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)},
+        [&] {
+          Obj().Key->SetAsString(TheKey);
+          Obj().CompanyId->SetAsString(company);
+          Obj().TheTerminalName->SetAsString(terminal);
+        },
+        [&] { CopyBlock(R); });
   } catch (const std::exception& e) {
     ErrorBox(e.what());
     return false;
   }
   return true;
+}
+
+void _TTableSystemPrinters::CopyBlock(const SystemPrintersRec& R) {
+  SystemPrintersObject& o = Obj();
+  o.FormGroupId->SetAsInteger(int32_t{R.FormGroupId});
+  o.FormId->SetAsInteger(int32_t{R.FormId});
+  o.UserId->SetAsString(BlockText(R.UserId, sizeof R.UserId));
+  o.PrinterDriverName->SetAsString(BlockText(R.PrinterDriverName, sizeof R.PrinterDriverName));
+  o.PrintDirectToPrinter->SetAsBoolean(R.PrintDirectToPrinter != 0);
+  o.OEMConvert->SetAsBoolean(R.OEMConvert != 0);
+  o.Copies->SetAsInteger(int32_t{R.Copies});
+  o.PrinterPort->SetAsString(BlockText(R.PrinterPort, sizeof R.PrinterPort));
+  o.Orientation->SetAsInteger(int32_t{R.Orientation});
+  o.UsePrinterTrays->SetAsBoolean(R.UsePrinterTrays != 0);
+  o.PrinterTrayId->SetAsInteger(int32_t{R.PrinterTrayId});
+  o.UseSignature->SetAsBoolean(R.UseSignature != 0);
+  o.DescriptionFileName->SetAsString(BlockText(R.DescriptionFileName, sizeof R.DescriptionFileName));
+  o.IsDisabled->SetAsBoolean(R.IsDisabled != 0);
+  o.AutoPrintAfterInvoice->SetAsBoolean(R.AutoPrintAfterInvoice != 0);
+  o.SlipType->SetAsInteger(int32_t{R.SlipType});
+  o.PrinterDriverHandlesCopies->SetAsBoolean(R.PrinterDriverHandlesCopies != 0);
+  o.AskBeforePrinting->SetAsBoolean(R.AskBeforePrinting != 0);
+  o.RunSOHeadMisc->SetAsBoolean(R.RunSOHeadMisc != 0);
+  o.SOHMiscMaintWindowName->SetAsString(BlockText(R.SOHMiscMaintWindowName, sizeof R.SOHMiscMaintWindowName));
 }
 
 }  // namespace zv

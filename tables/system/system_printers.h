@@ -89,6 +89,10 @@ protected:
   virtual std::string TerminalName() const;
   // The printers file in use, '' when the choices are kept in the table.
   virtual std::string PrintersIniFile() const;
+
+private:
+  // Copies the block's fields after the key fields into the row being written.
+  void CopyBlock(const SystemPrintersRec& R);
 };
 
 }  // namespace zv

@@ -3,6 +3,8 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/paths.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 
 namespace zv {
 
@@ -49,6 +51,21 @@ _TTableUserApiKeys::_TTableUserApiKeys(TzvDatabase* database) : TzvRecordTable(d
 void _TTableUserApiKeys::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   Obj().ApiKey->SetAsString(CreateNewGUID());
+}
+
+// A row without a key would unlock nothing, yet it would count as the user's key and keep him
+// from being deleted: it is refused on every post, validated by the caller or not.
+void _TTableUserApiKeys::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  std::string messages;
+  if (BOff(Obj().ApiKey->AsString()).empty())
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn API lykil.", {}, 0), Obj().ApiKey, messages);
+  ThrowValidateMessageIfNeeded(messages, Obj().ApiKey);
+}
+
+void _TTableUserApiKeys::InternalPost() {
+  Validate(nullptr);
+  TzvRecordTable::InternalPost();
 }
 
 }  // namespace zv

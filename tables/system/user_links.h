@@ -60,7 +60,7 @@ public:
 };
 
 // "UAPIKEYS.DAT": index 1 UserId, 2 (UserId, MediaType), 3 ApiKey. A new row gets a fresh key
-// from the system's random source.
+// from the system's random source; a row whose key was emptied or blanked is never stored.
 class _TTableUserApiKeys : public TzvRecordTable<UserApiKeysKeysObject> {
 public:
   static constexpr int kByUserId = 1;
@@ -68,8 +68,11 @@ public:
 
   explicit _TTableUserApiKeys(TzvDatabase* database = nullptr);
 
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoOnNewRecord() override;
+  void InternalPost() override;
 };
 
 }  // namespace zv

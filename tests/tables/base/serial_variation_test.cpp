@@ -318,6 +318,36 @@ TEST_F(VariationTest, VariationsFollowTheirLineByItsFixedNumber) {
   EXPECT_TRUE(Rows().empty());
 }
 
+// A variation its row cannot keep (a sub-group past its field) refuses the line's post and leaves
+// the line and its stored rows as they were.
+TEST_F(VariationTest, ARefusedVariationLeavesTheLineAndItsRows) {
+  line_->UseVariations = true;
+  const int32_t headId = head_->F("RecordId").AsInteger();
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("P1");
+  line_->F("Quantity").SetAsFloat(2);
+  line_->AddVariation("M", "Rautt", 2, 0);
+  line_->Post();
+  line_->First();
+  line_->Edit();
+  line_->F("Quantity").SetAsFloat(7);
+  line_->ClearVariation();
+  std::string refusal;
+  try {
+    line_->AddVariation(std::string(300, 'L'), "Blátt", 7, 0);
+    line_->Post();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_NE(refusal.find("Ekkert var vistað"), std::string::npos) << refusal;
+  if (line_->State() != dsBrowse) line_->Cancel();
+  using R = std::tuple<int32_t, int32_t, std::string, std::string, double>;
+  EXPECT_EQ(Rows(), (std::vector<R>{{headId, 1, "M", "Rautt", 2}}));
+  line_->Refresh();
+  line_->First();
+  EXPECT_EQ(line_->F("Quantity").AsFloat(), 2);
+}
+
 TEST_F(VariationTest, CalculatedFieldsOfVariations) {
   auto owned = std::make_unique<TestLine>(db_.get());
   TestLine& line = *owned;

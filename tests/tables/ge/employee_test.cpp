@@ -15,6 +15,7 @@
 #include "tables/ge/employee_contact.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -218,6 +219,72 @@ TEST_F(EmployeeTest, DeletingTakesHisRowsAndMemosAllOrNothing) {
   EXPECT_EQ(Count(IDTABLEORGROUPLINK), 0);
   EXPECT_FALSE(HasGeMemo(*db_, IDTABLEGEEMPLOYEES, recordId, 100, 100));
   EXPECT_FALSE(empl_->Findkey({"50"}));
+}
+
+// The note is written with the employee: a long one comes back whole, and one the memo page
+// cannot keep leaves no employee stored behind a refused post.
+TEST_F(EmployeeTest, TheNoteIsStoredWithTheEmployeeOrNeither) {
+  struct Case {
+    const char* number;
+    std::string note;
+    bool stored;
+  };
+  std::string longNote;
+  for (int i = 0; i < 1000; ++i) longNote += "þ";
+  const Case cases[] = {
+      {"80", longNote, true},
+      {"81", "Minnispunktur \xe6\xbc\xa2", false},
+      {"82", std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) {
+    empl_->Insert();
+    empl_->Obj().Number->SetAsString(c.number);
+    empl_->Obj().Name->SetAsString("Með minnispunkt");
+    std::string refusal;
+    try {
+      empl_->FieldByNameZv("MemoText")->SetAsString(c.note);
+      empl_->Post();
+    } catch (const std::exception& e) {
+      refusal = e.what();
+      if (empl_->State() != dsBrowse) empl_->Cancel();
+    }
+    _TTableGeEmpl check(db_.get());
+    check.Open();
+    check.SetIndexNumber(1);
+    const bool found = check.Findkey({std::string(c.number)});
+    EXPECT_EQ(found, c.stored) << c.number << ": " << refusal;
+    EXPECT_EQ(refusal.empty(), c.stored) << c.number << ": " << refusal;
+    if (found)
+      EXPECT_EQ(GetGeMemo(*db_, IDTABLEGEEMPLOYEES, check.Obj().RecordId->AsInteger(), 100, 100), c.note + "\r\n");
+  }
+}
+
+// A note that cannot be written (its page held by another user) takes the employee's change back
+// with it: the post is refused and the stored employee stays as he was.
+TEST_F(EmployeeTest, ANoteThatCannotBeWrittenLeavesTheEmployeeAsHeWas) {
+  empl_->Insert();
+  empl_->Obj().Number->SetAsString("90");
+  empl_->Obj().Name->SetAsString("Fyrir");
+  empl_->FieldByNameZv("MemoText")->SetAsString("Fyrsti minnispunktur");
+  empl_->Post();
+  const int32_t id = empl_->Obj().RecordId->AsInteger();
+  std::unique_ptr<TzvDefaultDatabase> other = Connect();
+  _TTableGEMemo* memos = GetGeMemoTable(*other);
+  memos->SetIndexNumber(1);
+  ASSERT_TRUE(memos->Findkey({Variant(IDTABLEGEEMPLOYEES), Variant(id), Variant(100), Variant(100)}));
+  const int32_t held = memos->Lock(lmM_NOWAIT_LOCK).RecPtr;
+  empl_->Edit();
+  empl_->Obj().Name->SetAsString("Eftir");
+  empl_->FieldByNameZv("MemoText")->SetAsString("Annar minnispunktur");
+  EXPECT_ANY_THROW(empl_->Post());
+  if (empl_->State() != dsBrowse) empl_->Cancel();
+  memos->UnLock(held);
+  _TTableGeEmpl check(db_.get());
+  check.Open();
+  check.SetIndexNumber(1);
+  ASSERT_TRUE(check.Findkey({std::string("90")}));
+  EXPECT_EQ(check.Obj().Name->AsString(), "Fyrir");
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEGEEMPLOYEES, id, 100, 100), "Fyrsti minnispunktur\r\n");
 }
 
 TEST_F(EmployeeTest, TheBankPasswordIsMaskedAndNeverChangeLogged) {

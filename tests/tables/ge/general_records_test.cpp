@@ -75,6 +75,34 @@ TEST_F(GeneralRecords, AConnectionSplitsIntoServerDatabaseAndTextAndStaysMasked)
   EXPECT_EQ(cert.Obj().TheMemo->DisplayText(), "**********");
 }
 
+// Server, database and text are kept apart by tabs: a part holding a tab would read back as no
+// connection at all, so it is refused and the stored connection stays.
+TEST_F(GeneralRecords, APartHoldingATabIsRefusedAndTheConnectionStays) {
+  _TTableGeDBConnections c(db_.get());
+  c.Open();
+  c.Insert();
+  c.Obj().KeyId->SetAsString("LAUN");
+  c.SetServerAndDatabase("srv01", "laun", "x");
+  c.Post();
+  const struct {
+    std::string server, database, text;
+  } cases[] = {{"srv\t1", "laun", "x"}, {"srv01", "la\tun", "x"}, {"srv01", "laun", "x\ty"}};
+  for (const auto& k : cases) {
+    c.Edit();
+    try {
+      c.SetServerAndDatabase(k.server, k.database, k.text);
+      ADD_FAILURE() << "taken: " << k.server << "|" << k.database << "|" << k.text;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(Contains(e.what(), "mega ekki innihalda dálkstaf")) << e.what();
+    }
+    c.Post();
+    std::string server, database, text;
+    ASSERT_TRUE(c.GetConnection("LAUN"));
+    c.GetServerAndDatabase(server, database, text);
+    EXPECT_EQ(server + "|" + database + "|" + text, "srv01|laun|x");
+  }
+}
+
 TEST_F(GeneralRecords, ALineLinkCarriesTheLinkedLinesValuesUnstored) {
   _TTableGELineLink l(db_.get());
   l.Open();

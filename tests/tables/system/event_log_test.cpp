@@ -18,6 +18,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/system/event_log.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/support/two_stations.h"
 #include "vocabulary/combo_types.h"
 
@@ -200,6 +201,37 @@ TEST_F(EventLog, VersionsAndChangeStampsAreOneRowEach) {
   _TTableGeRecordsChangeInfo stamps(db_.get());
   stamps.Open();
   EXPECT_EQ(stamps.RecordCount(), 2);
+}
+
+// Two users stamping one table of one company for the first time at the same moment: both
+// stamps are taken and one row holds the later of them or the other.
+TEST_F(EventLog, TwoUsersStampingOneTableAtOnceKeepOneRow) {
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "stamps", testing::TwoUserRounds(4),
+      {.Prepare = {},
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             together();
+             try {
+               UpdateTableLastModified(*db, "T" + std::to_string(round), "VH", kNoon + station);
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableGeRecordsChangeInfo t(db_.get());
+             const int rows = testing::CountStored(t, [&](_TTableGeRecordsChangeInfo& c) {
+               return c.Obj().TableName->AsString() == "T" + std::to_string(round);
+             });
+             const double stamp = GetTableLastModified(*db_, "T" + std::to_string(round), "VH");
+             if (first == 0 && second == 0 && rows == 1 && (stamp == kNoon || stamp == kNoon + 1)) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " rows";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 TEST_F(EventLog, TheTerminationListHoldsEachIdOnceAndNeverPast255Characters) {

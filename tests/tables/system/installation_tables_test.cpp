@@ -17,6 +17,7 @@
 #include "tables/system/languages.h"
 #include "tables/system/reports.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -65,6 +66,44 @@ TEST_F(InstallationTables, AnEmptyMenuRegisterGetsTheMainMenuOnce) {
     EXPECT_EQ(menus->Obj().MenuFile->AsString(), "zvMain.Mnu");
     EXPECT_EQ(menus->Obj().Description->AsString(), "zv - aðalvalmynd");
   }
+}
+
+// Two users opening the empty register at the same moment: both open it, and it holds one main
+// menu.
+TEST_F(InstallationTables, TwoUsersOpeningAnEmptyMenuRegisterAtOnceLeaveOneMainMenu) {
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "menus", testing::TwoUserRounds(2),
+      {.Prepare =
+           [&](int) {
+             auto menus = Menus();
+             while (!menus->IsEmpty()) {
+               menus->First();
+               menus->Delete();
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableZvMenus menus(db.get());
+             menus.SetMenuPath(menuFolder_.string() + "/");
+             together();
+             try {
+               menus.Open();
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             _TTableZvMenus t(db_.get());
+             t.SetMenuPath(menuFolder_.string() + "/");
+             const int rows = testing::CountStored(t, [](_TTableZvMenus&) { return true; });
+             if (first == 0 && second == 0 && rows == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " menus";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 TEST_F(InstallationTables, AMenuNamesAFileInsideTheMenuFolder) {
@@ -174,6 +213,45 @@ TEST_F(InstallationTables, AReportKnowsItsFilesAndTakesThemAlong) {
   std::vector<int32_t> left;
   for (files.First(); !files.Eof(); files.Next()) left.push_back(files.Obj().ReportNumber->AsInteger());
   EXPECT_EQ(left, std::vector<int32_t>{11});
+}
+
+// A report whose stored file another user holds is not deleted, and keeps every file.
+TEST_F(InstallationTables, AReportDeleteThatMeetsAHeldFileLeavesTheReportWhole) {
+  _TTableReportsBlob files(db_.get());
+  files.Open();
+  for (int i = 0; i < 2; ++i) {
+    files.Insert();
+    files.Obj().ReportNumber->SetAsInteger(20);
+    files.Obj().TheMemo->SetAsString("skýrsla " + std::to_string(i));
+    files.Post();
+  }
+  _TTableReports reports(db_.get());
+  reports.Open();
+  reports.Insert();
+  reports.Obj().Number->SetAsInteger(20);
+  reports.Obj().Name->SetAsString("S20");
+  reports.Post();
+  auto other = Connect("bjorn");
+  _TTableReportsBlob held(other.get());
+  held.Open();
+  held.Last();
+  ASSERT_EQ(held.Obj().ReportNumber->AsInteger(), 20);
+  const int32_t lock = held.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  reports.SetIndexNumber(1);
+  ASSERT_TRUE(reports.Findkey({20}));
+  std::string refusal;
+  try {
+    reports.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  held.UnLock(lock);
+  EXPECT_NE(refusal.find("Annar notandi"), std::string::npos) << refusal;
+  EXPECT_TRUE(reports.Findkey({20}));
+  files.Refresh();
+  int left = 0;
+  for (files.First(); !files.Eof(); files.Next()) left += files.Obj().ReportNumber->AsInteger() == 20 ? 1 : 0;
+  EXPECT_EQ(left, 2);
 }
 
 }  // namespace

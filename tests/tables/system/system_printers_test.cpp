@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "dataset/variant.h"
@@ -15,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "platform/printers.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -119,6 +121,35 @@ TEST_F(SystemPrinters, SavingToTheTableClearsWhatTheSelectionDoesNotCarry) {
   EXPECT_FALSE(t.Obj().IsDisabled->AsBoolean());
   EXPECT_EQ(t.Obj().FormGroupId->AsInteger(), 0);
   EXPECT_EQ(t.Obj().FormId->AsInteger(), 0);
+}
+
+// Two users at one terminal saving a printout's first choice at the same moment: both are taken
+// and one row holds one of the two printers.
+TEST_F(SystemPrinters, TwoUsersSavingOneFirstChoiceAtOnceKeepOneRow) {
+  const testing::TTwoUserRounds r = testing::RunTwoUserRounds(
+      dir_ / "printers", testing::TwoUserRounds(4),
+      {.Prepare = {},
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             TerminalPrinters t(db.get(), "T" + std::to_string(round));
+             t.Open();
+             together();
+             if (t.SavePrinter(_fptSalesOrders, 0, Selection("P" + std::to_string(station)))) return 0;
+             std::fprintf(stderr, "station %d, round %d: %s\n", station, round, messages_.c_str());
+             return 3;
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             TerminalPrinters t(db_.get(), "T" + std::to_string(round));
+             const int rows = testing::CountStored(t, [&](TerminalPrinters& p) {
+               return p.Obj().TheTerminalName->AsString() == "T" + std::to_string(round);
+             });
+             if (first == 0 && second == 0 && rows == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " rows";
+           }});
+  EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
 }
 
 TEST_F(SystemPrinters, ThePrintersFileHoldsNineItemsUnderTheUpperCasedTerminal) {

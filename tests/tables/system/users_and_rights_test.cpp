@@ -217,6 +217,36 @@ TEST_F(UsersTest, DeletingAGroupTakesItsMembersAndRights) {
   EXPECT_TRUE(UserInUserGroup(*db_, "anna", "ANNAR"));
 }
 
+// A group whose rights row another user holds is not deleted, and keeps its members and rights.
+TEST_F(UsersTest, AGroupDeleteThatMeetsAHeldRightLeavesTheGroupWhole) {
+  ASSERT_EQ(PostUser("anna"), "");
+  const int32_t group = AddGroup("SALA", {"anna"});
+  Right("SALA", IDTABLEARCUSTOMERS, 200, 2);
+  auto other = Connect("bjorn");
+  _TTableUserRights held(other.get());
+  held.Open();
+  held.SetIndexNumber(1);
+  held.FindNearest({"SALA"}, false);
+  ASSERT_EQ(held.Obj().RightsId->AsString(), "SALA");
+  const int32_t lock = held.Lock(lmM_NOWAIT_LOCK).RecPtr;
+  _TTableUserGroupHead heads(db_.get());
+  heads.Open();
+  heads.SetIndexNumber(1);
+  ASSERT_TRUE(heads.Findkey({"SALA"}));
+  std::string refusal;
+  try {
+    heads.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  held.UnLock(lock);
+  EXPECT_TRUE(Contains(refusal, "Annar notandi")) << refusal;
+  EXPECT_TRUE(heads.Findkey({"SALA"}));
+  EXPECT_NE(GetUserListByGroupId(*db_, group), nullptr);
+  EXPECT_TRUE(UserInUserGroup(*db_, "anna", "SALA"));
+  EXPECT_EQ(UserRightsByTableId(*db_, "SALA", 0, IDTABLEARCUSTOMERS, 0, 200), 2);
+}
+
 TEST_F(UsersTest, UpdateUserRightsWritesEditsAndDeletes) {
   Right("SALA", IDTABLEARCUSTOMERS, 0, 1, 3, 7);
   EXPECT_EQ(UserRightsByTableId(*db_, "SALA", 3, IDTABLEARCUSTOMERS, 7, 0), 1);
@@ -349,6 +379,31 @@ TEST_F(UsersTest, AnApiKeyFindsItsUserOnlyWhole) {
     EXPECT_FALSE(UserAPIKeyExists(*db_, given)) << "[" << given << "]";
   }
   EXPECT_EQ(GetUserFromAPIKey(*db_, key), "keyed");
+}
+
+// A key row is only ever a key: one whose key was emptied or blanked is refused in words and
+// nothing is stored; the user keeps only his real key.
+TEST_F(UsersTest, AnApiKeyRowWithoutAKeyIsRefusedAndNothingStored) {
+  ASSERT_EQ(PostUser("keyed"), "");
+  _TTableUserApiKeys keys(db_.get());
+  keys.Open();
+  for (const std::string& given : {std::string(), std::string("   ")}) {
+    keys.Insert();
+    keys.Obj().UserId->SetAsString("keyed");
+    keys.Obj().ApiKey->SetAsString(given);
+    std::string message;
+    try {
+      keys.Post();
+    } catch (const std::exception& e) {
+      message = e.what();
+      keys.Cancel();
+    }
+    EXPECT_TRUE(Contains(message, "Slá verður inn API lykil.")) << "[" << given << "] " << message;
+    EXPECT_EQ(keys.State(), dsBrowse);
+  }
+  keys.Refresh();
+  EXPECT_EQ(keys.RecordCount(), 0);
+  EXPECT_FALSE(UserHasAPIKey(*db_, "keyed"));
 }
 
 // A login refused at the door leaves nothing pending on the shared login table; two processes
