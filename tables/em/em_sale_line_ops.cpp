@@ -67,6 +67,10 @@ int32_t UpdateEMBookingSaleLinesInvoiceLink(TzvDefaultDatabase& db, int32_t soHe
       second.Edit();
       TzvTableState undo;
       undo.OnExit([&] { if (second.State() == dsEdit) second.Cancel(); });
+      // Held now: a line another user moved off the invoice since the walk is his, not this move's.
+      if (second.FieldByNameZv("SoHeadRecId")->AsInteger() != soHeadRecIdFrom ||
+          second.FieldByNameZv("InvoiceStatus")->AsInteger() != invoiceStatusFrom)
+        continue;
       second.FieldByNameZv("InvoiceStatus")->SetAsInteger(invoiceStatusTo);
       second.FieldByNameZv("SoHeadRecId")->SetAsInteger(soHeadRecIdTo);
       second.Post();

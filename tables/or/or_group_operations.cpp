@@ -1,5 +1,7 @@
 #include "tables/or/or_group_operations.h"
 
+#include <optional>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -11,7 +13,9 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/task_services.h"
+#include "tables/or/member_lock.h"
 #include "tables/or/or_groups.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -168,6 +172,15 @@ int32_t OrAddMembersToGroup(TzvDefaultDatabase& db, const std::vector<std::strin
         if (!exists) continue;
       }
       if (progress) progress(links, 1);
+      // The key in the head group is held before it is tested, with the lock the link's own write
+      // takes (the member's for a member or customer): two users adding it at once take turns, and
+      // the second finds the first's link instead of writing a second.
+      std::optional<TORMemberLock> member;
+      std::optional<TKeyValueHold> record;
+      if (groupType == ORGroupType::kCustomers || groupType == ORGroupType::kMembers)
+        member.emplace(db, key);
+      else
+        record.emplace(links, std::to_string(headId) + "/" + key);
       // Every entry is tested, also after this call made the head group or a subgroup: a key may
       // stand twice in the list.
       int32_t keep = 0;

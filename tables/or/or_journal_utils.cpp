@@ -182,10 +182,15 @@ bool TFundInfoList::ActiveInFund(const std::string& membershipCompany, const std
 }
 
 int32_t GetORJournalDateFrom(const std::string& period) {
+  // The year and the month in digits, a month of the calendar: a sign, a blank, a text cut short or
+  // month 13 read as a number would give a date no calendar has.
   int32_t n = 0;
-  if (!TryStrToInt(period, n))
+  const bool digits = period.size() >= 6 && period.find_first_not_of("0123456789") == std::string::npos &&
+                      TryStrToInt(period, n);
+  const uint32_t date = digits ? PackDate(StrToInt(period.substr(0, 4)), StrToInt(period.substr(4, 2)), 1) : 0;
+  if (!digits || !IsLegalDate(date))
     throw Exception(zvFormatString("Tímabilið \"%s\" er ekki á réttu formi", {period}, 3022693));
-  return static_cast<int32_t>(PackDate(StrToInt(period.substr(0, 4)), StrToInt(period.substr(4, 2)), 1));
+  return static_cast<int32_t>(date);
 }
 
 // ---- TOrJournalUtils -------------------------------------------------------------------------

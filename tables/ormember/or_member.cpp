@@ -519,7 +519,9 @@ void _TTableORMember::InternalPost() {
 
 int32_t ConvertToCombo193(const std::string& code) {
   const std::string trimmed = _BOff_(code);
-  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return _cbGeMSUnKnown;
+  // A code of more digits than any the register gives is none of its codes (and no int).
+  if (trimmed.empty() || trimmed.size() > 9 || trimmed.find_first_not_of("0123456789") != std::string::npos)
+    return _cbGeMSUnKnown;
   switch (std::stoi(trimmed)) {
     case 1: return _cbGeMSSingle;
     case 3: return _cbGeMSMarried;

@@ -3,6 +3,7 @@
 // lines as a whole (the move between invoice states, the total, a participant's discount).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
 #include "tables/so/so_head.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -390,6 +392,43 @@ TEST_F(SaleLines, InvoiceLinkMoveTotalsAndTheParticipantsDiscount) {
   EXPECT_NEAR(F(t, "ItemDiscountPercent"), 15, 1e-9);
   ASSERT_TRUE(t.Findkey({Variant(invoiced)}));
   EXPECT_EQ(F(t, "ItemDiscountPercent"), 0);
+}
+
+// An invoice's lines released (its delete) while another user moves them on (its posting): each
+// walked the lines before the other wrote, and the later one took back every line the earlier had
+// moved, both counting three.
+TEST_F(SaleLines, TwoMovesOfOneInvoicesLinesAtOnceMoveEachLineOnce) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "moves", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             const int32_t b = BookIn(kEMKindEvent, "M" + std::to_string(round), "ISK", 1);
+             for (int i = 0; i < 3; ++i) Line(b, kEMSaleLineUnpostedInvoice, 100 + round, 1, 1000);
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             const int32_t head = 100 + round;
+             together();
+             try {
+               return station == 0 ? UpdateEMBookingSaleLinesInvoiceLink(*db, head, kEMSaleLineUnpostedInvoice, 0, 0, false)
+                                   : UpdateEMBookingSaleLinesInvoiceLink(*db, head, kEMSaleLineUnpostedInvoice, head,
+                                                                         kEMSaleLinePostedInvoice, false);
+             } catch (const std::exception& e) {
+               // Refused in words (the line changed or held by the other): nothing of this move kept.
+               const std::string text = e.what();
+               const bool words = text.find("öðrum notanda") != std::string::npos ||
+                                  text.find("Annar notandi") != std::string::npos;
+               return 10 + StationRefusal(*db, e, words ? text : "", station, round);
+             }
+           },
+       .Check = [&](int, int first, int second) -> std::string {
+         if (first > 11 || second > 11) return "a station failed without words";
+         const int moved = (first >= 10 ? 0 : first) + (second >= 10 ? 0 : second);
+         if (moved == 3 || (first >= 10 && second >= 10)) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/db_error.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tables/or/or_groups.h"
 #include "tables/or/or_point_rules.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -280,6 +282,36 @@ TEST_F(ORGroups, AddingAListTestsEveryEntryAlsoAfterMakingTheGroup) {
   EXPECT_EQ(Where(head, "99").size(), 0u);
   EXPECT_THROW(OrAddMembersToGroup(*db_, {"10"}, 42, "X", "Y", "", "", nullptr, true), Exception);
   EXPECT_EQ(ORGetGroup(*db_, 42, "X"), 0) << "the refused call left its head group";
+}
+
+// Two users adding one member to a head group of single registration at the same moment, into one
+// subgroup or into two: each tested for the member's link before the other wrote, and both wrote.
+TEST_F(ORGroups, TwoUsersAddingOneMemberToASingleRegistrationHeadAtOnceLeaveOneLink) {
+  for (const bool oneSubgroup : {true, false}) {
+    SCOPED_TRACE(oneSubgroup ? "one subgroup" : "two subgroups");
+    const std::string group = oneSubgroup ? "EINN" : "TVEIR";
+    auto member = [&](int round) { return group + std::to_string(round); };
+    const TTwoUserRounds rounds = RunTwoUserRounds(
+        dir_ / group, TwoUserRounds(),
+        {.Prepare = [&](int round) { AddMember(member(round)); },
+         .Station =
+             [&](int round, int station, const std::function<void()>& together) {
+               auto db = Connect(station == 0 ? "anna" : "bjorn");
+               try {
+                 together();
+                 OrAddMemberToGroup(*db, 11, member(round), group, oneSubgroup || station == 0 ? "A" : "B", "", "");
+                 return 0;
+               } catch (const std::exception& e) {
+                 return StationRefusal(*db, e, "Annar notandi", station, round);
+               }
+             },
+         .Check =
+             [&](int round, int, int) -> std::string {
+               const std::vector<std::string> where = Where(ORGetGroup(*db_, 11, group), member(round));
+               return where.size() == 1 ? "" : std::to_string(where.size()) + " links";
+             }});
+    EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+  }
 }
 
 TEST_F(ORGroups, ACopyWithinASingleRegistrationHeadIsRefusedAMovePasses) {

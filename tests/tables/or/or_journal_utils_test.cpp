@@ -39,8 +39,16 @@ TEST(ORSALAmountField, WholeCentsZeroPaddedToTwelve) {
 
 TEST(ORJournalDateFrom, TheFirstOfThePeriodsMonth) {
   EXPECT_EQ(GetORJournalDateFrom("202403"), D(2024, 3, 1));
-  for (const char* bad : {"2024-03", "", "mars"})
-    EXPECT_THROW(GetORJournalDateFrom(bad), Exception) << bad;
+  // A month no calendar has, a year cut short or a sign are refused in words, as text is.
+  for (const char* bad : {"2024-03", "", "mars", "202413", "202400", "2024", "-20243", "+20243", " 202403"}) {
+    std::string error;
+    try {
+      GetORJournalDateFrom(bad);
+    } catch (const Exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, std::string("Tímabilið \"") + bad + "\" er ekki á réttu formi") << bad;
+  }
 }
 
 // A history of one member: month (of 2024), amount, fund, employer, kind.

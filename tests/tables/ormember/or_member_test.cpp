@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -349,6 +350,18 @@ TEST_F(ORMembers, BlockingAPayerAsksBeforeBlockingThoseHePaysFor) {
   EXPECT_FALSE(blocked("12"));
   EXPECT_FALSE(blocked("14"));
   EXPECT_FALSE(blocked("15"));
+}
+
+// The register's family-state code: a code too long for a number once ended the set-up of a member
+// from the register with the conversion's own exception.
+TEST(ORMemberFamilyState, RegisterCodesGiveTheMaritalStatusAndAnyOtherCodeNone) {
+  const std::pair<const char*, int32_t> cases[] = {{" 1 ", 1}, {"3", 2}, {"4", 4}, {"5", 3}, {"6", 3},
+                                                   {"2", 0}, {"", 0}, {"x", 0}, {"-1", 0}, {"99999999999999", 0}};
+  for (const auto& [code, want] : cases) {
+    int32_t got = -1;
+    EXPECT_NO_THROW(got = ConvertToCombo193(code)) << code;
+    EXPECT_EQ(got, want) << code;
+  }
 }
 
 TEST_F(ORMembers, AMemberWithActivitiesMayNotBeDeleted) {
