@@ -96,6 +96,7 @@ bool _TTableARStatementHead::CanDelete(std::string& errorText) {
 
 void _TTableARStatementHead::InternalDelete() {
   const int32_t recordId = fObj->RecordId->AsInteger();
+  const int32_t number = fObj->StatementNumber->AsInteger();
   _TTableARStatementLine lines(Database());
   _TTableARTrans entries(Database());
   _TTableARStatementHeadExtra extras(Database());
@@ -106,9 +107,11 @@ void _TTableARStatementHead::InternalDelete() {
     entries.SetIndexNumber(_TTableARTrans::kByRecordId);
     lines.SetIndexNumber(_TTableARStatementLine::kByHeadIdSequenceNumber);
     lines.SetRange({Variant(recordId)}, {Variant(recordId)});
-    // An entry deleted since still lets its line go.
+    // An entry deleted since still lets its line go; one shown since on a newer statement keeps
+    // that statement's number.
     DeleteRange(lines, [&] {
       if (!entries.Findkey({Variant(lines.Obj().ARTransactionRecordId->AsInteger())})) return;
+      if (entries.Obj().StatementNumber->AsInteger() != number) return;
       entries.Edit();
       entries.Obj().StatementNumber->SetAsInteger(0);
       entries.Post();

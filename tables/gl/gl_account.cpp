@@ -2,6 +2,7 @@
 
 #include "engine/table_def.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -146,6 +147,17 @@ void _TTableGLAccount::Validate(std::vector<std::string>* warningMessage) {
   } else if (AccountExists(db, number, false) &&
              db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("RecordId")->AsInteger() != ownId) {
     m.Fail(o.Number, text("Bókhaldslykillinn %s er til", {number}, 3037088));
+  } else if (State() == dsEdit) {
+    // Posted rows name their account by its number: a new number would leave them on none.
+    std::string before;
+    const TDataSetState saved = SetTempState(dsOldValue);
+    {
+      TzvTableState restore;
+      restore.OnExit([&] { RestoreState(saved); });
+      before = o.Number->AsString();
+    }
+    if (StringMin(before, number) != 0 && GLAccountHasTransactions(db, before))
+      m.Fail(o.Number, text("Bókhaldslykli %s má ekki breyta í %s, því hreyfingar eru til á honum.", {before, number}, 0));
   }
   if (Byte(o.Group) > 1) m.Fail(o.Group, text("Rangur flokkur.", {}, 3006078));
   if (Byte(o.AccountType) > 1) m.Fail(o.AccountType, text("Röng tegund.", {}, 3006079));

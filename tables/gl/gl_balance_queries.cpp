@@ -185,6 +185,8 @@ double AccountBalance(TzvDefaultDatabase& db, uint32_t fromDate, uint32_t toDate
       AccountPeriodForDate(db, toDate, start, end);
       fromDate = start;
     }
+    // A range that ends before it begins holds no row: its broken months would read outside it.
+    if (fromDate > toDate) return 0;
     const uint32_t w1 = DateDay(fromDate) == 1 ? fromDate : FirstDayOfMonth(IncMonth(fromDate, 1));
     const uint32_t w2 = IsLastDayInMonth(toDate) ? toDate : LastDayOfMonth(DecMonth(toDate, 1));
     const bool sameMonth = DateYear(fromDate) == DateYear(toDate) && DateMonth(fromDate) == DateMonth(toDate);

@@ -234,6 +234,8 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
   _TTableGEBudgetLine& t = lineTable != nullptr ? *lineTable : ownLines;
   if (&t != &ownLines)
     for (int i = 1; i <= 4; ++i) t.SetBreakOnType(i, heads.GetBreakOn(i));
+  // A name the line table does not have is refused before any line is touched.
+  TzvField* const field = t.zvFieldList().FieldByName(fieldName);
   const int decimals = CompanyDecimals(db);
   // The line file has one index, (HeadId, SequenceNumber): ranged on the head it gives the
   // lines in their order, and the filter keeps the siblings.
@@ -259,7 +261,7 @@ void GEBudgetChange(TzvDefaultDatabase& db, bool evenOn, int32_t headId, int32_t
     for (t.First(); !t.Eof(); t.Next()) {
       ++i;
       t.Edit();
-      TzvField* f = t.FieldByNameZv(fieldName);
+      TzvField* f = field;
       f->SetAsFloat(share);
       total += f->AsFloat();
       if (evenOn && i == n) {

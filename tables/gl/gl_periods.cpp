@@ -214,10 +214,12 @@ void GetNextTaxPeriodDatesBasedOnLastPosting(TzvDefaultDatabase& db, uint32_t& d
     if (months == 0) months = 2;
     else if (months == 1) months = 11;
   }
+  // The last day of the period's last month: moved from the first month's end, a short month's
+  // day would be held (28 February, 30 September) and the period would lose its last days.
   auto lastDayFrom = [&](uint32_t from) {
-    const uint32_t monthEnd =
-        PackDate(DateYear(from), DateMonth(from), LastDayInMonth(1, DateMonth(from), DateYear(from)));
-    return IncMonth(monthEnd, months);
+    const uint32_t lastMonth = IncMonth(PackDate(DateYear(from), DateMonth(from), 1), months);
+    return PackDate(DateYear(lastMonth), DateMonth(lastMonth),
+                    LastDayInMonth(1, DateMonth(lastMonth), DateYear(lastMonth)));
   };
   dateFrom = FirstDayOfDefaultPeriod(db);
   dateTo = lastDayFrom(dateFrom);

@@ -352,5 +352,46 @@ TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   }
 }
 
+// A deleted payment's journal line sends its claim's cancelled heads back to sent and its paid
+// rows of that date back to not posted: only those of that claim.
+TEST_F(ARClaimOperations, AnUnbookedPaymentTakesItsClaimBackToSentAndNotPosted) {
+  _TTableARPostedBankServiceHead heads(db_.get());
+  heads.Open();
+  struct Head {
+    int32_t Claim, Status, After;
+  } hs[] = {{3001, 7, 3}, {3001, 7, 3}, {3001, 2, 2}, {3002, 7, 7}, {3000, 7, 7}};
+  for (const Head& h : hs) {
+    heads.Insert();
+    heads.Obj().ClaimNumber->SetAsInteger(h.Claim);
+    heads.Obj().ClaimStatus->SetAsInteger(h.Status);
+    heads.Post();
+  }
+  UpdateClaimStatus(*db_, 3001);
+  int n = 0;
+  for (heads.First(); !heads.Eof(); heads.Next(), ++n)
+    EXPECT_EQ(heads.Obj().ClaimStatus->AsInteger(), hs[n].After) << n;
+  const uint32_t d = PackDate(2026, 2, 28), other = PackDate(2026, 3, 1);
+  _TTableARBankServicePayedClaims paid(db_.get());
+  paid.Open();
+  struct Paid {
+    int32_t Claim;
+    uint32_t Payment, Booking;
+    int32_t Posted, After;
+  } ps[] = {{3001, d, other, 1, 0}, {3001, other, d, 1, 0}, {3001, other, other, 1, 1},
+            {3001, d, d, 2, 2},     {3002, d, d, 1, 1},     {3001, d, 0, 1, 0}};
+  for (const Paid& p : ps) {
+    paid.Insert();
+    paid.Obj().ClaimNumber->SetAsInteger(p.Claim);
+    paid.Obj().PaymentDate->SetAsDate(p.Payment);
+    paid.Obj().BookingDate->SetAsDate(p.Booking);
+    paid.Obj().PostedToJournal->SetAsInteger(p.Posted);
+    paid.Post();
+  }
+  UpdatePaidClaim(*db_, 3001, d);
+  n = 0;
+  for (paid.First(); !paid.Eof(); paid.Next(), ++n)
+    EXPECT_EQ(paid.Obj().PostedToJournal->AsInteger(), ps[n].After) << n;
+}
+
 }  // namespace
 }  // namespace zv::testing

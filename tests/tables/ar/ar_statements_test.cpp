@@ -103,5 +103,19 @@ TEST_F(ARStatements, ADeleteFreesItsEntriesAndTakesItsLinesAndCurrencyRows) {
   EXPECT_TRUE(CanDelete(keep, why)) << why;
 }
 
+TEST_F(ARStatements, AnEntryShownSinceOnANewerStatementKeepsThatOne) {
+  const int32_t entry = Entry("17", 5);  // shown on 4, then on 5
+  const int32_t older = Statement("17", 4, false, {entry});
+  Statement("17", 5, false, {entry});
+  _TTableARStatementHead h(db_.get());
+  h.Open();
+  ASSERT_TRUE(h.Findkey({Variant(older)}));
+  h.Delete();
+  _TTableARTrans t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(entry)}));
+  EXPECT_EQ(t.Obj().StatementNumber->AsInteger(), 5);
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -279,6 +279,45 @@ TEST_F(ChartOfAccounts, DeletingIsRefusedForUsedAccountsAndTakesDependantsOtherw
   EXPECT_EQ(Count(_TTableGLAccountMapping(db_.get())), 0);
 }
 
+TEST_F(ChartOfAccounts, AnAccountWithPostingsKeepsItsNumber) {
+  ASSERT_EQ(AddAccount("4010", "Sala"), "");
+  ASSERT_EQ(AddAccount("5010", "Laun"), "");
+  Write<_TTableGlTGrans>([](GLTransObject& o) {
+    o.Account->SetAsString("4010");
+    o.Amount->SetAsFloat(-1000);
+  });
+  struct Case {
+    const char* From;
+    const char* To;
+    const char* Refusal;  // empty: saved
+  } cases[] = {
+      {"4010", "4011", "Bókhaldslykli 4010 má ekki breyta í 4011, því hreyfingar eru til á honum."},
+      {"5010", "5011", ""},
+  };
+  _TTableGLAccount t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(t.Findkey({Variant(c.From)})) << c.From;
+    t.Edit();
+    t.Obj().Number->SetAsString(c.To);
+    std::string refusal;
+    try {
+      t.Validate(nullptr);
+      t.Post();
+    } catch (const EzvDatabaseError& e) {
+      refusal = e.Message;
+      t.Cancel();
+    }
+    if (*c.Refusal == 0) {
+      EXPECT_EQ(refusal, "") << c.From;
+    } else {
+      EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
+    }
+    EXPECT_EQ(AccountExists(*db_, c.From, false), *c.Refusal != 0) << c.From;
+  }
+}
+
 TEST_F(ChartOfAccounts, DepartmentLinksShowTheirNames) {
   Write<_TTableGLDimAccount>([](GLDimAccountObject& o) {
     o.Dim->SetAsString("10");

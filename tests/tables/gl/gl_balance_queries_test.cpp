@@ -116,6 +116,17 @@ TEST_F(BalanceQueriesLetterIds, PeriodsNamedByLettersGiveTheSumsOfTheirRows) {
   ExpectRangesSumTheirRows();
 }
 
+TEST_F(BalanceQueries, ARangeThatEndsBeforeItBeginsHasNoBalance) {
+  struct Case {
+    uint32_t From, To;
+  } cases[] = {{D(1, 3, 2024), D(1, 2, 2024)}, {D(20, 3, 2024), D(10, 3, 2024)}, {D(1, 1, 2025), D(31, 12, 2024)}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + ".." + std::to_string(c.To));
+    EXPECT_EQ(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, false), 0);
+    EXPECT_EQ(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, true), 0);
+  }
+}
+
 TEST_F(BalanceQueries, OpeningRowsAndTheOpeningBucketCountOnlyWhenAsked) {
   const double plain = Direct(D(1, 1, 2024), D(31, 3, 2024));
   EXPECT_NEAR(AccountBalance(*db_, D(1, 1, 2024), D(31, 3, 2024), "1000", "", 0, true, false, false), plain + 5000,

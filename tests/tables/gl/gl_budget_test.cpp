@@ -214,6 +214,17 @@ TEST_F(GlBudgetSpread, AMissingHeadOrLineChangesNothing) {
   EXPECT_EQ(Column("AmountYear"), (std::vector<double>{0, 0, 0, 0}));
 }
 
+TEST_F(GlBudgetSpread, AFieldTheLinesDoNotHaveIsRefusedAndNoLineChanges) {
+  GEBudgetEvenOn(*db_, head_, seq_[0], "AmountYear", 9);
+  for (bool even : {true, false}) {
+    SCOPED_TRACE(even ? "even" : "same");
+    EXPECT_THROW(even ? GEBudgetEvenOn(*db_, head_, seq_[0], "AmountYeer", 60)
+                      : GEBudgetSameOn(*db_, head_, seq_[0], "AmountYeer", 60),
+                 EzvDatabaseError);
+    EXPECT_EQ(Column("AmountYear"), (std::vector<double>{3, 3, 0, 3}));
+  }
+}
+
 TEST_F(GlBudgetSpread, ALineThatFailsToPostLeavesEveryLineAsItWas) {
   _TTableGEBudgetLine l(db_.get());
   l.Open();

@@ -14,6 +14,8 @@
 #include "tables/gl/gl_bank_trans.h"
 #include "tables/gl/gl_checks.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/gl/gl_trans.h"
+#include "lookups/ledger_lookups.h"
 #include "tests/tables/gl/gl_fixture.h"
 
 namespace zv::testing {
@@ -21,6 +23,15 @@ namespace {
 
 class GlJournalAux : public GlTest {
 protected:
+  // The row's validation message, empty when it passes.
+  static std::string CheckMessage(TzvTable& t) {
+    try {
+      t.Validate(nullptr);
+      return {};
+    } catch (const EzvDatabaseError& e) {
+      return e.Message;
+    }
+  }
   int Count(TzvTable&& t) {
     t.Open();
     int n = 0;
@@ -232,6 +243,12 @@ TEST_F(GlJournalAux, OneStatementBalancePerBankAccountAndPeriod) {
   t.Obj().EndOfMonthBalance01->SetAsFloat(125000);
   EXPECT_NO_THROW(t.Validate(nullptr));
   t.Post();
+  // A row moved onto the period another row of its account holds is refused with the same words.
+  ASSERT_TRUE(t.Findkey({Variant("1"), Variant("2025")}));
+  t.Edit();
+  t.Obj().AccountPeriod->SetAsString("2024");
+  EXPECT_TRUE(Contains(CheckMessage(t), "Þegar er til færsla fyrir tiltekið bókhaldstímabil á völdum reikning"));
+  t.Cancel();
 }
 
 TEST_F(GlJournalAux, ATextKeySetupNeedsAKnownKeyOnceAndAnOffsetAccount) {
@@ -271,6 +288,33 @@ TEST_F(GlJournalAux, ATextKeySetupNeedsAKnownKeyOnceAndAnOffsetAccount) {
     } else {
       EXPECT_TRUE(Contains(message, c.Message)) << c.Key << ": " << message;
     }
+  }
+}
+
+TEST_F(GlJournalAux, AnAccountHasTransactionsInAnyPeriodAndOnlyAPostingAccountTakesPostings) {
+  for (auto [number, type] : {std::pair{"100", 0}, std::pair{"1000", 0}, std::pair{"2000", 0}, std::pair{"1999", 1}})
+    ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+                o.Number->SetAsString(number);
+                o.Name->SetAsString("Lykill");
+                o.AccountType->SetAsInteger(type);
+              }),
+              "");
+  Post(100, D(31, 12, 2025));
+  Post(5, D(1, 1, 2024), [](GLTransObject& o) { o.Account->SetAsString("2000"); });
+  // A row outlives its period: the account it is on keeps it all the same.
+  _TTableGeAccountPeriod p(db_.get());
+  p.Open();
+  p.SetIndexNumber(1);
+  ASSERT_TRUE(p.Findkey({Variant("2024")}));
+  p.Delete();
+  struct Case {
+    const char* Account;
+    bool Transactions, Postable;
+  } cases[] = {{"1000", true, true}, {"2000", true, true}, {"100", false, true},
+               {"1999", false, false}, {"10", false, false}, {"", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GLAccountHasTransactions(*db_, c.Account), c.Transactions) << c.Account;
+    EXPECT_EQ(PostableAccount(*db_, c.Account), c.Postable) << c.Account;
   }
 }
 

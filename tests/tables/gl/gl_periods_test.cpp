@@ -157,5 +157,26 @@ TEST_F(GlPeriods, TheNextVatPeriodFollowsTheLastSettlement) {
   EXPECT_EQ(to, D(28, 2, 2026));
 }
 
+TEST_F(GlPeriods, TheNextVatPeriodEndsOnTheLastDayOfItsLastMonth) {
+  SetDefaultPeriod("2025");
+  db_->SetGeCtrlString(16657, "2860");
+  db_->SetGeCtrlNumber(16659, 0);  // two months
+  struct Case {
+    uint32_t Settled, From, To;
+  } cases[] = {{D(15, 1, 2025), D(1, 2, 2025), D(31, 3, 2025)},
+               {D(15, 8, 2025), D(1, 9, 2025), D(31, 10, 2025)},
+               {D(15, 10, 2025), D(1, 11, 2025), D(31, 12, 2025)}};
+  for (const Case& c : cases) {
+    Post(-300, c.Settled, [](GLTransObject& o) {
+      o.Account->SetAsString("2860");
+      o.Code->SetAsInteger(4);
+    });
+    uint32_t from = 0, to = 0;
+    GetNextTaxPeriodDatesBasedOnLastPosting(*db_, from, to);
+    EXPECT_EQ(from, c.From) << c.Settled;
+    EXPECT_EQ(to, c.To) << c.Settled;
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
