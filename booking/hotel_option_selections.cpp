@@ -15,7 +15,8 @@ namespace zv {
 
 int32_t WholeDaysBetween(double later, double earlier) {
   const double days = std::trunc(later - earlier);
-  if (days > INT32_MAX || days < INT32_MIN) throw Exception("Night count out of range");
+  // Written so that a NaN fails it too.
+  if (!(days >= INT32_MIN && days <= INT32_MAX)) throw Exception("Night count out of range");
   return static_cast<int32_t>(days);
 }
 

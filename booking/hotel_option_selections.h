@@ -6,6 +6,7 @@
 // record ids of stored selections it dropped so that storing deletes their rows.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,9 +21,10 @@ namespace zv {
 
 class THotelRoomBooking;
 
-// A whole day of a date-time value (its truncation).
-inline double WholeDay(double value) { return static_cast<double>(static_cast<int64_t>(value)); }
-// Whole days between two date-time values (truncated towards zero); beyond 32 bits is an error.
+// A whole day of a date-time value (its truncation; a value that is no number stays one).
+inline double WholeDay(double value) { return std::trunc(value); }
+// Whole days between two date-time values (truncated towards zero); beyond 32 bits, or a value
+// that is no number, is an error.
 int32_t WholeDaysBetween(double later, double earlier);
 
 class THoteRoomBookingOptionSelection {

@@ -50,7 +50,9 @@ int32_t NightsInPeriod(double start, double end, double from, double to) {
   // Arriving and leaving on one day is a night, also on the period's first day, which the cut
   // below would otherwise leave out of every period.
   if (end <= start) end = start + 1;
-  if (end <= from || start >= after) return 0;
+  // Asked as "does it end after the period's start and start before the day after it": a bound
+  // that is no number then counts no nights, where the nights ran on uncut before.
+  if (!(end > from) || !(start < after)) return 0;
   return static_cast<int32_t>(std::min(end, after) - std::max(start, from));
 }
 

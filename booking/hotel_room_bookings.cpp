@@ -1,6 +1,7 @@
 #include "booking/hotel_room_bookings.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "booking/hotel_guests.h"
 #include "engine/table_state.h"
@@ -111,13 +112,19 @@ double THotelRoomBooking::GetRequestedTotalWithoutTax(const std::string& Currenc
   return fSelections.GetRequestedTotalWithoutTax(CurrencyCode, Exchange, discountPercentage);
 }
 
+namespace {
+// Guests past the 32-bit range (a set-up taking "any number" of guests, times its rooms) are as
+// many as the count can hold: more than any guest list has, never a negative number.
+int32_t GuestsHeldIn32Bits(int64_t guests) { return static_cast<int32_t>(std::min<int64_t>(guests, INT32_MAX)); }
+}  // namespace
+
 int32_t THotelRoomBooking::GetMaxGuestCount() const {
-  int32_t guests = 0;
+  int64_t guests = 0;
   for (int i = 0; i < fSelections.Count(); ++i) {
     const THoteRoomBookingOptionSelection& s = fSelections.GetSelection(i);
-    guests += s.GetPrice()->GetMaxGuests() * s.Reserved();
+    guests += static_cast<int64_t>(s.GetPrice()->GetMaxGuests()) * s.Reserved();
   }
-  return guests;
+  return GuestsHeldIn32Bits(guests);
 }
 
 void THotelRoomBooking::AddRoomOptionSelection(std::unique_ptr<THoteRoomBookingOptionSelection> selection) {
@@ -304,7 +311,9 @@ int32_t THotelRoomBookings::GetNumberOfUnallocatedRooms() const {
   return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.GetNumberOfUnallocatedRooms(); });
 }
 int32_t THotelRoomBookings::GetMaxGuestCount() const {
-  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.GetMaxGuestCount(); });
+  int64_t guests = 0;
+  for (const auto& b : fBookings) guests += b->GetMaxGuestCount();
+  return GuestsHeldIn32Bits(guests);
 }
 int32_t THotelRoomBookings::GetAllocatedHotelroomCount() const {
   return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.RoomAllocationCount(); });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "booking/hotel_guests.h"
 #include "engine/table_ids.h"
 #include "foundation/user_texts.h"
@@ -169,6 +171,16 @@ TEST_F(HotelBookingHead, ValidateRulesInTheirOrder) {
     r.change(*h);
     EXPECT_EQ(r.message, Error([&] { h->Validate(*db_); }));
   }
+}
+
+// A set-up taking any number of guests (the most a count holds) on two rooms takes every guest
+// list: the rooms' guest limit stays the most a count holds, where it ran past 32 bits.
+TEST_F(HotelBookingHead, ASetUpForAnyNumberOfGuestsTakesEveryGuestList) {
+  auto h = Valid();
+  Reserve(h->RoomBookings()->GetBooking(0), PriceSetUp(8, "DBL", {RoomPrice(Mar(1), Mar(9), 9000)}, INT32_MAX), 2);
+  for (const char* n : {"A", "B", "C"}) h->GuestList().AddGuest(Guest(n));
+  EXPECT_EQ(Error([&] { h->Validate(*db_); }), "");
+  EXPECT_EQ(h->RoomBookings()->GetMaxGuestCount(), INT32_MAX);
 }
 
 TEST_F(HotelBookingHead, Totals) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "booking/hotel_allocations.h"
+#include "booking/hotel_room_bookings.h"
 
 #include "foundation/packed_dates.h"
 #include "foundation/format.h"
@@ -147,6 +150,21 @@ TEST_F(HotelOptionSelections, NightsWithoutAPriceAreRefused) {
         << c.What;
     EXPECT_EQ(Error([&] { c.SetUp->GetRequestedTotalWithTax(Mar(1), Mar(11)); }), c.Total < 0 ? refused : "") << c.What;
     if (c.Total >= 0) EXPECT_DOUBLE_EQ(total, c.Total) << c.What;
+  }
+}
+
+// A stay whose date is no number has no count of nights: its price and its waiting-list entry are
+// refused, not counted from an undefined number.
+TEST_F(HotelOptionSelections, NightsOfADateThatIsNoNumberAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto price = PriceSetUp(7, "DBL", {RoomPrice(Mar(1) - 5, Mar(20), 10000)});
+  const std::pair<double, double> stays[] = {{Mar(1), nan}, {nan, Mar(3)}};
+  for (const auto& [from, to] : stays) {
+    auto booking = RoomBooking("DBL", from, to);
+    THoteRoomBookingOptionSelection s(-1, price, 1, 0, booking.get(), from, to,
+                                      std::make_unique<TResourceBookingPriceList>(), 0, 0);
+    EXPECT_NE(Error([&] { s.GetRequestedTotalWithTax(LocalCurrency(*db_), 1, 0, _cbPrice1); }), "") << from;
+    EXPECT_NE(Error([&] { TWaitListBooking(*booking, 1, "C1"); }), "") << from;
   }
 }
 

@@ -4,6 +4,7 @@
 // reasons), the rooms and beds, an unknown hotel; the memo report with and without a memo type.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "booking/hotel_guests.h"
@@ -175,6 +176,18 @@ TEST_F(HotelReports, StatisticsOfTwoMonthsByStaysAndByRoomBookings) {
     EXPECT_EQ(r->NumberOfRooms, 3) << "101, 102 and 201: 103 is out of use";
     EXPECT_EQ(r->NumberOfBeds, 2 + 2 + 1);
     EXPECT_EQ(r->DateFrom, c.From);
+  }
+}
+
+// A period whose end is no number holds no day: nothing is counted, by stays or by room
+// bookings. (The nights ran on uncut: every booking from the period's start counted to its end.)
+TEST_F(HotelReports, APeriodEndingInNoNumberCountsNothing) {
+  Month();
+  for (const int32_t type : {0, 1}) {
+    std::unique_ptr<THagstofuReportData> r =
+        service_->GetHagstofuReportData("HOT1", Jul(1), std::numeric_limits<double>::quiet_NaN(), type);
+    EXPECT_EQ(r->RentedRoomCount, 0) << type;
+    EXPECT_EQ(r->GetCountryCodeCount(), 0) << type;
   }
 }
 
