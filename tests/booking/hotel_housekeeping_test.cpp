@@ -12,6 +12,7 @@
 #include "foundation/date_time.h"
 #include "foundation/misc_cons.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -72,6 +73,44 @@ TEST_F(Housekeeping, DirtyAndCleanRooms) {
   EXPECT_EQ(CleanTimes()[1], 0) << "no booking named: no stay stamped";
   const int32_t empty = Hotel("HOT2");
   EXPECT_NE(Error([&] { service_->MarkAllRoomsAsClean(empty, ""); }).find("hefur engin herbergi "), std::string::npos);
+}
+
+// Two desks at once on one room: one marks it dirty while the other cleans all rooms of the
+// booking. Both are taken, in either order, with no record-lock error: the booking's stay in the
+// room is stamped and the other dirty room is clean.
+TEST_F(Housekeeping, TwoDesksMarkingOneRoomAtOnceAreBothTaken) {
+  std::vector<int32_t> stays;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "marks", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             Stay(("B" + std::to_string(round)).c_str(), "101", Mar(2), Mar(4));
+             stays.push_back(static_cast<int32_t>(CleanTimes().size()) - 1);
+             service_->MarkRoomAsDirty(hotel_, "101", "");
+             service_->MarkRoomAsDirty(hotel_, "102", "");
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             auto desk = GetDefaultServicesRegistry().GetHotelService(*db);
+             together();
+             try {
+               if (station == 0)
+                 desk->MarkRoomAsDirty("HOT1", "101", "B" + std::to_string(round));
+               else
+                 desk->MarkAllRoomsAsClean("HOT1", "B" + std::to_string(round));
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         const double stamped = CleanTimes()[static_cast<size_t>(stays[static_cast<size_t>(round)])];
+         if (first == 0 && second == 0 && stamped > 0 && !service_->IsRoomDirty(hotel_, "102")) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", stay stamped " +
+                std::to_string(stamped);
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 // The day's cleaning, asked at noon today: 101's guests leave today (100%), 102's stay on (50%),
