@@ -11,6 +11,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv::testing {
 namespace {
@@ -353,6 +354,54 @@ TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
     EXPECT_EQ(dbl.Allocated(), whole ? 0 : 1) << whole;
     EXPECT_EQ(b->GuestList().GetGuest(0).RoomId(), "") << whole;
   }
+}
+
+// Two desks move one booking's stay at once, each from its own picture read before: one move is
+// taken and the other refused, and the rows hold the booking once, with the taken desk's dates and
+// its two rooms (a move made from a picture another desk has changed must not reserve the rooms a
+// second time).
+TEST_F(HotelBookingStore, TwoDesksMovingOneStayAtOnceMoveItOnce) {
+  const int32_t setup = PriceSetup("Langt", {{EncodeDate(2027, 4, 1), EncodeDate(2027, 12, 31), "DBL-NOTT"}});
+  // Each round's stay five days after the last one's, so that the rounds never fill the hotel.
+  auto day = [](int round, int n) { return EncodeDate(2027, 4, 1) + 5 * round + n; };
+  std::vector<std::string> numbers;
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "moves", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             auto b = NewBooking(day(round, 1), day(round, 5), _cbEMHptPayOnCheckout, {{setup, 2}});
+             service_->ConfirmHotelBooking(*b);
+             numbers.push_back(b->BookingNumber());
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             auto desk = GetDefaultServicesRegistry().GetHotelService(*db);
+             auto picture = desk->GetHotelBooking(numbers[static_cast<size_t>(round)]);
+             together();
+             try {
+               Dbl(*picture).ChangeDates(day(round, 2 + station), day(round, 6 + station));
+             } catch (const std::exception&) {
+               if (db->TransactionActive()) db->Rollback();
+               return 1;
+             }
+             return 0;
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         auto read = service_->GetHotelBooking(numbers[static_cast<size_t>(round)]);
+         const int rooms = read->RoomBookings()->Count();
+         const int taken = first == 0 ? 0 : 1;
+         const bool moved = rooms == 1 && Dbl(*read).Reserved() == 2 && Dbl(*read).FromDate() == day(round, 2 + taken);
+         _TTableEMResourceBooking rows(db_.get());
+         rows.Open();
+         int roomTypeRows = 0;
+         for (rows.First(); !rows.Eof(); rows.Next())
+           if (rows.FieldByNameZv("BookingNumber")->AsString() == numbers[static_cast<size_t>(round)]) ++roomTypeRows;
+         if (first + second == 1 && moved && roomTypeRows == 1) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(rooms) + " room bookings read, " + std::to_string(roomTypeRows) + " rows";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
