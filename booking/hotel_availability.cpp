@@ -141,6 +141,9 @@ std::shared_ptr<THotelRoomOverAllocationListInfo> THotelRoomBookings::GetOverAll
       const int32_t id = price->GetRecordId();
       TOverAllocationDatesList days;
       const double last = WholeDay(b->ToDate());
+      // A stay whose nights no 32-bit count holds (or whose date is no number) is refused here,
+      // not walked day by day.
+      WholeDaysBetween(last, WholeDay(b->FromDate()));
       for (double day = WholeDay(b->FromDate());; day += 1) {
         const int32_t reserved = selections.GetReserved(id, day, day + 1);
         const int32_t allocated = selections.GetTotalAllocated(id, day, day + 1);

@@ -153,18 +153,22 @@ TEST_F(HotelOptionSelections, NightsWithoutAPriceAreRefused) {
   }
 }
 
-// A stay whose date is no number has no count of nights: its price and its waiting-list entry are
-// refused, not counted from an undefined number.
+// A stay whose date is no number, or has no end, has no count of nights: its price, its
+// waiting-list entry and its over-allocation are refused, not counted from an undefined number
+// (nor walked day by day without end).
 TEST_F(HotelOptionSelections, NightsOfADateThatIsNoNumberAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double endless = std::numeric_limits<double>::infinity();
   auto price = PriceSetUp(7, "DBL", {RoomPrice(Mar(1) - 5, Mar(20), 10000)});
-  const std::pair<double, double> stays[] = {{Mar(1), nan}, {nan, Mar(3)}};
+  const std::pair<double, double> stays[] = {{Mar(1), nan}, {nan, Mar(3)}, {Mar(1), endless}};
   for (const auto& [from, to] : stays) {
-    auto booking = RoomBooking("DBL", from, to);
-    THoteRoomBookingOptionSelection s(-1, price, 1, 0, booking.get(), from, to,
-                                      std::make_unique<TResourceBookingPriceList>(), 0, 0);
-    EXPECT_NE(Error([&] { s.GetRequestedTotalWithTax(LocalCurrency(*db_), 1, 0, _cbPrice1); }), "") << from;
-    EXPECT_NE(Error([&] { TWaitListBooking(*booking, 1, "C1"); }), "") << from;
+    THotelRoomBookings bookings(fake_.get());
+    THotelRoomBooking& booking = bookings.Add(RoomBooking("DBL", from, to));
+    booking.AddRoomOptionSelection(THoteRoomBookingOptionSelection::CreateNew(price, 1, 0, &booking, from, to));
+    const THoteRoomBookingOptionSelection& s = booking.GetHoteRoomBookingOptionSelectionList().GetSelection(0);
+    EXPECT_NE(Error([&] { s.GetRequestedTotalWithTax(LocalCurrency(*db_), 1, 0, _cbPrice1); }), "") << from << to;
+    EXPECT_NE(Error([&] { TWaitListBooking(booking, 1, "C1"); }), "") << from << to;
+    EXPECT_NE(Error([&] { bookings.GetOverAllocationListInfo(); }), "") << from << to;
   }
 }
 
