@@ -270,6 +270,7 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
 
 void _TTableSoHead::DoOnNewRecord() {
   _BaseHeadTable::DoOnNewRecord();
+  fQualityCardOnPost = 0;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SOHeadObject& o = Obj();
   o.Exchange->SetAsFloat(1);

@@ -337,6 +337,9 @@ protected:
   uint8_t fWorkingSalesType = kNoWorkingSalesType;
   std::string fRURegisterId;
   bool fForceGetCustomerObj = false;
+  // The customer card whose misc rows a head not yet stored takes at its post (its quality boxes
+  // shown meanwhile); 0 for none.
+  int32_t fQualityCardOnPost = 0;
   std::unique_ptr<_TTableARCustomer> fCustomerTable;
   std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
   std::unique_ptr<_TTableSOMisc> fMiscTable;

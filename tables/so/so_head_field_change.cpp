@@ -129,12 +129,17 @@ void _TTableSoHead::CustomerChanged() {
   for (auto [to, from] : {std::pair{o.Dim1, customer.Dim1}, std::pair{o.Dim2, customer.Dim2},
                           std::pair{o.Dim3, customer.Dim3}})
     if (!from->AsString().empty()) Set(to, from->AsVariant());
-  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1 &&
-      o.RecordId->AsInteger() != 0) {
+  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1) {
     const int32_t customerId = customer.RecordId->AsInteger();
-    DeleteTableSOMisc(*fMiscTable, TableID(), o.RecordId->AsInteger());
-    if (NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId))
-      CopyTableSOMiscFromTo(*fMiscTable, IDTABLEARCUSTOMERS, customerId, TableID(), o.RecordId->AsInteger(), true);
+    const bool takesBoxes = NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId);
+    if (o.RecordId->AsInteger() == 0) {
+      // A head not yet stored has no rows of its own: it takes the card's when its post gives it its id.
+      fQualityCardOnPost = takesBoxes ? customerId : 0;
+    } else {
+      DeleteTableSOMisc(*fMiscTable, TableID(), o.RecordId->AsInteger());
+      if (takesBoxes)
+        CopyTableSOMiscFromTo(*fMiscTable, IDTABLEARCUSTOMERS, customerId, TableID(), o.RecordId->AsInteger(), true);
+    }
   }
   DoOnLookupfields();
 }
