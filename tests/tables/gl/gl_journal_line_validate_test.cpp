@@ -3,6 +3,7 @@
 // would lose its VAT.
 #include <gtest/gtest.h>
 
+#include "foundation/locale_manager.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/dimensions.h"
@@ -451,6 +452,55 @@ TEST_F(GlJournalValidate, ADepartmentIsAskedForAndMustBeTheAccountsOwn) {
   EXPECT_EQ(check("7000", "D2"), "Ekki má bóka á valin bókhaldslykil í þessarri deild.\n");
   EXPECT_EQ(check("7000", "D2", 2), "");
   EXPECT_EQ(check("8700", "D2", 2), "Deild er ekki sú sem að bókunarlykill krefst\n");
+}
+
+// Outside Iceland a line may change the account's VAT code only where the account allows it, and
+// only to a code of the account's direction (income takes output VAT, expenses input VAT); current
+// liabilities are not asked; an offset account with a code of its own is held to it.
+TEST_F(GlJournalValidate, VatCodesOfAccountsElsewhereThanIceland) {
+  const std::string country = _SystemCountry;
+  _SystemCountry = "GB";
+  ASSERT_EQ(PostRow<_TTableGETaxCodes>(*db_, [](GETaxObject& o) {
+              o.Number->SetAsString("I24");
+              o.TaxType->SetAsInteger(0);
+              o.Percent->SetAsFloat(24);
+              o.AccountNumber->SetAsString("2860");
+            }),
+            "");
+  struct TAccountRow {
+    const char* Number;
+    int32_t SubGroup;
+    bool VatChanges;
+  };
+  for (const TAccountRow& a : {TAccountRow{"8010", 0, true}, TAccountRow{"8020", 1, true}, TAccountRow{"8030", 11, false}})
+    StoreRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+      o.Number->SetAsString(a.Number);
+      o.Name->SetAsString("Erlendis");
+      o.SubGroup->SetAsInteger(a.SubGroup);
+      o.GLJournalVATChanges->SetAsBoolean(a.VatChanges);
+    });
+  struct Case {
+    const char *Account, *TaxCode, *Offset;
+    const char* Messages;
+  } cases[] = {
+      {"7000", "I24", "", "Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil\n"},
+      {"8010", "S24", "", ""},
+      {"8010", "I24", "", "Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils\n"},
+      {"8020", "I24", "", ""},
+      {"8020", "S24", "", "Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils\n"},
+      {"8030", "S24", "", ""},
+      {"7000", "ZZ", "", "VSK flokkur bókhaldslykils er ekki til\n"},
+      {"7000", "", "4000",
+       "[Mótbókunarlykill 4000]: Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil\n"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check(c.Account, 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().TaxCode->SetAsString(c.TaxCode);
+      t.FieldByNameZv("OffsetAccount")->SetAsString(c.Offset);
+    });
+    EXPECT_EQ(b.Messages, c.Messages) << c.Account << " " << c.TaxCode << " " << c.Offset;
+  }
+  _SystemCountry = country;
 }
 
 // A blocked customer may be credited, with a word of warning, but not debited.
