@@ -268,6 +268,12 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
   }
 }
 
+// A customer chosen and given up leaves the head's misc rows as they were.
+void _TTableSoHead::InternalCancel() {
+  fQualityCardOnPost = 0;
+  _BaseHeadTable::InternalCancel();
+}
+
 void _TTableSoHead::DoOnNewRecord() {
   _BaseHeadTable::DoOnNewRecord();
   fQualityCardOnPost = 0;

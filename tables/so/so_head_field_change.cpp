@@ -130,16 +130,12 @@ void _TTableSoHead::CustomerChanged() {
                           std::pair{o.Dim3, customer.Dim3}})
     if (!from->AsString().empty()) Set(to, from->AsVariant());
   if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1) {
+    // The head's rows are replaced by the card's when the head is stored: a head not yet stored
+    // has no id to hang them on, and a change given up leaves a stored head's rows as they were.
     const int32_t customerId = customer.RecordId->AsInteger();
-    const bool takesBoxes = NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId);
-    if (o.RecordId->AsInteger() == 0) {
-      // A head not yet stored has no rows of its own: it takes the card's when its post gives it its id.
-      fQualityCardOnPost = takesBoxes ? customerId : 0;
-    } else {
-      DeleteTableSOMisc(*fMiscTable, TableID(), o.RecordId->AsInteger());
-      if (takesBoxes)
-        CopyTableSOMiscFromTo(*fMiscTable, IDTABLEARCUSTOMERS, customerId, TableID(), o.RecordId->AsInteger(), true);
-    }
+    fQualityCardOnPost = NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId)
+                             ? customerId
+                             : kQualityRowsGo;
   }
   DoOnLookupfields();
 }

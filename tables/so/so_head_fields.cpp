@@ -254,11 +254,11 @@ void _TTableSoHead::RefreshSOMiscQualityFields() {
   for (int i = 0; i < 8; ++i) fields[i] = FieldByNameZv(kQualityFields[i]);
   _TTableSOMisc* misc = fMiscTable.get();
   bool found = false;
-  if (misc != nullptr && misc->Active()) {
+  if (misc != nullptr && misc->Active() && fQualityCardOnPost != kQualityRowsGo) {
     TzvTableState state(*misc);
     state.Index(_TTableSOMisc::kByOwner);
-    // A head not yet stored shows the boxes of the card it takes them from at its post.
-    const bool fromCard = Obj().RecordId->AsInteger() == 0 && fQualityCardOnPost != 0;
+    // A head whose customer was changed shows the boxes of the card it takes them from at its post.
+    const bool fromCard = fQualityCardOnPost > 0;
     found = misc->Findkey({Variant(fromCard ? IDTABLEARCUSTOMERS : TableID()),
                            Variant(fromCard ? fQualityCardOnPost : Obj().RecordId->AsInteger()),
                            Variant(_TTableSOMisc::kQualityRow)});
@@ -594,7 +594,10 @@ void _TTableSoHead::InternalPost() {
     const int32_t qualityCard = fQualityCardOnPost;
     if (!fMiscTable || !fMiscTable->Active()) return;
     _TTableSOMisc& misc = *fMiscTable;
-    if (qualityCard != 0) CopyTableSOMiscFromTo(misc, IDTABLEARCUSTOMERS, qualityCard, TableID(), recordId, true);
+    if (qualityCard != 0) {
+      DeleteTableSOMisc(misc, TableID(), recordId);
+      if (qualityCard > 0) CopyTableSOMiscFromTo(misc, IDTABLEARCUSTOMERS, qualityCard, TableID(), recordId, true);
+    }
     TzvTableState state(misc);
     state.Index(_TTableSOMisc::kByOwner);
     auto row = [&](int32_t sequence) {

@@ -543,7 +543,8 @@ TEST_F(SoHeadTest, AHeadWithoutAMiscRowShowsNoneOfTheHeadBeforeIt) {
 }
 
 // With quality checking on, a head takes the quality boxes of its customer's card: a new head as
-// well as a stored one, and a customer without boxes takes the head's away.
+// well as a stored one, and a customer without boxes takes the head's away; a change given up
+// leaves the head's own boxes.
 TEST_F(SoHeadTest, AHeadTakesTheQualityBoxesOfItsCustomer) {
   db_->SetGeCtrlNumber(25765, 1);
   int32_t cardId = 0;
@@ -587,6 +588,23 @@ TEST_F(SoHeadTest, AHeadTakesTheQualityBoxesOfItsCustomer) {
   head_->Obj().Customer->SetAsString("300");
   head_->Post();
   EXPECT_TRUE(headRow(id)) << "a stored head";
+  // A customer chosen and given up again leaves the head's own boxes as they were.
+  head_->Edit();
+  head_->FieldByNameZv("QualityCheckBox3")->SetAsBoolean(false);
+  head_->FieldByNameZv("QualityCheckBoxMiscText")->SetAsString("Við bakdyrnar");
+  head_->Post();
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("400");
+  EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  EXPECT_EQ(head_->FieldByNameZv("QualityCheckBoxMiscText")->AsString(), "") << "a customer without boxes shows none";
+  head_->Obj().Customer->SetAsString("300");
+  EXPECT_TRUE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean()) << "the card's boxes shown";
+  head_->Cancel();
+  misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+  ASSERT_TRUE(misc.Findkey({Variant(IDTABLESOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)}))
+      << "the head's quality row gone with a cancelled change";
+  EXPECT_FALSE(misc.Obj().QualityCheckBox3->AsBoolean());
+  EXPECT_EQ(misc.Obj().QualityCheckBoxMiscText->AsString(), "Við bakdyrnar");
 }
 
 // What a head shows from its lines, its groups, its job and its booking: the first line's texts,
