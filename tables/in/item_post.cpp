@@ -19,6 +19,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
@@ -221,8 +222,12 @@ void _TTableINItems::CreateBarcodes() {
   const std::string itemCode = Obj().ItemCode->AsString();
   for (const std::string& entry : fBarcodesCreateList) {
     const std::string barCode = Trimmed(entry);
-    // A barcode that already names an item, this one or another, is left as it is.
-    if (barCode.empty() || BarCodeExists(db, barCode, false) || BarCodeExists(db, itemCode, barCode, false)) continue;
+    if (barCode.empty()) continue;
+    // A barcode that already names an item, this one or another, is left as it is. It is asked
+    // under the lock a barcode row is written under, held to the end of the item's post, so of two
+    // users typing one barcode on two cards at once the later one finds the other's.
+    const TKeyValueHold hold(db.SharedTable(IDTABLEINBARCODES), BOff(barCode));
+    if (BarCodeExists(db, barCode, false) || BarCodeExists(db, itemCode, barCode, false)) continue;
     AddBarcodeRow(db, itemCode, barCode);
   }
   fBarcodesCreateList.clear();

@@ -268,8 +268,15 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
   }
 }
 
+// A customer chosen and given up leaves the head's misc rows as they were.
+void _TTableSoHead::InternalCancel() {
+  fQualityCardOnPost = 0;
+  _BaseHeadTable::InternalCancel();
+}
+
 void _TTableSoHead::DoOnNewRecord() {
   _BaseHeadTable::DoOnNewRecord();
+  fQualityCardOnPost = 0;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SOHeadObject& o = Obj();
   o.Exchange->SetAsFloat(1);

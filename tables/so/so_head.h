@@ -321,6 +321,7 @@ protected:
   // hangs on the head (see so_head_fields.cpp).
   void InternalPost() override;
   void InternalDelete() override;
+  void InternalCancel() override;
   void InternalOpen() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
@@ -337,6 +338,11 @@ protected:
   uint8_t fWorkingSalesType = kNoWorkingSalesType;
   std::string fRURegisterId;
   bool fForceGetCustomerObj = false;
+  // What a customer chosen in this insert or edit does to the head's misc rows at its post (its
+  // quality boxes shown so meanwhile): 0 nothing, kQualityRowsGo the head's rows go, else the
+  // record id of the customer card whose rows replace them. A change given up does nothing.
+  static constexpr int32_t kQualityRowsGo = -1;
+  int32_t fQualityCardOnPost = 0;
   std::unique_ptr<_TTableARCustomer> fCustomerTable;
   std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
   std::unique_ptr<_TTableSOMisc> fMiscTable;

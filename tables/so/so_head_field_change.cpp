@@ -129,12 +129,13 @@ void _TTableSoHead::CustomerChanged() {
   for (auto [to, from] : {std::pair{o.Dim1, customer.Dim1}, std::pair{o.Dim2, customer.Dim2},
                           std::pair{o.Dim3, customer.Dim3}})
     if (!from->AsString().empty()) Set(to, from->AsVariant());
-  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1 &&
-      o.RecordId->AsInteger() != 0) {
+  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1) {
+    // The head's rows are replaced by the card's when the head is stored: a head not yet stored
+    // has no id to hang them on, and a change given up leaves a stored head's rows as they were.
     const int32_t customerId = customer.RecordId->AsInteger();
-    DeleteTableSOMisc(*fMiscTable, TableID(), o.RecordId->AsInteger());
-    if (NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId))
-      CopyTableSOMiscFromTo(*fMiscTable, IDTABLEARCUSTOMERS, customerId, TableID(), o.RecordId->AsInteger(), true);
+    fQualityCardOnPost = NeedsQualityCheckingConfirmation(*fMiscTable, IDTABLEARCUSTOMERS, customerId)
+                             ? customerId
+                             : kQualityRowsGo;
   }
   DoOnLookupfields();
 }

@@ -254,10 +254,14 @@ void _TTableSoHead::RefreshSOMiscQualityFields() {
   for (int i = 0; i < 8; ++i) fields[i] = FieldByNameZv(kQualityFields[i]);
   _TTableSOMisc* misc = fMiscTable.get();
   bool found = false;
-  if (misc != nullptr && misc->Active()) {
+  if (misc != nullptr && misc->Active() && fQualityCardOnPost != kQualityRowsGo) {
     TzvTableState state(*misc);
     state.Index(_TTableSOMisc::kByOwner);
-    found = misc->Findkey({Variant(TableID()), Obj().RecordId->AsVariant(), Variant(_TTableSOMisc::kQualityRow)});
+    // A head whose customer was changed shows the boxes of the card it takes them from at its post.
+    const bool fromCard = fQualityCardOnPost > 0;
+    found = misc->Findkey({Variant(fromCard ? IDTABLEARCUSTOMERS : TableID()),
+                           Variant(fromCard ? fQualityCardOnPost : Obj().RecordId->AsInteger()),
+                           Variant(_TTableSOMisc::kQualityRow)});
     if (found)
       for (TzvField* f : fields) AssignValueNoChangeEvent(f, misc->FieldByNameZv(f->FieldName())->AsVariant());
   }
@@ -587,8 +591,13 @@ void _TTableSoHead::InternalPost() {
     const int32_t recordId = o.RecordId->AsInteger();
     for (const MemoField* m : texts)
       InsertUpdateGeMemo(db, TableID(), recordId, m->MiscId, 0, FieldByNameZv(m->Name)->AsString(), 0, Database());
+    const int32_t qualityCard = fQualityCardOnPost;
     if (!fMiscTable || !fMiscTable->Active()) return;
     _TTableSOMisc& misc = *fMiscTable;
+    if (qualityCard != 0) {
+      DeleteTableSOMisc(misc, TableID(), recordId);
+      if (qualityCard > 0) CopyTableSOMiscFromTo(misc, IDTABLEARCUSTOMERS, qualityCard, TableID(), recordId, true);
+    }
     TzvTableState state(misc);
     state.Index(_TTableSOMisc::kByOwner);
     auto row = [&](int32_t sequence) {
@@ -612,6 +621,7 @@ void _TTableSoHead::InternalPost() {
       misc.Post();
     }
   });
+  fQualityCardOnPost = 0;
   for (const MemoField& m : kMemoFields) FieldByNameZv(m.Name)->SetModified(false);
   FieldByNameZv(kRecipientExtraInfo1.Name)->SetModified(false);
   for (const MiscOf& m : kMiscFields) FieldByNameZv(m.Field.Name)->SetModified(false);

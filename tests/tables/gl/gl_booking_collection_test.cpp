@@ -103,5 +103,26 @@ TEST(BookingCollection, ValuesThatDifferInDueDateOrCurrencyMakeTwoItems) {
   EXPECT_EQ(v.fExchange, 0);
 }
 
+// The sort key's tail is counted in letters, not bytes, and keys shorter than where the tail
+// starts compare as empty tails.
+TEST(BookingCollection, TheSortKeysTailIsCountedInLetters) {
+  const struct {
+    int CompareIndex;
+    std::vector<Booking> Bookings;
+    std::vector<double> Items;
+  } cases[] = {
+      {2, {Bk(1, "Sala", "", "Á01"), Bk(2, "Sala", "", "B01")}, {3}},
+      {2, {Bk(1, "Sala", "", "ÁÐ1"), Bk(2, "Sala", "", "Bð1")}, {3}},
+      {2, {Bk(1, "Sala", "", "Á01"), Bk(2, "Sala", "", "Á02")}, {1, 2}},
+      {9, {Bk(1, "Sala", "", "AB"), Bk(2, "Sala", "", "CD")}, {3}},
+  };
+  for (const auto& c : cases) {
+    TBookingCollection collection;
+    collection.fSortIdCompareIndex = c.CompareIndex;
+    for (const Booking& b : c.Bookings) Add(collection, b);
+    EXPECT_EQ(Amounts(collection), c.Items) << c.Bookings[0].Sort << " " << c.Bookings[1].Sort;
+  }
+}
+
 }  // namespace
 }  // namespace zv

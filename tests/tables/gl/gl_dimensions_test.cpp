@@ -10,6 +10,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
+#include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
@@ -200,6 +201,30 @@ TEST_F(Dimensions, DepartmentLinksAndFieldFilling) {
   AssignDim(*db_, 1, field, "X", "", "", "");
   EXPECT_EQ(field.AsString(), "D3") << "a dimension not in use is left alone";
   t.Cancel();
+}
+
+// Icelandic letters compare without regard to case in the department search, and the count of
+// one account's links leaves no range that hides the others from the question whether any exist.
+TEST_F(Dimensions, IcelandicDepartmentsAndTheLinksLeftWithoutARange) {
+  Write<_TTableInWarehouse>([](InWarehouseObject& o) {
+    o.Code->SetAsString("07");
+    o.Dim1->SetAsString("ÞÓRÐ");
+    o.Dim3->SetAsString("SJ1");
+  });
+  EXPECT_EQ(WarehouseForDim1(*db_, "þórð"), "07");
+  EXPECT_EQ(WarehouseForDim1(*db_, "ÞOR"), "");
+  Write<_TTableGLDimAccount>([](GLDimAccountObject& o) {
+    o.Dim->SetAsString("10");
+    o.AccountNumber->SetAsString("1000");
+  });
+  std::string dim;
+  EXPECT_FALSE(OneAndOnlyOneInstanceInDimension1(*db_, "3000", dim));
+  EXPECT_TRUE(Dimension1AndGLAccountsConnected(*db_)) << "an empty range of another account hides nothing";
+  db_->SetGeCtrlNumber(10, 1);
+  Item("FUND", "", "", "S");
+  Stock("FUND", "07");
+  EXPECT_EQ(Dim3ForItem(*db_, "", "FUND", "07", "", "", true), "SJ1");
+  EXPECT_EQ(Dim3ForItem(*db_, "", "FUND", "07", "", "H", true), "SJ1") << "the warehouse's before the head's";
 }
 
 }  // namespace

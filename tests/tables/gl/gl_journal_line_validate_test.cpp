@@ -3,7 +3,11 @@
 // would lose its VAT.
 #include <gtest/gtest.h>
 
+#include "foundation/locale_manager.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/dimensions.h"
+#include "tables/ge/general_lists.h"
 #include "tables/do/do_registers.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/do/do_supporters.h"
@@ -346,6 +350,225 @@ TEST_F(GlJournalValidate, ALineIsJudgedByTheVendorSupporterJobAndFundItNames) {
     t.Obj().SubAccount->SetAsString("S3");
   });
   EXPECT_EQ(open.Messages.find("Supporter S3"), std::string::npos) << open.Messages;
+}
+
+// An account's own rules: posted only by machine, a heading, a project of its own or none, and
+// references that must be an identity number or a job.
+TEST_F(GlJournalValidate, AnAccountsRulesOnPostingProjectsAndReferences) {
+  db_->SetGeCtrlNumber(3, 1);  // projects in use
+  struct TAccountRow {
+    const char* Number;
+    std::function<void(GLAccountObject&)> Fill;
+  } accounts[] = {
+      {"8000", [](GLAccountObject& o) { o.DirectPosting->SetAsBoolean(true); }},
+      {"8100", [](GLAccountObject& o) { o.AccountType->SetAsInteger(1); }},
+      {"8200", [](GLAccountObject& o) {
+         o.Dim2AllowPosting->SetAsInteger(2);
+         o.Dim2->SetAsString("P1");
+       }},
+      {"8300", [](GLAccountObject& o) { o.Dim2AllowPosting->SetAsInteger(3); }},
+      {"8400", [](GLAccountObject& o) { o.RefAllowPosting->SetAsInteger(5); }},
+      {"8500", [](GLAccountObject& o) { o.RefAllowPosting->SetAsInteger(6); }},
+      {"8600", [](GLAccountObject& o) {
+         o.RefAllowPosting->SetAsInteger(2);
+         o.Reference->SetAsString("R1");
+       }},
+  };
+  for (const TAccountRow& a : accounts)
+    StoreRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+      o.Number->SetAsString(a.Number);
+      o.Name->SetAsString("Reglur");
+      a.Fill(o);
+    });
+  for (auto [number, closed] : {std::pair{"P1", false}, std::pair{"P2", false}, std::pair{"P3", true}})
+    StoreRow<_TTableGEDim2>(*db_, [&](GeDim2Object& o) {
+      o.Number->SetAsString(number);
+      o.Closed->SetAsBoolean(closed);
+    });
+  StoreRow<_TTablePJJob>(*db_, [](PJJobObject& o) { o.Number->SetAsString("J1"); });
+  StoreRow<_TTableGeReference>(*db_, [](GeReferenceObject& o) { o.Number->SetAsString("R2"); });
+  struct Case {
+    const char *Account, *Project, *Reference;
+    const char* Messages;
+  } cases[] = {
+      {"8000", "", "", "Einungis bein bókun (vélræn bókun) leyfð á bókhaldslykil\n"},
+      {"8100", "", "", "Bókhaldslykill verður að vera bókunarlykill\n"},
+      {"8200", "", "", "Vantar að skrá verkefni\n"},
+      {"8200", "P1", "", ""},
+      {"8200", "P2", "", "Verkefni er ekki það sama og bókunarlykill krefst\n"},
+      {"8200", "P9", "", "Verkefni er ekki það sama og bókunarlykill krefst\nVerkefni er ekki til\n"},
+      {"7000", "P3", "", "Verkefni er lokað og því má ekki bóka á verkefnið\n"},
+      {"8300", "P1", "", "Verkefni má ekki slá inn, þ.e. verður að vera autt\n"},
+      {"8400", "", "", "Tilvísun verður að vera lögleg kennitala\n"},
+      {"8400", "", "0101302979", "Tilvísun verður að vera lögleg kennitala\n"},
+      {"8400", "", "0101302989", ""},
+      {"8500", "", "J9", "Tilvísun er ekki til í verkaskrá\n"},
+      {"8500", "", "J1", ""},
+      {"8600", "", "", "Vantar að skrá tilvísun\n"},
+      {"8600", "", "R2", "Tilvísun er ekki sú sama og bókunarlykill krefst\n"},
+      {"8600", "", "R1", "Tilvísun er ekki til\n"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check(c.Account, 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().Dim2->SetAsString(c.Project);
+      t.Obj().Reference->SetAsString(c.Reference);
+    });
+    EXPECT_EQ(b.Messages, c.Messages) << c.Account << " " << c.Project << " " << c.Reference;
+  }
+}
+
+// Departments in use: one is asked for, the account's own where its rule says so, and where
+// departments are tied to accounts only a tied one, except on a VAT line.
+TEST_F(GlJournalValidate, ADepartmentIsAskedForAndMustBeTheAccountsOwn) {
+  db_->SetGeCtrlNumber(2, 1);  // departments in use
+  for (auto [number, closed] : {std::pair{"D1", false}, std::pair{"D2", false}, std::pair{"D3", true}})
+    StoreRow<_TTableGEDim1>(*db_, [&](GEDim1Object& o) {
+      o.Number->SetAsString(number);
+      o.Closed->SetAsBoolean(closed);
+    });
+  StoreRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+    o.Number->SetAsString("8700");
+    o.Name->SetAsString("Deild");
+    o.Dim1AllowPosting->SetAsInteger(1);
+    o.Dim1->SetAsString("D1");
+  });
+  auto check = [&](const char* account, const char* dim, int32_t code = 0) {
+    return Check(account, 100, [&](_TTableGLJournalLine& t) {
+             t.Obj().Dim1->SetAsString(dim);
+             t.Obj().Code->SetAsInteger(code);
+           }).Messages;
+  };
+  EXPECT_EQ(check("7000", ""), "Vantar að skrá deild\n");
+  EXPECT_EQ(check("7000", "D2"), "");
+  EXPECT_EQ(check("7000", "D9"), "Deild er ekki til\n");
+  EXPECT_EQ(check("7000", "D3"), "Deild er lokuð og því má ekki bóka á deildina\n");
+  EXPECT_EQ(check("8700", "D1"), "");
+  EXPECT_EQ(check("8700", "D2"), "Deild er ekki sú sem að bókunarlykill krefst\n");
+  StoreRow<_TTableGLDimAccount>(*db_, [](GLDimAccountObject& o) {
+    o.Dim->SetAsString("D1");
+    o.AccountNumber->SetAsString("7000");
+  });
+  EXPECT_EQ(check("7000", "D1"), "");
+  EXPECT_EQ(check("7000", "D2"), "Ekki má bóka á valin bókhaldslykil í þessarri deild.\n");
+  EXPECT_EQ(check("7000", "D2", 2), "");
+  EXPECT_EQ(check("8700", "D2", 2), "Deild er ekki sú sem að bókunarlykill krefst\n");
+}
+
+// Outside Iceland a line may change the account's VAT code only where the account allows it, and
+// only to a code of the account's direction (income takes output VAT, expenses input VAT); current
+// liabilities are not asked; an offset account with a code of its own is held to it.
+TEST_F(GlJournalValidate, VatCodesOfAccountsElsewhereThanIceland) {
+  const std::string country = _SystemCountry;
+  _SystemCountry = "GB";
+  ASSERT_EQ(PostRow<_TTableGETaxCodes>(*db_, [](GETaxObject& o) {
+              o.Number->SetAsString("I24");
+              o.TaxType->SetAsInteger(0);
+              o.Percent->SetAsFloat(24);
+              o.AccountNumber->SetAsString("2860");
+            }),
+            "");
+  struct TAccountRow {
+    const char* Number;
+    int32_t SubGroup;
+    bool VatChanges;
+  };
+  for (const TAccountRow& a : {TAccountRow{"8010", 0, true}, TAccountRow{"8020", 1, true}, TAccountRow{"8030", 11, false}})
+    StoreRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+      o.Number->SetAsString(a.Number);
+      o.Name->SetAsString("Erlendis");
+      o.SubGroup->SetAsInteger(a.SubGroup);
+      o.GLJournalVATChanges->SetAsBoolean(a.VatChanges);
+    });
+  struct Case {
+    const char *Account, *TaxCode, *Offset;
+    const char* Messages;
+  } cases[] = {
+      {"7000", "I24", "", "Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil\n"},
+      {"8010", "S24", "", ""},
+      {"8010", "I24", "", "Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils\n"},
+      {"8020", "I24", "", ""},
+      {"8020", "S24", "", "Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils\n"},
+      {"8030", "S24", "", ""},
+      {"7000", "ZZ", "", "VSK flokkur bókhaldslykils er ekki til\n"},
+      {"7000", "", "4000",
+       "[Mótbókunarlykill 4000]: Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil\n"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check(c.Account, 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().TaxCode->SetAsString(c.TaxCode);
+      t.FieldByNameZv("OffsetAccount")->SetAsString(c.Offset);
+    });
+    EXPECT_EQ(b.Messages, c.Messages) << c.Account << " " << c.TaxCode << " " << c.Offset;
+  }
+  _SystemCountry = country;
+}
+
+// A blocked customer may be credited, with a word of warning, but not debited.
+TEST_F(GlJournalValidate, ABlockedCustomerMayBeCreditedButNotDebited) {
+  StoreRow<_TTableARCustomer>(*db_, [](ARCustomerObject& o) {
+    o.Number->SetAsString("C1");
+    o.Name->SetAsString("Lokaður");
+    o.Blocked->SetAsBoolean(true);
+  });
+  auto customer = [](_TTableGLJournalLine& t) {
+    t.Obj().JournalType->SetAsInteger(1);
+    t.Obj().SubAccount->SetAsString("C1");
+    t.Obj().Account->SetAsString("7000");
+  };
+  EXPECT_EQ(Check("7000", 100, customer).Messages, "Skuldunautur er lokaður og því má ekki bóka á hann\n");
+  EXPECT_EQ(Check("7000", -100, customer).Messages, "");
+  const std::vector<std::string> warnings = Warnings("7000", -100, customer);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Athugið að skuldunautur er lokaður."), warnings.end());
+}
+
+// A vendor line's payment slip by its type: whose identity number the reference must be, and
+// which of slip number, bank, ledger, account and due date it needs.
+TEST_F(GlJournalValidate, APaymentSlipNeedsWhatItsTypeAsksFor) {
+  StoreRow<_TTableAPVendor>(*db_, [](APVendorObject& o) {
+    o.Number->SetAsString("V1");
+    o.Name->SetAsString("Birgir");
+    o.SSNumber->SetAsString("0101302989");
+    o.LedgerCode->SetAsString("LC");
+  });
+  struct Case {
+    int32_t Type;
+    const char *Reference, *SlipNumber, *Bank, *BankAccType, *BankAccount;
+    std::vector<std::string> Has, HasNot;
+  } cases[] = {
+      {2, "", "", "", "", "",
+       {"Tilvísun/kennitala í OCR má ekki vanta", "Seðilnúmer í OCR má ekki vanta", "Banka í OCR má ekki vanta",
+        "Höfuðbók í OCR má ekki vanta", "Reikningsnúmer í OCR má ekki vanta"},
+       {"kennitala lánardrottins", "kennitala fyrirtækisins", "Gjalddaga"}},
+      {0, "0101302988", "", "9999", "16", "123",
+       {"Í tilvísun/kennitala í OCR skal vera kennitala lánardrottins", "Banki í OCR er ekki til"},
+       {"Seðilnúmer", "Gjalddaga", "Reikningsnúmer"}},
+      {1, "0101302989", "5", "", "16", "",
+       {"Í tilvísun/kennitala í OCR skal vera kennitala fyrirtækisins", "Gjalddaga í OCR má ekki vanta"},
+       {"kennitala lánardrottins", "Reikningsnúmer"}},
+      {1, "0101302989", "5", "", "66", "",
+       {"Gjalddaga í OCR má ekki vanta"},
+       {"kennitala lánardrottins", "kennitala fyrirtækisins"}},
+      {3, "0101302989", "", "", "", "",
+       {"Seðilnúmer í OCR má ekki vanta", "Reikningsnúmer í OCR má ekki vanta"},
+       {"kennitala lánardrottins"}},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check("7000", 100, [&](_TTableGLJournalLine& t) {
+      GLJournalLineObject& o = t.Obj();
+      o.JournalType->SetAsInteger(2);
+      o.SubAccount->SetAsString("V1");
+      o.Account->SetAsString("7000");
+      o.UseOCR->SetAsBoolean(true);
+      o.TypeOfPaymentSlip->SetAsInteger(c.Type);
+      o.OCRPaymentReference->SetAsString(c.Reference);
+      o.OCRSlipNumber->SetAsString(c.SlipNumber);
+      o.OCRBank->SetAsString(c.Bank);
+      o.OCRBankAccType->SetAsString(c.BankAccType);
+      o.OCRBankAccount->SetAsString(c.BankAccount);
+    });
+    for (const std::string& m : c.Has) EXPECT_TRUE(b.Has(m)) << c.Type << ": " << m << " in " << b.Messages;
+    for (const std::string& m : c.HasNot) EXPECT_FALSE(b.Has(m)) << c.Type << ": " << m << " in " << b.Messages;
+  }
 }
 
 }  // namespace

@@ -198,6 +198,36 @@ TEST_F(InItems, PricesClosedToTheUsersSalespersonAreHidden) {
   EXPECT_EQ(hidden(), "UnitPrice2;UnitPrice2WithTax;");
 }
 
+// A user without cost-price rights sees none of the cost, purchase, margin or profit fields while
+// the prices stay; warehouses in use take the card's own location field away.
+TEST_F(InItems, CostFieldsHideFromAUserWithoutTheRightAndTheLocationWithWarehouses) {
+  db_->SetGeCtrlNumber(9, 2);
+  const char* const cost[] = {"PurchasePrice", "CurrencyCode", "Exchange", "Purchasefactor", "CostPrice",
+                              "MarginRatio1", "MarginRatio3", "Margin2", "ProfitRatio1", "ProfitRatio3"};
+  auto visible = [&](const char* name) {
+    _TTableINItems t(db_.get());
+    t.Open();
+    return t.FieldByNameZv(name)->VisibleSystemState();
+  };
+  for (const char* f : cost) EXPECT_TRUE(visible(f)) << f;
+  TzvTable& users = db_->SharedTable(IDTABLEUSERS);
+  users.Insert();
+  users.FieldByNameZv("UserId")->SetAsString(db_->UserId());
+  users.FieldByNameZv("NoCostPriceInfoRights")->SetAsBoolean(true);
+  users.Post();
+  for (const char* f : cost) EXPECT_FALSE(visible(f)) << f;
+  for (const char* f : {"UnitPrice1", "UnitPrice3WithTax", "CostPriceWTax"}) EXPECT_TRUE(visible(f)) << f;
+  db_->SetGeCtrlNumber(10, 0);
+  EXPECT_TRUE(visible("ItemLocationInWarehouse"));
+  db_->SetGeCtrlNumber(10, 1);
+  EXPECT_FALSE(visible("ItemLocationInWarehouse"));
+  _TTableINItems t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.FieldByNameZv("VatPercent")->DisplayLabel(), "VSK %");
+  EXPECT_EQ(t.FieldByNameZv("InventToHandle")->DisplayLabel(), "Til ráðstöfunar");
+  EXPECT_EQ(t.FieldByNameZv("MedicineInfoText")->DisplayLabel(), "Lyfjaupplýsingar");
+}
+
 TEST_F(InItems, PriceGettersAcceptOnlyPricesOneToThree) {
   _TTableINItems t(db_.get());
   t.Open();

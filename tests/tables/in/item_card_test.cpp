@@ -402,5 +402,42 @@ TEST_F(ItemCardUse, ThePictureIsLinkedFromAFolderWithoutItsSeparator) {
   std::filesystem::remove_all(folder);
 }
 
+// A barcode whose item is gone finds nothing, and a new card given another item's barcode as its
+// number names that item: storing it is refused and the other item is left as it was.
+TEST_F(ItemCardUse, ABarcodeOfAGoneItemFindsNothingAndOneTypedAsANewNumberIsRefused) {
+  AddItem("P1", "Fyrsta");
+  _TTableInBarCode barcodes(db_.get());
+  barcodes.Open();
+  for (auto [item, code] : {std::pair{"P1", "5690527000017"}, std::pair{"GONE", "5690527000024"}}) {
+    barcodes.Insert();
+    barcodes.Obj().ItemCode->SetAsString(item);
+    barcodes.Obj().BarCode->SetAsString(code);
+    barcodes.Post();
+  }
+  items_->SetLookupInBarcode(true);
+  EXPECT_FALSE(items_->Findkey({Variant("5690527000024")}));
+  EXPECT_FALSE(items_->Findkey({Variant("")}));
+  New("");
+  o().ItemCode->SetText("5690527000017");  // typed
+  EXPECT_EQ(o().ItemCode->AsString(), "P1");
+  o().Description->SetAsString("Önnur");
+  std::string refusal;
+  try {
+    items_->ValidatePost();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_NE(refusal, "");
+  if (items_->State() != dsBrowse) items_->Cancel();
+  _TTableINItems check(db_.get());
+  check.Open();
+  check.SetIndexNumber(1);
+  int count = 0;
+  for (check.First(); !check.Eof(); check.Next()) count += check.Obj().ItemCode->AsString() == "P1";
+  EXPECT_EQ(count, 1) << refusal;
+  ASSERT_TRUE(check.Findkey({Variant("P1")}));
+  EXPECT_EQ(check.Obj().Description->AsString(), "Fyrsta") << refusal;
+}
+
 }  // namespace
 }  // namespace zv::testing

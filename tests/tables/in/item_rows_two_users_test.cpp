@@ -16,6 +16,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/identity_numbers.h"
 #include "tables/in/bom_head.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_vendors.h"
 #include "tables/ar/ar_item_receiver.h"
@@ -252,6 +253,46 @@ TEST_F(ItemRowsTwoUsers, ABatchTwoUsersMakeAtOnceIsMadeOnceForBoth) {
              _TTableInBatchNumber batches(db_.get());
              const int stored = CountStored(
                  batches, [&](_TTableInBatchNumber& t) { return t.Obj().BatchNumber->AsString() == batch(round); });
+             if (first == 0 && second == 0 && stored == 1) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(stored) + " stored";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+// Two users typing one new barcode into two item cards and storing them at once: the barcode is
+// stored for one item only, and both cards are stored.
+TEST_F(ItemRowsTwoUsers, ABarcodeTypedOnTwoCardsAtOnceNamesOneItem) {
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "card_barcode", TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             AddItem(ItemOf(round, 0));
+             AddItem(ItemOf(round, 1));
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             try {
+               _TTableINItems items(db.get());
+               items.Open();
+               items.SetIndexNumber(1);
+               if (!items.Findkey({Variant(ItemOf(round, station))})) return 4;
+               items.Edit();
+               items.FieldByNameZv("Barcode")->SetAsString(BarcodeOf(round));
+               together();
+               items.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 3;
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             _TTableInBarCode barcodes(db_.get());
+             const int stored = CountStored(
+                 barcodes, [&](_TTableInBarCode& t) { return t.Obj().BarCode->AsString() == BarcodeOf(round); });
              if (first == 0 && second == 0 && stored == 1) return "";
              return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
                     std::to_string(stored) + " stored";

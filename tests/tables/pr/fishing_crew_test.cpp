@@ -12,6 +12,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "lookups/payroll_lookups.h"
@@ -309,6 +310,50 @@ TEST_F(FishingCrew, ADisplayGathersTheDayRulesAndAWarningNeedsTheLinkedTrip) {
     EXPECT_EQ(ValidateMessage(c), "");
     c.Cancel();
   }
+}
+
+// The start proposed after an earlier trip on the ship crosses a year end and lands on a leap day;
+// a member let go from his last trip, another ship's trip and no employee propose nothing; a
+// substitute counts in none of a trip's crew counts; a ship's only trip, being the current one,
+// has no trip before it.
+TEST_F(FishingCrew, ProposedStartsAcrossAYearEndAndALeapDay) {
+  const int32_t december = AddTrip("10", PackDate(2025, 12, 20), PackDate(2025, 12, 28), PackDate(2025, 12, 31));
+  const int32_t february = AddTrip("20", PackDate(2028, 2, 10), PackDate(2028, 2, 20), PackDate(2028, 2, 28));
+  auto crew = [&](int32_t trip, const char* employee, uint32_t from, uint32_t unregistered, int status) {
+    _TTablePrCrew c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().FishingTripID->SetAsInteger(trip);
+    c.Obj().Employee->SetAsString(employee);
+    c.Obj().FishermenRank->SetAsString("H");
+    c.Obj().DateFrom->SetAsDate(from);
+    c.Obj().DateTo->SetAsDate(IncDay(from, 5));
+    c.Obj().CrewStatus->SetAsInteger(status);  // a status back on the crew clears the unregistering
+    c.Obj().UnregisterDate->SetAsDate(unregistered);
+    c.Post();
+  };
+  crew(december, "101", PackDate(2025, 12, 20), 0, 0);
+  crew(february, "101", PackDate(2028, 2, 10), 0, 0);
+  crew(december, "104", PackDate(2025, 12, 20), PackDate(2025, 12, 24), 4);
+  const struct {
+    const char *Employee, *Ship;
+    uint32_t Asked, Proposed;
+  } cases[] = {
+      {"101", "10", PackDate(2026, 1, 15), PackDate(2026, 1, 1)},
+      {"101", "20", PackDate(2028, 3, 5), PackDate(2028, 2, 29)},
+      {"101", "10", PackDate(2028, 3, 5), PackDate(2026, 1, 1)},
+      {"101", "20", PackDate(2026, 1, 15), PackDate(2026, 1, 15)},
+      {"104", "10", PackDate(2026, 1, 15), PackDate(2026, 1, 15)},
+      {"", "10", PackDate(2026, 1, 15), PackDate(2026, 1, 15)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PrGetEmployeePreviousFishingTripDate(*db_, c.Employee, c.Ship, c.Asked), c.Proposed)
+        << c.Employee << " on " << c.Ship << " asked " << c.Asked;
+  int aboard = -1, absent = -1, inLand = -1, sick = -1;
+  PrGetFishingTripCrewCount(*db_, december, aboard, absent, inLand, sick);
+  EXPECT_EQ((std::vector<int>{aboard, absent, inLand, sick}), (std::vector<int>{1, 0, 0, 0}));
+  EXPECT_EQ(PrGetLastFishingTripID(*db_, "20", february), -1);
+  EXPECT_EQ(PrGetLastFishingTripID(*db_, "20", 0), february);
 }
 
 TEST_F(FishingCrew, DetailsFollowTheirTripAndGoWithIt) {

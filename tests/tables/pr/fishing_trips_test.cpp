@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -365,6 +366,91 @@ TEST_F(FishingTrips, DaysAndSharesOfTheCatch) {
   } catch (const std::exception& e) {
     EXPECT_TRUE(Contains(e.what(), "Veiðiferð með auðkennið 9999 er ekki til")) << e.what();
   }
+}
+
+// Shares of crews at the edges: only sick members share the sick part and leave the full share
+// unpaid, only members ashore or absent share nothing; monthly amounts by the pro-rata setting.
+TEST_F(FishingTrips, SharesOfCrewsAtTheEdgesAndMonthlyAmountsByDays) {
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  TFishingTripController controller(db_.get());
+  const struct {
+    std::vector<int> Statuses;
+    double Sailor, Sick;
+  } crews[] = {
+      {{kCrewSick, kCrewSick}, 0, 210000.0 / 2 * 1.05},
+      {{kCrewSubstitute}, 210000.0 * 1.05, 0},
+      {{kCrewAshore, kCrewAbsent}, 0, 0},
+  };
+  for (const auto& c : crews) {
+    const int32_t trip = AddTrip(t);
+    int n = 0;
+    for (int status : c.Statuses) AddCrew(trip, std::to_string(300 + n++), status);
+    AddDivision(trip, 1000000, 70, 30);
+    double sailor = -1, sick = -1;
+    controller.CalculateSailorPart(trip, sailor, sick);
+    EXPECT_NEAR(sailor, c.Sailor, 1e-6) << c.Statuses.size();
+    EXPECT_NEAR(sick, c.Sick, 1e-6) << c.Statuses.size();
+  }
+  const struct {
+    int32_t Days, Setting;
+    double Monthly, Amount;
+  } amounts[] = {{15, 0, 30000, 15000}, {31, 2, 30000, 31000}, {0, 0, 30000, 0},
+                 {15, 1, 30000, 30000}, {0, 1, 30000, 30000}, {15, 3, 30000, 0}, {15, -1, 30000, 0}};
+  for (const auto& a : amounts)
+    EXPECT_DOUBLE_EQ(TFishingTripController::GetAmountByRatio(a.Days, a.Setting, a.Monthly), a.Amount)
+        << a.Days << " days, setting " << a.Setting;
+}
+
+// A ship's code changed onto another ship's is refused and both ships stay; a trip's days count
+// across a leap day and a year end; moving the start past the end lifts the landing and the leave.
+TEST_F(FishingTrips, AShipCodeTakenOnEditAndTripDaysAcrossALeapDayAndAYearEnd) {
+  AddShip("11", "Ægir", 0);
+  _TTablePrShips ships(db_.get());
+  ships.Open();
+  ships.SetIndexNumber(kPrShipByCode);
+  ASSERT_TRUE(ships.Findkey({Variant("11")}));
+  ships.Edit();
+  ships.Obj().Code->SetAsString("10");
+  std::string refusal;
+  try {
+    ships.Validate(nullptr);
+    ships.Post();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  if (ships.State() != dsBrowse) ships.Cancel();
+  EXPECT_TRUE(Contains(refusal, "Code \"10\" er þegar til")) << refusal;
+  EXPECT_EQ(PrShipName(*db_, "10"), "Sæbjörg");
+  EXPECT_EQ(PrShipName(*db_, "11"), "Ægir");
+
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  const struct {
+    uint32_t From, To;
+    int Days;
+  } trips[] = {{PackDate(2028, 2, 28), PackDate(2028, 3, 1), 3},
+               {PackDate(2026, 12, 30), PackDate(2027, 1, 2), 4},
+               {PackDate(2026, 3, 1), PackDate(2026, 3, 1), 1}};
+  for (const auto& c : trips) {
+    t.Insert();
+    t.Obj().DateFrom->SetAsDate(c.From);
+    t.Obj().DateTo->SetAsDate(c.To);
+    t.DoCalculateFields();
+    EXPECT_EQ(t.FieldByNameZv("FishingDaysCount")->AsInteger(), c.Days) << c.From;
+    t.Cancel();
+  }
+  t.Insert();
+  PRFishingTripsObject& o = t.Obj();
+  o.DateFrom->SetAsDate(PackDate(2026, 12, 20));
+  o.DateTo->SetAsDate(PackDate(2026, 12, 28));
+  o.LandingDate->SetAsDate(PackDate(2026, 12, 29));
+  o.VacationEndDate->SetAsDate(PackDate(2027, 1, 5));
+  o.DateFrom->SetAsDate(PackDate(2026, 12, 31));
+  EXPECT_EQ(o.DateTo->AsDate(), PackDate(2027, 1, 1));
+  EXPECT_EQ(o.LandingDate->AsDate(), PackDate(2027, 1, 1));
+  EXPECT_EQ(o.VacationEndDate->AsDate(), PackDate(2027, 1, 5)) << "a later leave is kept";
+  t.Cancel();
 }
 
 // The catch of one buyer: the customer is stored right-justified and found however it is given.

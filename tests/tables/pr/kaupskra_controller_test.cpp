@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -150,6 +151,41 @@ TEST_F(KaupSkra, GuaranteedWageNeedsCodeAndAmount) {
     });
     EXPECT_TRUE(*c.Message == 0 ? message.empty() : Contains(message, c.Message)) << c.Code << ": " << message;
   }
+}
+
+// The seniority supplement by whole years (none under two, the two-year one at two, the three-year
+// one from three on), and guaranteed wages at the door: less than a ten-thousandth or below
+// nothing is no amount, a large one is taken, and a value that is no number is refused in words.
+TEST_F(KaupSkra, SeniorityByYearsAndGuaranteedWagesAtTheDoor) {
+  PRKaupSkraObject& o = register_->Obj();
+  for (const auto& [years, column] : {std::pair{0, ""}, {1, ""}, {2, "StarfsaldurAlag2Skipstjori"},
+                                      {3, "StarfsaldurAlag3Skipstjori"}, {40, "StarfsaldurAlag3Skipstjori"}, {-1, ""}})
+    EXPECT_EQ(TPrKaupSkraController::GetStarfsaldursAlagAmount(*db_, "R1", years, o), *column ? Col(column) : 0)
+        << years;
+  struct Case {
+    const char* Code;
+    double Amount;
+    bool Taken;
+  };
+  for (const Case& c : {Case{"K3", 0.00005, false}, Case{"K4", 0.001, true}, Case{"K6", -50, false},
+                        Case{"K7", 1e12, true}}) {
+    const std::string message = PostRow<_TTablePrKauptrygging>(*db_, [&](PrKauptryggingObject& k) {
+      k.Code->SetAsString(c.Code);
+      k.MonthlyAmount->SetAsFloat(c.Amount);
+    });
+    EXPECT_EQ(message.empty(), c.Taken) << c.Code << ": " << message;
+    if (!c.Taken) EXPECT_TRUE(Contains(message, "Slá verður upphæð kauptryggingar.")) << c.Code << ": " << message;
+  }
+  _TTablePrKauptrygging wages(db_.get());
+  wages.Open();
+  wages.Insert();
+  try {
+    wages.Obj().MonthlyAmount->SetAsFloat(std::nan(""));
+    ADD_FAILURE() << "a guaranteed wage that is no number";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(Contains(e.what(), "gildið er engin tala")) << e.what();
+  }
+  wages.Cancel();
 }
 
 }  // namespace

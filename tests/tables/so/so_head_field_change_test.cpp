@@ -9,6 +9,9 @@
 #include "engine/zv_field.h"
 #include "foundation/locale_manager.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/ge/sales_person.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/stock_services.h"
@@ -106,6 +109,71 @@ TEST_F(SoHeadFieldChangeTest, ACustomerSalespersonAndCurrencyFillTheHead) {
     EXPECT_EQ(head_->DetailNeedRefresh(), c.Refresh) << c.Field;
     head_->Cancel();
   }
+}
+
+// A foreign currency brings its buying rate of the invoice day, a receiver and a carrier their
+// names, and a stored head refreshes its lines when its rate changes but not when its customer
+// number is only typed in other letter case.
+TEST_F(SoHeadFieldChangeTest, ACurrencyReceiverAndCarrierFillTheHead) {
+  db_->SetGeCtrlNumber(5, 1);  // currencies in use
+  {
+    _TTableCurrencyHead h(db_.get());
+    _TTableCurrencyLine l(db_.get());
+    h.Open();
+    l.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString("USD");
+    h.Obj().NumberOfDecimals->SetAsInteger(2);
+    h.Post();
+    h.ActiveDetail(&l);
+    h.SetDetailRange(true);
+    for (auto [day, rate] : {std::pair{1, 140.0}, std::pair{15, 142.5}}) {
+      l.Insert();
+      l.Obj().CurrencyDate->SetAsDate(PackDate(2024, 3, day));
+      l.Obj().RateBuy->SetAsFloat(rate);
+      l.Obj().RateSell->SetAsFloat(rate + 2);
+      l.Post();
+    }
+  }
+  Write<_TTableARItemReceiver>([](ARItemReceiverObject& o) {
+    o.Customer->SetAsString("300");
+    o.Number->SetAsString("R1");
+    o.Name->SetAsString("Móttakan");
+    o.CountryCode->SetAsString("FO");
+    o.Warehouse->SetAsString("BG1");
+    o.Dim1->SetAsString("D7");
+  });
+  Write<_TTableARDeliverer>([](ARDelivererObject& o) {
+    o.Number->SetAsString("F1");
+    o.Name->SetAsString("Flutningar");
+    o.CountryCode->SetAsString("IS");
+  });
+  head_->Insert();
+  SOHeadObject& o = head_->Obj();
+  o.InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
+  o.Customer->SetAsString("300");
+  o.CurrencyCode->SetAsString("USD");
+  EXPECT_EQ(o.Exchange->AsFloat(), 142.5);
+  o.InvoiceDate->SetAsDate(PackDate(2024, 3, 14));
+  EXPECT_EQ(o.Exchange->AsFloat(), 140);
+  o.Warehouse->SetAsString("BG2");
+  o.ItemReceiver->SetAsString("R1");
+  EXPECT_EQ(o.IRName->AsString(), "Móttakan");
+  EXPECT_EQ(o.IRCountryCode->AsString(), "FO");
+  EXPECT_EQ(o.Warehouse->AsString(), "BG1");
+  EXPECT_EQ(o.Dim1->AsString(), "D7");
+  o.Deliverer->SetAsString("F1");
+  EXPECT_EQ(o.DelName->AsString(), "Flutningar");
+  EXPECT_EQ(o.DelCountryCode->AsString(), "IS");
+  o.Deliverer->SetAsString("F9");
+  EXPECT_EQ(o.DelName->AsString(), "");
+  head_->Post();
+  head_->Edit();
+  o.CurrencyCode->SetAsString("usd");
+  EXPECT_FALSE(head_->DetailNeedRefresh()) << "the same currency in other letters";
+  o.Exchange->SetAsFloat(139);
+  EXPECT_TRUE(head_->DetailNeedRefresh());
+  head_->Cancel();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -159,6 +160,50 @@ TEST_F(SoHeadReceivablesTest, AClaimGoesToWhoeverPaysAndTheGiroToTheCustomersSha
   EXPECT_DOUBLE_EQ(giros.Obj().Amount->AsFloat(), 600);
   EXPECT_EQ(Number(giros.Obj().Customer), "100");
   giros.Cancel();
+}
+
+// The payment's words by what it leaves and which way it goes, the insurer named as receiver who
+// pays instead of the payer, and the refusals for a payer or a posting group that is not there.
+TEST_F(SoHeadReceivablesTest, PaymentWordsTheInsurerAndTheMissingPayerOrGroup) {
+  const struct {
+    int Type;
+    double Total, Paid;
+    const char* Text;
+  } payments[] = {
+      {1, -1000, -1000, "Endurgreiddur reikningur 55"},
+      {3, 1000, 600, "Frádregið af reikn. 55"},
+      {3, 1000, 1000, "Greiddur reikningur 55"},
+  };
+  for (const auto& p : payments) {
+    Invoice(p.Type, p.Total);
+    AssignTo(*head_, trans_->Obj(), "900", p.Paid, "", 7);
+    EXPECT_EQ(trans_->Obj().Text->AsString(), p.Text) << p.Type << " " << p.Paid;
+  }
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  for (const auto& [number, group, code] : {std::tuple{"700", "trygg", "INN"}, {"500", "", "NOPE"}}) {
+    customers.Insert();
+    customers.FieldByNameZv("Number")->SetAsString(number);
+    customers.FieldByNameZv("Group")->SetAsString(group);
+    customers.FieldByNameZv("LedgerCode")->SetAsString(code);
+    customers.Post();
+  }
+  Invoice(0, 1000, 400);
+  head_->Obj().ItemReceiver->SetAsString("700");
+  AssignTo(*head_, trans_->Obj(), ptStatus::_ptsPayerTransAction, 0, 0, "");
+  EXPECT_EQ(Number(trans_->Obj().Customer), "700") << "the insurer named as receiver pays";
+  head_->Obj().ItemReceiver->SetAsString("");
+  auto refusal = [&](const char* customer, ptStatus status) {
+    head_->Obj().Customer->SetAsString(customer);
+    try {
+      AssignTo(*head_, trans_->Obj(), status, 0, 0, "");
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(refusal("300", ptStatus::_ptsPayerTransAction), "Greiðandi 999 er ekki til fyrir skuldunaut 300.");
+  EXPECT_EQ(refusal("500", ptStatus::_ptsMainTransaction), "Finn ekki bókunarflokk fyrir skuldunaut 500");
 }
 
 }  // namespace

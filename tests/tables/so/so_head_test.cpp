@@ -506,6 +506,107 @@ TEST_F(SoHeadTest, TextsMiscValuesQualityBoxesAndEntitlementsOfAHead) {
   head_->Cancel();
 }
 
+// A head without a misc row of its own shows none of the values of the head read before it, and
+// storing a change to it writes none of them into its own row.
+TEST_F(SoHeadTest, AHeadWithoutAMiscRowShowsNoneOfTheHeadBeforeIt) {
+  OpenHead(0);
+  for (const char* name : {"MiscString1", "MiscString2", "MiscAmount1"}) head_->FieldByNameZv(name)->SetActive(true);
+  head_->MiscSeqnumber = 2;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    head_->Insert();
+    head_->Post();
+    ids.push_back(head_->Obj().RecordId->AsInteger());
+  }
+  _TTableSOMisc& misc = *head_->MiscTable();
+  misc.Insert();
+  misc.Obj().TableId->SetAsInteger(IDTABLESOHEAD);
+  misc.Obj().HeadRecordId->SetAsInteger(ids[0]);
+  misc.Obj().SequenceNumber->SetAsInteger(2);
+  misc.Obj().String1->SetAsString("fyrsti");
+  misc.Obj().Amount1->SetAsFloat(12.5);
+  misc.Post();
+  head_->SetIndexNumber(0);
+  ASSERT_TRUE(head_->Findkey({Variant(ids[0])}));
+  EXPECT_EQ(head_->FieldByNameZv("MiscString1")->AsString(), "fyrsti");
+  ASSERT_TRUE(head_->Findkey({Variant(ids[1])}));
+  EXPECT_EQ(head_->FieldByNameZv("MiscString1")->AsString(), "");
+  EXPECT_EQ(head_->FieldByNameZv("MiscAmount1")->AsFloat(), 0);
+  head_->Edit();
+  head_->FieldByNameZv("MiscString2")->SetAsString("annar");
+  head_->Post();
+  misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+  ASSERT_TRUE(misc.Findkey({Variant(IDTABLESOHEAD), Variant(ids[1]), Variant(2)}));
+  EXPECT_EQ(misc.Obj().String2->AsString(), "annar");
+  EXPECT_EQ(misc.Obj().String1->AsString(), "") << "the other head's value written into this one's row";
+  EXPECT_EQ(misc.Obj().Amount1->AsFloat(), 0);
+}
+
+// With quality checking on, a head takes the quality boxes of its customer's card: a new head as
+// well as a stored one, and a customer without boxes takes the head's away; a change given up
+// leaves the head's own boxes.
+TEST_F(SoHeadTest, AHeadTakesTheQualityBoxesOfItsCustomer) {
+  db_->SetGeCtrlNumber(25765, 1);
+  int32_t cardId = 0;
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    for (const char* number : {"300", "400"}) {
+      customers.Insert();
+      customers.Obj().Number->SetAsString(number);
+      customers.Post();
+      if (std::string(number) == "300") cardId = customers.Obj().RecordId->AsInteger();
+    }
+  }
+  OpenHead(0);
+  for (const char* name : {"QualityCheckBox3", "QualityCheckBoxMiscText"}) head_->FieldByNameZv(name)->SetActive(true);
+  _TTableSOMisc& misc = *head_->MiscTable();
+  misc.Insert();
+  misc.Obj().TableId->SetAsInteger(IDTABLEARCUSTOMERS);
+  misc.Obj().HeadRecordId->SetAsInteger(cardId);
+  misc.Obj().SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
+  misc.Obj().QualityCheckBox3->SetAsBoolean(true);
+  misc.Obj().QualityCheckBoxMiscText->SetAsString("Við hliðið");
+  misc.Post();
+  auto headRow = [&](int32_t id) {
+    misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+    return misc.Findkey({Variant(IDTABLESOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)}) &&
+           misc.Obj().QualityCheckBox3->AsBoolean();
+  };
+  head_->Insert();
+  head_->Obj().Customer->SetAsString("300");
+  EXPECT_TRUE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean()) << "a new head";
+  EXPECT_EQ(head_->FieldByNameZv("QualityCheckBoxMiscText")->AsString(), "Við hliðið");
+  head_->Post();
+  const int32_t id = head_->Obj().RecordId->AsInteger();
+  EXPECT_TRUE(headRow(id)) << "the new head's own quality row";
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("400");
+  head_->Post();
+  EXPECT_FALSE(headRow(id)) << "a customer without boxes";
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("300");
+  head_->Post();
+  EXPECT_TRUE(headRow(id)) << "a stored head";
+  // A customer chosen and given up again leaves the head's own boxes as they were.
+  head_->Edit();
+  head_->FieldByNameZv("QualityCheckBox3")->SetAsBoolean(false);
+  head_->FieldByNameZv("QualityCheckBoxMiscText")->SetAsString("Við bakdyrnar");
+  head_->Post();
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("400");
+  EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  EXPECT_EQ(head_->FieldByNameZv("QualityCheckBoxMiscText")->AsString(), "") << "a customer without boxes shows none";
+  head_->Obj().Customer->SetAsString("300");
+  EXPECT_TRUE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean()) << "the card's boxes shown";
+  head_->Cancel();
+  misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+  ASSERT_TRUE(misc.Findkey({Variant(IDTABLESOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)}))
+      << "the head's quality row gone with a cancelled change";
+  EXPECT_FALSE(misc.Obj().QualityCheckBox3->AsBoolean());
+  EXPECT_EQ(misc.Obj().QualityCheckBoxMiscText->AsString(), "Við bakdyrnar");
+}
+
 // What a head shows from its lines, its groups, its job and its booking: the first line's texts,
 // the marked items (in any case) and the rented columns only while marked items are set, the
 // colours (white for none and for 0), and nothing from a head without lines.

@@ -4,6 +4,7 @@
 // expiry dates, the customer's own item codes and the input fields.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -259,6 +260,50 @@ TEST_F(SoLineFieldChangeTest, CustomerItemCodesAndInputFieldsReachTheLine) {
   EXPECT_NEAR(lines_->Obj().NetAmount->AsFloat(), 100, 0.5);
   lines_->InputQuantityDelivered()->SetAsFloat(9);  // never more than the quantity
   EXPECT_NEAR(lines_->Obj().QuantityDelivered->AsFloat(), 4, 1e-9);
+  lines_->Cancel();
+}
+
+// Codes at the edges: a price-carrying weight code of an item without a price leaves the quantity
+// as it was (no division by nothing), a weight code of an item not sold by weight is no weight
+// code, an unknown code stays as typed, and without pricing a margin of no amount is no percent.
+TEST_F(SoLineFieldChangeTest, WeightCodesWithoutAPriceOrAWeightItemAndAMarginOfNoAmount) {
+  Item("W3", [](InItemObject& o) {
+    o.IsWeightItem->SetAsBoolean(true);
+    o.UnitQuantity->SetAsFloat(1);
+  });
+  Item("N1", [](InItemObject& o) {
+    o.UnitPrice1->SetAsFloat(10);
+    o.UnitPrice1WithTax->SetAsFloat(12.4);
+  });
+  Barcode("W3", "2054321000000", 0, "");
+  Barcode("N1", "2198765000000", 0, "");
+  const struct {
+    const char* Typed;
+    const char* Item;
+  } cases[] = {{"2054321007503", "W3"}, {"2198765012508", "2198765012508"}, {"2999999012508", "2999999012508"}};
+  for (const auto& c : cases) {
+    lines_->Insert();
+    SOLineObject& o = lines_->Obj();
+    o.ItemCode->SetAsString(c.Typed);
+    EXPECT_EQ(o.ItemCode->AsString(), c.Item) << c.Typed;
+    EXPECT_TRUE(std::isfinite(o.Quantity->AsFloat())) << c.Typed;
+    EXPECT_TRUE(std::isfinite(o.NetAmount->AsFloat())) << c.Typed;
+    lines_->Cancel();
+  }
+  lines_->Insert();
+  SOLineObject& o = lines_->Obj();
+  o.ItemCode->SetAsString("A1");
+  lines_->fNoCalc = true;
+  o.NetAmount->SetAsFloat(0);
+  o.Quantity->SetAsFloat(2);
+  o.CostPrice->SetAsFloat(40);
+  EXPECT_NEAR(o.MarginRatio->AsFloat(), -80, 1e-9);
+  EXPECT_EQ(o.MarginRatioPercent->AsFloat(), 0);
+  o.NetAmount->SetAsFloat(-100);
+  o.CostPrice->SetAsFloat(-60);
+  EXPECT_NEAR(o.MarginRatio->AsFloat(), 20, 1e-9);
+  EXPECT_NEAR(o.MarginRatioPercent->AsFloat(), 20, 1e-9) << "a credit's margin against the amount's size";
+  lines_->fNoCalc = false;
   lines_->Cancel();
 }
 

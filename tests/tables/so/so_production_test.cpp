@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/table_ids.h"
@@ -22,6 +23,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -328,6 +330,65 @@ TEST_F(SoProductionTest, ACopiedProductionGivesComponentsBackAndAMissingBillRefu
     lines_->Cancel();
   }
   Stock();
+}
+
+// Two users selling the produced item at once: each sale gets a production number of its own and
+// takes its own components, and the stock kept per warehouse equals the stock rows.
+TEST_F(SoProductionTest, TwoUsersSellingAProducedItemAtOnceMakeAProductionEach) {
+  int sold = 0;
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "production", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             _TTableSoHead heads(db.get());
+             _TTableSoLine lines(db.get());
+             heads.SetWorkingSalesType(0);
+             heads.Open();
+             lines.Open();
+             heads.ActiveDetail(&lines);
+             try {
+               heads.Insert();
+               heads.Obj().Customer->SetAsString("100");
+               heads.Obj().InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
+               heads.Post();
+               together();
+               lines.Insert();
+               lines.Obj().ItemCode->SetAsString("UPP");
+               lines.Obj().Warehouse->SetAsString("BG1");
+               lines.Obj().Quantity->SetAsFloat(2);
+               lines.Post();
+             } catch (const std::exception& e) {
+               std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
+               return 2;
+             }
+             return 0;
+           },
+       .Check =
+           [&](int, int first, int second) -> std::string {
+             if (first != 0 || second != 0)
+               return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+             sold += 4;
+             _TTableSoLine all(db_.get());
+             all.IsStandalone = true;
+             all.Open();
+             std::set<int32_t> numbers;
+             int made = 0;
+             for (all.First(); !all.Eof(); all.Next()) {
+               if (all.Obj().ItemCode->AsString() != "UPP") continue;
+               ++made;
+               numbers.insert(all.Obj().FabricationNumber->AsInteger());
+               if (Rows(all.Obj().FabricationNumber->AsInteger())["V1"].Used != 4) return "a production of other quantities";
+             }
+             if (static_cast<int>(numbers.size()) != made || numbers.count(0) != 0)
+               return std::to_string(made) + " sales hold " + std::to_string(numbers.size()) + " production numbers";
+             auto stock = Stock();
+             if (stock["V1/BG1"] != 100 - 2 * sold || stock["V2/BG1"] != 100 - sold)
+               return "components V1 " + std::to_string(stock["V1/BG1"]) + ", V2 " + std::to_string(stock["V2/BG1"]);
+             return "";
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

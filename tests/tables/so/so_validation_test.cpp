@@ -12,7 +12,10 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/sales_person.h"
@@ -200,6 +203,135 @@ TEST_F(SoValidationTest, TheHeadsProjectAndFundMustExistAndBeOpen) {
     else
       EXPECT_TRUE(Contains(message, c.Expected)) << c.Dim2 << "/" << c.Dim3 << ": " << message;
   }
+}
+
+// The customer's posting group and its department, the request and item receiver the customer
+// asks for, the claim slip's identity number, the currency and the head's department, each by
+// its own words; and a closed period refuses an invoice.
+TEST_F(SoValidationTest, CustomerTermsCurrencyAndDepartmentRulesByCase) {
+  Write<_TTableGEDim1>([](GEDim1Object& o) { o.Number->SetAsString("D1"); });
+  Write<_TTableGEDim1>([](GEDim1Object& o) {
+    o.Number->SetAsString("D3");
+    o.Closed->SetAsBoolean(true);
+  });
+  for (auto [code, dim] : {std::pair{"LC1", ""}, std::pair{"LC2", "D9"}, std::pair{"LC3", "D1"}})
+    Write<_TTableARLedgerCodes>([&](ARLedgerCodesObject& o) {
+      o.CustLedgerCode->SetAsString(code);
+      o.Description->SetAsString("Flokkur");
+      o.LedgerDim1->SetAsString(dim);
+    });
+  Write<_TTableARItemReceiver>([](ARItemReceiverObject& o) {
+    o.Customer->SetAsString("100");
+    o.Number->SetAsString("R1");
+    o.Name->SetAsString("Móttaka");
+  });
+  for (const char* code : {"USD", "EUR"})
+    Write<_TTableCurrencyHead>([&](CurHeadObject& o) {
+      o.CurrencyCode->SetAsString(code);
+      o.NumberOfDecimals->SetAsInteger(2);
+    });
+  struct Case {
+    const char* Name;
+    std::function<void()> Setting;
+    std::function<void(ARCustomerObject&)> Customer;
+    std::function<void(SOHeadObject&)> Head;
+    const char* Expected;
+  };
+  auto none = [] {};
+  auto anyCustomer = [](ARCustomerObject&) {};
+  auto anyHead = [](SOHeadObject&) {};
+  auto departments = [&] { db_->SetGeCtrlNumber(2, 1); };
+  auto ledger = [](const char* code) { return [code](ARCustomerObject& c) { c.LedgerCode->SetAsString(code); }; };
+  auto claimSlip = [&] { db_->SetGeCtrlNumber(32, 2); };
+  auto claim = [](const char* id) {
+    return [id](SOHeadObject& o) {
+      o.TotalAmount->SetAsFloat(100);
+      o.CSSNumber->SetAsString(id);
+    };
+  };
+  auto currencies = [&] { db_->SetGeCtrlNumber(5, 1); };
+  const std::vector<Case> cases = {
+      {"no posting group", departments, ledger(""), anyHead, "Vantar að tilgreina bókunarflokk fyrir skuldunaut"},
+      {"an unknown posting group", departments, ledger("LC9"), anyHead, "Bókunarflokkur skuldunautar er ekki til"},
+      {"a group without a department", departments, ledger("LC1"), anyHead, "Deild vantar á bókunarflokk skuldunautar"},
+      {"a group of an unknown department", departments, ledger("LC2"), anyHead,
+       "Deild á bókunarflokki skuldunautar er ekki til"},
+      {"a sound group", departments, ledger("LC3"), anyHead, ""},
+      {"an unknown department on the head", departments, ledger("LC3"),
+       [](SOHeadObject& o) { o.Dim1->SetAsString("D9"); }, "Deild er ekki til"},
+      {"a closed department on the head", departments, ledger("LC3"),
+       [](SOHeadObject& o) { o.Dim1->SetAsString("D3"); }, "Deild er lokuð og því má ekki bóka á deildina"},
+      {"no request", none, [](ARCustomerObject& c) { c.SalesOrderRequest->SetAsBoolean(true); }, anyHead,
+       "Nauðsynlegt að skrá inn beiðni (tilvísun) fyrir úttekt"},
+      {"no item receiver", none, [](ARCustomerObject& c) { c.UseItemReceiver->SetAsBoolean(true); }, anyHead,
+       "Vantar að tilgreina vörumóttanda"},
+      {"another customer's receiver", none, [](ARCustomerObject& c) { c.UseItemReceiver->SetAsBoolean(true); },
+       [](SOHeadObject& o) { o.ItemReceiver->SetAsString("R2"); },
+       "Valin vörumóttkandi er ekki til fyrir valin skuldunaut"},
+      {"the customer's receiver", none, [](ARCustomerObject& c) { c.UseItemReceiver->SetAsBoolean(true); },
+       [](SOHeadObject& o) { o.ItemReceiver->SetAsString("R1"); }, ""},
+      {"a claim slip without an identity number", claimSlip, anyCustomer, claim(""),
+       "Kennitala er röng eða hana vantar þar sem gerð sölureiknings er Kröfuseðill."},
+      {"a claim slip of ten zeros", claimSlip, anyCustomer, claim("0000000000"),
+       "Kennitala er röng eða hana vantar"},
+      {"a claim slip of a wrong number", claimSlip, anyCustomer, claim("0101302979"),
+       "Kennitala er röng eða hana vantar"},
+      {"a claim slip of a lawful number", claimSlip, anyCustomer, claim("0101302989"), ""},
+      {"an unknown currency", currencies, anyCustomer,
+       [](SOHeadObject& o) {
+         o.CurrencyCode->SetAsString("XYZ");
+         o.Exchange->SetAsFloat(1);
+       },
+       "Gjaldmiðillinn XYZ er ekki til"},
+      {"another currency than the customer's fixed one", currencies,
+       [](ARCustomerObject& c) {
+         c.CurrencyFixed->SetAsBoolean(true);
+         c.CurrencyCode->SetAsString("USD");
+       },
+       [](SOHeadObject& o) {
+         o.CurrencyCode->SetAsString("EUR");
+         o.Exchange->SetAsFloat(150);
+       },
+       "Skuldunautur 100 er með fastan gjaldmiðil USD.  Reikningur má því ekki vera í gjaldmiðlinum EUR"},
+  };
+  for (const Case& c : cases) {
+    for (int32_t setting : {2, 5, 32}) db_->SetGeCtrlNumber(setting, 0);
+    c.Setting();
+    EditCustomer([&](ARCustomerObject& o) {
+      o.LedgerCode->SetAsString("");
+      o.SalesOrderRequest->SetAsBoolean(false);
+      o.UseItemReceiver->SetAsBoolean(false);
+      o.CurrencyFixed->SetAsBoolean(false);
+      o.CurrencyCode->SetAsString("");
+      c.Customer(o);
+    });
+    const std::string message = CheckHead(c.Head);
+    if (*c.Expected == 0)
+      EXPECT_EQ(message, "") << c.Name;
+    else
+      EXPECT_TRUE(Contains(message, c.Expected)) << c.Name << ": " << message;
+  }
+  for (int32_t setting : {2, 5, 32}) db_->SetGeCtrlNumber(setting, 0);
+  // A missing department warns where the posting asks for one.
+  db_->SetGeCtrlNumber(2, 1);
+  EditCustomer([](ARCustomerObject& o) { o.LedgerCode->SetAsString("LC3"); });
+  db_->SetGeCtrlNumber(11, 1);
+  db_->SetGeCtrlNumber(24920, 1);
+  std::vector<std::string> warnings;
+  EXPECT_EQ(CheckHead([](SOHeadObject&) {}, &warnings), "");
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Vantar að skrá deild í haus á reikningi"), warnings.end());
+  db_->SetGeCtrlNumber(2, 0);
+  // A closed period refuses an invoice but not a quote.
+  _TTableGeAccountPeriod periods(db_.get());
+  periods.Open();
+  periods.First();
+  ASSERT_FALSE(periods.Eof());
+  periods.Edit();
+  periods.Obj().PeriodClosed->SetAsBoolean(true);
+  periods.Post();
+  EXPECT_TRUE(Contains(CheckHead([](SOHeadObject&) {}),
+                       "Bókhaldstímabil er lokað eða Mánuður er lokaður samkvæmt bókhaldstímabili"));
+  EXPECT_EQ(CheckHead([](SOHeadObject& o) { o.SalesType->SetAsInteger(2); }), "");
 }
 
 TEST_F(SoValidationTest, TheCreditLimitAndTheMostPerInvoice) {
@@ -413,6 +545,80 @@ TEST_F(SoValidationTest, LineRulesByCase) {
   EXPECT_EQ(CheckLine([](SOLineObject&) {}), "") << "a customer who receives no e-invoices";
   EXPECT_TRUE(Contains(CheckLine([](SOLineObject& o) { o.Customer->SetAsString("300"); }),
                        "Eining finnst ekki í einingatöflu"));
+}
+
+// The line rules that settings, the salesperson and the item's own data bring in: the item's VAT
+// code, a bill for a produced item, the salesperson's own warehouse, a closed batch, the project,
+// and a fee item that is not there.
+TEST_F(SoValidationTest, LineRulesOfTheItemSalespersonBatchProjectAndFee) {
+  db_->SetGeCtrlNumber(24805, 1);
+  Item("NV", [](InItemObject& o) { o.SalesTaxCode->SetAsString(" "); });
+  Item("NX", [](InItemObject& o) { o.SalesTaxCode->SetAsString("ZZ"); });
+  Item("K1", [](InItemObject& o) { o.ItemClass->SetAsInteger(4); });
+  Item("FE", [](InItemObject& o) { o.ExtraFeeItemCode->SetAsString("NOFEE"); });
+  Item("B1", [](InItemObject& o) { o.UseBatchStock->SetAsBoolean(true); });
+  test::RawRow(*db_, kInBatchNumberLayout, [&](TzvTable& t) {
+    t.FieldByNameZv("ItemCode")->SetAsString("B1");
+    t.FieldByNameZv("BatchNumber")->SetAsString("L3");
+    t.FieldByNameZv("ExpiryDate")->SetAsDate(IncDay(today_, 30));
+    t.FieldByNameZv("Closed")->SetAsBoolean(true);
+  });
+  Write<_TTableGeSalesPerson>([](GeSalesPersonObject& o) {
+    o.Number->SetAsString("S9");
+    o.Warehouse->SetAsString("BG1");
+  });
+  Write<_TTableGEDim2>([](GeDim2Object& o) {
+    o.Number->SetAsString("V9");
+    o.Closed->SetAsBoolean(true);
+  });
+  struct Case {
+    const char* Name;
+    std::function<void()> Setting;
+    std::function<void(SOLineObject&)> Change;
+    const char* Expected;
+  };
+  auto none = [] {};
+  auto item = [](const char* code) { return [code](SOLineObject& o) { o.ItemCode->SetAsString(code); }; };
+  const std::vector<Case> cases = {
+      {"no VAT code", none, item("NV"), "Sölu VSK flokkur vörunúmers vantar"},
+      {"an unknown VAT code", none, item("NX"), "Sölu VSK flokkur vörunúmers er ekki til"},
+      {"a produced item without a bill", none, item("K1"), "Finn ekki uppskrift fyrir vörunúmer \"K1\"."},
+      {"another warehouse than the salesperson's", none,
+       [](SOLineObject& o) {
+         o.SalesPerson->SetAsString("S9");
+         o.Warehouse->SetAsString("BG2");
+       },
+       "Sölumaður má ekki taka út úr þessari birgðageymslu"},
+      {"the salesperson's warehouse", none,
+       [](SOLineObject& o) {
+         o.SalesPerson->SetAsString("S9");
+         o.Warehouse->SetAsString("bg1");
+       },
+       ""},
+      {"a closed batch", none,
+       [](SOLineObject& o) {
+         o.ItemCode->SetAsString("B1");
+         o.BatchNumber->SetAsString("L3");
+       },
+       "Lota er lokuð"},
+      {"an unknown project", [&] { db_->SetGeCtrlNumber(48, 1); },
+       [](SOLineObject& o) { o.Dim2->SetAsString("V7"); }, "Verkefni er ekki til í verkefnaskrá"},
+      {"a closed project", [&] { db_->SetGeCtrlNumber(48, 1); },
+       [](SOLineObject& o) { o.Dim2->SetAsString("V9"); }, "Verkefni er lokað og því má ekki bóka á verkefnið"},
+      {"no project", [&] { db_->SetGeCtrlNumber(48, 1); }, [](SOLineObject& o) { o.Dim2->SetAsString(" "); }, ""},
+      {"a fee item not there", [&] { db_->SetGeCtrlNumber(25736, 1); }, item("FE"),
+       "Vörunúmer NOFEE fyrir vörugjald er ekki til."},
+      {"fee items not in use", none, item("FE"), ""},
+  };
+  for (const Case& c : cases) {
+    for (int32_t setting : {48, 25736}) db_->SetGeCtrlNumber(setting, 0);
+    c.Setting();
+    const std::string message = CheckLine(c.Change);
+    if (*c.Expected == 0)
+      EXPECT_EQ(message, "") << c.Name;
+    else
+      EXPECT_TRUE(Contains(message, c.Expected)) << c.Name << ": " << message;
+  }
 }
 
 TEST_F(SoValidationTest, TheQuantityMustBeInStockUnlessNegativeStockIsAllowed) {
