@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/db_error.h"
@@ -12,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
@@ -266,6 +268,47 @@ TEST_F(ORFunds, TransactionsShowNamesReadingEachRecordOnce) {
   // One read of the fund for three rows of it, one of the employer for two, one of the grant and
   // one of the unknown fund.
   EXPECT_EQ(t.NameReads(), 4);
+}
+
+// The workplace a transaction came from is named by the employer and the workplace's number;
+// one employer's rows of different workplaces each show their own, another employer's workplace
+// of the same number never.
+TEST_F(ORFunds, TransactionsNameTheWorkplaceOfTheirEmployer) {
+  _TTableARWorkPlace places(db_.get());
+  places.Open();
+  for (auto [customer, number, name] : {std::tuple{"5501692829", "10", "Verkstæði"}, std::tuple{"5501692829", "20", "Skrifstofa"},
+                                        std::tuple{"4710080280", "30", "Lager"}}) {
+    places.Insert();
+    places.Obj().Customer->SetAsString(customer);
+    places.Obj().Number->SetAsString(number);
+    places.Obj().Name->SetAsString(name);
+    places.Post();
+  }
+  struct Row {
+    const char* Employer;
+    const char* Workplace;
+    std::string Want;
+  } rows[] = {{"5501692829", "10", "Verkstæði"}, {"5501692829", "20", "Skrifstofa"}, {"5501692829", "10", "Verkstæði"},
+              {"4710080280", "10", ""},           {"4710080280", "30", "Lager"},      {"", "30", ""}};
+  for (const Row& r : rows) {
+    _TTableOrFundTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Fund->SetAsString("F1");
+    t.Obj().BatchCustomer->SetAsString(r.Employer);
+    t.Obj().BatchWorkplaceId->SetAsString(r.Workplace);
+    t.Post();
+  }
+  _TTableOrFundTrans t(db_.get());
+  t.Open();
+  t.FieldByNameZv("BatchWorkplaceIdName")->SetActive(true);
+  t.SetIndexNumber(0);
+  size_t row = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++row) {
+    ASSERT_LT(row, std::size(rows));
+    EXPECT_EQ(t.FieldByNameZv("BatchWorkplaceIdName")->AsString(), rows[row].Want) << row;
+  }
+  EXPECT_EQ(row, std::size(rows));
 }
 
 TEST_F(ORFunds, AFundMissedIsReadAgainOnTheNextRow) {

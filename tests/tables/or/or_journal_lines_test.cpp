@@ -378,6 +378,65 @@ TEST_F(ORJournalLines, APostedHeadShowsItsSettleStatusAndTheJournalReversingIt) 
   EXPECT_EQ(creditOf(batches[3]), batches[2]);
 }
 
+// A claim journal's ledger row: the claim of its number when that is the employer's, else the
+// row of the journal's date and employer whose reference and amount are the journal's, wherever it
+// stands among that day's rows; a row settled shows the day of the last payment of its sign.
+TEST_F(ORJournalLines, AClaimJournalFindsItsLedgerRowByNumberElseByReferenceAndAmount) {
+  const int32_t journalDate = ORJournalLinesTestD(2024, 12, 2);
+  struct Row {
+    int32_t HeadId;
+    const char* Customer;
+    const char* Reference;
+    double Amount;
+    int32_t Claim;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Row> Rows;
+    int32_t Claim;  // the claim status shown
+  } cases[] = {
+      {"the claim of the number", {{81, kORJournalLinesTestEmployer, "", 1, 4}}, 4},
+      {"the claim of the number is another customer's", {{82, kORJournalLinesTestMember, "82", 5000, 4}}, -1},
+      {"the day's only row of the reference and amount", {{1, kORJournalLinesTestEmployer, "83", 5000, 3}}, 3},
+      {"the last of the day's rows",
+       {{1, kORJournalLinesTestEmployer, "X", 5000, 1}, {2, kORJournalLinesTestEmployer, "84", 5000, 3}}, 3},
+      {"the first of the day's rows",
+       {{1, kORJournalLinesTestEmployer, "85", 5000, 3}, {2, kORJournalLinesTestEmployer, "X", 5000, 1}}, 3},
+      {"the reference with another amount", {{1, kORJournalLinesTestEmployer, "86", 4000, 3}}, -1},
+  };
+  int n = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++n;
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head, 5);
+    head.Edit();
+    head.Obj().Reference->SetAsString(std::to_string(n));
+    head.Obj().JournalDate->SetAsInteger(journalDate + n);  // a day of its own
+    head.Obj().TotalAmount->SetAsFloat(5000);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    _TTableARTrans ledger(db_.get());
+    ledger.Open();
+    for (const Row& r : c.Rows) {
+      ledger.Insert();
+      ledger.Obj().Origin->SetAsInteger(18);
+      ledger.Obj().HeadId->SetAsInteger(r.HeadId + 1000 * n * (r.HeadId != n));
+      ledger.Obj().Customer->SetAsString(r.Customer);
+      ledger.Obj().JournalDate->SetAsInteger(journalDate + n);
+      ledger.Obj().Reference->SetAsString(r.Reference);
+      ledger.Obj().CurAmount->SetAsFloat(r.Amount);
+      ledger.Obj().ClaimStatus->SetAsInteger(r.Claim);
+      ledger.Post();
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("ClaimStatus")->AsInteger(), c.Claim);
+  }
+}
+
 TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
   _TTableARWorkPlace places(db_.get());
   places.Open();
