@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -18,6 +19,7 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -309,6 +311,52 @@ TEST_F(ORFunds, TransactionsNameTheWorkplaceOfTheirEmployer) {
     EXPECT_EQ(t.FieldByNameZv("BatchWorkplaceIdName")->AsString(), rows[row].Want) << row;
   }
   EXPECT_EQ(row, std::size(rows));
+}
+
+// The journals' side tables keep their rows in their own files; a SAL mapping names its
+// employer, right-justified, and nothing for an unknown one.
+TEST_F(ORFunds, SideTablesKeepTheirRowsAndAMappingNamesItsEmployer) {
+  _TTableORSALMappings maps(db_.get());
+  maps.Open();
+  EXPECT_EQ(maps.TableName(), "ORSALMAP.DAT");
+  for (const char* employer : {"5501692829", "1111111119"}) {
+    maps.Insert();
+    maps.Obj().Employer->SetAsString(employer);
+    maps.Obj().MembershipCompany->SetAsString("VR");
+    maps.Post();
+  }
+  maps.SetIndexNumber(0);
+  std::vector<std::string> names;
+  for (maps.First(); !maps.Eof(); maps.Next()) names.push_back(maps.FieldByNameZv("EmployerName")->AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Launagreiðandi 5501692829", ""}));
+  maps.First();
+  EXPECT_EQ(maps.Obj().Employer->AsString(), "  5501692829");
+
+  _TTableORMonthsPayed months(db_.get());
+  months.Open();
+  EXPECT_EQ(months.TableName(), "ORMPAYED.DAT");
+  months.Insert();
+  months.Obj().Number->SetAsString("0101701234");
+  months.Obj().PeriodId->SetAsString("2024");
+  months.Obj().FebuaryPayed->SetAsBoolean(true);
+  months.Obj().DesemberPayed->SetAsBoolean(true);
+  months.Post();
+  months.SetIndexNumber(1);
+  ASSERT_TRUE(months.Findkey({Variant("0101701234"), Variant("2024")}));
+  EXPECT_TRUE(months.Obj().FebuaryPayed->AsBoolean());
+  EXPECT_FALSE(months.Obj().MarchPayed->AsBoolean());
+  EXPECT_TRUE(months.Obj().DesemberPayed->AsBoolean());
+
+  _TTableORSalaryListFundSetup setup(db_.get());
+  setup.Open();
+  EXPECT_EQ(setup.TableName(), "ORSLFSET.DAT");
+  setup.Insert();
+  setup.Obj().MemberShipCompany->SetAsString("VR");
+  setup.Obj().FundCode->SetAsString("F1");
+  setup.Obj().Percent->SetAsFloat(1.5);
+  setup.Post();
+  EXPECT_GT(setup.FieldByNameZv("RecordID")->AsInteger(), 0);
+  EXPECT_EQ(setup.Obj().FundCode->Viewid, IDTABLEDOFUNDS);
 }
 
 TEST_F(ORFunds, AFundMissedIsReadAgainOnTheNextRow) {

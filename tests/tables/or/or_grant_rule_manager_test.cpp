@@ -293,6 +293,28 @@ TEST_F(ORGrantRuleManager, RulesItCannotReadAreRefused) {
       Exception);
 }
 
+// What a member used of one grant in a window: every counted application has its record, in the
+// order of the key, with the sum of its counted lines (0 without any); the excluded one, another
+// grant's and an uncounted status have none.
+TEST_F(ORGrantRuleManager, TheUsedGrantOfAWindowRecordsEachCountedApplication) {
+  db_->SetGeCtrlNumber(24797, 1);
+  db_->SetGeCtrlNumber(24775, 0);
+  AddApplication("890", {"U1", D(2024, 1, 5), 1, {{0, 1000, D(2024, 1, 10)}, {0, 500, D(2024, 2, 1)}, {1, 70, D(2024, 2, 1)}}});
+  AddApplication("890", {"U1", D(2024, 1, 6), 4, {{0, 2000, D(2023, 6, 1)}}});  // paid before the window
+  const int32_t excluded = AddApplication("890", {"U1", D(2024, 1, 7), 5, {{0, 4000, D(2024, 1, 10)}}});
+  AddApplication("890", {"U1", D(2024, 1, 8), 2, {{0, 8000, D(2024, 1, 10)}}});   // denied: never counted
+  AddApplication("890", {"U2", D(2024, 1, 9), 1, {{0, 16000, D(2024, 1, 10)}}});  // another grant
+  AddApplication("890", {"U1", D(2024, 1, 10), 0, {{0, 32000, D(2024, 3, 1)}}});
+  TORGrantRuleManager manager(*db_);
+  const TGrantInfoData r = manager.GetGrantUsedInfo("890", "S1", "U1", D(2024, 1, 1), D(2024, 12, 31), excluded);
+  EXPECT_DOUBLE_EQ(r.AvailableAmount, 33500);
+  EXPECT_EQ(r.AvailableCount, 2);
+  ASSERT_EQ(r.UsedGrantData.size(), 3u);
+  std::vector<std::pair<int32_t, double>> got;
+  for (const TUsedGrantData& d : r.UsedGrantData) got.emplace_back(d.ApplicationDate, d.Amount);
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, double>>{{D(2024, 1, 5), 1500}, {D(2024, 1, 6), 0}, {D(2024, 1, 10), 32000}}));
+}
+
 TEST_F(ORGrantRuleManager, AMembersUsedGrantsAndWhenTheirRulesExpire) {
   db_->SetGeCtrlNumber(24797, 1);
   const int32_t a = AddRule({0, 100000, 365, {"G1", "G2"}});
