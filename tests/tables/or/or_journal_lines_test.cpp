@@ -21,6 +21,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
@@ -434,6 +435,66 @@ TEST_F(ORJournalLines, AClaimJournalFindsItsLedgerRowByNumberElseByReferenceAndA
     head.SetIndexNumber(_TTableORJournalHead::kByBatch);
     ASSERT_TRUE(head.Findkey({Variant(batch)}));
     EXPECT_EQ(head.FieldByNameZv("ClaimStatus")->AsInteger(), c.Claim);
+  }
+}
+
+// A settled journal shows the day its last payment of the transaction's sign was recorded: the
+// transaction's own settlement row and payments of the other sign do not count.
+TEST_F(ORJournalLines, ASettledJournalShowsItsLastPaymentOfItsSign) {
+  struct Settlement {
+    bool Own;
+    double Amount;
+    int32_t Day;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Settlement> Rows;
+    bool Dated;
+  } cases[] = {
+      {"a payment of its sign", {{true, 5000, 1}, {false, 5000, 2}}, true},
+      {"only its own row and a reversal", {{true, 5000, 1}, {false, -5000, 3}}, false},
+  };
+  int settledId = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++settledId;
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head);
+    head.Edit();
+    head.Obj().TotalAmount->SetAsFloat(5000);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    _TTableARTrans ledger(db_.get());
+    ledger.Open();
+    ledger.Insert();
+    ledger.Obj().Origin->SetAsInteger(18);
+    ledger.Obj().HeadId->SetAsInteger(batch);
+    ledger.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
+    ledger.Obj().CurAmount->SetAsFloat(5000);
+    ledger.Obj().SettledType->SetAsInteger(2);
+    ledger.Obj().SettledId->SetAsInteger(settledId);
+    ledger.Post();
+    const int32_t trans = ledger.Obj().RecordId->AsInteger();
+    _TTableARSettled settled(db_.get());
+    settled.Open();
+    int32_t want = 0;
+    for (const Settlement& r : c.Rows) {
+      settled.Insert();
+      settled.FieldByNameZv("SettlementId")->SetAsInteger(settledId);
+      settled.FieldByNameZv("LinkToRecordId")->SetAsInteger(r.Own ? trans : trans + 1000);
+      settled.FieldByNameZv("SettlementCurAmount")->SetAsFloat(r.Amount);
+      settled.FieldByNameZv("JournalDate")->SetAsInteger(ORJournalLinesTestD(2024, 12, r.Day));
+      settled.Post();
+      if (!r.Own && r.Amount > 0)
+        want = static_cast<int32_t>(DateToPervasiveDate(settled.FieldByNameZv("RecordCreated")->AsFloat()));
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("SettleStatus")->AsInteger(), 2);
+    EXPECT_EQ(head.FieldByNameZv("LastPaymentDate")->AsInteger(), want);
+    EXPECT_EQ(want != 0, c.Dated);
   }
 }
 
