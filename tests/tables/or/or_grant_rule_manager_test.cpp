@@ -257,6 +257,8 @@ TEST_F(ORGrantRuleManager, RulesItCannotReadAreRefused) {
     std::string Want;
   } cases[] = {
       {"no such day in any year", {2, 1000, 365, {"B1"}, 31, 4}, nullptr, "has an invalid date information"},
+      {"a day past any month, a leap day once cut to a byte", {2, 1000, 365, {"B5"}, 285, 2}, nullptr,
+       "has an invalid date information"},
       {"an unknown rule type", {5, 1000, 365, {"B2"}}, nullptr, "No grant rule found for type 5"},
       {"a conditioned rule for a member not in the register", {0, 1000, 365, {"B3"}},
        [](ORGrantRuleHeadObject& o) { o.ConditionType->SetAsInteger(4); }, "member with number 999 not found"},
@@ -340,6 +342,11 @@ TEST_F(ORGrantRuleManager, AMembersUsedGrantsAndWhenTheirRulesExpire) {
   EXPECT_EQ(used[1].RuleAvailableDate, D(2025, 3, 1));  // no actual payment: the application date
   EXPECT_DOUBLE_EQ(used[1].AvailableAmount, 70000);
   EXPECT_EQ(manager.GetGrantUsedInfoList("880", "S1", "G2").size(), 1u);
+  // A fixed day that names no day of the year gives no date, whatever a byte of it would name.
+  AddRule({2, 1000, 365, {"G9"}, 257, 1});
+  int32_t ruleId = -1, ruleType = -1;
+  EXPECT_EQ(manager.GetDateWhenRuleExpires("S1", "G9", D(2024, 3, 15), ruleId, ruleType), 0);
+  EXPECT_EQ(ruleId, 0);
 }
 
 
