@@ -257,6 +257,29 @@ TEST_F(ORCareers, TheCareerAndMemberRegistersKeepTheirOwnWorkplaceColumns) {
   }
 }
 
+// Two employers may number a workplace alike: a career shows its own employer's workplace.
+TEST_F(ORCareers, ACareerShowsItsOwnEmployersWorkplaceOfANumberAnotherHasToo) {
+  const std::string other = "4710080280";
+  AddCustomer(other, 0);
+  _TTableARWorkPlace places(db_.get());
+  places.Open();
+  places.Insert();
+  places.Obj().Customer->SetAsString(other);
+  places.Obj().Number->SetAsString("10");
+  places.Obj().Name->SetAsString("Skrifstofa");
+  places.Obj().Address1->SetAsString("Laugavegi 1");
+  places.Post();
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", other}, {"Workplace", "10"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.MemberWorkplace().SetActive(true);
+  t.SetIndexNumber(_TTableORMemCareer::kByMember);
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByNameZv("V_Name")->AsString(), "Skrifstofa");
+  EXPECT_EQ(t.FieldByNameZv("V_Address1")->AsString(), "Laugavegi 1");
+}
+
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
   const std::string other = "5501015550";
   AddCustomer(other, 0);
