@@ -402,6 +402,55 @@ TEST_F(ORGrantRuleManager, ConditionsOnTheMemberAndRightsFromRemittances) {
   }
 }
 
+// A rule on payments to funds applies to a member whose remittances to the listed funds (blanks
+// around each code dropped) over the months before today lie within its bounds; older payments
+// and other funds do not count.
+TEST_F(ORGrantRuleManager, APaymentConditionCountsTheListedFundsOfTheRecentMonths) {
+  db_->SetGeCtrlNumber(24797, 0);
+  struct Paid {
+    const char* Fund;
+    int Year, Month, Count;
+  };
+  struct Case {
+    const char* Name;
+    const char* Funds;
+    std::vector<Paid> Payments;
+    bool Applies;
+  } cases[] = {
+      {"three months paid to a listed fund", " S1 , X9 ", {{"S1", 2024, 1, 3}}, true},
+      {"one month paid", " S1 , X9 ", {{"S1", 2024, 1, 1}}, false},
+      {"paid before the months counted", "S1", {{"S1", 2022, 1, 3}}, false},
+      {"paid to a fund not listed", "S1", {{"S9", 2024, 1, 3}}, false},
+      {"two listed funds together", "S1,S9", {{"S1", 2024, 1, 2}, {"S9", 2024, 5, 1}}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = "63" + std::to_string(++n), grant = "P" + std::to_string(n);
+    {
+      _TTableORMember members(db_.get());
+      members.Open();
+      members.Insert();
+      members.Obj().Number->SetAsString(member);
+      members.Obj().Name->SetAsString("Félagi " + member);
+      members.Post();
+    }
+    for (const Paid& p : c.Payments) PayMonths(member, p.Fund, p.Year, p.Month, p.Count, 600);
+    AddRule({0, 1000, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.ConditionType->SetAsInteger(2);
+      o.ConditionPaymentPeriod->SetAsInteger(12);
+      o.ConditionFundID->SetAsString(c.Funds);
+      o.ConditionFundAmountFrom->SetAsFloat(1000);
+      o.ConditionFundAmountTo->SetAsFloat(1000000);
+    });
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", grant, D(2024, 11, 15), -1);
+    EXPECT_TRUE(r.HasRules);
+    EXPECT_EQ(r.HasAmountRules, c.Applies);
+    EXPECT_EQ(r.ConditionFailed, !c.Applies);
+  }
+}
+
 TEST_F(ORGrantRuleManager, EarlierYearsWithRemittancesWidenTheWindowAndTheLimit) {
   db_->SetGeCtrlNumber(24797, 0);
   struct Case {
