@@ -215,10 +215,17 @@ std::string TMemberWorkplace::BuildText(const std::string& member, const std::st
     const std::string companyName = companyFound ? Stored(customers, "Name") : std::string();
     // A workplace or company not found gives empty address and group items, never the values
     // of whatever record the table stood on before.
+    // The workplace of the number (the career's workplace, else its company's number): the
+    // employer's own first, since two employers may number a workplace alike; else any of that
+    // number, as for a career whose employer is not in the register.
     TzvTable& places = *fWorkplaces;
-    places.SetIndexNumber(_TTableARWorkPlace::kByNumber);
-    const bool placeFound =
-        places.Findkey({Variant(BOff(career.Workplace).empty() ? career.Company : career.Workplace)});
+    const std::string number = BOff(career.Workplace).empty() ? career.Company : career.Workplace;
+    places.SetIndexNumber(_TTableARWorkPlace::kByCustomerNumber);
+    bool placeFound = places.Findkey({Variant(career.Company), Variant(number)});
+    if (!placeFound) {
+      places.SetIndexNumber(_TTableARWorkPlace::kByNumber);
+      placeFound = places.Findkey({Variant(number)});
+    }
     auto place = [&](const char* field) { return placeFound ? Stored(places, field) : std::string(); };
     items = {career.Company,
              companyName,

@@ -54,6 +54,12 @@ uint32_t FixedDayIn(int year, int32_t day, int32_t month) {
   return PackDate(year, month, day);
 }
 
+// Whether the rule's day and month name a day in the year. A packed date keeps a byte of each:
+// packed as it is, a day of 285 would be read as the 29th.
+bool FixedDayIsLegal(int year, int32_t day, int32_t month) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && IsLegalDate(FixedDayIn(year, day, month));
+}
+
 // The window of a fixed-day rule: from the day after a fixed day through the period's end. A
 // period of whole years is counted in years, not days: it ends on the first fixed day on or
 // after `ref` and begins that many years earlier, so the window holds `ref` whatever leap days
@@ -379,7 +385,7 @@ TGrantInfoData TORGrantRuleManager::GetGrantAvailableData(const std::string& mem
       end = ref;
     } else if (type == kGrantRuleAmountFromDay || type == kGrantRuleCountFromDay) {
       const int32_t day = rule.DayFrom->AsInteger(), month = rule.MonthFrom->AsInteger();
-      if (month < 1 || month > 12 || day < 1 || !IsLegalDate(FixedDayIn(DateYear(ref), day, month)))
+      if (!FixedDayIsLegal(DateYear(ref), day, month))
         throw Exception(Format("Grant rule with RecordID %s has an invalid date information", {std::to_string(fRuleId)}));
       FixedDayWindow(ref, day, month, fPeriodInDays, start, end);
     } else {
@@ -506,9 +512,9 @@ int32_t TORGrantRuleManager::GetDateWhenRuleExpires(const std::string& fund, con
       candidate = static_cast<int32_t>(IncDay(static_cast<uint32_t>(compareDate), days));
       take = result == 0 || candidate < result;
     } else if (type == kGrantRuleAmountFromDay || type == kGrantRuleCountFromDay) {
-      const uint32_t day = FixedDayIn(DateYear(static_cast<uint32_t>(compareDate)), rule.DayFrom->AsInteger(),
-                                      rule.MonthFrom->AsInteger());
-      if (!IsLegalDate(day)) continue;
+      const int year = DateYear(static_cast<uint32_t>(compareDate));
+      if (!FixedDayIsLegal(year, rule.DayFrom->AsInteger(), rule.MonthFrom->AsInteger())) continue;
+      const uint32_t day = FixedDayIn(year, rule.DayFrom->AsInteger(), rule.MonthFrom->AsInteger());
       candidate = static_cast<int32_t>(IncDay(day, days));
       take = candidate > result;
     } else {

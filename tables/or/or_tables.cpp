@@ -490,10 +490,12 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
       ledger.SetIndexNumber(_TTableARTrans::kByJournalDateCustomerOrigin);
       const Variant date(o.JournalDate->AsInteger()), customer(o.Customer->AsString()), origin(kJournalOrigin);
       ledger.SetRange({date, customer, origin}, {date, customer, origin});
-      for (ledger.First(); !ledger.Eof() && !found; ledger.Next())
+      // The walk stops on the row found: the last row of the range is no step past another one.
+      for (ledger.First(); !ledger.Eof(); ledger.Next()) {
         found = StringMin(ledger.Obj().Reference->AsString(), o.Reference->AsString()) == 0 &&
                 IsZero(ledger.Obj().CurAmount->AsFloat() - o.TotalAmount->AsFloat());
-      if (found) ledger.Prior();
+        if (found) break;
+      }
     }
   } else {
     ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);

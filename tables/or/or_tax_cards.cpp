@@ -4,14 +4,17 @@
 #include <memory>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/convert.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/or/member_lock.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -212,6 +215,19 @@ void _TTableOrTaxCard::InternalPost() {
     });
     ThrowValidateMessageIfNeeded(messages, first);
     TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableOrTaxCard::InternalDelete() {
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    {
+      TzvTableState state(*this);
+      state.Index(kByRecordId);
+      HoldStoredUntilTransactionEnds(*this, {Variant(recordId)}, "the tax card");
+    }
+    if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
+    TzvRecordTable::InternalDelete();
   });
 }
 

@@ -131,7 +131,7 @@ protected:
 // whose allowance has been used cannot end before the day it was used to, nor be deleted.
 class _TTableOrTaxCard : public TzvRecordTable<OrTaxCardObject> {
 public:
-  static constexpr int kByMemberDate = 1;
+  static constexpr int kByRecordId = 0, kByMemberDate = 1;
   explicit _TTableOrTaxCard(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
@@ -144,6 +144,9 @@ protected:
   // at once never both store an overlapping one; the second is refused with the validation's
   // message.
   void InternalPost() override;
+  // Deletes the card unless its allowance is used, as the card is stored now: the stored card is
+  // held until the delete commits, so a card another user marked used since it was read stays.
+  void InternalDelete() override;
 
 private:
   // The overlap rules with the member's other cards of this kind: `fail` is called with the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -124,6 +125,36 @@ TEST_F(METables, AMealLineShowsItsDaysPayerBirthYearAndAllergy) {
   noDates.First();
   EXPECT_EQ(noDates.FieldByNameZv("GroupTypeDescription")->AsString(), "Mataráskrift");
   EXPECT_EQ(noDates.FieldByNameZv("GroupName")->AsString(), "Hádegismatur");
+}
+
+// The tables numbered within their head (group data lines, payment lines, return breakdowns)
+// give each new row the next number of its own head; the files named through the registry open
+// under their registry stems.
+TEST_F(METables, NumberedRowsCountWithinTheirHeadAndRegistryFilesKeepTheirStems) {
+  // Heads 5, 5, 6, 5: head 6 starts where head 5 did, head 5 goes on rising.
+  auto numbered = [&](auto make) {
+    std::vector<int32_t> got;
+    for (int32_t head : {5, 5, 6, 5}) {
+      auto t = make();
+      t->Open();
+      t->Insert();
+      t->FieldByNameZv("HeadId")->SetAsInteger(head);
+      t->Post();
+      got.push_back(t->FieldByNameZv("SequenceNumber")->AsInteger());
+    }
+    return got[0] > 0 && got[0] < got[1] && got[1] < got[3] && got[2] == got[0];
+  };
+  EXPECT_TRUE(numbered([&] { return std::make_unique<_TTableMEGroupDataLine>(db_.get()); }));
+  EXPECT_TRUE(numbered([&] { return std::make_unique<_TTableMEPaymentLine>(db_.get()); }));
+  EXPECT_TRUE(numbered([&] { return std::make_unique<_TTableIDBXMLBreakdown>(db_.get()); }));
+  _TTableMEFundAutomaticCode codes(db_.get());
+  _TTableMEPaymentsContainer container(db_.get());
+  _TTableMeAllergies allergies(db_.get());
+  for (auto [name, t] : {std::pair<const char*, TzvTable*>{"MEFUNDAU.DAT", &codes}, {"MEPACONT.DAT", &container},
+                         {"MEALLERG.DAT", &allergies}}) {
+    t->Open();
+    EXPECT_EQ(t->TableName(), name);
+  }
 }
 
 TEST_F(METables, PostedPaymentTablesKeepTheOpenFieldsInTheirOwnFiles) {

@@ -780,6 +780,111 @@ TEST_F(ORApplicationServices, AnApplicationIsCreditedOnce) {
   EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
+// What a line's grant payment paid: the open payment's when there is one, else the posted one's,
+// else nothing; who paid it is the one who last changed that payment.
+TEST_F(ORApplicationServices, APaidLineShowsItsOpenPaymentElseItsPostedOne) {
+  _TTableORGrantPaymentHead batch(db_.get());
+  batch.Open();
+  batch.Insert();
+  batch.Post();
+  struct Payment {
+    int32_t Line;
+    bool Posted;
+    double Grant;
+  };
+  for (const Payment& p : {Payment{601, true, 300}, Payment{602, true, 300}, Payment{602, false, 200}}) {
+    std::unique_ptr<_TTableORGrantPaymentLine> payments =
+        p.Posted ? std::make_unique<_TTableORGrantPostedPaymentLine>(db_.get())
+                 : std::make_unique<_TTableORGrantPaymentLine>(db_.get());
+    payments->Open();
+    payments->Insert();
+    payments->Obj().HeadId->SetAsInteger(batch.Obj().RecordId->AsInteger());
+    payments->Obj().ApplicationLineId->SetAsInteger(p.Line);
+    payments->Obj().GrantAmount->SetAsFloat(p.Grant);
+    payments->Obj().PaymentAmount->SetAsFloat(p.Grant - 30);
+    payments->Obj().TaxAmount->SetAsFloat(20);
+    payments->Obj().PersonalAllowanceAmount->SetAsFloat(5);
+    payments->Obj().UnusedPersonalAllowance->SetAsFloat(1);
+    payments->Obj().MembershipFee->SetAsFloat(10);
+    payments->Post();
+  }
+  struct Case {
+    int32_t Line;
+    double Grant, Payment;
+    bool Paid;
+  } cases[] = {{601, 300, 270, true}, {602, 200, 170, true}, {603, 0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const TORApplicationLinePaid paid = ORApplicationLinePaidAmounts(*db_, c.Line);
+    EXPECT_DOUBLE_EQ(paid.GrantAmount, c.Grant);
+    EXPECT_DOUBLE_EQ(paid.PaymentAmount, c.Payment);
+    EXPECT_DOUBLE_EQ(paid.TaxAmount, c.Paid ? 20 : 0);
+    EXPECT_DOUBLE_EQ(paid.PersonalAllowanceAmount, c.Paid ? 5 : 0);
+    EXPECT_DOUBLE_EQ(paid.UnusedPersonalAllowance, c.Paid ? 1 : 0);
+    EXPECT_DOUBLE_EQ(paid.MembershipFee, c.Paid ? 10 : 0);
+    EXPECT_EQ(paid.PaidByUser.empty(), !c.Paid);
+  }
+}
+
+// The member's standing in the fund under control 24770: a fund asking paid months finds none
+// for him, unless he is disabled or retired and those count; the warning is the same for every
+// member, and nothing is asked without a member, a fund or the control.
+TEST_F(ORApplicationServices, TheMembershipRulesOfTheFundAndWhoPassesThem) {
+  {
+    _TTableOrFund funds(db_.get());
+    funds.Open();
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
+    ASSERT_TRUE(funds.Findkey({Variant("S1")}));
+    funds.Edit();
+    funds.Obj().MembershipMonthPayedTotal->SetAsInteger(3);
+    funds.Obj().AliasFundCodes->SetAsString("S2");
+    funds.Post();
+  }
+  AddMember("3001");
+  AddMember("3002", [](ARCustomerObject& m) { m.Disabled->SetAsBoolean(true); });
+  AddMember("3003", [](ARCustomerObject& m) { m.Retierd->SetAsBoolean(true); });
+  const std::string inactive = "Félagsmaður er ekki virkur í sjóðnum.";
+  struct Case {
+    const char* Member;
+    const char* Fund;
+    std::vector<std::pair<int32_t, int32_t>> Controls;
+    bool Want;
+    std::string Warning;
+  } cases[] = {
+      {"3001", "S1", {{24770, 1}}, false, inactive},
+      {"3001", "S1", {}, true, inactive},
+      {"3001", "", {{24770, 1}}, true, inactive},
+      {"3002", "S1", {{24770, 1}}, false, inactive},
+      {"3002", "S1", {{24770, 1}, {24772, 1}}, true, inactive},
+      {"3003", "S1", {{24770, 1}, {24772, 1}}, false, inactive},
+      {"3003", "S1", {{24770, 1}, {24771, 1}}, true, inactive},
+      {"9999", "S1", {{24770, 1}, {24771, 1}, {24772, 1}}, false, inactive},
+      {"", "S1", {{24770, 1}}, true, ""},
+  };
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Member) + " " + c.Fund + " " + std::to_string(c.Controls.size()));
+    for (int32_t control : {24770, 24771, 24772}) db_->SetGeCtrlNumber(control, 0);
+    for (const auto& [control, value] : c.Controls) db_->SetGeCtrlNumber(control, value);
+    heads.Insert();
+    heads.Obj().Member->SetAsString(c.Member);
+    heads.Obj().FundCode->SetAsString(c.Fund);
+    std::string warning = "before";
+    EXPECT_EQ(ORValidateMembershipRules(*db_, heads.Obj(), warning), c.Want);
+    EXPECT_EQ(warning, c.Warning);
+    heads.Cancel();
+  }
+  // A fund that is not there, asked under the control, raises.
+  db_->SetGeCtrlNumber(24770, 1);
+  heads.Insert();
+  heads.Obj().Member->SetAsString("3001");
+  heads.Obj().FundCode->SetAsString("NONE");
+  std::string warning;
+  EXPECT_THROW(ORValidateMembershipRules(*db_, heads.Obj(), warning), Exception);
+  heads.Cancel();
+}
+
 TEST_F(ORApplicationServices, AcceptanceErrorsStopAndWarningsDoNot) {
   AddMember("1001", [](ARCustomerObject& m) { m.Dead->SetAsBoolean(true); });
   AddMember("1002", [](ARCustomerObject& m) {

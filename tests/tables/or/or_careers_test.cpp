@@ -20,6 +20,7 @@
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_registers.h"
+#include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -223,6 +224,60 @@ TEST_F(ORCareers, ATabInTheDescriptionShiftsNoWorkplaceColumn) {
   EXPECT_TRUE(t.FieldByNameZv("V_HourlyJob")->AsBoolean());
   EXPECT_EQ(t.FieldByNameZv("V_JobTitleCode")->AsString(), "");
   EXPECT_EQ(t.FieldByNameZv("V_Name")->AsString(), "Verkstæði");
+}
+
+// The career register shows a closed career's workplace where the member register shows only an
+// open one; whichever of the two is read first, each keeps its own answer for the same employer.
+TEST_F(ORCareers, TheCareerAndMemberRegistersKeepTheirOwnWorkplaceColumns) {
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", kORCareersTestEmployer}, {"DateFrom", ORCareersTestDate(2020, 1, 1)},
+             {"DateTo", ORCareersTestDate(2021, 6, 30)}});
+  for (bool careersFirst : {false, true}) {
+    SCOPED_TRACE(careersFirst ? "the career register first" : "the member register first");
+    db_->DatabaseCache().ClearCacheForMemberWorkplace();
+    auto careerColumn = [&] {
+      _TTableORMemCareer t(db_.get());
+      t.Open();
+      t.MemberWorkplace().SetActive(true);
+      t.SetIndexNumber(_TTableORMemCareer::kByMember);
+      t.First();
+      return _BOff(t.FieldByNameZv("V_Customer")->AsString());
+    };
+    auto memberColumn = [&] {
+      _TTableORMember members(db_.get());
+      members.MemberWorkplaceCompany = kORCareersTestEmployer;
+      members.Open();
+      members.MemberWorkplace().SetActive(true);
+      members.SetIndexNumber(1);
+      EXPECT_TRUE(members.Findkey({Variant(kORCareersTestMember)}));
+      return _BOff(members.FieldByNameZv("V_Customer")->AsString());
+    };
+    if (careersFirst) EXPECT_EQ(careerColumn(), kORCareersTestEmployer);
+    EXPECT_EQ(memberColumn(), "");
+    EXPECT_EQ(careerColumn(), kORCareersTestEmployer);
+  }
+}
+
+// Two employers may number a workplace alike: a career shows its own employer's workplace.
+TEST_F(ORCareers, ACareerShowsItsOwnEmployersWorkplaceOfANumberAnotherHasToo) {
+  const std::string other = "4710080280";
+  AddCustomer(other, 0);
+  _TTableARWorkPlace places(db_.get());
+  places.Open();
+  places.Insert();
+  places.Obj().Customer->SetAsString(other);
+  places.Obj().Number->SetAsString("10");
+  places.Obj().Name->SetAsString("Skrifstofa");
+  places.Obj().Address1->SetAsString("Laugavegi 1");
+  places.Post();
+  AddCareer({{"Member", kORCareersTestMember}, {"Company", other}, {"Workplace", "10"}, {"DateFrom", ORCareersTestDate(2020, 1, 1)}});
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.MemberWorkplace().SetActive(true);
+  t.SetIndexNumber(_TTableORMemCareer::kByMember);
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByNameZv("V_Name")->AsString(), "Skrifstofa");
+  EXPECT_EQ(t.FieldByNameZv("V_Address1")->AsString(), "Laugavegi 1");
 }
 
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tables/or/or_fund_controller.h"
+#include "tables/or/or_journal_side_tables.h"
 #include "tests/tables/or/or_journal_utils_fixture.h"
 
 namespace zv::testing {
@@ -142,6 +143,44 @@ TEST_F(ORFundController, TheReferenceFundGivesTheSalaryBaseAndPercent) {
   EXPECT_DOUBLE_EQ(c.GetFundCalculatedPercent("C1", "1", 5000), 0);
   c.ClearFundAmounts("1");
   EXPECT_DOUBLE_EQ(c.GetFundCalculatedTotalAmount("P1", "1"), 0);
+}
+
+// A fund brings the calculation rules of its union and code, in the rules' order; a rule of a
+// customer (blanks and letter case aside) replaces the fund's percent and condition for him alone.
+TEST_F(ORFundController, ACustomersRuleReplacesTheFundsPercentAndCondition) {
+  AddFund("R1", 6, "", [](DoFundObject& o) {
+    o.FundPercent->SetAsFloat(1);
+    o.CalculateCondition->SetAsInteger(2);
+  });
+  struct RuleRow {
+    const char *Union, *Fund, *Customer;
+    double Percent;
+    int32_t Condition;
+  } rows[] = {{"1", "R1", "5501692829", 3, 4}, {"1", "R1", "abc", 5, 6}, {"1", "R1", "5501692829", 7, 8},
+              {"12", "R1", "4710080280", 9, 9},  {"1", "F1", "4710080280", 9, 9}};
+  _TTableORJournalCalcRules rules(db_.get());
+  rules.Open();
+  for (const RuleRow& r : rows) {
+    rules.Insert();
+    rules.Obj().MembershipCompany->SetAsString(r.Union);
+    rules.Obj().FundCode->SetAsString(r.Fund);
+    rules.Obj().Customer->SetAsString(r.Customer);
+    rules.Obj().Percent->SetAsFloat(r.Percent);
+    rules.Obj().CalculateCondition->SetAsInteger(r.Condition);
+    rules.Post();
+  }
+  TORFundController c(*db_);
+  ORFundObj& fund = c.AddFund("R1", "1");
+  EXPECT_EQ(fund.fJournalCalcRulesList.size(), 3u);
+  struct Case {
+    const char* Customer;
+    double Percent, Condition;
+  } cases[] = {{"5501692829", 3, 4}, {"  5501692829 ", 3, 4}, {"ABC", 5, 6}, {"4710080280", 1, 2}, {"", 1, 2}};
+  for (const Case& k : cases) {
+    EXPECT_DOUBLE_EQ(fund.GetRealPercent(k.Customer), k.Percent) << k.Customer;
+    EXPECT_DOUBLE_EQ(fund.GetCalculateCondition(k.Customer), k.Condition) << k.Customer;
+  }
+  EXPECT_TRUE(c.AddFund("R1", "12").fJournalCalcRulesList.size() == 1u);
 }
 
 }  // namespace

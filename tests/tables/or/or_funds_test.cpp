@@ -5,17 +5,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -266,6 +270,93 @@ TEST_F(ORFunds, TransactionsShowNamesReadingEachRecordOnce) {
   // One read of the fund for three rows of it, one of the employer for two, one of the grant and
   // one of the unknown fund.
   EXPECT_EQ(t.NameReads(), 4);
+}
+
+// The workplace a transaction came from is named by the employer and the workplace's number;
+// one employer's rows of different workplaces each show their own, another employer's workplace
+// of the same number never.
+TEST_F(ORFunds, TransactionsNameTheWorkplaceOfTheirEmployer) {
+  _TTableARWorkPlace places(db_.get());
+  places.Open();
+  for (auto [customer, number, name] : {std::tuple{"5501692829", "10", "Verkstæði"}, std::tuple{"5501692829", "20", "Skrifstofa"},
+                                        std::tuple{"4710080280", "30", "Lager"}}) {
+    places.Insert();
+    places.Obj().Customer->SetAsString(customer);
+    places.Obj().Number->SetAsString(number);
+    places.Obj().Name->SetAsString(name);
+    places.Post();
+  }
+  struct Row {
+    const char* Employer;
+    const char* Workplace;
+    std::string Want;
+  } rows[] = {{"5501692829", "10", "Verkstæði"}, {"5501692829", "20", "Skrifstofa"}, {"5501692829", "10", "Verkstæði"},
+              {"4710080280", "10", ""},           {"4710080280", "30", "Lager"},      {"", "30", ""}};
+  for (const Row& r : rows) {
+    _TTableOrFundTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Fund->SetAsString("F1");
+    t.Obj().BatchCustomer->SetAsString(r.Employer);
+    t.Obj().BatchWorkplaceId->SetAsString(r.Workplace);
+    t.Post();
+  }
+  _TTableOrFundTrans t(db_.get());
+  t.Open();
+  t.FieldByNameZv("BatchWorkplaceIdName")->SetActive(true);
+  t.SetIndexNumber(0);
+  size_t row = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++row) {
+    ASSERT_LT(row, std::size(rows));
+    EXPECT_EQ(t.FieldByNameZv("BatchWorkplaceIdName")->AsString(), rows[row].Want) << row;
+  }
+  EXPECT_EQ(row, std::size(rows));
+}
+
+// The journals' side tables keep their rows in their own files; a SAL mapping names its
+// employer, right-justified, and nothing for an unknown one.
+TEST_F(ORFunds, SideTablesKeepTheirRowsAndAMappingNamesItsEmployer) {
+  _TTableORSALMappings maps(db_.get());
+  maps.Open();
+  EXPECT_EQ(maps.TableName(), "ORSALMAP.DAT");
+  for (const char* employer : {"5501692829", "1111111119"}) {
+    maps.Insert();
+    maps.Obj().Employer->SetAsString(employer);
+    maps.Obj().MembershipCompany->SetAsString("VR");
+    maps.Post();
+  }
+  maps.SetIndexNumber(0);
+  std::vector<std::string> names;
+  for (maps.First(); !maps.Eof(); maps.Next()) names.push_back(maps.FieldByNameZv("EmployerName")->AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Launagreiðandi 5501692829", ""}));
+  maps.First();
+  EXPECT_EQ(maps.Obj().Employer->AsString(), "  5501692829");
+
+  _TTableORMonthsPayed months(db_.get());
+  months.Open();
+  EXPECT_EQ(months.TableName(), "ORMPAYED.DAT");
+  months.Insert();
+  months.Obj().Number->SetAsString("0101701234");
+  months.Obj().PeriodId->SetAsString("2024");
+  months.Obj().FebuaryPayed->SetAsBoolean(true);
+  months.Obj().DesemberPayed->SetAsBoolean(true);
+  months.Post();
+  months.SetIndexNumber(1);
+  ASSERT_TRUE(months.Findkey({Variant("0101701234"), Variant("2024")}));
+  EXPECT_TRUE(months.Obj().FebuaryPayed->AsBoolean());
+  EXPECT_FALSE(months.Obj().MarchPayed->AsBoolean());
+  EXPECT_TRUE(months.Obj().DesemberPayed->AsBoolean());
+
+  _TTableORSalaryListFundSetup setup(db_.get());
+  setup.Open();
+  EXPECT_EQ(setup.TableName(), "ORSLFSET.DAT");
+  setup.Insert();
+  setup.Obj().MemberShipCompany->SetAsString("VR");
+  setup.Obj().FundCode->SetAsString("F1");
+  setup.Obj().Percent->SetAsFloat(1.5);
+  setup.Post();
+  EXPECT_GT(setup.FieldByNameZv("RecordID")->AsInteger(), 0);
+  EXPECT_EQ(setup.Obj().FundCode->Viewid, IDTABLEDOFUNDS);
 }
 
 TEST_F(ORFunds, AFundMissedIsReadAgainOnTheNextRow) {

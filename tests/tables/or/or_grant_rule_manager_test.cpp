@@ -257,6 +257,8 @@ TEST_F(ORGrantRuleManager, RulesItCannotReadAreRefused) {
     std::string Want;
   } cases[] = {
       {"no such day in any year", {2, 1000, 365, {"B1"}, 31, 4}, nullptr, "has an invalid date information"},
+      {"a day past any month, a leap day once cut to a byte", {2, 1000, 365, {"B5"}, 285, 2}, nullptr,
+       "has an invalid date information"},
       {"an unknown rule type", {5, 1000, 365, {"B2"}}, nullptr, "No grant rule found for type 5"},
       {"a conditioned rule for a member not in the register", {0, 1000, 365, {"B3"}},
        [](ORGrantRuleHeadObject& o) { o.ConditionType->SetAsInteger(4); }, "member with number 999 not found"},
@@ -293,6 +295,28 @@ TEST_F(ORGrantRuleManager, RulesItCannotReadAreRefused) {
       Exception);
 }
 
+// What a member used of one grant in a window: every counted application has its record, in the
+// order of the key, with the sum of its counted lines (0 without any); the excluded one, another
+// grant's and an uncounted status have none.
+TEST_F(ORGrantRuleManager, TheUsedGrantOfAWindowRecordsEachCountedApplication) {
+  db_->SetGeCtrlNumber(24797, 1);
+  db_->SetGeCtrlNumber(24775, 0);
+  AddApplication("890", {"U1", D(2024, 1, 5), 1, {{0, 1000, D(2024, 1, 10)}, {0, 500, D(2024, 2, 1)}, {1, 70, D(2024, 2, 1)}}});
+  AddApplication("890", {"U1", D(2024, 1, 6), 4, {{0, 2000, D(2023, 6, 1)}}});  // paid before the window
+  const int32_t excluded = AddApplication("890", {"U1", D(2024, 1, 7), 5, {{0, 4000, D(2024, 1, 10)}}});
+  AddApplication("890", {"U1", D(2024, 1, 8), 2, {{0, 8000, D(2024, 1, 10)}}});   // denied: never counted
+  AddApplication("890", {"U2", D(2024, 1, 9), 1, {{0, 16000, D(2024, 1, 10)}}});  // another grant
+  AddApplication("890", {"U1", D(2024, 1, 10), 0, {{0, 32000, D(2024, 3, 1)}}});
+  TORGrantRuleManager manager(*db_);
+  const TGrantInfoData r = manager.GetGrantUsedInfo("890", "S1", "U1", D(2024, 1, 1), D(2024, 12, 31), excluded);
+  EXPECT_DOUBLE_EQ(r.AvailableAmount, 33500);
+  EXPECT_EQ(r.AvailableCount, 2);
+  ASSERT_EQ(r.UsedGrantData.size(), 3u);
+  std::vector<std::pair<int32_t, double>> got;
+  for (const TUsedGrantData& d : r.UsedGrantData) got.emplace_back(d.ApplicationDate, d.Amount);
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, double>>{{D(2024, 1, 5), 1500}, {D(2024, 1, 6), 0}, {D(2024, 1, 10), 32000}}));
+}
+
 TEST_F(ORGrantRuleManager, AMembersUsedGrantsAndWhenTheirRulesExpire) {
   db_->SetGeCtrlNumber(24797, 1);
   const int32_t a = AddRule({0, 100000, 365, {"G1", "G2"}});
@@ -318,6 +342,11 @@ TEST_F(ORGrantRuleManager, AMembersUsedGrantsAndWhenTheirRulesExpire) {
   EXPECT_EQ(used[1].RuleAvailableDate, D(2025, 3, 1));  // no actual payment: the application date
   EXPECT_DOUBLE_EQ(used[1].AvailableAmount, 70000);
   EXPECT_EQ(manager.GetGrantUsedInfoList("880", "S1", "G2").size(), 1u);
+  // A fixed day that names no day of the year gives no date, whatever a byte of it would name.
+  AddRule({2, 1000, 365, {"G9"}, 257, 1});
+  int32_t ruleId = -1, ruleType = -1;
+  EXPECT_EQ(manager.GetDateWhenRuleExpires("S1", "G9", D(2024, 3, 15), ruleId, ruleType), 0);
+  EXPECT_EQ(ruleId, 0);
 }
 
 
@@ -370,6 +399,55 @@ TEST_F(ORGrantRuleManager, ConditionsOnTheMemberAndRightsFromRemittances) {
     EXPECT_EQ(r.ConditionFailed, c.ConditionFailed);
     EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Available);
     EXPECT_EQ(r.AvailableCount, c.Count);
+  }
+}
+
+// A rule on payments to funds applies to a member whose remittances to the listed funds (blanks
+// around each code dropped) over the months before today lie within its bounds; older payments
+// and other funds do not count.
+TEST_F(ORGrantRuleManager, APaymentConditionCountsTheListedFundsOfTheRecentMonths) {
+  db_->SetGeCtrlNumber(24797, 0);
+  struct Paid {
+    const char* Fund;
+    int Year, Month, Count;
+  };
+  struct Case {
+    const char* Name;
+    const char* Funds;
+    std::vector<Paid> Payments;
+    bool Applies;
+  } cases[] = {
+      {"three months paid to a listed fund", " S1 , X9 ", {{"S1", 2024, 1, 3}}, true},
+      {"one month paid", " S1 , X9 ", {{"S1", 2024, 1, 1}}, false},
+      {"paid before the months counted", "S1", {{"S1", 2022, 1, 3}}, false},
+      {"paid to a fund not listed", "S1", {{"S9", 2024, 1, 3}}, false},
+      {"two listed funds together", "S1,S9", {{"S1", 2024, 1, 2}, {"S9", 2024, 5, 1}}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = "63" + std::to_string(++n), grant = "P" + std::to_string(n);
+    {
+      _TTableORMember members(db_.get());
+      members.Open();
+      members.Insert();
+      members.Obj().Number->SetAsString(member);
+      members.Obj().Name->SetAsString("Félagi " + member);
+      members.Post();
+    }
+    for (const Paid& p : c.Payments) PayMonths(member, p.Fund, p.Year, p.Month, p.Count, 600);
+    AddRule({0, 1000, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.ConditionType->SetAsInteger(2);
+      o.ConditionPaymentPeriod->SetAsInteger(12);
+      o.ConditionFundID->SetAsString(c.Funds);
+      o.ConditionFundAmountFrom->SetAsFloat(1000);
+      o.ConditionFundAmountTo->SetAsFloat(1000000);
+    });
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", grant, D(2024, 11, 15), -1);
+    EXPECT_TRUE(r.HasRules);
+    EXPECT_EQ(r.HasAmountRules, c.Applies);
+    EXPECT_EQ(r.ConditionFailed, !c.Applies);
   }
 }
 

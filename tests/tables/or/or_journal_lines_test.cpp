@@ -21,6 +21,7 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
@@ -376,6 +377,125 @@ TEST_F(ORJournalLines, APostedHeadShowsItsSettleStatusAndTheJournalReversingIt) 
   };
   EXPECT_EQ(creditOf(batches[0]), batches[3]);
   EXPECT_EQ(creditOf(batches[3]), batches[2]);
+}
+
+// A claim journal's ledger row: the claim of its number when that is the employer's, else the
+// row of the journal's date and employer whose reference and amount are the journal's, wherever it
+// stands among that day's rows; a row settled shows the day of the last payment of its sign.
+TEST_F(ORJournalLines, AClaimJournalFindsItsLedgerRowByNumberElseByReferenceAndAmount) {
+  const int32_t journalDate = ORJournalLinesTestD(2024, 12, 2);
+  struct Row {
+    int32_t HeadId;
+    const char* Customer;
+    const char* Reference;
+    double Amount;
+    int32_t Claim;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Row> Rows;
+    int32_t Claim;  // the claim status shown
+  } cases[] = {
+      {"the claim of the number", {{81, kORJournalLinesTestEmployer, "", 1, 4}}, 4},
+      {"the claim of the number is another customer's", {{82, kORJournalLinesTestMember, "82", 5000, 4}}, -1},
+      {"the day's only row of the reference and amount", {{1, kORJournalLinesTestEmployer, "83", 5000, 3}}, 3},
+      {"the last of the day's rows",
+       {{1, kORJournalLinesTestEmployer, "X", 5000, 1}, {2, kORJournalLinesTestEmployer, "84", 5000, 3}}, 3},
+      {"the first of the day's rows",
+       {{1, kORJournalLinesTestEmployer, "85", 5000, 3}, {2, kORJournalLinesTestEmployer, "X", 5000, 1}}, 3},
+      {"the reference with another amount", {{1, kORJournalLinesTestEmployer, "86", 4000, 3}}, -1},
+  };
+  int n = 80;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++n;
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head, 5);
+    head.Edit();
+    head.Obj().Reference->SetAsString(std::to_string(n));
+    head.Obj().JournalDate->SetAsInteger(journalDate + n);  // a day of its own
+    head.Obj().TotalAmount->SetAsFloat(5000);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    _TTableARTrans ledger(db_.get());
+    ledger.Open();
+    for (const Row& r : c.Rows) {
+      ledger.Insert();
+      ledger.Obj().Origin->SetAsInteger(18);
+      ledger.Obj().HeadId->SetAsInteger(r.HeadId + 1000 * n * (r.HeadId != n));
+      ledger.Obj().Customer->SetAsString(r.Customer);
+      ledger.Obj().JournalDate->SetAsInteger(journalDate + n);
+      ledger.Obj().Reference->SetAsString(r.Reference);
+      ledger.Obj().CurAmount->SetAsFloat(r.Amount);
+      ledger.Obj().ClaimStatus->SetAsInteger(r.Claim);
+      ledger.Post();
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("ClaimStatus")->AsInteger(), c.Claim);
+  }
+}
+
+// A settled journal shows the day its last payment of the transaction's sign was recorded: the
+// transaction's own settlement row and payments of the other sign do not count.
+TEST_F(ORJournalLines, ASettledJournalShowsItsLastPaymentOfItsSign) {
+  struct Settlement {
+    bool Own;
+    double Amount;
+    int32_t Day;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Settlement> Rows;
+    bool Dated;
+  } cases[] = {
+      {"a payment of its sign", {{true, 5000, 1}, {false, 5000, 2}}, true},
+      {"only its own row and a reversal", {{true, 5000, 1}, {false, -5000, 3}}, false},
+  };
+  int settledId = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++settledId;
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head);
+    head.Edit();
+    head.Obj().TotalAmount->SetAsFloat(5000);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    _TTableARTrans ledger(db_.get());
+    ledger.Open();
+    ledger.Insert();
+    ledger.Obj().Origin->SetAsInteger(18);
+    ledger.Obj().HeadId->SetAsInteger(batch);
+    ledger.Obj().Customer->SetAsString(kORJournalLinesTestEmployer);
+    ledger.Obj().CurAmount->SetAsFloat(5000);
+    ledger.Obj().SettledType->SetAsInteger(2);
+    ledger.Obj().SettledId->SetAsInteger(settledId);
+    ledger.Post();
+    const int32_t trans = ledger.Obj().RecordId->AsInteger();
+    _TTableARSettled settled(db_.get());
+    settled.Open();
+    int32_t want = 0;
+    for (const Settlement& r : c.Rows) {
+      settled.Insert();
+      settled.FieldByNameZv("SettlementId")->SetAsInteger(settledId);
+      settled.FieldByNameZv("LinkToRecordId")->SetAsInteger(r.Own ? trans : trans + 1000);
+      settled.FieldByNameZv("SettlementCurAmount")->SetAsFloat(r.Amount);
+      settled.FieldByNameZv("JournalDate")->SetAsInteger(ORJournalLinesTestD(2024, 12, r.Day));
+      settled.Post();
+      if (!r.Own && r.Amount > 0)
+        want = static_cast<int32_t>(DateToPervasiveDate(settled.FieldByNameZv("RecordCreated")->AsFloat()));
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("SettleStatus")->AsInteger(), 2);
+    EXPECT_EQ(head.FieldByNameZv("LastPaymentDate")->AsInteger(), want);
+    EXPECT_EQ(want != 0, c.Dated);
+  }
 }
 
 TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,54 @@ TEST_F(ORTaxCards, ACardNeedsMemberStartAndAShareAndUsedAllowanceGuardsIt) {
   cards.Obj().DateTo->SetAsInteger(ORTaxCardsTestD(3, 30));
   EXPECT_THROW(cards.ValidatePost(), EzvDatabaseError);
   cards.Cancel();
+}
+
+// A card whose allowance is used stays whoever deletes it: the delete itself refuses in the
+// card's words, also for a card read before another user marked it used; an unused one goes.
+TEST_F(ORTaxCards, ACardWhoseAllowanceIsUsedIsNeverDeleted) {
+  struct Case {
+    const char* Name;
+    bool Spouse, MarkedByAnother;
+    int32_t UsedTo;
+  } cases[] = {
+      {"a used card", false, false, ORTaxCardsTestD(3, 31)},
+      {"a used spouse card", true, false, ORTaxCardsTestD(3, 31)},
+      {"a card marked used after it was read", false, true, ORTaxCardsTestD(3, 31)},
+      {"an unused card", false, false, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = std::to_string(300 + ++n);
+    std::unique_ptr<_TTableOrTaxCard> cards = c.Spouse ? std::make_unique<_TTableOrTaxCardSpouse>(db_.get())
+                                                       : std::make_unique<_TTableOrTaxCard>(db_.get());
+    cards->Open();
+    ASSERT_EQ(PostCard(*cards, member, ORTaxCardsTestD(1, 1), 0, 100, c.MarkedByAnother ? 0 : c.UsedTo), "");
+    const int32_t id = cards->Obj().RecordId->AsInteger();
+    if (c.MarkedByAnother) {
+      _TTableOrTaxCard other(db_.get());
+      other.Open();
+      ASSERT_TRUE(other.Findkey({Variant(id)}));
+      other.Edit();
+      other.Obj().UsedDateTo->SetAsInteger(c.UsedTo);
+      other.Post();
+    }
+    std::string refusal;
+    try {
+      cards->Delete();
+    } catch (const std::exception& e) {
+      refusal = e.what();
+    }
+    _TTableOrTaxCard check(db_.get());
+    check.Open();
+    if (c.UsedTo == 0) {
+      EXPECT_EQ(refusal, "");
+      EXPECT_FALSE(check.Findkey({Variant(id)}));
+    } else {
+      EXPECT_NE(refusal.find("búið er að nota persónuafslátt til og með 31.03.2024"), std::string::npos) << refusal;
+      EXPECT_TRUE(check.Findkey({Variant(id)}));
+    }
+  }
 }
 
 TEST_F(ORTaxCards, AccumulatedAllowanceAndStatementRowsNeedTheirKeys) {
