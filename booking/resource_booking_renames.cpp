@@ -97,6 +97,9 @@ void RenamesMoveRoomRow(TzvTable& rooms, TzvTable& roomLookup, int32_t bookingId
   rooms.Post();
 }
 
+// Two names the tables' keys take for one: letter case and trailing blanks aside.
+bool RenamesSameName(const std::string& a, const std::string& b) { return StringMin(BOff_(a), BOff_(b)) == 0; }
+
 }  // namespace
 
 bool TEMResourceBookingServiceTableImp::Tick(const std::string& text) {
@@ -114,6 +117,16 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
                                                               const std::string& resourceCodeFrom,
                                                               const std::string& resourceCodeTo, const std::string&,
                                                               int32_t) {
+  // No number would make the room's bookings rows of no room; the table's own words refuse it.
+  if (BOff(resourceCodeTo).empty()) {
+    TGroupRec rec;
+    const bool rooms = GetResourceGroupRec(GroupOfResource(resourceOwnerFrom, resourceCodeFrom), resourceOwnerFrom, rec) &&
+                       rec.ResourceType == kEMResourceTypeHotelRoom;
+    throw EResourceBookingServiceException(rooms ? zvFormatString("Skrá þarf inn númer herbergis.", {}, 3033180)
+                                                 : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
+  }
+  // The number it has: every row already carries it, and the old one's delete would take the room.
+  if (RenamesSameName(resourceCodeFrom, resourceCodeTo)) return 0;
   int32_t total = 0;
   auto log = [&](const std::string& text) { Log(fDb, text, _cbzvLogEMRoomChanges, _cbzvDataChange, 0); };
   auto dates = [](TzvTable& t) {
@@ -258,8 +271,15 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
 }
 
 int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
-    int32_t resourceOwnerFrom, int32_t, const std::string& resourceGroupFrom, const std::string& resourceGroupTo,
-    const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
+    int32_t resourceOwnerFrom, int32_t resourcerOwnerType, const std::string& resourceGroupFrom,
+    const std::string& resourceGroupTo, const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
+  if (BOff(resourceGroupTo).empty())
+    throw EResourceBookingServiceException(resourcerOwnerType == kEMOwnerTypeHotel
+                                               ? zvFormatString("Nauðsynlegt að skrá tegund.", {}, 3032519)
+                                               : zvFormatString("Nauðsynlegt að skrá forðanúmer.", {}, 3036932));
+  // The name it has: each booking row would find itself as its twin of the new name and go, and
+  // the type's room count would become its number of rooms.
+  if (RenamesSameName(resourceGroupFrom, resourceGroupTo)) return 0;
   int32_t total = 0;
   std::string workingOn;  // the booking number being changed, for the error
   try {
