@@ -345,6 +345,40 @@ TEST_F(ResourceBookingService, MovesAndGroupChanges) {
   EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
 }
 
+// A move to a span that ends before it begins is refused in the table's words and writes nothing:
+// the rows' own rules had made it a span of no nights, and the move looked done.
+TEST_F(ResourceBookingService, AMoveToASpanEndingBeforeItBeginsIsRefused) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  const int32_t single = BookRow("H100", "SGL", "", Mar(10), Mar(12), 2);
+  auto rows = [&] {
+    _TTableEMResourceBooking t(db_.get());
+    t.Open();
+    std::vector<std::string> all;
+    for (t.First(); !t.Eof(); t.Next())
+      all.push_back(t.FieldByNameZv("RecordId")->AsString() + " " + t.FieldByNameZv("DateFrom")->AsString() + " " +
+                    t.FieldByNameZv("DateTo")->AsString() + " " +
+                    t.FieldByNameZv("NumberOfResourcesReserved")->AsString() + " " +
+                    t.FieldByNameZv("ResourceLinkMasterRecId")->AsString());
+    return all;
+  };
+  const std::vector<std::string> before = rows();
+  const struct {
+    const char* What;
+    std::function<void()> Move;
+  } moves[] = {
+      {"a room", [&] { svc_->ChangeResourceBooking(room, Mar(6), Mar(3), 0, "", 0, true, true); }},
+      {"a room, unchecked", [&] { svc_->ChangeResourceBooking(room, Mar(6), Mar(3), 0, "", 0, true, false); }},
+      {"a group row", [&] { svc_->ChangeResourceGroupBooking(single, Mar(6), Mar(3), 0, 0, 2, 2, 0); }},
+  };
+  for (const auto& m : moves) {
+    EXPECT_EQ(Error(m.Move), "Tímabil til má ekki vera á undan tímabili frá.") << m.What;
+    EXPECT_EQ(rows(), before) << m.What;
+  }
+}
+
 // Only what a change takes off a row is free again where the row stays: 2 of a row of 5 moved two
 // days on with 4 asked for would leave 7 booked on days 3-5 of a group of 5.
 TEST_F(ResourceBookingService, PartOfARowGivesBackOnlyItsPart) {
