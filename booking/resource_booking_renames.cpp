@@ -288,6 +288,11 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
       // is waited for, not met half way.
       LockGroupForBooking(resourceOwnerFrom, resourceGroupFrom);
       LockGroupForBooking(resourceOwnerFrom, resourceGroupTo);
+      // The rooms and bookings go to a type the owner has, or nowhere: a type of no row would hold
+      // them while the old type kept none.
+      TGroupRec target;
+      if (!GetResourceGroupRec(resourceGroupTo, resourceOwnerFrom, target))
+        throw EResourceGroupDoesNotExists(zvFormatString("Flokkur %s er ekki til", {resourceGroupTo}, 3024716));
       total += MoveGroupResources(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
       total += MoveGroupBookingRows(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo, priceGroupMappings,
                                     workingOn);

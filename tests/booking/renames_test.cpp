@@ -292,5 +292,22 @@ TEST_F(Renames, ARenameToItsOwnNameOrToNoNameChangesNothing) {
   }
 }
 
+// A room type renamed to a type the hotel does not have is refused in the service's words and
+// writes nothing: its rooms and bookings went to a type of no row, and the old type kept none.
+TEST_F(Renames, ARoomTypeRenamedToNoTypeOfTheHotelChangesNothing) {
+  Bookings();
+  EXPECT_EQ(Error([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "ZZZ", {{7, 8}}); }),
+            "Flokkur ZZZ er ekki til");
+  EXPECT_EQ(Count(k_TTableEMResourceClass, 7, {Variant(std::string("DBL")), Variant(hotel_)}), 3);
+  EXPECT_EQ(GroupCount("DBL"), 10);
+  _TTableEMResourceBooking t(db_.get());
+  t.Open();
+  for (const int32_t row : {group_, room101_, room102_}) {
+    ASSERT_TRUE(t.GotoRecord(row));
+    EXPECT_EQ(t.FieldByNameZv("GroupId")->AsString(), "DBL") << row;
+  }
+  EXPECT_EQ(RoomPrices(group_), (std::vector<int32_t>{7}));
+}
+
 }  // namespace
 }  // namespace zv::testing
