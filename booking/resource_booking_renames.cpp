@@ -113,18 +113,19 @@ void TEMResourceBookingServiceTableImp::TickDone() {
   if (fOnSplash) fOnSplash("Done", true);
 }
 
+void TEMResourceBookingServiceTableImp::RefuseRenameToNoNumber(int32_t owner, const std::string& codeFrom) {
+  TGroupRec rec;
+  const bool rooms =
+      GetResourceGroupRec(GroupOfResource(owner, codeFrom), owner, rec) && rec.ResourceType == kEMResourceTypeHotelRoom;
+  throw EResourceBookingServiceException(rooms ? zvFormatString("Skrá þarf inn númer herbergis.", {}, 3033180)
+                                               : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
+}
+
 int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
                                                               const std::string& resourceCodeFrom,
                                                               const std::string& resourceCodeTo, const std::string&,
                                                               int32_t) {
-  // No number would make the room's bookings rows of no room; the table's own words refuse it.
-  if (BOff(resourceCodeTo).empty()) {
-    TGroupRec rec;
-    const bool rooms = GetResourceGroupRec(GroupOfResource(resourceOwnerFrom, resourceCodeFrom), resourceOwnerFrom, rec) &&
-                       rec.ResourceType == kEMResourceTypeHotelRoom;
-    throw EResourceBookingServiceException(rooms ? zvFormatString("Skrá þarf inn númer herbergis.", {}, 3033180)
-                                                 : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
-  }
+  if (BOff(resourceCodeTo).empty()) RefuseRenameToNoNumber(resourceOwnerFrom, resourceCodeFrom);
   // The number it has: every row already carries it, and the old one's delete would take the room.
   if (RenamesSameName(resourceCodeFrom, resourceCodeTo)) return 0;
   int32_t total = 0;
