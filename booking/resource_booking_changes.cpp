@@ -173,6 +173,18 @@ TIResourceGroupInfoArray TEMResourceBookingServiceTableImp::GetOwnedResouresGrou
   return GetOwnedResouresGroupInfo(GetResourceOwnerRecId(ownerId, ownerType), resourceGroupType);
 }
 
+namespace {
+
+// A span that ends before it begins, refused in the table's words before anything is written: the
+// rows' own rules would store it as a span of no nights, and the move would look done.
+void RefuseBackwardsMove(double newDateFrom, double newDateTo) {
+  if (newDateTo < newDateFrom)
+    throw EResourceBookingServiceException(
+        zvFormatString("Tímabil til má ekki vera á undan tímabili frá.", {}, 3037220));
+}
+
+}  // namespace
+
 bool TEMResourceBookingServiceTableImp::CanChangeResourceBooking(int32_t resourceOwnerRecId,
                                                                  const std::string& resourceCode, double newDateFrom,
                                                                  double newDateTo, double oldDateFrom,
@@ -237,6 +249,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
                                                                  const std::string& extraDesc, TEMColor labelColor,
                                                                  bool updateMainBookingDates,
                                                                  bool checkIfCanChangeResourceBooking) {
+  RefuseBackwardsMove(newDateFrom, newDateTo);
   TzvTable& t = Bookings();
   int32_t owner = 0, masterId = -1;
   std::string bookingNumber, groupId;
@@ -319,6 +332,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     return EResourceBookingServiceException(
         zvFormatString("Finn ekki forðabókun með auðkennið %s", {N(resourceBookingRecId)}, 3032502));
   };
+  RefuseBackwardsMove(newDateFrom, newDateTo);
   // A count below none would give the group's units to everyone else.
   if (reservedCount < 0) throw EResourceBookingServiceException(zvFormatString("Fjöldi má ekki vera minni en 0", {}, 3037428));
   auto& t = static_cast<_TTableEMResourceBooking&>(Bookings());

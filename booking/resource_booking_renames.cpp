@@ -97,6 +97,9 @@ void RenamesMoveRoomRow(TzvTable& rooms, TzvTable& roomLookup, int32_t bookingId
   rooms.Post();
 }
 
+// Two names the tables' keys take for one: letter case and trailing blanks aside.
+bool RenamesSameName(const std::string& a, const std::string& b) { return StringMin(BOff_(a), BOff_(b)) == 0; }
+
 }  // namespace
 
 bool TEMResourceBookingServiceTableImp::Tick(const std::string& text) {
@@ -110,10 +113,21 @@ void TEMResourceBookingServiceTableImp::TickDone() {
   if (fOnSplash) fOnSplash("Done", true);
 }
 
+void TEMResourceBookingServiceTableImp::RefuseRenameToNoNumber(int32_t owner, const std::string& codeFrom) {
+  TGroupRec rec;
+  const bool rooms =
+      GetResourceGroupRec(GroupOfResource(owner, codeFrom), owner, rec) && rec.ResourceType == kEMResourceTypeHotelRoom;
+  throw EResourceBookingServiceException(rooms ? zvFormatString("Skrá þarf inn númer herbergis.", {}, 3033180)
+                                               : zvFormatString("Skrá þarf inn númer undirforða.", {}, 3036924));
+}
+
 int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
                                                               const std::string& resourceCodeFrom,
                                                               const std::string& resourceCodeTo, const std::string&,
                                                               int32_t) {
+  if (BOff(resourceCodeTo).empty()) RefuseRenameToNoNumber(resourceOwnerFrom, resourceCodeFrom);
+  // The number it has: every row already carries it, and the old one's delete would take the room.
+  if (RenamesSameName(resourceCodeFrom, resourceCodeTo)) return 0;
   int32_t total = 0;
   auto log = [&](const std::string& text) { Log(fDb, text, _cbzvLogEMRoomChanges, _cbzvDataChange, 0); };
   auto dates = [](TzvTable& t) {
@@ -258,8 +272,15 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
 }
 
 int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
-    int32_t resourceOwnerFrom, int32_t, const std::string& resourceGroupFrom, const std::string& resourceGroupTo,
-    const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
+    int32_t resourceOwnerFrom, int32_t resourcerOwnerType, const std::string& resourceGroupFrom,
+    const std::string& resourceGroupTo, const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
+  if (BOff(resourceGroupTo).empty())
+    throw EResourceBookingServiceException(resourcerOwnerType == kEMOwnerTypeHotel
+                                               ? zvFormatString("Nauðsynlegt að skrá tegund.", {}, 3032519)
+                                               : zvFormatString("Nauðsynlegt að skrá forðanúmer.", {}, 3036932));
+  // The name it has: each booking row would find itself as its twin of the new name and go, and
+  // the type's room count would become its number of rooms.
+  if (RenamesSameName(resourceGroupFrom, resourceGroupTo)) return 0;
   int32_t total = 0;
   std::string workingOn;  // the booking number being changed, for the error
   try {
@@ -268,6 +289,11 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
       // is waited for, not met half way.
       LockGroupForBooking(resourceOwnerFrom, resourceGroupFrom);
       LockGroupForBooking(resourceOwnerFrom, resourceGroupTo);
+      // The rooms and bookings go to a type the owner has, or nowhere: a type of no row would hold
+      // them while the old type kept none.
+      TGroupRec target;
+      if (!GetResourceGroupRec(resourceGroupTo, resourceOwnerFrom, target))
+        throw EResourceGroupDoesNotExists(zvFormatString("Flokkur %s er ekki til", {resourceGroupTo}, 3024716));
       total += MoveGroupResources(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo);
       total += MoveGroupBookingRows(resourceOwnerFrom, resourceGroupFrom, resourceGroupTo, priceGroupMappings,
                                     workingOn);

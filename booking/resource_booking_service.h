@@ -122,6 +122,9 @@ private:
   void LockGroupForBooking(int32_t owner, const std::string& groupId);
   // The group of the owner's resource `code`; empty when there is no such resource.
   std::string GroupOfResource(int32_t owner, const std::string& code);
+  // A room renamed to no number would leave its bookings rows of no room: refused in the resource
+  // table's words, those of a room when its group is a room type.
+  [[noreturn]] void RefuseRenameToNoNumber(int32_t owner, const std::string& codeFrom);
   // The steps of RenameResourceGroup, in its transaction, each answering the rows it changed: the
   // group's resources and counts; its group booking rows (merged into a row of the new group where
   // the booking has one), their room-type rows and linked rows, `workingOn` naming the booking;

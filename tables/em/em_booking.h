@@ -109,9 +109,13 @@ constexpr int kEMBookingByKindOwnerTo = 22;
 // DateTo); the others by the fields the booking screens sort on (see the layout).
 // The calculated fields start inactive, but Unallocated and ChangeLogDescription, so that a lookup
 // through the table walks no dependent table.
+class TEMBookingLink;
+
 class _TTableEMBooking : public TzvRecordTable<EMBookingObject> {
 public:
   explicit _TTableEMBooking(TzvDatabase* database = nullptr);
+  // The tables still following it follow nothing from then on.
+  ~_TTableEMBooking() override;
 
   // The kind this object serves; set before it opens (the shown fields depend on it).
   int32_t BookingType = 0;
@@ -153,8 +157,15 @@ protected:
   void InternalDelete() override;
 
 private:
+  friend class TEMBookingLink;
   std::unique_ptr<TzvTable> fParticipants, fResources, fResourceBookings;
   bool fRefreshingSaleLines = false;
+  // The links of the tables following this booking's rows, in the order they linked, and the
+  // after-scroll handler the booking had before the first of them.
+  std::vector<TEMBookingLink*> fLinks;
+  std::function<void(TDataSet&)> fKeptAfterScroll;
+  // At every scroll: each following table's step, then the handler kept.
+  void FollowersAfterScroll(TDataSet& dataSet);
 
   TzvTable& Companion(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls);
   void WriteMonthsRows(double dateFrom, double dateTo);
@@ -163,20 +174,27 @@ private:
 };
 
 // A table's link to the booking it follows: while linked the table sits in the booking's slot for
-// it and follow runs at every scroll of the booking (and once at linking); the booking's former
-// after-scroll handler is kept, called after the table's by CallKept and given back on unlinking.
+// it and follow runs at every scroll of the booking (and once at linking), before the after-scroll
+// handler the booking had; the booking gets that handler back when the last of its tables leaves.
+// Tables leave in any order, and a booking freed first leaves its tables following nothing.
 class TEMBookingLink {
 public:
+  TEMBookingLink() = default;
+  TEMBookingLink(const TEMBookingLink&) = delete;
+  TEMBookingLink& operator=(const TEMBookingLink&) = delete;
+  ~TEMBookingLink() { Link(nullptr); }
+
   _TTableEMBooking* Master() const { return fMaster; }
   // Links to master, or unlinks with null; linking to the booking already linked changes nothing.
   void Link(TzvTable& table, TzvTable* _TTableEMBooking::*slot, _TTableEMBooking* master,
             std::function<void()> follow);
-  void CallKept();
+  void Link(std::nullptr_t);
 
 private:
+  friend class _TTableEMBooking;
   _TTableEMBooking* fMaster = nullptr;
   TzvTable* _TTableEMBooking::*fSlot = nullptr;
-  std::function<void(TDataSet&)> fKept;
+  std::function<void()> fFollow;
 };
 
 // Whether a span from..to (date-times) spans three calendar months or more and so has months rows.

@@ -72,7 +72,6 @@ void _TTableEMBookingSchedule::MasterAfterScroll() {
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
-  fLink.CallKept();
 }
 
 void _TTableEMBookingSchedule::DoCreateFields() {

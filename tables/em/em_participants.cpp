@@ -213,7 +213,6 @@ void _TTableEMParticipants::MasterScroll() {
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
-  fLink.CallKept();
 }
 
 void _TTableEMParticipants::DoCreateCalcFields() {

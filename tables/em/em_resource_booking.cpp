@@ -181,7 +181,6 @@ void _TTableEMResourceBooking::MasterScroll() {
       SetRange({Variant(number)}, {Variant(number)});
     First();
   }
-  fLink.CallKept();
 }
 
 void _TTableEMResourceBooking::DoCreateFields() {

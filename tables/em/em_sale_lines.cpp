@@ -162,7 +162,6 @@ void _TTableEMBookingSaleLines::MasterScroll() {
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
-  fLink.CallKept();
 }
 
 void _TTableEMBookingSaleLines::GetBookingCurrencyExchange(std::string& currencyCode, double& exchange) {

@@ -253,5 +253,61 @@ TEST_F(Renames, AGroupRowJoinsItsTwinOfTheNewName) {
   EXPECT_EQ(RoomPrices(twin, "RoomCount"), (std::vector<int32_t>{2})) << "with the moved one's rooms";
 }
 
+// A room or room type renamed to the name it has (as the tables' keys take it: letter case and
+// trailing blanks aside) is left as it is: the old rename took the twin it found for the row itself,
+// then deleted it (a room type's booking rows and its room count went). A rename to no name is
+// refused in the table's words: it made the room's bookings rows of no room.
+TEST_F(Renames, ARenameToItsOwnNameOrToNoNameChangesNothing) {
+  Bookings();
+  const int32_t links = Field(group_, "ResourceLinkCount");
+  struct TCase {
+    const char* What;
+    bool Group;
+    const char *From, *To, *Refusal;
+  } cases[] = {
+      {"a room to its number", false, "101", "101", ""},
+      {"a room to its number and a blank", false, "101", "101 ", ""},
+      {"a room to no number", false, "102", "", "Skrá þarf inn númer herbergis."},
+      {"a room to blanks", false, "102", "  ", "Skrá þarf inn númer herbergis."},
+      {"a room type to its name", true, "DBL", "DBL", ""},
+      {"a room type to its name in small letters", true, "DBL", "dbl", ""},
+      {"a room type to no name", true, "DBL", "", "Nauðsynlegt að skrá tegund."},
+  };
+  for (const TCase& c : cases) {
+    int32_t changed = -1;
+    const std::string error = Error([&] {
+      changed = c.Group ? svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, c.From, c.To, {{7, 7}})
+                        : svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, c.From, c.To, "", 0);
+    });
+    EXPECT_EQ(error, c.Refusal) << c.What;
+    if (error.empty()) EXPECT_EQ(changed, 0) << c.What;
+    EXPECT_EQ(Resources("101"), 1) << c.What;
+    EXPECT_EQ(Resources("102"), 1) << c.What;
+    EXPECT_EQ(RoomBookings("101"), 1) << c.What;
+    EXPECT_EQ(RoomBookings("102"), 1) << c.What;
+    EXPECT_EQ(GroupCount("DBL"), 10) << c.What;
+    EXPECT_EQ(Field(group_, "NumberOfResourcesReserved"), 2) << c.What;
+    EXPECT_EQ(Field(group_, "ResourceLinkCount"), links) << c.What;
+    EXPECT_EQ(RoomPrices(group_), (std::vector<int32_t>{7})) << c.What;
+  }
+}
+
+// A room type renamed to a type the hotel does not have is refused in the service's words and
+// writes nothing: its rooms and bookings went to a type of no row, and the old type kept none.
+TEST_F(Renames, ARoomTypeRenamedToNoTypeOfTheHotelChangesNothing) {
+  Bookings();
+  EXPECT_EQ(Error([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "ZZZ", {{7, 8}}); }),
+            "Flokkur ZZZ er ekki til");
+  EXPECT_EQ(Count(k_TTableEMResourceClass, 7, {Variant(std::string("DBL")), Variant(hotel_)}), 3);
+  EXPECT_EQ(GroupCount("DBL"), 10);
+  _TTableEMResourceBooking t(db_.get());
+  t.Open();
+  for (const int32_t row : {group_, room101_, room102_}) {
+    ASSERT_TRUE(t.GotoRecord(row));
+    EXPECT_EQ(t.FieldByNameZv("GroupId")->AsString(), "DBL") << row;
+  }
+  EXPECT_EQ(RoomPrices(group_), (std::vector<int32_t>{7}));
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -17,6 +17,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_least_tables.h"
 #include "tests/booking/booking_services_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/support/two_stations.h"
 
 namespace zv::testing {
@@ -171,6 +172,59 @@ TEST_F(ResourceBookingService, TwoDesksCancellingRoomsOfOneMaster) {
   EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
 }
 
+// Two desks moving the two rooms of one group row to the same new nights at once, each a process of
+// its own: both moves stand, under one new group row of those nights holding both rooms, and the
+// old group row, emptied, is gone.
+TEST_F(ResourceBookingService, TwoDesksMovingTheRoomsOfOneGroupRowToTheSameNights) {
+  Stock();
+  struct TRound {
+    std::string Number;
+    int32_t Group = 0, Rooms[2] = {0, 0};
+  };
+  std::vector<TRound> rounds(TwoUserRounds());
+  auto nights = [](int round, int day) { return Mar(day) + round * 10; };  // each round its own nights
+  const TTwoUserRounds result = RunTwoUserRounds(
+      dir_, static_cast<int>(rounds.size()),
+      {[&](int round) {
+         TRound& r = rounds[round];
+         r.Number = "H" + std::to_string(100 + round);
+         Book(kEMKindHotel, r.Number, nights(round, 1), nights(round, 9), "HOT1");
+         r.Group = BookRow(r.Number, "DBL", "", nights(round, 2), nights(round, 5), 2);
+         r.Rooms[0] = BookRow(r.Number, "DBL", "101", nights(round, 2), nights(round, 5), 1, -1, r.Group);
+         r.Rooms[1] = BookRow(r.Number, "DBL", "102", nights(round, 2), nights(round, 5), 1, -1, r.Group);
+       },
+       [&](int round, int desk, const std::function<void()>& together) {
+         auto db = Connect(desk == 0 ? "anna" : "bjorn");
+         TEMResourceBookingServiceTableImp service(*db);
+         together();
+         service.ChangeResourceBooking(rounds[round].Rooms[desk], nights(round, 3), nights(round, 6), 0, "", 0, true,
+                                       true);
+         return 0;
+       },
+       [&](int round, int first, int second) -> std::string {
+         const TRound& r = rounds[round];
+         _TTableEMResourceBooking t(db_.get());
+         t.Open();
+         t.SetIndexNumber(kEMResourceBookingsByBooking);
+         t.SetRange({Variant(r.Number)}, {Variant(r.Number)});
+         int groupRows = 0, reserved = 0, links = 0;
+         for (t.First(); !t.Eof(); t.Next()) {
+           if (!t.FieldByNameZv("ResourceCode")->AsString().empty()) continue;
+           ++groupRows;
+           reserved += t.FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
+           links += t.FieldByNameZv("ResourceLinkCount")->AsInteger();
+         }
+         const int32_t m0 = Field(r.Rooms[0], "ResourceLinkMasterRecId"), m1 = Field(r.Rooms[1], "ResourceLinkMasterRecId");
+         if (first == 0 && second == 0 && groupRows == 1 && reserved == 2 && links == 2 && m0 == m1 &&
+             Field(r.Group, "RecordId") == -1)
+           return "";
+         return "answers " + std::to_string(first) + "/" + std::to_string(second) + ", " + std::to_string(groupRows) +
+                " group rows of " + std::to_string(reserved) + " rooms and " + std::to_string(links) +
+                " links, masters " + std::to_string(m0) + "/" + std::to_string(m1);
+       }});
+  for (const std::string& failure : result.Failures) ADD_FAILURE() << failure;
+}
+
 // A room, a room type without rooms, or a price set-up, deleted by one desk while another desk's
 // booking of it is written but not yet committed, each desk a process of its own: the delete waits
 // for the booking and is refused in words, so no booking is left on what is gone.
@@ -289,6 +343,40 @@ TEST_F(ResourceBookingService, MovesAndGroupChanges) {
   EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, -3, 2, 0); }),
             "Fjöldi má ekki vera minni en 0");
   EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
+}
+
+// A move to a span that ends before it begins is refused in the table's words and writes nothing:
+// the rows' own rules had made it a span of no nights, and the move looked done.
+TEST_F(ResourceBookingService, AMoveToASpanEndingBeforeItBeginsIsRefused) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  const int32_t single = BookRow("H100", "SGL", "", Mar(10), Mar(12), 2);
+  auto rows = [&] {
+    _TTableEMResourceBooking t(db_.get());
+    t.Open();
+    std::vector<std::string> all;
+    for (t.First(); !t.Eof(); t.Next())
+      all.push_back(t.FieldByNameZv("RecordId")->AsString() + " " + t.FieldByNameZv("DateFrom")->AsString() + " " +
+                    t.FieldByNameZv("DateTo")->AsString() + " " +
+                    t.FieldByNameZv("NumberOfResourcesReserved")->AsString() + " " +
+                    t.FieldByNameZv("ResourceLinkMasterRecId")->AsString());
+    return all;
+  };
+  const std::vector<std::string> before = rows();
+  const struct {
+    const char* What;
+    std::function<void()> Move;
+  } moves[] = {
+      {"a room", [&] { svc_->ChangeResourceBooking(room, Mar(6), Mar(3), 0, "", 0, true, true); }},
+      {"a room, unchecked", [&] { svc_->ChangeResourceBooking(room, Mar(6), Mar(3), 0, "", 0, true, false); }},
+      {"a group row", [&] { svc_->ChangeResourceGroupBooking(single, Mar(6), Mar(3), 0, 0, 2, 2, 0); }},
+  };
+  for (const auto& m : moves) {
+    EXPECT_EQ(Error(m.Move), "Tímabil til má ekki vera á undan tímabili frá.") << m.What;
+    EXPECT_EQ(rows(), before) << m.What;
+  }
 }
 
 // Only what a change takes off a row is free again where the row stays: 2 of a row of 5 moved two

@@ -11,6 +11,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/item_price_info.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_price_fixture.h"
 
 namespace zv::testing {
@@ -162,6 +163,50 @@ TEST_F(BookingPrices, ATypedPriceBecomesTheRowsPriceRow) {
   EXPECT_FALSE(GetEMBookingPrices(*db_, "V1", total, totalCur, commission, commissionCur));
   EXPECT_DOUBLE_EQ(total, 2 * 12400 * 3 + 5000 * 3);
   EXPECT_DOUBLE_EQ(commission, 5000 * 3);
+}
+
+// Two users typing a price of one row at once, each a process of its own: one post stands, or the
+// two in turn; the row keeps one price row, of a price one of them typed.
+TEST_F(BookingPrices, TwoUsersTypingAPriceOfOneRowAtOnce) {
+  std::vector<int32_t> ids;
+  const TTwoUserRounds result = RunTwoUserRounds(
+      dir_, TwoUserRounds(),
+      {[&](int) {
+         _TTableEMResourceBooking t(db_.get());
+         t.BookingType = kEMKindEvent;
+         t.UpdateResourceBookingPricesTable = true;
+         t.Open();
+         ids.push_back(Reserve(t, "NIGHTS", 1));
+       },
+       [&](int round, int user, const std::function<void()>& together) {
+         auto db = Connect(user == 0 ? "anna" : "bjorn");
+         _TTableEMResourceBooking t(db.get());
+         t.BookingType = kEMKindEvent;
+         t.UpdateResourceBookingPricesTable = true;
+         t.Open();
+         ShowPrices(t);
+         if (!t.GotoRecord(ids[round])) return 2;
+         together();
+         try {
+           t.Edit();
+           t.FieldByNameZv("UnitPriceWithTax")->SetAsFloat(user == 0 ? 11111 : 22222);
+           t.Post();
+           return 0;
+         } catch (const std::exception& e) {
+           const std::string text = e.what();
+           return text.find("Annar notandi") != std::string::npos || text.find("öðrum notanda") != std::string::npos ? 1
+                                                                                                                   : 3;
+         }
+       },
+       [&](int round, int first, int second) -> std::string {
+         const std::vector<TPriceRow> rows = PriceRows(ids[round]);
+         if ((first == 0 || second == 0) && first < 2 && second < 2 && rows.size() == 1 &&
+             (rows[0].PriceWithTax == 11111 || rows[0].PriceWithTax == 22222))
+           return "";
+         return "answers " + std::to_string(first) + "/" + std::to_string(second) + ", " +
+                std::to_string(rows.size()) + " price rows";
+       }});
+  for (const std::string& failure : result.Failures) ADD_FAILURE() << failure;
 }
 
 // Stored price rows are averaged per row; a cleared manual price reads the price list again; typed

@@ -7,6 +7,7 @@
 
 #include "tables/em/em_booking_schedule.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tests/tables/em/em_fixture.h"
 
@@ -126,6 +127,57 @@ TEST_F(Schedules, TheResourcesOfTheBookingByGroup) {
   t.Open();
   EXPECT_EQ(t.CourseInfo(booking), "Kennslustofur:\nStofa 101\nStofa 102\n\n");
   EXPECT_EQ(t.CourseInfo(bare), "");
+}
+
+// Tables following one booking table leave it in either order, or the booking table goes first:
+// the booking's scrolls reach the table that stays and the handler the booking had, and never a
+// table that is gone (the last to leave gave the booking back the handler of one gone, and a
+// schedule outliving its booking table reached the freed table as it went).
+TEST_F(Schedules, TablesFollowingABookingLeaveItInAnyOrder) {
+  Book(kEMKindSeminar, "S1", Day(2024, 3, 5), Day(2024, 3, 6));
+  const int32_t last = Book(kEMKindSeminar, "S2", Day(2024, 3, 5), Day(2024, 3, 6));
+  Row(last, Day(2024, 3, 5, 9), Day(2024, 3, 5, 12));
+  auto rows = [](TzvTable& t) {
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  };
+  for (const bool scheduleFirst : {true, false}) {
+    SCOPED_TRACE(scheduleFirst ? "the schedule leaves first" : "the participants leave first");
+    _TTableEMBooking master(db_.get());
+    master.BookingType = kEMKindSeminar;
+    master.Open();
+    int scrolls = 0;
+    master.AfterScroll = [&](TDataSet&) { ++scrolls; };
+    auto schedule = std::make_unique<_TTableEMBookingSchedule>(db_.get());
+    schedule->Open();
+    schedule->LinkMaster(&master);
+    auto participants = std::make_unique<_TTableEMParticipants>(db_.get());
+    participants->Open();
+    participants->LinkMaster(&master);
+    if (scheduleFirst)
+      schedule.reset();
+    else
+      participants.reset();
+    scrolls = 0;
+    master.Last();
+    EXPECT_EQ(scrolls, 1);
+    if (schedule) EXPECT_EQ(rows(*schedule), 1) << "the schedule follows the last booking";
+    schedule.reset();
+    participants.reset();
+    master.First();
+    EXPECT_EQ(scrolls, 2);
+  }
+  auto master = std::make_unique<_TTableEMBooking>(db_.get());
+  master->BookingType = kEMKindSeminar;
+  master->Open();
+  _TTableEMBookingSchedule schedule(db_.get());
+  schedule.Open();
+  schedule.LinkMaster(master.get());
+  master.reset();
+  schedule.Insert();
+  EXPECT_EQ(schedule.FieldByNameZv("EventBookingRecordId")->AsInteger(), 0) << "it follows no booking";
+  schedule.Cancel();
 }
 
 // Two companies; the first database made (VH) is the process's default one.
