@@ -22,6 +22,7 @@
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -40,7 +41,6 @@ constexpr TzvKeyDecl kInTransKeys[] = {
 };
 
 // An open sales invoice (origin 7) has not yet moved its serial numbers either way.
-constexpr int32_t kOriginOpenSalesInvoice = 7;
 
 struct ViewOf {
   const char* Field;
@@ -244,7 +244,7 @@ void _TTableINTrans::InternalPost() {
     HoldItems({o.ItemCode->AsString(), stored ? stored->ItemCode : std::string()});
     PostStock(stored ? &*stored : nullptr);
     UpdateINTotals(false, CurrentMove(), stored ? &*stored : nullptr);
-    if (o.Origin->AsInteger() == kOriginOpenSalesInvoice)
+    if (o.Origin->AsInteger() == _cbSOOpenInvoice)
       SetIntransStatus(_cbINJLineNone);
     else
       SetIntransStatus(o.Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);

@@ -43,6 +43,7 @@
 #include "tables/po/po_journal_services.h"
 #include "tables/po/po_quality_fields.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -328,7 +329,7 @@ void _TTablePOrderJournalHead::DoOnNewRecord() {
   auto set = [this](TzvField* f, const Variant& v) { AssignValueNoChangeEvent(f, v); };
   if (!IsPostedTable) set(o.POJournalFixedNumber, Variant(PojGetPOJournalFixedNumber(db)));
   set(o.InvoiceDate, Variant(static_cast<int32_t>(MachineDate())));
-  set(o.POJournalOrigin, Variant(kOriginTyped));
+  set(o.POJournalOrigin, Variant(_cbPOJHeadManual));
   set(o.CurrencyCode, Variant(LocalCurrency(db)));
   set(o.Exchange, Variant(1.0));
   set(o.CostPriceRate, Variant(1.0));
@@ -430,7 +431,7 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* f = &field;
   if (f == o.PurchaseOrderNumber) {
-    o.POJournalOrigin->SetAsInteger(o.PurchaseOrderNumber->AsInteger() != 0 ? kOriginPurchaseOrder : kOriginTyped);
+    o.POJournalOrigin->SetAsInteger(o.PurchaseOrderNumber->AsInteger() != 0 ? _cbPOJHeadPurchaseOrder : _cbPOJHeadManual);
   } else if (f == o.Vendor) {
     VendorChanged();
   } else if (f == o.InvoiceNumber) {
@@ -717,7 +718,7 @@ void _TTablePOrderJournalHead::InternalDelete() {
     }
     // The head's misc rows go whether quality control is on now or not.
     TableDeleteTransactions(db, &k_TTableSOMiscClass, _TTableSOMisc::kByOwner, {Variant(TableID()), Variant(recordId)});
-    if (o.POJournalOrigin->AsInteger() == kOriginEDocument)
+    if (o.POJournalOrigin->AsInteger() == _cbPOJHEADBDOCInvoice)
       ChangeGeUBLMessageProcessStatus(db, o.OriginRecordId->AsInteger(), _cbUBLMsgStatusReceived);
     _BaseHeadTable::InternalDelete();
   });

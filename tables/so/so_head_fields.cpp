@@ -408,7 +408,6 @@ namespace {
 
 constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
-constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
 
 bool IsSettlement(const SOHeadObject& o) {
@@ -703,7 +702,7 @@ void _TTableSoHead::InternalDelete() {
     if (!GetDetailActive())
       TableDeleteTransactions(db, DetailTableClass(), _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)},
                               this);
-    if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == kOriginBookings)
+    if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == _cbOriginBookingSystem)
       gSOReleaseBookingSaleLines(db, recordId);
     if (fMiscTable && fMiscTable->Active()) DeleteTableSOMisc(*fMiscTable, TableID(), recordId);
     _BaseHeadTable::InternalDelete();
