@@ -1,4 +1,5 @@
 #include "tables/ap/ap_invoice_head.h"
+#include "tables/base/field_views.h"
 #include "tables/po/po_journal_head.h"
 
 #include <cmath>
@@ -82,13 +83,11 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Goodsmarking"), "InvoiceDate"}},
 };
 
-struct POJournalHeadViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr POJournalHeadViewIdRow kViewIds[] = {
-    {"Vendor", 8704}, {"PurchasePerson", 10270}, {"Dim1", 10242},        {"Dim2", 10243},
-    {"Dim3", 10244},  {"Warehouse", 9221},       {"CountryCode", 12033}, {"CurrencyCode", 12046},
+constexpr TzvFieldView kViewIds[] = {
+    {"Vendor", IDTABLEAPVENDORS}, {"PurchasePerson", IDTABLEGEPURCHASEPERSONS},
+    {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2},
+    {"Dim3", IDTABLEGEDIMENSION3}, {"Warehouse", IDTABLEINWAREHOUSE}, {"CountryCode", IDTABLECOUNTRY},
+    {"CurrencyCode", IDTABLECURRENCYHEADS},
 };
 
 std::string POJournalHeadText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
@@ -146,7 +145,7 @@ void _TTablePOrderJournalHead::DoCreateFields() {
   LinkObjToFields(*fObj);
   POrderJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  for (const POJournalHeadViewIdRow& row : kViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  SetFieldViews(*this, kViewIds);
   o.Vendor->StringRJust = true;
   for (TzvField* f : {o.InvoiceAmountInput, o.TotalMiscAmount, o.CustomsCost, o.PriceDrive, o.PriceShipHandling,
                       o.PriceCargo})
