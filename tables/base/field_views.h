@@ -1,5 +1,6 @@
 // The views a table's fields look their typed values up in. A view id is the table id of the
-// register the value names (IDTABLEINITEMS for an item code), or one of the views of a text below.
+// register the value names (the items' table id for an item code), or one of the views of a text
+// below.
 // A table lists its fields' views once, in a table of rows, and sets them when it makes its fields.
 #pragma once
 

@@ -189,9 +189,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
     std::unique_ptr<TableNameList> names;
     GetTableNames(names);
     for (const TableNameEntry& e : *names)
-      if (e.ViewId == IDTABLEARCUSTOMERS || e.ViewId == IDTABLEINITEMS || e.ViewId == IDTABLEGEEMPLOYEES ||
-          e.ViewId == IDTABLEAPVENDORS)
-        list.push_back({e.Name, e.ViewId});
+      if (e.ViewId == 8448 || e.ViewId == 9216 || e.ViewId == 10250 || e.ViewId == 8704) list.push_back({e.Name, e.ViewId});
     return;
   }
   if (IsClass(table, "_TTableORMemberApplicationGroup")) {
