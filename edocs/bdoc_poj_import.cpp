@@ -24,6 +24,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/received_document_texts.h"
 
 namespace zv {
@@ -115,7 +116,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
   heads.Insert();
   POrderJournalHeadObject& h = heads.Obj();
   h.DebCred->SetAsInteger(K::DebCred);
-  h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
+  h.POJournalOrigin->SetAsInteger(_cbPOJHEADBDOCInvoice);
   h.OriginRecordId->SetAsInteger(ledgerRecId);
   const std::string reference = ShortText(document.GetOrderReference());
   const bool numbered = IsNumberString(reference);
@@ -146,7 +147,7 @@ void InsertReceipt(TBDOCzvDataService& service, TzvDefaultDatabase& db, const Do
     h.Text->SetAsString(ReplaceStringToken(db, vendor, h.InvoiceNumber->AsString(), {}, textTemplate));
   h.InvoiceAmountInput->SetAsFloat(document.GetMonetaryTotal().GetAmount());
   h.CurrencyCode->SetAsString(document.GetMonetaryTotal().GetCurrencyID());
-  h.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginEDocument);
+  h.POJournalOrigin->SetAsInteger(_cbPOJHEADBDOCInvoice);
   heads.Post();
 
   const uint32_t invoiceDate = static_cast<uint32_t>(h.InvoiceDate->AsInteger());

@@ -4,6 +4,7 @@
 
 #include "engine/field_data_type.h"
 #include "engine/field_list.h"
+#include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -16,7 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kGroupsViewId = 10336;
 
 bool HoldsNumber(TzvField& field) {
   TzvValueClass v = DataTypeTraits(field.InternalDataType()).Value;
@@ -83,14 +83,14 @@ int32_t LookupColor(TzvDefaultDatabase& db, TzvTable* table, TField* field,
                     const std::string& value, const Variant& recordId) {
   (void)table, (void)recordId;
   auto* zvField = dynamic_cast<TzvField*>(field);
-  if (zvField == nullptr || zvField->Viewid != kGroupsViewId) return kNoColor;
+  if (zvField == nullptr || zvField->Viewid != IDTABLEGEGROUPS) return kNoColor;
   switch (zvField->SubViewid) {
     case 11: case 14: case 15: case 21: case 24:  // prospect types, member moves, course and event groups
       return kNoColor;
     default:
       break;
   }
-  const TzvViewIdLookup* row = FindViewIdLookup(kGroupsViewId);
+  const TzvViewIdLookup* row = FindViewIdLookup(IDTABLEGEGROUPS);
   return row != nullptr && row->Color != nullptr ? row->Color(db, *zvField, value) : kNoColor;
 }
 

@@ -97,8 +97,8 @@ void _TTableAPInvoicePaymentLine::DoCreateFields() {
   o.VendorNumber->Viewid = IDTABLEAPVENDORS;
   o.Voucher->StringRJust = true;
   o.InvoiceNumber->Viewid = IDTABLEAPTRANSACTIONS;
-  o.CurrencyCode->Viewid = 12046;
-  o.Reference->Viewid = 10257;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
+  o.Reference->Viewid = IDTABLEGEREFERENCE;
   for (TzvField* f : {o.SumLineIdFrom, o.SumLineIdTo, o.FixedFiller, o.LineType, o.ErrorCode, o.Discount})
     HideField(f);
   if (!CurrencyVisible(db))

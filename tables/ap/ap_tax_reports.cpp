@@ -31,7 +31,6 @@ constexpr TzvKeyDecl kRS2065Keys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("VName"), "Year"}},
 };
 
-constexpr int32_t kPostCodeView = 12032;
 
 
 }  // namespace
@@ -80,7 +79,7 @@ void _TTableAPRSK2065::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Vendor->StringRJust = true;
   fObj->Vendor->Viewid = IDTABLEAPVENDORS;
-  fObj->VZipCode->Viewid = kPostCodeView;
+  fObj->VZipCode->Viewid = IDTABLEPOSTCODES;
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "tables/ap/ap_numbers.h"
+#include "tables/base/field_views.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/party_fields.h"
@@ -53,21 +54,22 @@ constexpr TzvKeyDecl kAPVendorKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("BOffNumber")}},
     {kdDuplicates | kdModifiable, {"Blocked", AltCollate("BOffNumber")}},
 };
-struct FieldViewId {
-  const char* Field;
-  int32_t ViewId;
-};
 
 // The registers a field's value is chosen from.
-constexpr FieldViewId kViewIds[] = {
-    {"Number", IDTABLEAPVENDORS}, {"ZipCode", 12032}, {"CountryCode", 12033}, {"Email", 1031},
-    {"URL", 1030}, {"Group", 8705}, {"LedgerCode", 8706}, {"Customer", IDTABLEARCUSTOMERS},
-    {"LanguageCode", 12034}, {"CurrencyCode", 12046}, {"Warehouse", 9221}, {"Deliverer", 8451},
-    {"TermOfDelivery", 8452}, {"DeliveryMode", 8453}, {"PaymentTerm", 8454},
-    {"PaymentMode", 8455}, {"Approverer", 10250}, {"BankCode", 12042}, {"CountyCode", 12043},
-    {"PurchasePerson", 10270}, {"LinkPostVendor", IDTABLEAPVENDORS}, {"HandleBankCode", 12042},
-    {"ExpenceAccount", 8192}, {"InterestTerm", 8725}, {"Approverer2", 10250},
-    {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
+constexpr TzvFieldView kViewIds[] = {
+    {"Number", IDTABLEAPVENDORS}, {"ZipCode", IDTABLEPOSTCODES}, {"CountryCode", IDTABLECOUNTRY}, {"Email", kViewEmail},
+    {"URL", kViewWebAddress}, {"Group", IDTABLEAPGROUPS}, {"LedgerCode", IDTABLEAPLEDGERCODES}, {"Customer", IDTABLEARCUSTOMERS},
+    {"LanguageCode", IDTABLELANGUAGE}, {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"Warehouse", IDTABLEINWAREHOUSE}, {"Deliverer", IDTABLEARDELIVERERS},
+    {"TermOfDelivery", IDTABLEARDELIVERYTERMS}, {"DeliveryMode", IDTABLEARDELIVERYMODES},
+    {"PaymentTerm", IDTABLEARPAYMENTTERMS},
+    {"PaymentMode", IDTABLEARPAYMENTMODES}, {"Approverer", IDTABLEGEEMPLOYEES}, {"BankCode", IDTABLEBANKS},
+    {"CountyCode", IDTABLECOUNTYS},
+    {"PurchasePerson", IDTABLEGEPURCHASEPERSONS}, {"LinkPostVendor", IDTABLEAPVENDORS},
+    {"HandleBankCode", IDTABLEBANKS},
+    {"ExpenceAccount", IDTABLEGLCHARTOFACCOUNTS}, {"InterestTerm", IDTABLEAPINTERESTTERM},
+    {"Approverer2", IDTABLEGEEMPLOYEES},
+    {"Approverer3", IDTABLEGEEMPLOYEES}, {"ExpenceDim1", IDTABLEGEDIMENSION1}, {"ExpenceDim2", IDTABLEGEDIMENSION2},
 };
 
 constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
@@ -96,7 +98,7 @@ void _TTableAPVendor::DoCreateFields() {
   APVendorObject& o = *fObj;
   // A vendor number is a number kept as text; right-justified it sorts as one.
   o.Number->StringRJust = true;
-  for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  SetFieldViews(*this, kViewIds);
   o.Gender->FieldOptions = foGender;
   // The post code's name is shown instead of the stored city.
   HideField(o.City);

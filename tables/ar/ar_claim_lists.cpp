@@ -60,7 +60,7 @@ _TTableARClaimBatch::_TTableARClaimBatch(TzvDatabase* d) : TzvRecordTable(d, kAR
 void _TTableARBankServiceID::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->BankAccount->Viewid = IDTABLEGLBANKACCOUNTS;
-  fObj->RevenueDim1->Viewid = 10242;
+  fObj->RevenueDim1->Viewid = IDTABLEGEDIMENSION1;
   fObj->BankNumber->Viewid = IDTABLEBANKS;
   if (!Dim1Visible(GetDefaultDatabase(*this))) HideField(fObj->RevenueDim1);
 }

@@ -28,7 +28,6 @@ constexpr TzvKeyDecl kARCollectionsLineKeys[] = {
 };
 constexpr int kHeadLength = 421;
 constexpr int kLineLength = 282;
-constexpr int32_t kCollectionCodeView = 8457;  // the steps of the terms of collection
 
 }  // namespace
 
@@ -78,7 +77,7 @@ void _TTableARCollection::DoCreateFields() {
   ARCollectionObject& o = *fObj;
   o.Customer->StringRJust = true;
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
-  o.CollectionCode->Viewid = kCollectionCodeView;
+  o.CollectionCode->Viewid = IDTABLEARTERMSOFCOLLECTION;
   o.CollectionCode->EditingInView = true;
   o.EmailSent->EditingInView = true;
   HideField(o.ReservedDate1);

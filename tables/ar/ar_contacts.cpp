@@ -13,6 +13,7 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/memo_services.h"
 
@@ -134,7 +135,7 @@ void _TTableARContact::DoCreateFields() {
   fObj->Customer->Viewid = IDTABLEARCUSTOMERS;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
-  fObj->JobTitleCode->Viewid = 10284;
+  fObj->JobTitleCode->Viewid = IDTABLEGEJOBTITLES;
 }
 
 void _TTableARContact::InternalPost() {
@@ -218,8 +219,8 @@ void _TTableARWorkPlace::DoCreateFields() {
   fObj->Number->StringRJust = true;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
-  fObj->Email->Viewid = 1031;
-  fObj->URL->Viewid = 1030;
+  fObj->Email->Viewid = kViewEmail;
+  fObj->URL->Viewid = kViewWebAddress;
   fObj->Group->Viewid = IDTABLEARWORKPLACEGROUP;
 }
 
@@ -285,8 +286,8 @@ void _TTableARWorkPlaceDivision::DoCreateFields() {
   fObj->Number->StringRJust = true;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
-  fObj->Email->Viewid = 1031;
-  fObj->URL->Viewid = 1030;
+  fObj->Email->Viewid = kViewEmail;
+  fObj->URL->Viewid = kViewWebAddress;
 }
 
 void _TTableARWorkPlaceDivision::DoCreateCalcFields() {

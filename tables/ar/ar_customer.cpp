@@ -20,6 +20,7 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_numbers.h"
+#include "tables/base/field_views.h"
 #include "tables/base/higher_modules.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -75,23 +76,25 @@ constexpr TzvKeyDecl kARCustomerKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("AliasName")}},
     {kdDuplicates | kdModifiable, {"RecType", AltCollate("AliasName")}},
 };
-struct ARCustomerFieldViewId {
-  const char* Field;
-  int32_t ViewId;
-};
 
 // The registers a field's value is chosen from.
-constexpr ARCustomerFieldViewId kARCustomerViewIds[] = {
-    {"Number", IDTABLEARCUSTOMERS}, {"ZipCode", 12032}, {"CountryCode", 12033},
-    {"OriginCountryCode", 12033}, {"LanguageCode", 12034}, {"Group", 8449}, {"LedgerCode", 8450},
-    {"Dim1", 10242}, {"Dim2", 10243}, {"Dim3", 10244}, {"Deliverer", 8451},
-    {"TermOfDelivery", 8452}, {"DeliveryMode", 8453}, {"InterestTerm", 8456},
-    {"PaymentTerm", 8454}, {"PaymentMode", 8455}, {"Vendor", IDTABLEAPVENDORS}, {"BSSID", 8484},
-    {"TermOfCollection", 8457}, {"Warehouse", 9221}, {"CurrencyCode", 12046},
-    {"SalesPerson", 10251}, {"BankCode", 12042}, {"ISATNumber", 12112}, {"CountyCode", 12043},
-    {"PayerNumber", IDTABLEARCUSTOMERS}, {"PayerGroup", 8485}, {"TheriakDoctor", 8502},
-    {"URL", 1030}, {"Email", 1031}, {"SecondaryZipCode", 12032},
-    {"SecondaryCountryCode", 12033}, {"LandNumber", 12063}, {"FarmNumber", 12127},
+constexpr TzvFieldView kARCustomerViewIds[] = {
+    {"Number", IDTABLEARCUSTOMERS}, {"ZipCode", IDTABLEPOSTCODES}, {"CountryCode", IDTABLECOUNTRY},
+    {"OriginCountryCode", IDTABLECOUNTRY}, {"LanguageCode", IDTABLELANGUAGE}, {"Group", IDTABLEARGROUPS},
+    {"LedgerCode", IDTABLEARLEDGERCODES},
+    {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2}, {"Dim3", IDTABLEGEDIMENSION3},
+    {"Deliverer", IDTABLEARDELIVERERS},
+    {"TermOfDelivery", IDTABLEARDELIVERYTERMS}, {"DeliveryMode", IDTABLEARDELIVERYMODES},
+    {"InterestTerm", IDTABLEARINTERESTTERM},
+    {"PaymentTerm", IDTABLEARPAYMENTTERMS}, {"PaymentMode", IDTABLEARPAYMENTMODES},
+    {"Vendor", IDTABLEAPVENDORS}, {"BSSID", IDTABLEARBANKSERVICEID},
+    {"TermOfCollection", IDTABLEARTERMSOFCOLLECTION}, {"Warehouse", IDTABLEINWAREHOUSE},
+    {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"SalesPerson", IDTABLEGESALESPERSONS}, {"BankCode", IDTABLEBANKS}, {"ISATNumber", IDTABLEISAT2008},
+    {"CountyCode", IDTABLECOUNTYS},
+    {"PayerNumber", IDTABLEARCUSTOMERS}, {"PayerGroup", IDTABLEARPAYERG}, {"TheriakDoctor", IDTABLEARDOCTORS},
+    {"URL", kViewWebAddress}, {"Email", kViewEmail}, {"SecondaryZipCode", IDTABLEPOSTCODES},
+    {"SecondaryCountryCode", IDTABLECOUNTRY}, {"LandNumber", IDTABLELANDNUMBER}, {"FarmNumber", IDTABLEFARMNUMBER},
 };
 
 constexpr int32_t kAutoCustomerNumbering = 101;  // "AR-AUTOCUSTOMERNUMBERING"
@@ -143,10 +146,10 @@ void _TTableARCustomer::DoCreateFields() {
   o.PayerNumber->StringRJust = true;
   // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
   o.Name->NearestLetters = true;
-  for (const ARCustomerFieldViewId& v : kARCustomerViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  SetFieldViews(*this, kARCustomerViewIds);
   o.Gender->FieldOptions = foGender;
   // Status and rating are codes of the general groups, each in its own sub-register.
-  o.AStatus->Viewid = o.ARating->Viewid = 10336;
+  o.AStatus->Viewid = o.ARating->Viewid = IDTABLEGEGROUPS;
   o.AStatus->SubViewid = 33;
   o.ARating->SubViewid = 34;
   o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;

@@ -12,6 +12,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
@@ -53,8 +54,6 @@ constexpr TzvKeyDecl kDownPaymentKeys[] = {
     {kdDuplicates | kdModifiable, {"TransactionDate", "CustomerNumber"}},
 };
 
-constexpr int32_t kViewUrl = 1030;
-constexpr int32_t kViewEmail = 1031;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
+#include "tables/base/field_views.h"
 
 namespace zv {
 
@@ -31,8 +32,8 @@ _TTableARDeliverer::_TTableARDeliverer(TzvDatabase* database)
 
 void _TTableARDeliverer::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  fObj->Email->Viewid = 1031;  // the mark of an e-mail address
-  fObj->URL->Viewid = 1030;    // the mark of a web address
+  fObj->Email->Viewid = kViewEmail;  // the mark of an e-mail address
+  fObj->URL->Viewid = kViewWebAddress;    // the mark of a web address
 }
 
 }  // namespace zv

@@ -59,8 +59,8 @@ void _TTableARItemReceiver::DoCreateFields() {
   fObj->Customer->Viewid = IDTABLEARCUSTOMERS;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
-  fObj->Warehouse->Viewid = 9221;
-  fObj->SalesPerson->Viewid = 10251;
+  fObj->Warehouse->Viewid = IDTABLEINWAREHOUSE;
+  fObj->SalesPerson->Viewid = IDTABLEGESALESPERSONS;
   HideField(fObj->SalesPerson);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (!InWarehouseVisible(db)) HideField(fObj->Warehouse);

@@ -90,10 +90,10 @@ void _TTableARTrans::DoCreateFields() {
   ARTransObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
-  o.Dim3->Viewid = 11012;
+  o.Dim3->Viewid = IDTABLEDOFUNDS;
   // An entry carries its own posting group only where a claim may have several.
   if (GLSveitMultiCustLedgerCodes(db))
-    o.CustLedgerCode->Viewid = 8450;
+    o.CustLedgerCode->Viewid = IDTABLEARLEDGERCODES;
   else
     HideField(o.CustLedgerCode);
   ArSetAmountDecimals(db, o.InterestAmount, true);

@@ -58,14 +58,7 @@ constexpr TzvKeyDecl kOldSalesKeys[] = {
 };
 
 // Views of the registers the old-sales fields are chosen from.
-constexpr int32_t kSalesPersonView = 10251;
-constexpr int32_t kItemsView = 9216;
-constexpr int32_t kItemGroupsView = 9220;
-constexpr int32_t kItemReceiversView = 8461;
-constexpr int32_t kReferencesView = 10257;
-constexpr int32_t kGroupsView = 10336;
 constexpr int32_t kOldSaleStatusGroup = 33;
-constexpr int32_t kEmployeesView = 10250;
 
 }  // namespace
 
@@ -101,7 +94,7 @@ void _TTableCRCampaign::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   CRCampaignObject& o = *fObj;
   o.CampaignType->Viewid = IDTABLECRMCAMPAIGNTYPE;
-  o.Owner->Viewid = kEmployeesView;
+  o.Owner->Viewid = IDTABLEGEEMPLOYEES;
   o.TypeID->FieldOptions = o.StatusID->FieldOptions = foLookup;
   HideField(o.CampaignParentId);
   HideField(o.NOT_Used_EstimatedBudget);
@@ -131,13 +124,13 @@ void _TTableCROldSalesHistory::DoCreateFields() {
   // Customer numbers are numbers kept as text: right-justified they sort as numbers.
   o.Customer->StringRJust = true;
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
-  o.SalesPerson->Viewid = kSalesPersonView;
-  o.ItemCode->Viewid = kItemsView;
-  o.Group->Viewid = kItemGroupsView;
+  o.SalesPerson->Viewid = IDTABLEGESALESPERSONS;
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.Group->Viewid = IDTABLEINGROUPS;
   o.Contact->Viewid = IDTABLEARCONTACTS;
-  o.ItemReceiver->Viewid = kItemReceiversView;
-  o.Reference->Viewid = kReferencesView;
-  o.Status->Viewid = kGroupsView;
+  o.ItemReceiver->Viewid = IDTABLEARITEMRECEIVER;
+  o.Reference->Viewid = IDTABLEGEREFERENCE;
+  o.Status->Viewid = IDTABLEGEGROUPS;
   o.Status->SubViewid = kOldSaleStatusGroup;
   o.Status->FieldOptions = foFieldWithColorLink;
   // A contact or item receiver is chosen among the line's customer's own.

@@ -19,7 +19,6 @@ constexpr TzvKeyDecl kCRContactKeys[] = {
     {kdModifiable, {"Prospect", AltCollate("Number")}},
 };
 
-constexpr int32_t kJobTitlesView = 10284;
 
 }  // namespace
 
@@ -41,7 +40,7 @@ void _TTableCRContact::DoCreateFields() {
   o.Name->NearestLetters = true;
   o.ZipCode->Viewid = IDTABLEPOSTCODES;
   o.CountryCode->Viewid = IDTABLECOUNTRY;
-  o.JobTitleCode->Viewid = kJobTitlesView;
+  o.JobTitleCode->Viewid = IDTABLEGEJOBTITLES;
 }
 
 void _TTableCRContact::Validate(std::vector<std::string>* warningMessage) {

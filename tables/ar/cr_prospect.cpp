@@ -15,6 +15,7 @@
 #include "tables/ar/cr_services.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/ge/file_links.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
@@ -64,17 +65,13 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Tag")}},
 };
 
-struct FieldViewId {
-  const char* Field;
-  int32_t ViewId;
-};
 
 // The registers a field's value is chosen from.
-constexpr FieldViewId kViewIds[] = {
-    {"IdNumber", IDTABLECRMPROSPECTS}, {"ZipCode", 12032}, {"CountryCode", 12033},
-    {"Email", 1031}, {"URL", 1030}, {"Group", 8449}, {"Salesperson", 10251},
-    {"Vendor", IDTABLEAPVENDORS}, {"LanguageCode", 12034}, {"CurrencyCode", 12046},
-    {"BankCode", 12042}, {"CountyCode", 12043},
+constexpr TzvFieldView kViewIds[] = {
+    {"IdNumber", IDTABLECRMPROSPECTS}, {"ZipCode", IDTABLEPOSTCODES}, {"CountryCode", IDTABLECOUNTRY},
+    {"Email", kViewEmail}, {"URL", kViewWebAddress}, {"Group", IDTABLEARGROUPS}, {"Salesperson", IDTABLEGESALESPERSONS},
+    {"Vendor", IDTABLEAPVENDORS}, {"LanguageCode", IDTABLELANGUAGE}, {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"BankCode", IDTABLEBANKS}, {"CountyCode", IDTABLECOUNTYS},
 };
 
 constexpr int32_t kNoGender = 3;
@@ -103,10 +100,10 @@ void _TTableCRProspect::DoCreateFields() {
   // Prospect and vendor numbers are numbers kept as text: right-justified they sort as numbers.
   o.IdNumber->StringRJust = true;
   o.Vendor->StringRJust = true;
-  for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  SetFieldViews(*this, kViewIds);
   o.Gender->FieldOptions = foGender;
   // Type, status and rating are codes of the general groups, each in its own sub-register.
-  o.AType->Viewid = o.AStatus->Viewid = o.ARating->Viewid = 10336;
+  o.AType->Viewid = o.AStatus->Viewid = o.ARating->Viewid = IDTABLEGEGROUPS;
   o.AType->SubViewid = 11;
   o.AStatus->SubViewid = 12;
   o.ARating->SubViewid = 13;

@@ -21,6 +21,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/higher_modules.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
@@ -186,10 +187,10 @@ void _TTableDoSupporter::DoCreateFields() {
   DoSupporterObject& o = *fObj;
   o.IdNumber->StringRJust = true;
   o.IdNumber->Viewid = IDTABLEDOSUPPORTERS;
-  o.Title->Viewid = 12096;
-  o.CountryCode->Viewid = 12033;
-  o.Email->Viewid = 1031;
-  o.URL->Viewid = 1030;
+  o.Title->Viewid = IDTABLETITLES;
+  o.CountryCode->Viewid = IDTABLECOUNTRY;
+  o.Email->Viewid = kViewEmail;
+  o.URL->Viewid = kViewWebAddress;
   o.Group->Viewid = IDTABLEDOGROUPS;
   for (const char* name : {"Age", "MembershipAge"})
     if (TzvField* f = FieldByNameZv(name)) f->DisplayFormat = "#0. ;#0.-";

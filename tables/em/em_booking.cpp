@@ -78,13 +78,6 @@ constexpr TzvKeyDecl kEMBookingKeys[] = {
 };
 
 constexpr int32_t kEMBookingViewLocation = IDTABLEEMLOCATION;
-constexpr int32_t kEMBookingViewGroups = 10336;
-constexpr int32_t kEMBookingViewCampaign = 11271;
-constexpr int32_t kViewCustomer = 8448;
-constexpr int32_t kEMBookingViewCourses = 11375;
-constexpr int32_t kEMBookingViewCurrency = 12046;
-constexpr int32_t kViewItem = 9216;
-constexpr int32_t kEMBookingViewSalesPerson = 10251;
 constexpr int32_t kGroupEMEventType = 24;
 constexpr int32_t kGroupEMCoursesGroup = 21;
 // The company's four foreign deposit accounts: a currency code setting and, beside it, the ledger
@@ -360,16 +353,16 @@ void _TTableEMBooking::DoCreateFields() {
   o.BookingNumber->StringTailMin = true;
   o.ParentEventBookingNumber->Viewid = IDTABLEEMBOOKING;
   o.LocationID->Viewid = kEMBookingViewLocation;
-  o.Group->Viewid = kEMBookingViewGroups;
-  o.CampaignId->Viewid = kEMBookingViewCampaign;
+  o.Group->Viewid = IDTABLEGEGROUPS;
+  o.CampaignId->Viewid = IDTABLECRMCAMPAIGNS;
   o.ShowTimeAs->FieldOptions = foShowTimeAs;
   o.LabelColor->FieldOptions = foColorCombox;
-  o.ArCustNumber->Viewid = kViewCustomer;
+  o.ArCustNumber->Viewid = IDTABLEARCUSTOMERS;
   o.ArCustNumber->StringRJust = true;
-  o.Courses->Viewid = kEMBookingViewCourses;
-  o.CurrencyCode->Viewid = kEMBookingViewCurrency;
-  o.ItemCode->Viewid = kViewItem;
-  o.SalesPerson->Viewid = kEMBookingViewSalesPerson;
+  o.Courses->Viewid = IDTABLEEMCOURSES;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.SalesPerson->Viewid = IDTABLEGESALESPERSONS;
   o.BookingTypeCode->Viewid = IDTABLEEMBOOKINGTYPE;
   o.Discount->Decimals = 2;
   // The card is the customer's: it never shows, is masked wherever it is displayed, stays out of

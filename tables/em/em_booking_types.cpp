@@ -150,8 +150,6 @@ constexpr TzvKeyDecl kIndexKeys[] = {
     {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceCode")}},
 };
 
-constexpr int32_t kEMBookingTypesViewZipCode = 12032;
-constexpr int32_t kEMBookingTypesViewCountry = 12033;
 
 }  // namespace
 
@@ -247,8 +245,8 @@ _TTableEMLocation::_TTableEMLocation(TzvDatabase* database) : TzvTable(database)
 void _TTableEMLocation::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("NOT_USED")->SetVisible(false);
-  FieldByNameZv("ZipCode")->Viewid = kEMBookingTypesViewZipCode;
-  FieldByNameZv("CountryCode")->Viewid = kEMBookingTypesViewCountry;
+  FieldByNameZv("ZipCode")->Viewid = IDTABLEPOSTCODES;
+  FieldByNameZv("CountryCode")->Viewid = IDTABLECOUNTRY;
 }
 
 _TTableEMSpecialNeeds::_TTableEMSpecialNeeds(TzvDatabase* database) : TzvTable(database) {

@@ -36,8 +36,6 @@ constexpr TzvKeyDecl kEMCourseMaterialKeys[] = {
 };
 
 constexpr int32_t kGroupEMCourses = 21;
-constexpr int32_t kEMCourseMaterialViewItems = 9216;
-constexpr int32_t kEMCourseMaterialViewGroups = 10336;
 constexpr int32_t kEMCourseMaterialLinkTypeSupervisor = 18;
 
 struct TMaterialColumn {
@@ -81,10 +79,10 @@ _TTableEMCourseMaterial::_TTableEMCourseMaterial(TzvDatabase* database) : TzvTab
 
 void _TTableEMCourseMaterial::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("ItemCode")->Viewid = kEMCourseMaterialViewItems;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
   FieldByNameZv("Course")->Viewid = IDTABLEEMCOURSES;
   FieldByNameZv("Course")->SetDisplayLabel(zvFormatString("Námskeið", {}, 3042458));
-  FieldByNameZv("Group")->Viewid = kEMCourseMaterialViewGroups;
+  FieldByNameZv("Group")->Viewid = IDTABLEGEGROUPS;
   FieldByNameZv("Group")->SubViewid = kGroupEMCourses;
   FieldByNameZv("Group")->SetDisplayLabel(zvFormatString("Misseri", {}, 3042457));
   FieldByNameZv("Reference")->SetDisplayLabel(zvFormatString("Tilvísun", {}, 3042459));

@@ -14,6 +14,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/member_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_course_material.h"
@@ -30,11 +31,6 @@ constexpr int32_t kEMCoursesGroupEMCourses = 21;
 constexpr int32_t kLinkTypeSupervisor = 18;
 constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
 constexpr int32_t kViewBookingType = IDTABLEEMBOOKINGTYPE;
-constexpr int32_t kEMCoursesViewItems = 9216;
-constexpr int32_t kViewGroups = 10336;
-constexpr int32_t kViewCampaign = 11271;
-constexpr int32_t kViewUrl = 1030;
-constexpr int32_t kViewEmployee = 10250;
 
 // The course's long texts: lookup column, memo misc id, caption.
 struct TCourseMemo {
@@ -112,13 +108,13 @@ void _TTableEMCourses::DoCreateFields() {
   }
   FieldByNameZv("BookingType")->Viewid = kViewBookingType;
   FieldByNameZv("LocationId")->Viewid = kViewLocation;
-  FieldByNameZv("ItemCode")->Viewid = kEMCoursesViewItems;
-  FieldByNameZv("Group")->Viewid = kViewGroups;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
+  FieldByNameZv("Group")->Viewid = IDTABLEGEGROUPS;
   FieldByNameZv("Group")->SubViewid = kEMCoursesGroupEMCourses;
-  FieldByNameZv("CampaignId")->Viewid = kViewCampaign;
+  FieldByNameZv("CampaignId")->Viewid = IDTABLECRMCAMPAIGNS;
   FieldByNameZv("CampaignId")->SetVisible(false);
-  FieldByNameZv("URL")->Viewid = kViewUrl;
-  FieldByNameZv("Supervisor")->Viewid = kViewEmployee;
+  FieldByNameZv("URL")->Viewid = kViewWebAddress;
+  FieldByNameZv("Supervisor")->Viewid = IDTABLEGEEMPLOYEES;
   FieldByNameZv("Color")->FieldOptions = foColorCombox;
   fSupervisor->DoCreateFields();
 }

@@ -27,7 +27,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kEMHotelRoomsViewItems = 9216;
 constexpr int32_t kEMHotelRoomsHotelStayFeeItem = 7;
 
 struct TRoomPriceField {
@@ -69,7 +68,7 @@ void _TTableEMHotelroomPrices::DoCreateCalcFields() {
 void _TTableEMHotelroomPrices::DoCreateFields() {
   TzvTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  FieldByNameZv("ItemCode")->Viewid = kEMHotelRoomsViewItems;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
   FieldByNameZv("DiscountPercent")->SetVisible(false);
   for (int level = 2; level <= 3; ++level)
     if (!GetPriceVisible(db, level))

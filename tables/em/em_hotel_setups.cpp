@@ -27,9 +27,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kEMHotelSetupsWhite = 0xFFFFFF;
-constexpr int32_t kEMHotelSetupsViewResourceGroups = 11357;
-constexpr int32_t kEMHotelSetupsViewOwners = 11358;
-constexpr int32_t kEMHotelSetupsViewItems = 9216;
 
 
 }  // namespace
@@ -45,8 +42,8 @@ void _TTableEMHotelroomOptionsSelection::DoCreateCalcFields() {
 
 void _TTableEMHotelroomOptionsSelection::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("RoomTypeId")->Viewid = kEMHotelSetupsViewResourceGroups;
-  FieldByNameZv("OwnerNumber")->Viewid = kEMHotelSetupsViewOwners;
+  FieldByNameZv("RoomTypeId")->Viewid = IDTABLEEMRESOURCEGROUP;
+  FieldByNameZv("OwnerNumber")->Viewid = IDTABLEEMRESOURCEGROUPOwner;
   FieldByNameZv("LabelColor")->FieldOptions = foColorCombox;
   FieldByNameZv("Constructed")->SetVisible(false);
 }
@@ -239,7 +236,7 @@ void _TTableEMResourceOptions::DoCreateCalcFields() {
 
 void _TTableEMResourceOptions::DoCreateFields() {
   TzvTable::DoCreateFields();
-  FieldByNameZv("ItemCode")->Viewid = kEMHotelSetupsViewItems;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
 }
 
 void _TTableEMResourceOptions::DoOnLookupfields() {

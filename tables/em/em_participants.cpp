@@ -101,11 +101,6 @@ constexpr int32_t kEMPersonTypeEnumeration = 401;
 // with the booking's record id, the participant as the row's line.
 constexpr int32_t kActionLogLinkBooking = 2;
 constexpr int32_t kViewCustomers = IDTABLEARCUSTOMERS;
-constexpr int32_t kViewMembers = 10569;
-constexpr int32_t kViewSalesPerson = 10251;
-constexpr int32_t kViewZipCode = 12032;
-constexpr int32_t kViewCountry = 12033;
-constexpr int32_t kViewCourses = 11375;
 constexpr int32_t kExtraDescMisc = 200;
 constexpr int32_t kSettingCourseParticipantType = 24932;
 constexpr int32_t kSettingCourseSalesPerson = 24925;
@@ -234,10 +229,10 @@ void _TTableEMParticipants::DoCreateFields() {
   for (const char* number : {"Participants", "PayerNumber"}) FieldByNameZv(number)->StringRJust = true;
   FieldByNameZv("Participants")->Viewid = IDTABLEEMPARTICIPANTS;
   FieldByNameZv("PayerNumber")->Viewid = kViewCustomers;
-  FieldByNameZv("ParticipantCountryCode")->Viewid = kViewCountry;
+  FieldByNameZv("ParticipantCountryCode")->Viewid = IDTABLECOUNTRY;
   FieldByNameZv("PriceId")->Viewid = IDTABLEEMPRICE;
   FieldByNameZv("Resource")->Viewid = IDTABLEEMRESOURCE;
-  FieldByNameZv("SalesPerson")->Viewid = kViewSalesPerson;
+  FieldByNameZv("SalesPerson")->Viewid = IDTABLEGESALESPERSONS;
   for (const char* hidden : {"NOTUSED", "PriceId", "ParticipantsType", "Text", "PaymentStatus"})
     FieldByNameZv(hidden)->SetVisible(false);
   if (FindField("BookingName") == nullptr) return;
@@ -247,10 +242,10 @@ void _TTableEMParticipants::DoCreateFields() {
   fPerson->DoCreateFields();
   fPayer->DoCreateFields();
   for (TCRMPerson* p : {fPerson.get(), fPayer.get()}) {
-    if (TzvField* zip = p->Field(TCRMPerson::kZipCode)) zip->Viewid = kViewZipCode;
-    if (TzvField* country = p->Field(TCRMPerson::kCountry)) country->Viewid = kViewCountry;
+    if (TzvField* zip = p->Field(TCRMPerson::kZipCode)) zip->Viewid = IDTABLEPOSTCODES;
+    if (TzvField* country = p->Field(TCRMPerson::kCountry)) country->Viewid = IDTABLECOUNTRY;
   }
-  FieldByNameZv("CourseNumber")->Viewid = kViewCourses;
+  FieldByNameZv("CourseNumber")->Viewid = IDTABLEEMCOURSES;
   FieldByNameZv("BookingNumber")->Viewid = IDTABLEEMBOOKING;
   auto label = [&](const char* field, const char* text, int32_t number) {
     FieldByNameZv(field)->SetDisplayLabel(zvFormatString(text, {}, number));
@@ -328,7 +323,7 @@ void _TTableEMParticipants::DoFieldChange(TzvField& field) {
   } else if (name == "ParticipantsType") {
     const int32_t kind = field.AsInteger();
     FieldByNameZv("Participants")->Viewid =
-        kind == kEMPersonCustomer ? kViewCustomers : kind == kEMPersonMember ? kViewMembers : 0;
+        kind == kEMPersonCustomer ? kViewCustomers : kind == kEMPersonMember ? IDTABLEORMEMBER : 0;
   } else if (name == "PayerNumber") {
     const std::string number = Trimmed(field.AsString());
     std::string before;

@@ -15,9 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kEMReservationsViewCustomers = 8448;
-constexpr int32_t kEMReservationsViewResourceGroups = 11357;
-constexpr int32_t kEMReservationsViewResources = 11355;
 
 std::string EMReservationsTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
@@ -30,7 +27,7 @@ void _TTableEMReservation::DoCreateCalcFields() {
 
 void _TTableEMReservation::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  FieldByNameZv("ArCustNumber")->Viewid = kEMReservationsViewCustomers;
+  FieldByNameZv("ArCustNumber")->Viewid = IDTABLEARCUSTOMERS;
   if (TzvField* f = FieldByNameZv("CustomerName"); f->Active())
     f->SetAsString(CustomerName(GetDefaultDatabase(*this), FieldByNameZv("ArCustNumber")->AsString()));
 }
@@ -103,8 +100,8 @@ void _TTableEMResourceReservation::DoCreateCalcFields() {
 
 void _TTableEMResourceReservation::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  FieldByNameZv("GroupId")->Viewid = kEMReservationsViewResourceGroups;
-  FieldByNameZv("ResourceCode")->Viewid = kEMReservationsViewResources;
+  FieldByNameZv("GroupId")->Viewid = IDTABLEEMRESOURCEGROUP;
+  FieldByNameZv("ResourceCode")->Viewid = IDTABLEEMRESOURCE;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* f = FieldByNameZv("ResourceDescription"); f->Active())
     f->SetAsString(EMResourceDescription(db, FieldByNameZv("ResourceCode")->AsString(), Owner()));

@@ -34,9 +34,6 @@ namespace zv {
 namespace {
 
 constexpr const char* kClockFormat = "hh:nn";
-constexpr int32_t kEMResourcePricesViewResources = 11355;
-constexpr int32_t kEMResourcePricesViewResourceGroups = 11357;
-constexpr int32_t kEMResourcePricesViewItems = 9216;
 constexpr int32_t kEMResourcePricesHotelStayItem = 6;
 
 double DatePart(double value) { return std::floor(value); }
@@ -55,8 +52,8 @@ void CreateMomentFields(TzvTable& t) {
 void SetUpMomentFields(TzvTable& t, const char* groupField) {
   t.FieldByNameZv("FromTime")->DisplayFormat = kClockFormat;
   t.FieldByNameZv("ToTime")->DisplayFormat = kClockFormat;
-  t.FieldByNameZv("ResourceCode")->Viewid = kEMResourcePricesViewResources;
-  t.FieldByNameZv(groupField)->Viewid = kEMResourcePricesViewResourceGroups;
+  t.FieldByNameZv("ResourceCode")->Viewid = IDTABLEEMRESOURCE;
+  t.FieldByNameZv(groupField)->Viewid = IDTABLEEMRESOURCEGROUP;
 }
 
 void FillMomentFields(TzvTable& t, const char* groupField) {
@@ -201,7 +198,7 @@ void _TTableEMResourcePrices::DoCreateCalcFields() {
 void _TTableEMResourcePrices::DoCreateFields() {
   TzvTable::DoCreateFields();
   SetUpMomentFields(*this, "GroupID");
-  FieldByNameZv("ItemCode")->Viewid = kEMResourcePricesViewItems;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   for (int level : {2, 3})
     if (!GetPriceVisible(db, level))

@@ -23,17 +23,13 @@ namespace {
 
 constexpr int32_t kEMResourceRulesGroupParent = 26;
 constexpr int32_t kGroupBookingPeriod = 25;
-constexpr int32_t kViewGeneralGroups = 10336;
-constexpr int32_t kViewEmployees = 10250;
-constexpr int32_t kViewLocations = 11352;
-constexpr int32_t kViewItems = 9216;
 
 // The view id of a resource's link number by its linked type; 0 for no link.
 int32_t LinkViewId(int32_t resourceType) {
   switch (resourceType) {
-    case kEMResourceLinkEmployee: return kViewEmployees;
-    case kEMResourceLinkLocation: return kViewLocations;
-    case kEMResourceLinkItem: return kViewItems;
+    case kEMResourceLinkEmployee: return IDTABLEGEEMPLOYEES;
+    case kEMResourceLinkLocation: return IDTABLEEMLOCATION;
+    case kEMResourceLinkItem: return IDTABLEINITEMS;
     default: return 0;
   }
 }
@@ -43,9 +39,9 @@ int32_t LinkViewId(int32_t resourceType) {
 void _TTableEMResource::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("Group")->Viewid = IDTABLEEMRESOURCEGROUP;
-  FieldByNameZv("Supervisor")->Viewid = kViewEmployees;
+  FieldByNameZv("Supervisor")->Viewid = IDTABLEGEEMPLOYEES;
   TzvField* period = FieldByNameZv("ResourceBookingPeriod");
-  period->Viewid = kViewGeneralGroups;
+  period->Viewid = IDTABLEGEGROUPS;
   period->SubViewid = kGroupBookingPeriod;
   period->SetVisible(false);
   FieldByNameZv("ResourceLinkNumber")->Viewid = -1;

@@ -93,7 +93,6 @@ constexpr TzvKeyDecl kKeys[] = {
 constexpr int32_t kHotelStayItem = 6;
 constexpr int32_t kHotelStayFeeItem = 7;
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kViewCurrency = 12046;
 
 struct TEMSaleLinesCalcDecl {
   const char* Name;
@@ -193,7 +192,7 @@ void _TTableEMBookingSaleLines::DoCreateFields() {
   FieldByNameZv("ResourceGroupId")->Viewid = IDTABLEEMRESOURCEGROUP;
   FieldByNameZv("Customer")->Viewid = IDTABLEARCUSTOMERS;
   FieldByNameZv("Customer")->StringRJust = true;
-  FieldByNameZv("CurrencyCode")->Viewid = kViewCurrency;
+  FieldByNameZv("CurrencyCode")->Viewid = IDTABLECURRENCYHEADS;
   FieldByNameZv("NOT_USED")->SetVisible(false);
   if (!CurrencyVisible(db))
     for (const char* name : {"CurrencyCode", "Exchange"}) FieldByNameZv(name)->SetVisible(false);

@@ -19,10 +19,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kEMWaitingListViewCustomers = 8448;
-constexpr int32_t kViewResourceGroups = 11357;
-constexpr int32_t kViewResources = 11355;
-constexpr int32_t kViewOwners = 11358;
 
 std::string EMWaitingListTrimmed(const std::string& text) { return _BOff_(text, ' '); }
 
@@ -51,10 +47,10 @@ void _TTableEMWaitingList::DoCreateCalcFields() {
 void _TTableEMWaitingList::DoCreateFields() {
   TzvTable::DoCreateFields();
   FieldByNameZv("Customer")->StringRJust = true;
-  FieldByNameZv("Customer")->Viewid = kEMWaitingListViewCustomers;
-  FieldByNameZv("ResourceGroupID")->Viewid = kViewResourceGroups;
-  FieldByNameZv("ResourceCode")->Viewid = kViewResources;
-  FieldByNameZv("OwnerNumber")->Viewid = kViewOwners;
+  FieldByNameZv("Customer")->Viewid = IDTABLEARCUSTOMERS;
+  FieldByNameZv("ResourceGroupID")->Viewid = IDTABLEEMRESOURCEGROUP;
+  FieldByNameZv("ResourceCode")->Viewid = IDTABLEEMRESOURCE;
+  FieldByNameZv("OwnerNumber")->Viewid = IDTABLEEMRESOURCEGROUPOwner;
   for (const char* hidden : {"ResourceCode", "ParticipantCount"}) FieldByNameZv(hidden)->SetVisible(false);
   FieldByNameZv("RegisterDate")->DisplayFormat = "ddddd hh:mm";
   if (BookingType != kEMKindHotel) return;

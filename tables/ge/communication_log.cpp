@@ -76,8 +76,8 @@ struct CommunicationLookup {
   int Index;
 };
 constexpr CommunicationLookup kLookups[] = {
-    {"TypeID", 10397, 1}, {"StatusID", 10400, 1}, {"LabelColor", 10398, 1},
-    {"EventType", 10399, 1}, {"ReasonID", 10404, 1},
+    {"TypeID", IDTABLEGECOMMUNICATIONTYPE, 1}, {"StatusID", IDTABLEGECOMMUNICATIONSTAT, 1}, {"LabelColor", IDTABLEGECOMMUNICATIONPROP, 1},
+    {"EventType", IDTABLEGECOMMUNICATIONRESLT, 1}, {"ReasonID", IDTABLEGECOMMUNICATIONREASON, 1},
 };
 constexpr int32_t kNoLabelColor = 0x20000000;
 

@@ -262,7 +262,7 @@ void TCRMPerson::DoCreateFields() {
     if (kColumns[i].Handler) f->OnActivate = [this](TzvField& field) { OnActiveField(field); };
   }
   TzvField* status = fFields[kAStatus];
-  status->Viewid = 10336;
+  status->Viewid = IDTABLEGEGROUPS;
   status->SubViewid = 33;  // the customer status groups
   status->FieldOptions = foFieldWithColorLink;
   fFields[kGender]->SetComboKey(70);

@@ -10,6 +10,7 @@
 #include "foundation/utf8.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/record_cascades.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/feature_switches.h"
@@ -276,8 +277,8 @@ void _TTableCustomExportCodes::InternalDelete() {
 
 void _TTableAdflutningsgjald::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  Obj().Account->Viewid = 8192;
-  Obj().Dim1->Viewid = 10242;
+  Obj().Account->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  Obj().Dim1->Viewid = IDTABLEGEDIMENSION1;
   if (!Dim1Visible(GetDefaultDatabase(*this))) HideField(Obj().Dim1);
 }
 
@@ -285,14 +286,14 @@ void _TTableFarmNumber::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   FarmNumberObject& o = Obj();
   o.LandNumber->Viewid = IDTABLELANDNUMBER;
-  o.JardarStatus->Viewid = 12061;  // the land-status list, which no table class reads
+  o.JardarStatus->Viewid = IDTABLEJARDARSTADA;  // the land-status list, which no table class reads
   o.County->Viewid = IDTABLECOUNTYS;
   o.Sysla->Viewid = IDTABLESYSLUR;
 }
 
 void _TTableUBLHeads::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  Obj().XMLFileName->Viewid = 1039;
+  Obj().XMLFileName->Viewid = kViewFile;
 }
 
 // ---- depreciation groups

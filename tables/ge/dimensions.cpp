@@ -73,9 +73,9 @@ _TBaseTableGEDim1::_TBaseTableGEDim1(TzvDatabase* database) : TzvRecordTable(dat
 void _TTableGEDim1::DoCreateFields() {
   _TBaseTableGEDim1::DoCreateFields();
   GEDim1Object& o = *fObj;
-  o.DimApproverer->Viewid = 10250;
-  o.SiUser->Viewid = 12035;
-  o.ISAT95->Viewid = 12053;
+  o.DimApproverer->Viewid = IDTABLEGEEMPLOYEES;
+  o.SiUser->Viewid = IDTABLEUSERS;
+  o.ISAT95->Viewid = IDTABLEISAT95;
   if (GLSveitVisible(GetDefaultDatabase(*this))) {
     o.GLSveitCOFOGCode->Viewid = IDTABLEGEGROUPS;
     o.GLSveitCOFOGCode->SubViewid = 38;
@@ -139,7 +139,7 @@ _TBaseTableGEDim2::_TBaseTableGEDim2(TzvDatabase* database) : TzvRecordTable(dat
 void _TTableGEDim2::DoCreateFields() {
   _TBaseTableGEDim2::DoCreateFields();
   GeDim2Object& o = *fObj;
-  o.GLCompanyAccount->Viewid = o.GLKIAccount->Viewid = 8192;
+  o.GLCompanyAccount->Viewid = o.GLKIAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   o.CompanyID->Viewid = 4134;
   o.BankAccount->Viewid = IDTABLEGLBANKACCOUNTS;
 }

@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/record_cascades.h"
 #include "tables/base/table_transactions.h"
 #include "tables/ge/memo_services.h"
@@ -89,11 +90,7 @@ void _TTableGeEmpl::DoCreateFields() {
   o.Supervisor->StringRJust = true;
   // A name people type: a letter the record cannot hold (Ł) is kept as its nearest one, with a word.
   o.Name->NearestLetters = true;
-  struct ViewLink {
-    TzvField* Field;
-    int32_t Viewid;
-  };
-  const ViewLink views[] = {
+  const TzvFieldLink views[] = {
       {o.Number, IDTABLEGEEMPLOYEES},          {o.Supervisor, IDTABLEGEEMPLOYEES},
       {o.ZipCode, IDTABLEPOSTCODES},           {o.CountryCode, IDTABLECOUNTRY},
       {o.ItemCodeForDayTime, IDTABLEINITEMS},  {o.ItemCodeForOverTime, IDTABLEINITEMS},
@@ -104,12 +101,12 @@ void _TTableGeEmpl::DoCreateFields() {
       {o.Dim2, IDTABLEGEDIMENSION2},           {o.Dim3, IDTABLEGEDIMENSION3},
       {o.BankCode, IDTABLEBANKS},              {o.LeaveBankCode, IDTABLEBANKS},
       {o.SalaryCode, IDTABLEPRPAYTABLEHEAD},   {o.Kauptrygging, IDTABLEPRKAUPTRYGGING},
-      {o.EducationISCED, 12091},               {o.DefaultUnion, 12055},
-      {o.DefaultPension, 12054},               {o.Reference, IDTABLEGEREFERENCE},
-      {o.CalcRuleId, 10289},                   {o.URL, 1030},
-      {o.Email, 1031},
+      {o.EducationISCED, IDTABLEISCED},               {o.DefaultUnion, IDTABLESTETTARFELOG},
+      {o.DefaultPension, IDTABLELIFEYRISSJODIR},               {o.Reference, IDTABLEGEREFERENCE},
+      {o.CalcRuleId, IDTABLEGERULEHEAD},                   {o.URL, kViewWebAddress},
+      {o.Email, kViewEmail},
   };
-  for (const ViewLink& v : views) v.Field->Viewid = v.Viewid;
+  SetFieldViews(views);
   // Fields of other countries' payroll: kept, never shown here.
   for (TzvField* f : {o.CarBenCode, o.ExpandedCompanySubsidy, o.NoticeTimeText, o.Owner,
                       o.PersBookKeepingAcc, o.PersonelCategory, o.PhoneRelative, o.SocialFeeSel,

@@ -97,9 +97,9 @@ void _TTableGeGroups::DoCreateFields() {
   o.Group->SubViewid = fGroupType;
   o.Color->FieldOptions = foColorCombox;
   o.Itemcode->Viewid = IDTABLEINITEMS;
-  o.Dim1->Viewid = 10242;
-  o.Dim2->Viewid = 10243;
-  o.Dim3->Viewid = 10244;
+  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
+  o.Dim2->Viewid = IDTABLEGEDIMENSION2;
+  o.Dim3->Viewid = IDTABLEGEDIMENSION3;
   for (TzvField* f : {o.Dim1, o.Dim2, o.Dim3}) HideField(f);
 }
 
@@ -230,7 +230,7 @@ void _TTableGeGroups::SetDisplayLabels() {
       break;
     case kClockToPayroll: {
       o.Group->SetDisplayLabel("CUSTMRCOBALT verkefni");
-      o.Group->Viewid = 10243;
+      o.Group->Viewid = IDTABLEGEDIMENSION2;
       const char* labels[] = {"Dagvinna", "Dv Fatapeningar", "Dv Bónus",
                               "Yfirvinna", "Yv Fatapeningar", "Yv Bónus"};
       TzvField* fields[] = {o.Description, o.Itemcode, o.NOTUSED, o.Dim1, o.Dim2, o.Dim3};

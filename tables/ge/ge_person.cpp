@@ -20,6 +20,7 @@
 #include "lookups/subscription_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/number_series.h"
 #include "tables/ge/person_copies.h"
@@ -195,16 +196,16 @@ void _TTableGePerson::DoCreateFields() {
     default:
       break;
   }
-  o.ZipCode->Viewid = o.SecondaryZipCode->Viewid = 12032;
-  o.CountyCode->Viewid = 12043;
-  o.CountryCode->Viewid = o.OriginCountryCode->Viewid = o.SecondaryCountryCode->Viewid = 12033;
-  o.Email->Viewid = 1031;
-  o.URL->Viewid = 1030;
-  o.BankCode->Viewid = 12042;
+  o.ZipCode->Viewid = o.SecondaryZipCode->Viewid = IDTABLEPOSTCODES;
+  o.CountyCode->Viewid = IDTABLECOUNTYS;
+  o.CountryCode->Viewid = o.OriginCountryCode->Viewid = o.SecondaryCountryCode->Viewid = IDTABLECOUNTRY;
+  o.Email->Viewid = kViewEmail;
+  o.URL->Viewid = kViewWebAddress;
+  o.BankCode->Viewid = IDTABLEBANKS;
   o.Gender->FieldOptions = foGender;
-  if (fPersonType == kPersonProspect) o.Group->Viewid = 11272;
-  if (GEPersonWritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = 8449;
-  if (fPersonType == kPersonSubscriber) o.Group->Viewid = 8449;
+  if (fPersonType == kPersonProspect) o.Group->Viewid = IDTABLECRMGROUPS;
+  if (GEPersonWritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = IDTABLEARGROUPS;
+  if (fPersonType == kPersonSubscriber) o.Group->Viewid = IDTABLEARGROUPS;
   o.AliasNumber->SetIsModifiable(false);
 
   fLinkCopies.clear();

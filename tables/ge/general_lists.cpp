@@ -133,7 +133,7 @@ void _TTableGeReference::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
-  fObj->AtvgrCode->Viewid = 12112;
+  fObj->AtvgrCode->Viewid = IDTABLEISAT2008;
 }
 
 void _TTableGeReference::DoFieldChange(TzvField& field) {

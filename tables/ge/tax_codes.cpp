@@ -13,7 +13,6 @@ namespace {
 
 constexpr int32_t kMixedBusiness = 16657;   // "GL-TPMIXEDBUISNESS"
 constexpr int32_t kWeekTaxReport = 16661;   // "GL-TPWEEKTAXREPORT"
-constexpr int32_t kViewGLAccounts = 8192;
 constexpr int32_t kInputTax = 1;
 
 constexpr TzvFieldDecl kTaxFields[] = {ZV_GETAX_FIELDS(ZV_FIELD_DECL)};
@@ -63,7 +62,7 @@ void _TTableGETaxCodes::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GETaxObject& o = *fObj;
-  o.AccountNumber->Viewid = o.ReverseAccountNumber->Viewid = kViewGLAccounts;
+  o.AccountNumber->Viewid = o.ReverseAccountNumber->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   if (db.GetGeCtrlNumber(kMixedBusiness) == 0) HideField(o.UseWhenMixedBusiness);
   // The two retail links fill these codes themselves.
   HideField(o.KvortaTaxCode);

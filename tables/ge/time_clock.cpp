@@ -12,6 +12,7 @@
 #include "lookups/lookup_family.h"
 #include "lookups/project_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_services.h"
@@ -132,17 +133,12 @@ void TzvTimeClockTable::AddCommonCalcFields(const TLabels& l) {
 
 void TzvTimeClockTable::DoCreateFields() {
   TzvTable::DoCreateFields();
-  struct TView {
-    const char* Field;
-    int32_t Viewid;
-  };
-  static constexpr TView kViews[] = {
+  static constexpr TzvFieldView kViews[] = {
       {"Employee", IDTABLEGEEMPLOYEES}, {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2},
       {"Dim3", IDTABLEGEDIMENSION3},    {"JobNumber", IDTABLEPJJOB},   {"PhaseId", IDTABLEPJPHASES},
-      {"TaskId", 9738},                 {"ReasonCodeId", IDTABLEGEREASONCODES},
+      {"TaskId", IDTABLEPJTASKS},                 {"ReasonCodeId", IDTABLEGEREASONCODES},
       {"TransType", IDTABLEGETRANSTYPE}};
-  for (const TView& v : kViews)
-    if (TzvField* f = FieldByNameZv(v.Field)) f->Viewid = v.Viewid;
+  SetFieldViews(*this, kViews);
   FieldByNameZv("Employee")->StringRJust = true;
   if (TzvField* f = FieldByNameZv("TransTypeColor")) f->FieldOptions = foColorCombox;
   fMemoText = FieldByNameZv("MemoText");

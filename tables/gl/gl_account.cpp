@@ -91,18 +91,18 @@ void _TTableGLAccount::DoCreateFields() {
   for (TzvField* f : {o.Number, o.ReverseAccount, o.OpeningAccount, o.SumReference})
     f->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   o.TaxCode->Viewid = IDTABLEGETAXCODES;
-  o.RSKCode->Viewid = 12038;
-  o.CurrencyCode->Viewid = 12046;
+  o.RSKCode->Viewid = IDTABLERSK104CODES;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Dim3->Viewid = IDTABLEGEDIMENSION3;
   o.Reference->Viewid = IDTABLEGEREFERENCE;
-  o.QuantityUnitCode->Viewid = 9219;
-  o.RSK408Code->Viewid = 12090;
+  o.QuantityUnitCode->Viewid = IDTABLEINUNITS;
+  o.RSK408Code->Viewid = IDTABLERSK408CODES;
   o.AccountSymbol->Viewid = IDTABLEGLACCOUNTSYMBOL;
-  o.PjItemCode->Viewid = 9216;
-  o.PjPhaseId->Viewid = 9737;
-  o.PjTaskId->Viewid = 9738;
+  o.PjItemCode->Viewid = IDTABLEINITEMS;
+  o.PjPhaseId->Viewid = IDTABLEPJPHASES;
+  o.PjTaskId->Viewid = IDTABLEPJTASKS;
   if (GLSveitVisible(GetDefaultDatabase(*this))) {
     o.GLSveitGFSCode->Viewid = IDTABLEGEGROUPS;
     o.GLSveitGFSCode->SubViewid = 39;

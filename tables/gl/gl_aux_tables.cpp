@@ -118,7 +118,7 @@ _TTableGLBankTransactionKeySetup::_TTableGLBankTransactionKeySetup(TzvDatabase* 
 void _TTableGLBankTransactionKeySetup::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   GLBankTransactionKeySetupObject& o = *fObj;
-  o.TransactionKey->Viewid = 12100;
+  o.TransactionKey->Viewid = IDTABLEBANKTRANSACTIONKEY;
   o.ContraAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   o.ContraDim1->Viewid = o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.ContraDim2->Viewid = o.Dim2->Viewid = IDTABLEGEDIMENSION2;

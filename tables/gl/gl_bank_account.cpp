@@ -11,6 +11,7 @@
 #include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/record_cascades.h"
 #include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_checks.h"
@@ -29,8 +30,6 @@ constexpr TzvKeyDecl kGLBankAccountKeys[] = {
     {kdDuplicates | kdModifiable, {"BankCode", "BankAccGroup", "BankAccount"}},
 };
 
-constexpr int32_t kViewUrl = 1030;
-constexpr int32_t kViewEmail = 1031;
 
 }  // namespace
 
@@ -50,7 +49,7 @@ void _TTableGLBankAccount::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   GLBankAccountObject& o = *fObj;
   o.AccountNumber->Viewid = IDTABLEGLCHARTOFACCOUNTS;
-  o.URL->Viewid = kViewUrl;
+  o.URL->Viewid = kViewWebAddress;
   o.Email->Viewid = kViewEmail;
   if (GetDefaultDatabase(*this).SystemCountry() == _scIceland) o.BankCode->Viewid = IDTABLEBANKS;
   // The pin code is typed in and kept as it is, so it never shows: displays and exports give

@@ -21,6 +21,7 @@
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_rule_messages.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -47,7 +48,6 @@ constexpr TzvKeyDecl kSettleLineKeys[] = {
 };
 
 constexpr int32_t kPostStatusToCustomers = 3;
-constexpr int32_t kOriginBankTransaction = 19;
 constexpr int32_t kJournalTypeBank = 7;
 constexpr int32_t kTransferPosted = 1;
 constexpr int32_t kTransferNotToPost = 2;
@@ -207,7 +207,7 @@ void _TTableGlBankTrans::PostBankTransToCustomer(int32_t bankAccountRecId) {
     const double amount = o.Amount->AsFloat();
     ar.Insert();
     ARTransObject& t = ar.Obj();
-    t.Origin->SetAsInteger(kOriginBankTransaction);
+    t.Origin->SetAsInteger(_cbMEBankTrans);
     t.HeadId->SetAsInteger(bankAccountRecId);
     t.SequenceNumber->SetAsInteger(sequence);
     t.Customer->SetAsString(Rjust(customer, 12));

@@ -119,11 +119,11 @@ _TTableGLJournalText::_TTableGLJournalText(TzvDatabase* database)
 void _TTableGLJournalText::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   GLJournalTextObject& o = *fObj;
-  o.Dim1->Viewid = 10242;
-  o.Account->Viewid = 8192;
-  o.Dim2->Viewid = 10243;
-  o.Dim3->Viewid = 10244;
-  o.Reference->Viewid = 10257;
+  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
+  o.Account->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.Dim2->Viewid = IDTABLEGEDIMENSION2;
+  o.Dim3->Viewid = IDTABLEGEDIMENSION3;
+  o.Reference->Viewid = IDTABLEGEREFERENCE;
   // A standard text may end in blanks that the line's own text continues after.
   o.Text->NoRTrim = true;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);

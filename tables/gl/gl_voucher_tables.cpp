@@ -62,7 +62,7 @@ _TTableGLVoucherSeries::_TTableGLVoucherSeries(TzvDatabase* database)
 void _TTableGLVoucherSeries::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->AccountPeriod->Viewid = IDTABLEGEACCOUNTPERIODS;
-  fObj->User->Viewid = 12035;
+  fObj->User->Viewid = IDTABLEUSERS;
 }
 
 void _TTableGLVoucherSeries::Validate(std::vector<std::string>* warningMessage) {
@@ -99,8 +99,8 @@ void _TTableGlRsk2045::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   GLRS2045Object& o = *fObj;
   o.Shareholder->StringRJust = true;
-  o.ZipCode->Viewid = 12032;
-  o.ErlLand->Viewid = 12033;
+  o.ZipCode->Viewid = IDTABLEPOSTCODES;
+  o.ErlLand->Viewid = IDTABLECOUNTRY;
 }
 
 _TTableGLBankTransMapping::_TTableGLBankTransMapping(TzvDatabase* database)
@@ -110,8 +110,8 @@ void _TTableGLBankTransMapping::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GLBankTransMappingObject& o = *fObj;
-  o.MapFromTransactionKey->Viewid = 12100;
-  o.MapFromBankCode->Viewid = 12042;
+  o.MapFromTransactionKey->Viewid = IDTABLEBANKTRANSACTIONKEY;
+  o.MapFromBankCode->Viewid = IDTABLEBANKS;
   o.MapToAccount->Viewid = o.MapToSubAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   o.MapToDim1->Viewid = IDTABLEGEDIMENSION1;
   o.MapToDim2->Viewid = IDTABLEGEDIMENSION2;

@@ -23,6 +23,7 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/ip/item_price_calc.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
@@ -362,11 +363,11 @@ void _TTableInJournalLine::InternalDelete() {
     const int32_t kind = HeadKind();
     int32_t origin = 0, from = 0, to = 0;
     if (IsPostedTable) {
-      origin = kOriginInventoryJournal;
+      origin = _cbInJournal;
       from = o.SequenceNumber->AsInteger();
       to = kind == kInJournalTransfer ? from + 1 : from;
     } else {
-      origin = kOriginOpenInventoryJournal;
+      origin = _cbInOpenJournal;
       from = static_cast<int32_t>(LineFixedSeqNumber());
       to = kind == kInJournalTransfer && o.TransferStatus->AsInteger() == _cbINJLineIn ? from + 1 : from;
     }
@@ -397,7 +398,7 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   t.RecordCreated->SetAsVariant(o.RecordCreated->AsVariant());
   t.RecordModifier->SetAsString(o.RecordModifier->AsString());
   t.RecordModified->SetAsVariant(o.RecordModified->AsVariant());
-  t.Origin->SetAsInteger(kOriginInventoryJournal);
+  t.Origin->SetAsInteger(_cbInJournal);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsInteger(o.SequenceNumber->AsInteger());
   t.ItemCode->SetAsString(o.ItemCode->AsString());

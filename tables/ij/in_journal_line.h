@@ -83,11 +83,6 @@ ZV_LAYOUT_OBJECT(InJournalLineObject, kInJournalLineLayout, ZV_INJLINE_FIELDS)
 extern const TzvTableClassInfo k_TTableInJournalLineClass;
 extern const TzvTableClassInfo k_TTableInPostedJournalLineClass;
 
-// The origins of the stock rows of journal lines: a posted line's (keyed by its sequence number)
-// and an open line's (keyed by its fixed line number).
-constexpr int32_t kOriginInventoryJournal = 5;
-constexpr int32_t kOriginOpenInventoryJournal = 43;
-
 // "INJLINE.DAT" in the company folder, table id 9223; index 0 (HeadId, SequenceNumber) numbers the
 // lines of a head. A typed field brings what follows from it (item defaults, stock on hand of a
 // count, cost by the item's method, packages, weight, vendor prices, profit ratios); Validate

@@ -102,7 +102,7 @@ void _TTableInWhLocationLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   INWHLocationLineObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINITEMS;
-  o.CustItemCode->Viewid = 8510;
+  o.CustItemCode->Viewid = IDTABLEARINITEMCODES;
   o.Barcode->Viewid = IDTABLEINBARCODES;
   o.Customer->StringRJust = true;
 }

@@ -124,7 +124,7 @@ void _TTableInBOMFabricateItems::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InBOMFabricateItemsObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINITEMS;
-  o.Warehouse->Viewid = 9221;
+  o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
 }
 
 void _TTableInBOMFabricateItems::InternalOpen() {

@@ -91,7 +91,7 @@ TzvField* _TTableInBOMHead::OptionTextMemo_Field(int i, bool memoField) {
 void _TTableInBOMHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   Obj().ItemCode->Viewid = IDTABLEINITEMS;
-  Obj().BomGroup->Viewid = 10336;  // the general groups, sub-view 46: bill-of-materials groups
+  Obj().BomGroup->Viewid = IDTABLEGEGROUPS;  // the general groups, sub-view 46: bill-of-materials groups
   Obj().BomGroup->SubViewid = 46;
   Obj().NOTUSERegistrationDuration->SetSystemState(Obj().NOTUSERegistrationDuration->SystemState() | sfsNOTVisible);
   fItemsLookup->DoCreateFields();

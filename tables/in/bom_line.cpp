@@ -86,8 +86,8 @@ void _TTableInBOMLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InBOMLineObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINITEMS;
-  o.Warehouse->Viewid = 9221;
-  o.UnitCode->Viewid = 9219;
+  o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
+  o.UnitCode->Viewid = IDTABLEINUNITS;
   for (TzvField* hidden : {o.QuantityOnHand, o.CostAmount, o.CostPrice})
     hidden->SetSystemState(hidden->SystemState() | sfsNOTVisible);
   auto labelFrom = [&](const char* name, TzvField* from) {

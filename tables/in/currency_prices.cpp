@@ -22,7 +22,6 @@ constexpr TzvKeyDecl kCurrencyPricesKeys[] = {
     {kdModifiable, {"InItemRecordId", AltCollate("CurrencyCode")}},
 };
 
-constexpr int32_t kViewCurrencies = 12046;
 
 struct PriceColumn {
   const char* Price;
@@ -56,7 +55,7 @@ void _TTableInCurrencyPrice::DoCreateCalcFields() {
 
 void _TTableInCurrencyPrice::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  Obj().CurrencyCode->Viewid = kViewCurrencies;
+  Obj().CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   for (int n = 1; n <= 3; ++n) {
     const PriceColumn& c = kColumns[n - 1];

@@ -12,6 +12,7 @@
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "tables/base/field_views.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
@@ -38,44 +39,35 @@ constexpr int32_t kINItemsUseRoundingRule23 = 24852;    // "USEROUNDINGRULE23"
 constexpr int32_t kInItemUnitCodes = 25738;      // "INITEMUNITCODES"
 
 // View ids of the tables the card's codes point at.
-constexpr int32_t kINItemsViewItems = 9216;
-constexpr int32_t kViewUnits = 9219;
-constexpr int32_t kViewItemUnitCodes = 9263;
-constexpr int32_t kViewVendors = 8704;
-constexpr int32_t kViewGeneralGroups = 10336;
 
 constexpr std::array<uint8_t, 3> kPriceIndexes{1, 2, 3};
 constexpr int32_t kCostMethodFifo = 2;
 
-struct INItemsViewOf {
-  const char* Field;
-  int32_t Viewid;
-};
 
-constexpr INItemsViewOf kINItemsLookupTargets[] = {
-    {"Group", 9220},
-    {"SalesTaxCode", 10241},
-    {"PurchaseTaxCode", 10241},
-    {"SalesLedgerCode", 9217},
-    {"PurchaseLedgerCode", 9218},
-    {"Dim1", 10242},
-    {"Dim2", 10243},
-    {"Dim3", 10244},
-    {"SubstituteItemCode", kINItemsViewItems},
-    {"AttachmentItemCode", kINItemsViewItems},
-    {"ExtraFeeItemCode", kINItemsViewItems},
-    {"UnitCode", kViewUnits},
-    {"PackageCode", kViewUnits},
-    {"ImportCode", 12069},
-    {"OriginCountry", 12033},
-    {"CurrencyCode", 12046},
-    {"DiscountGroupId", 9239},
-    {"PrimarySupplier", kViewVendors},
-    {"Variation", 9255},
-    {"PriceRoundingRule1", 10306},
-    {"PriceRoundingRule2", 10306},
-    {"PriceRoundingRule3", 10306},
-    {"JobLedgerCode", 9283},
+constexpr TzvFieldView kINItemsLookupTargets[] = {
+    {"Group", IDTABLEINGROUPS},
+    {"SalesTaxCode", IDTABLEGETAXCODES},
+    {"PurchaseTaxCode", IDTABLEGETAXCODES},
+    {"SalesLedgerCode", IDTABLEINSALESLEDGERCODES},
+    {"PurchaseLedgerCode", IDTABLEINPURCHASELEDGERCODES},
+    {"Dim1", IDTABLEGEDIMENSION1},
+    {"Dim2", IDTABLEGEDIMENSION2},
+    {"Dim3", IDTABLEGEDIMENSION3},
+    {"SubstituteItemCode", IDTABLEINITEMS},
+    {"AttachmentItemCode", IDTABLEINITEMS},
+    {"ExtraFeeItemCode", IDTABLEINITEMS},
+    {"UnitCode", IDTABLEINUNITS},
+    {"PackageCode", IDTABLEINUNITS},
+    {"ImportCode", IDTABLECUSTCODES},
+    {"OriginCountry", IDTABLECOUNTRY},
+    {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"DiscountGroupId", IDTABLEINDISCGROUPS},
+    {"PrimarySupplier", IDTABLEAPVENDORS},
+    {"Variation", IDTABLEINVARIATIONGROUP},
+    {"PriceRoundingRule1", IDTABLEGEROUNDINGRULES},
+    {"PriceRoundingRule2", IDTABLEGEROUNDINGRULES},
+    {"PriceRoundingRule3", IDTABLEGEROUNDINGRULES},
+    {"JobLedgerCode", IDTABLEINJOBACCOUNTINGLEDGERCODES},
 };
 
 // The unit fields that, with unit-code links in use, offer only the item's own units.
@@ -219,25 +211,25 @@ void _TTableINItems::DoOnNewRecord() {
 }
 
 void _TTableINItems::SetLookupTargets(bool unitCodeLinks) {
-  for (const INItemsViewOf& v : kINItemsLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
+  SetFieldViews(*this, kINItemsLookupTargets);
   for (const char* name : kItemUnitFields) {
     TzvField* f = FieldByNameZv(name);
     if (unitCodeLinks) {
-      f->Viewid = kViewItemUnitCodes;
+      f->Viewid = IDTABLEINITEMUNITCODELINK;
       f->LinkToField = Obj().ItemCode;
       f->LinkToFieldRangeIndex = 1;
     } else {
-      f->Viewid = kViewUnits;
+      f->Viewid = IDTABLEINUNITS;
     }
   }
   // The net-weight unit is always one of the item's own units.
-  Obj().NetWeightUnitCode->Viewid = kViewItemUnitCodes;
+  Obj().NetWeightUnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
   Obj().NetWeightUnitCode->LinkToField = Obj().ItemCode;
   Obj().NetWeightUnitCode->LinkToFieldRangeIndex = 1;
-  Obj().WebCondition->Viewid = kViewGeneralGroups;
+  Obj().WebCondition->Viewid = IDTABLEGEGROUPS;
   Obj().WebCondition->SubViewid = kGroupKindWebCondition;
   Obj().WebCondition->FieldOptions = foFieldWithColorLink;
-  Obj().UnGroup->Viewid = kViewGeneralGroups;
+  Obj().UnGroup->Viewid = IDTABLEGEGROUPS;
   Obj().UnGroup->SubViewid = kGroupKindUnGroup;
 }
 
@@ -282,7 +274,7 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
     hide({o.ISBN, o.PrimarySupplier});
     // The publisher fields hold the item's vendor: its number, name and last purchase.
     o.Publisher->SetDisplayLabel(zvFormatString("Birgi", {}, 3040828));
-    o.Publisher->Viewid = kViewVendors;
+    o.Publisher->Viewid = IDTABLEAPVENDORS;
     o.Publisher->MaxInputLength = 12;
     o.Author->SetDisplayLabel(zvFormatString("Nafn birgis", {}, 3040829));
     o.PublishDate->SetDisplayLabel(zvFormatString("Síðustu innkaup", {}, 3040830));

@@ -40,13 +40,6 @@ constexpr TzvKeyDecl kJobKeys[] = {
     {kdModifiable, {AltCollate("JobAccountingLedgerCode"), AltCollate("JobLedgerCode")}},
 };
 
-constexpr int32_t kViewAccounts = 8192;
-constexpr int32_t kViewCustomerLedgerCodes = 8450;
-constexpr int32_t kViewVendorLedgerCodes = 8706;
-constexpr int32_t kViewSalesLedgerCodes = 9217;
-constexpr int32_t kViewWarehouses = 9221;
-constexpr int32_t kViewProjectLedgerCodes = 9742;
-constexpr int32_t kViewDepartments = 10242;
 constexpr int32_t kInventoryHandling = 109;  // "IN-INVENTORYHANDLING"
 constexpr int32_t kPlating = 25743;          // "INPLATING"
 constexpr int32_t kOutputVat = 1;
@@ -137,10 +130,10 @@ _TTableInSalesLedgerCodes::_TTableInSalesLedgerCodes(TzvDatabase* database)
 
 void _TTableInSalesLedgerCodes::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  SetViewIds(*this, {{"CustomerLedgerCode", kViewCustomerLedgerCodes}, {"SalesAccountVSK", kViewAccounts},
-                     {"SalesAccountNoVSK", kViewAccounts}, {"SalesDim1", kViewDepartments},
-                     {"ConsumptionAccount", kViewAccounts}, {"InventoryAccount", kViewAccounts},
-                     {"ExtraTransAccount", kViewAccounts}, {"SpecialSalesGLAccount", kViewAccounts}});
+  SetViewIds(*this, {{"CustomerLedgerCode", IDTABLEARLEDGERCODES}, {"SalesAccountVSK", IDTABLEGLCHARTOFACCOUNTS},
+                     {"SalesAccountNoVSK", IDTABLEGLCHARTOFACCOUNTS}, {"SalesDim1", IDTABLEGEDIMENSION1},
+                     {"ConsumptionAccount", IDTABLEGLCHARTOFACCOUNTS}, {"InventoryAccount", IDTABLEGLCHARTOFACCOUNTS},
+                     {"ExtraTransAccount", IDTABLEGLCHARTOFACCOUNTS}, {"SpecialSalesGLAccount", IDTABLEGLCHARTOFACCOUNTS}});
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InSalesLedgerCodesObject& o = Obj();
   if (!Dim1Visible(db)) HideField(o.SalesDim1);
@@ -247,10 +240,10 @@ _TTableINPurchaseLedgerCodes::_TTableINPurchaseLedgerCodes(TzvDatabase* database
 
 void _TTableINPurchaseLedgerCodes::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  SetViewIds(*this, {{"VendorLedgerCode", kViewVendorLedgerCodes}, {"PurchaseAccountVSK", kViewAccounts},
-                     {"PurchaseAccountNoVSK", kViewAccounts}, {"PurchaseDim1", kViewDepartments},
-                     {"InventoryAccount", kViewAccounts}, {"ReturnFeeAccount", kViewAccounts},
-                     {"HandleFeeAccount", kViewAccounts}, {"TransportFeeAccount", kViewAccounts}});
+  SetViewIds(*this, {{"VendorLedgerCode", IDTABLEAPLEDGERCODES}, {"PurchaseAccountVSK", IDTABLEGLCHARTOFACCOUNTS},
+                     {"PurchaseAccountNoVSK", IDTABLEGLCHARTOFACCOUNTS}, {"PurchaseDim1", IDTABLEGEDIMENSION1},
+                     {"InventoryAccount", IDTABLEGLCHARTOFACCOUNTS}, {"ReturnFeeAccount", IDTABLEGLCHARTOFACCOUNTS},
+                     {"HandleFeeAccount", IDTABLEGLCHARTOFACCOUNTS}, {"TransportFeeAccount", IDTABLEGLCHARTOFACCOUNTS}});
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   INPurchaseLedgerCodesObject& o = Obj();
   if (!Dim1Visible(db)) HideField(o.PurchaseDim1);
@@ -337,9 +330,9 @@ _TTableInJobAccountingLedgerCodes::_TTableInJobAccountingLedgerCodes(TzvDatabase
 
 void _TTableInJobAccountingLedgerCodes::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  SetViewIds(*this, {{"JobLedgerCode", kViewProjectLedgerCodes}, {"ExpectedSalesAccount", kViewAccounts},
-                     {"WorkInProgressAccount", kViewAccounts}, {"CostPriceDebitAccount", kViewAccounts},
-                     {"CostPriceCreditAccount", kViewAccounts}});
+  SetViewIds(*this, {{"JobLedgerCode", IDTABLEPJLEDGERCODES}, {"ExpectedSalesAccount", IDTABLEGLCHARTOFACCOUNTS},
+                     {"WorkInProgressAccount", IDTABLEGLCHARTOFACCOUNTS}, {"CostPriceDebitAccount", IDTABLEGLCHARTOFACCOUNTS},
+                     {"CostPriceCreditAccount", IDTABLEGLCHARTOFACCOUNTS}});
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const bool visible[] = {Dim1Visible(db), Dim2Visible(db), Dim3Visible(db)};
   for (const char* account : {"ExpectedSales", "WorkInProgress", "CostPriceDebit", "CostPriceCredit"})

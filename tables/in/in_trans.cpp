@@ -13,6 +13,7 @@
 #include "facade/default_database.h"
 #include "tables/ar/ar_operations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/head_line_base.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/batch_tables.h"
@@ -22,6 +23,7 @@
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "tables/in/stock_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -40,17 +42,15 @@ constexpr TzvKeyDecl kInTransKeys[] = {
 };
 
 // An open sales invoice (origin 7) has not yet moved its serial numbers either way.
-constexpr int32_t kOriginOpenSalesInvoice = 7;
 
-struct ViewOf {
-  const char* Field;
-  int32_t Viewid;
-};
 
-constexpr ViewOf kLookupTargets[] = {
-    {"ItemCode", 9216},     {"Warehouse", 9221},  {"Vendor", 8704},     {"Customer", 8448},
-    {"CurrencyCode", 12046}, {"Reference", 10257}, {"Dim1", 10242},     {"Dim2", 10243},
-    {"Dim3", 11012},        {"JobNumber", 9728},  {"BatchNumber", 9240}, {"UnitCode", 9219},
+constexpr TzvFieldView kLookupTargets[] = {
+    {"ItemCode", IDTABLEINITEMS}, {"Warehouse", IDTABLEINWAREHOUSE}, {"Vendor", IDTABLEAPVENDORS},
+    {"Customer", IDTABLEARCUSTOMERS},
+    {"CurrencyCode", IDTABLECURRENCYHEADS}, {"Reference", IDTABLEGEREFERENCE}, {"Dim1", IDTABLEGEDIMENSION1},
+    {"Dim2", IDTABLEGEDIMENSION2},
+    {"Dim3", IDTABLEDOFUNDS}, {"JobNumber", IDTABLEPJJOB}, {"BatchNumber", IDTABLEINBATCHNUMBERS},
+    {"UnitCode", IDTABLEINUNITS},
 };
 
 // The calculated fields shown beside each row, with their labels and the item field each copies.
@@ -132,7 +132,7 @@ void _TTableINTrans::DoCreateFields() {
   SetWareHouseField(o.Warehouse);
   SetNumberOfPackagesField(o.NumberOfPackages);
   SetNetWeightField(o.NetWeight);
-  for (const ViewOf& v : kLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
+  SetFieldViews(*this, kLookupTargets);
   // Vendor and customer numbers are numbers kept as text: right-justified they sort as numbers.
   o.Vendor->StringRJust = true;
   o.Customer->StringRJust = true;
@@ -244,7 +244,7 @@ void _TTableINTrans::InternalPost() {
     HoldItems({o.ItemCode->AsString(), stored ? stored->ItemCode : std::string()});
     PostStock(stored ? &*stored : nullptr);
     UpdateINTotals(false, CurrentMove(), stored ? &*stored : nullptr);
-    if (o.Origin->AsInteger() == kOriginOpenSalesInvoice)
+    if (o.Origin->AsInteger() == _cbSOOpenInvoice)
       SetIntransStatus(_cbINJLineNone);
     else
       SetIntransStatus(o.Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);

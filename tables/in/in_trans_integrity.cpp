@@ -16,6 +16,7 @@
 #include "tables/base/head_line_base.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/in_trans_integrity.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -27,13 +28,6 @@ ZV_PORT_SLOT THookSlot<TReceiptLineOfStockRow(TzvDefaultDatabase&, int32_t, int3
 
 namespace {
 
-constexpr int32_t kOriginSalesInvoice = 3;
-constexpr int32_t kINTransIntegrityOriginInventoryJournal = 5;
-constexpr int32_t kOriginProjectJournal = 8;
-constexpr int32_t kOriginProjectInvoice = 11;
-constexpr int32_t kOriginFabrication = 16;
-constexpr int32_t kOriginPostedProjectJournal = 20;
-constexpr int32_t kOriginGoodsReceipt = 27;
 constexpr int32_t kTransfer = 1;  // TransactionCode of an inventory-journal transfer
 constexpr int kOriginCombo = 29;
 constexpr size_t kDeleteListRoom = 79;
@@ -135,7 +129,7 @@ void _TTableINTrans::RunIntegrityCheck() {
     return "Ekki villuprófaður uppruni \"" + ComboLongText(kOriginCombo, origin) + "\"";
   };
   switch (origin) {
-    case kOriginSalesInvoice: {
+    case _cbSOInvoice: {
       const TStockRowDocuments sales = Documents(gSalesDocumentsOfStockRows, db, true);
       if (sales.Heads == nullptr || sales.Lines == nullptr) { verdict = notChecked(); break; }
       if (!FindById(*sales.Heads, headId)) { verdict = "Uppfærður sölureikningur finnst ekki"; break; }
@@ -146,7 +140,7 @@ void _TTableINTrans::RunIntegrityCheck() {
                         item, quantity, line.Item, -line.Quantity, line.Quantity);
       break;
     }
-    case kINTransIntegrityOriginInventoryJournal: {
+    case _cbInJournal: {
       const TStockRowDocuments journals = Documents(gStockJournalsOfStockRows, db, true);
       if (journals.Heads == nullptr || journals.Lines == nullptr) { verdict = notChecked(); break; }
       if (!FindById(*journals.Heads, headId)) { verdict = "Uppfærð birgðabók finnst ekki"; break; }
@@ -160,9 +154,9 @@ void _TTableINTrans::RunIntegrityCheck() {
                         line.Item, line.Quantity, line.Quantity);
       break;
     }
-    case kOriginProjectJournal:
-    case kOriginPostedProjectJournal: {
-      const bool posted = origin == kOriginPostedProjectJournal;
+    case _cbPjJournal:
+    case _cbPjPostedJournal: {
+      const bool posted = origin == _cbPjPostedJournal;
       const TStockRowDocuments journals = Documents(gProjectJournalsOfStockRows, db, posted);
       if (journals.Heads == nullptr || journals.Lines == nullptr) { verdict = notChecked(); break; }
       if (!FindById(*journals.Heads, headId)) { verdict = posted ? "Uppfærð verkbók finnst ekki" : "Verkbók finnst ekki"; break; }
@@ -174,7 +168,7 @@ void _TTableINTrans::RunIntegrityCheck() {
       verdict = Compare(texts, item, quantity, line.Item, -line.Quantity, line.Quantity);
       break;
     }
-    case kOriginProjectInvoice: {
+    case _cbPjInvoice: {
       const TStockRowDocuments sales = Documents(gSalesDocumentsOfStockRows, db, true);
       TzvTable* heads = sales.Heads;
       TzvTable* lines = sales.Lines;
@@ -209,8 +203,8 @@ void _TTableINTrans::RunIntegrityCheck() {
       {
         TzvTableState state(copy);
         state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber)
-            .Range({Variant(kOriginProjectInvoice), Variant(headId)},
-                   {Variant(kOriginProjectInvoice), Variant(headId)});
+            .Range({Variant(_cbPjInvoice), Variant(headId)},
+                   {Variant(_cbPjInvoice), Variant(headId)});
         for (copy.First(); !copy.Eof(); copy.Next()) {
           if (StringMin(copy.Obj().ItemCode->AsString(), item) != 0) continue;
           inStock += copy.Obj().Quantity->AsFloat();
@@ -222,7 +216,7 @@ void _TTableINTrans::RunIntegrityCheck() {
         for (int32_t identifier : identifiers) {
           TzvTableState state(copy);
           state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
-          if (!copy.Findkey({Variant(kOriginSalesInvoice), Variant(headId), Variant(identifier)})) continue;
+          if (!copy.Findkey({Variant(_cbSOInvoice), Variant(headId), Variant(identifier)})) continue;
           verdict = "Villa: Einnig til sölureikningslína.";
           const std::string otherItem = copy.Obj().ItemCode->AsString();
           if (StringMin(otherItem, item) != 0) {
@@ -242,9 +236,9 @@ void _TTableINTrans::RunIntegrityCheck() {
       }
       break;
     }
-    case kOriginFabrication:
+    case _cbINBOMFabricate:
       break;
-    case kOriginGoodsReceipt: {
+    case _cbPOPostedJournal: {
       const TReceiptLineOfStockRow line = gPostedReceiptLineOfStockRow(db, headId, sequence);
       if (!line.ReceiptFound) { verdict = "Uppfærð vörumóttaka finnst ekki"; break; }
       if (!line.LineFound) { verdict = "Uppfærð vörumóttökulína finnst ekki"; break; }

@@ -35,10 +35,8 @@ constexpr int32_t kINTransStockBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEON
 constexpr int32_t kCountingSkipsBatch = 24654;     // "IN-BATCHWHENCOUNTINGSKIPBATCH"
 constexpr int32_t kUseINTotals = 24685;            // "IN-UseNewINTotalsFile"
 
-constexpr int32_t kOriginOpenGoodsReceipt = 26;
-constexpr int32_t kOriginConfirmedSalesOrder = 44;
 // Sales and project rows: with batches kept only on purchases they move no batch stock.
-constexpr int32_t kSalesOrigins[] = {3, 7, 8, 16, 50};
+constexpr int32_t kSalesOrigins[] = {_cbSOInvoice, _cbSOOpenInvoice, _cbPjJournal, _cbINBOMFabricate, _cbInPrescription};
 constexpr int32_t kCodeTransfer = 1;
 constexpr int32_t kCodeCount = 3;
 
@@ -203,9 +201,9 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
   fItemWarehouse->Edit();
   stock.Quantity->SetAsFloat(stock.Quantity->AsFloat() + quantity);
   stock.NetWeight->SetAsFloat(stock.NetWeight->AsFloat() + weight);
-  if (row.Origin == kOriginOpenGoodsReceipt)
+  if (row.Origin == _cbPOJournal)
     stock.QuantityBookedInPoJournals->SetAsFloat(stock.QuantityBookedInPoJournals->AsFloat() + quantity);
-  if (row.Origin == kOriginConfirmedSalesOrder)
+  if (row.Origin == _cbInUndispatchedSalesOrder)
     stock.QuantityUndispatchedSalesOrder->SetAsFloat(stock.QuantityUndispatchedSalesOrder->AsFloat() + quantity);
   fItemWarehouse->Post();
   if (!IsZero(quantity)) MoveBatch(row, item, fWarehouses->Obj().Code->AsString(), quantity, allowEmptyBatch);

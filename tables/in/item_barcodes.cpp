@@ -28,9 +28,6 @@ constexpr TzvKeyDecl kItemBarcodesKeys[] = {
       AltCollate("SubGroup4")}},
 };
 
-constexpr int32_t kItemBarcodesViewItems = 9216;
-constexpr int32_t kViewBarCodes = 9225;
-constexpr int32_t kItemBarcodesViewUnits = 9219;
 constexpr int32_t kCustomerLocations = 25755;  // "ARCUSTINWHLOCATIONS"
 
 bool ItemBarcodesBlank(const std::string& s) { return BOff(s).empty(); }
@@ -56,9 +53,9 @@ _TTableInBarCode::_TTableInBarCode(TzvDatabase* database) : TzvRecordTable(datab
 void _TTableInBarCode::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InBarCodeObject& o = Obj();
-  o.ItemCode->Viewid = kItemBarcodesViewItems;
-  o.BarCode->Viewid = kViewBarCodes;
-  o.UnitCode->Viewid = kItemBarcodesViewUnits;
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.BarCode->Viewid = IDTABLEINBARCODES;
+  o.UnitCode->Viewid = IDTABLEINUNITS;
   o.ItemsPerUOM->FieldOptions = foSumKindAVG;
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kCustomerLocations) == 0) {
     HideField(o.INWhLocationRecId);

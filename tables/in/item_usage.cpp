@@ -6,7 +6,10 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/employee_lookups.h"
+#include "tables/in/in_trans.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/in/item_queries.h"
+#include "tables/in/item_vendors.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -14,31 +17,32 @@ namespace zv {
 namespace {
 
 
-int CountRows(TzvDefaultDatabase& db, int32_t tableId, const std::string& itemCode) {
-  SharedRange range(db.SharedTable(tableId), 1, {Variant(itemCode)});
+// The rows of a shared table on its item key (index 1 of the barcodes and of the item vendors).
+int CountRows(TzvDefaultDatabase& db, int32_t tableId, int itemKey, const std::string& itemCode) {
+  TzvTable& t = db.SharedTable(tableId);
+  TzvTableState state(t);
+  RangeOnKey(state, t, itemKey, {Variant(itemCode)});
   int count = 0;
-  for (; !range.Table().Eof(); range.Table().Next()) ++count;
+  for (; !t.Eof(); t.Next()) ++count;
   return count;
 }
 
-std::string RowAt(TzvDefaultDatabase& db, int32_t tableId, const std::string& itemCode, int number,
+std::string RowAt(TzvDefaultDatabase& db, int32_t tableId, int itemKey, const std::string& itemCode, int number,
                   const char* field) {
-  SharedRange range(db.SharedTable(tableId), 1, {Variant(itemCode)});
-  TzvTable& t = range.Table();
+  TzvTable& t = db.SharedTable(tableId);
+  TzvTableState state(t);
+  RangeOnKey(state, t, itemKey, {Variant(itemCode)});
   for (int i = 0; i < number && !t.Eof(); ++i) t.Next();
   return t.Eof() ? std::string() : t.FieldByNameZv(field)->AsString();
 }
 
 }  // namespace
 
-SharedRange::SharedRange(TzvTable& table, int index, const std::vector<Variant>& key) : fTable(table) {
-  fTable.CancelRange();
-  fTable.SetIndexNumber(index);
-  fTable.SetRange(key);
-  fTable.First();
+void RangeOnKey(TzvTableState& state, TzvTable& table, int index, const std::vector<Variant>& key) {
+  table.CancelRange();
+  state.Index(index).Range(key, key);
+  table.First();
 }
-
-SharedRange::~SharedRange() { fTable.CancelRange(); }
 
 ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem(
     "the course materials of a deleted item");
@@ -58,12 +62,14 @@ ZV_PORT_SLOT TItemUsagePort gItemOnPostedPurchaseOrderLines("the posted purchase
 ZV_PORT_SLOT TItemUsagePort gItemOnReceiptLines("the goods receipt lines of an item");
 
 bool AnySharedRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
-  SharedRange range(db.SharedTable(tableId), index, key);
-  return !range.Table().Eof();
+  TzvTable& t = db.SharedTable(tableId);
+  TzvTableState state(t);
+  RangeOnKey(state, t, index, key);
+  return !t.Eof();
 }
 
 bool HasTransactions(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return AnySharedRow(db, IDTABLEINTRANSACTIONS, 2, {Variant(itemCode)});
+  return AnySharedRow(db, IDTABLEINTRANSACTIONS, _TTableINTrans::kByItemCodeJournalDate, {Variant(itemCode)});
 }
 
 bool HasOpenSaleTransactions(TzvDefaultDatabase& db, const std::string& itemCode) {
@@ -83,19 +89,19 @@ bool HasUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& item
 }
 
 int BarCodesCount(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return CountRows(db, IDTABLEINBARCODES, itemCode);
+  return CountRows(db, IDTABLEINBARCODES, _TTableInBarCode::kByItemCodeBarCode, itemCode);
 }
 
 int VendorsCount(TzvDefaultDatabase& db, const std::string& itemCode) {
-  return CountRows(db, IDTABLEINITEMVENDOR, itemCode);
+  return CountRows(db, IDTABLEINITEMVENDOR, _TTableInItemVendor::kByItemCodeVendor, itemCode);
 }
 
 std::string BarCodes(TzvDefaultDatabase& db, const std::string& itemCode, int number) {
-  return RowAt(db, IDTABLEINBARCODES, itemCode, number, "BarCode");
+  return RowAt(db, IDTABLEINBARCODES, _TTableInBarCode::kByItemCodeBarCode, itemCode, number, "BarCode");
 }
 
 std::string Vendors(TzvDefaultDatabase& db, const std::string& itemCode, int number) {
-  return RowAt(db, IDTABLEINITEMVENDOR, itemCode, number, "Vendor");
+  return RowAt(db, IDTABLEINITEMVENDOR, _TTableInItemVendor::kByItemCodeVendor, itemCode, number, "Vendor");
 }
 
 // ---- item list filter

@@ -13,20 +13,12 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TzvTable;
+class TzvTableState;
 
-// Ranges a shared table for one question, standing on its first row, and takes the range away
-// however the question ends, so the next user of the shared table sees all of it.
-class SharedRange {
-public:
-  SharedRange(TzvTable& table, int index, const std::vector<Variant>& key);
-  ~SharedRange();
-  SharedRange(const SharedRange&) = delete;
-  SharedRange& operator=(const SharedRange&) = delete;
-  TzvTable& Table() { return fTable; }
-
-private:
-  TzvTable& fTable;
-};
+// Sets `state`'s table on `index`, ranged on the rows whose key starts with `key`, and stands on
+// the first of them; the state gives the index and the range back however the question ends, so
+// the next user of the shared table sees all of it.
+void RangeOnKey(TzvTableState& state, TzvTable& table, int index, const std::vector<Variant>& key);
 
 // Whether the shared table of that id has a row in the range of the key values on that index; the
 // range is cancelled before it returns, also when it raises, so the next user of the shared table

@@ -34,8 +34,6 @@ constexpr TzvKeyDecl kItemVendorsKeys[] = {
     {kdDuplicates | kdModifiable, {"Vendor", AltCollate("VendorItemCode")}},
 };
 
-constexpr int32_t kItemVendorsViewItems = 9216;
-constexpr int32_t kItemVendorsViewVendors = 8704;
 constexpr int32_t kIsbnAs = 158;  // "IN-USEISBN-AS": 1 when the publisher follows the main supplier
 
 std::string VendorField(TzvDefaultDatabase& db, const std::string& vendor, const char* field) {
@@ -56,8 +54,8 @@ _TTableInItemVendor::_TTableInItemVendor(TzvDatabase* database) : TzvRecordTable
 void _TTableInItemVendor::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InItemVendorObject& o = Obj();
-  o.ItemCode->Viewid = kItemVendorsViewItems;
-  o.Vendor->Viewid = kItemVendorsViewVendors;
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.Vendor->Viewid = IDTABLEAPVENDORS;
   // A vendor number is a number kept as text; right-justified it sorts as one.
   o.Vendor->StringRJust = true;
   for (TzvField* f : {o.LastPurchasePrice, o.LastPurchaseQuantity, o.VendorItemPrice, o.VendorItemDiscount,

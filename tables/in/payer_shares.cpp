@@ -38,11 +38,6 @@ constexpr TzvKeyDecl kPayerSharesLinkKeys[] = {
     {kdModifiable, {AltCollate("ItemCode1"), AltCollate("ItemCode2")}},
 };
 
-constexpr int32_t kViewCustomers = 8448;
-constexpr int32_t kViewPayerGroups = 8485;
-constexpr int32_t kViewItems = 9216;
-constexpr int32_t kViewItemGroups = 9220;
-constexpr int32_t kViewDiscountGroups = 9239;
 
 }  // namespace
 
@@ -127,9 +122,9 @@ void _TTableINARCustomerItems::DoCreateFields() {
   INARCustomerItemsObject& o = Obj();
   // Customer numbers are numbers kept as text; right-justified they sort as numbers.
   o.Customer->StringRJust = true;
-  o.Customer->Viewid = kViewCustomers;
-  o.Item->Viewid = kViewItems;
-  o.ItemGroup->Viewid = kViewItemGroups;
+  o.Customer->Viewid = IDTABLEARCUSTOMERS;
+  o.Item->Viewid = IDTABLEINITEMS;
+  o.ItemGroup->Viewid = IDTABLEINGROUPS;
 }
 
 // ---- item code links
@@ -139,8 +134,8 @@ _TTableInItemCodesLink::_TTableInItemCodesLink(TzvDatabase* database)
 
 void _TTableInItemCodesLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  Obj().ItemCode1->Viewid = kViewItems;
-  Obj().ItemCode2->Viewid = kViewItems;
+  Obj().ItemCode1->Viewid = IDTABLEINITEMS;
+  Obj().ItemCode2->Viewid = IDTABLEINITEMS;
   ApplyShowQuantityInWarehouse();
 }
 

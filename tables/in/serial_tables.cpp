@@ -17,12 +17,12 @@
 #include "tables/base/record_cascades.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_lookup_objects.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kOriginPostedSalesLine = 3;
 
 // The kind of document line of a module above that the table id names; None for any other.
 TSerialLink LinkOf(int32_t linkToTable) {
@@ -232,7 +232,7 @@ void _TTableInSerialTransAction::DoOnLookupfields() {
       if (!fStockTrans || !fStockTrans->Active()) CreateOpenTable(Database(), fStockTrans, IDTABLEINTRANSACTIONS);
       fStockTrans->SetIndexNumber(_TTableINTrans::kByRecordId);
       if (fStockTrans->Findkey({Variant(o.LinkToRecordId->AsInteger())}) &&
-          fStockTrans->FieldByNameZv("Origin")->AsInteger() == kOriginPostedSalesLine) {
+          fStockTrans->FieldByNameZv("Origin")->AsInteger() == _cbSOInvoice) {
         fromSale = true;
         ReadPostedHead(fStockTrans->FieldByNameZv("HeadId")->AsInteger());
       }

@@ -24,9 +24,6 @@ constexpr TzvKeyDecl kLinkKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("UnitCode"), AltCollate("ItemCode")}},
 };
 
-constexpr int32_t kViewUBLUnits = 12122;
-constexpr int32_t kUnitTablesViewItems = 9216;
-constexpr int32_t kUnitTablesViewUnits = 9219;
 
 struct LinkColumn {
   const char* Name;
@@ -57,7 +54,7 @@ _TTableInUnits::_TTableInUnits(TzvDatabase* database) : TzvRecordTable(database,
 
 void _TTableInUnits::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  Obj().UBLUnit->Viewid = kViewUBLUnits;
+  Obj().UBLUnit->Viewid = IDTABLEUBLCONSTANTS;
 }
 
 void _TTableInUnits::Validate(std::vector<std::string>* warningMessage) {
@@ -76,8 +73,8 @@ _TTableInItemUnitCodeLink::~_TTableInItemUnitCodeLink() = default;
 void _TTableInItemUnitCodeLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   INItemUnitCodeObject& o = Obj();
-  o.ItemCode->Viewid = kUnitTablesViewItems;
-  o.UnitCode->Viewid = kUnitTablesViewUnits;
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.UnitCode->Viewid = IDTABLEINUNITS;
   // Ratios are kept to eight decimals; a column of ratios totals as their average.
   for (TzvField* f : {o.UnitQuantity, o.UnitPriceRatio}) {
     f->Decimals = 8;

@@ -58,8 +58,8 @@ void _TTableInWarehouse::DoCreateFields() {
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Dim3->Viewid = IDTABLEGEDIMENSION3;
-  o.ZipCode->Viewid = 12032;
-  o.CountryCode->Viewid = 12033;
+  o.ZipCode->Viewid = IDTABLEPOSTCODES;
+  o.CountryCode->Viewid = IDTABLECOUNTRY;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   HideField(o.SkipSOCompletePost);
   HideField(o.FirstInvoiceNumber);

@@ -23,11 +23,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMixAndMatchViewCustomer = 8448;
-constexpr int32_t kMixAndMatchViewCustomerGroup = 8449;
-constexpr int32_t kViewItem = 9216;
-constexpr int32_t kMixAndMatchViewItemGroup = 9220;
-constexpr int32_t kMixAndMatchViewDiscountGroup = 9239;
 
 // The name columns of a line, one per kind of code (item, item group, discount group).
 struct MixAndMatchNameColumn {
@@ -76,8 +71,8 @@ _TTableInMixAndMatchHead::_TTableInMixAndMatchHead(TzvDatabase* database)
 void _TTableInMixAndMatchHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Customer->StringRJust = true;
-  fObj->Customer->Viewid = kMixAndMatchViewCustomer;
-  fObj->CustomerGroup->Viewid = kMixAndMatchViewCustomerGroup;
+  fObj->Customer->Viewid = IDTABLEARCUSTOMERS;
+  fObj->CustomerGroup->Viewid = IDTABLEARGROUPS;
 }
 
 void _TTableInMixAndMatchHead::Validate(std::vector<std::string>* warningMessage) {
@@ -161,9 +156,9 @@ void _TTableInMixAndMatchLine::UpdateNumberFieldViewID() {
   TzvField* number = Number();
   if (number == nullptr) return;
   switch (Obj().ItemPriceType->AsInteger()) {
-    case _cbInItemGroup: number->Viewid = kMixAndMatchViewItemGroup; break;
-    case _cbInItemDiscountGroup: number->Viewid = kMixAndMatchViewDiscountGroup; break;
-    default: number->Viewid = kViewItem; break;
+    case _cbInItemGroup: number->Viewid = IDTABLEINGROUPS; break;
+    case _cbInItemDiscountGroup: number->Viewid = IDTABLEINDISCGROUPS; break;
+    default: number->Viewid = IDTABLEINITEMS; break;
   }
 }
 
@@ -226,7 +221,7 @@ void _TTableInMixAndMatchLine::DoOnNewRecord() {
   InMixAndMatchLineObject& o = Obj();
   if (fHead != nullptr) o.HeadId->SetAsInteger(fHead->Obj().RecordId->AsInteger());
   o.Quantity->SetAsFloat(1);
-  if (TzvField* number = Number()) number->Viewid = kViewItem;
+  if (TzvField* number = Number()) number->Viewid = IDTABLEINITEMS;
 }
 
 void _TTableInMixAndMatchLine::Validate(std::vector<std::string>* warningMessage) {

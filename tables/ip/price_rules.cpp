@@ -29,12 +29,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kViewCustomer = 8448;
-constexpr int32_t kViewCustomerGroup = 8449;
-constexpr int32_t kPriceRulesViewItem = 9216;
-constexpr int32_t kViewItemGroup = 9220;
-constexpr int32_t kViewDiscountGroup = 9239;
-constexpr int32_t kViewCurrency = 12046;
 
 constexpr int32_t kByCustomer = 0, kByCustomerGroup = 1, kByCoupon = 2;
 constexpr int32_t kByItem = 0, kByItemGroup = 1, kByDiscountGroup = 2, kByExtraGroup = 3;
@@ -265,11 +259,11 @@ void ClearOtherKinds(const RuleFields& f, TzvField& changed) {
 
 void SetRuleViewIds(const RuleFields& f) {
   f.Customer->StringRJust = true;
-  f.Customer->Viewid = kViewCustomer;
-  f.CustomerGroup->Viewid = kViewCustomerGroup;
-  f.Item->Viewid = kPriceRulesViewItem;
-  f.ItemGroup->Viewid = kViewItemGroup;
-  f.DiscountGroupId->Viewid = kViewDiscountGroup;
+  f.Customer->Viewid = IDTABLEARCUSTOMERS;
+  f.CustomerGroup->Viewid = IDTABLEARGROUPS;
+  f.Item->Viewid = IDTABLEINITEMS;
+  f.ItemGroup->Viewid = IDTABLEINGROUPS;
+  f.DiscountGroupId->Viewid = IDTABLEINDISCGROUPS;
 }
 
 template <class O>
@@ -398,7 +392,7 @@ _TTableInSpecialPrice::_TTableInSpecialPrice(TzvDatabase* database)
 void _TTableInSpecialPrice::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   SetRuleViewIds(FieldsOf(*fObj));
-  fObj->CurrencyCode->Viewid = kViewCurrency;
+  fObj->CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SetUnitPriceDecimals(db, fObj->Price, false);
 }

@@ -64,7 +64,7 @@ void _TTableORFundAmountSetup::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   ORFundAmountSetupObject& o = *fObj;
   o.FundCode->Viewid = o.CriteriaFund->Viewid = IDTABLEDOFUNDS;
-  o.BankCode->Viewid = 12042;
+  o.BankCode->Viewid = IDTABLEBANKS;
   o.CompanyLinkType->FieldOptions = foBookingCompanyType;
   o.Amount->Decimals = o.PercentDaypay->Decimals = 4;
 }

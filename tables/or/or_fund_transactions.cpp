@@ -118,9 +118,9 @@ void _TTableOrFundTrans::DoCreateFields() {
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.GLIncomeAccount->Viewid = o.GLContraAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
-  o.CurrencyCode->Viewid = 12046;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
   o.GLBankAccount->Viewid = IDTABLEGLBANKACCOUNTS;
-  o.Grant->Viewid = 10587;
+  o.Grant->Viewid = IDTABLEORGRANT;
 }
 
 namespace {

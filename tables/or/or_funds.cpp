@@ -69,7 +69,7 @@ void _TTableDoFund::DoCreateFields() {
   o.Dim1->Viewid = o.DimzvCompany->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.MembershipNumber->Viewid = o.AllMembersAreActiveMembComp->Viewid = IDTABLEMEMBERSHIPCOMPANY;
-  o.FundzvCompany->Viewid = 12036;
+  o.FundzvCompany->Viewid = IDTABLECOMPANY;
   for (TzvField* f : {o.GLIncomeAccount, o.GLContraAccount, o.IncomeAcczvCompany, o.TaxAccountzvCompany,
                       o.TempBookingAccount, o.HeadCompanyServiceAccount, o.UnpaidAccountzvCompany,
                       o.UnpaidAccountToFund})

@@ -77,7 +77,7 @@ void _TTableORGrant::DoCreateFields() {
   o.BankAccount->Viewid = IDTABLEGLBANKACCOUNTS;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
-  o.Group->Viewid = 10336;
+  o.Group->Viewid = IDTABLEGEGROUPS;
   o.Group->SubViewid = 20;
   o.NOT_USED2->SetVisible(false);
   for (TzvField* f : {o.AllowsTravelCost, o.AmountPerUnitOfTravel, o.StaticTravelAmount}) f->SetActive(true);

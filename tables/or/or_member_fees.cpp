@@ -61,7 +61,6 @@ constexpr TzvKeyDecl kFeeKeys[] = {
 constexpr int32_t kBatchKeySeries = 44;  // "OR-SUBSCRIPTIONBATCHKEY"
 constexpr int32_t kMemoMiscId = 100;
 constexpr int32_t kPersonTypesKey = 401;
-constexpr int32_t kDim1View = 10242;
 
 // The sixteen customer fields a fee row shows and writes back, in this order.
 constexpr const char* kLinkedCustomerFields[] = {
@@ -149,7 +148,7 @@ void _TTableORMemberFee::DoCreateFields() {
   TzvField* dims[] = {o.Dim1, o.Dim2, o.Dim3};
   const bool shown[] = {Dim1Visible(db), Dim2Visible(db), Dim3Visible(db)};
   for (int i = 0; i < 3; ++i) {
-    dims[i]->Viewid = kDim1View + i;
+    dims[i]->Viewid = IDTABLEGEDIMENSION1 + i;
     if (!shown[i]) HideField(dims[i]);
   }
   SetPartyViews();

@@ -5,6 +5,7 @@
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "tables/base/field_views.h"
 
 namespace zv {
 
@@ -56,10 +57,10 @@ void _TTableORWorkOrganisation::DoCreateFields() {
   TzvTable::DoCreateFields();
   for (const char* officer : {"Chairman", "Secretary", "Treasurer"})
     FieldByNameZv(officer)->Viewid = IDTABLEORMEMBER;
-  FieldByNameZv("ZipCode")->Viewid = 12032;
-  FieldByNameZv("CountryCode")->Viewid = 12033;
-  FieldByNameZv("URL")->Viewid = 1030;
-  FieldByNameZv("Email")->Viewid = 1031;
+  FieldByNameZv("ZipCode")->Viewid = IDTABLEPOSTCODES;
+  FieldByNameZv("CountryCode")->Viewid = IDTABLECOUNTRY;
+  FieldByNameZv("URL")->Viewid = kViewWebAddress;
+  FieldByNameZv("Email")->Viewid = kViewEmail;
 }
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
@@ -88,11 +89,7 @@ void _TTablePJJob::DoCreateFields() {
   // Customer and employee numbers are numbers kept as text: right-justified they sort as numbers.
   for (TzvField* f : {o.CustomerToBill, o.CustomerToRecieve, o.Founder, o.Owner, o.Supervisor, o.Worker})
     f->StringRJust = true;
-  struct ViewLink {
-    TzvField* Field;
-    int32_t Viewid;
-  };
-  const ViewLink views[] = {
+  const TzvFieldLink views[] = {
       {o.MasterJobNumber, IDTABLEPJJOB},
       {o.QuotationNumber, IDTABLESOHEAD},
       {o.CustomerToBill, IDTABLEARCUSTOMERS},
@@ -114,7 +111,7 @@ void _TTablePJJob::DoCreateFields() {
       {o.FarmNumber, IDTABLEFARMNUMBER},
       {o.ZipCode, IDTABLEPOSTCODES},
   };
-  for (const ViewLink& v : views) v.Field->Viewid = v.Viewid;
+  SetFieldViews(views);
   if (TzvField* f = FieldByNameZv("JobDescription")) f->RecordModifiedOnChange = true;
   // Kept for older data and outside services; never shown.
   for (TzvField* f : {o.ShipNumber, o.ForeignPriceForWork, o.FarmNumber, o.Smavorugjald, o.Velagjald})

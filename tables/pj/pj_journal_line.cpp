@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/base/field_views.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/ge/feature_switches.h"
 
@@ -54,11 +55,7 @@ void _TTablePjJournalLine::DoCreateFields() {
   PjJournalLineObject& o = *fObj;
   // Employee numbers are numbers kept as text: right-justified they sort as numbers.
   o.EmployeeNumber->StringRJust = true;
-  struct ViewLink {
-    TzvField* Field;
-    int32_t Viewid;
-  };
-  const ViewLink views[] = {
+  const TzvFieldLink views[] = {
       {o.EmployeeNumber, IDTABLEGEEMPLOYEES},
       {o.JobNumber, IDTABLEPJJOB},
       {o.ItemNumber, IDTABLEINITEMS},
@@ -72,7 +69,7 @@ void _TTablePjJournalLine::DoCreateFields() {
       {o.JobRequestId, IDTABLEGEREQUEST},
       {o.ItemSalesPerson, IDTABLEGESALESPERSONS},
   };
-  for (const ViewLink& v : views) v.Field->Viewid = v.Viewid;
+  SetFieldViews(views);
   // Tools fees are kinds of group (group type 30); work requests are found by their first form.
   o.ToolsFeeType->SubViewid = 30;
   o.ToolsFeeType->FieldOptions = foLookup;

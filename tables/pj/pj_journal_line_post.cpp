@@ -47,7 +47,6 @@ constexpr int32_t kPjCostDiscount = 125;             // "PJ-INPUTDISCOUNTPERCENT
 constexpr int32_t kDriveUnitCombo = 62;
 constexpr size_t kDriveUnitCodeLength = 6;
 // The stock row of a line: origin 8, moved out under transaction code 6.
-constexpr int32_t kStockOrigin = 8;
 constexpr int32_t kStockTransactionCode = 6;
 constexpr int32_t kPJJournalLinePostMemoPage = 0;
 
@@ -140,7 +139,7 @@ void _TTablePjJournalLine::InternalUpdateInTrans(bool onlyDelete) {
   auto& trans = static_cast<_TTableINTrans&>(*fTableInTrans);
   trans.SetIndexNumber(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const int32_t headId = o.HeadId->AsInteger(), lineId = o.LineIdentifier->AsInteger();
-  if (trans.Findkey({Variant(kStockOrigin), Variant(headId), Variant(lineId)})) trans.Delete();
+  if (trans.Findkey({Variant(_cbPjJournal), Variant(headId), Variant(lineId)})) trans.Delete();
   if (onlyDelete) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string item = o.ItemNumber->AsString();
@@ -151,7 +150,7 @@ void _TTablePjJournalLine::InternalUpdateInTrans(bool onlyDelete) {
   TzvTableState undo;
   undo.OnExit([&] { trans.Cancel(); });
   InTransObject& t = trans.Obj();
-  t.Origin->SetAsInteger(kStockOrigin);
+  t.Origin->SetAsInteger(_cbPjJournal);
   t.HeadId->SetAsInteger(headId);
   t.SequenceNumber->SetAsInteger(lineId);
   t.ItemCode->SetAsString(item);
@@ -229,7 +228,7 @@ int32_t AssignCommon(TzvDefaultDatabase& db, PjJournalLineObject& o, PJTransObje
   for (auto [to, from] : {std::pair{t.RecordCreator, o.RecordCreator}, {t.RecordCreated, o.RecordCreated},
                           {t.RecordModifier, o.RecordModifier}, {t.RecordModified, o.RecordModified}})
     to->SetAsVariant(from->AsVariant());
-  t.Origin->SetAsInteger(kStockOrigin);
+  t.Origin->SetAsInteger(_cbPjJournal);
   t.HeadId->SetAsInteger(o.HeadId->AsInteger());
   t.SequenceNumber->SetAsInteger(o.SequenceNumber->AsInteger());
   t.JournalDate->SetAsDate(o.JournalDate->AsDate());

@@ -17,6 +17,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/employee.h"
@@ -111,11 +112,7 @@ void _TTablePJTrans::DoCreateFields() {
   // Employee and customer numbers are numbers kept as text: right-justified they sort as numbers.
   o.EmployeeNumber->StringRJust = true;
   o.CustomerNumber->StringRJust = true;
-  struct ViewLink {
-    TzvField* Field;
-    int32_t Viewid;
-  };
-  const ViewLink views[] = {
+  const TzvFieldLink views[] = {
       {o.EmployeeNumber, IDTABLEGEEMPLOYEES}, {o.JobNumber, IDTABLEPJJOB},
       {o.CustomerNumber, IDTABLEARCUSTOMERS}, {o.FromJobNumber, IDTABLEPJJOB},
       {o.Dim1, IDTABLEGEDIMENSION1},          {o.Dim2, IDTABLEGEDIMENSION2},
@@ -126,7 +123,7 @@ void _TTablePJTrans::DoCreateFields() {
       {o.Reference, IDTABLEGEREFERENCE},      {o.GlAccount, IDTABLEGLCHARTOFACCOUNTS},
       {o.CurrencyCode, IDTABLECURRENCYHEADS},
   };
-  for (const ViewLink& v : views) v.Field->Viewid = v.Viewid;
+  SetFieldViews(views);
   o.JobRequestId->SubViewid = 1;
   SetExchangeDecimals(o.Exchange);
   o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;

@@ -19,6 +19,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
@@ -103,17 +104,17 @@ TzvCustomsHeadBase::~TzvCustomsHeadBase() = default;
 
 void TzvCustomsHeadBase::DoCreateFields() {
   _BaseHeadTable::DoCreateFields();
-  struct ViewId {
-    const char* Field;
-    int32_t Viewid;
+  static constexpr TzvFieldView kViewIds[] = {
+      {"ReportNumber", IDTABLEAFGREIDSLUMATAR}, {"VYKey", IDTABLEVYLYKLAR}, {"CountryCode", IDTABLECOUNTRY},
+      {"Warehouse", IDTABLEINWAREHOUSE},
+      {"CurrencyCode", IDTABLECURRENCYHEADS}, {"CustRate", IDTABLECURRENCYLINES},
+      {"TermOfDelivery", IDTABLEARDELIVERYTERMS}, {"PaymentTerm", IDTABLEGREIDSLUMATAR},
+      {"ImporterAgentZipCode", IDTABLEPOSTCODES}, {"TransportCode1", IDTABLECURRENCYHEADS},
+      {"OtherCode1", IDTABLECURRENCYHEADS},
+      {"InsuranceCode", IDTABLECURRENCYHEADS}, {"TransportCode2", IDTABLECURRENCYHEADS},
+      {"OtherCode2", IDTABLECURRENCYHEADS},
   };
-  static constexpr ViewId kViewIds[] = {
-      {"ReportNumber", 12071},   {"VYKey", 12075},          {"CountryCode", 12033},    {"Warehouse", 9221},
-      {"CurrencyCode", 12046},   {"CustRate", 12047},       {"TermOfDelivery", 8452},  {"PaymentTerm", 12076},
-      {"ImporterAgentZipCode", 12032}, {"TransportCode1", 12046}, {"OtherCode1", 12046},
-      {"InsuranceCode", 12046},  {"TransportCode2", 12046}, {"OtherCode2", 12046},
-  };
-  for (const ViewId& v : kViewIds) Field(*this, v.Field).Viewid = v.Viewid;
+  SetFieldViews(*this, kViewIds);
   Field(*this, "CustRate").SubViewid = 2;
 }
 
@@ -481,10 +482,10 @@ void _TTableExportHead::DoCreateFields() {
   fObj = std::make_unique<ExportHeadObject>();
   BindRecordObject(*fObj, zvFieldList(), this, TableName(), SkipObjCheck);
   ExportHeadObject& o = *fObj;
-  o.ImporterAgentNumber->Viewid = 8448;
-  o.CustomsClearancePlace->Viewid = 12083;
-  o.CustomsClearanceType->Viewid = 12132;
-  o.TransporterNationality->Viewid = 12033;
+  o.ImporterAgentNumber->Viewid = IDTABLEARCUSTOMERS;
+  o.CustomsClearancePlace->Viewid = IDTABLETOLLAFGREIDSLUSTADIR;
+  o.CustomsClearanceType->Viewid = IDTABLECUSTOMSCLEARANCE;
+  o.TransporterNationality->Viewid = IDTABLECOUNTRY;
   struct Tag {
     const char* Box;
     std::vector<TzvField*> Fields;
@@ -559,7 +560,7 @@ void TzvCustomsConnectionBase::Validate(std::vector<std::string>* warningMessage
   TzvRuleList rules(*this);
   TzvField& extra = Field(*this, "ExtraInfo");
   extra.SetAsString(ISLUppercaseString(ShortText(extra.AsString())));
-  extra.Viewid = 12073;
+  extra.Viewid = IDTABLELEYFI;
   const int32_t type = Field(*this, "ConnectionType").AsInteger();
   if (type == kConnectionContainer) {
     std::string check, error;

@@ -63,16 +63,16 @@ TzvCustomsHeadBase* TzvCustomsLineBase::GetMasterTable() {
 void TzvCustomsLineBase::DoCreateFields() {
   _BaseLineTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  F("ItemCode").Viewid = 9216;
+  F("ItemCode").Viewid = IDTABLEINITEMS;
   F("ItemCode").ForceViewWhenExitField = true;
   F("CustItemCode").Viewid = fKind.Export ? 12134 : 12069;
-  F("CustRateCode").Viewid = 12077;
-  F("CountryCode").Viewid = 12033;
-  F("Vendor").Viewid = 8704;
+  F("CustRateCode").Viewid = IDTABLETOLLTAXTAR;
+  F("CountryCode").Viewid = IDTABLECOUNTRY;
+  F("Vendor").Viewid = IDTABLEAPVENDORS;
   F("Vendor").StringRJust = true;
   if (fKind.Export) {
-    F("CustomsProcedure").Viewid = 12131;
-    F("UnitCode").Viewid = 9219;
+    F("CustomsProcedure").Viewid = IDTABLECUSTOMSPROCEDURE;
+    F("UnitCode").Viewid = IDTABLEINUNITS;
   }
   SetNetWeightDecimals(db, &F("NetWeight"));
   SetQuantityDecimals(db, &F("UnitNumber"));

@@ -1,4 +1,5 @@
 #include "tables/ar/ar_deliverer.h"
+#include "tables/base/field_views.h"
 #include "tables/po/po_head.h"
 
 #include <algorithm>
@@ -64,17 +65,19 @@ constexpr TzvKeyDecl kPOHeadKeys[] = {
     {kdDuplicates | kdModifiable, {"FinalArrivalDate"}},
 };
 
-struct POHeadViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr POHeadViewIdRow kPOHeadViewIds[] = {
-    {"Vendor", 8704},        {"VContact", 8710},        {"Documents", 1039},     {"VZipCode", 12032},
-    {"DelivererZipCode", 12032}, {"ShipToZipCode", 12032}, {"VCountryCode", 12033}, {"DelivererCountryCode", 12033},
-    {"ShipToCountryCode", 12033}, {"LanguageCode", 12034}, {"PurchaseOrderPerson", 10270}, {"Deliverer", 8451},
-    {"Warehouse", 9221},     {"DeliveryMode", 8453},    {"TermOfDelivery", 8452}, {"PaymentTerm", 8454},
-    {"PaymentMode", 8455},   {"CurrencyCode", 12046},   {"ShipToNumber", 8448},  {"ShipToContact", 8462},
-    {"Dim1", 10242},         {"Dim2", 10243},           {"Dim3", 10244},         {"Reference", 10257},
+constexpr TzvFieldView kPOHeadViewIds[] = {
+    {"Vendor", IDTABLEAPVENDORS}, {"VContact", IDTABLEAPCONTACTS}, {"Documents", kViewFile},
+    {"VZipCode", IDTABLEPOSTCODES},
+    {"DelivererZipCode", IDTABLEPOSTCODES}, {"ShipToZipCode", IDTABLEPOSTCODES},
+    {"VCountryCode", IDTABLECOUNTRY}, {"DelivererCountryCode", IDTABLECOUNTRY},
+    {"ShipToCountryCode", IDTABLECOUNTRY}, {"LanguageCode", IDTABLELANGUAGE},
+    {"PurchaseOrderPerson", IDTABLEGEPURCHASEPERSONS}, {"Deliverer", IDTABLEARDELIVERERS},
+    {"Warehouse", IDTABLEINWAREHOUSE}, {"DeliveryMode", IDTABLEARDELIVERYMODES},
+    {"TermOfDelivery", IDTABLEARDELIVERYTERMS}, {"PaymentTerm", IDTABLEARPAYMENTTERMS},
+    {"PaymentMode", IDTABLEARPAYMENTMODES}, {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"ShipToNumber", IDTABLEARCUSTOMERS}, {"ShipToContact", IDTABLEARCONTACTS},
+    {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2}, {"Dim3", IDTABLEGEDIMENSION3},
+    {"Reference", IDTABLEGEREFERENCE},
 };
 
 }  // namespace
@@ -116,7 +119,7 @@ void _TTablePOHead::DoCreateFields() {
   LinkObjToFields(*fObj);
   PurchaseOrderHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  for (const POHeadViewIdRow& row : kPOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  SetFieldViews(*this, kPOHeadViewIds);
   // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
   o.Vendor->StringRJust = true;
   o.Vendor->ForceViewWhenExitField = true;

@@ -77,7 +77,7 @@ void _TTablePOrderJournalLineApInvoice::DoCreateFields() {
   o.POType->Viewid = IDTABLEPOJTYPES;
   o.Vendor->Viewid = IDTABLEAPVENDORS;
   o.Vendor->StringRJust = true;
-  o.CurrencyCode->Viewid = 12046;
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
   SetAmountDecimals(db, o.Amount, false);
   SetAmountDecimals(db, o.CurAmount, false);
   SetExchangeDecimals(o.Exchange);

@@ -1,4 +1,5 @@
 #include "tables/ap/ap_invoice_head.h"
+#include "tables/base/field_views.h"
 #include "tables/po/po_journal_head.h"
 
 #include <cmath>
@@ -43,6 +44,7 @@
 #include "tables/po/po_journal_services.h"
 #include "tables/po/po_quality_fields.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -81,13 +83,11 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Goodsmarking"), "InvoiceDate"}},
 };
 
-struct POJournalHeadViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr POJournalHeadViewIdRow kViewIds[] = {
-    {"Vendor", 8704}, {"PurchasePerson", 10270}, {"Dim1", 10242},        {"Dim2", 10243},
-    {"Dim3", 10244},  {"Warehouse", 9221},       {"CountryCode", 12033}, {"CurrencyCode", 12046},
+constexpr TzvFieldView kViewIds[] = {
+    {"Vendor", IDTABLEAPVENDORS}, {"PurchasePerson", IDTABLEGEPURCHASEPERSONS},
+    {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2},
+    {"Dim3", IDTABLEGEDIMENSION3}, {"Warehouse", IDTABLEINWAREHOUSE}, {"CountryCode", IDTABLECOUNTRY},
+    {"CurrencyCode", IDTABLECURRENCYHEADS},
 };
 
 std::string POJournalHeadText(const char* text, int32_t number, const std::vector<std::string>& args = {}) {
@@ -145,7 +145,7 @@ void _TTablePOrderJournalHead::DoCreateFields() {
   LinkObjToFields(*fObj);
   POrderJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  for (const POJournalHeadViewIdRow& row : kViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  SetFieldViews(*this, kViewIds);
   o.Vendor->StringRJust = true;
   for (TzvField* f : {o.InvoiceAmountInput, o.TotalMiscAmount, o.CustomsCost, o.PriceDrive, o.PriceShipHandling,
                       o.PriceCargo})
@@ -328,7 +328,7 @@ void _TTablePOrderJournalHead::DoOnNewRecord() {
   auto set = [this](TzvField* f, const Variant& v) { AssignValueNoChangeEvent(f, v); };
   if (!IsPostedTable) set(o.POJournalFixedNumber, Variant(PojGetPOJournalFixedNumber(db)));
   set(o.InvoiceDate, Variant(static_cast<int32_t>(MachineDate())));
-  set(o.POJournalOrigin, Variant(kOriginTyped));
+  set(o.POJournalOrigin, Variant(_cbPOJHeadManual));
   set(o.CurrencyCode, Variant(LocalCurrency(db)));
   set(o.Exchange, Variant(1.0));
   set(o.CostPriceRate, Variant(1.0));
@@ -430,7 +430,7 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* f = &field;
   if (f == o.PurchaseOrderNumber) {
-    o.POJournalOrigin->SetAsInteger(o.PurchaseOrderNumber->AsInteger() != 0 ? kOriginPurchaseOrder : kOriginTyped);
+    o.POJournalOrigin->SetAsInteger(o.PurchaseOrderNumber->AsInteger() != 0 ? _cbPOJHeadPurchaseOrder : _cbPOJHeadManual);
   } else if (f == o.Vendor) {
     VendorChanged();
   } else if (f == o.InvoiceNumber) {
@@ -717,7 +717,7 @@ void _TTablePOrderJournalHead::InternalDelete() {
     }
     // The head's misc rows go whether quality control is on now or not.
     TableDeleteTransactions(db, &k_TTableSOMiscClass, _TTableSOMisc::kByOwner, {Variant(TableID()), Variant(recordId)});
-    if (o.POJournalOrigin->AsInteger() == kOriginEDocument)
+    if (o.POJournalOrigin->AsInteger() == _cbPOJHEADBDOCInvoice)
       ChangeGeUBLMessageProcessStatus(db, o.OriginRecordId->AsInteger(), _cbUBLMsgStatusReceived);
     _BaseHeadTable::InternalDelete();
   });

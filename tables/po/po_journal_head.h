@@ -109,10 +109,6 @@ public:
   static constexpr int kByInvoiceDateVendor = 2;
   static constexpr int kByCustReportNumber = 6;
   static constexpr int kByFixedNumber = 8;
-  // POJournalOrigin: typed in, made from a purchase order, made from a received e-document.
-  static constexpr int32_t kOriginTyped = 0;
-  static constexpr int32_t kOriginPurchaseOrder = 1;
-  static constexpr int32_t kOriginEDocument = 4;
   // DebCred: an invoice, a credit note.
   static constexpr int32_t kInvoice = 0;
   static constexpr int32_t kCreditNote = 1;

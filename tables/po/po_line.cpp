@@ -8,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
@@ -26,13 +27,11 @@ namespace {
 constexpr auto kPurchaseOrderVariations = static_cast<TInVariatinTransType>(11);
 
 
-struct ViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr ViewIdRow kPOLineViewIds[] = {
-    {"Vendor", 8704},   {"ItemCode", 9216},   {"Warehouse", 9224},    {"ItemGroup", 9220}, {"Deliverer", 12547},
-    {"VendorItemCode", 9226}, {"BarCode", 9225}, {"BatchNumber", 9240}, {"Jobnumber", 9728},
+constexpr TzvFieldView kPOLineViewIds[] = {
+    {"Vendor", IDTABLEAPVENDORS}, {"ItemCode", IDTABLEINITEMS}, {"Warehouse", IDTABLEINITEMWAREHOUSE},
+    {"ItemGroup", IDTABLEINGROUPS}, {"Deliverer", 12547},
+    {"VendorItemCode", IDTABLEINITEMVENDOR}, {"BarCode", IDTABLEINBARCODES},
+    {"BatchNumber", IDTABLEINBATCHNUMBERS}, {"Jobnumber", IDTABLEPJJOB},
 };
 
 constexpr TzvFieldDecl kPOLineFields[] = {ZV_POLINE_FIELDS(ZV_FIELD_DECL)};
@@ -107,7 +106,7 @@ void _TTablePOLine::DoCreateFields() {
     field->LinkToField = to;
     field->LinkToFieldRangeIndex = rangeIndex;
   };
-  for (const ViewIdRow& row : kPOLineViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  SetFieldViews(*this, kPOLineViewIds);
   o.Vendor->StringRJust = true;
   o.ItemCode->ForceViewWhenExitField = true;
   o.Warehouse->ForceViewWhenExitField = true;
@@ -115,13 +114,13 @@ void _TTablePOLine::DoCreateFields() {
   link(o.VendorItemCode, o.Vendor, 4);
   link(o.BarCode, o.ItemCode, 1);
   link(o.BatchNumber, o.ItemCode, 1);
-  o.ReasonCode->Viewid = 10336;
+  o.ReasonCode->Viewid = IDTABLEGEGROUPS;
   o.ReasonCode->SubViewid = 28;  // reason codes
   if (unitCodes) {
-    o.UnitCode->Viewid = 9263;
+    o.UnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
     link(o.UnitCode, o.ItemCode, 1);
   } else {
-    o.UnitCode->Viewid = 9219;
+    o.UnitCode->Viewid = IDTABLEINUNITS;
   }
   for (TzvField* f : {o.Quantity, o.QuantityDelivered, o.PUnitQuantity, o.PUnitQuantityDelivered, o.UnitVolume})
     SetQuantityDecimals(db, f);

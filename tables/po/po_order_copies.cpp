@@ -64,7 +64,7 @@ void _TTablePOHead::AssignTo(POrderJournalHeadObject& t) {
   SetIfNotEmpty(t.PurchasePerson, o.PurchaseOrderPerson);
   t.PurchaseOrderNumber->SetAsInteger(o.PurchaseOrderNumber->AsInteger());
   t.PurchaseOrderDate->SetAsInteger(o.PurchaseOrderDate->AsInteger());
-  t.POJournalOrigin->SetAsInteger(_TTablePOrderJournalHead::kOriginPurchaseOrder);
+  t.POJournalOrigin->SetAsInteger(_cbPOJHeadPurchaseOrder);
   t.CurrencyCode->SetAsString(o.CurrencyCode->AsString());
   t.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
   t.ReceivedDate->SetAsInteger(o.ConfirmedArrivalDate->AsInteger());

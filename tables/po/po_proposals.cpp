@@ -101,14 +101,14 @@ _TTablePoPropositionLine::~_TTablePoPropositionLine() = default;
 void _TTablePoPropositionLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   PropositionLineObject& o = *fObj;
-  o.ItemCode->Viewid = 9226;
-  o.ItemCode->SubViewid = 9216;
+  o.ItemCode->Viewid = IDTABLEINITEMVENDOR;
+  o.ItemCode->SubViewid = IDTABLEINITEMS;
   o.ItemCode->LinkToField = o.Vendor;
   o.ItemCode->LinkToFieldRangeIndex = 2;
-  o.UnitCode->Viewid = 9263;
+  o.UnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
   o.UnitCode->LinkToField = o.ItemCode;
   o.UnitCode->LinkToFieldRangeIndex = 1;
-  o.Vendor->Viewid = 8704;
+  o.Vendor->Viewid = IDTABLEAPVENDORS;
   o.Vendor->StringRJust = true;
 }
 

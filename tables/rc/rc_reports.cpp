@@ -20,6 +20,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "engine/other_user_refusals.h"
 #include "tables/base/record_cascades.h"
@@ -255,7 +256,7 @@ _TTableGeReDMCustomers::_TTableGeReDMCustomers(TzvDatabase* database)
 void _TTableGeReDMCustomers::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Number->Viewid = IDTABLEARCUSTOMERS;
-  fObj->Email->Viewid = 1031;
+  fObj->Email->Viewid = kViewEmail;
 }
 
 void _TTableGeReDMCustomers::DoCreateCalcFields() {
@@ -364,7 +365,7 @@ void _TTableGeReDMHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->CustomerNumber->Viewid = IDTABLEGEREDMCUSTOMER;
   fObj->Period->Viewid = IDTABLEGEREDMPERIOD;
-  fObj->Email->Viewid = 1031;
+  fObj->Email->Viewid = kViewEmail;
 }
 
 void _TTableGeReDMHead::DoOnNewRecord() {

@@ -10,14 +10,13 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kSalesLineAmountsEnterDiscountAmount = 98;  // "SO-ENTERDISCOUNTAMOUNT"
-// Heads of this origin keep their lines' amounts with decimals whatever the company's setting.
-constexpr int32_t kOriginNeverWholeUnits = 5;
 
 double SalesLineAmountsGet(TzvField* f) { return f->AsFloat(); }
 void SalesLineAmountsSet(TzvField* f, double value) { f->SetAsFloat(value); }
@@ -39,7 +38,8 @@ double HalfUnitNudge(double amount, int16_t decimals, bool upwards) {
 TzvSalesLineAmounts::TzvSalesLineAmounts(TzvDefaultDatabase& db, SOHeadObject& head, SOLineObject& line,
                                          InItemObject& item, TzvField* sender, TCalcLineType callType)
     : fDb(db), fHead(head), fLine(line), fItem(item), fSender(sender), fCallType(callType) {
-  fRounded = head.Origin->AsInteger() != kOriginNeverWholeUnits && SoCalcAmountWithoutDecimals(db);
+  // Point-of-sale heads keep their lines' amounts with decimals whatever the company's setting.
+  fRounded = head.Origin->AsInteger() != _cbOriginzvPosInvoice && SoCalcAmountWithoutDecimals(db);
   fDecimals = static_cast<int16_t>(CompanyDecimals(db));
 }
 

@@ -31,6 +31,7 @@
 #include "tables/so/so_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -42,8 +43,6 @@ constexpr int32_t kBackOrderZeroInQuantDel = 24649;    // "SO-BACKORDERDEFAULTZE
 constexpr int32_t kBackOrderDontEnterDelQuantity = 24781;  // "SO-BACKORDERDONTENTERDELQUANTITY"
 
 constexpr int32_t kSalesLineCalcHotelStayItem = 6;
-constexpr int32_t kHeadOriginNoFee = 6;
-constexpr int32_t kOriginKeepsOwnPrices = 5;
 
 double Get(TzvField* f) { return f->AsFloat(); }
 void Set(TzvField* f, double value) { f->SetAsFloat(value); }
@@ -464,7 +463,7 @@ void TzvSalesLineCalculation::ResetItemPrices() {
 void TzvSalesLineCalculation::CheckForeignFee() {
   const std::string feeItem = Str(it.ExtraFeeItemCode);
   if (it.ItemClass->AsInteger() != kSalesLineCalcHotelStayItem || SalesLineCalcBlank(feeItem) || !InHotelStayFeeVisible(fDb) ||
-      fDb.GetGeCtrlNumber(kHotelStayFeeInForeignPrice) != 1 || h.HeadOriginType->AsInteger() == kHeadOriginNoFee)
+      fDb.GetGeCtrlNumber(kHotelStayFeeInForeignPrice) != 1 || h.HeadOriginType->AsInteger() == _cbSOHeadOriginGoDo)
     return;
   double fee = 0, feeWithTax = 0;
   GetEMHotelStayFeePrices(fDb, feeItem, fee, feeWithTax);
@@ -521,7 +520,7 @@ void TzvSalesLineCalculation::CalcUnitPriceFromMargin() {
 }
 
 void TzvSalesLineCalculation::FindPriceAndDiscount() {
-  if (!fFindNewPrice || o.KeepPriceFixed->AsBoolean() || h.Origin->AsInteger() == kOriginKeepsOwnPrices) return;
+  if (!fFindNewPrice || o.KeepPriceFixed->AsBoolean() || h.Origin->AsInteger() == _cbOriginzvPosInvoice) return;
   TzvPriceQuery q;
   q.Customer = Str(o.Customer);
   q.Item = Str(o.ItemCode);

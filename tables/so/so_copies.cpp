@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/so/so_line_extended.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -21,8 +22,6 @@ void NameCopy(TzvTable& table, const TzvTableLayout& layout, const char* definit
   table.IsPostedTable = posted;
 }
 
-constexpr int32_t kOriginSalesInvoice = 3;
-constexpr int32_t kOriginProjectInvoice = 11;
 constexpr int32_t kNoArTrans = -1;
 
 TzvField* ActiveCalc(TzvTable& t, const char* name) {
@@ -88,7 +87,7 @@ _TTableARTrans& _TTableSoPostedHead::CreateArTransTable() {
 bool _TTableSoPostedHead::FindArTrans(int32_t& settled, int32_t& claim, double& settleAmount) {
   _TTableARTrans& t = CreateArTransTable();
   const Variant number = Obj().InvoiceNumber->AsVariant();
-  for (int32_t origin : {kOriginSalesInvoice, kOriginProjectInvoice}) {
+  for (int32_t origin : {_cbSOInvoice, _cbPjInvoice}) {
     TzvTableState state(t);
     state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber).Range({Variant(origin), number}, {Variant(origin), number});
     t.First();
@@ -162,7 +161,7 @@ bool _TTableSoPostedHead::GetDetailRecord(uint8_t* buffer, int32_t id) {
   LookupSettlement();
   _TTableARTrans& t = CreateArTransTable();
   const Variant number = Obj().InvoiceNumber->AsVariant();
-  for (int32_t origin : {kOriginSalesInvoice, kOriginProjectInvoice}) {
+  for (int32_t origin : {_cbSOInvoice, _cbPjInvoice}) {
     TzvTableState state(t);
     state.Index(_TTableARTrans::kByOriginHeadIdSequenceNumber).Range({Variant(origin), number}, {Variant(origin), number});
     t.First();

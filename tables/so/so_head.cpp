@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/base/field_views.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -99,17 +100,18 @@ constexpr TzvKeyDecl kSOHeadKeys[] = {
 
 // View ids of the fields whose values point into another table (plain ones; the sub-viewed and
 // conditional ones are set in DoCreateFields).
-struct SOHeadViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr SOHeadViewIdRow kSOHeadViewIds[] = {
-    {"Reference", 10257},   {"SalesPerson", 10251},   {"Warehouse", 9221},    {"Customer", 8448},
-    {"CZipCode", 12032},    {"CCountryCode", 12033},  {"CSSNumber", 12049},   {"CContact", 8462},
-    {"ItemReceiver", 8461}, {"IRZipCode", 12032},     {"IRCountryCode", 12033}, {"Deliverer", 8451},
-    {"TermOfDelivery", 8452}, {"DeliveryMode", 8453}, {"PaymentTerm", 8454},  {"PaymentMode", 8455},
-    {"Dim1", 10242},        {"Dim2", 10243},          {"Dim3", 10244},        {"CurrencyCode", 12046},
-    {"ProjectNumber", 9728}, {"SalesTaxGroupCode", 10241},
+constexpr TzvFieldView kSOHeadViewIds[] = {
+    {"Reference", IDTABLEGEREFERENCE}, {"SalesPerson", IDTABLEGESALESPERSONS},
+    {"Warehouse", IDTABLEINWAREHOUSE}, {"Customer", IDTABLEARCUSTOMERS},
+    {"CZipCode", IDTABLEPOSTCODES}, {"CCountryCode", IDTABLECOUNTRY}, {"CSSNumber", IDTABLENATION},
+    {"CContact", IDTABLEARCONTACTS},
+    {"ItemReceiver", IDTABLEARITEMRECEIVER}, {"IRZipCode", IDTABLEPOSTCODES},
+    {"IRCountryCode", IDTABLECOUNTRY}, {"Deliverer", IDTABLEARDELIVERERS},
+    {"TermOfDelivery", IDTABLEARDELIVERYTERMS}, {"DeliveryMode", IDTABLEARDELIVERYMODES},
+    {"PaymentTerm", IDTABLEARPAYMENTTERMS}, {"PaymentMode", IDTABLEARPAYMENTMODES},
+    {"Dim1", IDTABLEGEDIMENSION1}, {"Dim2", IDTABLEGEDIMENSION2}, {"Dim3", IDTABLEGEDIMENSION3},
+    {"CurrencyCode", IDTABLECURRENCYHEADS},
+    {"ProjectNumber", IDTABLEPJJOB}, {"SalesTaxGroupCode", IDTABLEGETAXCODES},
 };
 
 }  // namespace
@@ -178,10 +180,10 @@ void _TTableSoHead::DoCreateFields() {
   o.DiscountPercent->FieldOptions = foSumKindAVG;
   o.Exchange->FieldOptions = foSumKindAVG;
 
-  for (const SOHeadViewIdRow& row : kSOHeadViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
-  o.RecurringOrderGroup->Viewid = 10336;
+  SetFieldViews(*this, kSOHeadViewIds);
+  o.RecurringOrderGroup->Viewid = IDTABLEGEGROUPS;
   o.RecurringOrderGroup->SubViewid = 10;  // head groups
-  o.ReasonCodeId->Viewid = 10336;
+  o.ReasonCodeId->Viewid = IDTABLEGEGROUPS;
   o.ReasonCodeId->SubViewid = 28;  // reason codes
   // Contacts and receivers are listed only for the document's customer.
   for (TzvField* f : {o.CContact, o.ItemReceiver}) {
@@ -213,7 +215,7 @@ void _TTableSoHead::DoCreateFields() {
   // them per customer.
   if (db.GetGeCtrlNumber(kGlSveitBehaviourActiveInCompany) == 1 &&
       db.GetGeCtrlNumber(kGlSveitMultiCustLedgerCodes) == 1)
-    o.CustLedgerCode->Viewid = 8450;
+    o.CustLedgerCode->Viewid = IDTABLEARLEDGERCODES;
   else
     HideField(o.CustLedgerCode);
 

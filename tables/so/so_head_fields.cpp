@@ -30,6 +30,7 @@
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/ge_links.h"
@@ -217,7 +218,7 @@ void _TTableSoHead::SetUpCalcFields() {
   for (const CalcOf& c : kTextFields) inactive(c.Name);
   for (const CalcOf& c : kSideFields) inactive(c.Name);
   for (const char* name : {"Text1", "Text2", "Attachment"}) FieldByNameZv(name)->RecordModifiedOnChange = true;
-  FieldByNameZv("Attachment")->Viewid = 1039;
+  FieldByNameZv("Attachment")->Viewid = kViewFile;
   const bool quality = db.GetGeCtrlNumber(kSOHeadFieldsSettingQualityControl) == 1;
   for (const MiscOf& m : kMiscFields) {
     TzvField* f = inactive(m.Field.Name);
@@ -412,7 +413,6 @@ namespace {
 
 constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
 constexpr int32_t kInvoiceType = 0;
-constexpr int32_t kOriginBookings = 10;
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
 
 bool IsSettlement(const SOHeadObject& o) {
@@ -713,7 +713,7 @@ void _TTableSoHead::InternalDelete() {
     if (!GetDetailActive())
       TableDeleteTransactions(db, DetailTableClass(), _BaseLineTable::kByHeadIdSequenceNumber, {Variant(recordId)},
                               this);
-    if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == kOriginBookings)
+    if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == _cbOriginBookingSystem)
       gSOReleaseBookingSaleLines(db, recordId);
     if (fMiscTable && fMiscTable->Active()) DeleteTableSOMisc(*fMiscTable, TableID(), recordId);
     _BaseHeadTable::InternalDelete();

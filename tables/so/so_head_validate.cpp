@@ -39,7 +39,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kOriginPointOfSale = 5;
 constexpr int32_t kSOHeadValidateSettingSalesOrdersPosting = 11;          // "SO-SALESORDERSPOSTING"
 constexpr int32_t kSettingInvoiceType = 32;                 // "SO-INVOICETYPE"
 constexpr int32_t kInvoiceTypeClaimSlip = 2;
@@ -87,9 +86,9 @@ void SoHeadCheckCustomerBlocked(SoHeadCheck& k) {
   TSoRuleMessages& m = k.M;
   ARCustomerObject& c = k.Customer;
   const int32_t origin = k.Origin;
-  if (origin != kOriginPointOfSale && c.Blocked->AsBoolean())
+  if (origin != _cbOriginzvPosInvoice && c.Blocked->AsBoolean())
     m.Fail(o.Customer, zvFormatString("Skuldunautur er lokaður og því má ekki bóka á hann", {}, 3001007));
-  else if (origin != kOriginPointOfSale && c.BlockedForSalesInvoice->AsBoolean())
+  else if (origin != _cbOriginzvPosInvoice && c.BlockedForSalesInvoice->AsBoolean())
     m.Fail(o.Customer, zvFormatString("Lokað er fyrir sölu á skuldunaut", {}, 3001009));
 }
 
@@ -280,7 +279,7 @@ void SoHeadCheckLines(SoHeadCheck& k, _TTableSoLine* lines) {
         variationMessages += zvFormatString("Vörunúmer: \"%s\" ", {item + " " + l.ItemDescription->AsString()}, 3031150) +
                              "\n" + variation;
       }
-      if (origin == kOriginPointOfSale) continue;
+      if (origin == _cbOriginzvPosInvoice) continue;
       const std::string where = zvFormatString("í línu %s, vörunúmer %s", {std::to_string(count), item}, 3041463);
       InItemObject& it = lines->GetInitemsobj();
       if (it.ItemCode->AsString().empty()) continue;
@@ -308,7 +307,7 @@ void SoHeadCheckLines(SoHeadCheck& k, _TTableSoLine* lines) {
                          {std::string("\n"), FormatNumber(difference, 6, true)}, 3001310);
       if (o.RefCreditInvoiceNumber->AsInteger() != 0)
         k.Warn(text);
-      else if (origin != kOriginPointOfSale || std::fabs(difference) > 10 * unit)
+      else if (origin != _cbOriginzvPosInvoice || std::fabs(difference) > 10 * unit)
         m.Fail(o.TotalCurAmount, text);
     }
   }
@@ -340,7 +339,7 @@ void _TTableSoHead::Validate(std::vector<std::string>* warningMessage) {
   } else {
     SoHeadCheckCustomerBlocked(k);
     SoHeadCheckLedgerCodes(k);
-    if (k.Origin != kOriginPointOfSale) SoHeadCheckSaleTerms(k);
+    if (k.Origin != _cbOriginzvPosInvoice) SoHeadCheckSaleTerms(k);
     SoHeadCheckWarehouseDateAndCredit(k);
     if (CurrencyVisible(db)) SoHeadCheckCurrency(k);
     SoHeadCheckDimensions(k);
@@ -352,7 +351,7 @@ void _TTableSoHead::Validate(std::vector<std::string>* warningMessage) {
 std::string _TTableSoHead::OverCreditLimit() {
   SOHeadObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (o.Origin->AsInteger() == kOriginPointOfSale) return {};
+  if (o.Origin->AsInteger() == _cbOriginzvPosInvoice) return {};
   if (IsStadgreidsluGreidslumati(o.PaymentMode->AsString()) && OnRegisterComputer(db)) return {};
   fForceGetCustomerObj = true;
   ARCustomerObject& c = GetCustomerObj();
@@ -370,7 +369,7 @@ std::string _TTableSoHead::OverCreditLimit() {
 bool _TTableSoHead::IsOverCreditLimit() {
   SOHeadObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (o.Origin->AsInteger() == kOriginPointOfSale) return false;
+  if (o.Origin->AsInteger() == _cbOriginzvPosInvoice) return false;
   if (IsStadgreidsluGreidslumati(o.PaymentMode->AsString()) && OnRegisterComputer(db)) return false;
   fForceGetCustomerObj = true;
   ARCustomerObject& c = GetCustomerObj();

@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/base/field_views.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/ar/ar_reference.h"
@@ -66,14 +67,12 @@ constexpr TzvKeyDecl kSOLineKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
 
-struct ViewIdRow {
-  const char* Field;
-  int32_t Viewid;
-};
-constexpr ViewIdRow kSOLineViewIds[] = {
-    {"ItemCode", 9216}, {"Warehouse", 9224}, {"ItemGroup", 9220},  {"Customer", 8448},
-    {"ItemReceiver", 8461}, {"SalesPerson", 10251}, {"TaxCode", 10241}, {"SalesLedgerCode", 9217},
-    {"BarCode", 9225},  {"CurrencyCode", 12046}, {"Reference", 10257},
+constexpr TzvFieldView kSOLineViewIds[] = {
+    {"ItemCode", IDTABLEINITEMS}, {"Warehouse", IDTABLEINITEMWAREHOUSE}, {"ItemGroup", IDTABLEINGROUPS},
+    {"Customer", IDTABLEARCUSTOMERS},
+    {"ItemReceiver", IDTABLEARITEMRECEIVER}, {"SalesPerson", IDTABLEGESALESPERSONS},
+    {"TaxCode", IDTABLEGETAXCODES}, {"SalesLedgerCode", IDTABLEINSALESLEDGERCODES},
+    {"BarCode", IDTABLEINBARCODES},  {"CurrencyCode", IDTABLECURRENCYHEADS}, {"Reference", IDTABLEGEREFERENCE},
 };
 
 // Fields no user works with: the line header's bookkeeping and values the line does not use.
@@ -157,15 +156,15 @@ void _TTableSoLine::DoCreateFields() {
                        db.GetGeCtrlNumber(kSOLineInBatchUseOnlyInPurchasingGoods) != 1;
   const bool noDelivered = db.GetGeCtrlNumber(kSoBackorderMoveDelLineSetup) != 0;
 
-  for (const ViewIdRow& row : kSOLineViewIds) FieldByNameZv(row.Field)->Viewid = row.Viewid;
+  SetFieldViews(*this, kSOLineViewIds);
   o.Customer->StringRJust = true;
   o.ItemCode->ForceViewWhenExitField = db.GetGeCtrlNumber(kSoDontForceViewOnExitField) == 0;
   o.Warehouse->ForceViewWhenExitField = true;
-  o.VarGroup->Viewid = 10336;
+  o.VarGroup->Viewid = IDTABLEGEGROUPS;
   o.VarGroup->SubViewid = 35;  // price groups of subscription lines
-  o.BatchNumber->Viewid = 9240;
+  o.BatchNumber->Viewid = IDTABLEINBATCHNUMBERS;
   o.BatchNumber->SubViewid = 0;
-  o.BatchExpiryDate->Viewid = 9240;
+  o.BatchExpiryDate->Viewid = IDTABLEINBATCHNUMBERS;
   o.BatchExpiryDate->SubViewid = 1;
   // Units, bar codes, warehouses and batches are listed only for the line's item; receivers only
   // for its customer.
@@ -180,10 +179,10 @@ void _TTableSoLine::DoCreateFields() {
   link(o.BatchExpiryDate, o.ItemCode, 3);
   for (TzvField* f : {o.INItemUnitCode, o.UnitCode}) {
     if (unitCodes) {
-      f->Viewid = 9263;
+      f->Viewid = IDTABLEINITEMUNITCODELINK;
       link(f, o.ItemCode, 1);
     } else {
-      f->Viewid = 9219;
+      f->Viewid = IDTABLEINUNITS;
     }
   }
 

@@ -171,6 +171,7 @@ public:
   static constexpr int kByInvoiceDateCustomer = 3;
   static constexpr int kByItemCodeInvoiceDate = 4;  // ItemCode, InvoiceDate
   static constexpr int kByCustomerDateItemCode = 5;
+  static constexpr int kBySalesTypeItemCode = 10;
 
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;

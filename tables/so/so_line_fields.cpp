@@ -141,10 +141,10 @@ void _TTableSoLine::SetUpCalcFields() {
   for (const char* name : {"MemoText", "CustItemCode", "EDIOrderNumber", "TheriakDoctor", "Location"})
     FieldByNameZv(name)->RecordModifiedOnChange = true;
   TzvField* custItemCode = FieldByNameZv("CustItemCode");
-  custItemCode->Viewid = 8510;
+  custItemCode->Viewid = IDTABLEARINITEMCODES;
   custItemCode->LinkToField = o.Customer;
   custItemCode->LinkToFieldRangeIndex = 1;
-  FieldByNameZv("BarcodeNewest")->Viewid = 9225;
+  FieldByNameZv("BarcodeNewest")->Viewid = IDTABLEINBARCODES;
   TzvField* costPerPackage = FieldByNameZv("CostPerPackage");
   TzvField* costPerPriceUnit = FieldByNameZv("CostPerPriceUnit");
   SetCostPriceDecimals(db, costPerPackage, false);

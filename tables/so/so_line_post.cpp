@@ -38,6 +38,7 @@
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
@@ -49,38 +50,17 @@ constexpr int32_t kInWarehouses = 10;                     // "IN-WAREHOUSES"
 constexpr int32_t kSoBackorderUseDeliveryFields = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
 constexpr int32_t kSoNewInvoiceLook = 25868;              // "SO-NEWINVOICELOOK"
 
-// Sales types (TComboBox_SOSalesType).
-constexpr int32_t kSOLinePostInvoice = 0;
-constexpr int32_t kSalesOrder = 1;
-constexpr int32_t kSOLinePostProjectInvoice = 4;
-constexpr int32_t kPosInvoice = 5;
-constexpr int32_t kUndispatched = 7;
-constexpr int32_t kPrescription = 8;
-// Head origins.
-constexpr int32_t kOriginJob = 4;
-constexpr int32_t kOriginPos = 5;
-// Kinds of sale that count the other way round: settlements and their reversals.
-constexpr int32_t kSettlement = 3;
-constexpr int32_t kSettlementReversed = 4;
-// Stock-transaction origins of sales rows.
-constexpr int32_t kInTransUndispatched = 44;
-constexpr int32_t kInTransPrescription = 50;
-constexpr int32_t kInTransProjectInvoice = 11;
-// Rows that a project journal wrote under the same numbers as a prescription line's.
-constexpr int32_t kInTransProjectJournal = 8;
 constexpr int32_t kTransactionSale = 4;
 constexpr int32_t kTransactionReturn = 7;
-constexpr int32_t kDelivered = 1;  // DeliveryStatus _cbDelReady
-constexpr int32_t kBomItem = 4;    // ItemClass _cbBOMItem
-constexpr int32_t kHotelStayItem = 6;  // ItemClass _cbHotelStayItem
 constexpr int32_t kFeeLine = 1;    // LineType of a fee line
 constexpr int32_t kSOLinePostLineMemoPage = 101;
 constexpr int32_t kSOLinePostLineMemoAction = 1;
 
+// Settlements and their reversals count the other way round.
 bool Settles(const SOHeadObject* head) {
   if (head == nullptr) return false;
   const int32_t kind = head->TypeOfSalesOrder->AsInteger();
-  return kind == kSettlement || kind == kSettlementReversed;
+  return kind == _cbAfreikningur || kind == _cbBakfaerdurAfreikningur;
 }
 
 // The value a field held when the record was read.
@@ -141,20 +121,20 @@ void _TTableSoLine::SetVariationTransTypeOfSalesType() {
 int32_t _TTableSoLine::InTransOrigin() {
   const SOHeadObject* head = HeadObj();
   const int32_t headOrigin = head != nullptr ? head->Origin->AsInteger() : -1;
-  if (TableID() == IDTABLESOPOSTEDLINE) return headOrigin == kOriginJob ? 0 : fInTransOrigin;
+  if (TableID() == IDTABLESOPOSTEDLINE) return headOrigin == _cbOriginJob ? 0 : fInTransOrigin;
   const int32_t type = Obj().SalesType->AsInteger();
-  if (type == kUndispatched) return kInTransUndispatched;
-  if (type == kPrescription) return kInTransPrescription;
-  if (headOrigin == kOriginJob) return IsPostedTable ? 0 : kInTransProjectInvoice;
+  if (type == _cbSOUndispatchedSalesOrder) return _cbInUndispatchedSalesOrder;
+  if (type == _cbSOPrescription) return _cbInPrescription;
+  if (headOrigin == _cbOriginJob) return IsPostedTable ? 0 : _cbPjInvoice;
   return fInTransOrigin;
 }
 
 void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
   SOLineObject& o = Obj();
   const int32_t type = o.SalesType->AsInteger();
-  if (IsChildCompany && type == kUndispatched) return;
-  if (type != kSOLinePostInvoice && type != kPosInvoice && type != kUndispatched && type != kPrescription) return;
-  if (type == kPrescription && IsPostedTable) return;
+  if (IsChildCompany && type == _cbSOUndispatchedSalesOrder) return;
+  if (type != _cbSOSalesOrder && type != _cbSOzvPosInvoice && type != _cbSOUndispatchedSalesOrder && type != _cbSOPrescription) return;
+  if (type == _cbSOPrescription && IsPostedTable) return;
   if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
     DbError("%s", {"InternalUpdateInTrans - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   _TTableINTrans& trans = InTransTable();
@@ -165,7 +145,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
   const Variant headId(o.HeadId->AsInteger()), lineId(o.LineIdentifier->AsInteger());
   // A project journal's stock rows share the origin of the prescriptions' old rows: only the
   // line's own (its customer and item) is taken away.
-  if (type == kPrescription && trans.Findkey({Variant(kInTransProjectJournal), headId, lineId}) &&
+  if (type == _cbSOPrescription && trans.Findkey({Variant(_cbPjJournal), headId, lineId}) &&
       StringMin(trans.Obj().Customer->AsString(), o.Customer->AsString()) == 0 &&
       StringMin(trans.Obj().ItemCode->AsString(), o.ItemCode->AsString()) == 0)
     trans.Delete();
@@ -175,7 +155,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
     return;
   }
   SOHeadObject* head = HeadObj();
-  if (head != nullptr && head->Origin->AsInteger() == kOriginPos) trans.AllowNegativeInventory = true;
+  if (head != nullptr && head->Origin->AsInteger() == _cbOriginzvPosInvoice) trans.AllowNegativeInventory = true;
   if (found)
     trans.Edit();
   else
@@ -237,19 +217,19 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
 
 void _TTableSoLine::InternalUpdateForBackOrder(bool deleting) {
   SOLineObject& o = Obj();
-  if (o.SalesType->AsInteger() != kSalesOrder || IsPostedTable) return;
+  if (o.SalesType->AsInteger() != _cbSOBackOrder || IsPostedTable) return;
   _TTableINTrans& trans = InTransTable();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string item = o.ItemCode->AsString(), warehouse = o.Warehouse->AsString();
   const double quantity = o.Quantity->AsFloat();
   const bool insert = State() == dsInsert;
   if (db.GetGeCtrlNumber(kSoBackorderUseDeliveryFields) != 0) {
-    const bool counts = o.DeliveryStatus->AsInteger() != kDelivered;
+    const bool counts = o.DeliveryStatus->AsInteger() != _cbDelReady;
     if (deleting) {
       if (counts) trans.UpdateWarehouseTableForBackOrder(item, warehouse, -quantity);
       return;
     }
-    if (!insert && OldOf(*this, o.DeliveryStatus).ToInt64() != kDelivered)
+    if (!insert && OldOf(*this, o.DeliveryStatus).ToInt64() != _cbDelReady)
       trans.UpdateWarehouseTableForBackOrder(OldOf(*this, o.ItemCode).ToString(),
                                              OldOf(*this, o.Warehouse).ToString(),
                                              -OldOf(*this, o.Quantity).ToDouble());
@@ -277,7 +257,7 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   SOLineObject& o = Obj();
   if (TableID() != IDTABLESOPOSTEDLINE || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0) return;
   auto counts = [](const Variant& type, const Variant& status) {
-    return (type.ToInt64() == kSOLinePostInvoice || type.ToInt64() == kPosInvoice) && status.ToInt64() != kDelivered;
+    return (type.ToInt64() == _cbSOSalesOrder || type.ToInt64() == _cbSOzvPosInvoice) && status.ToInt64() != _cbDelReady;
   };
   const bool countsNow = counts(o.SalesType->AsVariant(), o.DeliveryStatus->AsVariant());
   // The old record counted only when its own type and status did: a line that was delivered
@@ -378,7 +358,7 @@ void _TTableSoLine::UpdateItemLocation() {
 
 void _TTableSoLine::InternalClearPjTransactons() {
   SOLineObject& o = Obj();
-  if (o.SalesType->AsInteger() != kSOLinePostProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
+  if (o.SalesType->AsInteger() != _cbSOProject || o.IsPJManuallyEntered->AsBoolean()) return;
   const int32_t headId = o.HeadId->AsInteger();
   if (headId == 0) return;
   gReleaseBilledProjectRows(Database(), headId, o.SequenceNumber->AsInteger());
@@ -497,8 +477,8 @@ void _TTableSoLine::CreateExtraLine() {
   double perUnit = 0;
   const bool feeItem =
       itemFound && (!item.ExtraFeeItemCode->AsString().empty() ||
-                    (item.ItemClass->AsInteger() == kBomItem &&
-                     InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), kHotelStayItem,
+                    (item.ItemClass->AsInteger() == _cbBOMItem &&
+                     InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), _cbHotelStayItem,
                                                component, perUnit)));
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string feeItemCode = itemFound ? item.ExtraFeeItemCode->AsString() : std::string();
@@ -532,8 +512,8 @@ void _TTableSoLine::InternalPost() {
   fExtraLineWasPosted = fExtraLineWasDeleted = fExtraLineWasChanged = fDoPostBarcodeScannedLine = false;
   SOHeadObject* head = HeadObj();
   auto* soHead = dynamic_cast<_TTableSoHead*>(MasterTable());
-  const bool pos = head != nullptr && head->Origin->AsInteger() == kOriginPos;
-  if (o.SalesType->AsInteger() == kSalesOrder && soHead != nullptr && soHead->SOIncReferenceOnQtyDelChangeActive &&
+  const bool pos = head != nullptr && head->Origin->AsInteger() == _cbOriginzvPosInvoice;
+  if (o.SalesType->AsInteger() == _cbSOBackOrder && soHead != nullptr && soHead->SOIncReferenceOnQtyDelChangeActive &&
       NotZero(o.QuantityDelivered->AsFloat() - OldOf(*this, o.QuantityDelivered).ToDouble()))
     soHead->DoSOIncReferenceOnQtyDelChange = true;
   TzvField* memo = FieldByNameZv("MemoText");
@@ -560,7 +540,7 @@ void _TTableSoLine::InternalPost() {
     InternalFabricate();
     InternalUpdateBalance(false);
     EditExtendedLine();
-    if (head != nullptr && head->SalesType->AsInteger() == kSalesOrder)
+    if (head != nullptr && head->SalesType->AsInteger() == _cbSOBackOrder)
       AssignValueNoChangeEvent(o.OrderedQuantity, Variant(o.Quantity->AsFloat()));
     UpdateItemLocation();
     InternalUpdateForBackOrder(false);
@@ -582,7 +562,7 @@ void _TTableSoLine::InternalPost() {
 void _TTableSoLine::InternalDelete() {
   SOLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (IsPostedTable && o.SalesType->AsInteger() == kSOLinePostInvoice && !fFixMode)
+  if (IsPostedTable && o.SalesType->AsInteger() == _cbSOSalesOrder && !fFixMode)
     throw Exception("System error. Can not delete from Posted-SoLine!");
   RunInTransaction(Database(), [&] {
     // The head first, before the stock and items the delete moves (docs/lock-order.md).

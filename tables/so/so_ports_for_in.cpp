@@ -2,6 +2,7 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/base/head_line_base.h"
@@ -15,6 +16,7 @@
 #include "tables/in/variation_trans.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -65,8 +67,6 @@ TStockRowDocuments PostedInvoicesOfStockRows(TzvDefaultDatabase& db, bool posted
           "LineIdentifier", "InvoiceDate"};
 }
 
-// The kind of a recurring sales line.
-constexpr int32_t kRecurringLine = 3;
 // Gives the item's open and posted sales lines the new item group; onProcess hears of each.
 void UpdateItemGroupOnSaleLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                 const std::function<void(TzvTable& sender)>& onProcess) {
@@ -95,8 +95,9 @@ bool ItemOnOpenSaleLines(TzvDefaultDatabase& db, const std::string& itemCode) {
 // Recurring sales lines of the item (kind and item key) that have no end date or end today or
 // later.
 bool ItemOnUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
-  SharedRange range(db.SharedTable(IDTABLESOLINE), 10, {Variant(kRecurringLine), Variant(itemCode)});
-  TzvTable& t = range.Table();
+  TzvTable& t = db.SharedTable(IDTABLESOLINE);
+  TzvTableState state(t);
+  RangeOnKey(state, t, _TTableSoLine::kBySalesTypeItemCode, {Variant(_cbSORecurringOrder), Variant(itemCode)});
   const uint32_t today = MachineDate();
   for (; !t.Eof(); t.Next()) {
     const auto dateTo = static_cast<uint32_t>(t.FieldByNameZv("RegistrationDateTo")->AsInteger());

@@ -55,8 +55,8 @@ void _TTableSORegister::DoCreateFields() {
   SORegisterObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.CashPayCustomer->StringRJust = true;
-  o.CashPayCustomer->Viewid = 8448;
-  o.SalesDim1->Viewid = 10242;
+  o.CashPayCustomer->Viewid = IDTABLEARCUSTOMERS;
+  o.SalesDim1->Viewid = IDTABLEGEDIMENSION1;
   if (db.GetGeCtrlNumber(kSettingRetailZvPosPaymentForm) == 0)
     for (TzvField* f : {o.POSType, o.MerchantID, o.TerminalID}) HideField(f);
   if (!Dim1Visible(db)) HideField(o.SalesDim1);

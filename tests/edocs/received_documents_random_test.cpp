@@ -39,6 +39,7 @@
 #include "tests/support/random_stations.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -253,7 +254,7 @@ protected:
       const int32_t id = h.RecordId->AsInteger();
       const std::string head = "receipt " + h.InvoiceNumber->AsString() + " (" + std::to_string(id) + ")";
       // A document read from elsewhere than the ledger names no message (0).
-      if (h.POJournalOrigin->AsInteger() == _TTablePOrderJournalHead::kOriginEDocument &&
+      if (h.POJournalOrigin->AsInteger() == _cbPOJHEADBDOCInvoice &&
           h.OriginRecordId->AsInteger() != 0 && messages.count(h.OriginRecordId->AsInteger()) == 0)
         return head + " names message " + h.OriginRecordId->AsString() + ", which is gone";
       const auto [count, amount] = sums[id];

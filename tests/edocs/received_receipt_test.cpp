@@ -15,6 +15,7 @@
 #include "tables/ge/edoc_notifications.h"
 #include "tables/in/item_vendors.h"
 #include "tests/tables/po/po_receipt_fixture.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv::testing {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(ReceivedReceipt, AnInvoiceBecomesAReceiptWhoseLinesArePricedAsTyped) {
   EXPECT_EQ(h.VendorName->AsString(), "Heildsalan ehf.");
   EXPECT_EQ(h.InvoiceNumber->AsString(), "INV-2026-123");  // whole
   EXPECT_EQ(h.DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
-  EXPECT_EQ(h.POJournalOrigin->AsInteger(), _TTablePOrderJournalHead::kOriginEDocument);
+  EXPECT_EQ(h.POJournalOrigin->AsInteger(), _cbPOJHEADBDOCInvoice);
   EXPECT_EQ(h.OriginRecordId->AsInteger(), message);
   EXPECT_EQ(h.PurchaseOrderNumber->AsInteger(), 0);
   EXPECT_NE(heads_->FieldByNameZv("Notes")->AsString().find("Order reference number: PO-77"), std::string::npos);

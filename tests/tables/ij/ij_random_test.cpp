@@ -24,6 +24,7 @@
 #include "tests/support/random_stations.h"
 #include "tests/support/station_refusals.h"
 #include "tests/tables/ij/journal_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -303,7 +304,7 @@ protected:
     {
       _TTableINTrans& t = Rows();
       for (t.First(); !t.Eof(); t.Next()) {
-        if (t.Obj().Origin->AsInteger() == kOriginOpenInventoryJournal)
+        if (t.Obj().Origin->AsInteger() == _cbInOpenJournal)
           return "a stock row of open journal " + t.Obj().HeadId->AsString();
         rows[{BOff(t.Obj().ItemCode->AsString()), BOff(t.Obj().Warehouse->AsString())}] += t.Obj().Quantity->AsFloat();
       }

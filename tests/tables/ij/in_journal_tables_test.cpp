@@ -10,6 +10,7 @@
 #include "tables/ij/in_journal_copy.h"
 #include "tables/in/stock_services.h"
 #include "tests/tables/ij/journal_world.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(Journals, DeletingAPostedLineTakesItsStockRowsAndOnHandFollows) {
   const double before1 = Stock("V1", "BG1"), before2 = Stock("V1", "BG2");
   const int32_t transfer = PostedJournal(kInJournalTransfer, {4, 3});
   const int32_t movement = PostedJournal(kInJournalInventory, {5, 2});
-  EXPECT_EQ(StockRowCount(kOriginInventoryJournal, transfer), 4);
+  EXPECT_EQ(StockRowCount(_cbInJournal, transfer), 4);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), before1 - 7 + 7);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG2"), before2 + 7);
 
@@ -144,12 +145,12 @@ TEST_F(Journals, DeletingAPostedLineTakesItsStockRowsAndOnHandFollows) {
   };
   // The first transfer line's two rows (out of BG1, into BG2) go; the second line's stay.
   deleteFirstLine(transfer);
-  EXPECT_EQ(StockRowCount(kOriginInventoryJournal, transfer), 2);
+  EXPECT_EQ(StockRowCount(_cbInJournal, transfer), 2);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), before1 + 4);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG2"), before2 + 3);
   // A stock movement line has one row.
   deleteFirstLine(movement);
-  EXPECT_EQ(StockRowCount(kOriginInventoryJournal, movement), 1);
+  EXPECT_EQ(StockRowCount(_cbInJournal, movement), 1);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), before1 + 4 - 5);
 }
 
@@ -167,22 +168,22 @@ TEST_F(Journals, DeletingAnOpenTransferLineTakesTheRowsOfItsFixedNumber) {
     lines.ActiveMaster(&head);
     const int32_t id = JournalWorld::AddHead(head, kInJournalTransfer);
     JournalWorld::AddLine(lines, 1, [&](InJournalLineObject& l) { l.TransferStatus->SetAsInteger(c.Status); });
-    for (int32_t seq : {1, 2, 3}) Post(Row{.Origin = kOriginOpenInventoryJournal, .Seq = seq, .Quantity = 1});
+    for (int32_t seq : {1, 2, 3}) Post(Row{.Origin = _cbInOpenJournal, .Seq = seq, .Quantity = 1});
     // The rows of the helper belong to head 1: move them under this head.
     _TTableINTrans t(db_.get());
     t.Open();
     t.SetIndexNumber(1);
     for (int32_t seq : {1, 2, 3}) {
-      ASSERT_TRUE(t.Findkey({Variant(kOriginOpenInventoryJournal), Variant(1), Variant(seq)}));
+      ASSERT_TRUE(t.Findkey({Variant(_cbInOpenJournal), Variant(1), Variant(seq)}));
       t.Edit();
       t.Obj().HeadId->SetAsInteger(id);
       t.Post();
     }
     lines.First();
     lines.Delete();
-    EXPECT_EQ(StockRowCount(kOriginOpenInventoryJournal, id), c.Left);
-    t.SetRange({Variant(kOriginOpenInventoryJournal), Variant(id), Variant(0)},
-               {Variant(kOriginOpenInventoryJournal), Variant(id), Variant(9)});
+    EXPECT_EQ(StockRowCount(_cbInOpenJournal, id), c.Left);
+    t.SetRange({Variant(_cbInOpenJournal), Variant(id), Variant(0)},
+               {Variant(_cbInOpenJournal), Variant(id), Variant(9)});
     for (t.First(); !t.Eof();) t.Delete();
     t.CancelRange();
   }

@@ -21,6 +21,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/tables/ip/pricing_fixture.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv::testing {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PoOrderCopyTest, TheOrderCopiesIntoAReceiptAStockJournalAndASalesOrder) {
   receipts.Insert();
   heads_->AssignTo(receipts.Obj());
   POrderJournalHeadObject& r = receipts.Obj();
-  EXPECT_EQ(r.POJournalOrigin->AsInteger(), _TTablePOrderJournalHead::kOriginPurchaseOrder);
+  EXPECT_EQ(r.POJournalOrigin->AsInteger(), _cbPOJHeadPurchaseOrder);
   EXPECT_EQ(r.InvoiceDate->AsInteger(), static_cast<int32_t>(MachineDate()));
   EXPECT_EQ(r.ReceivedDate->AsInteger(), static_cast<int32_t>(PackDate(2026, 3, 20)));
   EXPECT_FALSE(r.InputWithTax->AsBoolean());

@@ -19,6 +19,7 @@
 #include "tables/in/item_warehouse.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/ij/inventory_journals.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 namespace {
@@ -45,7 +46,7 @@ protected:
     double sum = 0;
     int n = 0;
     for (t.First(); !t.Eof(); t.Next()) {
-      if (t.Obj().Origin->AsInteger() != kOriginInventoryJournal) continue;
+      if (t.Obj().Origin->AsInteger() != _cbInJournal) continue;
       sum += t.Obj().Quantity->AsFloat();
       ++n;
     }

@@ -29,6 +29,7 @@
 #include "tools/install/demo/ip/price_rules.h"
 #include "tools/install/demo/po/goods_receipts.h"
 #include "tools/install/demo/po/purchase_orders.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(DemoReceiptPrices, TheReceivedInvoiceAndCreditNoteAreReceiptsOfTheOrderPr
     POrderJournalHeadObject& h = heads_->Obj();
     EXPECT_EQ(h.DebCred->AsInteger(), w.DebCred) << w.Invoice;
     EXPECT_EQ(h.PurchaseOrderNumber->AsInteger(), order) << w.Invoice;
-    EXPECT_EQ(h.POJournalOrigin->AsInteger(), _TTablePOrderJournalHead::kOriginEDocument) << w.Invoice;
+    EXPECT_EQ(h.POJournalOrigin->AsInteger(), _cbPOJHEADBDOCInvoice) << w.Invoice;
     heads_->SetDetailRange(true);
     int n = 0;
     for (lines_->First(); !lines_->Eof(); lines_->Next(), ++n) {
