@@ -241,5 +241,60 @@ TEST_F(SmallBases, PhoneLogBindsEveryOtherField) {
   EXPECT_EQ(t.Duration()->AsInteger(), 95);
 }
 
+
+TEST_F(SmallBases, CategoriesAreTakenByWholeLettersAndAClearedPermitTextGoes) {
+  _TTableCustomCodeCategories categories(db_.get());
+  categories.Open();
+  for (const char* key : {"ÞÁ01", "0302"}) {
+    categories.Insert();
+    categories.Obj().Key->SetAsString(key);
+    categories.Obj().Description->SetAsString("Flokkur");
+    categories.Post();
+  }
+  TestCustCode t(db_.get());
+  t.Open();
+  struct Case {
+    const char* Number;
+    const char* Given;
+    const char* Stored;
+  } cases[] = {
+      {"ÞÁ019900", "", "ÞÁ01"},  // four letters, six bytes
+      {"030", "eigin", "eigin"},  // a shorter code is no category's key
+      {"0302", "", "0302"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Number);
+    t.Insert();
+    t.Obj().CustNumber->SetAsString(c.Number);
+    t.Obj().Category->SetAsString(c.Given);
+    t.Post();
+    EXPECT_EQ(t.Obj().Category->AsString(), c.Stored);
+  }
+
+  TestLeyfi p(db_.get());
+  p.Open();
+  p.Insert();
+  p.Obj().Code->SetAsString("L9");
+  p.Obj().Description->SetAsString("Leyfi");
+  p.MemoText()->SetAsString("Gildir út árið.");
+  p.Post();
+  const int32_t id = p.Obj().RecordId->AsInteger();
+  ASSERT_EQ(GetGeMemo(*db_, IDTABLELEYFI, id, 100, 1), "Gildir út árið.\r\n");
+  p.Edit();
+  p.MemoText()->SetAsString("");
+  p.Post();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLELEYFI, id, 100, 1), "");
+
+  // A report name that is a folder alone leaves no folder behind.
+  TestReports r(db_.get());
+  r.Open();
+  r.Insert();
+  r.Obj().Name->SetAsString("C:\\Skýrslur\\");
+  EXPECT_EQ(r.Obj().Name->AsString(), "");
+  r.Obj().Name->SetAsString("\\\\þjónn\\sameign\\reikn.fr3");
+  EXPECT_EQ(r.Obj().Name->AsString(), "reikn.fr3");
+  r.Cancel();
+}
+
 }  // namespace
 }  // namespace zv
