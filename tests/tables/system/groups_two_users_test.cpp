@@ -1,6 +1,7 @@
 // Two users adding the same member to a group of users or of companies, the same number to the
 // member companies, or granting one right, at the same moment, each past the validation before the other wrote: stored
-// once, and the later user meets the rule's words, never the record manager's status.
+// once, and the later user meets the rule's words, never the record manager's status. Two users touching one record's
+// stamp at once both get through.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,9 @@
 
 #include "engine/zv_field.h"
 #include "tables/system/company.h"
+#include "tables/base/record_cascades.h"
+#include "foundation/exception.h"
+#include "dataset/variant.h"
 #include "tables/system/rights_services.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
@@ -170,6 +174,27 @@ TEST_F(GroupsTwoUsers, OneMemberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
              [&](auto& t) { return t.Obj().LaborUnionNumber->AsString() == "L" + std::to_string(round); });
        },
        1, "er þegar til á öðru aðildarfélagi."},
+      {"one group's user link touched by two",
+       [&](int round) {
+         AddCompanyGroup("CS" + std::to_string(round));
+         _TTableCompanyGroupLink t(db_.get());
+         t.Open();
+         t.Insert();
+         t.Obj().CompanyGroupId->SetAsString("CS" + std::to_string(round));
+         t.Obj().ItemId->SetAsString("anna");
+         t.Post();
+       },
+       [&](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
+         together();
+         StampTableRecord(db, &k_TTableCompanyGroupLinkClass, 1, {Variant("CS" + std::to_string(round))});
+       },
+       [&](int round) {
+         return Count<_TTableCompanyGroupLink>([&](auto& t) {
+           return t.Obj().CompanyGroupId->AsString() == "CS" + std::to_string(round) &&
+                  t.Obj().RecordModifier->AsString() != "jon";
+         });
+       },
+       1, ""},
       {"one right of a group granted by two", nullptr,
        [&](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
          together();
