@@ -1,5 +1,8 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
+#include <string>
+#include <utility>
+
 #include "dataset/variant.h"
 #include "engine/table_state.h"
 #include "tables/ge/person_links.h"
@@ -7,6 +10,8 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "foundation/text_helpers.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/ge_shared_tables.h"
 
@@ -58,6 +63,16 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
     fields.Fields(next++)->SetAsVariant(value);
   }
   links.Post();
+}
+
+// The lock of one link, the same for both its directions, its numbers compared as the keys compare
+// them (without padding or case).
+std::string LinkLockValue(int32_t fromType, const std::string& fromNumber, int32_t toType,
+                          const std::string& toNumber) {
+  std::string from = std::to_string(fromType) + "/" + ISLUppercaseString(_BOff_(fromNumber));
+  std::string to = std::to_string(toType) + "/" + ISLUppercaseString(_BOff_(toNumber));
+  if (to < from) std::swap(from, to);
+  return "person link " + from + "|" + to;
 }
 
 }  // namespace
@@ -115,6 +130,9 @@ void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
   TzvTableState undo;
   undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
   RunInTransaction(&db, [&] {
+    // Of two users writing one link at once, the second waits for the first's commit and replaces
+    // what it wrote, instead of adding the link a second time beside it.
+    const TKeyValueHold hold(links, LinkLockValue(fromPersonType, fromNumber, toPersonType, toNumber));
     CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
     CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
   });
