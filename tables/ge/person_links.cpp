@@ -1,7 +1,10 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_state.h"
@@ -65,15 +68,25 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
   links.Post();
 }
 
-// The lock of one link, the same for both its directions, its numbers compared as the keys compare
-// them (without padding or case).
-std::string LinkLockValue(int32_t fromType, const std::string& fromNumber, int32_t toType,
-                          const std::string& toNumber) {
-  std::string from = std::to_string(fromType) + "/" + ISLUppercaseString(_BOff_(fromNumber));
-  std::string to = std::to_string(toType) + "/" + ISLUppercaseString(_BOff_(toNumber));
-  if (to < from) std::swap(from, to);
-  return "person link " + from + "|" + to;
-}
+// The links of the persons held until the transaction ends: every write of a person's links takes
+// the lock of each person it touches (numbers compared as the keys compare them, without padding or
+// case), always in one order, so no two users wait on each other. Of two users writing one link at
+// once, the second then replaces what the first wrote instead of adding it beside it; and a
+// person's links deleted while another user links him go whole or stay whole, never one direction.
+class TPersonLinkHolds {
+public:
+  TPersonLinkHolds(TzvTable& links, std::vector<std::pair<int32_t, std::string>> persons) {
+    std::vector<std::string> values;
+    for (const auto& [type, number] : persons)
+      values.push_back("person links " + std::to_string(type) + "/" + ISLUppercaseString(_BOff_(number)));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (const std::string& value : values) fHolds.push_back(std::make_unique<TKeyValueHold>(links, value));
+  }
+
+private:
+  std::vector<std::unique_ptr<TKeyValueHold>> fHolds;
+};
 
 }  // namespace
 
@@ -83,6 +96,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
   TzvTableState undo;
   undo.OnExit([&] { links.CancelRange(); });
   RunInTransaction(&db, [&] {
+    const TPersonLinkHolds hold(links, {{personType, number}});
     for (int index : {5, 6}) {
       links.SetIndexNumber(index);
       links.SetRange({Variant(personType), Variant(number)});
@@ -104,6 +118,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& o
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
   RunInTransaction(&db, [&] {
+    const TPersonLinkHolds hold(links, {{fromType, fromNumber}, {toType, toNumber}});
     if (relationId != 0) {
       links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
       if (!links.Findkey({Variant(relationId)})) {
@@ -130,9 +145,7 @@ void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
   TzvTableState undo;
   undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
   RunInTransaction(&db, [&] {
-    // Of two users writing one link at once, the second waits for the first's commit and replaces
-    // what it wrote, instead of adding the link a second time beside it.
-    const TKeyValueHold hold(links, LinkLockValue(fromPersonType, fromNumber, toPersonType, toNumber));
+    const TPersonLinkHolds hold(links, {{fromPersonType, fromNumber}, {toPersonType, toNumber}});
     CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
     CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
   });

@@ -170,5 +170,42 @@ TEST_F(PersonLinksTest, OneLinkWrittenByTwoUsersAtOnceStandsOnceEachWay) {
   EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
 }
 
+
+// A person deleted while another user links him: the link goes whole or stays whole, never one
+// direction of it.
+TEST_F(PersonLinksTest, APersonDeletedWhileLinkedLeavesNoHalfLink) {
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "half", testing::TwoUserRounds(),
+      {.Prepare = [&](int round) { TableInsertGePersonLink(*db_, 1, std::to_string(200 + round), 8, "1", {}); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             GetGePersonLinkTable(*db);
+             together();
+             try {
+               if (station == 0)
+                 TableDeleteGePersonLink(*db, 1, std::to_string(200 + round));
+               else
+                 TableInsertGePersonLink(*db, 1, std::to_string(200 + round), 10, "55", {});
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const std::string person = std::to_string(200 + round);
+             const std::set<Link> links = Links();
+             const bool there = links.count({1, person, 10, "55"}) == 1;
+             const bool mirror = links.count({10, "55", 1, person}) == 1;
+             const bool old = links.count({1, person, 8, "1"}) + links.count({8, "1", 1, person});
+             if (first == 0 && second == 0 && there == mirror && !old) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) +
+                    ", the new link " + (there ? "there" : "gone") + ", its mirror " + (mirror ? "there" : "gone") +
+                    (old ? ", the old link left" : "");
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
+}
+
 }  // namespace
 }  // namespace zv
