@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "dataset/variant.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -347,6 +351,72 @@ TEST_F(CustomsLists, DepreciationGroupEdgesAndAssetGroupIdsOfAnotherCase) {
   a.Edit();
   a.Obj().AssetGroupId->SetAsString("Á1");
   EXPECT_TRUE(Has(ValidationText(a), "Þegar er til færsla fyrir tiltekinn tegundarflokk (Á1)"));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Two users deleting one tariff code at once: the code and all its rates go, and the later user
+// meets, in words, another user's work on it; the twins alike.
+template <class TCode, class TRates>
+void OneCodeDeletedByTwo(TzvDefaultDatabase& db, const std::filesystem::path& dir) {
+  auto code = [](int round) { return "9" + std::to_string(100 + round) + ".0000"; };
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir, testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             TCode codes(&db);
+             TRates rates(&db);
+             codes.Open();
+             rates.Open();
+             codes.Insert();
+             codes.Obj().CustNumber->SetAsString(code(round));
+             codes.Obj().Description->SetAsString("Vara");
+             codes.Post();
+             for (int type : {1, 2}) {
+               rates.Insert();
+               rates.Obj().CustNumber->SetAsString(code(round));
+               rates.Obj().MiscType->SetAsInteger(type);
+               rates.Post();
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             std::unique_ptr<TzvDefaultDatabase> mine = db.Factory("VH", true);
+             TCode codes(mine.get());
+             codes.Open();
+             codes.SetIndexNumber(1);
+             if (!codes.Findkey({Variant(code(round))})) return 4;
+             together();
+             try {
+               codes.Delete();
+               return 0;
+             } catch (const std::exception& e) {
+               // Either words of another user's work: it deleted the code, or holds it still.
+               return testing::StationRefusal(*mine, e, "notand", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             TCode codes(&db);
+             codes.Open();
+             codes.SetIndexNumber(1);
+             const bool codeLeft = codes.Findkey({Variant(code(round))});
+             const int ratesLeft = RateCount<TRates>(&db, code(round));
+             const bool answers = (first == 0 && second <= 1) || (first == 1 && second == 0);
+             if (answers && !codeLeft && ratesLeft == 0) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) +
+                    (codeLeft ? ", the code left" : "") + ", " + std::to_string(ratesLeft) + " rates left";
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
+}
+
+TEST_F(CustomsLists, OneTariffCodeDeletedByTwoUsersAtOnceGoesWithAllItsRates) {
+  OneCodeDeletedByTwo<_TTableCustCode, _TTableCustMisc>(*db_, dir_ / "import");
+  OneCodeDeletedByTwo<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, dir_ / "export");
 }
 
 }  // namespace
