@@ -1,7 +1,8 @@
 // Two users adding the same member to a group of users or of companies, the same number to the
 // member companies, or granting one right, at the same moment, each past the validation before the other wrote: stored
 // once, and the later user meets the rule's words, never the record manager's status. Two users touching one record's
-// stamp at once both get through.
+// stamp at once both get through; of two users deleting one company group, one takes it with its lines and links and
+// the other meets another user's work in words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -195,6 +196,38 @@ TEST_F(GroupsTwoUsers, OneMemberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
          });
        },
        1, ""},
+      {"one company group deleted by two",
+       [&](int round) {
+         heads.push_back(AddCompanyGroup("CX" + std::to_string(round)));
+         _TTableCompanyGroupLine lines(db_.get());
+         lines.Open();
+         lines.Insert();
+         lines.Obj().HeadId->SetAsInteger(heads.back());
+         lines.Obj().ItemId->SetAsString("VH");
+         lines.Post();
+         _TTableCompanyGroupLink links(db_.get());
+         links.Open();
+         links.Insert();
+         links.Obj().CompanyGroupId->SetAsString("CX" + std::to_string(round));
+         links.Obj().ItemId->SetAsString("anna");
+         links.Post();
+       },
+       [&](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
+         _TTableCompanyGroupHead h(&db);
+         h.Open();
+         h.SetIndexNumber(1);
+         if (!h.Findkey({Variant("CX" + std::to_string(round))})) throw Exception("no group");
+         together();
+         h.Delete();
+       },
+       [&](int round) {
+         return Count<_TTableCompanyGroupHead>(
+                    [&](auto& t) { return t.Obj().CompanyGroupId->AsString() == "CX" + std::to_string(round); }) +
+                Count<_TTableCompanyGroupLine>([&](auto& t) { return t.Obj().HeadId->AsInteger() == heads[round]; }) +
+                Count<_TTableCompanyGroupLink>(
+                    [&](auto& t) { return t.Obj().CompanyGroupId->AsString() == "CX" + std::to_string(round); });
+       },
+       0, "notand"},
       {"one right of a group granted by two", nullptr,
        [&](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
          together();
