@@ -17,6 +17,10 @@
 #include "dataset/variant.h"
 #include "tables/base/table_transactions.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/lock_until_commit.h"
+#include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 
 namespace zv {
 
@@ -65,10 +69,24 @@ void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int inde
                       const std::vector<Variant>& values) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   if (!OpenOnKey(*table, indexNumber, values)) return;
-  // An unchanged record is not written again by the engine; touching a stamp makes it one.
-  table->Edit();
-  if (TzvField* modified = table->FieldByNameZv("RecordModified")) modified->Clear();
-  table->Post();
+  // The found record's whole key on the index: its first record of that key is the one found.
+  std::vector<Variant> key;
+  for (int i = 0; i < table->IndexFieldCount(); ++i) key.push_back(table->GetIndexFields(i)->AsVariant());
+  // Touched under a lock held to the end of the transaction and read afresh under it: of two users
+  // touching one record at once, the second waits and touches what the first wrote, instead of
+  // meeting a record changed by another user (a touch that failed the write it belongs to).
+  RunInTransaction(&db, [&] {
+    try {
+      if (!FindkeyLockedUntilTransactionEnds(*table, key)) return;
+    } catch (const EzvDatabaseError& e) {
+      if (DeletedByAnotherUser(e)) return;  // nothing left to touch
+      throw;
+    }
+    // An unchanged record is not written again by the engine; touching a stamp makes it one.
+    table->Edit();
+    if (TzvField* modified = table->FieldByNameZv("RecordModified")) modified->Clear();
+    table->Post();
+  });
 }
 
 bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,

@@ -17,10 +17,12 @@ struct TTableHasTransactionsRec;
 
 // Each works on a private table object of the class on the database, freed on every path. Key
 // values match the leading fields of the index in order; fewer values than fields make a partial
-// key. None starts a transaction: they take part in the caller's, whose rollback undoes them.
+// key. They take part in the caller's transaction, whose rollback undoes them.
 
 // Posts the first record whose key begins with the values again unchanged, so that its
-// modifier and modification time move. Nothing when none matches.
+// modifier and modification time move. Nothing when none matches. The record is locked until the
+// transaction ends (one of its own, nested in the caller's) and read afresh under the lock, so two
+// users touching it at once both get through.
 void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
                       const std::vector<Variant>& values);
 // Whether a record with the key exists; with `retRec`, fills its description (left untouched

@@ -115,16 +115,27 @@ std::string GetMembershipCompanyForCompany(TzvDefaultDatabase& db, const std::st
   return number;
 }
 
+namespace {
+
+// The labour union number of the member association the shared object stands on: a text field,
+// and a member association without one (blank) has none, 0, as one that is not there.
+int32_t FoundLabourUnionNumber(TzvTable& members) {
+  TzvField& number = FieldOf(members, "LaborUnionNumber");
+  return BOff(number.AsString()).empty() ? 0 : number.AsInteger();
+}
+
+}  // namespace
+
 int32_t MembershipCompanyLabourUnionNumber(TzvDefaultDatabase& db, const std::string& companyId) {
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
   t.SetIndexNumber(_TTableMembershipCompany::kByMainCompanyId);
-  return t.Findkey({companyId}) ? FieldOf(t, "LaborUnionNumber").AsInteger() : 0;
+  return t.Findkey({companyId}) ? FoundLabourUnionNumber(t) : 0;
 }
 
 int32_t MembershipCompanyLabourUnionNumberByNumber(TzvDefaultDatabase& db, const std::string& number) {
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
   t.SetIndexNumber(_TTableMembershipCompany::kByNumber);
-  return t.Findkey({number}) ? FieldOf(t, "LaborUnionNumber").AsInteger() : 0;
+  return t.Findkey({number}) ? FoundLabourUnionNumber(t) : 0;
 }
 
 std::unique_ptr<TzvDefaultDatabase> GetDatabaseForMembershipCompany(TzvDefaultDatabase& db,

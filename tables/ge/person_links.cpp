@@ -1,5 +1,11 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "dataset/variant.h"
 #include "engine/table_state.h"
 #include "tables/ge/person_links.h"
@@ -7,6 +13,8 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/key_value_lock.h"
+#include "foundation/text_helpers.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/ge_shared_tables.h"
 
@@ -60,6 +68,26 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
   links.Post();
 }
 
+// The links of the persons held until the transaction ends: every write of a person's links takes
+// the lock of each person it touches (numbers compared as the keys compare them, without padding or
+// case), always in one order, so no two users wait on each other. Of two users writing one link at
+// once, the second then replaces what the first wrote instead of adding it beside it; and a
+// person's links deleted while another user links him go whole or stay whole, never one direction.
+class TPersonLinkHolds {
+public:
+  TPersonLinkHolds(TzvTable& links, std::vector<std::pair<int32_t, std::string>> persons) {
+    std::vector<std::string> values;
+    for (const auto& [type, number] : persons)
+      values.push_back("person links " + std::to_string(type) + "/" + ISLUppercaseString(_BOff_(number)));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (const std::string& value : values) fHolds.push_back(std::make_unique<TKeyValueHold>(links, value));
+  }
+
+private:
+  std::vector<std::unique_ptr<TKeyValueHold>> fHolds;
+};
+
 }  // namespace
 
 void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
@@ -68,6 +96,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
   TzvTableState undo;
   undo.OnExit([&] { links.CancelRange(); });
   RunInTransaction(&db, [&] {
+    const TPersonLinkHolds hold(links, {{personType, number}});
     for (int index : {5, 6}) {
       links.SetIndexNumber(index);
       links.SetRange({Variant(personType), Variant(number)});
@@ -89,6 +118,7 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& o
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
   RunInTransaction(&db, [&] {
+    const TPersonLinkHolds hold(links, {{fromType, fromNumber}, {toType, toNumber}});
     if (relationId != 0) {
       links.SetIndexNumber(_TTableGePersonLink::kByRecordId);
       if (!links.Findkey({Variant(relationId)})) {
@@ -115,6 +145,7 @@ void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
   TzvTableState undo;
   undo.OnExit([&] { if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel(); });
   RunInTransaction(&db, [&] {
+    const TPersonLinkHolds hold(links, {{fromPersonType, fromNumber}, {toPersonType, toNumber}});
     CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
     CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
   });

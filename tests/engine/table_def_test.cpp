@@ -306,5 +306,29 @@ TEST_F(DefFiles, MutatedDefinitionFilesAnswerWithAnErrorOrADefinition) {
   }
 }
 
+
+// Names and captions are single-byte text of the Windows code page: read as the letters they are.
+TEST_F(DefFiles, CodePageNamesAndCaptionsReadAsTheirLetters) {
+  std::string tab = TabRecord("Id", 1004, 0, 4) + TabRecord("x", 1018, 4, 21) + TabRecord("x", 1018, 25, 11);
+  // Raw captions: "ÞJÓÐERNI" and "Ævi" in the code page, one byte a letter.
+  const std::string nation = "\xDE\x4A\xD3\xD0\x45\x52\x4E\x49";
+  const std::string life = "\xC6vi";
+  tab[102 + 0] = static_cast<char>(nation.size());
+  std::memcpy(&tab[102 + 1], nation.data(), nation.size());
+  tab[204 + 0] = static_cast<char>(life.size());
+  std::memcpy(&tab[204 + 1], life.data(), life.size());
+  WriteBytes("C.TAB", tab);
+  std::string vie = VieRecord("Tafla", 0, 0, 0) + VieRecord("x", 25, 11, 12);
+  const std::string caption = "Fyrirt\xE6ki \xFEitt";  // "Fyrirtæki þitt"
+  vie[149 + 0] = static_cast<char>(caption.size());
+  std::memcpy(&vie[149 + 1], caption.data(), caption.size());
+  WriteBytes("C.VIE", vie);
+  TTableTabFiler f(Path("C.TAB"), false, 0, nullptr);
+  ASSERT_EQ(f.FieldCount(), 3);
+  EXPECT_EQ(f.Items(1).FieldName, "ÞJÓÐERNI");
+  EXPECT_EQ(f.Items(2).FieldName, "Ævi");
+  EXPECT_EQ(f.Items(2).DisplayLabel, "Fyrirtæki þitt");  // from the .VIE
+}
+
 }  // namespace
 }  // namespace zv

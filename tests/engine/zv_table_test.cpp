@@ -683,5 +683,60 @@ TEST_F(TableTest, ControlsSeeDataEventsOnlyWhenEnabled) {
   t.EnableControls();
 }
 
+
+// Ranges given by a text of leading values, by start values alone, read out as a list, and at the
+// ends of a 32-bit key segment; which other indexes could take the range over.
+TEST_F(TableTest, KeyRangeTextsStartOnlyRangesAndThe32BitEnds) {
+  TzvTable& t = OpenTable();
+  int id = 0;
+  for (const auto& [head, name] : std::vector<std::pair<int32_t, const char*>>{
+           {10, "a"}, {20, "b"}, {20, "d"}, {20, "f"}, {30, "a"}, {INT32_MIN, "m"}, {INT32_MAX, "x"}})
+    AddLine(t, ++id, head, name, 0);
+  t.SetIndexNumber(1);
+
+  // "20" and the value "c": inside head 20, the nearest record at or after name "c".
+  t.SetKeyRangeValue("20", "c");
+  EXPECT_EQ(t.GetRangeActiveCount(), 1);
+  EXPECT_TRUE(t.RangeALike());
+  t.GotoNearest(true);
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{3, 4}));
+  // A numeric segment given "12,20" takes its last part.
+  t.SetKeyRangeValue("12,20", "a");
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 3, 4}));
+  try {
+    t.SetKeyRangeValue("20;b;c", "");
+    ADD_FAILURE() << "three items on two segments";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::RangeError);
+    EXPECT_NE(std::string(e.what()).find("[SetKeyRangeValue] Out of range"), std::string::npos) << e.what();
+  }
+
+  // A start alone bounds the read from below only.
+  t.SetRange(V{20}, V{});
+  EXPECT_TRUE(t.RangeStartActive());
+  EXPECT_FALSE(t.RangeEndActive());
+  EXPECT_EQ(t.GetRangeActiveCount(), 1);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 3, 4, 5, 7}));
+  EXPECT_TRUE(t.IndexNumberHasValidRange(1));
+  for (int other : {0, 2, 3, -1}) EXPECT_FALSE(t.IndexNumberHasValidRange(other)) << other;
+
+  // The ends of the segment, and a value past 32 bits that must not wrap onto a head.
+  t.SetRange(V{INT32_MIN}, V{INT32_MIN});
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{6}));
+  t.SetRange(V{INT32_MAX}, V{INT32_MAX});
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{7}));
+  t.SetRange(V{(int64_t{1} << 32) + 20}, V{(int64_t{1} << 32) + 20});
+  t.First();
+  EXPECT_TRUE(t.Eof());
+
+  // The names of a range, repeats included; the range goes afterwards.
+  EXPECT_EQ(t.RangeValues(1, V{20}, "Name"), (std::vector<std::string>{"b", "d", "f"}));
+  EXPECT_FALSE(t.RangeStartActive());
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "engine/table_ids.h"
+#include "facade/default_database.h"
+#include "tables/system/company.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/system/system_shared_tables.h"
@@ -110,6 +114,85 @@ TEST_F(FacadeCompany, TheLoginRowIsWrittenAndHeld) {
   getLoggedInTable(*db_)->UnLock(0);
   EXPECT_TRUE(SetUserLoggedIn(*db_, 1, "jon", "ZV"));
   EXPECT_EQ(getLoggedInTable(*db_)->RecordCount(), 1);
+}
+
+
+TEST_F(FacadeCompany, RecordsPlacesReferencesAndMemberAssociationsOfCompanies) {
+  // A company in the register whose folder has lost its own record: false and zero bytes.
+  {
+    auto ft = db_->Factory("FT", true);
+    GetGeCompTable(*ft)->First();
+    GetGeCompTable(*ft)->Delete();
+  }
+  GeCompanyRec rec;
+  std::memset(rec.Bytes, 0xAB, sizeof rec.Bytes);
+  EXPECT_FALSE(CompanyRecord(*db_, "FT", rec));
+  for (uint8_t b : rec.Bytes) ASSERT_EQ(b, 0);
+  EXPECT_EQ(DefaultDatabaseOrNull(), db_.get());
+
+  // The place is the post code's, whatever the record says.
+  TzvTable& codes = db_->SharedTable(IDTABLEPOSTCODES);
+  codes.Insert();
+  codes.FieldByNameZv("PostCode")->SetAsString("900");
+  codes.FieldByNameZv("City")->SetAsString("Vestmannaeyjar");
+  codes.Post();
+  {
+    _TTableGeComp* own = GetGeCompTable(*db_);
+    own->First();
+    own->Edit();
+    own->Obj().ZipCode->SetAsString("900");
+    own->Obj().City->SetAsString("Eyjar");
+    own->Post();
+  }
+  EXPECT_EQ(CompanyRecordData(*db_).City, "Vestmannaeyjar");
+  EXPECT_EQ(CompanyRecordData(*db_).ZipCode, "900");
+
+  // A company's reference in a consolidation list.
+  TzvTable& listed = db_->SharedTable(ITABLEGECONSOLIDATIONCOMPANIES);
+  for (auto [company, reference] : {std::pair{"VH", "R1"}, std::pair{"FT", "R2"}}) {
+    listed.Insert();
+    listed.FieldByNameZv("ConsolidationCompanyListNumber")->SetAsString("L1");
+    listed.FieldByNameZv("CompanyNumber")->SetAsString(company);
+    listed.FieldByNameZv("ImportReference")->SetAsString(reference);
+    listed.Post();
+  }
+  EXPECT_EQ(GetGEConsolidationCompanyReference(*db_, "L1", "VH"), "R1");
+  EXPECT_EQ(GetGEConsolidationCompanyReference(*db_, "L1", "VH"), "R1");
+  EXPECT_EQ(GetGEConsolidationCompanyReference(*db_, "L1", "FT"), "R2");
+  EXPECT_EQ(GetGEConsolidationCompanyReference(*db_, "L2", "FT"), "");
+  EXPECT_EQ(GetGEConsolidationCompanyReference(*db_, "L1", ""), "");
+
+  // Member associations: one of VH, one of a company the register does not hold.
+  {
+    _TTableMembershipCompany members(db_.get());
+    members.Open();
+    for (auto [number, company, labourUnion] : {std::tuple{"M1", "VH", "55"}, std::tuple{"M2", "XX", ""}}) {
+      members.Insert();
+      members.Obj().Number->SetAsString(number);
+      members.Obj().MainCompanyId->SetAsString(company);
+      members.Obj().LaborUnionNumber->SetAsString(labourUnion);
+      members.Post();
+    }
+  }
+  EXPECT_EQ(MembershipCompanyCompanyID(*db_, "M1"), "VH");
+  EXPECT_EQ(MembershipCompanyCompanyID(*db_, "M9"), "");
+  std::string member = "óbreytt";
+  EXPECT_FALSE(MembershipCompanyExistsForCompany(*db_, "FT", member));
+  EXPECT_EQ(member, "óbreytt");
+  EXPECT_TRUE(MembershipCompanyExistsForCompany(*db_, "VH", member));
+  EXPECT_EQ(member, "M1");
+  EXPECT_EQ(GetMembershipCompanyForCompany(*db_, "FT"), "");
+  EXPECT_EQ(MembershipCompanyLabourUnionNumber(*db_, "VH"), 55);
+  EXPECT_EQ(MembershipCompanyLabourUnionNumber(*db_, "FT"), 0);
+  EXPECT_EQ(MembershipCompanyLabourUnionNumberByNumber(*db_, "M1"), 55);
+  EXPECT_EQ(MembershipCompanyLabourUnionNumberByNumber(*db_, "M2"), 0);
+  EXPECT_EQ(GetDatabaseForMembershipCompany(*db_, "M2"), nullptr);
+  EXPECT_EQ(GetDatabaseForMembershipCompany(*db_, "M9"), nullptr);
+  std::unique_ptr<TzvDefaultDatabase> vh = GetDatabaseForMembershipCompany(*db_, "M1");
+  ASSERT_NE(vh, nullptr);
+  EXPECT_EQ(vh->GetCompany(), "VH");
+  EXPECT_EQ(CurrentGeCompanyObject(*vh).Name->AsString(), "Vélsmiðja Hafnar hf.");
+  EXPECT_EQ(DefaultDatabaseOrNull(), db_.get());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The company feature switches: which control-number values switch each feature on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "tables/ge/feature_switches.h"
@@ -106,6 +107,24 @@ TEST_F(FeatureSwitches, AMissingRowReadsTheDefault) {
   ASSERT_FALSE(db_->GetGeCtrlNumberExists(24805));
   EXPECT_FALSE(UseDoEvent(*db_));
   EXPECT_TRUE(InUseBatch(*db_));
+}
+
+
+// Numbers no screen offers (a negative one, the 32-bit ends) follow the same two rules, and a price
+// column the selection does not know is never shown.
+TEST_F(FeatureSwitches, NumbersOutsideTheChoicesFollowTheRulesToo) {
+  for (int32_t value : {-1, INT32_MAX, INT32_MIN}) {
+    db_->SetGeCtrlNumber(10, value);
+    db_->SetGeCtrlNumber(17185, value);
+    db_->SetGeCtrlNumber(9, value);
+    EXPECT_TRUE(InWarehouseVisible(*db_)) << value;
+    EXPECT_FALSE(UseDoEvent(*db_)) << value;
+    EXPECT_FALSE(GetPriceVisible(*db_, 2)) << value;
+    EXPECT_FALSE(GetPriceVisible(*db_, 3)) << value;
+  }
+  db_->SetGeCtrlNumber(9, 2);
+  for (int32_t index : {0, -1, 4, INT32_MAX, INT32_MIN}) EXPECT_FALSE(GetPriceVisible(*db_, index)) << index;
+  EXPECT_TRUE(GetPriceVisible(*db_, 1));
 }
 
 }  // namespace

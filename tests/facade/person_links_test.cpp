@@ -3,7 +3,9 @@
 // transaction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "facade_fixture.h"
@@ -13,6 +15,8 @@
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
+#include "foundation/text_helpers.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -125,6 +129,82 @@ TEST_F(PersonLinksTest, DeletingOneLinkTakesItsMirror) {
     }
     EXPECT_EQ(Links().size(), c.rowsLeft);
   }
+}
+
+
+// Two users writing one link at once: each replaces what it found, so the link stands once in each
+// direction, whoever wrote last.
+TEST_F(PersonLinksTest, OneLinkWrittenByTwoUsersAtOnceStandsOnceEachWay) {
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "two", testing::TwoUserRounds(),
+      {.Prepare = nullptr,
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             GetGePersonLinkTable(*db);
+             together();
+             try {
+               TableInsertGePersonLink(*db, 1, std::to_string(100 + round), 10, "55", {Variant(station == 0 ? "A" : "B")});
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const std::string person = std::to_string(100 + round);
+             const std::set<Link> links = Links();
+             int rows = 0;
+             {
+               _TTableGePersonLink t(db_.get());
+               t.Open();
+               for (t.First(); !t.Eof(); t.Next())
+                 rows += _BOff(t.Obj().FromNumber->AsString()) == person || _BOff(t.Obj().ToNumber->AsString()) == person;
+             }
+             if (first == 0 && second == 0 && rows == 2 && links.count({1, person, 10, "55"}) == 1 &&
+                 links.count({10, "55", 1, person}) == 1)
+               return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                    std::to_string(rows) + " rows of the link where 2 should be";
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
+}
+
+
+// A person deleted while another user links him: the link goes whole or stays whole, never one
+// direction of it.
+TEST_F(PersonLinksTest, APersonDeletedWhileLinkedLeavesNoHalfLink) {
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "half", testing::TwoUserRounds(),
+      {.Prepare = [&](int round) { TableInsertGePersonLink(*db_, 1, std::to_string(200 + round), 8, "1", {}); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             GetGePersonLinkTable(*db);
+             together();
+             try {
+               if (station == 0)
+                 TableDeleteGePersonLink(*db, 1, std::to_string(200 + round));
+               else
+                 TableInsertGePersonLink(*db, 1, std::to_string(200 + round), 10, "55", {});
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const std::string person = std::to_string(200 + round);
+             const std::set<Link> links = Links();
+             const bool there = links.count({1, person, 10, "55"}) == 1;
+             const bool mirror = links.count({10, "55", 1, person}) == 1;
+             const bool old = links.count({1, person, 8, "1"}) + links.count({8, "1", 1, person});
+             if (first == 0 && second == 0 && there == mirror && !old) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) +
+                    ", the new link " + (there ? "there" : "gone") + ", its mirror " + (mirror ? "there" : "gone") +
+                    (old ? ", the old link left" : "");
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
 }
 
 }  // namespace

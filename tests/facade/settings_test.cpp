@@ -17,6 +17,8 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+#include "tables/so/so_shared_tables.h"
+#include "dataset/variant.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -363,6 +365,37 @@ TEST_F(FacadeSettings, TwoUsersWritingOneNewSettingAtOnceBothTakeAndOneRowStands
              }});
     EXPECT_TRUE(r.Failures.empty()) << ::testing::PrintToString(r.Failures);
   }
+}
+
+
+// Each object keeps its own position and range: the shared one, the class's second one, the
+// accessor of a second instance, and the same class in a second database of the company.
+TEST_F(FacadeSettings, SharedAndSecondObjectsKeepTheirOwnPositionsAndRanges) {
+  _TTableCompany* shared = GetCompanyTable(*db_);
+  TzvTable* second = db_->ReturnTable(&k_TTableCompanyClass);
+  auto other = db_->Factory("VH", true);
+  _TTableCompany* elsewhere = GetCompanyTable(*other);
+  for (TzvTable* t : {static_cast<TzvTable*>(shared), second, static_cast<TzvTable*>(elsewhere)}) {
+    t->CancelRange();
+    t->SetIndexNumber(1);
+  }
+  shared->First();
+  second->Last();
+  elsewhere->Last();
+  ASSERT_NE(shared->Obj().CompanyId->AsString(), second->FieldByNameZv("CompanyId")->AsString());
+  const std::string first = shared->Obj().CompanyId->AsString();
+  elsewhere->SetRange({Variant(first)}, {Variant(first)});
+  elsewhere->First();
+  EXPECT_EQ(shared->Obj().CompanyId->AsString(), first);
+  EXPECT_FALSE(shared->RangeStartActive());
+  EXPECT_FALSE(second->RangeStartActive());
+  second->First();
+  int walked = 0;
+  for (shared->First(); !shared->Eof(); shared->Next()) ++walked;
+  EXPECT_EQ(walked, 2);
+  // The accessor of a second instance is an object apart from the shared one.
+  EXPECT_NE(GetSOPaymentAuthorisationsTable2(*db_), GetSOPaymentAuthorisationsTable(*db_));
+  EXPECT_EQ(GetSOPaymentAuthorisationsTable2(*db_), GetSOPaymentAuthorisationsTable2(*db_));
 }
 
 }  // namespace

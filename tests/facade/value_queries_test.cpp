@@ -56,5 +56,18 @@ TEST_F(ValueQueries, ACollectionWithoutQueryTableIsRefused) {
   EXPECT_EQ(values, nullptr);
 }
 
+
+TEST_F(ValueQueries, AReversedRangeAddsNothingAndOneKeyAddsItsRowOnce) {
+  std::unique_ptr<TBaseValueCollection> values;
+  StartQuery(*db_, &k_TTableGeControlNumbersClass, &MakeValueObject<ControlNumberValue>, values);
+  DoQuery(*values, 1, {Variant("QD")}, {Variant("QA")});
+  EXPECT_EQ(values->Count(), 0);
+  DoQuery(*values, 1, {Variant("QB")}, {Variant("QB")});
+  DoQuery(*values, 1, {Variant("QB")}, {Variant("QB")});
+  EXPECT_EQ(Keys(*values), (std::vector<std::string>{"QB", "QB"}));
+  EXPECT_EQ(static_cast<ControlNumberValue&>(values->Items(1)).Number, 2);
+  EndQuery(values);
+}
+
 }  // namespace
 }  // namespace zv

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "dataset/dataset.h"
 #include "engine/db_error.h"
@@ -18,6 +22,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/system/custom_code_categories.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -239,6 +244,108 @@ TEST_F(SmallBases, PhoneLogBindsEveryOtherField) {
   EXPECT_GT(t.RecordId()->AsInteger(), 0);
   EXPECT_EQ(t.CallerAlias()->AsString(), "Þjónustuver");
   EXPECT_EQ(t.Duration()->AsInteger(), 95);
+}
+
+
+TEST_F(SmallBases, CategoriesAreTakenByWholeLettersAndAClearedPermitTextGoes) {
+  _TTableCustomCodeCategories categories(db_.get());
+  categories.Open();
+  for (const char* key : {"ÞÁ01", "0302"}) {
+    categories.Insert();
+    categories.Obj().Key->SetAsString(key);
+    categories.Obj().Description->SetAsString("Flokkur");
+    categories.Post();
+  }
+  TestCustCode t(db_.get());
+  t.Open();
+  struct Case {
+    const char* Number;
+    const char* Given;
+    const char* Stored;
+  } cases[] = {
+      {"ÞÁ019900", "", "ÞÁ01"},  // four letters, six bytes
+      {"030", "eigin", "eigin"},  // a shorter code is no category's key
+      {"0302", "", "0302"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Number);
+    t.Insert();
+    t.Obj().CustNumber->SetAsString(c.Number);
+    t.Obj().Category->SetAsString(c.Given);
+    t.Post();
+    EXPECT_EQ(t.Obj().Category->AsString(), c.Stored);
+  }
+
+  TestLeyfi p(db_.get());
+  p.Open();
+  p.Insert();
+  p.Obj().Code->SetAsString("L9");
+  p.Obj().Description->SetAsString("Leyfi");
+  p.MemoText()->SetAsString("Gildir út árið.");
+  p.Post();
+  const int32_t id = p.Obj().RecordId->AsInteger();
+  ASSERT_EQ(GetGeMemo(*db_, IDTABLELEYFI, id, 100, 1), "Gildir út árið.\r\n");
+  p.Edit();
+  p.MemoText()->SetAsString("");
+  p.Post();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLELEYFI, id, 100, 1), "");
+
+  // A report name that is a folder alone leaves no folder behind.
+  TestReports r(db_.get());
+  r.Open();
+  r.Insert();
+  r.Obj().Name->SetAsString("C:\\Skýrslur\\");
+  EXPECT_EQ(r.Obj().Name->AsString(), "");
+  r.Obj().Name->SetAsString("\\\\þjónn\\sameign\\reikn.fr3");
+  EXPECT_EQ(r.Obj().Name->AsString(), "reikn.fr3");
+  r.Cancel();
+}
+
+
+// Two users changing one permit's long text at once: the text stored is that of a user whose post
+// was taken, and a user refused leaves no text of his behind.
+TEST_F(SmallBases, OnePermitsTextChangedByTwoUsersAtOnceKeepsATakenUsersText) {
+  std::vector<int32_t> ids;
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir_ / "two", testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             TestLeyfi t(db_.get());
+             t.Open();
+             t.Insert();
+             t.Obj().Code->SetAsString("T" + std::to_string(round));
+             t.Obj().Description->SetAsString("Leyfi");
+             t.MemoText()->SetAsString("Upphaflegt");
+             t.Post();
+             ids.push_back(t.Obj().RecordId->AsInteger());
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             std::unique_ptr<TzvDefaultDatabase> mine = db_->Factory("VH", true);
+             TestLeyfi t(mine.get());
+             t.Open();
+             t.SetIndexNumber(0);
+             if (!t.Findkey({Variant(ids[static_cast<size_t>(round)])})) return 4;
+             t.Edit();
+             t.MemoText()->SetAsString(station == 0 ? "Texti Önnu" : "Texti Björns");
+             together();
+             try {
+               t.Post();
+               return 0;
+             } catch (const std::exception& e) {
+               return testing::StationRefusal(*mine, e, "notand", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             const std::string page = GetGeMemo(*db_, IDTABLELEYFI, ids[static_cast<size_t>(round)], 100, 1);
+             const bool anna = page == "Texti Önnu\r\n", bjorn = page == "Texti Björns\r\n";
+             const bool held = (first == 0 && second == 0 && (anna || bjorn)) || (first == 0 && second == 1 && anna) ||
+                               (first == 1 && second == 0 && bjorn);
+             if (held) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", the text " + page;
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
 }
 
 }  // namespace

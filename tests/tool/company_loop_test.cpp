@@ -175,5 +175,24 @@ TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
   EXPECT_EQ(r.Lines[3], "Program terminated due to an exception");
 }
 
+
+// A company option that only begins an id, runs past the field or is empty names no company; a
+// company whose folder is gone is an error of its own, and the next company is still cleaned.
+TEST_F(ToolCompanies, OnlyTheNamedCompanyAndOneFailingCompanyStopsNoOther) {
+  std::string dir = Install("edges", {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}, {"BI", "Bókabúð"}});
+  for (const char* company : {"V", "VHVHVHVHVHVH", ""}) {
+    ToolResult r = RunTool(dir, {"-VendorInvoiceDelete", "-Company", company});
+    EXPECT_EQ(r.ExitCode, 0) << company;
+    EXPECT_EQ(r.Lines, Head(dir)) << company;
+  }
+  std::filesystem::remove_all(dir + "DATA/COMPANY/FT");
+  ToolResult r = RunTool(dir, {"-VendorInvoiceDelete"});
+  EXPECT_EQ(r.ExitCode, 2);
+  ASSERT_GE(r.Lines.size(), 8u) << ::testing::PrintToString(r.Lines);
+  EXPECT_EQ(std::vector<std::string>(r.Lines.begin() + 3, r.Lines.begin() + 5), NoInvoices("VH"));
+  EXPECT_EQ(r.Lines[5].rfind("Error cleaning up company FT : ", 0), 0u) << r.Lines[5];
+  EXPECT_EQ(std::vector<std::string>(r.Lines.end() - 2, r.Lines.end()), NoInvoices("BI"));
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -490,5 +490,25 @@ TEST_F(RepairActions, ExportRefusesAnEmptyToAndClearsTheTemporaryOfAKilledExport
   EXPECT_TRUE(fs::exists(other)) << "another target's temporary is not this export's";
 }
 
+
+// An empty table is the two brackets alone, no byte-order mark or blanks; a table named in small
+// letters with its extension is the same table; a folder that is not there fails that company and
+// leaves no file and no temporary behind.
+TEST_F(RepairActions, ExportOfAnEmptyTableAndIntoAMissingFolder) {
+  Install("export_empty", {{"VH", "Vélsmiðja Hafnar hf."}});
+  fs::create_directories(dir_ + "out");
+  EXPECT_EQ(Run({"-Table", "gltrans.dat", "-To", "out/empty.json"}),
+            std::vector<std::string>{Exported(0, "GLTRANS.DAT", "out/GLTRANS.DAT_empty.json")});
+  std::ifstream in(dir_ + "out/GLTRANS.DAT_empty.json", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "[]");
+
+  std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "missing/data.json"}, 2);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Cannot create file ", 0), 0u) << failed[0];
+  EXPECT_FALSE(fs::exists(dir_ + "missing"));
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "dataset/variant.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 
 namespace zv {
 namespace {
@@ -245,6 +249,174 @@ TEST_F(CustomsLists, TheImportFeeHidesTheDepartmentOfACompanyWithoutDimensions) 
     EXPECT_EQ(t.Obj().Account->Viewid, 8192);
     EXPECT_EQ(t.Obj().Dim1->Viewid, 10242);
   }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Codes one of which begins with the other: each code's rates are its own, by walk and by delete.
+template <class TCode, class TRates>
+void ACodeThatBeginsAnotherKeepsItsOwnRates(TzvDefaultDatabase& db) {
+  AddTariff<TCode, TRates>(&db);
+  {
+    TCode codes(&db);
+    TRates rates(&db);
+    codes.Open();
+    rates.Open();
+    codes.Insert();
+    codes.Obj().CustNumber->SetAsString("0101");
+    codes.Obj().Description->SetAsString("Lifandi dýr");
+    codes.Post();
+    rates.Insert();
+    rates.Obj().CustNumber->SetAsString("0101");
+    rates.Obj().MiscType->SetAsInteger(1);
+    rates.Post();
+  }
+  TCode codes(&db);
+  codes.Open();
+  codes.SetIndexNumber(1);
+  ASSERT_TRUE(codes.Findkey({Variant(std::string("0101"))}));
+  ASSERT_TRUE(codes.GetFirstMiscRec(1));
+  EXPECT_EQ(codes.GetCustMiscObj().CustNumber->AsString(), "0101");
+  EXPECT_FALSE(codes.GetNextMiscRec());
+  EXPECT_FALSE(codes.GetFirstMiscRec(2));
+  codes.Delete();
+  EXPECT_EQ(RateCount<TRates>(&db, "0101"), 0);
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2100"), 3);
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2900"), 1);
+
+  // The same table object walks the next code's rates after a delete, and deletes that code's.
+  ASSERT_TRUE(codes.Findkey({Variant(std::string("0101.2900"))}));
+  EXPECT_TRUE(codes.GetFirstMiscRec(1));
+  EXPECT_FALSE(codes.GetNextMiscRec());
+  codes.Delete();
+  ASSERT_TRUE(codes.Findkey({Variant(std::string("0101.2100"))}));
+  EXPECT_TRUE(codes.GetFirstMiscRec(1));
+  EXPECT_TRUE(codes.GetNextMiscRec());
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2900"), 0);
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2100"), 3);
+}
+
+TEST_F(CustomsLists, ACodeThatBeginsAnotherKeepsItsOwnRatesInEitherTwin) {
+  ACodeThatBeginsAnotherKeepsItsOwnRates<_TTableCustCode, _TTableCustMisc>(*db_);
+  ACodeThatBeginsAnotherKeepsItsOwnRates<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_);
+}
+
+TEST_F(CustomsLists, DepreciationGroupEdgesAndAssetGroupIdsOfAnotherCase) {
+  _TTableDepreciationGroups t(db_.get());
+  t.Open();
+  struct Case {
+    const char* Id;
+    double Percent, Minimum, Maximum;
+    const char* Expected;
+  } cases[] = {
+      {"ÞÁ", 10, 0, 0, ""},  // two letters, more than two bytes
+      {"20", 0, 0, 0, ""},
+      {"21", 100, 0, 100, ""},
+      {"22", 10, 10, 10, ""},  // the bounds themselves
+      {"23", 100.5, 0, 0, "Fyrningarprósenta verður að vera bilinu 0 - 100."},
+      {"24", 10, 0, 101, "Hámarksprósenta verður að vera bilinu 0 - 100."},
+      {"25", -0.5, 0, 0, "Fyrningarprósenta verður að vera bilinu 0 - 100."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Id);
+    t.Insert();
+    t.Obj().GroupId->SetAsString(c.Id);
+    t.Obj().Depreciation->SetAsFloat(c.Percent);
+    t.Obj().MinDepreciation->SetAsFloat(c.Minimum);
+    t.Obj().MaxDepreciation->SetAsFloat(c.Maximum);
+    const std::string text = ValidationText(t);
+    if (*c.Expected == 0)
+      EXPECT_EQ(text, "");
+    else
+      EXPECT_TRUE(Has(text, c.Expected)) << text;
+  }
+
+  _TTableDepreciationAssetGroups a(db_.get());
+  a.Open();
+  a.Insert();
+  a.Obj().AssetGroupId->SetAsString("Á1");
+  a.Obj().Description->SetAsString("Vélar");
+  ASSERT_EQ(ValidationText(a), "");
+  a.Insert();
+  a.Obj().AssetGroupId->SetAsString("á1");
+  EXPECT_TRUE(Has(ValidationText(a), "Þegar er til færsla fyrir tiltekinn tegundarflokk (á1)"));
+  // Another group renamed to the stored one's id is refused as well.
+  a.Insert();
+  a.Obj().AssetGroupId->SetAsString("B2");
+  ASSERT_EQ(ValidationText(a), "");
+  a.Edit();
+  a.Obj().AssetGroupId->SetAsString("Á1");
+  EXPECT_TRUE(Has(ValidationText(a), "Þegar er til færsla fyrir tiltekinn tegundarflokk (Á1)"));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Two users deleting one tariff code at once: the code and all its rates go, and the later user
+// meets, in words, another user's work on it; the twins alike.
+template <class TCode, class TRates>
+void OneCodeDeletedByTwo(TzvDefaultDatabase& db, const std::filesystem::path& dir) {
+  auto code = [](int round) { return "9" + std::to_string(100 + round) + ".0000"; };
+  const testing::TTwoUserRounds rounds = testing::RunTwoUserRounds(
+      dir, testing::TwoUserRounds(),
+      {.Prepare =
+           [&](int round) {
+             TCode codes(&db);
+             TRates rates(&db);
+             codes.Open();
+             rates.Open();
+             codes.Insert();
+             codes.Obj().CustNumber->SetAsString(code(round));
+             codes.Obj().Description->SetAsString("Vara");
+             codes.Post();
+             for (int type : {1, 2}) {
+               rates.Insert();
+               rates.Obj().CustNumber->SetAsString(code(round));
+               rates.Obj().MiscType->SetAsInteger(type);
+               rates.Post();
+             }
+           },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             std::unique_ptr<TzvDefaultDatabase> mine = db.Factory("VH", true);
+             TCode codes(mine.get());
+             codes.Open();
+             codes.SetIndexNumber(1);
+             if (!codes.Findkey({Variant(code(round))})) return 4;
+             together();
+             try {
+               codes.Delete();
+               return 0;
+             } catch (const std::exception& e) {
+               // Either words of another user's work: it deleted the code, or holds it still.
+               return testing::StationRefusal(*mine, e, "notand", station, round);
+             }
+           },
+       .Check =
+           [&](int round, int first, int second) -> std::string {
+             TCode codes(&db);
+             codes.Open();
+             codes.SetIndexNumber(1);
+             const bool codeLeft = codes.Findkey({Variant(code(round))});
+             const int ratesLeft = RateCount<TRates>(&db, code(round));
+             const bool answers = (first == 0 && second <= 1) || (first == 1 && second == 0);
+             if (answers && !codeLeft && ratesLeft == 0) return "";
+             return "stations answered " + std::to_string(first) + " and " + std::to_string(second) +
+                    (codeLeft ? ", the code left" : "") + ", " + std::to_string(ratesLeft) + " rates left";
+           }});
+  EXPECT_TRUE(rounds.Failures.empty()) << rounds.Failures.front();
+}
+
+TEST_F(CustomsLists, OneTariffCodeDeletedByTwoUsersAtOnceGoesWithAllItsRates) {
+  OneCodeDeletedByTwo<_TTableCustCode, _TTableCustMisc>(*db_, dir_ / "import");
+  OneCodeDeletedByTwo<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, dir_ / "export");
 }
 
 }  // namespace

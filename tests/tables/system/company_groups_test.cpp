@@ -199,5 +199,53 @@ TEST_F(CompanyGroupTest, StampingTouchesOnlyAMatchingRecord) {
   EXPECT_EQ(modified("anna"), "gudrun");
 }
 
+
+TEST_F(CompanyGroupTest, KeysThatBeginALongerKeyOrWrapAt32BitsFindNothing) {
+  AddGroup("G10", {"VH"}, {"jon"});
+  struct Case {
+    const char* What;
+    TzvTableClass Class;
+    std::vector<Variant> Key;
+    bool Found;
+  };
+  const int64_t wrapped = static_cast<int64_t>(g1_) + (int64_t{1} << 32);
+  const Case cases[] = {
+      {"a group id that begins two", &k_TTableCompanyGroupLinkClass, {Variant("G")}, false},
+      {"a user id that begins one", &k_TTableCompanyGroupLinkClass, {Variant("G1"), Variant("jo")}, false},
+      {"the group between two", &k_TTableCompanyGroupLinkClass, {Variant("G15")}, false},
+      {"the shorter of two ids", &k_TTableCompanyGroupLinkClass, {Variant("G1")}, true},
+      {"a head id past 32 bits, partly", &k_TTableCompanyGroupLineClass, {Variant(wrapped)}, false},
+      {"a head id past 32 bits, whole", &k_TTableCompanyGroupLineClass, {Variant(wrapped), Variant(0), Variant("VH")}, false},
+      {"a sequence number past 32 bits", &k_TTableCompanyGroupLineClass, {Variant(g1_), Variant(int64_t{1} << 32)}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TableHasTransactions(*db_, c.Class, 1, c.Key), c.Found) << c.What;
+  EXPECT_FALSE(TableHasTransactions(*db_, &k_TTableCompanyGroupLineClass, 0, {Variant(g1_), Variant(int64_t{1} << 32)}));
+
+  // Nothing is stamped on a key that only begins a stored one.
+  db_->SetUserId("gudrun");
+  StampTableRecord(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G")});
+  StampTableRecord(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G15")});
+  int stamped = 0;
+  {
+    _TTableCompanyGroupLink t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) stamped += t.Obj().RecordModifier->AsString() == "gudrun";
+  }
+  EXPECT_EQ(stamped, 0);
+}
+
+TEST_F(CompanyGroupTest, DeletingAGroupLeavesAGroupWhoseIdBeginsWithItsOwn) {
+  const int32_t g10 = AddGroup("G10", {"VH"}, {"jon"});
+  heads_.SetIndexNumber(1);
+  ASSERT_TRUE(heads_.Findkey({Variant("G1")}));
+  heads_.Delete();
+  EXPECT_TRUE(TableHasTransactions(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G10"), Variant("jon")}));
+  EXPECT_TRUE(TableHasTransactions(*db_, &k_TTableCompanyGroupLineClass, 1, {Variant(g10)}));
+  EXPECT_EQ(Count<_TTableCompanyGroupLink>(), 2);
+  EXPECT_EQ(Count<_TTableCompanyGroupLine>(), 2);
+  EXPECT_EQ(Count<_TTableCompanyGroupHead>(), 2);
+}
+
 }  // namespace
 }  // namespace zv

@@ -1,6 +1,8 @@
 // Two users adding the same member to a group of users or of companies, the same number to the
 // member companies, or granting one right, at the same moment, each past the validation before the other wrote: stored
-// once, and the later user meets the rule's words, never the record manager's status.
+// once, and the later user meets the rule's words, never the record manager's status. Two users touching one record's
+// stamp at once both get through; of two users deleting one company group, one takes it with its lines and links and
+// the other meets another user's work in words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,9 @@
 
 #include "engine/zv_field.h"
 #include "tables/system/company.h"
+#include "tables/base/record_cascades.h"
+#include "foundation/exception.h"
+#include "dataset/variant.h"
 #include "tables/system/rights_services.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
@@ -170,6 +175,59 @@ TEST_F(GroupsTwoUsers, OneMemberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
              [&](auto& t) { return t.Obj().LaborUnionNumber->AsString() == "L" + std::to_string(round); });
        },
        1, "er þegar til á öðru aðildarfélagi."},
+      {"one group's user link touched by two",
+       [&](int round) {
+         AddCompanyGroup("CS" + std::to_string(round));
+         _TTableCompanyGroupLink t(db_.get());
+         t.Open();
+         t.Insert();
+         t.Obj().CompanyGroupId->SetAsString("CS" + std::to_string(round));
+         t.Obj().ItemId->SetAsString("anna");
+         t.Post();
+       },
+       [&](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
+         together();
+         StampTableRecord(db, &k_TTableCompanyGroupLinkClass, 1, {Variant("CS" + std::to_string(round))});
+       },
+       [&](int round) {
+         return Count<_TTableCompanyGroupLink>([&](auto& t) {
+           return t.Obj().CompanyGroupId->AsString() == "CS" + std::to_string(round) &&
+                  t.Obj().RecordModifier->AsString() != "jon";
+         });
+       },
+       1, ""},
+      {"one company group deleted by two",
+       [&](int round) {
+         heads.push_back(AddCompanyGroup("CX" + std::to_string(round)));
+         _TTableCompanyGroupLine lines(db_.get());
+         lines.Open();
+         lines.Insert();
+         lines.Obj().HeadId->SetAsInteger(heads.back());
+         lines.Obj().ItemId->SetAsString("VH");
+         lines.Post();
+         _TTableCompanyGroupLink links(db_.get());
+         links.Open();
+         links.Insert();
+         links.Obj().CompanyGroupId->SetAsString("CX" + std::to_string(round));
+         links.Obj().ItemId->SetAsString("anna");
+         links.Post();
+       },
+       [&](TzvDefaultDatabase& db, int round, int, const std::function<void()>& together) {
+         _TTableCompanyGroupHead h(&db);
+         h.Open();
+         h.SetIndexNumber(1);
+         if (!h.Findkey({Variant("CX" + std::to_string(round))})) throw Exception("no group");
+         together();
+         h.Delete();
+       },
+       [&](int round) {
+         return Count<_TTableCompanyGroupHead>(
+                    [&](auto& t) { return t.Obj().CompanyGroupId->AsString() == "CX" + std::to_string(round); }) +
+                Count<_TTableCompanyGroupLine>([&](auto& t) { return t.Obj().HeadId->AsInteger() == heads[round]; }) +
+                Count<_TTableCompanyGroupLink>(
+                    [&](auto& t) { return t.Obj().CompanyGroupId->AsString() == "CX" + std::to_string(round); });
+       },
+       0, "notand"},
       {"one right of a group granted by two", nullptr,
        [&](TzvDefaultDatabase& db, int round, int station, const std::function<void()>& together) {
          together();
