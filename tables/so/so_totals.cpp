@@ -149,6 +149,11 @@ void _TTableSOTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
   Post();
 }
 
+bool SaleCountsInSalesTotals(int64_t salesType, int64_t deliveryStatus) {
+  constexpr int64_t kInvoice = 0, kTillInvoice = 5, kDelivered = 1;
+  return (salesType == kInvoice || salesType == kTillInvoice) && deliveryStatus != kDelivered;
+}
+
 // ==== balance
 
 _TTableSOBalance::_TTableSOBalance(TzvDatabase* database) : TzvTable(database) { UseLayout(kSOBalanceLayout); }
