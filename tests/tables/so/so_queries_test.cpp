@@ -308,7 +308,7 @@ TEST_F(SoQueriesTest, SalesSettingsAndViewIdRows) {
 
 // The figures from the posted lines and those from the totals rebuilt from them agree, for a day
 // in any month: across a year's turn and on a leap day.
-TEST_F(SoQueriesTest, ProbeBothSaleFiguresAgreeAcrossYearTurnsAndLeapDays) {
+TEST_F(SoQueriesTest, BothSaleFiguresAgreeAcrossYearTurnsAndLeapDays) {
   const uint32_t sales[] = {D(2017, 12, 31), D(2018, 1, 1), D(2018, 2, 28), D(2018, 3, 1), D(2020, 2, 29),
                             D(2020, 3, 1),   D(2020, 11, 30), D(2020, 12, 1), D(2020, 12, 31), D(2021, 1, 1),
                             D(2021, 1, 31),  D(2021, 2, 1), D(2023, 2, 28), D(2024, 2, 29)};
