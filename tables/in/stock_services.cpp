@@ -495,10 +495,9 @@ void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCod
 }
 
 bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode) {
+  // Always asked of the file: the row the shared table read before may have been deleted since,
+  // by another user or another table object of this one, which leaves that row looking current.
   TzvTable& t = db.SharedTable(IDTABLEWHITEMLOCATION);
-  if (!t.Eof() && !t.Bof() && !t.NeedRefresh() && Field(t, "Code").AsString() == code &&
-      Field(t, "ItemCode").AsString() == itemCode)
-    return true;
   t.SetIndexNumber(_TTableINWHItemLocation::kByCodeItemCode);
   return t.Findkey({Variant(code), Variant(itemCode)});
 }

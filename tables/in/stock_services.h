@@ -92,8 +92,8 @@ std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, con
 void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& bachNumber,
                               const std::string& warehouse, double quantity);
 
-// Whether the item has a stock row in the bin; answers from the shared table's current row when it
-// is still fresh and already that bin and item.
+// Whether the item has a stock row in the bin, sought in the file each time (the shared table is
+// left on the row found).
 bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode);
 
 // The item card's stock answers. On hand at the end of dateTo (0 for a zero date) over the

@@ -257,7 +257,7 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   SOLineObject& o = Obj();
   if (TableID() != IDTABLESOPOSTEDLINE || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0) return;
   auto counts = [](const Variant& type, const Variant& status) {
-    return (type.ToInt64() == _cbSOSalesOrder || type.ToInt64() == _cbSOzvPosInvoice) && status.ToInt64() != _cbDelReady;
+    return SaleCountsInSalesTotals(type.ToInt64(), status.ToInt64());
   };
   const bool countsNow = counts(o.SalesType->AsVariant(), o.DeliveryStatus->AsVariant());
   // The old record counted only when its own type and status did: a line that was delivered

@@ -8,6 +8,8 @@
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "tables/base/lock_until_commit.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -147,6 +149,10 @@ void _TTableSOTotals::UpdateBalance(uint32_t date, const std::string& itemCode, 
   o.Quantity->SetAsFloat(o.Quantity->AsFloat() + quantity);
   o.CostAmount->SetAsFloat(o.CostAmount->AsFloat() + quantity * costPrice);
   Post();
+}
+
+bool SaleCountsInSalesTotals(int64_t salesType, int64_t deliveryStatus) {
+  return (salesType == _cbSOSalesOrder || salesType == _cbSOzvPosInvoice) && deliveryStatus != _cbDelReady;
 }
 
 // ==== balance

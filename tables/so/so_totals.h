@@ -72,6 +72,11 @@ public:
                      double discountPercent, bool deleting);
 };
 
+// Whether a posted sales line of the sales type and delivery status is a sale the totals count:
+// an invoice (0) or a till invoice (5) not delivered (status 1). The line's post and delete and the
+// rebuild ask the same rule.
+bool SaleCountsInSalesTotals(int64_t salesType, int64_t deliveryStatus);
+
 extern const TzvTableLayout kSOBalanceLayout;  // SOBAL, table id 8974, 1620 bytes
 extern const TzvTableClassInfo k_TTableSOBalanceClass;
 

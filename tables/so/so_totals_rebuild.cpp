@@ -106,13 +106,18 @@ void CreateSoTotals(TzvDefaultDatabase& db) {
       TzvTable lines(&db);
       OpenReading(lines, kSOPostedLineLayout,
                   {"InvoiceDate", "ItemCode", "Warehouse", "Customer", "SalesPerson", "NetAmount",
-                   "NetAmountWithTax", "Discount", "Quantity", "CostPrice", "UnitPrice", "DiscountPercent"});
+                   "NetAmountWithTax", "Discount", "Quantity", "CostPrice", "UnitPrice", "DiscountPercent",
+                   "SalesType", "DeliveryStatus"});
       auto f = [&lines](const char* name) { return lines.FieldByNameZv(name); };
       TzvField *date = f("InvoiceDate"), *item = f("ItemCode"), *warehouse = f("Warehouse"),
                *customer = f("Customer"), *salesPerson = f("SalesPerson"), *net = f("NetAmount"),
                *netWithTax = f("NetAmountWithTax"), *discount = f("Discount"), *quantity = f("Quantity"),
-               *cost = f("CostPrice"), *price = f("UnitPrice"), *discountPercent = f("DiscountPercent");
+               *cost = f("CostPrice"), *price = f("UnitPrice"), *discountPercent = f("DiscountPercent"),
+               *salesType = f("SalesType"), *deliveryStatus = f("DeliveryStatus");
       WalkInBatches(db, lines, [&] {
+        // Only the sales a stored line adds to the totals: the posted orders, quotes and
+        // delivered lines the file also holds add nothing there either.
+        if (!SaleCountsInSalesTotals(salesType->AsInteger(), deliveryStatus->AsInteger())) return;
         totals.UpdateBalance(date->AsDate(), item->AsString(), warehouse->AsString(), customer->AsString(),
                              salesPerson->AsString(), net->AsFloat(), netWithTax->AsFloat(), discount->AsFloat(),
                              quantity->AsFloat(), cost->AsFloat(), price->AsFloat(), discountPercent->AsFloat(),

@@ -6,7 +6,8 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// Rebuilds the company's sales totals (SOTOTALS) from every posted sales line and every stock
+// Rebuilds the company's sales totals (SOTOTALS) from the posted sales lines that count as sales
+// there (SaleCountsInSalesTotals: invoices and till invoices not delivered) and every stock
 // transaction with the text "Medicor" (a sale of minus its quantity under salesperson "Medicor").
 // Closes every table of the database first. The new totals are built in the work file
 // "SOTOTALS.TMP" and take the place of "SOTOTALS.DAT" only when the build is whole; any failure

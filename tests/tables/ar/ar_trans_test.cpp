@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "tables/so/so_payment_plan.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -178,6 +184,61 @@ TEST_F(ARTransTable, AFullySettledCardInvoiceEndsItsPaymentPlan) {
     }
     EXPECT_TRUE(found) << e.Invoice;
   }
+}
+
+
+// Two users settling one card invoice in full at the same moment: both entries are stored and the
+// invoice's plan ends once.
+TEST_F(ARTransTable, TwoUsersSettlingOneInvoiceAtOnceBothStoreAndThePlanEndsOnce) {
+  const int rounds = zv::testing::TwoUserRounds();
+  auto planEnds = [&](int32_t invoice) {
+    _TTableSOPaymentPlanHead plans(db_.get());
+    plans.Open();
+    int ended = 0, running = 0;
+    for (plans.First(); !plans.Eof(); plans.Next())
+      if (plans.Obj().Invoice->AsInteger() == invoice) (plans.Obj().Canceled->AsBoolean() ? ended : running) += 1;
+    return std::pair{ended, running};
+  };
+  const zv::testing::TTwoUserRounds result = zv::testing::RunTwoUserRounds(
+      dir_ / "settling_stations", rounds,
+      zv::testing::TTwoUserRound{
+          .Prepare =
+              [&](int round) {
+                _TTableSOPaymentPlanHead plans(db_.get());
+                plans.Open();
+                plans.Insert();
+                plans.Obj().Invoice->SetAsInteger(700 + round);
+                plans.Post();
+              },
+          .Station = [&](int round, int station, const std::function<void()>& together) {
+            const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+            _TTableARTrans t(db.get());
+            t.Open();
+            t.Insert();
+            ARTransObject& o = t.Obj();
+            o.Origin->SetAsInteger(_cbSOInvoice);
+            o.Customer->SetAsString("17");
+            o.InvoiceNumber->SetAsString(std::to_string(700 + round));
+            o.JournalDate->SetAsDateTime(EncodeDate(2026, 3, 2));
+            o.Amount->SetAsFloat(100);
+            o.DebCred->SetAsInteger(_cbDebet);
+            o.SettledType->SetAsInteger(_cbFullySettled);
+            together();
+            try {
+              t.Post();
+            } catch (const std::exception& e) {
+              std::fprintf(stderr, "station %d: %s\n", station, e.what());
+              return 2;
+            }
+            return 0;
+          },
+          .Check = [&](int round, int first, int second) -> std::string {
+            const auto [ended, running] = planEnds(700 + round);
+            if (first == 0 && second == 0 && ended == 1 && running == 0) return "";
+            return "stations " + std::to_string(first) + "/" + std::to_string(second) + ", plans ended " +
+                   std::to_string(ended) + ", running " + std::to_string(running);
+          }});
+  EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
 }
 
 }  // namespace

@@ -230,5 +230,35 @@ TEST_F(StockWorld, ItemStockInABin) {
   EXPECT_FALSE(LocationExistsForItemCode(*db_, "H-02", "V1"));
 }
 
+
+// Another user takes the item out of the bin: the next question is answered from the file, not
+// from the row read before.
+TEST_F(StockWorld, ABinEmptiedSinceItWasAskedIsNoLongerTheItems) {
+  _TTableINWHItemLocation bins(db_.get());
+  bins.Open();
+  bins.Insert();
+  bins.Obj().Code->SetAsString("H-01");
+  bins.Obj().ItemCode->SetAsString("V1");
+  bins.Post();
+  EXPECT_TRUE(LocationExistsForItemCode(*db_, "H-01", "V1"));
+  {
+    auto other = Connect("anna");
+    _TTableINWHItemLocation theirs(other.get());
+    theirs.Open();
+    theirs.SetIndexNumber(_TTableINWHItemLocation::kByCodeItemCode);
+    ASSERT_TRUE(theirs.Findkey({Variant("H-01"), Variant("V1")}));
+    theirs.Delete();
+  }
+  EXPECT_FALSE(LocationExistsForItemCode(*db_, "H-01", "V1"));
+  // And one this user's own other table object took out.
+  bins.Insert();
+  bins.Obj().Code->SetAsString("H-02");
+  bins.Obj().ItemCode->SetAsString("V1");
+  bins.Post();
+  EXPECT_TRUE(LocationExistsForItemCode(*db_, "H-02", "V1"));
+  bins.Delete();
+  EXPECT_FALSE(LocationExistsForItemCode(*db_, "H-02", "V1"));
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -10,9 +10,14 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/in_trans.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tables/in/bom_world.h"
 
 namespace zv::testing {
@@ -523,6 +528,59 @@ TEST_F(FabricateWithFee, TheProducedItemsFeeFollowsTheSettingAndIsRewrittenOnRep
   trans = FabTrans();
   EXPECT_EQ(trans[kFabricationExtraFeeOffset], std::make_tuple(std::string("FEE5"), 3.0, 75.0, std::string()));
   EXPECT_EQ(trans.size(), 4u);
+}
+
+
+// Two users selling the produced item at the same moment, each on a sale of his own: every
+// component's stock and the produced item's stay equal to their transactions, and each sale has
+// its own rows.
+TEST_F(Fabricate, TwoUsersSellingAProducedItemAtOnceKeepStockEqualToItsTransactions) {
+  const std::vector<Component> bill = BillOf("S");
+  auto sell = [&bill](TzvDefaultDatabase& db, int32_t fabrication, int32_t head) {
+    _TTableInBOMFabricateItems rows(&db);
+    rows.Open();
+    rows.TransActionDate = Day(2024, 5, 2);
+    db.StartTransaction();
+    double total = 0;
+    int n = 0;
+    for (const Component& c : bill) {
+      ++n;
+      const std::string wh = c.Warehouse.empty() ? "BG1" : c.Warehouse;
+      double cost = 0;
+      rows.MakeFabricateItems(_cbSOSalesOrder, "S9", c.Item, fabrication, n, head, 1, Day(2024, 5, 2), wh, "R1",
+                              -c.Quantity, cost, 0, false, 0);
+      total += cost;
+    }
+    double cost = total;
+    rows.MakeFabricateItems(_cbSOSalesOrder, "S9", "S9", fabrication, 0, head, 1, Day(2024, 5, 2), "BG1", "", 1, cost,
+                            0, false, 0);
+    rows.UpdateAmounts(fabrication, total, 100, 124, 0);
+    db.Commit();
+  };
+  const int rounds = TwoUserRounds();
+  const TTwoUserRounds result = RunTwoUserRounds(dir_ / "fabrication_stations", rounds, TTwoUserRound{
+      .Prepare = {},
+      .Station = [&](int round, int station, const std::function<void()>& together) {
+        const std::unique_ptr<TzvDefaultDatabase> db = Connect(station == 0 ? "anna" : "bjorn");
+        together();
+        try {
+          sell(*db, 1000 + round * 2 + station, 2000 + round * 2 + station);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "station %d: %s\n", station, e.what());
+          return 2;
+        }
+        return 0;
+      },
+      .Check = [&](int, int first, int second) -> std::string {
+        if (first != 0 || second != 0)
+          return "stations answered " + std::to_string(first) + " and " + std::to_string(second);
+        return "";
+      }});
+  EXPECT_TRUE(result.Failures.empty()) << result.Failures.front();
+  ExpectStockMatchesTransactions();
+  EXPECT_NEAR(Stock("V1", "BG1"), 10 - 2 * 2 * rounds, 1e-9);
+  EXPECT_NEAR(Stock("V2", "BG1"), 20 - 3 * 2 * rounds, 1e-9);
+  EXPECT_NEAR(Stock("S9", "BG1"), 2 * rounds, 1e-9);
 }
 
 }  // namespace

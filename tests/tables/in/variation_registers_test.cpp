@@ -9,6 +9,7 @@
 #include "stock_world.h"
 #include "tables/in/variation_tables.h"
 #include "tables/in/variation_trans.h"
+#include "tables/ge/memo_services.h"
 
 namespace zv::testing {
 namespace {
@@ -232,6 +233,36 @@ TEST_F(VariationRegisters, LinesFollowTheirLinkedSet) {
   EXPECT_GT(scrolls, before);
   EXPECT_EQ(LineCount(colours), 2);
   EXPECT_EQ(LineCount(sizes), 2);
+}
+
+
+// A set line edited to a value another line of the set names is refused, and nothing changes;
+// kept on its own value it stores. A set deleted goes with its memos.
+TEST_F(VariationRegisters, ALineEditedOntoAnotherLinesValueIsRefusedAndASetTakesItsMemos) {
+  const int32_t colours = AddSet("LITIR", {"RAUTT", "BLATT"});
+  InsertUpdateGeMemo(*db_, IDTABLEINVARIATIONHEAD, colours, 0, 0, "Litir sumarsins", 0);
+  _TTableINVariationLine l(db_.get());
+  l.Open();
+  l.SetRange({Variant(colours)});
+  l.Last();
+  ASSERT_EQ(l.Obj().HeadCode->AsString(), "BLATT");
+  l.Edit();
+  const std::string refusal = Refusal(l, [](auto& o) { o.HeadCode->SetAsString("rautt"); });
+  EXPECT_TRUE(VariationEndsWith(refusal, "Þegar er búið að skrá þennan eiginleika.")) << refusal;
+  l.Refresh();
+  l.Last();
+  EXPECT_EQ(l.Obj().HeadCode->AsString(), "BLATT");
+  l.Edit();
+  EXPECT_EQ(Refusal(l, [](auto& o) { o.HeadCode->SetAsString("BLATT"); }), "");
+  l.Edit();
+  EXPECT_EQ(Refusal(l, [](auto& o) { o.HeadCode->SetAsString("M"); }), "");
+  EXPECT_EQ(LineCount(colours), 2);
+  _TTableINVariationHead h(db_.get());
+  h.Open();
+  ASSERT_TRUE(h.Findkey({Variant(colours)}));
+  h.Delete();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEINVARIATIONHEAD, colours, 0, 0), "");
+  EXPECT_EQ(LineCount(colours), 0);
 }
 
 }  // namespace

@@ -241,5 +241,49 @@ TEST_F(PoOrderCopyTest, CopiedPricesArePerStockUnitWithOrWithoutUnitCodes) {
   }
 }
 
+
+// A light item without an origin on a declaration that keeps the order's texts: its weight rounds
+// to nothing, its litres come from the units delivered, its country and text from the declaration
+// and the order.
+TEST_F(PoOrderCopyTest, ALightItemWithoutOriginOnADeclarationKeepingTheOrdersTexts) {
+  Write<_TTableCustCode>([](CustCodeObject& o) {
+    o.CustNumber->SetAsString("22021000");
+    o.Description->SetAsString("Gosdrykkir");
+    o.GefaUppLitra->SetAsBoolean(true);
+  });
+  Item("DOS", [](InItemObject& o) {
+    o.Description->SetAsString("Dós");
+    o.NetWeight->SetAsFloat(0.004);
+    o.ImportCode->SetAsString("22021000");
+  });
+  lines_->Obj().ItemCode->SetAsString("DOS");
+  lines_->Obj().UnitCode->SetAsString("");
+  lines_->Obj().PUnitQuantity->SetAsFloat(48);
+  lines_->Obj().QuantityDelivered->SetAsFloat(48);
+  lines_->Obj().PUnitQuantityDelivered->SetAsFloat(48);
+  lines_->Obj().ItemDescription->SetAsString("Dós 33 cl");
+  _TTableCustomHead customs(db_.get());
+  _TTableCustomLine customLines(db_.get());
+  customs.Open();
+  customLines.Open();
+  customs.ActiveDetail(&customLines);
+  customs.Insert();
+  customs.Obj().CurrencyCode->SetAsString("EUR");
+  customs.Obj().CountryCode->SetAsString("GB");
+  customs.Obj().LineDescription->SetAsInteger(1);
+  heads_->AssignTo(customs.Obj());
+  customs.Post();
+  customLines.Insert();
+  CustomLineObject& c = customLines.Obj();
+  lines_->AssignTo(c, customs.Obj());
+  EXPECT_DOUBLE_EQ(c.NetWeight->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(c.LiterNumber->AsFloat(), 0.19);
+  EXPECT_EQ(c.CountryCode->AsString(), "GB");
+  EXPECT_EQ(c.ItemDescription->AsString(), "Dós 33 cl");
+  EXPECT_DOUBLE_EQ(c.CurrencyFOBPrice->AsFloat(), 48 * 120);
+  customLines.Post();
+  lines_->Cancel();
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
@@ -158,6 +159,83 @@ TEST_F(PoProposalTest, TheRulesOfALine) {
     if (c.NotExpected != nullptr) {
       EXPECT_EQ(message.find(c.NotExpected), std::string::npos) << message;
     }
+    lines_->Cancel();
+  }
+}
+
+
+// With warehouses in use a line reads the figures of its item's row in the warehouse, and is
+// refused for a warehouse that does not exist, an item without a row there, or a row marked to be
+// skipped.
+TEST_F(PoProposalTest, WithWarehousesTheItemsRowThereRulesTheLine) {
+  db_->SetGeCtrlNumber(10, 1);  // warehouses in use
+  for (const char* code : {"BG1", "BG2", "BG3"})
+    Write<_TTableInWarehouse>([&](InWarehouseObject& o) { o.Code->SetAsString(code); });
+  // The item's row in a warehouse, made or changed.
+  auto row = [&](const char* warehouse, double min, double max, bool skip) {
+    _TTableInItemWarehouse rows(db_.get());
+    rows.Open();
+    rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
+    rows.SetRange({Variant("1001"), Variant(warehouse)}, {Variant("1001"), Variant(warehouse)});
+    rows.First();
+    if (rows.Eof()) {
+      rows.Insert();
+      rows.Obj().ItemCode->SetAsString("1001");
+      rows.Obj().Warehouse->SetAsString(warehouse);
+    } else {
+      rows.Edit();
+    }
+    rows.Obj().MinInventOnHand->SetAsFloat(min);
+    rows.Obj().MaxInventOnHand->SetAsFloat(max);
+    rows.Obj().SkipInPurchaseOrderSuggestions->SetAsBoolean(skip);
+    rows.Post();
+  };
+  row("BG1", 25, 80, false);
+  row("BG3", 0, 0, true);
+  {
+    _TTableInItemWarehouse rows(db_.get());
+    rows.Open();
+    rows.SetIndexNumber(_TTableInItemWarehouse::kByItemCodeWarehouseSubGroup1);
+    rows.SetRange({Variant("1001"), Variant("BG2")}, {Variant("1001"), Variant("BG2")});
+    rows.First();
+    if (!rows.Eof()) rows.Delete();
+  }
+  NewHead("5101");
+  struct Case {
+    const char* Warehouse;
+    double Min, Max;
+    std::vector<std::string> Refusals;  // the warehouse rules that fail, in order
+  };
+  const Case cases[] = {
+      {"BG1", 25, 80, {}},
+      {"BG2", 10, 60, {"Vörunúmer \"1001\" er ekki til í birgðageymslu \"BG2\"!"}},
+      {"BG3", 0, 0, {"Hakað er við sleppa á pantanatillögu í birgðageymslu BG3"}},
+      {"XX", 10, 60, {"Birgðageymsla \"XX\" er ekki til!", "Vörunúmer \"1001\" er ekki til í birgðageymslu \"XX\"!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Warehouse);
+    lines_->Insert();
+    lines_->Obj().Warehouse->SetAsString(c.Warehouse);
+    lines_->Obj().ItemCode->SetAsString("1001");
+    EXPECT_EQ(lines_->Obj().MinOnStock->AsFloat(), c.Min);
+    EXPECT_EQ(lines_->Obj().MaxOnStock->AsFloat(), c.Max);
+    std::vector<std::string> refusals;
+    db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+    std::string all;  // the messages gathered so far, one a line
+    lines_->OnThrowValidateMessage = [&](TzvTable&, const std::string& message, TField*) { all = message; };
+    try {
+      lines_->Validate(nullptr);
+    } catch (...) {
+    }
+    lines_->OnThrowValidateMessage = nullptr;
+    db_->OnShowValidateErrorEvent = nullptr;
+    for (size_t from = 0, end; from < all.size(); from = end + 1) {
+      end = all.find('\n', from);
+      if (end == std::string::npos) end = all.size();
+      const std::string line = all.substr(from, end - from);
+      if (line.find("irgðageymsl") != std::string::npos) refusals.push_back(line);
+    }
+    EXPECT_EQ(refusals, c.Refusals);
     lines_->Cancel();
   }
 }

@@ -8,13 +8,17 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/text_helpers.h"
+#include "foundation/packed_dates.h"
 #include "foundation/utf8.h"
+#include "tables/ge/employee.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tests/tables/pr/pr_fixture.h"
 
@@ -226,6 +230,33 @@ TEST_F(EmployeeRows, ADeductionTakesTheEmployeesAccountAndKeepsItsRules) {
   // The open deductions of an employee: empty year and run 0 on the pay-run key.
   deductions.SetIndexNumber(kPrDeductionByEmployeePayRun);
   EXPECT_TRUE(deductions.Findkey({Variant("32"), Variant(""), Variant(0)}));
+}
+
+
+// An employee deleted takes his absences, estimates and leave-hours adjustments, and only his:
+// those of employees whose numbers begin or end as his stay.
+TEST_F(EmployeeRows, AnEmployeesDeleteTakesOnlyHisOwnRows) {
+  for (const char* number : {"7", "70", "17"}) {
+    AddEmployee(number);
+    AddRow(IDTABLEPREMPLOYEEABSENCE, {{"Employee", Variant(number)}, {"TimeClockEvent", Variant(true)},
+                                      {"DateFrom", Variant(int32_t(PackDate(2026, 5, 1)))},
+                                      {"DateTo", Variant(int32_t(PackDate(2026, 5, 2)))}});
+    AddRow(IDTABLEPRESTIMATEDSALARIES, {{"Employee", Variant(number)}, {"Year", Variant("2026")}});
+    AddRow(IDTABLEPRLEAVEHOURSADJUSTMENT, {{"Employee", Variant(number)}, {"Year", Variant("2026")}});
+  }
+  _TTableGeEmpl employees(db_.get());
+  employees.Open();
+  employees.SetIndexNumber(1);
+  ASSERT_TRUE(employees.Findkey({Variant("7")}));
+  employees.Delete();
+  for (int32_t table : {IDTABLEPREMPLOYEEABSENCE, IDTABLEPRESTIMATEDSALARIES, IDTABLEPRLEAVEHOURSADJUSTMENT}) {
+    TzvTable& t = db_->SharedTable(table);
+    t.SetIndexNumber(1);
+    std::vector<std::string> left;
+    for (t.First(); !t.Eof(); t.Next()) left.push_back(BOff(t.FieldByNameZv("Employee")->AsString()));
+    EXPECT_EQ(left.size(), 2u) << table;
+    for (const std::string& e : left) EXPECT_NE(e, "7") << table;
+  }
 }
 
 }  // namespace

@@ -554,5 +554,32 @@ TEST_F(FishingCrew, TwoUsersChangingTwoRowsOfATripToOneFishermanAtOnceStoreHimOn
   EXPECT_EQ(result.Held, result.Rounds) << ::testing::PrintToString(result.Failures);
 }
 
+
+// Day counts of rows that run over a leap day and a year's end.
+TEST_F(FishingCrew, DaysOverALeapDayAndAYearsEnd) {
+  struct Case {
+    uint32_t From, To;
+    int Days;
+  };
+  const Case cases[] = {{PackDate(2028, 2, 27), PackDate(2028, 3, 2), 5},
+                        {PackDate(2027, 2, 27), PackDate(2027, 3, 2), 4},
+                        {PackDate(2026, 12, 30), PackDate(2027, 1, 2), 4},
+                        {PackDate(2026, 12, 31), PackDate(2026, 12, 31), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    const int32_t trip = AddTrip(c.From == PackDate(2026, 12, 31) ? "20" : "10", c.From, c.To, c.To);
+    _TTablePrCrew crew(db_.get());
+    crew.Open();
+    NewRow(crew, trip);
+    crew.Obj().DateFrom->SetAsDate(c.From);
+    crew.Obj().DateTo->SetAsDate(c.To);
+    crew.Obj().CrewStatus->SetAsInteger(kCrewSick);
+    crew.Obj().CrewStatus->SetAsInteger(kCrewAboard);
+    EXPECT_EQ(Days(crew), (std::vector<int>{c.Days, 0, c.Days, c.Days, c.Days, c.Days}));
+    EXPECT_EQ(ValidateMessage(crew), "");
+    crew.Cancel();
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -86,6 +88,43 @@ TEST_F(PayRuns, SharedTablesAreTheDatabasesOwn) {
   EXPECT_EQ(GetPrPostedPaySlipHeadTable(*db_)->TableID(), IDTABLEPRPOSTEDPAYSLIPHEAD);
   EXPECT_NE(static_cast<void*>(GetPrPaySlipHeadTable(*db_)), static_cast<void*>(GetPrPostedPaySlipHeadTable(*db_)));
   EXPECT_EQ(GetPrYearTable(*db_)->TableName(), "PRYEAR.DAT");
+}
+
+
+// A bank payment record whose delete fails after its details went (another object took the record
+// meanwhile) leaves the details where they were; another user deleting a record already deleted
+// is told so in words.
+TEST_F(PayRuns, ABankRecordsDeleteThatFailsLeavesItsDetails) {
+  _TTablePrBankTransactionsRecords records(db_.get());
+  records.Open();
+  records.Insert();
+  records.Obj().Employee->SetAsString("41");
+  records.Obj().Amount->SetAsFloat(1000);
+  records.Post();
+  const int32_t id = records.Obj().RecordId->AsInteger();
+  _TTablePrBankTransDetails& details = records.GetTablePrBankTransDetails();
+  for (int32_t seq : {1, 2}) {
+    details.Insert();
+    details.Obj().HeadId->SetAsInteger(id);
+    details.Obj().SequenceNumber->SetAsInteger(seq);
+    details.Post();
+  }
+  ASSERT_TRUE(records.Findkey({Variant(id)}));
+  {
+    TzvTable raw(db_.get());
+    raw.UseLayout(kPrBankTransactionsRecordsLayout);
+    raw.Open();
+    ASSERT_TRUE(raw.Findkey({Variant(id)}));
+    raw.Delete();
+  }
+  std::string refusal;
+  try {
+    records.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_EQ(refusal, "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Bankafærslur launa.");
+  EXPECT_EQ(Count(kPrBankTransDetailsLayout), 2);
 }
 
 }  // namespace

@@ -194,5 +194,36 @@ TEST_F(PaySlips, LineLookupAndLastPayDate) {
   }
 }
 
+
+// A payment-info delete that fails at its last step (another object took the head meanwhile)
+// leaves the memo, the lines and the employee's slips of the run where they were.
+TEST_F(PaySlips, APaymentInfoDeleteThatFailsLeavesItsSlipsLinesAndMemo) {
+  const int32_t info = AddInfoHead<_TTablePrPaymentInfoHead>("7", 3);
+  AddInfoLine(kPrPaymentInfoLineLayout, info);
+  InsertUpdateGeMemo(*db_, IDTABLEPRPAYMENTINFOHEAD, info, 0, 0, "Yfirvinna samþykkt", 0);
+  AddSlip<_TTablePrPaySlipHead, _TTablePrPaySlipLine>("7", "2026", 3, PackDate(2026, 3, 31));
+  _TTablePrPaymentInfoHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(info)}));
+  {
+    TzvTable raw(db_.get());
+    raw.UseLayout(kPrPaymentInfoHeadLayout);
+    raw.Open();
+    ASSERT_TRUE(raw.Findkey({Variant(info)}));
+    raw.Delete();
+  }
+  std::string refusal;
+  try {
+    heads.Delete();
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_EQ(refusal, "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Launaupplýsingar.");
+  EXPECT_EQ(Count(kPrPaymentInfoLineLayout), 1);
+  EXPECT_TRUE(HasGeMemo(*db_, IDTABLEPRPAYMENTINFOHEAD, info, 0, 0));
+  EXPECT_EQ(Count(kPrPaySlipHeadLayout), 1);
+  EXPECT_EQ(Count(kPrPaySlipLineLayout), 1);
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -209,5 +209,41 @@ TEST_F(TaxCards, SettingsHidePercents) {
   }
 }
 
+
+// Values at the door of a payroll year: a year typed with a blank before or after is the same year
+// to its rules and its key; the percents at the very edges of their ranges.
+TEST_F(TaxCards, AYearTypedWithBlanksAndPercentsAtTheirEdges) {
+  db_->SetGeCtrlNumber(kPrFinancialSectorTaxActive, 1);
+  const char* financial = "Fjársýsluskattsprósenta";
+  struct Case {
+    const char* Year;
+    double Percent, July, Financial;
+    const char* Message;  // "" passes
+  };
+  const Case cases[] = {
+      {" 2016", 7.35, 0, 0, "styttu textann"},  // five letters in a field of four
+      {"2009 ", 7.35, 0, 0, "verður að slá inn trgj.prósentu"},  // the trailing blank is dropped
+      {" 209", 7.35, 0, 0, ""},
+      {"2021", 10, 0, 10, ""},
+      {"2022", 0.01, 0, 1, ""},
+      {"2023", 10.0001, 0, 0, "Tryggingagjaldsprósenta"},
+      {"2024", 6, 0, 0.9999, financial},
+      {"2025", 6, 0, 10.0001, financial},
+      {"2021", 6, 0, 0, "2021"},  // the year is there already
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      message = PostYear(c.Year, c.Percent, c.July, c.Financial);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Year;
+    else
+      EXPECT_TRUE(Contains(message, c.Message)) << c.Year << ": " << message;
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

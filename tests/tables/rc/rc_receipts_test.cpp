@@ -244,5 +244,50 @@ TEST_F(RcReceiptsTest, MachinesAndTheirCountingBatchesAreNamed) {
   EXPECT_THROW(BatchNumberExists(*db_, "B-NONE", true), std::exception);
 }
 
+
+// Two receipts of one number deleted in turn: each lives on in the archive under an id of its own
+// with its own lines.
+TEST_F(RcReceiptsTest, TwoReceiptsOfOneNumberEachKeepTheirLinesInTheArchive) {
+  _TTableGeReceiveHead receipts(db_.get());
+  receipts.Open();
+  _TTableGeReceiveLine lines(db_.get());
+  lines.Open();
+  int32_t ids[2] = {};
+  for (int r = 0; r < 2; ++r) {
+    receipts.Insert();
+    receipts.Obj().ReceiveNumber->SetAsInteger(7);
+    receipts.Obj().Name->SetAsString(r == 0 ? "Fyrri" : "Seinni");
+    receipts.Post();
+    ids[r] = receipts.Obj().RecordId->AsInteger();
+    for (int n = 0; n <= r; ++n) {
+      lines.Insert();
+      lines.Obj().HeadId->SetAsInteger(ids[r]);
+      lines.Obj().ItemCode->SetAsString(r == 0 ? "DOS" : "GLER");
+      lines.Post();
+    }
+  }
+  for (int r = 1; r >= 0; --r) {
+    ASSERT_TRUE(receipts.Findkey({Variant(ids[r])}));
+    receipts.Delete();
+  }
+  EXPECT_EQ(Count(receipts), 0);
+  EXPECT_EQ(Count(lines), 0);
+  _TTableGeReceiveHead archive(db_.get(), true);
+  archive.Open();
+  _TTableGeReceiveLine archived(db_.get(), true);
+  archived.Open();
+  EXPECT_EQ(Count(archive), 2);
+  for (archive.First(); !archive.Eof(); archive.Next()) {
+    const bool first = archive.Obj().Name->AsString() == "Fyrri";
+    const int32_t id = archive.Obj().RecordId->AsInteger();
+    archived.SetRange({Variant(id)}, {Variant(id)});
+    EXPECT_EQ(Count(archived), first ? 1 : 2) << id;
+    for (archived.First(); !archived.Eof(); archived.Next())
+      EXPECT_EQ(archived.Obj().ItemCode->AsString(), first ? "DOS" : "GLER");
+    archived.CancelRange();
+  }
+  EXPECT_EQ(Count(archived), 3);
+}
+
 }  // namespace
 }  // namespace zv

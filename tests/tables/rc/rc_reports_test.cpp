@@ -526,5 +526,44 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
   EXPECT_TRUE(users.Obj().Password->IsSecret());
 }
 
+
+// A report marked deleted and then deleted takes its quantities out of both totals; an empty
+// report copies and reverses into empty reports that move no total.
+TEST_F(RcTest, ADeletedReportsDeleteAndAnEmptyReportsCopies) {
+  const int32_t id = Report("2024-05", {{"A", 10}, {"B", 3}});
+  EditReport(id, [](GeReDMHeadObject& h) { h.Deleted->SetAsBoolean(true); });
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-05", kReDMDeletedTotal), 10);
+  {
+    _TTableGeReDMHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(id)}));
+    head.Delete();
+  }
+  for (const char* barcode : {"A", "B"}) {
+    EXPECT_DOUBLE_EQ(Sum(barcode, "2024-05", kReDMLineTotal), 0) << barcode;
+    EXPECT_DOUBLE_EQ(Sum(barcode, "2024-05", kReDMDeletedTotal), 0) << barcode;
+  }
+  const int32_t empty = Report("2024-06", {});
+  _TTableGeReDMHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(empty)}));
+  const int32_t reversal = head.ReverseReport();
+  ASSERT_TRUE(head.Findkey({Variant(empty)}));
+  const int32_t copy = head.CopyReport();
+  for (int32_t made : {reversal, copy}) {
+    ASSERT_TRUE(head.Findkey({Variant(made)}));
+    EXPECT_EQ(head.Obj().LineCounter->AsInteger(), 0) << made;
+    EXPECT_EQ(head.Obj().Period->AsString(), "2024-06") << made;
+  }
+  _TTableGeReDMSum sums(db_.get());
+  sums.Open();
+  sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+  sums.SetRange({Variant(std::string("A"))}, {Variant(std::string("B"))});
+  int rows = 0;
+  for (sums.First(); !sums.Eof(); sums.Next()) ++rows;
+  EXPECT_EQ(rows, 4);  // A and B, line and deleted totals of May, none made for June
+}
+
+
 }  // namespace
 }  // namespace zv

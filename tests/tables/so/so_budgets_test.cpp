@@ -250,5 +250,64 @@ TEST_F(SoBudgetsTest, DeletingAHeadTakesItsLinesAndStoredSettings) {
     EXPECT_FALSE(HasDefaultRec(*db_, kSOBudgetDefaultRecordType, kSOBudgetDefaultRecordItem, user, gone, 0)) << user;
 }
 
+
+// Each missing sales key of a line is refused in its own words, the first in the order salesperson,
+// customer group, customer, item group, item; nothing is stored. A line of a table not told its
+// break-on types refuses any change.
+TEST_F(SoBudgetsTest, EachMissingKeyIsRefusedInItsOwnWordsAndNothingIsStored) {
+  _TTableSOBudgetHead h(db_.get());
+  h.Open();
+  h.Insert();
+  h.Obj().BudgetCode->SetAsString("ALL");
+  h.Obj().BudgetYear->SetAsInteger(2026);
+  h.Obj().BreakOn1->SetAsInteger(_cbSOBudgetBOCustomerGroup);
+  h.Obj().BreakOn2->SetAsInteger(_cbSOBudgetBOCustomer);
+  h.Obj().BreakOn3->SetAsInteger(_cbSOBudgetBOItemGroup);
+  h.Obj().BreakOn4->SetAsInteger(_cbSOBudgetBOItemCode);
+  h.Post();
+  const int32_t head = h.Obj().RecordId->AsInteger();
+  struct Case {
+    const char* Field;
+    const char* Words;
+  };
+  const Case cases[] = {
+      {"SalesPerson", "Sölumaður \"X1\" ekki til."},
+      {"CustomerGroup", "Flokkur skuldunauta \"X1\" ekki til."},
+      {"Customer", "Skuldunautur \"X1\" ekki til."},
+      {"ItemGroup", "Vöruflokkur \"X1\" ekki til"},
+      {"ItemCode", "Vörunúmer \"X1\" ekki til."},
+  };
+  _TTableSOBudgetLine l(db_.get());
+  l.SetBreakOnType(1, _cbSOBudgetBOCustomerGroup);
+  l.SetBreakOnType(2, _cbSOBudgetBOCustomer);
+  l.SetBreakOnType(3, _cbSOBudgetBOItemGroup);
+  l.SetBreakOnType(4, _cbSOBudgetBOItemCode);
+  l.Open();
+  for (size_t first = 0; first < std::size(cases); ++first) {
+    l.Insert();
+    l.Obj().HeadId->SetAsInteger(head);
+    for (size_t i = first; i < std::size(cases); ++i) l.FieldByNameZv(cases[i].Field)->SetAsString("X1");
+    try {
+      l.Post();
+      ADD_FAILURE() << cases[first].Field;
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, dberr::FieldValueInvalid) << cases[first].Field;
+      EXPECT_STREQ(e.what(), cases[first].Words);
+    }
+    l.Cancel();
+  }
+  EXPECT_EQ(LinesOf(head), 0);
+  _TTableSOBudgetLine untold(db_.get());
+  untold.Open();
+  untold.Insert();
+  try {
+    untold.Obj().AmountYear->SetAsFloat(12);
+    ADD_FAILURE() << "a change without break-on types";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Eftir að stilla BreakONtype"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(untold.getAmount(1)->AsFloat(), 0);
+}
+
 }  // namespace
 }  // namespace zv

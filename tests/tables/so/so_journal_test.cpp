@@ -150,5 +150,45 @@ TEST_F(SoJournalTest, AnOpenJournalsLinesMarkItAndItsDeleteTakesLinesAndBatches)
   ASSERT_NE(shown.FieldByNameZv("SoHead_Customer"), nullptr);
 }
 
+
+// A line deleted from an open journal unmarks the journal (checked, printed) and deletes no
+// ledger journal; from a posted journal it leaves the marks. A journal line whose invoice has no
+// posted head deletes alone.
+TEST_F(SoJournalTest, ALinesDeleteUnmarksOnlyAnOpenJournal) {
+  const int32_t transferred = LedgerJournal();
+  const int32_t invoice = PostedInvoice(7010, transferred);
+  auto remark = [](auto& head) {
+    head.Edit();
+    head.Obj().Checked->SetAsBoolean(true);
+    head.Obj().Printed->SetAsBoolean(true);
+    head.Post();
+  };
+  {
+    _TTableSOJournalHead head(db_.get());
+    _TTableSOJournalLine lines(db_.get());
+    Journal(head, lines, 0, {7010, 7999});
+    remark(head);
+    lines.First();
+    lines.Delete();
+    EXPECT_FALSE(head.Obj().Checked->AsBoolean());
+    EXPECT_FALSE(head.Obj().Printed->AsBoolean());
+    EXPECT_TRUE(LedgerJournalExists(transferred));
+    EXPECT_EQ(Transfer(invoice), transferred);
+    lines.First();
+    lines.Delete();  // 7999: no posted head
+    EXPECT_EQ(head.Obj().LineCounter->AsInteger(), 0);
+  }
+  {
+    _TTableSOPostedJournalHead head(db_.get());
+    _TTableSOPostedJournalLine lines(db_.get());
+    Journal(head, lines, transferred, {7999});
+    lines.First();
+    lines.Delete();
+    EXPECT_TRUE(head.Obj().Checked->AsBoolean());
+    EXPECT_TRUE(head.Obj().Printed->AsBoolean());
+    EXPECT_TRUE(LedgerJournalExists(transferred));
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -1013,5 +1013,76 @@ TEST_F(SoPostingTest, AFeeLineTakesNoOrdinaryLinesPlaceAndIsNotMadeAtThePointOfS
   EXPECT_EQ(lines_->RecordCount(), 1);
 }
 
+
+// Posted lines of each sales type against the sales totals: invoices (0) and till invoices (5)
+// add to the row of their month, item, customer (right-justified, as stored), salesperson and
+// warehouse, other types add nothing; the row keeps the last sale's price and quantity.
+TEST_F(SoPostingTest, OnlyPostedInvoicesAndTillInvoicesCountInTheSalesTotals) {
+  db_->SetGeCtrlNumber(25868, 1);
+  struct Case {
+    int32_t SalesType;
+    bool Counts;
+  };
+  double counted = 0;
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false}, Case{5, true}}) {
+    OpenDocument(c.SalesType, 0, true);
+    AddLine("A1", 3);
+    _TTableSOTotals t(db_.get());
+    t.Open();
+    double quantity = 0;
+    int rows = 0;
+    std::string customer;
+    int32_t period = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      ++rows;
+      quantity += t.Obj().Quantity->AsFloat();
+      customer = t.Obj().Customer->AsString();
+      period = t.Obj().Period->AsInteger();
+      EXPECT_EQ(t.Obj().CostAmount->AsFloat(), t.Obj().Quantity->AsFloat() * 40);
+      EXPECT_EQ(t.Obj().LastQuantity->AsFloat(), 3);
+      EXPECT_EQ(t.Obj().LastPrice->AsFloat(), 100);
+      EXPECT_EQ(static_cast<uint32_t>(t.Obj().LastDate->AsInteger()), PackDate(2024, 3, 15));
+    }
+    if (c.Counts) counted += 3;
+    EXPECT_EQ(quantity, counted) << c.SalesType;
+    if (rows > 0) {
+      EXPECT_EQ(period, 202403);
+      EXPECT_EQ(customer, "         100");
+    }
+  }
+}
+
+
+// The totals rebuilt from the posted lines hold what storing the lines left in them (before, the
+// rebuild added the posted orders, quotes and delivered lines too, which storing them never does).
+TEST_F(SoPostingTest, ARebuildGivesTheSalesTotalsThatStoringTheLinesKept) {
+  db_->SetGeCtrlNumber(25868, 1);
+  for (int32_t type : {0, 1, 2, 5}) {
+    OpenDocument(type, 0, true);
+    AddLine("A1", 3);
+  }
+  OpenDocument(0, 0, true);
+  AddLine("B2", 2);
+  lines_->Edit();
+  lines_->Obj().DeliveryStatus->SetAsInteger(1);
+  lines_->Post();
+  lines_.reset();
+  head_.reset();
+  auto totals = [&] {
+    std::map<std::string, double> sums;
+    _TTableSOTotals t(db_.get());
+    t.Open();
+    // A row whose sales all went keeps its zero sums; a rebuild makes none for it.
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().Quantity->AsFloat() != 0)
+        sums[t.Obj().ItemCode->AsString() + "/" + std::to_string(t.Obj().Period->AsInteger())] +=
+            t.Obj().Quantity->AsFloat();
+    return sums;
+  };
+  const std::map<std::string, double> kept = totals();
+  CreateSoTotals(*db_);
+  EXPECT_EQ(totals(), kept);
+}
+
 }  // namespace
 }  // namespace zv::testing

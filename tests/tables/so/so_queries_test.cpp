@@ -28,6 +28,7 @@
 #include "tables/so/so_settings.h"
 #include "tables/so/so_shared_tables.h"
 #include "tables/so/so_totals.h"
+#include "tables/so/so_totals_rebuild.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tables/so/raw_rows.h"
 
@@ -302,6 +303,41 @@ TEST_F(SoQueriesTest, SalesSettingsAndViewIdRows) {
   // The two authorisation objects are apart.
   EXPECT_NE(GetSOPaymentAuthorisationsTable(*db_), GetSOPaymentAuthorisationsTable2(*db_));
   EXPECT_EQ(GetSOPaymentModeTable(*db_), &db_->SharedTable(IDTABLESORUPAYMENTMODE));
+}
+
+
+// The figures from the posted lines and those from the totals rebuilt from them agree, for a day
+// in any month: across a year's turn and on a leap day.
+TEST_F(SoQueriesTest, BothSaleFiguresAgreeAcrossYearTurnsAndLeapDays) {
+  const uint32_t sales[] = {D(2017, 12, 31), D(2018, 1, 1), D(2018, 2, 28), D(2018, 3, 1), D(2020, 2, 29),
+                            D(2020, 3, 1),   D(2020, 11, 30), D(2020, 12, 1), D(2020, 12, 31), D(2021, 1, 1),
+                            D(2021, 1, 31),  D(2021, 2, 1), D(2023, 2, 28), D(2024, 2, 29)};
+  double quantity = 1;
+  for (uint32_t date : sales) {
+    PostedLine(quantity > 8 ? "B" : "A", date, quantity);
+    quantity *= 2;
+  }
+  CreateSoTotals(*db_);
+  for (uint32_t day : {D(2020, 12, 31), D(2021, 1, 1), D(2021, 1, 31), D(2021, 2, 28), D(2020, 2, 29), D(2024, 2, 29),
+                       D(2018, 1, 15), D(2020, 3, 1)}) {
+    TzvSaleInfo lines, totals;
+    lines.iCustomer = totals.iCustomer = "A";
+    lines.iItemCode = totals.iItemCode = "VARA";
+    lines.iDate = totals.iDate = day;
+    SaleInfo(*db_, lines);
+    SaleInfoNew(*db_, totals);
+    const std::string at = std::to_string(day);
+    EXPECT_DOUBLE_EQ(lines.vItemMonth, totals.vItemMonth) << at;
+    EXPECT_DOUBLE_EQ(lines.vItem3Month, totals.vItem3Month) << at;
+    EXPECT_DOUBLE_EQ(lines.vItem12Month, totals.vItem12Month) << at;
+    EXPECT_DOUBLE_EQ(lines.vItem36Month, totals.vItem36Month) << at;
+    EXPECT_DOUBLE_EQ(lines.vCustMonth, totals.vCustMonth) << at;
+    EXPECT_DOUBLE_EQ(lines.vCust3Month, totals.vCust3Month) << at;
+    EXPECT_DOUBLE_EQ(lines.vCust12Month, totals.vCust12Month) << at;
+    EXPECT_DOUBLE_EQ(lines.vCust36Month, totals.vCust36Month) << at;
+    EXPECT_EQ(lines.vCustLastDate, totals.vCustLastDate) << at;
+    EXPECT_DOUBLE_EQ(lines.vCustLast, totals.vCustLast) << at;
+  }
 }
 
 }  // namespace

@@ -201,5 +201,32 @@ TEST_F(SoVehiclesTest, DeletingAnInspectionTakesAllItsLines) {
   EXPECT_EQ(LinesOf(keep), 1);
 }
 
+
+// A new vehicle refused at its post (its number taken) leaves no comments behind for the record
+// stored next; a long comment is kept whole.
+TEST_F(SoVehiclesTest, ARefusedVehicleLeavesNoCommentsBehind) {
+  AddVehicle("AB123", "Fólksbifreið");
+  _TTableSOVehicle v(db_.get());
+  v.Open();
+  v.Insert();
+  v.Obj().VehicleNumber->SetAsString("ab123");
+  v.FieldByNameZv("Comments")->SetAsString("Athugasemd sem á ekki að geymast");
+  const std::string refusal = VehicleRaised([&] { v.Post(); });
+  EXPECT_NE(refusal, "");
+  v.Cancel();
+  const std::string longText(20000, 'x');
+  v.Insert();
+  v.Obj().VehicleNumber->SetAsString("CD456");
+  v.FieldByNameZv("Comments")->SetAsString(longText);
+  v.Post();
+  const int32_t id = v.Obj().RecordId->AsInteger();
+  for (int32_t other = 1; other < id; ++other)
+    EXPECT_EQ(GetGeMemo(*db_, IDTABLESOVEHICLE, other, 101, 0).find("Athugasemd"), std::string::npos) << other;
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLESOVEHICLE, id, 101, 0).rfind(longText, 0), 0u);  // kept as lines
+  v.SetIndexNumber(_TTableSOVehicle::kByNumber);
+  ASSERT_TRUE(v.Findkey({Variant("CD456")}));
+  EXPECT_EQ(v.FieldByNameZv("Comments")->AsString().rfind(longText, 0), 0u);
+}
+
 }  // namespace
 }  // namespace zv
