@@ -8,7 +8,7 @@ namespace zv {
 namespace {
 
 constexpr TBaseSettledTransactions kPayablesSettled[] = {
-    {IDTABLEAPSETTLED, IDTABLEAPTRANSACTIONS, 3018262},
+    {.SettledTableId = IDTABLEAPSETTLED, .TransTableId = IDTABLEAPTRANSACTIONS, .BeforeSettledText = 3018262},
 };
 
 }  // namespace

@@ -14,11 +14,12 @@ namespace zv {
 namespace {
 
 constexpr TGeActivityLinkRegister kPayablesLinks[] = {
-    {2, IDTABLEAPVENDORS, _TTableAPVendor::kByNumber, "Lánardrottinn er ekki til.", 3021243},
+    {.Type = 2, .TableId = IDTABLEAPVENDORS, .NumberKey = _TTableAPVendor::kByNumber,
+     .Missing = "Lánardrottinn er ekki til.", .MissingText = 3021243},
 };
 
 constexpr TGePersonKindRegister kPayablesKinds[] = {
-    {4, IDTABLEAPVENDORS},
+    {.Kind = 4, .TableId = IDTABLEAPVENDORS},
 };
 
 std::string VendorPurchasePerson(TzvDefaultDatabase& db, const std::string& vendor) {

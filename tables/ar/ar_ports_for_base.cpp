@@ -8,7 +8,7 @@ namespace zv {
 namespace {
 
 constexpr TBaseSettledTransactions kReceivablesSettled[] = {
-    {IDTABLEARSETTLED, IDTABLEARTRANSACTIONS, 3018260},
+    {.SettledTableId = IDTABLEARSETTLED, .TransTableId = IDTABLEARTRANSACTIONS, .BeforeSettledText = 3018260},
 };
 
 }  // namespace

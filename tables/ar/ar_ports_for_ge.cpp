@@ -28,20 +28,27 @@ namespace zv {
 namespace {
 
 constexpr TGeBudgetBreakOnRegister kReceivablesBreakOn[] = {
-    {2, IDTABLEARGROUPS, "Description", {"Skuldunautaflokkur", 3018198}},
-    {3, IDTABLEARCUSTOMERS, "Name", {"Skuldunautur", 3018199}},
+    {.Type = 2, .TableId = IDTABLEARGROUPS, .NameField = "Description",
+     .Caption = {"Skuldunautaflokkur", 3018198}},
+    {.Type = 3, .TableId = IDTABLEARCUSTOMERS, .NameField = "Name", .Caption = {"Skuldunautur", 3018199}},
 };
 
 constexpr TGeActivityLinkRegister kReceivablesLinks[] = {
-    {1, IDTABLEARCUSTOMERS, _TTableARCustomer::kByNumber, "Skuldunautur %s er ekki til.", 3021242},
-    {6, IDTABLECRMPROSPECTS, _TTableCRProspect::kByIdNumber, "Mögulegur viðskiptavinur %s er ekki til.", 3021245},
-    {8, IDTABLECRMCAMPAIGNS, _TTableCRCampaign::kByCampaignId, "Herferð %s er ekki til.", 3021248},
+    {.Type = 1, .TableId = IDTABLEARCUSTOMERS, .NumberKey = _TTableARCustomer::kByNumber,
+     .Missing = "Skuldunautur %s er ekki til.", .MissingText = 3021242},
+    {.Type = 6, .TableId = IDTABLECRMPROSPECTS, .NumberKey = _TTableCRProspect::kByIdNumber,
+     .Missing = "Mögulegur viðskiptavinur %s er ekki til.", .MissingText = 3021245},
+    {.Type = 8, .TableId = IDTABLECRMCAMPAIGNS, .NumberKey = _TTableCRCampaign::kByCampaignId,
+     .Missing = "Herferð %s er ekki til.", .MissingText = 3021248},
 };
 
 // Beneficiaries are customers, shown under their own view.
 constexpr TGePersonKindRegister kReceivablesKinds[] = {
-    {0, IDTABLECRMPROSPECTS}, {1, IDTABLEARCUSTOMERS}, {5, IDTABLEARWORKPLACE},
-    {7, IDTABLEGRBENEFICIARY}, {17, IDTABLEARCONTACTS},
+    {.Kind = 0, .TableId = IDTABLECRMPROSPECTS},
+    {.Kind = 1, .TableId = IDTABLEARCUSTOMERS},
+    {.Kind = 5, .TableId = IDTABLEARWORKPLACE},
+    {.Kind = 7, .TableId = IDTABLEGRBENEFICIARY},
+    {.Kind = 17, .TableId = IDTABLEARCONTACTS},
 };
 
 std::string CustomerSalesPerson(TzvDefaultDatabase& db, const std::string& customer) {
@@ -230,11 +237,11 @@ void ShowContact(TzvTable& c, const std::string& number, TCRMPerson& view) {
 }
 
 constexpr TGePersonRegister kReceivablesRegisters[] = {
-    {0, IDTABLECRMPROSPECTS, &FindProspect, &ShowProspect},
-    {1, IDTABLEARCUSTOMERS, &FindCustomer, nullptr},
-    {5, IDTABLEARWORKPLACE, &FindWorkplace, &ShowWorkplace},
-    {7, IDTABLEARCUSTOMERS, &FindCustomer, &ShowBeneficiary},
-    {17, IDTABLEARCONTACTS, &FindContact, &ShowContact},
+    {.Kind = 0, .TableId = IDTABLECRMPROSPECTS, .Find = &FindProspect, .Show = &ShowProspect},
+    {.Kind = 1, .TableId = IDTABLEARCUSTOMERS, .Find = &FindCustomer, .Show = nullptr},
+    {.Kind = 5, .TableId = IDTABLEARWORKPLACE, .Find = &FindWorkplace, .Show = &ShowWorkplace},
+    {.Kind = 7, .TableId = IDTABLEARCUSTOMERS, .Find = &FindCustomer, .Show = &ShowBeneficiary},
+    {.Kind = 17, .TableId = IDTABLEARCONTACTS, .Find = &FindContact, .Show = &ShowContact},
 };
 
 void PersonAttributes(TCRMPerson& view, int32_t kind, const std::string& number, bool withLookups, TCrmItem& item) {

@@ -15,11 +15,12 @@ namespace zv {
 namespace {
 
 constexpr TGeActivityLinkRegister kDonationLinks[] = {
-    {7, IDTABLEDOSUPPORTERS, _TTableDoSupporter::kByIdNumber, "Supporter %s er ekki til.", 3021246},
+    {.Type = 7, .TableId = IDTABLEDOSUPPORTERS, .NumberKey = _TTableDoSupporter::kByIdNumber,
+     .Missing = "Supporter %s er ekki til.", .MissingText = 3021246},
 };
 
 constexpr TGePersonKindRegister kDonationKinds[] = {
-    {2, IDTABLEDOSUPPORTERS},
+    {.Kind = 2, .TableId = IDTABLEDOSUPPORTERS},
 };
 
 // Without refresh a table that stands on the number already counts as found.
@@ -55,7 +56,7 @@ void ShowSupporter(TzvTable& p, const std::string&, TCRMPerson& view) {
 }
 
 constexpr TGePersonRegister kDonationRegisters[] = {
-    {2, IDTABLEDOSUPPORTERS, &FindSupporter, &ShowSupporter},
+    {.Kind = 2, .TableId = IDTABLEDOSUPPORTERS, .Find = &FindSupporter, .Show = &ShowSupporter},
 };
 
 }  // namespace

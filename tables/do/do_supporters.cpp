@@ -129,7 +129,7 @@ bool LockSupporter(TzvDatabase* database, const std::string& number) {
   _TTableDoSupporter supporters(database);
   supporters.DoNotCalcFields = true;
   supporters.Open();
-  supporters.SetIndexNumber(kDoSupporterByNumber);
+  supporters.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
   return FindkeyLockedUntilTransactionEnds(supporters, {Variant(number)});
 }
 

@@ -156,9 +156,7 @@ extern const TzvTableClassInfo k_TTableDoSOMandateClass;
 extern const TzvTableClassInfo k_TTableDoCreditCardClass;
 extern const TzvTableClassInfo k_TTableDoPledgeClass;
 
-// Supporters: index 1 IdNumber (the supporter number), 2 (SurName, FirstName), 3 ZipCode. The
-// dependants: index 1 SupporterIdNumber.
-constexpr int kDoSupporterByNumber = 1;
+// The dependants (a table of the plain class): index 1 SupporterIdNumber.
 constexpr int kDoDependantBySupporter = 1;
 
 // The dependants, each naming its supporter by SupporterIdNumber (right-justified). Each post
@@ -214,6 +212,7 @@ protected:
 // supporter's lock, so that no dependant is added under his number meanwhile.
 class _TTableDoSupporter : public TzvRecordTable<DoSupporterObject> {
 public:
+  // Index 1 IdNumber (the supporter number), 2 (SurName, FirstName), 3 ZipCode.
   static constexpr int kByIdNumber = 1;
 
   explicit _TTableDoSupporter(TzvDatabase* database = nullptr);

@@ -18,7 +18,8 @@ namespace zv {
 namespace {
 
 constexpr TGeActivityLinkRegister kBookingLinks[] = {
-    {5, IDTABLEEMBOOKING, kEMBookingByNumber, "Bókun %s er ekki til.", 3021247},
+    {.Type = 5, .TableId = IDTABLEEMBOOKING, .NumberKey = kEMBookingByNumber,
+     .Missing = "Bókun %s er ekki til.", .MissingText = 3021247},
 };
 
 // A participant is named by its record id: a number that is no whole number names nobody.
@@ -49,7 +50,8 @@ void CourseList(TzvDefaultDatabase& db, std::vector<TzvLookupListEntry>& list) {
 }
 
 constexpr TGePersonRegister kBookingRegisters[] = {
-    {kEMPersonParticipant, IDTABLEEMPARTICIPANTS, &FindParticipant, &ShowParticipant},
+    {.Kind = kEMPersonParticipant, .TableId = IDTABLEEMPARTICIPANTS, .Find = &FindParticipant,
+     .Show = &ShowParticipant},
 };
 
 }  // namespace

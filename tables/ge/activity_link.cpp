@@ -73,8 +73,10 @@ constexpr TMirror kMirrors[] = {
 
 // This module's own link registers: the employee types.
 constexpr TGeActivityLinkRegister kOwnLinkRegisters[] = {
-    {3, IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber, "Starfsmaður %s er ekki til.", 3021244},
-    {4, IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber, "Starfsmaður %s er ekki til.", 3021244},
+    {.Type = 3, .TableId = IDTABLEGEEMPLOYEES, .NumberKey = _TTableGeEmpl::kByNumber,
+     .Missing = "Starfsmaður %s er ekki til.", .MissingText = 3021244},
+    {.Type = 4, .TableId = IDTABLEGEEMPLOYEES, .NumberKey = _TTableGeEmpl::kByNumber,
+     .Missing = "Starfsmaður %s er ekki til.", .MissingText = 3021244},
 };
 
 // The register of a link type; none for a type no module added.

@@ -43,8 +43,9 @@ constexpr const char* kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Mai", "Ju
 
 // This module's own break-on registers.
 constexpr TGeBudgetBreakOnRegister kOwnBreakOnRegisters[] = {
-    {1, IDTABLEGESALESPERSONS, "NameOnSalesOrders", {"Sölumaður", 3019346}},
-    {7, IDTABLEGEEMPLOYEES, "Name", {"Starfsmaður", 3019348}},
+    {.Type = 1, .TableId = IDTABLEGESALESPERSONS, .NameField = "NameOnSalesOrders",
+     .Caption = {"Sölumaður", 3019346}},
+    {.Type = 7, .TableId = IDTABLEGEEMPLOYEES, .NameField = "Name", .Caption = {"Starfsmaður", 3019348}},
 };
 
 // The register of a break-on type; none for a type no module added.

@@ -100,8 +100,11 @@ constexpr int32_t kGenderNotExists = 4;
 
 // This module's own kinds: persons and employees.
 constexpr TGePersonKindRegister kOwnKindRegisters[] = {
-    {kKindAll, IDTABLEGEPERSON}, {kKindEmployee, IDTABLEGEEMPLOYEES}, {6, IDTABLEGEPERSON},
-    {kKindPersonByAlias, IDTABLEGEPERSON}, {20, IDTABLEGEPERSON},
+    {.Kind = kKindAll, .TableId = IDTABLEGEPERSON},
+    {.Kind = kKindEmployee, .TableId = IDTABLEGEEMPLOYEES},
+    {.Kind = 6, .TableId = IDTABLEGEPERSON},
+    {.Kind = kKindPersonByAlias, .TableId = IDTABLEGEPERSON},
+    {.Kind = 20, .TableId = IDTABLEGEPERSON},
 };
 
 // The month's name as the middle of a sentence writes it: "janúar", "ágúst".
@@ -174,9 +177,9 @@ void ShowPerson(TzvTable& p, const std::string&, TCRMPerson& view) {
 }
 
 constexpr TGePersonRegister kOwnRegisters[] = {
-    {kKindEmployee, IDTABLEGEEMPLOYEES, &FindEmployee, &ShowEmployee},
-    {kKindPerson, IDTABLEGEPERSON, &FindPerson, &ShowPerson},
-    {kKindPersonByAlias, IDTABLEGEPERSON, &FindPerson, &ShowPerson},
+    {.Kind = kKindEmployee, .TableId = IDTABLEGEEMPLOYEES, .Find = &FindEmployee, .Show = &ShowEmployee},
+    {.Kind = kKindPerson, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
+    {.Kind = kKindPersonByAlias, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
 };
 
 std::atomic<TCRMMemberTableFactory> gMemberTableFactory{nullptr};

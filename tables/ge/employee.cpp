@@ -44,13 +44,16 @@ bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 // This module's own tables among those that keep an employee or go with him.
 constexpr TGeEmployeeDeleteGuard kOwnDeleteGuards[] = {
-    {12, IDTABLEGEOPENTIMECLOCK, 1, false}, {13, IDTABLEGETIMECLOCKTRANSACTIONS, 1, false},
-    {14, IDTABLEGEPTIMECLOCKTRANSACTIONS, 1, false}, {15, IDTABLEUSERS, 3, false},
-    {16, IDTABLEGESALESPERSONS, 2, false}, {17, IDTABLEGEACTIVITY, 6, false},
-    {18, IDTABLEGEFILELINKS, 1, true},
+    {.Order = 12, .TableId = IDTABLEGEOPENTIMECLOCK, .Index = 1, .FileLinkKey = false},
+    {.Order = 13, .TableId = IDTABLEGETIMECLOCKTRANSACTIONS, .Index = 1, .FileLinkKey = false},
+    {.Order = 14, .TableId = IDTABLEGEPTIMECLOCKTRANSACTIONS, .Index = 1, .FileLinkKey = false},
+    {.Order = 15, .TableId = IDTABLEUSERS, .Index = 3, .FileLinkKey = false},
+    {.Order = 16, .TableId = IDTABLEGESALESPERSONS, .Index = 2, .FileLinkKey = false},
+    {.Order = 17, .TableId = IDTABLEGEACTIVITY, .Index = 6, .FileLinkKey = false},
+    {.Order = 18, .TableId = IDTABLEGEFILELINKS, .Index = 1, .FileLinkKey = true},
 };
 constexpr TGeEmployeeDeleteCascade kOwnDeleteCascade[] = {
-    {15, IDTABLEGEEMPLOYEESCONTACTS, 1, false},
+    {.Order = 15, .TableId = IDTABLEGEEMPLOYEESCONTACTS, .Index = 1, .ByRecordId = false},
 };
 
 TzvTableClass ClassOf(int32_t tableId) {

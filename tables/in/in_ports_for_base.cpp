@@ -18,33 +18,51 @@ TzvField* PortFieldOf(TzvTable& table, const char* name) { return &HigherField(t
 void PortOpenSerialTransactions(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseSerialTransFields& fields) {
   CreateOpenTable(database, table, IDTABLEINSERIALTRANSACTION);
   TzvTable& t = *table;
-  fields = {PortFieldOf(t, "ItemCode"),    PortFieldOf(t, "SerialNumber"),   PortFieldOf(t, "Description"),
-            PortFieldOf(t, "WarrantyEnd"), PortFieldOf(t, "LinkToTable"),    PortFieldOf(t, "LinkToRecordId"),
-            PortFieldOf(t, "LinkToLineId")};
-  fields.ByItemCodeSerialNumber = _TTableInSerialTransAction::kByItemCodeSerialNumberDate;
-  fields.ByLink = _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId;
+  fields = {.ItemCode = PortFieldOf(t, "ItemCode"),
+            .SerialNumber = PortFieldOf(t, "SerialNumber"),
+            .Description = PortFieldOf(t, "Description"),
+            .WarrantyEnd = PortFieldOf(t, "WarrantyEnd"),
+            .LinkToTable = PortFieldOf(t, "LinkToTable"),
+            .LinkToRecordId = PortFieldOf(t, "LinkToRecordId"),
+            .LinkToLineId = PortFieldOf(t, "LinkToLineId"),
+            .ByItemCodeSerialNumber = _TTableInSerialTransAction::kByItemCodeSerialNumberDate,
+            .ByLink = _TTableInSerialTransAction::kByLinkToTableLinkToRecordIdLinkToLineId};
 }
 
 void PortOpenSerialNumbers(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseSerialNumberFields& fields) {
   CreateOpenTable(database, table, IDTABLEINSERIALNUMBERS);
-  fields = {PortFieldOf(*table, "InvoiceNumber"), PortFieldOf(*table, "DateOfSale")};
-  fields.ByItemCodeSerialNumber = _TTableInSerialNumber::kByItemCodeSerialNumber;
+  fields = {.InvoiceNumber = PortFieldOf(*table, "InvoiceNumber"),
+            .DateOfSale = PortFieldOf(*table, "DateOfSale"),
+            .ByItemCodeSerialNumber = _TTableInSerialNumber::kByItemCodeSerialNumber};
 }
 
 void PortOpenItemCards(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseItemCardFields& fields) {
   CreateOpenTable(database, table, IDTABLEINITEMS);
-  fields = {PortFieldOf(*table, "Description"), PortFieldOf(*table, "UseSerialNumbers"), PortFieldOf(*table, "Variation")};
-  fields.ByItemCode = _TTableINItems::kByItemCode;
+  fields = {.Description = PortFieldOf(*table, "Description"),
+            .UseSerialNumbers = PortFieldOf(*table, "UseSerialNumbers"),
+            .Variation = PortFieldOf(*table, "Variation"),
+            .ByItemCode = _TTableINItems::kByItemCode};
 }
 
 // The variation ledger's own class keeps the variation stock in step with every row written.
 void PortOpenVariationLedger(TzvDatabase* database, std::unique_ptr<TzvTable>& table, TBaseVariationRowFields& fields) {
   CreateOpenTable(database, table, HigherTableClass(IDTABLEINVARIATIONITEMTRANS, "The variation ledger"));
   INVariationTransObject& o = static_cast<_TTableINVariationTrans&>(*table).Obj();
-  fields = {o.MasterTableId, o.MasterTableRecId, o.MasterTableLineId, o.SubGroup1,        o.SubGroup2,
-            o.Quantity,      o.QuantityDelivered, o.InventOnHand,     o.CountedQuantity, o.TransType,
-            o.ItemCode,      o.Warehouse,        o.NumberOfPackages,  o.NetWeight};
-  fields.ByMasterRow = _TTableINVariationTrans::kByMasterTableIdMasterTableRecIdMasterTableLineId;
+  fields = {.MasterTableId = o.MasterTableId,
+            .MasterTableRecId = o.MasterTableRecId,
+            .MasterTableLineId = o.MasterTableLineId,
+            .SubGroup1 = o.SubGroup1,
+            .SubGroup2 = o.SubGroup2,
+            .Quantity = o.Quantity,
+            .QuantityDelivered = o.QuantityDelivered,
+            .InventOnHand = o.InventOnHand,
+            .CountedQuantity = o.CountedQuantity,
+            .TransType = o.TransType,
+            .ItemCode = o.ItemCode,
+            .Warehouse = o.Warehouse,
+            .NumberOfPackages = o.NumberOfPackages,
+            .NetWeight = o.NetWeight,
+            .ByMasterRow = _TTableINVariationTrans::kByMasterTableIdMasterTableRecIdMasterTableLineId};
 }
 
 }  // namespace

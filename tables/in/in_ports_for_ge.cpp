@@ -16,12 +16,12 @@ namespace zv {
 namespace {
 
 constexpr TGeBudgetBreakOnRegister kStockBreakOn[] = {
-    {4, IDTABLEINGROUPS, "Description", {"Vöruflokkur", 3018204}},
-    {5, IDTABLEINITEMS, "Description", {"Vara", 3018205}},
+    {.Type = 4, .TableId = IDTABLEINGROUPS, .NameField = "Description", .Caption = {"Vöruflokkur", 3018204}},
+    {.Type = 5, .TableId = IDTABLEINITEMS, .NameField = "Description", .Caption = {"Vara", 3018205}},
 };
 
 constexpr TGePersonKindRegister kStockKinds[] = {
-    {12, IDTABLEINITEMS},
+    {.Kind = 12, .TableId = IDTABLEINITEMS},
 };
 
 constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
@@ -45,7 +45,8 @@ std::string ImageSubFolderOfCode(TzvDefaultDatabase& db, const std::string& code
 }
 
 constexpr TGeOwnPictureFolder kItemPictures[] = {
-    {IDTABLEINITEMS, kItemDefaultBrowseImagePath, &ImageSubFolderOfRecord},
+    {.TableId = IDTABLEINITEMS, .BaseFolderSetting = kItemDefaultBrowseImagePath,
+     .SubFolder = &ImageSubFolderOfRecord},
 };
 
 }  // namespace

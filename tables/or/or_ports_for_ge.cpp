@@ -22,12 +22,12 @@ namespace {
 
 // An employee's group links go with him, last of his rows.
 constexpr TGeEmployeeDeleteCascade kMemberEmployeeCascade[] = {
-    {17, IDTABLEORGROUPLINK, 5, false},
+    {.Order = 17, .TableId = IDTABLEORGROUPLINK, .Index = 5, .ByRecordId = false},
 };
 
 constexpr TGePersonKindRegister kMemberKinds[] = {
-    {9, IDTABLEORWORKORGANISATION},
-    {11, IDTABLEORMEMBER},
+    {.Kind = 9, .TableId = IDTABLEORWORKORGANISATION},
+    {.Kind = 11, .TableId = IDTABLEORMEMBER},
 };
 
 // Without refresh a table that stands on the number already counts as found.
@@ -58,8 +58,9 @@ bool FindMember(TzvTable& t, int32_t, const std::string& number, const std::stri
 }
 
 constexpr TGePersonRegister kMemberRegisters[] = {
-    {9, IDTABLEORWORKORGANISATION, &FindWorkOrganisation, &ShowWorkOrganisation},
-    {11, IDTABLEORMEMBER, &FindMember, nullptr},
+    {.Kind = 9, .TableId = IDTABLEORWORKORGANISATION, .Find = &FindWorkOrganisation,
+     .Show = &ShowWorkOrganisation},
+    {.Kind = 11, .TableId = IDTABLEORMEMBER, .Find = &FindMember, .Show = nullptr},
 };
 
 // Member numbers are kept right-justified in this width.

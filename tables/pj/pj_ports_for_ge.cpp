@@ -21,15 +21,18 @@ namespace {
 // number: he stays while any of them does. The numbers place each table in the employee's check
 // order.
 constexpr TGeEmployeeDeleteGuard kProjectEmployeeGuards[] = {
-    {9, IDTABLEPJJOURNALLINE, 1, false}, {10, IDTABLEPJPOSTEDJOURNALLINE, 1, false},
-    {11, IDTABLEPJTRANSACTIONS, 3, false}, {19, IDTABLEPJJOB, 5, false},
-    {20, IDTABLEPJJOB, 6, false},          {21, IDTABLEPJJOB, 7, false},
-    {22, IDTABLEPJTAXCODES, 4, false},
+    {.Order = 9, .TableId = IDTABLEPJJOURNALLINE, .Index = 1, .FileLinkKey = false},
+    {.Order = 10, .TableId = IDTABLEPJPOSTEDJOURNALLINE, .Index = 1, .FileLinkKey = false},
+    {.Order = 11, .TableId = IDTABLEPJTRANSACTIONS, .Index = 3, .FileLinkKey = false},
+    {.Order = 19, .TableId = IDTABLEPJJOB, .Index = 5, .FileLinkKey = false},
+    {.Order = 20, .TableId = IDTABLEPJJOB, .Index = 6, .FileLinkKey = false},
+    {.Order = 21, .TableId = IDTABLEPJJOB, .Index = 7, .FileLinkKey = false},
+    {.Order = 22, .TableId = IDTABLEPJTAXCODES, .Index = 4, .FileLinkKey = false},
 };
 
 constexpr TGeBudgetBreakOnRegister kProjectBreakOn[] = {
-    {6, IDTABLEPJJOB, "Name", {"Verk", 3019347}},
-    {8, IDTABLEPJPHASES, "Description", {"Verkþáttur", 3019349}},
+    {.Type = 6, .TableId = IDTABLEPJJOB, .NameField = "Name", .Caption = {"Verk", 3019347}},
+    {.Type = 8, .TableId = IDTABLEPJPHASES, .NameField = "Description", .Caption = {"Verkþáttur", 3019349}},
 };
 
 bool RequestJob(TzvDefaultDatabase& db, const std::string& number, TGeRequestJob& job) {

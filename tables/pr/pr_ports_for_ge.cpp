@@ -15,24 +15,36 @@ namespace {
 // Pay slips, payment information, journals and opening balances name the employee by number: he
 // stays while any of them does. The numbers place each table in the employee's check order.
 constexpr TGeEmployeeDeleteGuard kPayrollEmployeeGuards[] = {
-    {1, IDTABLEPRPOSTEDPAYSLIPHEAD, 3, false},  {2, IDTABLEPRPOSTEDPAYMENTINFOHEAD, 1, false},
-    {3, IDTABLEPRPAYSLIPHEAD, 3, false},        {4, IDTABLEPRPAYMENTINFOHEAD, 1, false},
-    {5, IDTABLEPRVOIDPAYSLIPS, 1, false},       {6, IDTABLEPRRSK201, 2, false},
-    {7, IDTABLEPRJOURNALLINE, 1, false},        {8, IDTABLEPRPOSTEDJOURNALLINE, 1, false},
-    {23, IDTABLEPROPENINGSALDOHEAD, 1, false},  {24, IDTABLEPROPENINGSALDOLEAVE, 1, false},
-    {25, IDTABLEPROPENINGSALDOOTHER, 1, false},
+    {.Order = 1, .TableId = IDTABLEPRPOSTEDPAYSLIPHEAD, .Index = 3, .FileLinkKey = false},
+    {.Order = 2, .TableId = IDTABLEPRPOSTEDPAYMENTINFOHEAD, .Index = 1, .FileLinkKey = false},
+    {.Order = 3, .TableId = IDTABLEPRPAYSLIPHEAD, .Index = 3, .FileLinkKey = false},
+    {.Order = 4, .TableId = IDTABLEPRPAYMENTINFOHEAD, .Index = 1, .FileLinkKey = false},
+    {.Order = 5, .TableId = IDTABLEPRVOIDPAYSLIPS, .Index = 1, .FileLinkKey = false},
+    {.Order = 6, .TableId = IDTABLEPRRSK201, .Index = 2, .FileLinkKey = false},
+    {.Order = 7, .TableId = IDTABLEPRJOURNALLINE, .Index = 1, .FileLinkKey = false},
+    {.Order = 8, .TableId = IDTABLEPRPOSTEDJOURNALLINE, .Index = 1, .FileLinkKey = false},
+    {.Order = 23, .TableId = IDTABLEPROPENINGSALDOHEAD, .Index = 1, .FileLinkKey = false},
+    {.Order = 24, .TableId = IDTABLEPROPENINGSALDOLEAVE, .Index = 1, .FileLinkKey = false},
+    {.Order = 25, .TableId = IDTABLEPROPENINGSALDOOTHER, .Index = 1, .FileLinkKey = false},
 };
 
 // His tax cards, taxes, estimates, periods, funds, unions and fixed payment codes go with him.
 constexpr TGeEmployeeDeleteCascade kPayrollEmployeeCascade[] = {
-    {1, IDTABLEPRSKATTKORT, 1, false},            {2, IDTABLEPRSKATTKORTMAKA, 1, false},
-    {3, IDTABLEPRUPPSAFNADSKATTKORT, 1, false},   {4, IDTABLEPREMPLOYEETAX, 1, false},
-    {5, IDTABLEPRESTIMATEDSALARIES, 1, false},    {6, IDTABLEPREFTIRAGREIDDIRSKATTAR, 1, false},
-    {7, IDTABLEPRLEAVEHOURSADJUSTMENT, 1, false}, {8, IDTABLEPREMPLOYEEMEDLAG, 1, false},
-    {9, IDTABLEPREMPLOYEEWORKPERIOD, 1, false},   {10, IDTABLEPREMPLOYEEABSENCE, 1, false},
-    {11, IDTABLEPRFIXEDPAYMENTCODES, 0, true},    {12, IDTABLEPREMPLOYEEPENSIONFUND, 1, false},
-    {13, IDTABLEPREMPLOYEELABOURUNION, 1, false}, {14, IDTABLEPREMPLOYEEEXTRAJOB, 1, false},
-    {16, IDTABLEPRPAYMENTCODEACCOUNT, 2, false},
+    {.Order = 1, .TableId = IDTABLEPRSKATTKORT, .Index = 1, .ByRecordId = false},
+    {.Order = 2, .TableId = IDTABLEPRSKATTKORTMAKA, .Index = 1, .ByRecordId = false},
+    {.Order = 3, .TableId = IDTABLEPRUPPSAFNADSKATTKORT, .Index = 1, .ByRecordId = false},
+    {.Order = 4, .TableId = IDTABLEPREMPLOYEETAX, .Index = 1, .ByRecordId = false},
+    {.Order = 5, .TableId = IDTABLEPRESTIMATEDSALARIES, .Index = 1, .ByRecordId = false},
+    {.Order = 6, .TableId = IDTABLEPREFTIRAGREIDDIRSKATTAR, .Index = 1, .ByRecordId = false},
+    {.Order = 7, .TableId = IDTABLEPRLEAVEHOURSADJUSTMENT, .Index = 1, .ByRecordId = false},
+    {.Order = 8, .TableId = IDTABLEPREMPLOYEEMEDLAG, .Index = 1, .ByRecordId = false},
+    {.Order = 9, .TableId = IDTABLEPREMPLOYEEWORKPERIOD, .Index = 1, .ByRecordId = false},
+    {.Order = 10, .TableId = IDTABLEPREMPLOYEEABSENCE, .Index = 1, .ByRecordId = false},
+    {.Order = 11, .TableId = IDTABLEPRFIXEDPAYMENTCODES, .Index = 0, .ByRecordId = true},
+    {.Order = 12, .TableId = IDTABLEPREMPLOYEEPENSIONFUND, .Index = 1, .ByRecordId = false},
+    {.Order = 13, .TableId = IDTABLEPREMPLOYEELABOURUNION, .Index = 1, .ByRecordId = false},
+    {.Order = 14, .TableId = IDTABLEPREMPLOYEEEXTRAJOB, .Index = 1, .ByRecordId = false},
+    {.Order = 16, .TableId = IDTABLEPRPAYMENTCODEACCOUNT, .Index = 2, .ByRecordId = false},
 };
 
 // The table the caller keeps, opened on the database on first use.

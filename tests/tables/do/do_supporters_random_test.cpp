@@ -60,7 +60,7 @@ void LeaveEdits(TSupporterDesk& desk) {
 std::string OnSupporter(TSupporterDesk& desk, std::mt19937& random) {
   LeaveEdits(desk);
   std::vector<std::string> numbers;
-  desk.Supporters.SetIndexNumber(kDoSupporterByNumber);
+  desk.Supporters.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
   for (desk.Supporters.First(); !desk.Supporters.Eof(); desk.Supporters.Next())
     numbers.push_back(desk.Supporters.Obj().IdNumber->AsString());
   const std::string* number = PickOne(random, numbers);
@@ -196,7 +196,7 @@ TEST_F(DoSupportersRandom, ASupporterHisGiftsNameStaysWhoeverDeletesHim) {
   }
   EXPECT_EQ(refusal, "The supporter has transactions and cannot be deleted!");
   EXPECT_EQ(TSupporterInvariants(*db_)(), "");
-  desk.Supporters.SetIndexNumber(kDoSupporterByNumber);
+  desk.Supporters.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
   EXPECT_TRUE(desk.Supporters.Findkey({Variant(number)}));
 }
 

@@ -46,7 +46,7 @@ protected:
   }
   void Find(_TTableDoSupporter& s, const std::string& number) {
     s.Open();
-    s.SetIndexNumber(kDoSupporterByNumber);
+    s.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
     ASSERT_TRUE(s.Findkey({Variant(number)})) << number;
   }
   static int Count(TzvTable& t, const std::string& supporter) {
@@ -252,7 +252,7 @@ TEST_F(DoSupporters, ASupporterWithTransactionsStaysAnotherGoesWithAllHisDependa
     EXPECT_EQ(Count(*t, "401"), 0) << t->TableName();
     EXPECT_EQ(Count(*t, "400"), 1) << t->TableName();
   }
-  s.SetIndexNumber(kDoSupporterByNumber);
+  s.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
   EXPECT_FALSE(s.Findkey({Variant("401")}));
 }
 
@@ -302,7 +302,7 @@ TEST_F(DoSupporters, ANewNumberTakesHisDependantsOrWaitsForHisGifts) {
       EXPECT_EQ(Count(*t, holder), 1) << t->TableName();
       EXPECT_EQ(Count(*t, other), 0) << t->TableName();
     }
-    s.SetIndexNumber(kDoSupporterByNumber);
+    s.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
     EXPECT_TRUE(s.Findkey({Variant(holder)}));
   }
 }

@@ -56,7 +56,7 @@ TEST_F(DemoSupporters, NumberingDeletesBandsAndCards) {
   ASSERT_EQ(alike.size(), 1u);
   EXPECT_EQ(BOff(alike[0]), "D-0006");
 
-  s.SetIndexNumber(kDoSupporterByNumber);
+  s.SetIndexNumber(_TTableDoSupporter::kByIdNumber);
   ASSERT_TRUE(s.Findkey({Variant(kDemoGivingSupporter)}));
   std::string why;
   EXPECT_FALSE(s.CanDelete(why));
