@@ -18,6 +18,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
+#include "tables/ge/employee.h"
 #include "tables/pr/pr_rules.h"
 
 namespace zv {
@@ -85,6 +86,10 @@ bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
   return false;
 }
 
+// The leave and other balances name their employee by number ("Launþegi ekki til í
+// launþegaskrá."); the employee's delete refuses while a balance names him.
+constexpr TzvReferenceDecl kOpeningEmployeeReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
+
 }  // namespace
 
 constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
@@ -102,11 +107,11 @@ constinit const TzvTableLayout kPrOpeningSaldoTrgjaldLayout{
 constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
     .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs",
     .Fields = kLeaveFields, .Keys = kLeaveKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrOpeningSaldoLeaveClass};
+    .Class = &k_TTablePrOpeningSaldoLeaveClass, .References = kOpeningEmployeeReferences};
 constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
     .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður",
     .Fields = kPROpeningBalancesOtherFields, .Keys = kOtherKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrOpeningSaldoOtherClass};
+    .Class = &k_TTablePrOpeningSaldoOtherClass, .References = kOpeningEmployeeReferences};
 
 ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrOpeningSaldoLine, kTzvTableClass);
