@@ -21,6 +21,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "lookups/employee_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/project_lookups.h"
@@ -56,7 +57,15 @@ struct TReferenceCase {
   const char* InUse = "";  // the delete's words while a row names the record; none: it takes the rows
   // Opens the rows' table ready for an insert (a line under its head); none: the table alone.
   std::function<std::shared_ptr<TzvTable>(TzvDefaultDatabase& db, int32_t tableId)> OpenRows = nullptr;
+  // The key of the round's record, for a register whose key is short; none: one made of the
+  // table, field and round.
+  std::function<std::string(int round)> Key = nullptr;
 };
+
+// Keys of `letter` and the round's two digits (a payroll year holds four characters).
+std::function<std::string(int)> ShortKey(char letter) {
+  return [letter](int round) { return letter + std::to_string(100 + round).substr(1); };
+}
 
 // The rows' table of `tableId` opened by the case.
 std::shared_ptr<TzvTable> OpenRows(const TReferenceCase& c, TzvDefaultDatabase& db, int32_t tableId) {
@@ -131,10 +140,11 @@ void CourseGround(TzvDefaultDatabase& db) {
 }
 
 // Made once, whichever case asks first: the payroll year 2026, the general payment code 300, the
-// ledger account 5010 and a payroll journal.
+// ledger account 5010, the employee W1 and a payroll journal.
 void PayrollGround(TzvDefaultDatabase& db) {
   if (GLAccountExists(db, "5010", false)) return;
   Record(IDTABLEPRYEAR, "Year")(db, "2026");
+  Record(IDTABLEGEEMPLOYEES, "Number")(db, "W1");
   Record(IDTABLEPRGENERALPAYMENTCODES, "Code")(db, "300");
   Record(IDTABLEGLCHARTOFACCOUNTS, "Number")(db, "5010");
   _TTablePrJournalHead journal(&db);
@@ -179,6 +189,17 @@ void ProjectGround(TzvDefaultDatabase& db) {
   item.Post();
 }
 
+// The account period 2024 that a budget row is of.
+void BudgetGround(TzvDefaultDatabase& db) {
+  if (!AccountPeriodExists(db, "2024", false)) Record(IDTABLEGEACCOUNTPERIODS, "PeriodId")(db, "2024");
+}
+
+// A budget of 2024 on a posting account.
+void BudgetRow(TzvTable& row, const std::string&) {
+  row.FieldByNameZv("AccountPeriod")->SetAsString("2024");
+  row.FieldByNameZv("BudgetLevel")->SetAsInteger(_cbAccounts);
+}
+
 // The cases, by the naming table's id and its naming field.
 const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
   static const std::map<std::pair<int32_t, std::string>, TReferenceCase> cases = {
@@ -211,8 +232,16 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEPROPENINGSALDOOTHER, "Employee"},
        {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("Year", "2026"),
         "Launþegi ekki til í launþegaskrá.", "tengist við"}},
+      {{IDTABLEPROPENINGSALDOOTHER, "Year"},
+       {PayrollGround, Record(IDTABLEPRYEAR, "Year"), Set("Employee", "W1"), "Launaár er ekki til.", "er í notkun",
+        nullptr, ShortKey('O')}},
+      {{IDTABLEPROPENINGSALDOTRGJALD, "Year"},
+       {NoGround, Record(IDTABLEPRYEAR, "Year"), SetAll({}), "Launaár er ekki til.", "er í notkun", nullptr,
+        ShortKey('T')}},
       {{IDTABLEPRPAYMENTCODEACCOUNT, "EmployeeNumber"},
        {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("DebetAccount", "5010"), "finnst ekki"}},
+      {{IDTABLEGLBUDGET, "AccountNumber"},
+       {BudgetGround, Record(IDTABLEGLCHARTOFACCOUNTS, "Number"), BudgetRow, "finnst ekki í bókhaldslyklaskrá"}},
       {{IDTABLEPJTAXCODES, "Employee"},
        {ProjectGround, Record(IDTABLEGEEMPLOYEES, "Number"),
         SetAll({{"JobNumber", "WALK"}, {"ItemCodeForDayTime", "WORK"}}), "Starfsmaður er ekki til.", "tengist við"}},
@@ -275,6 +304,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
       const TReferenceCase& c = found->second;
       c.Ground(*db_);
       auto key = [&](int round) {
+        if (c.Key) return c.Key(round);
         return "R" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
       };
       auto count = [&](int round) {
