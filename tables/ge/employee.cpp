@@ -285,6 +285,10 @@ void _TTableGeEmpl::InternalDelete() {
   const std::string number = _BOff_(Obj().Number->AsString());
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
+    // Asked again here, after the hold of his record that the delete takes (rows naming him hold
+    // it at their write): a row written since the screen asked keeps him, and none is written
+    // between this look and his delete.
+    if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
     for (const TGeEmployeeDeleteCascade& c : gGeEmployeeDeleteCascade.Rows())
       TableDeleteTransactions(db, ClassOf(c.TableId), c.Index,
                               {c.ByRecordId ? Variant(recordId) : Variant(number)});

@@ -197,7 +197,8 @@ protected:
   void DoOnLookupfields() override;
   void InternalPost() override;
   // Deletes the employee with his tax cards, pay data, contacts, group links and memos in one
-  // transaction: all or nothing.
+  // transaction: all or nothing. Refuses in CanDelete's words while a row keeps him, whether or
+  // not the caller asked CanDelete first.
   void InternalDelete() override;
 };
 

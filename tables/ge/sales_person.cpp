@@ -11,6 +11,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/national_register.h"
 
 namespace zv {
@@ -32,12 +33,16 @@ void ForgetRememberedSalesPerson(TzvDatabase* database) {
   }
 }
 
+// A salesperson names his employee by number ("Starfsmaður ... er ekki til"); the employee's delete
+// refuses while a salesperson names him.
+constexpr TzvReferenceDecl kSalesPersonReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
+
 }  // namespace
 
 constinit const TzvTableLayout kGeSalesPersonLayout{
     .PhysicalName = "GESPERSN", .TableId = IDTABLEGESALESPERSONS, .DisplayName = "Sölumenn",
     .Fields = kSalesPersonFields, .Keys = kSalesPersonKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGeSalesPersonClass};
+    .Class = &k_TTableGeSalesPersonClass, .References = kSalesPersonReferences};
 
 ZV_TABLE_CLASS(_TTableGeSalesPerson, kTzvTableClass);
 

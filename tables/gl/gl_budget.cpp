@@ -38,6 +38,11 @@ constexpr TzvKeyDecl kGLBudgetKeys[] = {
 };
 
 bool GLBudgetBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
+
+// A budget row names its ledger account by number ("Valinn bókhaldslykill ... finnst ekki í
+// bókhaldslyklaskrá"); the account's delete takes its budget rows with it.
+constexpr TzvReferenceDecl kGLBudgetReferences[] = {
+    {"AccountNumber", IDTABLEGLCHARTOFACCOUNTS, _TTableGLAccount::kByNumber}};
 int MonthOf(uint32_t packed) { return static_cast<int>((packed >> 8) & 0xFF); }
 
 struct TGLBudgetCalc {
@@ -62,7 +67,7 @@ ZV_TABLE_CLASS(_TTableGLBudget, kTzvTableClass);
 constinit const TzvTableLayout kGLBudgetLayout{
     .PhysicalName = "GLBUDGET", .TableId = IDTABLEGLBUDGET, .DisplayName = "Fjárhagsáætlun",
     .Fields = kGLBudgetFields, .Keys = kGLBudgetKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGLBudgetClass};
+    .Class = &k_TTableGLBudgetClass, .References = kGLBudgetReferences};
 
 _TTableGLBudget::_TTableGLBudget(TzvDatabase* database) : TzvRecordTable(database, kGLBudgetLayout) {}
 

@@ -6,6 +6,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/project_lookups.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pj/pj_rate_items.h"
 
@@ -51,6 +52,9 @@ constexpr TzvKeyDecl kPjTaxCodesKeys[] = {
     {kdDuplicates | kdModifiable, {"PhaseId"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
 };
+// A rate names its employee by number ("Starfsmaður er ekki til."); the employee's delete refuses
+// while a rate names him.
+constexpr TzvReferenceDecl kPjTaxCodesReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
 
 }  // namespace
 
@@ -61,7 +65,7 @@ constinit const TzvTableLayout kPJTransLayout{
 constinit const TzvTableLayout kPjTaxCodesLayout{
     .PhysicalName = "PJTAXCOD", .TableId = IDTABLEPJTAXCODES, .DisplayName = "Taxtar verka",
     .Fields = kPjTaxCodesFields, .Keys = kPjTaxCodesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePjTaxCodesClass};
+    .Class = &k_TTablePjTaxCodesClass, .References = kPjTaxCodesReferences};
 
 ZV_TABLE_CLASS(_TTablePJTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjTaxCodes, kTzvTableClass);

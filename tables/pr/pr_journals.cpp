@@ -13,6 +13,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_rules.h"
 
@@ -31,6 +32,9 @@ constexpr TzvKeyDecl kPRJournalsLineKeys[] = {
     {kdDuplicates | kdModifiable, {"Employee", "FromDate"}},
     {kdDuplicates | kdModifiable, {"GeneralPaymentCode", "FromDate"}},
 };
+// A journal line names its employee by number ("Launþeginn ... er ekki til"); the employee's
+// delete refuses while a line names him.
+constexpr TzvReferenceDecl kPRJournalsLineReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
 
 // The field of the shared table a lookup left on its record.
 TzvField* SharedField(TzvDefaultDatabase& db, int32_t tableId, const char* name) {
@@ -48,7 +52,8 @@ constinit const TzvTableLayout kPrPostedJournalHeadLayout{
     .Class = &k_TTablePrPostedJournalHeadClass};
 constinit const TzvTableLayout kPrJournalLineLayout{
     .PhysicalName = "PRJLINE", .TableId = IDTABLEPRJOURNALLINE, .DisplayName = "Launadagbókarlínur",
-    .Fields = kPRJournalsLineFields, .Keys = kPRJournalsLineKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrJournalLineClass};
+    .Fields = kPRJournalsLineFields, .Keys = kPRJournalsLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrJournalLineClass, .References = kPRJournalsLineReferences};
 constinit const TzvTableLayout kPrPostedJournalLineLayout{
     .PhysicalName = "PRPJLINE", .TableId = IDTABLEPRPOSTEDJOURNALLINE, .DisplayName = "Bókaðar launadagbókarlínur",
     .Fields = kPRJournalsLineFields, .Keys = kPRJournalsLineKeys, .Folder = TzvDataFolder::Company,

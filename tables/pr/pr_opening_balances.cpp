@@ -18,7 +18,9 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
+#include "tables/ge/employee.h"
 #include "tables/pr/pr_rules.h"
+#include "tables/pr/pr_tax_cards.h"
 
 namespace zv {
 
@@ -85,6 +87,15 @@ bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
   return false;
 }
 
+// The leave and other balances name their employee by number ("Launþegi ekki til í
+// launþegaskrá."); the employee's delete refuses while a balance names him. The social-security
+// base and the other balances name their payroll year ("Launaár er ekki til."); the year's delete
+// refuses while a balance names it.
+constexpr TzvReferenceDecl kLeaveReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
+constexpr TzvReferenceDecl kOtherReferences[] = {{"Employee", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber},
+                                                 {"Year", IDTABLEPRYEAR, _TTablePrYear::kByYear}};
+constexpr TzvReferenceDecl kTrgjaldReferences[] = {{"Year", IDTABLEPRYEAR, _TTablePrYear::kByYear}};
+
 }  // namespace
 
 constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
@@ -98,15 +109,15 @@ constinit const TzvTableLayout kPrOpeningSaldoLineLayout{
 constinit const TzvTableLayout kPrOpeningSaldoTrgjaldLayout{
     .PhysicalName = "PROSTRGS", .TableId = IDTABLEPROPENINGSALDOTRGJALD, .DisplayName = "Upphafsstofn tryggingagjalds",
     .Fields = kPROpeningBalancesTrgjaldFields, .Keys = kPROpeningBalancesTrgjaldKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrOpeningSaldoTrgjaldClass};
+    .Class = &k_TTablePrOpeningSaldoTrgjaldClass, .References = kTrgjaldReferences};
 constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
     .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs",
     .Fields = kLeaveFields, .Keys = kLeaveKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrOpeningSaldoLeaveClass};
+    .Class = &k_TTablePrOpeningSaldoLeaveClass, .References = kLeaveReferences};
 constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
     .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður",
     .Fields = kPROpeningBalancesOtherFields, .Keys = kOtherKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrOpeningSaldoOtherClass};
+    .Class = &k_TTablePrOpeningSaldoOtherClass, .References = kOtherReferences};
 
 ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrOpeningSaldoLine, kTzvTableClass);

@@ -12,6 +12,7 @@
 #include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 
@@ -51,11 +52,17 @@ std::string CodeOf(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t pa
   return codes.Findkey({Variant(paymentCodeId)}) ? codes.FieldByNameZv("Code")->AsString() : std::string();
 }
 
+// A row of one employee names him by number ("Starfsmaður ... finnst ekki"); his delete takes his
+// rows with him.
+constexpr TzvReferenceDecl kPaymentCodeAccountReferences[] = {
+    {"EmployeeNumber", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
+
 }  // namespace
 
 constinit const TzvTableLayout kPrPaymentCodeAccountLayout{
     .PhysicalName = "PRPCACC", .TableId = IDTABLEPRPAYMENTCODEACCOUNT, .DisplayName = "Bókhaldslyklar launaliða",
-    .Fields = kPRPaymentCodeAccountsFields, .Keys = kPRPaymentCodeAccountsKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentCodeAccountClass};
+    .Fields = kPRPaymentCodeAccountsFields, .Keys = kPRPaymentCodeAccountsKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrPaymentCodeAccountClass, .References = kPaymentCodeAccountReferences};
 
 ZV_TABLE_CLASS(_TTablePrPaymentCodeAccount, kTzvTableClass);
 

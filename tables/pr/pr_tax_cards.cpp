@@ -132,8 +132,13 @@ ZV_PR_TAX_LAYOUT(kPrSkattkortMakaLayout, "PRSKORTM", IDTABLEPRSKATTKORTMAKA, "Sk
 ZV_PR_TAX_LAYOUT(kPrUppsafnadSkattkortLayout, "PRUSKORT", IDTABLEPRUPPSAFNADSKATTKORT, "Uppsafnaður persónuafsláttur",
                  kUppsafnadFields, kEmployeeYearKeys, k_TTablePrUppsafnadSkattkortClass)
 ZV_PR_TAX_LAYOUT(kPrYearLayout, "PRYEAR", IDTABLEPRYEAR, "Launaár", kYearFields, kYearKeys, k_TTablePrYearClass)
-ZV_PR_TAX_LAYOUT(kPrTrgjaldDimension1Layout, "PRTRGD1", IDTABLEPRTRGJALDDIMENSION1, "Tryggingagjald deilda",
-                 kTrgjaldFields, kTrgjaldKeys, k_TTablePrTrgjaldDimension1Class)
+// A department's rates name their payroll year ("Innslegið launaár er ekki til."); the year's
+// delete refuses while rates name it.
+constexpr TzvReferenceDecl kPrTrgjaldDimension1References[] = {{"Year", IDTABLEPRYEAR, _TTablePrYear::kByYear}};
+constinit const TzvTableLayout kPrTrgjaldDimension1Layout{
+    .PhysicalName = "PRTRGD1", .TableId = IDTABLEPRTRGJALDDIMENSION1, .DisplayName = "Tryggingagjald deilda",
+    .Fields = kTrgjaldFields, .Keys = kTrgjaldKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrTrgjaldDimension1Class, .References = kPrTrgjaldDimension1References};
 ZV_PR_TAX_LAYOUT(kPrEftiragreiddirSkattarLayout, "PREGRSKT", IDTABLEPREFTIRAGREIDDIRSKATTAR, "Eftirágreiddir skattar",
                  kEftiragrFields, kEftiragrKeys, k_TTablePrEftiragreiddirSkattarClass)
 ZV_PR_TAX_LAYOUT(kPrMedlagLayout, "PREMPML", IDTABLEPREMPLOYEEMEDLAG, "Meðlag", kMedlagFields, kEmployeeKeys,

@@ -312,6 +312,7 @@ private:
 // A year that department percents or opening balances name is neither deleted nor renumbered.
 class _TTablePrYear : public TzvRecordTable<PrYearObject> {
 public:
+  static constexpr int kByYear = 1;
   explicit _TTablePrYear(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/record_references.h"
@@ -19,10 +21,15 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "lookups/employee_lookups.h"
 #include "lookups/item_lookups.h"
+#include "lookups/ledger_lookups.h"
+#include "lookups/project_lookups.h"
 #include "tables/base/higher_modules.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/pr/pr_journals.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "tables/modules.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
@@ -45,10 +52,26 @@ const TzvTableLayout* LayoutOf(int32_t tableId) {
 struct TReferenceCase {
   std::function<void(TzvDefaultDatabase& db)> Ground;
   std::function<void(TzvDefaultDatabase& db, const std::string& key)> MakeRecord;
-  std::function<void(TzvTable& row)> FillRow;
+  std::function<void(TzvTable& row, const std::string& key)> FillRow;  // key: of the record the row names
   const char* Missing;  // the rule's words for a row naming a record that is not there
   const char* InUse = "";  // the delete's words while a row names the record; none: it takes the rows
+  // Opens the rows' table ready for an insert (a line under its head); none: the table alone.
+  std::function<std::shared_ptr<TzvTable>(TzvDefaultDatabase& db, int32_t tableId)> OpenRows = nullptr;
+  // The key of the round's record, for a register whose key is short; none: one made of the
+  // table, field and round.
+  std::function<std::string(int round)> Key = nullptr;
 };
+
+// Keys of `letter` and the round's two digits (a payroll year holds four characters).
+std::function<std::string(int)> ShortKey(char letter) {
+  return [letter](int round) { return letter + std::to_string(100 + round).substr(1); };
+}
+
+// The rows' table of `tableId` opened by the case.
+std::shared_ptr<TzvTable> OpenRows(const TReferenceCase& c, TzvDefaultDatabase& db, int32_t tableId) {
+  if (c.OpenRows) return c.OpenRows(db, tableId);
+  return OpenHigherTable(&db, tableId, "test");
+}
 
 // Nothing to make besides the record.
 void NoGround(TzvDefaultDatabase&) {}
@@ -64,8 +87,18 @@ std::function<void(TzvDefaultDatabase&, const std::string&)> Record(int32_t tabl
 }
 
 // The rest of a valid row: `field` set to `value`.
-std::function<void(TzvTable&)> Set(const char* field, const char* value) {
-  return [field, value](TzvTable& row) { row.FieldByNameZv(field)->SetAsString(value); };
+std::function<void(TzvTable&, const std::string&)> Set(const char* field, const char* value) {
+  return [field, value](TzvTable& row, const std::string&) { row.FieldByNameZv(field)->SetAsString(value); };
+}
+
+// The rest of a valid row: each field set to its value, and `own` (a field unique to the row) to
+// the key of the record it names.
+std::function<void(TzvTable&, const std::string&)> SetAll(std::vector<std::pair<const char*, const char*>> values,
+                                                           const char* own = nullptr) {
+  return [values, own](TzvTable& row, const std::string& key) {
+    for (const auto& [field, value] : values) row.FieldByNameZv(field)->SetAsString(value);
+    if (own != nullptr) row.FieldByNameZv(own)->SetAsString(key);
+  };
 }
 
 // A stored value without the padding of a right-justified field.
@@ -106,25 +139,78 @@ void CourseGround(TzvDefaultDatabase& db) {
   groups.Post();
 }
 
+// Made once, whichever case asks first: the payroll year 2026, the general payment code 300, the
+// ledger account 5010, the employee W1 and a payroll journal.
+void PayrollGround(TzvDefaultDatabase& db) {
+  if (GLAccountExists(db, "5010", false)) return;
+  Record(IDTABLEPRYEAR, "Year")(db, "2026");
+  Record(IDTABLEGEEMPLOYEES, "Number")(db, "W1");
+  Record(IDTABLEPRGENERALPAYMENTCODES, "Code")(db, "300");
+  Record(IDTABLEGLCHARTOFACCOUNTS, "Number")(db, "5010");
+  _TTablePrJournalHead journal(&db);
+  journal.Open();
+  journal.Insert();
+  journal.FieldByNameZv("Description")->SetAsString("Mars");
+  journal.Post();
+}
+
+// A journal line of the payment code 300, numbered in its head by the key of its employee.
+void JournalLine(TzvTable& row, const std::string& key) {
+  row.FieldByNameZv("GeneralPaymentCode")->SetAsString("300");
+  row.FieldByNameZv("SequenceNumber")->SetAsInteger(static_cast<int32_t>(std::hash<std::string>{}(key) % 1000000));
+}
+
+// The payroll journal's lines, under the journal made by PayrollGround.
+std::shared_ptr<TzvTable> JournalLines(TzvDefaultDatabase& db, int32_t) {
+  struct TLines {
+    _TTablePrJournalHead Head;
+    _TTablePrJournalLine Lines;
+    explicit TLines(TzvDefaultDatabase& db) : Head(&db), Lines(&db) {}
+  };
+  auto lines = std::make_shared<TLines>(db);
+  lines->Head.Open();
+  lines->Lines.Open();
+  lines->Head.First();
+  lines->Lines.ActiveMaster(&lines->Head);
+  return {lines, &lines->Lines};
+}
+
+// The job WALK and the labour item WORK that a project rate names.
+void ProjectGround(TzvDefaultDatabase& db) {
+  if (PjJobExists(db, "WALK", false)) return;
+  Record(IDTABLEPJJOB, "Number")(db, "WALK");
+  _TTableINItems item(&db);
+  item.Open();
+  item.Insert();
+  item.Obj().ItemCode->SetAsString("WORK");
+  item.Obj().Description->SetAsString("Vinna");
+  item.Obj().UnitCode->SetAsString("klst");
+  item.FieldByNameZv("ItemClass")->SetAsInteger(_cbLaborItem);
+  item.Post();
+}
+
+// The account period 2024 that a budget row is of.
+void BudgetGround(TzvDefaultDatabase& db) {
+  if (!AccountPeriodExists(db, "2024", false)) Record(IDTABLEGEACCOUNTPERIODS, "PeriodId")(db, "2024");
+}
+
+// A budget of 2024 on a posting account.
+void BudgetRow(TzvTable& row, const std::string&) {
+  row.FieldByNameZv("AccountPeriod")->SetAsString("2024");
+  row.FieldByNameZv("BudgetLevel")->SetAsInteger(_cbAccounts);
+}
+
 // The cases, by the naming table's id and its naming field.
 const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
   static const std::map<std::pair<int32_t, std::string>, TReferenceCase> cases = {
       {{IDTABLEEMCOURSESEMESTER, "Course"},
-       {CourseGround, Course, [](TzvTable& row) { row.FieldByNameZv("Group")->SetAsString("H24"); },
+       {CourseGround, Course, Set("Group", "H24"),
         "Námskeið er ekki til."}},
       {{IDTABLEEMCOURSEMATERIAL, "Course"},
-       {CourseGround, Course,
-        [](TzvTable& row) {
-          row.FieldByNameZv("Group")->SetAsString("H24");
-          row.FieldByNameZv("ItemCode")->SetAsString("FEE");
-        },
+       {CourseGround, Course, SetAll({{"Group", "H24"}, {"ItemCode", "FEE"}}),
         "Námskeið er ekki til."}},
       {{IDTABLEEMCOURSEMATERIAL, "ItemCode"},
-       {CourseGround, Item,
-        [](TzvTable& row) {
-          row.FieldByNameZv("Course")->SetAsString("WALK");
-          row.FieldByNameZv("Group")->SetAsString("H24");
-        },
+       {CourseGround, Item, SetAll({{"Course", "WALK"}, {"Group", "H24"}}),
         "Vörunúmer er ekki til."}},
       {{IDTABLEPREMPLOYEEPENSIONFUND, "PensionFund"},
        {NoGround, Record(IDTABLEPRPENSIONFUNDHEAD, "Number"), Set("Employee", "E1"),
@@ -134,6 +220,34 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
         "Númer á stéttarfélagi finnst ekki.", "er skráð á launþega"}},
       {{IDTABLEGEEMPLOYEESCONTACTS, "Employee"},
        {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("Number", "1"), "er ekki til."}},
+      {{IDTABLEGESALESPERSONS, "Employee"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), SetAll({{"NameOnSalesOrders", "Sala"}}, "Number"),
+        "er ekki til", "tengist við"}},
+      {{IDTABLEPRJOURNALLINE, "Employee"},
+       {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), JournalLine, "er ekki til", "tengist við",
+        JournalLines}},
+      {{IDTABLEPROPENINGSALDOLEAVE, "Employee"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), SetAll({}), "Launþegi ekki til í launþegaskrá.",
+        "tengist við"}},
+      {{IDTABLEPROPENINGSALDOOTHER, "Employee"},
+       {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("Year", "2026"),
+        "Launþegi ekki til í launþegaskrá.", "tengist við"}},
+      {{IDTABLEPROPENINGSALDOOTHER, "Year"},
+       {PayrollGround, Record(IDTABLEPRYEAR, "Year"), Set("Employee", "W1"), "Launaár er ekki til.", "er í notkun",
+        nullptr, ShortKey('O')}},
+      {{IDTABLEPROPENINGSALDOTRGJALD, "Year"},
+       {NoGround, Record(IDTABLEPRYEAR, "Year"), SetAll({}), "Launaár er ekki til.", "er í notkun", nullptr,
+        ShortKey('T')}},
+      {{IDTABLEPRTRGJALDDIMENSION1, "Year"},
+       {NoGround, Record(IDTABLEPRYEAR, "Year"), SetAll({}), "Innslegið launaár er ekki til.", "er í notkun",
+        nullptr, ShortKey('D')}},
+      {{IDTABLEPRPAYMENTCODEACCOUNT, "EmployeeNumber"},
+       {PayrollGround, Record(IDTABLEGEEMPLOYEES, "Number"), Set("DebetAccount", "5010"), "finnst ekki"}},
+      {{IDTABLEGLBUDGET, "AccountNumber"},
+       {BudgetGround, Record(IDTABLEGLCHARTOFACCOUNTS, "Number"), BudgetRow, "finnst ekki í bókhaldslyklaskrá"}},
+      {{IDTABLEPJTAXCODES, "Employee"},
+       {ProjectGround, Record(IDTABLEGEEMPLOYEES, "Number"),
+        SetAll({{"JobNumber", "WALK"}, {"ItemCodeForDayTime", "WORK"}}), "Starfsmaður er ekki til.", "tengist við"}},
   };
   return cases;
 }
@@ -168,9 +282,9 @@ TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWritten
       const auto found = Cases().find({layout->TableId, r.Field});
       if (found == Cases().end()) continue;  // said by the test above
       found->second.Ground(*db_);
-      std::unique_ptr<TzvTable> row = OpenHigherTable(db_.get(), layout->TableId, "test");
+      std::shared_ptr<TzvTable> row = OpenRows(found->second, *db_, layout->TableId);
       row->Insert();
-      found->second.FillRow(*row);
+      found->second.FillRow(*row, "NONE");
       row->FieldByNameZv(r.Field)->SetAsString("NONE");
       EXPECT_NO_THROW(row->Post());
       int stored = 0;
@@ -193,6 +307,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
       const TReferenceCase& c = found->second;
       c.Ground(*db_);
       auto key = [&](int round) {
+        if (c.Key) return c.Key(round);
         return "R" + std::to_string(layout->TableId % 1000) + r.Field[0] + std::to_string(round);
       };
       auto count = [&](int round) {
@@ -216,9 +331,9 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
                      records->Delete();
                      return 0;
                    }
-                   std::unique_ptr<TzvTable> row = OpenHigherTable(db.get(), layout->TableId, "test");
+                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId);
                    row->Insert();
-                   c.FillRow(*row);
+                   c.FillRow(*row, key(round));
                    row->FieldByNameZv(r.Field)->SetAsString(key(round));
                    together();
                    row->Validate(nullptr);

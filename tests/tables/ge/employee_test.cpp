@@ -167,6 +167,14 @@ TEST_F(EmployeeTest, ARowThatNamesTheEmployeeKeepsHimAndIsNamed) {
     const std::string text = Refusal(number);
     EXPECT_TRUE(Contains(text, std::string("tengist við \"") + c.Display + "\"")) << c.Display << ": " << text;
     EXPECT_TRUE(Contains(text, number)) << text;
+    // The delete asks too, in the same words, when its caller did not ask first.
+    try {
+      empl_->Delete();
+      ADD_FAILURE() << c.Display << ": the employee was deleted while a row names him";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), text);
+    }
+    EXPECT_TRUE(empl_->Findkey({number})) << c.Display;
   }
   // A file linked to the employee keeps him too: the key is his table id and record id.
   const int32_t recordId = AddEmployee("40", "Með skrá");
