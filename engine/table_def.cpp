@@ -15,6 +15,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
+#include "platform/name_compare.h"
 
 namespace zv {
 
@@ -237,6 +238,24 @@ void TTableTabFiler::ParseFiles(const std::string& fileName, bool skipDisplayLab
   }
 }
 
+namespace {
+
+// The label of a field named by itself: its first letter whole, then at most 255 letters of the
+// rest in small letters (Icelandic letters too: "ÞJÓÐERNI" is shown as "Þjóðerni").
+std::string LabelOfName(const std::string& name) {
+  auto letterEnd = [&](size_t at) {
+    size_t end = at + 1;
+    while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    return end;
+  };
+  const size_t first = letterEnd(0);
+  size_t end = first;
+  for (int letters = 0; end < name.size() && letters < 255; ++letters) end = letterEnd(end);
+  return name.substr(0, first) + FoldNameCase(std::string_view(name).substr(first, end - first));
+}
+
+}  // namespace
+
 void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, bool visible,
                          const std::string& fieldName, int32_t fieldSize, TFieldType fieldType,
                          int32_t perType, int32_t recOffset, int32_t comboKey, bool isArray,
@@ -244,7 +263,7 @@ void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, 
   if (Trimmed(fieldName).empty() || fieldSize == 0) return;
   auto d = std::make_unique<TTableTabFieldDef>();
   if (displayLabel == fieldName) {
-    d->DisplayLabel = fieldName.substr(0, 1) + AsciiLower(fieldName.substr(1, 255));
+    d->DisplayLabel = LabelOfName(fieldName);
   } else {
     d->DisplayLabel = displayLabel;
   }

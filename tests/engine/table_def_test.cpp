@@ -326,6 +326,8 @@ TEST_F(DefFiles, CodePageNamesAndCaptionsReadAsTheirLetters) {
   TTableTabFiler f(Path("C.TAB"), false, 0, nullptr);
   ASSERT_EQ(f.FieldCount(), 3);
   EXPECT_EQ(f.Items(1).FieldName, "ÞJÓÐERNI");
+  // A field named by itself keeps its whole first letter, the rest in small letters, Icelandic too.
+  EXPECT_EQ(f.Items(1).DisplayLabel, "Þjóðerni");
   EXPECT_EQ(f.Items(2).FieldName, "Ævi");
   EXPECT_EQ(f.Items(2).DisplayLabel, "Fyrirtæki þitt");  // from the .VIE
 }
