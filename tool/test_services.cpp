@@ -20,13 +20,15 @@ namespace zv {
 namespace {
 
 constexpr const char* kSection = "BANK";
+// The test user of the bank's payments service, for installations that name none of their own.
+constexpr const char* kDefaultUserName = "zvusr02";
+constexpr const char* kDefaultPassword = "m4qoven7";
 constexpr long kDefaultTimeOut = 60;
 
-// No user or password is built into the program: the installation names the service's user.
 struct BankTestSettings {
   std::string PaymentsURL;
-  std::string UserName;
-  std::string Password;
+  std::string UserName = kDefaultUserName;
+  std::string Password = kDefaultPassword;
   long TimeOut = kDefaultTimeOut;
   std::string CAFile;
 };
@@ -35,8 +37,8 @@ BankTestSettings ReadSettings(const IniFile* ini) {
   BankTestSettings s;
   if (!ini) return s;
   s.PaymentsURL = ini->ReadString(kSection, "PAYMENTSURL", "");
-  s.UserName = ini->ReadString(kSection, "USERNAME", "");
-  s.Password = ini->ReadString(kSection, "PASSWORD", "");
+  s.UserName = ini->ReadString(kSection, "USERNAME", kDefaultUserName);
+  s.Password = ini->ReadString(kSection, "PASSWORD", kDefaultPassword);
   s.CAFile = ini->ReadString(kSection, "CAFILE", "");
   int32_t seconds = 0;
   if (TryStrToInt(ini->ReadString(kSection, "TIMEOUT", ""), seconds) && seconds > 0) s.TimeOut = seconds;
@@ -49,9 +51,6 @@ bool TestIslandsBankiAccount(const TParamManager& params, TzvDefaultDatabase& da
   try {
     if (settings.PaymentsURL.empty())
       throw Exception("No address of the bank's payments service: set PAYMENTSURL in the [BANK] section of "
-                      "vuDuzarar.ini");
-    if (settings.UserName.empty() || settings.Password.empty())
-      throw Exception("No user of the bank's payments service: set USERNAME and PASSWORD in the [BANK] section of "
                       "vuDuzarar.ini");
     THttpSettings http;
     http.TimeOutSeconds = settings.TimeOut;

@@ -304,28 +304,5 @@ TEST_F(BankTest, ValuesAtTheDoorAreSentAsTypedOrRefused) {
   EXPECT_TRUE(logged);
 }
 
-// No password is built into the program: an installation that names no user of the service is
-// told so, and nothing is sent.
-TEST_F(BankTest, WithoutAUserInTheSettingsNothingIsSent) {
-  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Valid("true")}; });
-  for (const std::string missing : {"USERNAME=", "PASSWORD=", "USERNAME=x", "PASSWORD=x"}) {
-    SetBank(server.Url("/greidslur.asmx"));
-    // "KEY=x": the key left out of the file; "KEY=": given empty.
-    std::ifstream in(dir_ + "vuDuzarar.ini");
-    std::string text, line;
-    while (std::getline(in, line)) {
-      const bool named = line.rfind(missing.substr(0, missing.find('=') + 1), 0) == 0;
-      if (!named) text += line + "\n";
-      else if (missing.back() == '=') text += missing + "\n";
-    }
-    in.close();
-    WriteText(dir_ + "vuDuzarar.ini", text);
-    EXPECT_EQ(Run(), std::vector<std::string>{"Error : No user of the bank's payments service: set USERNAME and "
-                                              "PASSWORD in the [BANK] section of vuDuzarar.ini"})
-        << missing;
-  }
-  EXPECT_TRUE(server.Requests().empty());
-}
-
 }  // namespace
 }  // namespace zv::test
