@@ -2,9 +2,13 @@
 // time window, for instance after a faulty import of received invoices. Each head goes through its
 // table's delete, so its lines, VAT lines, breakdown rows, memos, links and the received message's
 // status go with it, one head at a time.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/field_support.h"
@@ -12,6 +16,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
+#include "foundation/packed_dates.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tool/actions.h"
@@ -20,13 +25,35 @@
 
 namespace zv {
 
+namespace {
+
+// A moment as the stamps store it: milliseconds since the stamps' first day.
+int64_t StampMilliseconds(TDateTime value) {
+  const TTimeStamp ts = DateTimeToTimeStamp(value);
+  return static_cast<int64_t>(ts.Date) * 86400000 + ts.Time;
+}
+
+// The heads created within the window, bounds included, by creation time (then id).
+std::vector<std::pair<int64_t, int32_t>> HeadsCreatedWithin(_TTableAPInvoiceHead& heads, TDateTime fromDate,
+                                                            TDateTime toDate) {
+  const int64_t from = StampMilliseconds(fromDate), to = StampMilliseconds(toDate);
+  std::vector<std::pair<int64_t, int32_t>> found;
+  for (heads.First(); !heads.Eof(); heads.Next()) {
+    const int64_t created = StampMilliseconds(heads.Obj().RecordCreated->AsFloat());
+    if (created >= from && created <= to) found.emplace_back(created, heads.Obj().RecordId->AsInteger());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
 void PerformRemoveInvoices(TzvDefaultDatabase& database, TDateTime fromDate, TDateTime toDate,
                            const TToolWriter& out) {
   _TTableAPInvoiceHead heads(&database);
   _TTableAPInvoiceLine lines(&database);
   heads.Open();
   lines.Open();
-  // Closing drops the temporary key: closed on every path, so the file never keeps it.
   struct CloseOnExit {
     _TTableAPInvoiceHead& Heads;
     _TTableAPInvoiceLine& Lines;
@@ -40,14 +67,16 @@ void PerformRemoveInvoices(TzvDefaultDatabase& database, TDateTime fromDate, TDa
   // that a damaged record among the others fails the company instead of passing unseen.
   ReadWholeRecordFile(database, heads.TableName());
   ReadWholeRecordFile(database, lines.TableName());
+  // The window is picked from the heads as read, not through a key added to the file: such a key
+  // is the file's, for every process, and a second run at the same moment met the first one's (or
+  // lost it when the first closed).
+  const std::vector<std::pair<int64_t, int32_t>> window = HeadsCreatedWithin(heads, fromDate, toDate);
   lines.ActiveMaster(&heads);
-  const int key = heads.CreateIndex({"RecordCreated"}, true, -1, true, true, false, true);
-  heads.SetIndexNumber(key);
-  heads.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
-  heads.First();
-  out("Deleted Invoices:" + std::to_string(heads.RecordCount()));
+  out("Deleted Invoices:" + std::to_string(window.size()));
   int deleted = 0;
-  while (!heads.Eof()) {
+  for (const auto& [created, id] : window) {
+    // Another run deleting the same window at the same moment may have taken it already.
+    if (!heads.Findkey({Variant(id)})) continue;
     APInvoiceHeadObject& o = heads.Obj();
     out(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(o.RecordId->AsInteger()),
                                                   o.InvoiceNumber->AsString(), o.Vendor->AsString()}));

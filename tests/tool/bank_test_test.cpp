@@ -257,5 +257,52 @@ TEST_F(BankTest, TlsWorksOnlyWithTheTrustedCertificate) {
   EXPECT_EQ(lines[0].rfind("Error : ", 0), 0u) << lines[0];
 }
 
+// What an administrator types reaches the bank as typed or is refused in words before anything is
+// sent: numbers beyond 32 bits, other digits, markup and letters outside the code page in the
+// identity number (escaped in the request, kept in the company's message log).
+TEST_F(BankTest, ValuesAtTheDoorAreSentAsTypedOrRefused) {
+  std::vector<std::string> posted;
+  HttpTestServer server([&](const RecordedRequest& r) {
+    if (r.Method == "GET") return CannedAnswer{200, "text/html", "<html/>"};
+    posted.push_back(r.Body);
+    return CannedAnswer{200, "text/xml", Valid("true")};
+  });
+  SetBank(server.Url("/greidslur.asmx"));
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Refusal;  // empty: sent, with `Sent` in the request
+    std::string Sent;
+  } cases[] = {
+      {{"-Account", "2147483647"}, "", "<reikningsnumer>2147483647</reikningsnumer>"},
+      {{"-Account", "2147483648"}, "'2147483648' er ekki heil tala", ""},
+      {{"-Code", "99999999999999999999"}, "'99999999999999999999' er ekki heil tala", ""},
+      {{"-Code", "+0111"}, "", "<banki>111</banki>"},
+      {{"-Group", " 26 "}, "", "<hofudbok>26</hofudbok>"},
+      {{"-Code", "0x6F"}, "'0x6F' er ekki heil tala", ""},
+      {{"-Group", "２６"}, "'２６' er ekki heil tala", ""},
+      {{"-SSNumber", "<x>&1203"}, "", "<kennitala>&lt;x&gt;&amp;1203</kennitala>"},
+      {{"-SSNumber", "Łódź120389"}, "", "<kennitala>Łódź120389</kennitala>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args[1]);
+    posted.clear();
+    const std::vector<std::string> lines = Run(c.Args);
+    if (!c.Refusal.empty()) {
+      EXPECT_EQ(lines, (std::vector<std::string>{kPrefix, c.Refusal}));
+      EXPECT_TRUE(posted.empty());
+      continue;
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"Bank Account Valid : true"});
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_NE(posted[0].find(c.Sent), std::string::npos) << posted[0];
+  }
+  // The log holds the identity number as sent, its letters outside the code page as XML character
+  // references (the same characters), none turned into "?".
+  bool logged = false;
+  for (const auto& [type, text] : MessageLog().second)
+    if (type == 0 && text.find("<kennitala>&#x141;ód&#x17A;120389</kennitala>") != std::string::npos) logged = true;
+  EXPECT_TRUE(logged);
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -3,7 +3,10 @@
 // everything that hangs on a deleted invoice going with it while the rest stays as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
+#include "foundation/packed_dates.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
@@ -23,6 +27,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/two_station_rounds.h"
 #include "tests/tool/tool_run.h"
 #include "tools/install/demo/ap/vendor_invoices.h"
 
@@ -93,6 +98,48 @@ Snapshot Take(TzvDefaultDatabase& db) {
     s.Messages[messages.Obj().RecordId->AsInteger()] = {messages.Obj().MessageProcessStatus->AsInteger(),
                                                         messages.Obj().MessageDestination->AsInteger()};
   return s;
+}
+
+// Adds an unbooked invoice of vendor 100 with two expense lines, created at `created`; answers its
+// record id.
+int32_t AddInvoice(TzvDefaultDatabase& db, TDateTime created, const std::string& number) {
+  _TTableAPInvoiceHead heads(&db);
+  _TTableAPInvoiceLine lines(&db);
+  heads.Open();
+  lines.Open();
+  heads.TakeStampRecordsOff();
+  heads.Insert();
+  APInvoiceHeadObject& h = heads.Obj();
+  h.RecordCreator->SetAsString("admin");
+  h.RecordCreated->SetAsDateTime(created);
+  h.RecordModifier->SetAsString("admin");
+  h.RecordModified->SetAsDateTime(created);
+  h.Vendor->SetAsString("100");
+  h.InvoiceNumber->SetAsString(number);
+  const uint32_t date = DateToPervasiveDate(created);
+  h.InvoiceDate->SetAsInteger(static_cast<int32_t>(date));
+  h.DueDate->SetAsInteger(static_cast<int32_t>(date));
+  h.ReceivedDate->SetAsInteger(static_cast<int32_t>(date));
+  h.CurAmount->SetAsFloat(3000);
+  h.Amount->SetAsFloat(3000);
+  heads.Post();
+  const int32_t id = h.RecordId->AsInteger();
+  lines.ActiveMaster(&heads);
+  for (double amount : {1000.0, 2000.0}) {
+    lines.Insert();
+    lines.Obj().InvoiceLineType->SetAsInteger(0);
+    lines.Obj().Account->SetAsString("4000");
+    lines.Obj().Text->SetAsString("Prófun");
+    lines.Obj().CurAmount->SetAsFloat(amount);
+    lines.Post();
+  }
+  lines.ActiveMaster(nullptr);
+  return id;
+}
+
+// The moment of a day to the millisecond.
+TDateTime At(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0) {
+  return EncodeDateTime(year, month, day, hour, minute, second, msec);
 }
 
 class VendorInvoiceDelete : public test::InstallationTest {
@@ -327,6 +374,152 @@ TEST_F(VendorInvoiceDelete, WithReplaceTextBothRunOnTheSameBounds) {
   EXPECT_EQ(r.Lines, want);
   db_ = Connect("jon", "VH");
   EXPECT_EQ(Take(*db_).Invoices.size(), invoices - 4);
+}
+
+// A window of one minute across the year's end and on a leap day takes its bounds to the
+// millisecond: a head created on a bound goes, one a millisecond outside stays, with its lines.
+TEST_F(VendorInvoiceDelete, OneMinuteWindowsAtTheYearsEndAndOnALeapDay) {
+  struct Made {
+    TDateTime Created;
+    bool Goes;
+  };
+  const Made made[] = {
+      {At(2019, 12, 31, 23, 58, 59, 999), false}, {At(2019, 12, 31, 23, 59), true},
+      {At(2020, 1, 1, 0, 0), true},               {At(2020, 1, 1, 0, 0, 0, 1), false},
+      {At(2024, 2, 29, 11, 59, 59, 999), false},  {At(2024, 2, 29, 12, 0), true},
+      {At(2024, 2, 29, 12, 0, 59, 999), true},    {At(2024, 2, 29, 12, 1), true},
+      {At(2024, 2, 29, 12, 1, 0, 1), false},
+  };
+  std::map<int32_t, bool> ids;
+  int n = 0;
+  for (const Made& m : made) ids[AddInvoice(*db_, m.Created, "P-" + std::to_string(++n))] = m.Goes;
+  const Snapshot before = Take(*db_);
+  db_.reset();
+  for (const auto& [from, to, count] : {std::tuple{"31.12.2019 23:59", "1.1.2020 0:00", 2},
+                                        std::tuple{"29.02.2024 12:00", "29.02.2024 12:01:00", 3}}) {
+    test::ToolResult r =
+        test::RunTool(folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", from, "-To", to});
+    EXPECT_EQ(r.ExitCode, 0) << from;
+    ASSERT_EQ(r.Lines.size(), 3u + count + 2u) << from;
+    EXPECT_EQ(r.Lines[3], "Deleted Invoices:" + std::to_string(count));
+    EXPECT_EQ(r.Lines.back(), "Invoices deleted : " + std::to_string(count));
+  }
+  db_ = Connect("jon", "VH");
+  const Snapshot after = Take(*db_);
+  int lines = before.Lines;
+  for (const auto& [id, goes] : ids) {
+    EXPECT_EQ(after.Invoices.count(id), goes ? 0u : 1u) << id;
+    if (goes) lines -= before.Invoices.at(id).Lines;
+    else EXPECT_EQ(after.Invoices.at(id).Lines, before.Invoices.at(id).Lines) << id;
+  }
+  EXPECT_EQ(after.Invoices.size(), before.Invoices.size() - 5);
+  EXPECT_EQ(after.Lines, lines);
+}
+
+// Bounds that are no moment of the calendar are refused in words before anything is deleted.
+TEST_F(VendorInvoiceDelete, BoundsThatAreNoMomentDeleteNothing) {
+  AddInvoice(*db_, At(2023, 2, 28, 12, 0), "P-1");
+  const Snapshot before = Take(*db_);
+  db_.reset();
+  const std::string error = "Error cleaning up company VH : ";
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Line;
+  } cases[] = {
+      {{"-From", "29.02.2023 00:00", "-To", "1.3.2023 0:00"}, "'29.02.2023' er ekki dagsetning"},
+      {{"-From", "-To", "1.3.2023 0:00"}, "'' er ekki dagsetning"},
+      {{"-From", "   "}, "'' er ekki dagsetning"},
+      {{"-To", "28.02.2023 24:00"}, "'28.02.2023 24:00' er ekki dagsetning og tími"},
+      {{"-To", "28.02.2023 12:60"}, "'28.02.2023 12:60' er ekki dagsetning og tími"},
+      {{"-To", "28.02.2023 12:00Ł"}, "'28.02.2023 12:00Ł' er ekki dagsetning og tími"},
+      {{"-From", "1.1.2023 0:00", "-To", "28.02.2023 12:00:00:00"}, "'28.02.2023 12:00:00:00' er ekki dagsetning og tími"},
+      {{"-From", "99999999999999999999 0:00"}, "'99999999999999999999' er ekki dagsetning"},
+      {{"-From", "1.1.10000 0:00"}, "'1.1.10000' er ekki dagsetning"},
+      {{"-From", "4294967297.1.2023 0:00"}, "'4294967297.1.2023' er ekki dagsetning"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"-Company", "VH", "-VendorInvoiceDelete"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    test::ToolResult r = test::RunTool(folder_, args);
+    EXPECT_EQ(r.ExitCode, 2) << c.Line;
+    std::vector<std::string> want = Head();
+    want.push_back(error + c.Line);
+    EXPECT_EQ(r.Lines, want);
+  }
+  db_ = Connect("jon", "VH");
+  const Snapshot after = Take(*db_);
+  EXPECT_EQ(after.Invoices.size(), before.Invoices.size());
+  EXPECT_EQ(after.Lines, before.Lines);
+}
+
+// Two administrators deleting the same window at the same moment: every invoice of the window
+// goes once, whole, with its lines; a run that meets an invoice the other holds or has taken ends
+// its company in words, never with a record-manager status, and leaves nothing half deleted.
+TEST_F(VendorInvoiceDelete, TwoRunsAtOnceDeleteEachInvoiceOnceAndWhole) {
+  const TDateTime base = EncodeDate(2021, 6, 1);
+  const int perRound = 12;
+  db_.reset();
+  const std::filesystem::path meet =
+      std::filesystem::temp_directory_path() / ("zv_invoice_two_" + std::to_string(::getpid()));
+  const testing::TTwoUserRounds result = testing::RunTwoUserRounds(
+      meet, testing::TwoUserRounds(2),
+      {[&](int round) {
+         auto db = Connect("jon", "VH");
+         for (int i = 0; i < perRound; ++i)
+           AddInvoice(*db, base + round + (10 * 60 + i) / 1440.0, "T-" + std::to_string(round) + "-" + std::to_string(i));
+       },
+       [&](int round, int station, const std::function<void()>& together) {
+         const DateTimeParts d = DecodeDateTime(base + round);
+         const std::string day = Format("%s.%s.%s", {std::to_string(d.Day), std::to_string(d.Month), std::to_string(d.Year)});
+         together();
+         test::ToolResult r = test::RunTool(
+             folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", day + " 10:00", "-To", day + " 11:00"});
+         if (r.ExitCode == 0 && !r.Lines.empty() && r.Lines.back().rfind("Invoices deleted : ", 0) == 0) return 0;
+         // Refused in words: the company's error line, no record-manager status.
+         const std::string refused = "Error cleaning up company VH : ";
+         for (const std::string& line : r.Lines)
+           if (line.rfind(refused, 0) == 0 && r.ExitCode == 2 && line.find("Database error") == std::string::npos)
+             return 1;
+         for (const std::string& line : r.Lines) std::fprintf(stderr, "station %d: %s\n", station, line.c_str());
+         return 3;
+       },
+       [&](int round, int first, int second) -> std::string {
+         auto db = Connect("jon", "VH");
+         const Snapshot s = Take(*db);
+         int left = 0, orphans = 0;
+         for (const auto& [id, i] : s.Invoices) {
+           if (i.Number.rfind("T-" + std::to_string(round) + "-", 0) == 0) ++left;
+           if (i.Number.empty() && i.Lines > 0) orphans += i.Lines;  // lines whose head is gone
+         }
+         if ((first == 0 || first == 1) && (second == 0 || second == 1) && (first == 0 || second == 0) && left == 0 &&
+             orphans == 0)
+           return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(left) + " invoices left, " + std::to_string(orphans) + " lines without a head";
+       }});
+  std::filesystem::remove_all(meet);
+  EXPECT_TRUE(result.Failures.empty()) << ::testing::PrintToString(result.Failures);
+}
+
+// A company without a single invoice: the count 0 and nothing else.
+class VendorInvoiceDeleteEmpty : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    folder_ = dir_.string() + "/";
+    test::PlaceTool(folder_);
+  }
+  std::string folder_;
+};
+
+TEST_F(VendorInvoiceDeleteEmpty, ACompanyWithoutInvoicesDeletesNothing) {
+  db_.reset();
+  test::ToolResult r = test::RunTool(folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", "1.1.1900 0:00",
+                                               "-To", "31.12.9999 23:59:59"});
+  EXPECT_EQ(r.ExitCode, 0);
+  ASSERT_EQ(r.Lines.size(), 5u);
+  EXPECT_EQ(r.Lines[3], "Deleted Invoices:0");
+  EXPECT_EQ(r.Lines[4], "Invoices deleted : 0");
 }
 
 }  // namespace
