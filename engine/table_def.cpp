@@ -15,6 +15,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -180,7 +181,9 @@ void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabe
 }
 
 void TTableTabFiler::ParseFiles(const std::string& fileName, bool skipDisplayLabel) {
-  if (!FileExists(fileName)) DbError("Tabledef file not exists \"%s\"", {fileName}, dberr::TableDef);
+  if (!FileExists(fileName))
+    DbRefusal(status_words::DefinitionFileMissing(fileName), dberr::TableDef, nullptr,
+              Format("Tabledef file not exists \"%s\"", {fileName}));
 
   std::vector<TzvFieldDescriptionRec> vie;
   if (!skipDisplayLabel) {
