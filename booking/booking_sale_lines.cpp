@@ -402,7 +402,7 @@ bool TEMInvoiceServiceTableImpl::CreateCourseInvoiceLines(const std::string& boo
     });
     return true;
   } catch (const std::exception& e) {
-    throw Exception(zvFormatString("%s.  Bókun %s - %s", {UserTextOf(e), bookingNumber, courseText}, 3031366));
+    RaiseWithStatusOf(e, zvFormatString("%s.  Bókun %s - %s", {UserTextOf(e), bookingNumber, courseText}, 3031366));
   }
 }
 

@@ -303,7 +303,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
     return 0;
   } catch (const std::exception& e) {
     if (workingOn.empty()) throw;
-    throw Exception(Format("Error changing booking %s%s%s", {workingOn, "\n", UserTextOf(e)}));
+    RaiseWithStatusOf(e, Format("Error changing booking %s%s%s", {workingOn, "\n", UserTextOf(e)}));
   }
   return total;
 }

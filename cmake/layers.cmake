@@ -366,4 +366,8 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-ports" --root "${ZV_ROOT}")
   add_test(NAME check_ports_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_ports_test.py")
+  add_test(NAME check_raw_statuses
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-raw-statuses" --root "${ZV_ROOT}")
+  add_test(NAME check_raw_statuses_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_raw_statuses_test.py")
 endfunction()

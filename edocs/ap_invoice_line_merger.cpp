@@ -304,8 +304,8 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
     vendors.Post();
   } catch (const std::exception& e) {
     if (vendors.Active() && vendors.State() != dsBrowse) vendors.Cancel();
-    throw Exception(zvFormatString("Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: %s ", {UserTextOf(e)},
-                                   3043040));
+    RaiseWithStatusOf(e, zvFormatString("Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: %s ",
+                                        {UserTextOf(e)}, 3043040));
   }
   return true;
 }

@@ -78,7 +78,7 @@ void Updating(const char* failure, int32_t textNumber, F&& work) {
   try {
     work();
   } catch (const std::exception& e) {
-    throw Exception(zvFormatString(failure, {UserTextOf(e)}, textNumber));
+    RaiseWithStatusOf(e, zvFormatString(failure, {UserTextOf(e)}, textNumber));
   }
 }
 
@@ -534,8 +534,7 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     if (h.State() != dsBrowse) h.Cancel();
     if (l.State() != dsBrowse) l.Cancel();
     fDb.Rollback();
-    throw Exception(
-        zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s", {UserTextOf(e)}, 3043184));
+    RaiseWithStatusOf(e, zvFormatString("Villa kom þegar reynt var skrá UBL skeyti: %s", {UserTextOf(e)}, 3043184));
   }
 }
 

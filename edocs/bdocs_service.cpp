@@ -34,7 +34,7 @@ auto Converting(const char* operation, F&& convert) -> decltype(convert()) {
   try {
     return convert();
   } catch (const std::exception& e) {
-    throw Exception(Format("Villa í %s: %s", {std::string(operation), UserTextOf(e)}));
+    RaiseWithStatusOf(e, Format("Villa í %s: %s", {std::string(operation), UserTextOf(e)}));
   }
 }
 

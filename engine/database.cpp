@@ -23,6 +23,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 namespace {
@@ -104,7 +105,7 @@ TzvDatabase::~TzvDatabase() {
   try {
     Close();
   } catch (const std::exception& e) {
-    MainLogSession().LogError(e.what());
+    MainLogSession().LogError(RawTextOf(e));
   }
   // The registered tables belong to their creators: they are told, not freed.
   while (!fDataSets.empty()) {
@@ -454,7 +455,8 @@ void TzvDatabase::SetTableDefPath(std::string_view value) {
     DbError("Cant set tabledefpath when connected in database \"%s\".", {fDatabaseName},
             dberr::DBDef);
   if (!DirectoryExistsNoCase(value))
-    DbError("Directory \"%s\" not exists in database \"%s\".", {value, fDatabaseName}, dberr::DBDir);
+    DbRefusal(status_words::FolderMissing(value), dberr::DBDir, nullptr,
+              Format("Directory \"%s\" not exists in database \"%s\".", {value, fDatabaseName}));
   fTableDefPath = WithTrailingSeparator(value, false);
 }
 

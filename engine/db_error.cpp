@@ -8,6 +8,9 @@
 #include "dataset/field.h"
 #include "engine/field_data_type.h"
 #include "engine/field_host.h"
+#include "foundation/exception.h"
+#include "foundation/log_session.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 namespace {
@@ -24,6 +27,7 @@ constinit std::atomic<FieldTableNameOf> gTableNameOf{&TableNameOfFieldHost};
 struct FieldErrorInfo {
   std::string DisplayLabel;
   std::optional<std::string> TableName;
+  std::string RegisterName;  // as the user knows the table (its display name), or empty
 };
 
 FieldErrorInfo DescribeField(const TField* field) {
@@ -33,6 +37,7 @@ FieldErrorInfo DescribeField(const TField* field) {
   FieldTableNameOf tableNameOf = gTableNameOf.load();
   if (tableNameOf != nullptr && field->DataSet() != nullptr)
     info.TableName = tableNameOf(field->DataSet());
+  if (auto* h = dynamic_cast<const TzvFieldHost*>(field->DataSet())) info.RegisterName = h->HostRegisterName();
   return info;
 }
 
@@ -46,6 +51,25 @@ std::string Header(int32_t errorNumber, std::string_view displayLabel) {
   header.append(displayLabel);
   header += "\n\n\n";
   return header;
+}
+
+// The caller's words when the pattern is "%s" alone (a rule's refusal), else the number's.
+bool PatternIsWords(std::string_view fmt) { return fmt == "%s"; }
+
+EzvDatabaseError Built(std::string words, std::string_view body, int32_t errorNumber, TField* field) {
+  FieldErrorInfo info = DescribeField(field);
+  return EzvDatabaseError(std::move(words), errorNumber, field,
+                          DbErrorMessage(body, errorNumber, info.DisplayLabel, info.TableName));
+}
+
+[[noreturn]] void Raise(const EzvDatabaseError& e) {
+  MainLogSession().LogError(e.RawText());
+  throw e;
+}
+
+std::string WordsOfNumber(int32_t errorNumber, TField* field, std::string_view registerName) {
+  FieldErrorInfo info = DescribeField(field);
+  return status_words::StatusInWords(errorNumber, info.RegisterName.empty() ? registerName : info.RegisterName);
 }
 
 }  // namespace
@@ -71,12 +95,16 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
   return message;
 }
 
+EzvDatabaseError DbErrorOf(std::string_view fmt, const std::vector<FormatArg>& args, int32_t errorNumber,
+                           TField* field, std::string_view registerName) {
+  std::string body = Format(fmt, args);
+  std::string words = PatternIsWords(fmt) ? body : WordsOfNumber(errorNumber, field, registerName);
+  return Built(std::move(words), body, errorNumber, field);
+}
+
 void DbError(std::string_view fmt, const std::vector<FormatArg>& args, int32_t errorNumber,
              TField* field) {
-  std::string body = Format(fmt, args);
-  FieldErrorInfo info = DescribeField(field);
-  throw EzvDatabaseError(DbErrorMessage(body, errorNumber, info.DisplayLabel, info.TableName),
-                         errorNumber, field);
+  Raise(DbErrorOf(fmt, args, errorNumber, field));
 }
 
 void DbError(std::string_view fmt, std::initializer_list<FormatArg> args, int32_t errorNumber,
@@ -84,24 +112,61 @@ void DbError(std::string_view fmt, std::initializer_list<FormatArg> args, int32_
   DbError(fmt, std::vector<FormatArg>(args), errorNumber, field);
 }
 
+void DbErrorInRegister(std::string_view registerName, std::string_view fmt, const std::vector<FormatArg>& args,
+                       int32_t errorNumber) {
+  Raise(DbErrorOf(fmt, args, errorNumber, nullptr, registerName));
+}
+
+void RaiseEngineError(std::string_view body, int32_t errorNumber, TField* field) {
+  Raise(Built(WordsOfNumber(errorNumber, field, {}), body, errorNumber, field));
+}
+
+void DbRefusal(std::string_view words, int32_t errorNumber, TField* field, std::string_view detail) {
+  Raise(Built(std::string(words), detail.empty() ? words : detail, errorNumber, field));
+}
+
+void DbErrorAround(const std::exception& cause, std::string_view fmt, const std::vector<FormatArg>& args,
+                   int32_t errorNumber) {
+  std::string body = Format(fmt, args);
+  // The engine's errors and the system's others are words; the data layer's own (a plain
+  // EDatabaseError: a dataset closed, not in edit mode) and any other failure are English.
+  const bool causeIsWords = dynamic_cast<const EzvDatabaseError*>(&cause) != nullptr ||
+                            (dynamic_cast<const Exception*>(&cause) != nullptr &&
+                             dynamic_cast<const EDatabaseError*>(&cause) == nullptr);
+  std::string words = causeIsWords ? std::string(cause.what()) : WordsOfNumber(errorNumber, nullptr, {});
+  Raise(Built(std::move(words), body, errorNumber, nullptr));
+}
+
+std::string RawTextOf(const std::exception& e) {
+  if (const auto* db = dynamic_cast<const EzvDatabaseError*>(&e)) return db->RawText();
+  return e.what();
+}
+
 void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,
                             int32_t errorNumber, TField* field) {
   std::string body = Format(fmt, args);
   FieldErrorInfo info = DescribeField(field);
-  throw EzvInvalidBookmarkError(Header(errorNumber, info.DisplayLabel) + body, errorNumber, field);
+  std::string raw = Header(errorNumber, info.DisplayLabel) + body;
+  MainLogSession().LogError(raw);
+  throw EzvInvalidBookmarkError(WordsOfNumber(errorNumber, field, {}), errorNumber, field, raw);
 }
 
 void FieldAccessError(std::string_view fieldName, std::string_view typeName) {
-  DbError("Can't access field \"%s\" as %s", {fieldName, typeName}, dberr::FieldError);
+  std::string body = Format("Can't access field \"%s\" as %s", {fieldName, typeName});
+  Raise(Built(status_words::FieldNotOfKind(fieldName, typeName), body, dberr::FieldError, nullptr));
 }
 
 void FieldValueSetGetError(std::string_view functionName, TField* field, std::string_view fieldName,
-                           const std::optional<std::string>& tableName, std::string_view value) {
-  if (tableName)
-    DbError("Error in function %s for field %s@%s [%s]",
-            {functionName, fieldName, *tableName, value}, dberr::FieldError, field);
-  DbError("Error in function %s for field %s. [%s]", {functionName, fieldName, value},
-          dberr::FieldError, field);
+                           const std::optional<std::string>& tableName, std::string_view value,
+                           std::string_view reason) {
+  std::string body = tableName ? Format("Error in function %s for field %s@%s [%s]",
+                                        {functionName, fieldName, *tableName, value})
+                               : Format("Error in function %s for field %s. [%s]", {functionName, fieldName, value});
+  FieldErrorInfo info = DescribeField(field);
+  std::string_view registerName = !info.RegisterName.empty() ? std::string_view(info.RegisterName)
+                                  : tableName                ? std::string_view(*tableName)
+                                                             : std::string_view();
+  Raise(Built(status_words::FieldValueFailed(fieldName, registerName, reason), body, dberr::FieldError, field));
 }
 
 void FieldValueSetGetError(std::string_view functionName, TField* field, std::string_view value) {
@@ -110,8 +175,9 @@ void FieldValueSetGetError(std::string_view functionName, TField* field, std::st
   FieldValueSetGetError(functionName, field, fieldName, info.TableName, value);
 }
 
-void FieldNotFoundError(std::string_view fieldName) {
-  DbError("Field not found %s", {fieldName}, dberr::FieldError);
+void FieldNotFoundError(std::string_view fieldName, std::string_view registerName) {
+  Raise(Built(status_words::FieldNotThere(fieldName, registerName), Format("Field not found %s", {fieldName}),
+              dberr::FieldError, nullptr));
 }
 
 double IntTimeStampToDateTime(int32_t seconds) {

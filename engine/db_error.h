@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -64,16 +65,23 @@ constexpr int32_t CustProspRecordExists = 10034;
 // field the error concerns (not owned, may be none).
 class EzvDatabaseError : public EDatabaseError {
 public:
-  EzvDatabaseError(std::string message, int32_t errorNumber, TField* field = nullptr)
-      : EDatabaseError(std::move(message)), ErrorNumber(errorNumber), field_(field) {}
+  EzvDatabaseError(std::string message, int32_t errorNumber, TField* field = nullptr, std::string rawText = {})
+      : EDatabaseError(std::move(message)), ErrorNumber(errorNumber), field_(field), rawText_(std::move(rawText)) {}
   ~EzvDatabaseError() override;
 
   TField* Field() const { return field_; }
+
+  // The error as the engine and the record manager put it (the number's header, the table, the
+  // record manager's own text, the files of the posts it passed through), for the log and for
+  // callers that look into it; the message itself when it has no other form.
+  const std::string& RawText() const { return rawText_.empty() ? Message : rawText_; }
+  void SetRawText(std::string text) { rawText_ = std::move(text); }
 
   int32_t ErrorNumber;
 
 private:
   TField* field_;
+  std::string rawText_;
 };
 
 // A value a field refused to keep (too long, outside its range, no number, a letter or character
@@ -95,41 +103,75 @@ public:
 // The name of an error number (an engine code or a record-manager status), or empty.
 std::string DBErrorText(int32_t errorNumber);
 
-// The message DbError raises, from the already formatted body: unless errorNumber is -1 the
-// header 'Database error number: N - "NAME" LABEL' (underscores of the name shown as blanks) and
-// three line feeds come first; with a table name, that name and one line feed come before all.
+// The raw text DbError gives its error, from the already formatted body: unless errorNumber is -1
+// the header 'Database error number: N - "NAME" LABEL' (underscores of the name shown as blanks)
+// and three line feeds come first; with a table name, that name and one line feed come before all.
 std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                            std::string_view displayLabel = {},
                            const std::optional<std::string>& tableName = std::nullopt);
 
-// Formats fmt with args and raises EzvDatabaseError with the message above, errorNumber and
-// field. The field gives the display label, and the table name when it belongs to a table.
+// Formats fmt with args and raises EzvDatabaseError with errorNumber and field. What a user reads
+// (its message) is words only: a pattern of "%s" alone passes the caller's words (a rule's refusal)
+// on as they are; any other pattern is the engine's own text, and the message is the words for the
+// number (status_words::StatusInWords) naming the field's register. The raw text is the layout
+// above (the field gives the display label, and the table name when it belongs to a table); it is
+// logged.
 [[noreturn]] void DbError(std::string_view fmt, std::initializer_list<FormatArg> args,
                           int32_t errorNumber, TField* field = nullptr);
 [[noreturn]] void DbError(std::string_view fmt, const std::vector<FormatArg>& args,
                           int32_t errorNumber, TField* field = nullptr);
 
-// As DbError, but the header is always there (also for -1), no table line is put in front, and
-// the error raised is EzvInvalidBookmarkError.
+// The error DbError raises, built and not raised nor logged: for a caller that may raise other
+// words in its place. `registerName` is named in the words of an engine text when no field names
+// its own.
+EzvDatabaseError DbErrorOf(std::string_view fmt, const std::vector<FormatArg>& args, int32_t errorNumber,
+                           TField* field = nullptr, std::string_view registerName = {});
+
+// DbError of an engine text about a table of the register `registerName`, no field attached.
+[[noreturn]] void DbErrorInRegister(std::string_view registerName, std::string_view fmt,
+                                    const std::vector<FormatArg>& args, int32_t errorNumber);
+
+// The engine's own text `body`, already formatted, raised as DbError raises an engine text.
+[[noreturn]] void RaiseEngineError(std::string_view body, int32_t errorNumber, TField* field = nullptr);
+
+// The caller's words as the text a user reads, with errorNumber and field; the raw text is the
+// layout above of `detail` (of the words when empty).
+[[noreturn]] void DbRefusal(std::string_view words, int32_t errorNumber, TField* field = nullptr,
+                            std::string_view detail = {});
+
+// An engine text that wraps `cause` (put `RawTextOf(cause)` among args for the raw text): the
+// words a user reads are the cause's when it is an engine error or another of the system's errors
+// (already words), else (the data layer's own EDatabaseError, any other failure) the number's.
+[[noreturn]] void DbErrorAround(const std::exception& cause, std::string_view fmt, const std::vector<FormatArg>& args,
+                                int32_t errorNumber);
+
+// The raw text of an error (EzvDatabaseError::RawText), else its text.
+std::string RawTextOf(const std::exception& e);
+
+// As DbError of an engine text, but the header is always there (also for -1), no table line is put
+// in front, and the error raised is EzvInvalidBookmarkError.
 [[noreturn]] void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,
                                          int32_t errorNumber, TField* field = nullptr);
 
-// 10030 "Can't access field "name" as type", no field attached.
+// 10030, no field attached: in words that the field cannot be used as the kind of value; raw
+// "Can't access field "name" as type".
 [[noreturn]] void FieldAccessError(std::string_view fieldName, std::string_view typeName);
 
-// 10030 with the field attached: "Error in function F for field N@T [V]" when the field belongs
+// 10030 with the field attached, in words that the field did not take or give the value, `reason`
+// (words, when known) after it; raw "Error in function F for field N@T [V]" when the field belongs
 // to a table (tableName given), else "Error in function F for field N. [V]".
 [[noreturn]] void FieldValueSetGetError(std::string_view functionName, TField* field,
                                         std::string_view fieldName,
                                         const std::optional<std::string>& tableName,
-                                        std::string_view value);
+                                        std::string_view value, std::string_view reason = {});
 
 // The same with the field's own name, and its table's name when its dataset is a table.
 [[noreturn]] void FieldValueSetGetError(std::string_view functionName, TField* field,
                                         std::string_view value);
 
-// 10030 "Field not found NAME", no field attached.
-[[noreturn]] void FieldNotFoundError(std::string_view fieldName);
+// 10030, no field attached: in words that the field is not there, naming `registerName` when
+// given; raw "Field not found NAME".
+[[noreturn]] void FieldNotFoundError(std::string_view fieldName, std::string_view registerName = {});
 
 // How DbError learns the name of the table a field's dataset is: by default the field host's table
 // name (an engine table's file name); a test may put another in. When it answers nullopt, no

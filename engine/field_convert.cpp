@@ -306,7 +306,7 @@ auto Wrapped(TzvField& f, const char* function, Fn fn) -> decltype(fn()) {
   } catch (const EFieldValueRefusal& e) {
     RaiseFieldValueRefused(f, e.Message);
   } catch (const std::exception& e) {
-    RaiseFieldValueSetGet(function, f, e.what());
+    RaiseFieldValueSetGet(function, f, e);
   }
 }
 

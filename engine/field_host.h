@@ -18,6 +18,8 @@ public:
 
   // The table's name as error texts show it.
   virtual std::string HostTableName() const { return Name(); }
+  // The table's register as a user knows it (the words of an error name it).
+  virtual std::string HostRegisterName() const { return HostTableName(); }
   // The field-change notification of a stored value (the table's FieldChanged).
   virtual void FieldChanged(TzvField& field) { (void)field; }
   // Marks the current record as modified.

@@ -69,7 +69,7 @@ TzvField* TzvFieldList::FindField(std::string_view name) const {
 
 TzvField* TzvFieldList::FieldByName(std::string_view name, bool raise) const {
   TzvField* f = FindField(name);
-  if (!f && raise) FieldNotFoundError(name);
+  if (!f && raise) FieldNotFoundError(name, owner_ != nullptr ? owner_->HostRegisterName() : std::string());
   return f;
 }
 

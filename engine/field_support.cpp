@@ -26,17 +26,18 @@
 namespace zv {
 
 void RaiseFieldError(int code, const std::string& message, TField* field) {
-  DbError("%s", {message}, code, field);
+  RaiseEngineError(message, code, field);
 }
 
 void RaiseFieldAccess(const std::string& fieldName, const char* word) {
   FieldAccessError(fieldName, word);
 }
 
-void RaiseFieldValueSetGet(const char* function, TzvField& field, const std::string& message) {
+void RaiseFieldValueSetGet(const char* function, TzvField& field, const std::exception& cause) {
   std::optional<std::string> table;
   if (TzvFieldHost* h = field.Host()) table = h->HostTableName();
-  FieldValueSetGetError(function, &field, field.FieldName(), table, message);
+  const std::string reason = dynamic_cast<const Exception*>(&cause) != nullptr ? cause.what() : std::string();
+  FieldValueSetGetError(function, &field, field.FieldName(), table, RawTextOf(cause), reason);
 }
 
 EFieldValueRefusal::~EFieldValueRefusal() = default;

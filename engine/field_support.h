@@ -14,13 +14,14 @@ namespace zv {
 class TField;
 class TzvField;
 
-// Raises EzvDatabaseError with the engine's message layout for `code`, the field attached.
+// Raises EzvDatabaseError with the engine's own text `message` for `code` (its words the code's),
+// the field attached.
 [[noreturn]] void RaiseFieldError(int code, const std::string& message, TField* field);
 // "Can't access field "%s" as %s" (10030), no field attached.
 [[noreturn]] void RaiseFieldAccess(const std::string& fieldName, const char* word);
-// "Error in function %s for field %s@%s [%s]" (or without a table) (10030), the field attached.
-[[noreturn]] void RaiseFieldValueSetGet(const char* function, TzvField& field,
-                                        const std::string& message);
+// "Error in function %s for field %s@%s [%s]" (or without a table) (10030), the field attached, the
+// words of `cause` (one of the system's errors) after the words that the field took no value.
+[[noreturn]] void RaiseFieldValueSetGet(const char* function, TzvField& field, const std::exception& cause);
 
 // Raised inside the field code for a value the field cannot keep, with the system's words for why
 // (vocabulary/field_value_texts.h); the accessor raises it as EzvFieldValueRefused, the field named

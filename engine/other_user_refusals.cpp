@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/record_manager_call.h"
+#include "foundation/exception.h"
 #include "foundation/log_session.h"
 #include "vocabulary/status_texts.h"
 
@@ -37,10 +38,17 @@ constexpr OtherUserRefusal kOtherUserRefusals[] = {
 
 [[noreturn]] void RaiseWords(const EzvDatabaseError& cause, const std::string& words, TField* field) {
   // The user reads the words; whoever looks into it later finds the record manager's own.
-  MainLogSession().LogError(words + " " + cause.what());
+  MainLogSession().LogError(words + " " + cause.RawText());
   if (dynamic_cast<const EzvInvalidBookmarkError*>(&cause) != nullptr)
-    throw EzvInvalidBookmarkError(words, cause.ErrorNumber, field);
-  throw EzvDatabaseError(words, cause.ErrorNumber, field);
+    throw EzvInvalidBookmarkError(words, cause.ErrorNumber, field, cause.RawText());
+  throw EzvDatabaseError(words, cause.ErrorNumber, field, cause.RawText());
+}
+
+// An error of a status no other words take, built by DbErrorOf (its words the status's, naming the
+// register): logged and raised.
+[[noreturn]] void RaiseRefused(const EzvDatabaseError& e) {
+  MainLogSession().LogError(e.RawText());
+  throw e;
 }
 
 const OtherUserRefusal* RefusalOf(int32_t status) {
@@ -79,23 +87,18 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string
 
 void RefuseWrite(std::string_view fmt, const std::vector<FormatArg>& args, int32_t status,
                  const TzvStatusPlace* place) {
-  try {
-    DbError(fmt, args, status);
-  } catch (const EzvDatabaseError& e) {
-    RaiseInWordsWhenAnotherUsersWork(e, place != nullptr ? std::string_view(place->Register) : std::string_view());
-    if (place != nullptr && e.ErrorNumber == rmstatus::DuplicateKey) RaiseKeyTaken(e, *place);
-    throw;
-  }
+  const std::string_view registerName = place != nullptr ? std::string_view(place->Register) : std::string_view();
+  const EzvDatabaseError e = DbErrorOf(fmt, args, status, nullptr, registerName);
+  RaiseInWordsWhenAnotherUsersWork(e, registerName);
+  if (place != nullptr && e.ErrorNumber == rmstatus::DuplicateKey) RaiseKeyTaken(e, *place);
+  RaiseRefused(e);
 }
 
 void RefuseInRegister(std::string_view registerName, std::string_view fmt, const std::vector<FormatArg>& args,
                       int32_t status) {
-  try {
-    DbError(fmt, args, status);
-  } catch (const EzvDatabaseError& e) {
-    RaiseInWordsWhenAnotherUsersWork(e, registerName);
-    throw;
-  }
+  const EzvDatabaseError e = DbErrorOf(fmt, args, status, nullptr, registerName);
+  RaiseInWordsWhenAnotherUsersWork(e, registerName);
+  RaiseRefused(e);
 }
 
 void RaiseKeyTaken(const EzvDatabaseError& cause, const TzvStatusPlace& place) {
@@ -104,18 +107,15 @@ void RaiseKeyTaken(const EzvDatabaseError& cause, const TzvStatusPlace& place) {
 }
 
 void RefuseCommit(int32_t status) {
-  try {
-    DbError("Error Commiting (%d).", {status}, status);
-  } catch (const EzvDatabaseError& e) {
-    RaiseInWordsWhenAnotherUsersWork(e);
-    if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseWords(e, status_words::KeyTakenAtCommit(), nullptr);
-    throw;
-  }
+  const EzvDatabaseError e = DbErrorOf("Error Commiting (%d).", {status}, status);
+  RaiseInWordsWhenAnotherUsersWork(e);
+  if (e.ErrorNumber == rmstatus::DuplicateKey) RaiseWords(e, status_words::KeyTakenAtCommit(), nullptr);
+  RaiseRefused(e);
 }
 
 void RaiseTakenByAnotherUser(const EzvDatabaseError& cause, const std::string& refusal, TField* field) {
-  MainLogSession().LogError(refusal + " " + cause.what());
-  throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field());
+  MainLogSession().LogError(refusal + " " + cause.RawText());
+  throw EzvDatabaseError(refusal, cause.ErrorNumber, field != nullptr ? field : cause.Field(), cause.RawText());
 }
 
 std::string UserTextOf(const std::exception& e) {
@@ -124,6 +124,13 @@ std::string UserTextOf(const std::exception& e) {
   if (status == nullptr || text.find(kRecordManagersText) == std::string::npos) return text;
   MainLogSession().LogError(text);
   return status_words::StatusUnexplained(status->ErrorNumber);
+}
+
+void RaiseWithStatusOf(const std::exception& cause, const std::string& words) {
+  const auto* status = dynamic_cast<const EzvDatabaseError*>(&cause);
+  if (status == nullptr) throw Exception(words);
+  MainLogSession().LogError(words + " " + status->RawText());
+  throw EzvDatabaseError(words, status->ErrorNumber, status->Field(), words + " " + status->RawText());
 }
 
 void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName) {

@@ -74,6 +74,11 @@ void RaiseInWordsWhenAnotherUsersWork(const EzvDatabaseError& cause, std::string
 // ("Villa í gagnagrunni (staða N)."), its text logged; any other error's own text.
 std::string UserTextOf(const std::exception& e);
 
+// Raises `words` (a module's message that puts UserTextOf(cause) among its own words) as the error
+// of `cause`: an EzvDatabaseError keeps its number and field, so that a caller still sees the
+// status, and the raw text of the cause is logged and kept; any other cause gives an Exception.
+[[noreturn]] void RaiseWithStatusOf(const std::exception& cause, const std::string& words);
+
 // Logs `cause` (an open refused with 85) and raises EzvDatabaseError with its status and the words
 // that another program has the file of `registerName` open alone.
 [[noreturn]] void RaiseFileHeldAlone(const EzvDatabaseError& cause, std::string_view registerName);

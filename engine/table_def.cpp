@@ -16,6 +16,7 @@
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
 #include "platform/name_compare.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -181,7 +182,9 @@ void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabe
 }
 
 void TTableTabFiler::ParseFiles(const std::string& fileName, bool skipDisplayLabel) {
-  if (!FileExists(fileName)) DbError("Tabledef file not exists \"%s\"", {fileName}, dberr::TableDef);
+  if (!FileExists(fileName))
+    DbRefusal(status_words::DefinitionFileMissing(fileName), dberr::TableDef, nullptr,
+              Format("Tabledef file not exists \"%s\"", {fileName}));
 
   std::vector<TzvFieldDescriptionRec> vie;
   if (!skipDisplayLabel) {

@@ -7,6 +7,7 @@
 
 #include "engine/client_id.h"
 #include "engine/database.h"
+#include "engine/db_error.h"
 #include "foundation/log_session.h"
 
 namespace zv {
@@ -58,7 +59,7 @@ void TransactionEnded(const TTableClientID& clientId, bool committed) noexcept {
     try {
       (*it)(committed);
     } catch (const std::exception& e) {
-      MainLogSession().LogError(e.what());
+      MainLogSession().LogError(RawTextOf(e));
     } catch (...) {
       MainLogSession().LogError("A transaction's end work raised an unknown error");
     }

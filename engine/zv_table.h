@@ -374,6 +374,7 @@ public:
   // not a calculated or looked-up value).
   bool FieldInRecord(const TzvField& field) const;
   std::string HostTableName() const override { return fTableName; }
+  std::string HostRegisterName() const override { return RegisterName(); }
   int GetRecordMemoSize() const override;
   void SetRecordMemoSize(int size) override;
   bool InFieldChange() const override { return fInDoFieldChange; }

@@ -414,7 +414,7 @@ bool TzvTable::DoFindKey(const std::vector<Variant>& keyValues, bool raise) {
     size_t n = (segments >= 2 && segments <= 6) ? static_cast<size_t>(segments) : 1;
     std::vector<Variant> values(keyValues.begin(), keyValues.begin() + std::min(n, keyValues.size()));
     if (Findkey(values)) return true;
-    if (raise) throw EzvDatabaseError("Key not found", rmstatus::KeyValueNotFound);
+    if (raise) DbErrorInRegister(RegisterName(), "Key not found", {}, rmstatus::KeyValueNotFound);
     return false;
   } catch (...) {
     if (raise) throw;

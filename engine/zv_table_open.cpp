@@ -321,8 +321,8 @@ void TzvTable::_myInternalOpen() {
     }
   }
   if (status != 0)
-    DbError("[%s] Open error %d in table \"%s\", \"%s\"",
-            {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+    DbErrorInRegister(RegisterName(), "[%s] Open error %d in table \"%s\", \"%s\"",
+                      {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
   fCursorOpen = true;  // the file is open from here on: a failure later closes it again
   fOwnWrites = OwnWriteCountOf(GetClientID(), std::filesystem::path(native).lexically_normal().string());
   fOwnWritesAtRead = fOwnWrites->load();
@@ -496,8 +496,8 @@ void TzvTable::InternalOpen() {
     auto* dbe = dynamic_cast<EzvDatabaseError*>(&e);
     // Words a user reads (another program holds the file, another user's work) go on as they are.
     if (dbe != nullptr && !OtherUserSentence(dbe->ErrorNumber).empty()) throw;
-    DbError("Open error in table: %s. Exception: %s", {fTableName, std::string(e.what())},
-            dbe ? dbe->ErrorNumber : -1);
+    DbErrorAround(e, "Open error in table: %s. Exception: %s", {fTableName, RawTextOf(e)},
+                  dbe ? dbe->ErrorNumber : -1);
   }
 }
 
@@ -624,7 +624,7 @@ void TzvTable::CheckActive() {
   try {
     TDataSet::CheckActive();
   } catch (EDatabaseError& e) {
-    DbError("\"%s\" for table: \"%s\"", {std::string(e.what()), fTableName}, dberr::Inactive);
+    DbErrorAround(e, "\"%s\" for table: \"%s\"", {RawTextOf(e), fTableName}, dberr::Inactive);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
+#include "foundation/log_session.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -40,7 +41,7 @@ void TzvTable::_myCheckBrowseMode() {
   try {
     CheckBrowseMode();
   } catch (std::exception& e) {
-    DbError("\"%s\" for table: \"%s\"", {std::string(e.what()), fTableName}, dberr::BrowseMode);
+    DbErrorAround(e, "\"%s\" for table: \"%s\"", {RawTextOf(e), fTableName}, dberr::BrowseMode);
   }
 }
 
@@ -280,8 +281,11 @@ void TzvTable::Post() {
   } catch (EAbort&) {
     throw;
   } catch (Exception& e) {
-    // Every failure of a post names its table first.
-    e.Message = "[" + fTableName + "] " + e.Message;
+    // Every failure of a post names its table's file first in the raw text and the log; the user
+    // reads the words as they are.
+    std::string named = "[" + fTableName + "] " + RawTextOf(e);
+    MainLogSession().LogError(named);
+    if (auto* db = dynamic_cast<EzvDatabaseError*>(&e)) db->SetRawText(std::move(named));
     throw;
   }
 }

@@ -38,7 +38,7 @@ void TzvTable::ThrowOrAddValidateMessage(const std::string& messageStr, TField* 
   // Asked again at the write: the rule's own words, for the caller to raise with the write's status.
   if (fAskingValidationAgain) throw EzvDatabaseError(messageStr, dberr::FieldValueInvalid, aField);
   if (!fDatabase || !fDatabase->OnShowValidateErrorEvent)
-    DbError("%s", {prefix + " - " + messageStr}, dberr::FieldValueInvalid, aField);
+    DbRefusal(messageStr, dberr::FieldValueInvalid, aField, prefix + " - " + messageStr);
   if (toStoMessageStr.empty() && !prefix.empty()) toStoMessageStr = prefix + "\n";
   toStoMessageStr += messageStr + "\n";
 }
@@ -50,7 +50,7 @@ void TzvTable::ThrowValidateMessageIfNeeded(const std::string& messageStr, TFiel
   if (OnThrowValidateMessage) {
     OnThrowValidateMessage(*this, messageStr, aField);
   } else if (!fDatabase || !fDatabase->OnShowValidateErrorEvent) {
-    DbError("%s", {messageStr}, dberr::FieldValueInvalid, aField);
+    DbRefusal(messageStr, dberr::FieldValueInvalid, aField);
   } else {
     fDatabase->OnShowValidateErrorEvent(this, SplitLines(messageStr));
     if (OnPostError) {

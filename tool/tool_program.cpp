@@ -5,6 +5,7 @@
 #include <exception>
 #include <string_view>
 
+#include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/record_object.h"
 #include "facade/default_database.h"
@@ -90,7 +91,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
       SetFolders(*baseDatabase, params, ini, exePath);
     } catch (const std::exception& e) {
       // The folders come from the settings file: its name tells where to mend them.
-      throw Exception(zvFormatString("%s%sSjá %s", {e.what(), "\n", ini.FileName()}, 3023319));
+      throw Exception(zvFormatString("%s%sSjá %s", {RawTextOf(e), "\n", ini.FileName()}, 3023319));
     }
     // The folders are kept as the settings write them (a trailing backslash); shown in this
     // platform's form.
@@ -99,7 +100,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     return RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini}) ? 0 : 2;
   } catch (const std::exception& e) {
     out("Program terminated due to an exception");
-    out(e.what());
+    out(RawTextOf(e));
     return 1;
   }
 }

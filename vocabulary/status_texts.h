@@ -33,6 +33,33 @@ std::string FileHeldAlone(std::string_view registerName);
 // A status of the record manager that no user's work explains (a disk or file fault), with its number.
 std::string StatusUnexplained(int32_t status);
 
+// `said` (a sentence as the user reads it) with the register it speaks of after it (" Skrá: R.");
+// as it is without a register.
+std::string InRegister(std::string said, std::string_view registerName);
+
+// A number of the record manager or of the engine that has no words of a rule, said in words and
+// naming the register when given: a record not found by its key (4), a file the program may not use
+// as asked (46), a file not there (12), a disk full (18); any other as StatusUnexplained (no
+// number: "Villa í gagnagrunni.").
+std::string StatusInWords(int32_t status, std::string_view registerName = {});
+
+// A field that the register's records do not have ("Reiturinn X er ekki til."), naming the register
+// when given.
+std::string FieldNotThere(std::string_view fieldName, std::string_view registerName = {});
+
+// A field read or written as a kind of value it does not hold; `kind` is the engine's name of the
+// kind (Integer, Date, String, ...), said in words where it has them.
+std::string FieldNotOfKind(std::string_view fieldName, std::string_view kind);
+
+// A field that did not take or give a value, with the reason in the system's words when known.
+std::string FieldValueFailed(std::string_view fieldName, std::string_view registerName, std::string_view reason);
+
+// A folder a database was given that is not there.
+std::string FolderMissing(std::string_view folder);
+
+// A table's definition file that is not there.
+std::string DefinitionFileMissing(std::string_view fileName);
+
 // A record whose stored bytes are no record (status 2): the record at `position` of the file
 // `fileName`, damaged in the field `fieldName` (it holds no value its kind can hold), or cut short
 // (`cutShort`) or longer than the file's records. The tool's repairs mend such records.

@@ -93,7 +93,7 @@ auto WithCaughtError(const char* text, int textNumber, F&& operation) -> decltyp
     return operation();
   } catch (const std::exception& e) {
     MainLogSession().LogError(e.what());
-    throw Exception(zvFormatString(text, {UserTextOf(e)}, textNumber));
+    RaiseWithStatusOf(e, zvFormatString(text, {UserTextOf(e)}, textNumber));
   }
 }
 

@@ -47,11 +47,11 @@ void Step(const char* name, const std::function<void()>& work) {
     throw;
   } catch (const EzvDatabaseError& e) {
     if (e.ErrorNumber == rmstatus::FileInUse) throw ECompanyInUse();
-    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
-                    "). Eldri sölutölur eru óbreyttar.");
+    RaiseWithStatusOf(e, std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
+                             "). Eldri sölutölur eru óbreyttar.");
   } catch (const std::exception& e) {
-    throw Exception(std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
-                    "). Eldri sölutölur eru óbreyttar.");
+    RaiseWithStatusOf(e, std::string("Sölutölur voru ekki endurreiknaðar: ") + name + " mistókst (" + UserTextOf(e) +
+                             "). Eldri sölutölur eru óbreyttar.");
   }
 }
 

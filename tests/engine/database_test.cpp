@@ -59,12 +59,14 @@ protected:
   FakeRecordManager rm;
 };
 
+// The engine's own text of the error raised (the number's header and the body), as the log gets
+// it; the user reads words (checked where they are the point).
 template <class E>
 std::string MessageOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const E& e) {
-    return e.Message;
+    return e.RawText();
   }
   return "<nothing raised>";
 }
@@ -267,7 +269,8 @@ TEST_F(Database, FailedCommitLeavesNoTransactionOpen) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 39);
-    EXPECT_EQ(e.Message, "Database error number: 39 - \"END TRANSACTION ERROR\" \n\n\nError Commiting (39).");
+    EXPECT_EQ(e.RawText(), "Database error number: 39 - \"END TRANSACTION ERROR\" \n\n\nError Commiting (39).");
+    EXPECT_EQ(e.Message, "Villa í gagnagrunni (staða 39).");
   }
   EXPECT_EQ(rm.Operations(), (std::vector<uint16_t>{rmop::BeginConcurrentTransaction,
                                                     rmop::EndTransaction, rmop::AbortTransaction}));
@@ -304,7 +307,7 @@ TEST_F(Database, ACommitRefusedForAnotherUsersWorkIsSaidInWords) {
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, c.Status);
       if (c.Words.empty())
-        EXPECT_NE(e.Message.find("Error Commiting (39)."), std::string::npos) << e.Message;
+        EXPECT_NE(e.RawText().find("Error Commiting (39)."), std::string::npos) << e.RawText();
       else
         EXPECT_EQ(e.Message, c.Words);
     }
@@ -427,6 +430,11 @@ TEST_F(Database, SettersKeepTheirRules) {
   EXPECT_EQ(db.TableDefPath(), folder + "\\");
   EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetTableDefPath("/no/such/folder"); }),
             "Database error number: 10025 - \"DBDir\" \n\n\nDirectory \"/no/such/folder\" not exists in database \"zvDatabase\".");
+  try {
+    db.SetTableDefPath("/no/such/folder");
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.Message, "Mappan \"/no/such/folder\" er ekki til.");
+  }
 
   db.SetDatabaseName("Main");
   db.SetDirectory("D:\\DATA");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "dataset/dataset.h"
@@ -54,8 +56,9 @@ TEST(DbError, EveryNumberHasTheFixedLayout) {
     for (char& c : name)
       if (c == '_') c = ' ';
     EzvDatabaseError e = Raised([&] { DbError("Error Commiting (%d).", {n}, n); });
-    EXPECT_EQ(e.Message, "Database error number: " + std::to_string(n) + " - \"" + name +
+    EXPECT_EQ(e.RawText(), "Database error number: " + std::to_string(n) + " - \"" + name +
                              "\" \n\n\nError Commiting (" + std::to_string(n) + ").");
+    EXPECT_EQ(e.Message.find("Database error"), std::string::npos) << e.Message;
     EXPECT_EQ(e.ErrorNumber, n);
     EXPECT_EQ(e.Field(), nullptr);
   }
@@ -63,7 +66,8 @@ TEST(DbError, EveryNumberHasTheFixedLayout) {
 
 TEST(DbError, MinusOneGivesTheBodyAlone) {
   EzvDatabaseError e = Raised([] { DbError("Tablename missing", {}, -1); });
-  EXPECT_EQ(e.Message, "Tablename missing");
+  EXPECT_EQ(e.RawText(), "Tablename missing");
+  EXPECT_EQ(e.Message, "Villa í gagnagrunni.");
   EXPECT_EQ(e.ErrorNumber, -1);
   EXPECT_EQ(DbErrorMessage("body", -1, "Label", std::string("ARCUST")), "ARCUST\nbody");
 }
@@ -87,18 +91,18 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
     return std::nullopt;
   });
   EzvDatabaseError e = Raised([&] { DbError("Field read only \"%s\"", {"Name"}, 10023, &field); });
-  EXPECT_EQ(e.Message,
+  EXPECT_EQ(e.RawText(),
             "ARCUST\nDatabase error number: 10023 - \"FieldReadOnly\" Nafn\n\n\nField read only \"Name\"");
   EXPECT_EQ(e.Field(), &field);
-  EXPECT_EQ(Raised([&] { DbError("x", {}, -1, &field); }).Message, "ARCUST\nx");
-  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+  EXPECT_EQ(Raised([&] { DbError("x", {}, -1, &field); }).RawText(), "ARCUST\nx");
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).RawText(),
             "ARCUST\nDatabase error number: 10030 - \"FieldError\" Nafn\n\n\n"
             "Error in function SetAsInteger for field Name@ARCUST [abc]");
   field.SetDataSet(&other);
-  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).RawText(),
             "Database error number: 10030 - \"FieldError\" Nafn\n\n\n"
             "Error in function SetAsInteger for field Name. [abc]");
-  EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).Message,
+  EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).RawText(),
             "Database error number: 84 - \"RECORD INUSE\" Nafn\n\n\nx");
   SetFieldTableNameOf(previous);
 }
@@ -113,7 +117,7 @@ TEST(DbError, BookmarkErrorAlwaysHasHeaderAndNoTable) {
     InvalidBookmarkDbError("Bookmark %d", {7}, -1, &field);
     ADD_FAILURE() << "nothing raised";
   } catch (const EzvInvalidBookmarkError& e) {
-    EXPECT_EQ(e.Message, "Database error number: -1 - \"\" \n\n\nBookmark 7");
+    EXPECT_EQ(e.RawText(), "Database error number: -1 - \"\" \n\n\nBookmark 7");
   }
   SetFieldTableNameOf(previous);
 }
@@ -121,13 +125,82 @@ TEST(DbError, BookmarkErrorAlwaysHasHeaderAndNoTable) {
 TEST(DbError, FieldErrors) {
   EzvDatabaseError a = Raised([] { FieldAccessError("Amount", "Boolean"); });
   EXPECT_EQ(a.ErrorNumber, 10030);
-  EXPECT_EQ(a.Message, "Database error number: 10030 - \"FieldError\" \n\n\nCan't access field \"Amount\" as Boolean");
+  EXPECT_EQ(a.RawText(), "Database error number: 10030 - \"FieldError\" \n\n\nCan't access field \"Amount\" as Boolean");
+  EXPECT_EQ(a.Message, "Ekki er hægt að nota reitinn Amount sem já eða nei.");
   EzvDatabaseError b = Raised([] { FieldNotFoundError("Nope"); });
-  EXPECT_EQ(b.Message, "Database error number: 10030 - \"FieldError\" \n\n\nField not found Nope");
+  EXPECT_EQ(b.Message, "Reiturinn Nope er ekki til.");
+  EXPECT_EQ(b.RawText(), "Database error number: 10030 - \"FieldError\" \n\n\nField not found Nope");
   EzvDatabaseError c = Raised([] { FieldValueSetGetError("SetAsString", nullptr, "Name", std::string("ARCUST"), "x"); });
-  EXPECT_NE(c.Message.find("Error in function SetAsString for field Name@ARCUST [x]"), std::string::npos);
+  EXPECT_NE(c.RawText().find("Error in function SetAsString for field Name@ARCUST [x]"), std::string::npos);
   EzvDatabaseError d = Raised([] { FieldValueSetGetError("GetAsInteger", nullptr, "Name", std::nullopt, "y"); });
-  EXPECT_NE(d.Message.find("Error in function GetAsInteger for field Name. [y]"), std::string::npos);
+  EXPECT_NE(d.RawText().find("Error in function GetAsInteger for field Name. [y]"), std::string::npos);
+}
+
+// What a user reads is words only: the caller's words of a "%s" pattern or a refusal as they are,
+// else the words for the number (naming the register when known); the number stays the error's
+// and the engine's own form is its raw text.
+TEST(DbError, TheMessageIsWordsAndTheRawTextTheEnginesForm) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    int32_t number;
+    std::string words;
+    std::string raw;
+  };
+  const Case cases[] = {
+      {"a rule's words", [] { DbError("%s", {"Félagi 10 á sér hreyfingar."}, 10030); }, 10030,
+       "Félagi 10 á sér hreyfingar.", "Database error number: 10030 - \"FieldError\" \n\n\nFélagi 10 á sér hreyfingar."},
+      {"a refusal with its detail", [] { DbRefusal("Nafn vantar", 10033, nullptr, "FYR1 - Nafn vantar"); }, 10033,
+       "Nafn vantar", "Database error number: 10033 - \"Field value invalid\" \n\n\nFYR1 - Nafn vantar"},
+      {"a file the program may not write", [] { DbErrorInRegister("Biðlisti", "Insert error %d", {46}, 46); }, 46,
+       "Aðgangur að skránni er ekki leyfður. Skrá: Biðlisti.", "Database error number: 46 - \"ACCESS TO FILE DENIED\" \n\n\nInsert error 46"},
+      {"a file not there", [] { DbErrorInRegister("Viðskiptamenn", "Open error %d", {12}, 12); }, 12,
+       "Skráin fannst ekki. Skrá: Viðskiptamenn.", "Database error number: 12 - \"FILE NOT FOUND\" \n\n\nOpen error 12"},
+      {"a record its key does not find", [] { DbErrorInRegister("Tengsl", "Record not found table \"%s\"", {"Tengsl"}, 4); },
+       4, "Færslan fannst ekki. Skrá: Tengsl.",
+       "Database error number: 4 - \"KEY VALUE NOT FOUND\" \n\n\nRecord not found table \"Tengsl\""},
+      {"a full disk", [] { DbError("Update error %d", {18}, 18); }, 18, "Diskurinn er fullur: ekkert var vistað.",
+       "Database error number: 18 - \"DISKFULL\" \n\n\nUpdate error 18"},
+      {"an engine text no user's work explains", [] { RaiseEngineError("Fieldsize \"X\" is zero.", 10005); }, 10005,
+       "Villa í gagnagrunni (staða 10005).", "Database error number: 10005 - \"FieldSizeZero\" \n\n\nFieldsize \"X\" is zero."},
+      {"an error around one of the system's errors",
+       [] {
+         try {
+           FieldNotFoundError("AmountYeer", "Fjárhagsáætlun");
+         } catch (const EzvDatabaseError& e) {
+           DbErrorAround(e, "Open error: %s", {RawTextOf(e)}, e.ErrorNumber);
+         }
+       },
+       10030, "Reiturinn AmountYeer er ekki til. Skrá: Fjárhagsáætlun.",
+       "Database error number: 10030 - \"FieldError\" \n\n\nOpen error: Database error number: 10030 - \"FieldError\" "
+       "\n\n\nField not found AmountYeer"},
+      {"an error around a module's words",
+       [] {
+         const Exception cause("Kóði vantar.");
+         DbErrorAround(cause, "Open error: %s", {RawTextOf(cause)}, -1);
+       },
+       -1, "Kóði vantar.", "Open error: Kóði vantar."},
+      {"an error around the data layer's English",
+       [] {
+         const EDatabaseError cause("Cannot perform this operation on a closed dataset");
+         DbErrorAround(cause, "\"%s\" for table", {RawTextOf(cause)}, 10015);
+       },
+       10015, "Villa í gagnagrunni (staða 10015).",
+       "Database error number: 10015 - \"Inactive\" \n\n\n\"Cannot perform this operation on a closed dataset\" for table"},
+      {"an error around another",
+       [] {
+         const std::runtime_error cause("bad_alloc");
+         DbErrorAround(cause, "Open error: %s", {RawTextOf(cause)}, -1);
+       },
+       -1, "Villa í gagnagrunni.", "Open error: bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EzvDatabaseError e = Raised(c.raise);
+    EXPECT_EQ(e.ErrorNumber, c.number);
+    EXPECT_EQ(e.Message, c.words);
+    EXPECT_EQ(e.RawText(), c.raw);
+  }
 }
 
 TEST(DbError, FormatMismatchIsNotSwallowed) {
@@ -141,7 +214,7 @@ TEST(IntTimeStampToDateTime, EpochSecondsToDateTime) {
   EXPECT_DOUBLE_EQ(IntTimeStampToDateTime(-86400), 25568.0);
   EzvDatabaseError e = Raised([] { IntTimeStampToDateTime(-1); });
   EXPECT_EQ(e.ErrorNumber, 10031);
-  EXPECT_NE(e.Message.find("IntTimeStampToDateTime error hour 0 min 0 sec -1"), std::string::npos);
+  EXPECT_NE(e.RawText().find("IntTimeStampToDateTime error hour 0 min 0 sec -1"), std::string::npos);
 }
 
 TEST(FieldTypeMaps, BothDirectionsAndTheirErrors) {
@@ -160,7 +233,7 @@ TEST(FieldTypeMaps, BothDirectionsAndTheirErrors) {
   for (int32_t bad : {999, 1050}) {
     EzvDatabaseError e = Raised([&] { MapPerFieldToFrameworkField(bad); });
     EXPECT_EQ(e.ErrorNumber, 10030);
-    EXPECT_NE(e.Message.find("Field type error [" + std::to_string(bad) + "]"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Field type error [" + std::to_string(bad) + "]"), std::string::npos);
   }
   EXPECT_EQ(MapFrameworkFieldToPerField(ftString), 1018);
   EXPECT_EQ(MapFrameworkFieldToPerField(ftAutoInc), 1000);
@@ -168,7 +241,7 @@ TEST(FieldTypeMaps, BothDirectionsAndTheirErrors) {
   EXPECT_EQ(MapFrameworkFieldToPerField(ftMemo), 1021);
   EXPECT_EQ(MapFrameworkFieldToPerField(ftTimeStamp), 1026);
   EzvDatabaseError e = Raised([] { MapFrameworkFieldToPerField(ftBlob); });
-  EXPECT_NE(e.Message.find("Map field type error [15]"), std::string::npos);
+  EXPECT_NE(e.RawText().find("Map field type error [15]"), std::string::npos);
 }
 
 TEST(CreateAlternateCollSeq, IcelandicWeightsForEveryByte) {

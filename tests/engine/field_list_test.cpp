@@ -77,7 +77,7 @@ TEST_F(ListFixture, FindFieldFoldsOnlyAsciiLetters) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10030);
-    EXPECT_NE(e.Message.find("Field not found nope"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Field not found nope"), std::string::npos);
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ListFixture, PositionsOutOfRangeRaiseTheCastError) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10007);
-    EXPECT_NE(e.Message.find("Fieldnumber 10 out of range 0-9, index: \"[0] \" (zv Dataversion mismatch)\nIn table: TESTTBL"),
+    EXPECT_NE(e.RawText().find("Fieldnumber 10 out of range 0-9, index: \"[0] \" (zv Dataversion mismatch)\nIn table: TESTTBL"),
               std::string::npos)
         << e.Message;
   }
@@ -95,14 +95,14 @@ TEST_F(ListFixture, PositionsOutOfRangeRaiseTheCastError) {
     list.ActiveFields(0);
     FAIL();
   } catch (const EzvDatabaseError& e) {
-    EXPECT_NE(e.Message.find("ActiveList:Fieldnumber 0 out of range 0--1"), std::string::npos) << e.Message;
+    EXPECT_NE(e.RawText().find("ActiveList:Fieldnumber 0 out of range 0--1"), std::string::npos) << e.RawText();
   }
   TzvFieldList loose;
   try {
     loose.Fields(0);
     FAIL();
   } catch (const EzvDatabaseError& e) {
-    EXPECT_NE(e.Message.find("index: \"NOTSET\" (zv Dataversion mismatch)\nIn table: UNKNOWN"), std::string::npos);
+    EXPECT_NE(e.RawText().find("index: \"NOTSET\" (zv Dataversion mismatch)\nIn table: UNKNOWN"), std::string::npos);
   }
 }
 

@@ -244,7 +244,7 @@ TEST(FieldStorage, NotAccessibleTypesAndWrongAccessorsRaiseTheAccessError) {
       ADD_FAILURE() << "no error: " << c.text;
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 10030);
-      EXPECT_NE(e.Message.find(c.text), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find(c.text), std::string::npos) << e.RawText();
     }
   }
 }
@@ -293,7 +293,7 @@ TEST(FieldStorage, AttributesDecimalsNullZeroAndCompare) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10006);
-    EXPECT_NE(e.Message.find("Fieldcompare error \"F\" type 0"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Fieldcompare error \"F\" type 0"), std::string::npos);
   }
 }
 
@@ -304,7 +304,7 @@ TEST(FieldStorage, ValueBufferAndDatasetErrors) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10005);
-    EXPECT_NE(e.Message.find("Fieldsize \"Z\" is zero."), std::string::npos);
+    EXPECT_NE(e.RawText().find("Fieldsize \"Z\" is zero."), std::string::npos);
   }
   TzvField loose;
   loose.SetFieldName("L");
@@ -315,7 +315,7 @@ TEST(FieldStorage, ValueBufferAndDatasetErrors) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10003);
-    EXPECT_NE(e.Message.find("Field \"L\" has no dataset, type 0 when calling Active"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Field \"L\" has no dataset, type 0 when calling Active"), std::string::npos);
   }
   uint8_t buf[4] = {};
   try {
@@ -323,7 +323,7 @@ TEST(FieldStorage, ValueBufferAndDatasetErrors) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10033);
-    EXPECT_NE(e.Message.find("Field \"L\" is not InternaBuffer"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Field \"L\" is not InternaBuffer"), std::string::npos);
   }
 }
 
@@ -439,7 +439,7 @@ TEST(FieldStorage, FillerRecordsCheckTypeAndSizeAndSuppressChangeNotification) {
   try {
     small.SetAsHeadFixedFiller(r);
   } catch (const EzvDatabaseError& e) {
-    EXPECT_NE(e.Message.find("Can't access field \"Small\" as HeadFixedFiller"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Can't access field \"Small\" as HeadFixedFiller"), std::string::npos);
   }
   TzvHeadFixedFillerSmallRec sr{};
   sr.LineNextSeqNumber = 9;
@@ -461,7 +461,7 @@ TEST(FieldStorage, FillerRecordsCheckTypeAndSizeAndSuppressChangeNotification) {
     forty.AsFixedFiller();  // reading the 40-byte filler takes type 1006 only
     FAIL();
   } catch (const EzvDatabaseError& e) {
-    EXPECT_NE(e.Message.find("as FixedFiller"), std::string::npos);
+    EXPECT_NE(e.RawText().find("as FixedFiller"), std::string::npos);
   }
 }
 

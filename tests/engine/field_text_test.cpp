@@ -135,7 +135,7 @@ TEST_F(IcelandicFormats, JsonValuesEscapeAsTheStandardSaysAndParseBack) {
     memo->AsJsonValue();
     FAIL();
   } catch (const EzvDatabaseError& e) {
-    EXPECT_NE(e.Message.find("Can't access field \"M\" as Boolean"), std::string::npos);
+    EXPECT_NE(e.RawText().find("Can't access field \"M\" as Boolean"), std::string::npos);
   }
 }
 

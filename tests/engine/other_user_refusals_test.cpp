@@ -352,7 +352,7 @@ TEST_F(OtherUserTest, ADuplicateKeyIsSaidInWordsNamingTheRegisterAndTheKeysValue
   auto mine = open(db_);
   add(*theirs, 1, "  A1 ");
   add(*mine, 2, "B2");
-  const std::string expected = "[ZVYEARS.DAT] Færsla með lyklinum " + F(*mine, "Year").DisplayLabel() +
+  const std::string expected = "Færsla með lyklinum " + F(*mine, "Year").DisplayLabel() +
                                " \"2026\", " + F(*mine, "Code").DisplayLabel() + " \"A1\" er þegar til í Árskóðar.";
   for (const bool update : {false, true}) {
     SCOPED_TRACE(update ? "update" : "insert");
@@ -370,6 +370,7 @@ TEST_F(OtherUserTest, ADuplicateKeyIsSaidInWordsNamingTheRegisterAndTheKeysValue
       EXPECT_EQ(e.ErrorNumber, 5);
       EXPECT_EQ(e.Field(), mine->FieldByNameZv("Year"));
       EXPECT_EQ(std::string(e.what()), expected);
+      EXPECT_EQ(e.RawText().rfind("[ZVYEARS.DAT] ", 0), 0u) << e.RawText();
     }
     if (mine->State() != dsBrowse) mine->Cancel();
   }
@@ -574,6 +575,30 @@ TEST(OtherUserRefusals, AUsersMessageTakesAnEnginesStatusInWords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(c.Text(), c.Words);
+  }
+}
+
+// A module's message around a caught error keeps the error's status and field for its caller; the
+// cause's raw text stays behind the words. Any other cause gives a plain error of the words.
+TEST(OtherUserRefusals, AMessageAroundAnEngineErrorKeepsItsStatus) {
+  TField field;
+  const EzvDatabaseError cause(std::string(kHeld), rmstatus::RecordInUse, &field, "Record locked [error 84]");
+  try {
+    RaiseWithStatusOf(cause, "Sölutölur voru ekki endurreiknaðar (" + UserTextOf(cause) + ").");
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, rmstatus::RecordInUse);
+    EXPECT_EQ(e.Field(), &field);
+    EXPECT_EQ(e.Message, "Sölutölur voru ekki endurreiknaðar (" + std::string(kHeld) + ").");
+    EXPECT_NE(e.RawText().find("Record locked [error 84]"), std::string::npos) << e.RawText();
+  }
+  try {
+    RaiseWithStatusOf(std::runtime_error("x"), "Mistókst.");
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EzvDatabaseError&) {
+    ADD_FAILURE() << "a status made up";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Mistókst.");
   }
 }
 

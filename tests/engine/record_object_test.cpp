@@ -139,7 +139,7 @@ TEST(RecordObjects, AFreeStandingObjectTakesItsFieldsFromTheDefinitionFiles) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10000);
-    EXPECT_NE(e.Message.find("No database for table \"TABLEDEF.DAT\"."), std::string::npos);
+    EXPECT_NE(e.RawText().find("No database for table \"TABLEDEF.DAT\"."), std::string::npos);
   }
   TzvDatabase db;
   db.SetTableDefPath(dir.string());

@@ -205,7 +205,7 @@ TEST_F(DefFiles, MissingAndDamagedFilesRaiseEngineErrors) {
       ADD_FAILURE() << "no error";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, c.code);
-      EXPECT_NE(e.Message.find(c.text), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find(c.text), std::string::npos) << e.RawText();
     }
   }
   WriteBytes("R.TAB", TabRecord("Id", 1004, 0, 4) + TabRecord("Name", 1018, 4, 21));
@@ -215,7 +215,7 @@ TEST_F(DefFiles, MissingAndDamagedFilesRaiseEngineErrors) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10002);
-    EXPECT_NE(e.Message.find("field Name lies outside the record of 20 bytes"), std::string::npos);
+    EXPECT_NE(e.RawText().find("field Name lies outside the record of 20 bytes"), std::string::npos);
   }
   EXPECT_EQ(TTableTabFiler("", false, 0, nullptr).FieldCount(), 0);
 }

@@ -131,7 +131,7 @@ TEST_F(TableOpen, ByIdOpensTheCompanyTableAndBindsItsRecordObject) {
     FAIL();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 4);
-    EXPECT_NE(e.Message.find("Master record editstate line id \"" + std::to_string(second) + "\" not the same"),
+    EXPECT_NE(e.RawText().find("Master record editstate line id \"" + std::to_string(second) + "\" not the same"),
               std::string::npos);
   }
   t->Cancel();

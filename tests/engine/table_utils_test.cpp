@@ -20,7 +20,7 @@ int RangeErrorOf(const std::function<void()>& call, std::string* message = nullp
   try {
     call();
   } catch (const EzvDatabaseError& e) {
-    if (message) *message = e.Message;
+    if (message) *message = e.RawText();
     return e.ErrorNumber;
   }
   return 0;

@@ -168,7 +168,7 @@ TEST_F(AssignTest, CopiesBetweenTablesKeepTheHeaderAndHonourExclusions) {
     FAIL() << "expected 10033";
   } catch (EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, dberr::FieldValueInvalid);
-    EXPECT_NE(std::string(e.what()).find("RecordModified must be set in table"), std::string::npos);
+    EXPECT_NE(e.RawText().find("RecordModified must be set in table"), std::string::npos);
   }
   b.Cancel();
 }
@@ -361,7 +361,7 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
       FAIL() << "expected 10007";
     } catch (EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, dberr::VersionMismatch);
-      EXPECT_NE(std::string(e.what()).find("Unknown type in field \"Spare\" when returning TCollection \"AssignedCustomerValue\""),
+      EXPECT_NE(e.RawText().find("Unknown type in field \"Spare\" when returning TCollection \"AssignedCustomerValue\""),
                 std::string::npos)
           << e.what();
     }

@@ -201,8 +201,8 @@ TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
     FAIL() << "expected 10022";
   } catch (EzvDatabaseError& e) {
     // The field's accessor wraps the table's error (10030) and keeps its text.
-    EXPECT_NE(std::string(e.what()).find("10022"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("Field not editing \"Name\""), std::string::npos);
+    EXPECT_NE(e.RawText().find("10022"), std::string::npos) << e.RawText();
+    EXPECT_NE(e.RawText().find("Field not editing \"Name\""), std::string::npos);
   }
   t_->OnCalcAllFields = nullptr;
 
@@ -215,7 +215,7 @@ TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
     FAIL() << "expected 10023";
   } catch (EzvDatabaseError& e) {
     EXPECT_NE(std::string(e.what()).find("10023"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("Field read only \"Name\"\nNew value \"Anna\"\nOld value \"jón\""),
+    EXPECT_NE(e.RawText().find("Field read only \"Name\"\nNew value \"Anna\"\nOld value \"jón\""),
               std::string::npos)
         << e.what();
   }

@@ -174,7 +174,9 @@ TEST_F(TableEdgeTest, ALockedRecordCannotBeWrittenOrDeleted) {
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 84);
       // In words: another user holds the record; the record manager's status stays the error's.
-      EXPECT_EQ(e.Message, "[ZVLINES.DAT] Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
+      EXPECT_EQ(e.Message, "Annar notandi er að bóka skjalið. Reyndu aftur eftir smástund.");
+      // The post's file goes before the record manager's own text, for the log.
+      EXPECT_EQ(e.RawText().rfind("[ZVLINES.DAT] ", 0), 0u) << e.RawText();
     }
     EXPECT_EQ(t.State(), dsBrowse);
     try {
@@ -385,7 +387,7 @@ TEST_F(TableEdgeTest, BeforePostErrorHandlerSeesOnlyCheckFailures) {
     t.Post();
     ADD_FAILURE();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message, "[ZVLINES.DAT] Reitur vantar");
+    EXPECT_EQ(e.Message, "Reitur vantar");
   }
   EXPECT_EQ(handled, 2);
   // A failure of the write itself passes the handler by.

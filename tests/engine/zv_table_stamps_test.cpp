@@ -235,7 +235,7 @@ TEST_F(StampsTest, InsertBeforeTheCursorTakesTheMiddleOrFailsWithoutRoom) {
     FAIL() << "expected 10018";
   } catch (EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, dberr::InsertLine);
-    EXPECT_NE(std::string(e.what()).find("No room for newline in table \"ZVSEQI.DAT\". Try to insert it elsewhere."),
+    EXPECT_NE(e.RawText().find("No room for newline in table \"ZVSEQI.DAT\". Try to insert it elsewhere."),
               std::string::npos)
         << e.what();
   }

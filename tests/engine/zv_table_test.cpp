@@ -54,7 +54,7 @@ TEST_F(TableTest, OpenErrorsCarryTheirNumbers) {
       ADD_FAILURE() << "opened";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, c.number);
-      EXPECT_NE(e.Message.find("Open error in table: "), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find("Open error in table: "), std::string::npos) << e.RawText();
     }
     EXPECT_FALSE(t.Active());
   }
@@ -177,7 +177,7 @@ TEST_F(TableTest, DuplicateKeyInsertRaisesWithTablePrefixAndCancels) {
     ADD_FAILURE();
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 5);
-    EXPECT_EQ(e.Message.rfind("[ZVLINES.DAT] ", 0), 0u) << e.Message;
+    EXPECT_EQ(e.RawText().rfind("[ZVLINES.DAT] ", 0), 0u) << e.RawText();
     EXPECT_NE(e.Message.find(" \"1\" er þegar til í Línur."), std::string::npos) << e.Message;
   }
   EXPECT_EQ(t.State(), dsBrowse);
@@ -488,7 +488,7 @@ TEST_F(TableTest, AllFieldsOffSwitchesEveryDataFieldOffAndNeedsAnOpenTable) {
     ADD_FAILURE() << "set on a closed table";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10009);
-    EXPECT_NE(e.Message.find("Allfields can not be set in inactive table"), std::string::npos) << e.Message;
+    EXPECT_NE(e.RawText().find("Allfields can not be set in inactive table"), std::string::npos) << e.RawText();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
+#include <nlohmann/json.hpp>
 
 namespace zv::testing {
 namespace {
@@ -94,7 +96,9 @@ TEST_F(ValidateTest, WithoutAShowEventTheFirstBrokenRuleRaises10033) {
     } catch (EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, dberr::FieldValueInvalid);
       EXPECT_EQ(e.Field(), &F("Name"));
-      std::string m = e.what();
+      // The user reads the rule's words; the company goes before them in the raw text.
+      EXPECT_EQ(std::string(e.what()), "Nafn vantar");
+      std::string m = e.RawText();
       EXPECT_EQ(m.substr(m.size() - std::string(c.body).size()), c.body) << m;
     }
     EXPECT_TRUE(gathered.empty());
@@ -143,6 +147,72 @@ TEST_F(ValidateTest, WithAShowEventMessagesAreGatheredShownOnceAndAbortSilently)
   EXPECT_THROW(table_->ThrowValidateMessageIfNeeded("x\n", nullptr), EAbort);
   EXPECT_EQ(own, "x\n");
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// What a user reads of an error the engine raises is words only: the validation's or the delete
+// refusal's own, the engine's for a field the table lacks or a file it may not write, naming the
+// register. The number stays the error's; the engine's own form (the number's header, the
+// company, the file names of the posts it passed) is the error's raw text and the log's.
+TEST_F(ValidateTest, AnErrorReachesTheUserAsWordsAndTheEnginesFormStaysInItsRawText) {
+  db_.SetDatabaseName("Fyrirtæki");
+  AddDoc("a");
+  DocTable readOnly(&db_);
+  readOnly.SetTableName("ZVDOCS.DAT");
+  readOnly.SetDirectory(dir_.string());
+  readOnly.SetOpenMode(omREADONLY);
+  readOnly.Open();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int32_t number;
+    std::string words;
+    std::vector<std::string> raw;
+  };
+  const Case cases[] = {
+      {"a validation refusal at the post",
+       [&] {
+         table_->BeforePost = [&](TDataSet&) {
+           std::string gathered;
+           table_->ThrowOrAddValidateMessage("Nafn vantar", &F("Name"), gathered);
+         };
+         table_->Edit();
+         F("Name").SetAsString("b");
+         table_->Post();
+       },
+       dberr::FieldValueInvalid, "Nafn vantar", {"Database error number: 10033", "FYR1 - Nafn vantar", "[ZVDOCS.DAT] "}},
+      {"a delete refusal",
+       [&] {
+         table_->BeforeDelete = [&](TDataSet&) {
+           DbError("%s", {"Skjal a á sér hreyfingar."}, dberr::FieldError, &F("Name"));
+         };
+         table_->Delete();
+       },
+       dberr::FieldError, "Skjal a á sér hreyfingar.", {"ZVDOCS.DAT\nDatabase error number: 10030"}},
+      {"a field the table lacks", [&] { table_->AssignFields(nlohmann::json{{"Nope", 1}}); }, dberr::FieldError,
+       "Reiturinn Nope er ekki til. Skrá: Skjöl.", {"Field not found Nope"}},
+      {"a write to a file open for reading only",
+       [&] {
+         readOnly.Append();
+         readOnly.FieldByNameZv("Name")->SetAsString("c");
+         readOnly.Post();
+       },
+       46, "Aðgangur að skránni er ekki leyfður. Skrá: Skjöl.", {"Database error number: 46", "[ZVDOCS.DAT] "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.act();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, c.number);
+      EXPECT_EQ(std::string(e.what()), c.words);
+      for (const std::string& part : c.raw) EXPECT_NE(e.RawText().find(part), std::string::npos) << e.RawText();
+    }
+    table_->BeforePost = nullptr;
+    table_->BeforeDelete = nullptr;
+    if (table_->State() != dsBrowse) table_->Cancel();
+    if (readOnly.State() != dsBrowse) readOnly.Cancel();
+  }
 }
 
 TEST_F(ValidateTest, CanDeleteAndValidatePostOfTheBase) {

@@ -23,9 +23,9 @@ inline bool RefusedWithoutCollision(const std::exception& e) {
   const int32_t status = db->ErrorNumber;
   if (status == rmstatus::DeadLock || status == kDuplicateKey) return false;
   if (status != rmstatus::Conflict && status != rmstatus::RecordInUse && status != rmstatus::FileInUse) return true;
-  // The error names the files of the writes it passed through, "[HEAD.DAT] [ROW.DAT] Database
-  // error ...": none or one is the record the step itself writes.
-  const std::string text = e.what();
+  // The error's raw text names the files of the writes it passed through, "[HEAD.DAT] [ROW.DAT]
+  // ... Database error ...": none or one is the record the step itself writes.
+  const std::string text = db->RawText();
   const std::string before = text.substr(0, text.find("Database error"));
   size_t files = 0;
   for (size_t at = before.find(".DAT]"); at != std::string::npos; at = before.find(".DAT]", at + 1)) ++files;

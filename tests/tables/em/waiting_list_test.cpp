@@ -112,6 +112,8 @@ TEST_F(WaitingLists, RulesDefaultsAndTheOwnerByNumber) {
       EXPECT_NE(found, std::string::npos) << c.What << ": " << want << " in " << message;
       if (found != std::string::npos) at = found;
     }
+    // The user reads the rule's words alone: no number's header, no file, no company before them.
+    if (c.Messages.size() == 1) EXPECT_EQ(message, c.Messages[0]) << c.What;
     if (c.Messages.empty()) {
       EXPECT_EQ(message, "") << c.What;
       // The owner typed by number is resolved on post.

@@ -29,6 +29,24 @@ std::string PostNew(T& t, Fill fill) {
   }
 }
 
+// The label of the field a refused new row's error points at (empty when the row was stored or no
+// field is named): the user reads the rule's words, the screen puts the cursor on the field.
+template <class T, class Fill>
+std::string RefusedFieldLabel(TzvDefaultDatabase& db, Fill fill) {
+  T t(&db);
+  t.Open();
+  t.Insert();
+  fill(t.Obj());
+  try {
+    t.Validate(nullptr);
+    t.Post();
+    return {};
+  } catch (const EzvDatabaseError& e) {
+    t.Cancel();
+    return e.Field() != nullptr ? e.Field()->DisplayLabel() : std::string();
+  }
+}
+
 // The same on a fresh object of the table class.
 template <class T, class Fill>
 std::string PostRow(TzvDefaultDatabase& db, Fill fill) {

@@ -105,7 +105,8 @@ TEST_F(Subscribers, ANewSubscriberGetsItsLinkAndTheRowShowsAndWritesIt) {
     FAIL() << "a missing link was not reported";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 4);
-    EXPECT_NE(std::string(e.what()).find("Record not found table \""), std::string::npos) << e.what();
+    EXPECT_NE(e.RawText().find("Record not found table \""), std::string::npos) << e.RawText();
+    EXPECT_EQ(std::string(e.what()).rfind("Færslan fannst ekki.", 0), 0u) << e.what();
   }
 }
 

@@ -218,9 +218,16 @@ TEST_F(GlBudgetSpread, AFieldTheLinesDoNotHaveIsRefusedAndNoLineChanges) {
   GEBudgetEvenOn(*db_, head_, seq_[0], "AmountYear", 9);
   for (bool even : {true, false}) {
     SCOPED_TRACE(even ? "even" : "same");
-    EXPECT_THROW(even ? GEBudgetEvenOn(*db_, head_, seq_[0], "AmountYeer", 60)
-                      : GEBudgetSameOn(*db_, head_, seq_[0], "AmountYeer", 60),
-                 EzvDatabaseError);
+    try {
+      even ? GEBudgetEvenOn(*db_, head_, seq_[0], "AmountYeer", 60)
+           : GEBudgetSameOn(*db_, head_, seq_[0], "AmountYeer", 60);
+      ADD_FAILURE() << "no refusal";
+    } catch (const EzvDatabaseError& e) {
+      // In words naming the field and the register; the engine's English goes to the raw text.
+      EXPECT_EQ(e.ErrorNumber, dberr::FieldError);
+      EXPECT_EQ(std::string(e.what()).rfind("Reiturinn AmountYeer er ekki til. Skrá: ", 0), 0u) << e.what();
+      EXPECT_NE(e.RawText().find("Field not found AmountYeer"), std::string::npos) << e.RawText();
+    }
     EXPECT_EQ(Column("AmountYear"), (std::vector<double>{3, 3, 0, 3}));
   }
 }

@@ -71,18 +71,20 @@ TEST_F(GlJournalAux, AJournalTextNeedsCodeTextAndAPostingAccount) {
       {"E", "x", "", "P1", "S9", "Innslegið viðfangsefni er ekki til.", "Sjóður"},
   };
   for (const Case& c : cases) {
-    const std::string message = PostRow<_TTableGLJournalText>(*db_, [&](GLJournalTextObject& o) {
+    auto fill = [&](GLJournalTextObject& o) {
       o.Code->SetAsString(c.Code);
       o.Text->SetAsString(c.Text);
       o.Account->SetAsString(c.Account);
       o.Dim2->SetAsString(c.Dim2);
       o.Dim3->SetAsString(c.Dim3);
-    });
+    };
+    const std::string message = PostRow<_TTableGLJournalText>(*db_, fill);
     if (*c.Message == 0) {
       EXPECT_EQ(message, "") << c.Code;
     } else {
-      EXPECT_TRUE(Contains(message, c.Message)) << c.Code << ": " << message;
-      EXPECT_TRUE(Contains(message, std::string("\" ") + c.Field + "\n")) << c.Code << ": " << message;
+      // The rule's words alone, the error pointing at the rule's field.
+      EXPECT_EQ(message, c.Message) << c.Code;
+      EXPECT_EQ(RefusedFieldLabel<_TTableGLJournalText>(*db_, fill), c.Field) << c.Code;
     }
     // An account that exists is not reported missing.
     if (std::string(c.Code) == "B") {

@@ -129,8 +129,10 @@ TEST_F(GlTrans, APostOverADamagedBalanceRowNamesTheDamagedBalanceFile) {
     Post(50, D(16, 3, 2024));
     ADD_FAILURE() << "posted over a damaged balance row";
   } catch (const EzvDatabaseError& e) {
-    // The post names its own file first, as every failed post does, then the damaged one.
-    EXPECT_EQ(std::string(e.what()), "[GLTRANS.DAT] Færsla á stað 1 í GLABAL.DAT er skemmd: hún er styttri en færslur skrárinnar.");
+    // The words name the damaged file; the raw text names the post's own file first, as every failed
+    // post's does.
+    EXPECT_EQ(std::string(e.what()), "Færsla á stað 1 í GLABAL.DAT er skemmd: hún er styttri en færslur skrárinnar.");
+    EXPECT_EQ(e.RawText().rfind("[GLTRANS.DAT] Færsla á stað 1 í GLABAL.DAT", 0), 0u) << e.RawText();
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
@@ -200,7 +202,7 @@ TEST_F(GlTrans, APostOverABalanceRowOverwrittenInPlaceIsRefusedNamingTheFileAndC
       Post(50, D(16, 3, 2024));
       ADD_FAILURE() << "posted over a damaged balance row";
     } catch (const EzvDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("[GLTRANS.DAT] Færsla á stað ") +
+      EXPECT_EQ(std::string(e.what()), std::string("Færsla á stað ") +
                                            std::to_string(sound.begin()->first) + " í GLABAL.DAT er skemmd: reiturinn " +
                                            c.Named + " geymir ekkert gilt gildi.");
       EXPECT_EQ(e.ErrorNumber, 2);

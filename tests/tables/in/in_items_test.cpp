@@ -243,7 +243,7 @@ TEST_F(InItems, PriceGettersAcceptOnlyPricesOneToThree) {
       ADD_FAILURE() << index;
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 10013);
-      EXPECT_NE(e.Message.find("UnitPrice1"), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find("UnitPrice1"), std::string::npos) << e.RawText();
     }
     EXPECT_THROW(t.GetUnitPriceWithTax(index), EzvDatabaseError) << index;
   }

@@ -245,7 +245,7 @@ TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) 
     ADD_FAILURE() << "deleted";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10030);
-    EXPECT_NE(std::string(e.what()).find("No recordid with no: 999999"), std::string::npos) << e.what();
+    EXPECT_NE(e.RawText().find("No recordid with no: 999999"), std::string::npos) << e.RawText();
   }
 
   // A batch goes with its lines, whichever way they are reached.

@@ -347,8 +347,8 @@ TEST_F(PoReceiptPriceTest, ANewKindEmptiesTheLineAndAnUnknownKindIsRefused) {
     FAIL() << "an unknown kind of line took a field";
   } catch (const EzvDatabaseError& e) {
     // The engine's field error carries the rule's own (10033).
-    EXPECT_NE(e.Message.find("10033"), std::string::npos) << e.Message;
-    EXPECT_NE(e.Message.find("Invalid value \"7\" for field \"LineInputType\""), std::string::npos) << e.Message;
+    EXPECT_NE(e.RawText().find("10033"), std::string::npos) << e.RawText();
+    EXPECT_NE(e.RawText().find("Invalid value \"7\" for field \"LineInputType\""), std::string::npos) << e.RawText();
   }
   lines_->Cancel();
 }

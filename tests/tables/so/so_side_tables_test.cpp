@@ -188,7 +188,7 @@ TEST_F(SoSideTables, BalanceMonths) {
       ADD_FAILURE() << month;
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 10013) << month;
-      EXPECT_NE(e.Message.find("SaleRevenue01"), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find("SaleRevenue01"), std::string::npos) << e.RawText();
     }
     EXPECT_THROW(t.UpdateBalacne("K2", 1, "2026", month, 1, 1, 1, 1, 1, 1), EzvDatabaseError);
   }

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""scripts/check-raw-statuses run on small planted trees: each case writes a tree, runs the check and
+expects its exit code and the file:line of every raw status text it must print."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-raw-statuses")
+
+CLEAN = {
+    "engine/db_error.cpp": 'std::string H(int n) { return "Database error number: " + DBErrorText(n); }\n'
+                           "std::string R(const E& e) { return e.RawText(); }\n",
+    "engine/zv_table_post.cpp": "void P(E& e) { e.SetRawText(\"[\" + name + \"] \" + RawTextOf(e)); }\n",
+    "tool/company_loop.cpp": 'void L(const std::exception& e) { Out(Format("Error : %s", {RawTextOf(e)})); }\n',
+    "tables/so/so_rebuild.cpp": "void S(const std::exception& e) {\n"
+                                '  RaiseWithStatusOf(e, "Mistókst (" + UserTextOf(e) + ").");\n}\n'
+                                "// once: throw Exception(UserTextOf(e)); and \"Database error number\"\n",
+    "edocs/reader.cpp": 'void F(const std::exception& e) { throw Exception(Format("Villa: %s", {e.what()})); }\n',
+}
+
+
+def tree(changes):
+    return {**CLEAN, **changes}
+
+
+CASES = [
+    # (name, files, exit code, substrings of the output)
+    ("clean tree passes", CLEAN, 0, []),
+    ("the header's text or a status's name made outside the engine",
+     tree({"tables/gl/gl_post.cpp": 'void G() {\n  Show("Database error number: 5");\n  Show(DBErrorText(5));\n}\n',
+           "booking/raw.cpp": "std::string B() { return DbErrorMessage(\"x\", 5); }\n"}), 1,
+     ["tables/gl/gl_post.cpp:2: the record manager's header text", "tables/gl/gl_post.cpp:3: a status's raw layout",
+      "booking/raw.cpp:1: a status's raw layout"]),
+    ("an error's raw text shown outside the engine and the tool",
+     tree({"edocs/reader.cpp": "void F(const E& e) {\n  Show(e.RawText());\n  Show(RawTextOf(e));\n}\n"}), 1,
+     ["edocs/reader.cpp:2: an error's raw text passed on", "edocs/reader.cpp:3: an error's raw text passed on"]),
+    ("a file name put before an error's words",
+     tree({"engine/zv_table_post.cpp": "void P(Exception& e) {\n  e.Message = \"[\" + name + \"] \" + e.Message;\n}\n"}),
+     1, ["engine/zv_table_post.cpp:2: a prefix put on an error's text"]),
+    ("a message around UserTextOf raised as a plain error, on one line or over several",
+     tree({"tables/ge/semaphores.cpp": "void S(const std::exception& e) {\n"
+                                       "  throw Exception(zvFormatString(text, {UserTextOf(e)}, 1));\n}\n",
+           "booking/sale.cpp": "void B(const std::exception& e) {\n  throw EDatabaseError(\n"
+                               "      Format(\"%s.\", {UserTextOf(e)}));\n}\n"}), 1,
+     ["tables/ge/semaphores.cpp:2: a message around UserTextOf raised as a plain error",
+      "booking/sale.cpp:2: a message around UserTextOf raised as a plain error"]),
+]
+
+
+def run_case(name, files, want_code, want_lines):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        run = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+    out = run.stdout + run.stderr
+    failures = []
+    if run.returncode != want_code:
+        failures.append(f"exit code {run.returncode}, expected {want_code}")
+    for line in want_lines:
+        if line not in out:
+            failures.append(f"missing: {line}")
+    if len(out.splitlines()) != len(want_lines):
+        failures.append(f"{len(out.splitlines())} lines printed, expected {len(want_lines)}")
+    if failures:
+        print(f"FAIL {name}:\n  " + "\n  ".join(failures) + "\n  output:\n" + out)
+    return not failures
+
+
+def main():
+    failed = [c[0] for c in CASES if not run_case(*c)]
+    print(f"{len(CASES) - len(failed)} of {len(CASES)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
