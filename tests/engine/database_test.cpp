@@ -13,6 +13,7 @@
 #include "engine/db_error.h"
 #include "engine/transaction_ends.h"
 #include "tests/engine/fake_record_manager.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
@@ -59,15 +60,10 @@ protected:
   FakeRecordManager rm;
 };
 
-template <class E>
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  return "<nothing raised>";
-}
+using zv::test::RaisedMessageOf;
+
+// What a failure here shows for work that raised nothing.
+constexpr std::string_view kNothing = "<nothing raised>";
 
 TEST_F(Database, OpensAndClosesUnderItsOwnClientId) {
   TTableClientID seen{};
@@ -110,7 +106,7 @@ TEST_F(Database, EngineStopIsSkippedForANonDefaultConnectionOnTheDefaultPair) {
   db.SetClientID(GetDefaultClientID());
   db.Open();
   rm.Status[rmop::Stop] = 20;
-  std::string message = MessageOf<EzvDatabaseError>([&] { db.Close(); });
+  std::string message = RaisedMessageOf<EzvDatabaseError>([&] { db.Close(); }, kNothing);
   EXPECT_EQ(message, "Database error number: 20 - \"RECORD MANAGER INACTIVE\" \n\n\nError stopping db-engine (20).");
   EXPECT_FALSE(db.Connected());  // closed even though the stop failed
 }
@@ -249,7 +245,7 @@ TEST_F(Database, FailedStartPushesNothing) {
   bool startError = false;
   db.OnOnStartError = [&](TzvDatabase&) { startError = true; };
   rm.Status[rmop::BeginConcurrentTransaction] = 37;
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.StartTransaction(); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.StartTransaction(); }, kNothing),
             "Database error number: 37 - \"TRANSACTION IS ACTIVE\" \n\n\nError Starting transaction (37).");
   EXPECT_TRUE(startError);
   EXPECT_FALSE(db.TransactionActive());
@@ -332,7 +328,7 @@ TEST_F(Database, RollbackCancelsPendingRecordsAfterASuccessfulAbort) {
 
   db.StartTransaction();
   rm.Status[rmop::AbortTransaction] = 36;
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.Rollback(); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.Rollback(); }, kNothing),
             "Database error number: 36 - \"TRANSACTION ERROR\" \n\n\nError in rollback (36).");
   EXPECT_EQ(cancel.Log.size(), 1u);  // no cancel after a failed abort
   EXPECT_EQ(rolledBack, 2);          // the hook fires anyway
@@ -425,25 +421,25 @@ TEST_F(Database, SettersKeepTheirRules) {
   EXPECT_EQ(db.TableDefPath().back(), '\\');
   db.SetTableDefPath(db.TableDefPath());
   EXPECT_EQ(db.TableDefPath(), folder + "\\");
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetTableDefPath("/no/such/folder"); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetTableDefPath("/no/such/folder"); }, kNothing),
             "Database error number: 10025 - \"DBDir\" \n\n\nDirectory \"/no/such/folder\" not exists in database \"zvDatabase\".");
 
   db.SetDatabaseName("Main");
   db.SetDirectory("D:\\DATA");
   db.Open();
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetDirectory("E:\\"); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetDirectory("E:\\"); }, kNothing),
             "Database error number: 10025 - \"DBDir\" \n\n\nCant set directory when connected in database \"Main\".");
   EXPECT_EQ(db.Directory(), "D:\\DATA\\");
   db.SetEmptyDirectory("E:");  // always allowed
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetTableDefPath(folder); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetTableDefPath(folder); }, kNothing),
             "Database error number: 10027 - \"DBDef\" \n\n\nCant set tabledefpath when connected in database \"Main\".");
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetCountryDependentCode("IS"); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetCountryDependentCode("IS"); }, kNothing),
             "Database error number: 10026 - \"DBComp\" \n\n\nCant set \"CountryDependentCode\" when connected in database \"Main\".");
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetClientID(TTableClientID{}); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetClientID(TTableClientID{}); }, kNothing),
             "Database error number: 10028 - \"ClientId\" \n\n\nCant set ClientId when connected in database \"Main\".");
   db.SetCompany("01");  // connected without a company: allowed
   EXPECT_EQ(db.Company(), "01");
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.SetCompany("02"); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.SetCompany("02"); }, kNothing),
             "Database error number: 10026 - \"DBComp\" \n\n\nCant set company when connected in database \"Main\".");
   EXPECT_EQ(db.Company(), "01");
 }
@@ -521,7 +517,7 @@ TEST_F(Database, RecordLockedAsksUnderATemporaryClientIdAndGivesItBack) {
   rm.Calls.clear();
   rm.Status.clear();
   rm.Status[rmop::Reset] = 3;
-  EXPECT_EQ(MessageOf<EzvDatabaseError>([&] { db.RecordLocked(table, false); }),
+  EXPECT_EQ(RaisedMessageOf<EzvDatabaseError>([&] { db.RecordLocked(table, false); }, kNothing),
             "Database error number: 3 - \"FILE NOT OPEN\" \n\n\nError stopping db-lock-engine (3).");
 }
 
