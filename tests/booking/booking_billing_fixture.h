@@ -18,9 +18,12 @@
 #include "tables/em/em_sale_lines.h"
 #include "tables/em/em_booking_periods.h"
 #include "tests/booking/hotel_rows.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/em/em_price_fixture.h"
 
 namespace zv::testing {
+
+using zv::test::RaisedMessage;
 
 class BillingTest : public PriceTest {
 protected:
@@ -201,14 +204,6 @@ protected:
     if (list != nullptr)
       for (int i = 0; i < list->Count(); ++i) ids.push_back(list->GetItem(i));
     return ids;
-  }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
 
   const double from_ = Day(2026, 6, 29, 14), to_ = Day(2026, 7, 2, 10);

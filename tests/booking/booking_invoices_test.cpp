@@ -13,6 +13,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_billing_fixture.h"
+#include "tests/support/stand_in.h"
 #include "tests/support/two_stations.h"
 
 namespace zv::testing {
@@ -131,7 +132,7 @@ TEST_F(BookingInvoices, OneHeadPerCustomerAndSalesPerson) {
 TEST_F(BookingInvoices, SelectionAndStayFees) {
   // Deleting a bookings invoice gives its lines back by itself (the sales head's release hook); held
   // off here, so that what is tested is the service's own unmarking.
-  const TPortOverride held(gSOReleaseBookingSaleLines, [](TzvDefaultDatabase&, int32_t) {});
+  const test::TStandIn held(gSOReleaseBookingSaleLines, [](TzvDefaultDatabase&, int32_t) {});
   const int32_t a = Line(booking_, "1001", "JUNE", 1, 9000);
   const int32_t fee = Line(booking_, "1001", "FEE", 1, 333);
   const int32_t left = Line(booking_, "1002", "JULY", 1, 12400);
@@ -210,10 +211,10 @@ TEST_F(BookingInvoices, RefusalsTakeTheRunBack) {
     t.FieldByNameZv("Origin")->SetAsInteger(kEMSaleLineFromCourse);
     t.FieldByNameZv("OriginLineID")->SetAsInteger(4242);
   });
-  EXPECT_EQ(Error([&] { service_->CreateBookingInvoices(booking_, nullptr); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->CreateBookingInvoices(booking_, nullptr); }),
             "Finn ekki þátttakanda með auðkennið 4242\n1002 - Annar");
   EXPECT_EQ(Billing(a), std::make_pair(0, 0));
-  EXPECT_NE(Error([&] { service_->CreateBookingInvoices(999999, nullptr); }).find("999999"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->CreateBookingInvoices(999999, nullptr); }).find("999999"), std::string::npos);
   EXPECT_EQ(Billing(a), std::make_pair(0, 0));
   EXPECT_EQ(Billing(orphan), std::make_pair(0, 0));
   EXPECT_EQ(Head(1).Id, 0);

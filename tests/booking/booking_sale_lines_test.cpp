@@ -171,7 +171,7 @@ TEST_F(SaleLinesOfBookings, RefusalsLeaveNothingWritten) {
     const int32_t first = Reserve(number, "HALL", 1, "", true);
     const int32_t row = BookingPrice(first, "", 15000, from_, to_);
     Reserve(number, c.Group, 1);
-    const std::string message = Error([&] { service_->CreateBookingInvoiceLines(number); });
+    const std::string message = RaisedMessage([&] { service_->CreateBookingInvoiceLines(number); });
     EXPECT_NE(message.find(c.Message), std::string::npos) << message;
     EXPECT_TRUE(SaleLines(booking).empty());
     EXPECT_EQ(BookingPriceItem(row), "");
@@ -334,11 +334,11 @@ TEST_F(CourseSaleLines, RefusalsAreWrappedWithTheBooking) {
     const int32_t booking = Event(number, "", kEMKindSeminar, "C1");
     Participant(booking, "Anna", kEMPersonCustomer, "2001");
     c.Add(booking);
-    EXPECT_EQ(Error([&] { service_->CreateCourseInvoiceLines(number); }), c.Message);
+    EXPECT_EQ(RaisedMessage([&] { service_->CreateCourseInvoiceLines(number); }), c.Message);
     EXPECT_TRUE(SaleLines(booking).empty());
   }
-  EXPECT_EQ(Error([&] { service_->CreateCourseInvoiceLines("N2"); }), "Engin námskeiðstegund er skráð.  Bókun N2 - ");
-  EXPECT_EQ(Error([&] { service_->CreateCourseInvoiceLines("N3"); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->CreateCourseInvoiceLines("N2"); }), "Engin námskeiðstegund er skráð.  Bókun N2 - ");
+  EXPECT_EQ(RaisedMessage([&] { service_->CreateCourseInvoiceLines("N3"); }),
             "Vörunúmer \"\" á námskeiðinu C2 er ekki til.  Bókun N3 - Án vöru");
   EXPECT_TRUE(SaleLines(noCourse).empty());
   EXPECT_TRUE(SaleLines(noItem).empty());

@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "booking/resource_booking_service.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
+
+using zv::test::RaisedMessage;
 
 inline double Mar(int d, int hour = 0) { return EncodeDateTime(2026, 3, d, hour, 0, 0, 0); }
 
@@ -78,14 +81,6 @@ protected:
   int32_t BookRow(const std::string& number, const std::string& group, const std::string& resource, double from,
                   double to, int32_t reserved = 1, int32_t recordId = -1, int32_t master = -1) {
     return svc_->BookResource(Request(number, group, resource, from, to, reserved, recordId, master));
-  }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
   // A field of a resource booking row; -1 when the row is missing.
   int32_t Field(int32_t id, const char* name) {

@@ -9,9 +9,12 @@
 #include "tables/em/em_participants.h"
 #include "tests/booking/booking_services_fixture.h"
 #include "tests/booking/hotel_rows.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class HotelAdmin : public BookingServicesTest {
 protected:
@@ -47,14 +50,6 @@ protected:
     }
     hotel->SetRoomTypes(std::move(types));
     return hotel;
-  }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
   std::shared_ptr<THotelServiceImpl> service_;
 };
@@ -150,7 +145,7 @@ TEST_F(HotelAdmin, ValidationComesBeforeAnyWrite) {
   for (const TCase& c : cases) {
     auto hotel = NewHotel("HOT3");
     c.Spoil(*hotel);
-    EXPECT_EQ(Error([&] { service_->PersistHotel(*hotel); }), c.Message);
+    EXPECT_EQ(RaisedMessage([&] { service_->PersistHotel(*hotel); }), c.Message);
     EXPECT_EQ(AllRows(), before) << c.Message;
     EXPECT_EQ(hotel->GetHotelRecId(), -1);
   }
@@ -172,11 +167,11 @@ TEST_F(HotelAdmin, LookUpsListsAndRemoval) {
   const int32_t id2 = hotel->GetHotelRecId();
   EXPECT_EQ(service_->GetHotelCount(), 2);
   EXPECT_EQ(service_->GetHotelId("HOT1"), hotel_);
-  EXPECT_EQ(Error([&] { service_->GetHotelId("BUS"); }), "Það er ekkert hótel 'BUS' til í kerfinu");
+  EXPECT_EQ(RaisedMessage([&] { service_->GetHotelId("BUS"); }), "Það er ekkert hótel 'BUS' til í kerfinu");
   EXPECT_EQ(service_->GetHotelNumber(id2), "HOT2");
   EXPECT_EQ(service_->GetHotelNameFromHotelId(id2), "Hótel HOT2");
   EXPECT_EQ(service_->GetHotelNameFromHotelId(std::string("HOT2")), "Hótel HOT2");
-  EXPECT_EQ(Error([&] { service_->GetHotelNumber(999); }), "Það er ekkert hótel númer '999' í kerfinu");
+  EXPECT_EQ(RaisedMessage([&] { service_->GetHotelNumber(999); }), "Það er ekkert hótel númer '999' í kerfinu");
   auto hotels = service_->GetAllHotels();
   ASSERT_EQ(hotels->Count(), 2);
   EXPECT_EQ(hotels->GetHotelInfo(0).GetHotelNumber(), "HOT1");
@@ -193,7 +188,7 @@ TEST_F(HotelAdmin, LookUpsListsAndRemoval) {
   EXPECT_EQ(service_->GetAllRooms(last)->Count(), 0) << "nothing changed after the last change";
   EXPECT_EQ(service_->GetAllRooms(id2, last - 1)->Count(), 4);
 
-  EXPECT_EQ(Error([&] { service_->RemoveHotel(*hotel); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->RemoveHotel(*hotel); }),
             "Það er ekki hægt að eyða hóteli sem inniheldur herbergistegundir");
   auto empty = std::make_unique<THotelInfo>("HOT4", "Tómt", -1, true, 0, 0, "", "", "", "");
   service_->PersistHotel(*empty);
@@ -220,7 +215,7 @@ TEST_F(HotelAdmin, GuestLimitsRoomCountsAndDeleteChecks) {
   }
   EXPECT_EQ(service_->GetMaxGuests(hotel_, "DBL", setup), 3) << "the set-up's limit first";
   EXPECT_EQ(service_->GetMaxGuests(hotel_, "DBL", setup + 1), 2);
-  EXPECT_EQ(Error([&] { service_->GetMaxGuests(hotel_, "XXX", 0); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->GetMaxGuests(hotel_, "XXX", 0); }),
             "Fann ekki herbergistegundarfærslu " + std::to_string(hotel_) + " XXX");
 
   Book(kEMKindHotel, "B1", Mar(2), Mar(4), "HOT1");

@@ -114,7 +114,7 @@ TEST_F(HotelAllocation, AllocatedUpToTheSelectionRowsCount) {
   for (const Case& c : cases) {
     const std::string number = "A" + std::to_string(++n);
     const int32_t master = Booked(number, Mar(2), Mar(5), c.Rooms, c.Allocated);
-    const std::string error = Error([&] { Allocate(number, c.Room, master, Mar(2), Mar(5)); });
+    const std::string error = RaisedMessage([&] { Allocate(number, c.Room, master, Mar(2), Mar(5)); });
     EXPECT_EQ(error, c.Refused ? "Það er búið að úthluta öllum hótelherbergjum í þessum flokki" : "") << number;
   }
 }
@@ -149,7 +149,7 @@ TEST_F(HotelAllocation, AnAllocationIsARowOfTheRoomUnderItsRoomType) {
       {[&] { service_->AllocateHotelRoom("B1", "XXL", "102", master, Mar(2), Mar(5), hotel_, kPrice, 1, -1); },
        "Fann ekki herbergistegundarfærslu "},
   };
-  for (const auto& r : refusals) EXPECT_NE(Error(r.Call).find(r.Text), std::string::npos) << r.Text;
+  for (const auto& r : refusals) EXPECT_NE(RaisedMessage(r.Call).find(r.Text), std::string::npos) << r.Text;
   EXPECT_TRUE(heard->Lines.empty());
   EXPECT_EQ(service_->GetAllocatedRoomCount("B1"), 1);
 
@@ -202,7 +202,7 @@ TEST_F(HotelAllocation, DeAllocatingACheckedInRoom) {
   ASSERT_EQ(read->Count(), 1);
   EXPECT_EQ(read->GetGuest(0).RoomId(), "");
   EXPECT_EQ(Field(kept, "RecordId"), kept);
-  EXPECT_EQ(Error([&] { service_->DeAllocateHotelRoom(id, Mar(2), Mar(6), 0); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->DeAllocateHotelRoom(id, Mar(2), Mar(6), 0); }),
             "Það er engin hótelherbergisbókun númer " + std::to_string(id));
 }
 
@@ -220,10 +220,10 @@ TEST_F(HotelAllocation, ChangingAnAllocationKeepsTheBookingsCount) {
   ASSERT_TRUE(rows.GotoRecord(id));
   EXPECT_EQ(rows.FieldByNameZv("DateTo")->AsFloat(), Mar(5));
 
-  EXPECT_EQ(Error([&] { service_->ChangeAllocation(id, Mar(5), Mar(3), 1); }), "Til má ekki vera á undan frá");
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeAllocation(id, Mar(5), Mar(3), 1); }), "Til má ekki vera á undan frá");
   // The dates here lie before today: a checked-in room may not end so, another may.
   CheckIn("101", bookingId_);
-  EXPECT_NE(Error([&] { service_->ChangeAllocation(id, Mar(3), Mar(4), 1); })
+  EXPECT_NE(RaisedMessage([&] { service_->ChangeAllocation(id, Mar(3), Mar(4), 1); })
                 .find("Það er ekki hægt að breyta úthlutun á herbergi sem er í notkun"),
             std::string::npos);
   CheckIn("101", -1);

@@ -120,7 +120,7 @@ TEST_F(HotelAvailability, PickingAllocationsToGiveUp) {
   EXPECT_EQ(1, b.Allocated());
   EXPECT_EQ(0, bookings.GetOverAllocationListInfo()->Count());
   // Picked again, it is gone: the error of a missing allocation.
-  EXPECT_EQ("No allocation with recordId 501 found", Error([&] { bookings.RemoveOverAllocated(*records); }));
+  EXPECT_EQ("No allocation with recordId 501 found", RaisedMessage([&] { bookings.RemoveOverAllocated(*records); }));
 }
 
 // A pick counts once, and taking back what was never picked changes nothing: the count stays the
@@ -173,7 +173,7 @@ TEST_F(HotelAvailability, ARoomPickedInTwoRunsIsGivenUpOnce) {
   pick(*records->GetItem(1), 501);
   pick(*records->GetItem(1), 502);
   fake_->Calls.clear();
-  EXPECT_EQ("", Error([&] { bookings.RemoveOverAllocated(*records); }));
+  EXPECT_EQ("", RaisedMessage([&] { bookings.RemoveOverAllocated(*records); }));
   EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom 501", "DeAllocateHotelRoom 502"}), fake_->Calls);
   EXPECT_EQ(1, b.Allocated());
 }
@@ -195,7 +195,7 @@ TEST_F(HotelAvailability, TheRoomIsGivenUpByTheBookingHoldingIt) {
   ASSERT_EQ(2, record.GetRoomAllocationList()->Count());
   record.RemoveAllocation(record.GetRoomAllocationList()->GetInfo(1));
   fake_->Calls.clear();
-  EXPECT_EQ("", Error([&] { bookings.RemoveOverAllocated(*records); }));
+  EXPECT_EQ("", RaisedMessage([&] { bookings.RemoveOverAllocated(*records); }));
   EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom 601"}), fake_->Calls);
   EXPECT_EQ(1, first.Allocated());
   EXPECT_EQ(1, second.Allocated());

@@ -167,9 +167,9 @@ TEST_F(BookingChanges, ARefusedRoomMoveChangesNothing) {
   Book(kEMKindHotel, "H2", Mar(5), Mar(8), "HOT1");
   BookRow("H2", "DBL", "101", Mar(5), Mar(8));
   const std::vector<Selection> before = Selections();
-  EXPECT_EQ(Error([&] { service_->ChangeHotelRoomBooking(999, kSetup, Mar(3), Mar(6), "", 0); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomBooking(999, kSetup, Mar(3), Mar(6), "", 0); }),
             "Finn ekki forðabókun með auðkennið 999");
-  EXPECT_NE(Error([&] { service_->ChangeHotelRoomBooking(r101, kSetup, Mar(3), Mar(6), "", 0); })
+  EXPECT_NE(RaisedMessage([&] { service_->ChangeHotelRoomBooking(r101, kSetup, Mar(3), Mar(6), "", 0); })
                 .find("Herbergi 101 er bókað á tímabilinu"),
             std::string::npos);
   EXPECT_EQ(Selections(), before);
@@ -228,14 +228,14 @@ TEST_F(BookingChanges, RefusedRoomTypeChangesChangeNothing) {
   AddPrice(master, row, Mar(2), Mar(5), "GIST");
   const std::vector<Selection> selections = Selections();
   const std::vector<HotelBookingChangesTestPrice> prices = Prices();
-  EXPECT_EQ(Error([&] { service_->ChangeHotelRoomTypeBooking(999, kSetup, kSetup, Mar(2), Mar(6), 2, 0, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomTypeBooking(999, kSetup, kSetup, Mar(2), Mar(6), 2, 0, 0); }),
             "Finn ekki herbergjategundar bókun með auðkennið 999");
-  EXPECT_EQ(Error([&] { service_->ChangeHotelRoomTypeBooking(master, kSetup, kOtherSetup, Mar(2), Mar(6), 2, 0, 0); })
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeHotelRoomTypeBooking(master, kSetup, kOtherSetup, Mar(2), Mar(6), 2, 0, 0); })
                 .rfind("Finn ekki herbergjabókun með herbergjategundar bókunar auðkennið " + std::to_string(master) +
                            ", verðauðkennið 8, tímabil ",
                        0),
             0u);
-  EXPECT_NE(Error([&] { service_->ChangeHotelRoomTypeBooking(master, kOtherSetup, kSetup, Mar(3), Mar(6), 50, 0, 0); })
+  EXPECT_NE(RaisedMessage([&] { service_->ChangeHotelRoomTypeBooking(master, kOtherSetup, kSetup, Mar(3), Mar(6), 50, 0, 0); })
                 .find("Ekki nægur forði laus"),
             std::string::npos);
   EXPECT_EQ(Selections(), selections);

@@ -210,7 +210,7 @@ TEST_F(HotelBookingHints, ChangeLogEntriesReadAndRefused) {
   for (const char* xml : broken) {
     const std::string number = "H" + std::to_string(n++);
     const int32_t headId = ChangeEntry(number + ";DBL", xml);
-    const std::string error = Error([&] { service_->GetHotelBookingDeletedRoomBookings(number, hotel_); });
+    const std::string error = RaisedMessage([&] { service_->GetHotelBookingDeletedRoomBookings(number, hotel_); });
     EXPECT_NE(error.find("Change-log entry " + std::to_string(headId) + " "), std::string::npos) << error;
     EXPECT_EQ(error.find("BOOM"), std::string::npos);
   }

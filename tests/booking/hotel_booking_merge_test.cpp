@@ -124,7 +124,7 @@ TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
   const std::vector<std::string> target = ReadBack(b);
   heard_->Count = 0;
   for (size_t i = 0; i < std::size(merges); ++i) {
-    EXPECT_EQ(Error([&] { service_->MergeBookings(merges[i].first, merges[i].second); }), errors[i]) << i;
+    EXPECT_EQ(RaisedMessage([&] { service_->MergeBookings(merges[i].first, merges[i].second); }), errors[i]) << i;
     EXPECT_EQ(Counts(), before) << i;
   }
   EXPECT_EQ(ReadBack(b), target);
@@ -212,7 +212,7 @@ TEST_F(HotelBookingMerge, AMergeThatFailsWritesNothing) {
   const std::vector<int> counts = Counts();
   const int32_t free = Free(2, 6);
   heard_->Count = 0;
-  EXPECT_NE(Error([&] { service_->MergeBookings(source, target); }), "");
+  EXPECT_NE(RaisedMessage([&] { service_->MergeBookings(source, target); }), "");
   EXPECT_EQ(ReadBack(target), before);
   EXPECT_EQ(ReadBack(source), sourceBefore);
   EXPECT_EQ(Counts(), counts);

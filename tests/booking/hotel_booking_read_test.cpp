@@ -152,11 +152,11 @@ TEST_F(HotelBookingRead, AStoredBookingIsReadWhole) {
 }
 
 TEST_F(HotelBookingRead, UnknownBookingsAndHotels) {
-  EXPECT_NE(Error([&] { service_->GetHotelBooking("X9"); }).find("X9"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->GetHotelBooking("X9"); }).find("X9"), std::string::npos);
   EXPECT_EQ(service_->GetBookingExtraCostList("X9"), nullptr);
   Book(kEMKindHotel, "B1", Mar(2), Mar(6), "HOT1");
-  EXPECT_NE(Error([&] { service_->GetHotelRoomBookings("B1", "HOTX", false); }).find("HOTX"), std::string::npos);
-  EXPECT_NE(Error([&] { service_->GetArrivingGuests("HOTX", Mar(2), false); }).find("HOTX"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->GetHotelRoomBookings("B1", "HOTX", false); }).find("HOTX"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->GetArrivingGuests("HOTX", Mar(2), false); }).find("HOTX"), std::string::npos);
 }
 
 struct ListCase {

@@ -79,7 +79,7 @@ TEST_F(HotelBookingStore, RefusalsWriteNothing) {
     AddBreakfast(*b);
     const std::vector<int> before = Counts();
     heard_->Count = 0;
-    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), c.Error)
+    EXPECT_EQ(RaisedMessage([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), c.Error)
         << c.Name;
     if (c.Error.empty()) continue;
     EXPECT_EQ(Counts(), before) << c.Name;
@@ -161,7 +161,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   AddGuest(*b, "Anna");
   AddBreakfast(*b);
   const std::vector<int> before = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
+  EXPECT_NE(RaisedMessage([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(Counts(), before);
   EXPECT_EQ(heard_->Count, 0);
   EXPECT_EQ(b->RecordId, -1);
@@ -193,7 +193,7 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   b->SetHotelNumber("XX");
   b->PaymentType = _cbEMHptPrepaied;
   const std::vector<int> confirmed = Counts();
-  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
+  EXPECT_NE(RaisedMessage([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, {.NewBooking = true}); }), "");
   EXPECT_EQ(added->GetRecordId(), -1);
   EXPECT_EQ(Counts(), confirmed);
 }
@@ -210,7 +210,7 @@ TEST_F(HotelBookingStore, NewDatesWithNoRoomFreeKeepTheStay) {
   const std::vector<int> before = Counts();
   ASSERT_EQ(rooms->GetAvailable("DBL", Mar(2), Mar(6), false, hotel_, -1, -1), 8);
 
-  EXPECT_NE(Error([&] { Dbl(*b).ChangeDates(Mar(9), Mar(11)); }), "");
+  EXPECT_NE(RaisedMessage([&] { Dbl(*b).ChangeDates(Mar(9), Mar(11)); }), "");
   EXPECT_EQ(Counts(), before);
   EXPECT_EQ(rooms->GetAvailable("DBL", Mar(2), Mar(6), false, hotel_, -1, -1), 8);
   EXPECT_EQ(Dbl(*b).RecordId(), row);
@@ -255,7 +255,7 @@ TEST_F(HotelBookingStore, ARoomAllocatedFromAnOldPictureOfTheBookingIsRefused) {
   auto theirs = desk->GetHotelBooking(b->BookingNumber());
   Dbl(*mine).Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
   const std::string refusal =
-      Error([&] { Dbl(*theirs).Allocate(b->BookingNumber(), "102", setup_, Mar(2), Mar(5), ""); });
+      RaisedMessage([&] { Dbl(*theirs).Allocate(b->BookingNumber(), "102", setup_, Mar(2), Mar(5), ""); });
   EXPECT_EQ(refusal, "Það er búið að úthluta öllum hótelherbergjum í þessum flokki");
   auto read = service_->GetHotelBooking(b->BookingNumber());
   EXPECT_EQ(Dbl(*read).Allocated(), 1);
@@ -286,10 +286,10 @@ TEST_F(HotelBookingStore, ASetupABookingReservesRoomsUnderIsKept) {
   service_->persistRoomOptionsSelection(*setup);
   auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup->GetRecordId(), 1}});
   service_->ConfirmHotelBooking(*b);
-  EXPECT_EQ(Error([&] { service_->removeRoomOptionsSelection(*setup); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->removeRoomOptionsSelection(*setup); }),
             "Það er ekki hægt að eyða verði sem hefur verið notað í bókun");
   EXPECT_NO_THROW(service_->GetRoomOptionSelection(setup->GetRecordId(), "", 0));
-  EXPECT_EQ(Error([&] { service_->GetHotelBooking(b->BookingNumber()); }), "");
+  EXPECT_EQ(RaisedMessage([&] { service_->GetHotelBooking(b->BookingNumber()); }), "");
 }
 
 // Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the
@@ -337,7 +337,7 @@ TEST_F(HotelBookingStore, AFailedCancelGivesTheRoomsBack) {
     const int32_t row = dbl.RecordId();
     dbl.SetRecordId(999999);
     const std::vector<int> before = Counts();
-    EXPECT_NE(Error([&] { service_->CancelHotelroomBooking(dbl, whole ? -1 : setup_); }), "") << whole;
+    EXPECT_NE(RaisedMessage([&] { service_->CancelHotelroomBooking(dbl, whole ? -1 : setup_); }), "") << whole;
     EXPECT_EQ(Counts(), before) << whole;
     EXPECT_EQ(dbl.RecordId(), 999999) << whole;
     EXPECT_EQ(dbl.Allocated(), 2) << whole;

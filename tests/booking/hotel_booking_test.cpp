@@ -51,7 +51,7 @@ protected:
 TEST_F(HotelBookingHead, LengthLimits) {
   THotelBooking h;
   h.SetBookingNumber("1234567890");
-  EXPECT_EQ(zvFormatString("Of langt bókunarnúmer", {}, 3029652), Error([&] { h.SetBookingNumber("12345678901"); }));
+  EXPECT_EQ(zvFormatString("Of langt bókunarnúmer", {}, 3029652), RaisedMessage([&] { h.SetBookingNumber("12345678901"); }));
   EXPECT_EQ("1234567890", h.BookingNumber());
   struct Limit {
     void (THotelBooking::*set)(const std::string&);
@@ -68,8 +68,8 @@ TEST_F(HotelBookingHead, LengthLimits) {
   for (const Limit& l : limits) {
     SCOPED_TRACE(l.textNumber);
     // Characters count, not bytes.
-    EXPECT_EQ("", Error([&] { (h.*l.set)(std::string(l.longest - 1, 'x') + "á"); }));
-    EXPECT_NE("", Error([&] { (h.*l.set)(std::string(l.longest + 1, 'x')); }));
+    EXPECT_EQ("", RaisedMessage([&] { (h.*l.set)(std::string(l.longest - 1, 'x') + "á"); }));
+    EXPECT_NE("", RaisedMessage([&] { (h.*l.set)(std::string(l.longest + 1, 'x')); }));
   }
   EXPECT_EQ(std::string(21, 'x') + "á", h.CardNumber()) << "the old value stays";
 }
@@ -169,7 +169,7 @@ TEST_F(HotelBookingHead, ValidateRulesInTheirOrder) {
     SCOPED_TRACE(r.name);
     auto h = Valid();
     r.change(*h);
-    EXPECT_EQ(r.message, Error([&] { h->Validate(*db_); }));
+    EXPECT_EQ(r.message, RaisedMessage([&] { h->Validate(*db_); }));
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(HotelBookingHead, ASetUpForAnyNumberOfGuestsTakesEveryGuestList) {
   auto h = Valid();
   Reserve(h->RoomBookings()->GetBooking(0), PriceSetUp(8, "DBL", {RoomPrice(Mar(1), Mar(9), 9000)}, INT32_MAX), 2);
   for (const char* n : {"A", "B", "C"}) h->GuestList().AddGuest(Guest(n));
-  EXPECT_EQ(Error([&] { h->Validate(*db_); }), "");
+  EXPECT_EQ(RaisedMessage([&] { h->Validate(*db_); }), "");
   EXPECT_EQ(h->RoomBookings()->GetMaxGuestCount(), INT32_MAX);
 }
 

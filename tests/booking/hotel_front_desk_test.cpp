@@ -127,13 +127,13 @@ TEST_F(FrontDesk, InOutAndBackAgain) {
 
   // Refusals change nothing and tell no one.
   heard_->Lines.clear();
-  EXPECT_EQ(Error([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3)); }), "Herbergi hefur áður verið innskráð");
-  EXPECT_EQ(Error([&] { service_->CheckInRoom("B1", hotel_, " ", Mar(3)); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3)); }), "Herbergi hefur áður verið innskráð");
+  EXPECT_EQ(RaisedMessage([&] { service_->CheckInRoom("B1", hotel_, " ", Mar(3)); }),
             "Herbergi verður að vera valið til við innskráningu");
-  EXPECT_NE(Error([&] { service_->CheckInRoom("B1", hotel_, "102", Mar(3)); })
+  EXPECT_NE(RaisedMessage([&] { service_->CheckInRoom("B1", hotel_, "102", Mar(3)); })
                 .find("Fann enga herbergjabókun fyrir hótelherbergi 102"),
             std::string::npos);
-  EXPECT_NE(Error([&] { service_->CheckoutRoom("B1", hotel_, "101", Mar(1)); }).find("Útskráningardagur ("),
+  EXPECT_NE(RaisedMessage([&] { service_->CheckoutRoom("B1", hotel_, "101", Mar(1)); }).find("Útskráningardagur ("),
             std::string::npos);
   EXPECT_EQ(Field(row, "UseStatus"), 1) << "the failed check-out is rolled back";
   EXPECT_EQ(RoomValue("101", "IsDirty"), 0);
@@ -175,7 +175,7 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
   Party("B2", "101", Mar(4), Mar(6));
   service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
   db_->SetGeCtrlNumber(25742, 1);
-  EXPECT_EQ(Error([&] { service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15)); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15)); }),
             "Það eru gestir skráðir á herbergi 101 í bókun númer B1");
   EXPECT_TRUE(Stays("B2").empty());
   db_->SetGeCtrlNumber(25742, 0);
@@ -193,7 +193,7 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
 // tests; this booking has no set-up to bill.)
 TEST_F(FrontDesk, ALateArrivalPayingAtCheckIn) {
   const int32_t row = Party("B1", "101", Mar(2), Mar(5), 1);
-  const std::string error = Error([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3, 18)); });
+  const std::string error = RaisedMessage([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3, 18)); });
   EXPECT_EQ(error, "");
   EXPECT_EQ(Field(row, "UseStatus"), 1);
   EXPECT_EQ(Stays("B1").size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(FrontDesk, CheckingOutAllRoomsTellsNoOne) {
   EXPECT_EQ(out, 2);
   EXPECT_TRUE(service_->NoRoomsCheckedIn("B1"));
   EXPECT_FALSE(service_->BookingContainsCheckedInRooms("B1"));
-  EXPECT_NE(Error([&] { service_->BookingContainsCheckedInRooms("ENGIN"); }).find("ENGIN"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->BookingContainsCheckedInRooms("ENGIN"); }).find("ENGIN"), std::string::npos);
 }
 
 TEST_F(FrontDesk, MovingOutLeavesTheStayOpen) {
@@ -313,7 +313,7 @@ TEST_F(FrontDesk, MovingAPartyToAnotherRoom) {
   service_->CheckInRoom("B1", hotel_, "101", today - 1);
   Party("B2", "103", today - 1, today + 2);
   heard_->Lines.clear();
-  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
             "Herbergi 103 er úthlutað á bókun B2");
   EXPECT_EQ(Field(from, "UseStatus"), 1);
   EXPECT_TRUE(heard_->Lines.empty());
@@ -335,7 +335,7 @@ TEST_F(FrontDesk, MovingAPartyToAnotherRoom) {
   EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "102"));
   EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room B1 101 0", "guests B1 101", "room B1 102 0",
                                                      "guests B1 102"}));
-  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "102", "102", today + 2, false); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeRoom("B1", hotel_, "102", "102", today + 2, false); }),
             "Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr");
 }
 
@@ -346,7 +346,7 @@ TEST_F(FrontDesk, SwitchingTheRoomsOfTwoParties) {
   const int32_t two = BookRow("B1", "DBL", "102", today - 1, today + 2);
   for (const int32_t row : {one, two}) SetMaxLinks(row, 2);
   service_->CheckInRoom("B1", hotel_, "101", today - 1);
-  EXPECT_EQ(Error([&] { service_->SwitchRooms("B1", hotel_, "101", "102", false); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->SwitchRooms("B1", hotel_, "101", "102", false); }),
             "Herbergi 102 er ekki innskráð á bókun B1.");
   service_->CheckInRoom("B1", hotel_, "102", today - 1);
   service_->SwitchRooms("B1", hotel_, "101", "102", false);
@@ -374,7 +374,7 @@ TEST_F(FrontDesk, AMoveFromARoomThePartyHasLeftIsRefused) {
   service_->ChangeRoom("B1", hotel_, "101", "102", today + 2, false);
   const int32_t held = RoomValue("103", "BookingRecId");
   heard_->Lines.clear();
-  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
             "Herbergi 101 er ekki innskráð á bókun B1.");
   EXPECT_EQ(Field(other, "UseStatus"), 0);
   EXPECT_EQ(Field(to, "UseStatus"), 1);
@@ -391,7 +391,7 @@ TEST_F(FrontDesk, UndoingACheckOutOfARoomHeldAgainIsRefused) {
   service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
   service_->CheckoutRoom("B1", hotel_, "101", Mar(4, 10));
   service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15));
-  EXPECT_EQ(Error([&] { service_->CancelCheckout("B1", hotel_, "101"); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->CancelCheckout("B1", hotel_, "101"); }),
             "Það eru gestir skráðir á herbergi 101 í bókun númer B2");
   EXPECT_EQ(Stays("B1"), (std::vector<std::pair<double, double>>{{Mar(2, 14), Mar(4, 10)}}));
   EXPECT_FALSE(Present("B1"));

@@ -170,14 +170,14 @@ TEST_F(HotelGuestLists, TheRoomsGuestCountsFollowTheGuests) {
   EXPECT_EQ(count("102"), 0) << "moved out";
   list.AddGuest(Guest("Cecilía", "102"));
   list.AddGuest(Guest("Dóra", "102"));
-  EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, list); }), "") << "two guests fit a room of two";
+  EXPECT_EQ(RaisedMessage([&] { service_->persistGuestList(booking_, list); }), "") << "two guests fit a room of two";
   EXPECT_EQ(count("102"), 2);
-  EXPECT_EQ(Error([&] { list.GetGuest(1).SetRoomId("102"); }), "Það er einungis hægt að bóka 2 gesti á herbergi 102");
+  EXPECT_EQ(RaisedMessage([&] { list.GetGuest(1).SetRoomId("102"); }), "Það er einungis hægt að bóka 2 gesti á herbergi 102");
   EXPECT_EQ(list.GetGuest(1).RoomId(), "") << "a third is refused";
   EXPECT_EQ(count("102"), 2);
   // A new third guest stored with the room is refused as well, and the list's store undone.
   list.AddGuest(Guest("Edda", "102"));
-  EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, list); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->persistGuestList(booking_, list); }),
             "Það er einungis hægt að bóka 2 gesti á herbergi 102");
   EXPECT_EQ(list.GetGuest(4).RecordId(), -1);
   EXPECT_EQ(service_->GetBookingGuests("B1")->Count(), 4);
@@ -214,7 +214,7 @@ TEST_F(HotelGuestLists, AnotherBookingsGuestIsNeitherChangedNorDeleted) {
     auto list = service_->GetBookingGuests("B2");
     list->AddGuest(Guest("Björn", ""));
     c.Change(*list);
-    EXPECT_EQ(Error([&] { service_->persistGuestList(booking_, *list); }), c.Refusal) << c.What;
+    EXPECT_EQ(RaisedMessage([&] { service_->persistGuestList(booking_, *list); }), c.Refusal) << c.What;
     EXPECT_EQ(Names(*service_->GetBookingGuests("B2")), "Gunnar") << c.What;
     EXPECT_EQ(service_->GetNumberOfGuests(booking_), 0) << c.What;
   }

@@ -64,7 +64,7 @@ TEST_F(Housekeeping, DirtyAndCleanRooms) {
   ASSERT_EQ(times.size(), 2u);
   EXPECT_GT(times[0], 0) << "B1's stay stamped";
   EXPECT_EQ(times[1], 0) << "B2's not";
-  EXPECT_NE(Error([&] { service_->MarkRoomAsDirty(hotel_, "999", ""); }).find("hefur ekkert herbergi númer '999'"),
+  EXPECT_NE(RaisedMessage([&] { service_->MarkRoomAsDirty(hotel_, "999", ""); }).find("hefur ekkert herbergi númer '999'"),
             std::string::npos);
 
   service_->MarkRoomAsDirty(hotel_, "103", "");
@@ -72,7 +72,7 @@ TEST_F(Housekeeping, DirtyAndCleanRooms) {
   for (const char* room : {"101", "102", "103", "201"}) EXPECT_FALSE(service_->IsRoomDirty(hotel_, room)) << room;
   EXPECT_EQ(CleanTimes()[1], 0) << "no booking named: no stay stamped";
   const int32_t empty = Hotel("HOT2");
-  EXPECT_NE(Error([&] { service_->MarkAllRoomsAsClean(empty, ""); }).find("hefur engin herbergi "), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { service_->MarkAllRoomsAsClean(empty, ""); }).find("hefur engin herbergi "), std::string::npos);
 }
 
 // Two desks at once on one room: one marks it dirty while the other cleans all rooms of the

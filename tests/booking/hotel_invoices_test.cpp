@@ -265,13 +265,13 @@ TEST_F(HotelInvoices, AMissingEarlierStayRollsTheInvoiceBack) {
   Stay("B1", "102", 4711);
   const int32_t line = Line(booking, {.Room = "102"});
   const int32_t heads = Count(IDTABLESOHEAD);
-  EXPECT_EQ(Error([&] { invoice_->CreateHotelInvoice("B1", true, true, "102", "", -1); }),
+  EXPECT_EQ(RaisedMessage([&] { invoice_->CreateHotelInvoice("B1", true, true, "102", "", -1); }),
             "Fann ekki herbergisnotkunarfærslu númer 4711");
   EXPECT_EQ(Count(IDTABLESOHEAD), heads);
   EXPECT_EQ(Mark(line), std::make_pair(0, 0));
-  EXPECT_EQ(Error([&] { invoice_->CreateHotelInvoice("ENGIN", true, true, "", "", -1); }),
+  EXPECT_EQ(RaisedMessage([&] { invoice_->CreateHotelInvoice("ENGIN", true, true, "", "", -1); }),
             "Það er enginn bókun númer 'ENGIN' til í kerfinu");
-  EXPECT_EQ(Error([&] { invoice_->CreateZvPosInvoice("ENGIN", true, true, ""); }),
+  EXPECT_EQ(RaisedMessage([&] { invoice_->CreateZvPosInvoice("ENGIN", true, true, ""); }),
             "Það er enginn bókun númer 'ENGIN' til í kerfinu");
 }
 

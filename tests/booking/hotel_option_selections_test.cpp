@@ -105,12 +105,12 @@ TEST_F(HotelOptionSelections, PriceOfTheRequestedRooms) {
     THoteRoomBookingOptionSelection s(-1, price, c.requested, 0, booking.get(), c.from, c.to, std::move(prices), 0, 0);
     if (c.total >= 0) {
       double total = -1;
-      EXPECT_EQ("", Error([&] { total = s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group); }));
+      EXPECT_EQ("", RaisedMessage([&] { total = s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group); }));
       EXPECT_DOUBLE_EQ(c.total, total);
     } else {
       EXPECT_EQ(zvFormatString("Verðuppsetning fyrir herbergistegundina %s er ekki rétt.  Athugið uppsetningu",
                                {"DBL"}, 3030604),
-                Error([&] { s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group); }));
+                RaisedMessage([&] { s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group); }));
     }
   }
 }
@@ -146,9 +146,9 @@ TEST_F(HotelOptionSelections, NightsWithoutAPriceAreRefused) {
     THoteRoomBookingOptionSelection s(-1, c.SetUp, 1, 0, booking.get(), Mar(1), Mar(11),
                                       std::make_unique<TResourceBookingPriceList>(), 0, 0);
     double total = -1;
-    EXPECT_EQ(Error([&] { total = s.GetRequestedTotalWithTax(local, 1, 0, _cbPrice1); }), c.Total < 0 ? refused : "")
+    EXPECT_EQ(RaisedMessage([&] { total = s.GetRequestedTotalWithTax(local, 1, 0, _cbPrice1); }), c.Total < 0 ? refused : "")
         << c.What;
-    EXPECT_EQ(Error([&] { c.SetUp->GetRequestedTotalWithTax(Mar(1), Mar(11)); }), c.Total < 0 ? refused : "") << c.What;
+    EXPECT_EQ(RaisedMessage([&] { c.SetUp->GetRequestedTotalWithTax(Mar(1), Mar(11)); }), c.Total < 0 ? refused : "") << c.What;
     if (c.Total >= 0) EXPECT_DOUBLE_EQ(total, c.Total) << c.What;
   }
 }
@@ -166,9 +166,9 @@ TEST_F(HotelOptionSelections, NightsOfADateThatIsNoNumberAreRefused) {
     THotelRoomBooking& booking = bookings.Add(RoomBooking("DBL", from, to));
     booking.AddRoomOptionSelection(THoteRoomBookingOptionSelection::CreateNew(price, 1, 0, &booking, from, to));
     const THoteRoomBookingOptionSelection& s = booking.GetHoteRoomBookingOptionSelectionList().GetSelection(0);
-    EXPECT_NE(Error([&] { s.GetRequestedTotalWithTax(LocalCurrency(*db_), 1, 0, _cbPrice1); }), "") << from << to;
-    EXPECT_NE(Error([&] { TWaitListBooking(booking, 1, "C1"); }), "") << from << to;
-    EXPECT_NE(Error([&] { bookings.GetOverAllocationListInfo(); }), "") << from << to;
+    EXPECT_NE(RaisedMessage([&] { s.GetRequestedTotalWithTax(LocalCurrency(*db_), 1, 0, _cbPrice1); }), "") << from << to;
+    EXPECT_NE(RaisedMessage([&] { TWaitListBooking(booking, 1, "C1"); }), "") << from << to;
+    EXPECT_NE(RaisedMessage([&] { bookings.GetOverAllocationListInfo(); }), "") << from << to;
   }
 }
 
@@ -212,9 +212,9 @@ TEST_F(HotelOptionSelections, RemovalsKeepTheDeletedIds) {
   list.Delete(booking.get());
   EXPECT_EQ(0, list.Count());
   EXPECT_EQ(41, list.GetDeletedRecIds().GetItem(2));
-  EXPECT_NE("", Error([&] { list.GetSelectionByRecordId(7, Mar(1), Mar(3), true); }));
-  EXPECT_NE("", Error([&] { THoteRoomBookingOptionSelection(-1, price, 1, 0, nullptr, Mar(3), Mar(1), nullptr, 0, 0); }));
-  EXPECT_NE("", Error([&] { THoteRoomBookingOptionSelection(-1, nullptr, 1, 0, nullptr, Mar(1), Mar(3), nullptr, 0, 0); }));
+  EXPECT_NE("", RaisedMessage([&] { list.GetSelectionByRecordId(7, Mar(1), Mar(3), true); }));
+  EXPECT_NE("", RaisedMessage([&] { THoteRoomBookingOptionSelection(-1, price, 1, 0, nullptr, Mar(3), Mar(1), nullptr, 0, 0); }));
+  EXPECT_NE("", RaisedMessage([&] { THoteRoomBookingOptionSelection(-1, nullptr, 1, 0, nullptr, Mar(1), Mar(3), nullptr, 0, 0); }));
 }
 
 TEST_F(HotelOptionSelections, AllocationBeyondTheReservedRoomsIsRefused) {
@@ -223,13 +223,13 @@ TEST_F(HotelOptionSelections, AllocationBeyondTheReservedRoomsIsRefused) {
   list.AddSelection(THoteRoomBookingOptionSelection::CreateNew(PriceSetUp(7, "DBL", {}), 1, 0, booking.get(), Mar(1), Mar(5)));
   EXPECT_TRUE(list.CanAllocate(7, Mar(2), Mar(3)));
   EXPECT_TRUE(list.CanAllocate(8, Mar(2), Mar(3))) << "no selection of the set-up";
-  EXPECT_EQ("", Error([&] { list.PreAllocateCheck(7, Mar(2), Mar(3)); }));
+  EXPECT_EQ("", RaisedMessage([&] { list.PreAllocateCheck(7, Mar(2), Mar(3)); }));
   list.IncAllocated(7, Mar(1), Mar(5), true);
   EXPECT_FALSE(list.CanAllocate(7, Mar(2), Mar(3)));
   EXPECT_EQ(zvFormatString("Úthlutun ekki leyfð. Fjöldi úthlutaðra herbergja á tímabilinu %s til %s yrði meiri en "
                            "fjöldi pantaðra herbergja",
                            {FormattedDate(Mar(2)), FormattedDate(Mar(3))}, 3028142),
-            Error([&] { list.PreAllocateCheck(7, Mar(2), Mar(3)); }));
+            RaisedMessage([&] { list.PreAllocateCheck(7, Mar(2), Mar(3)); }));
 }
 
 TEST_F(HotelOptionSelections, SortAndRequestedRooms) {

@@ -192,9 +192,9 @@ TEST_F(HotelReports, APeriodEndingInNoNumberCountsNothing) {
 }
 
 TEST_F(HotelReports, UnknownHotel) {
-  EXPECT_EQ(Error([&] { service_->GetHagstofuReportData("HOT9", Jul(1), Jul(31), 0); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->GetHagstofuReportData("HOT9", Jul(1), Jul(31), 0); }),
             "Það er ekkert hótel númer 'HOT9' í kerfinu");
-  EXPECT_EQ(Error([&] { service_->GetMemoReportData("HOT9", Jul(1), Jul(31), ""); }),
+  EXPECT_EQ(RaisedMessage([&] { service_->GetMemoReportData("HOT9", Jul(1), Jul(31), ""); }),
             "Það er ekkert hótel númer 'HOT9' í kerfinu");
 }
 

@@ -144,7 +144,7 @@ TEST_F(HotelRoomBookings, DatesChangedAndCancelled) {
   EXPECT_EQ(Mar(6), fresh->ToDate());
   EXPECT_EQ(2, fresh->GetNumberOfRoomsRequested(7));
   EXPECT_TRUE(fake_->Calls.empty());
-  EXPECT_NE("", Error([&] { fresh->ChangeDates(Mar(2), 0); }));
+  EXPECT_NE("", RaisedMessage([&] { fresh->ChangeDates(Mar(2), 0); }));
 
   // Stored: the rooms taken off, the reservation cancelled and the rooms booked again over the
   // new stay, in one step.
@@ -168,7 +168,7 @@ TEST_F(HotelRoomBookings, DatesChangedAndCancelled) {
   const std::string before = StateOf(*kept);
   const int32_t keptId = kept->RecordId();
   fake_->FailOn = "ReserveRooms";
-  EXPECT_NE("", Error([&] { kept->ChangeDates(Mar(8), Mar(9)); }));
+  EXPECT_NE("", RaisedMessage([&] { kept->ChangeDates(Mar(8), Mar(9)); }));
   EXPECT_EQ(before, StateOf(*kept));
   EXPECT_EQ(keptId, kept->RecordId());
   EXPECT_EQ(3, kept->Reserved());
@@ -221,11 +221,11 @@ TEST_F(HotelRoomBookings, AllocateStoresInOneTransaction) {
   EXPECT_EQ(_cbRbUsUnused, a->GetRoomUseStatus());
   EXPECT_NE(-2147483647 - 1, a->GetRecordId());
   EXPECT_EQ("101, 102", b->RoomAllocationNumbers());
-  EXPECT_EQ("", Error([&] { b->Allocate("H100", "103", 7, Mar(1), Mar(3), ""); }));
+  EXPECT_EQ("", RaisedMessage([&] { b->Allocate("H100", "103", 7, Mar(1), Mar(3), ""); }));
   EXPECT_EQ(zvFormatString("Úthlutun ekki leyfð. Fjöldi úthlutaðra herbergja á tímabilinu %s til %s yrði meiri en "
                            "fjöldi pantaðra herbergja",
                            {FormattedDate(Mar(1)), FormattedDate(Mar(2))}, 3028142),
-            Error([&] { b->Allocate("H100", "201", 7, Mar(1), Mar(2), ""); }));
+            RaisedMessage([&] { b->Allocate("H100", "201", 7, Mar(1), Mar(2), ""); }));
 }
 
 TEST_F(HotelRoomBookings, AFailedStoreLeavesTheRoomBookingAsItWas) {
@@ -239,7 +239,7 @@ TEST_F(HotelRoomBookings, AFailedStoreLeavesTheRoomBookingAsItWas) {
     b->AddOnHotelRoomBookingChangeListener([&](THotelRoomBooking&) { ++changes; });
     const int32_t rows = Rows("ALLOC");
     fake_->FailOn = failing;
-    EXPECT_NE("", Error([&] { b->Allocate("H100", "102", 7, Mar(1), Mar(3), ""); }));
+    EXPECT_NE("", RaisedMessage([&] { b->Allocate("H100", "102", 7, Mar(1), Mar(3), ""); }));
     EXPECT_EQ(before, StateOf(*b));
     EXPECT_EQ(rows, Rows("ALLOC")) << "rolled back";
     EXPECT_EQ(0, changes);
@@ -253,7 +253,7 @@ TEST_F(HotelRoomBookings, DeAllocate) {
   const int32_t id = b->GetAllocation("101")->GetRecordId();
   const std::string allocated = StateOf(*b);
   fake_->FailOn = "DeAllocateHotelRoom";
-  EXPECT_NE("", Error([&] { b->DeAllocate(id, Mar(1), Mar(3)); }));
+  EXPECT_NE("", RaisedMessage([&] { b->DeAllocate(id, Mar(1), Mar(3)); }));
   EXPECT_EQ(allocated, StateOf(*b)) << "the dropped partial selection is back";
   fake_->FailOn.clear();
 
@@ -263,7 +263,7 @@ TEST_F(HotelRoomBookings, DeAllocate) {
   EXPECT_EQ((std::vector<std::string>{"DeAllocateHotelRoom " + std::to_string(id), "Persist"}), fake_->Calls);
   EXPECT_EQ(0, b->Allocated());
   EXPECT_EQ(1, b->GetHoteRoomBookingOptionSelectionList().Count());
-  EXPECT_EQ(Format("No allocation with recordId %d found", {id}), Error([&] { b->DeAllocate(id, Mar(1), Mar(3)); }));
+  EXPECT_EQ(Format("No allocation with recordId %d found", {id}), RaisedMessage([&] { b->DeAllocate(id, Mar(1), Mar(3)); }));
 
   THotelRoomBookings bookings(fake_.get());
   THotelRoomBooking& member = bookings.Add(Reserved3());
@@ -275,7 +275,7 @@ TEST_F(HotelRoomBookings, DeAllocate) {
   EXPECT_TRUE(bookings.DeAllocate(600, Mar(1), Mar(5)));
   EXPECT_EQ(0, heard);
   EXPECT_FALSE(member.DisableChangeListeners) << "given back";
-  EXPECT_EQ("No allocation with recordId 600 found", Error([&] { bookings.DeAllocate(600, Mar(1), Mar(5)); }));
+  EXPECT_EQ("No allocation with recordId 600 found", RaisedMessage([&] { bookings.DeAllocate(600, Mar(1), Mar(5)); }));
 }
 
 TEST_F(HotelRoomBookings, ChangeAllocationTime) {
@@ -295,12 +295,12 @@ TEST_F(HotelRoomBookings, ChangeAllocationTime) {
   EXPECT_EQ(2, list.GetSelectionByRecordId(7, Mar(1), Mar(3), false)->GetAllocated());
   EXPECT_EQ(0, list.GetSelectionByRecordId(7, Mar(1), Mar(5), false)->GetAllocated());
   EXPECT_EQ(zvFormatString("Fann ekki úthlutun sem á að breyta", {}, 3029292),
-            Error([&] { b->ChangeAllocationTime("101", Mar(1), Mar(4), Mar(2)); }));
+            RaisedMessage([&] { b->ChangeAllocationTime("101", Mar(1), Mar(4), Mar(2)); }));
 
   // Longer again: the added stretch counts the room; a failure puts everything back.
   const std::string before = StateOf(*b);
   fake_->FailOn = "ChangeAllocation";
-  EXPECT_NE("", Error([&] { b->ChangeAllocationTime("101", Mar(1), Mar(3), Mar(4)); }));
+  EXPECT_NE("", RaisedMessage([&] { b->ChangeAllocationTime("101", Mar(1), Mar(3), Mar(4)); }));
   EXPECT_EQ(before, StateOf(*b));
   fake_->FailOn.clear();
   b->ChangeAllocationTime("101", Mar(1), Mar(3), Mar(4));
@@ -327,7 +327,7 @@ TEST_F(HotelRoomBookings, LookupsOfTheAllocations) {
   EXPECT_EQ(1, b->GetAllocatedRooms(-1, Mar(1), Mar(2))->Count());
   EXPECT_EQ(3, b->GetAllocatedRooms()->Count());
   EXPECT_TRUE(b->HasAllocation(502));
-  EXPECT_EQ("No allocation with recordId 9 found", Error([&] { b->GetAllocationByRecId(9); }));
+  EXPECT_EQ("No allocation with recordId 9 found", RaisedMessage([&] { b->GetAllocationByRecId(9); }));
   b->RemoveAllocation(*b->GetAllocationByRecId(500));
   EXPECT_EQ(2, b->Allocated());
 
@@ -346,7 +346,7 @@ TEST_F(HotelRoomBookings, LookupsOfTheAllocations) {
   EXPECT_EQ(1, rooms.Count());
   THotelRoomInfo stranger;
   stranger.RoomId = "X";
-  EXPECT_NE("", Error([&] { rooms.Remove(stranger); }));
+  EXPECT_NE("", RaisedMessage([&] { rooms.Remove(stranger); }));
 }
 
 TEST_F(HotelRoomBookings, TheAllocationSelectionList) {

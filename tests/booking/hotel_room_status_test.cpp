@@ -141,7 +141,7 @@ TEST_F(RoomStatus, TheRoomPlanOfADay) {
   EXPECT_EQ(info.GetDateTo(), Mar(7));
   EXPECT_EQ(info.GetGuestList(), nullptr);
   db_->SetGeCtrlNumber(25773, 1);
-  EXPECT_NE(Error([&] { service_->GetRoomStatusListForRoom(hotel_, "999", Mar(5)); }), "");
+  EXPECT_NE(RaisedMessage([&] { service_->GetRoomStatusListForRoom(hotel_, "999", Mar(5)); }), "");
 }
 
 // Two rooms reserved: all checked in once two parties are in, a party moved on to another room
@@ -163,7 +163,7 @@ TEST_F(RoomStatus, AllRoomsCheckedIn) {
   Stay("H2", "104", Mar(2, 15), Mar(3, 10));
   Stay("H2", "104", Mar(3, 12), MAX_DATE);
   EXPECT_TRUE(service_->AllRoomsCheckedIn("H2", "HOT1"));
-  EXPECT_NE(Error([&] { service_->AllRoomsCheckedIn("H1", "HOTX"); }).find("Það er ekkert hótel skráð með númerið HOTX"),
+  EXPECT_NE(RaisedMessage([&] { service_->AllRoomsCheckedIn("H1", "HOTX"); }).find("Það er ekkert hótel skráð með númerið HOTX"),
             std::string::npos);
 }
 

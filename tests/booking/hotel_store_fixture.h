@@ -26,8 +26,11 @@
 #include "foundation/date_time.h"
 #include "lookups/event_lookups.h"
 #include "tests/booking/demo_hotel_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::testing {
+
+using zv::test::RaisedMessage;
 
 class HotelStoreTest : public DemoHotelTest {
 protected:
@@ -113,14 +116,6 @@ protected:
                          f("DateFrom")->AsFloat(), f("DateTo")->AsFloat(), f("ItemPriceForeignWithTax")->AsFloat(),
                          f("ItemDiscountPercent")->AsFloat(), f("ItemDiscount")->AsFloat()});
     return lines;
-  }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
 
 };

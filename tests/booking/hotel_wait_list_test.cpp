@@ -135,14 +135,14 @@ TEST_F(HotelWaitList, AnEntryAskingForNothingIsRefused) {
     list.push_back(Entry("SGL", 1));
     list.push_back(Entry("DBL", 1));
     c.Change(*list[1]);
-    EXPECT_EQ(Error([&] { service_->WaitListToDb(list, "B1"); }), c.Refusal) << c.What;
+    EXPECT_EQ(RaisedMessage([&] { service_->WaitListToDb(list, "B1"); }), c.Refusal) << c.What;
     EXPECT_TRUE(Rows().empty()) << c.What;
     EXPECT_EQ(list[0]->RecordId, 0) << c.What;
   }
   // A list stored under a number no booking holds is refused: its rows would belong to no booking.
   std::vector<std::unique_ptr<TWaitListBooking>> stray;
   stray.push_back(Entry("DBL", 1));
-  EXPECT_EQ(Error([&] { service_->WaitListToDb(stray, "B9"); }), "Það er engin bókun númer 'B9' til í kerfinu");
+  EXPECT_EQ(RaisedMessage([&] { service_->WaitListToDb(stray, "B9"); }), "Það er engin bókun númer 'B9' til í kerfinu");
   EXPECT_TRUE(Rows().empty());
   // Without a customer number the party still waits: the booking's head names the customer.
   std::vector<std::unique_ptr<TWaitListBooking>> list;

@@ -217,7 +217,7 @@ TEST_F(Renames, AStoppedRenameChangesNothing) {
 TEST_F(Renames, ARoomTypeTakesItsNewNameEverywhere) {
   Bookings();
   // Unmapped price of a room-type row: the whole rename fails and names the booking.
-  EXPECT_EQ(Error([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{3, 4}}); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{3, 4}}); }),
             "Error changing booking H100\nFinn ekki vörpun fyrir verðflokk 7");
   EXPECT_EQ(GroupCount("DBX"), 0);
   // The 3 rooms, the group row, its two rooms (their posts move their index rows along) and the
@@ -275,7 +275,7 @@ TEST_F(Renames, ARenameToItsOwnNameOrToNoNameChangesNothing) {
   };
   for (const TCase& c : cases) {
     int32_t changed = -1;
-    const std::string error = Error([&] {
+    const std::string error = RaisedMessage([&] {
       changed = c.Group ? svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, c.From, c.To, {{7, 7}})
                         : svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, c.From, c.To, "", 0);
     });
@@ -296,7 +296,7 @@ TEST_F(Renames, ARenameToItsOwnNameOrToNoNameChangesNothing) {
 // writes nothing: its rooms and bookings went to a type of no row, and the old type kept none.
 TEST_F(Renames, ARoomTypeRenamedToNoTypeOfTheHotelChangesNothing) {
   Bookings();
-  EXPECT_EQ(Error([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "ZZZ", {{7, 8}}); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "ZZZ", {{7, 8}}); }),
             "Flokkur ZZZ er ekki til");
   EXPECT_EQ(Count(k_TTableEMResourceClass, 7, {Variant(std::string("DBL")), Variant(hotel_)}), 3);
   EXPECT_EQ(GroupCount("DBL"), 10);

@@ -92,10 +92,10 @@ TEST_F(Reservations, NumberedStoredAndLoaded) {
   EXPECT_EQ(loaded->ResourceGroupOwnerId, hotel_);
   EXPECT_EQ(loaded->CustomerNumber, "1001");
   EXPECT_EQ(loaded->GetResourceReservationCount(), 0);
-  EXPECT_EQ(Error([&] { resv_->GetReservation("RESV9"); }), "Frátekt/blokkbókun RESV9 er ekki til");
+  EXPECT_EQ(RaisedMessage([&] { resv_->GetReservation("RESV9"); }), "Frátekt/blokkbókun RESV9 er ekki til");
   EXPECT_EQ(resv_->GetReservation(1), nullptr);
   // All or nothing: a line of an unknown group stores nothing and spends no number.
-  EXPECT_EQ(Error([&] { Store(Mar(1), Mar(5), {{"DBL", 1}, {"XXL", 1}}); }), "Flokkur XXL er ekki til");
+  EXPECT_EQ(RaisedMessage([&] { Store(Mar(1), Mar(5), {{"DBL", 1}, {"XXL", 1}}); }), "Flokkur XXL er ekki til");
   EXPECT_TRUE(Rows("RESV3").empty());
   EXPECT_FALSE(ReservationExists(*db_, "RESV3"));
   EXPECT_EQ(Store(Mar(1), Mar(5), {}), "RESV3");
@@ -114,7 +114,7 @@ TEST_F(Reservations, ACustomerNumberLongerThanItsFieldIsRefused) {
   r.ToDate = Mar(5);
   r.ValidTo = Mar(5);
   r.AddResourceReservation().ResourceGroupId = "DBL";
-  const std::string refusal = Error([&] { resv_->StoreNewReservation(r); });
+  const std::string refusal = RaisedMessage([&] { resv_->StoreNewReservation(r); });
   EXPECT_EQ(refusal.rfind("Reitur ", 0), 0u) << refusal;
   EXPECT_NE(refusal.find("ArCustNumber"), std::string::npos) << refusal;
   EXPECT_FALSE(ReservationExists(*db_, "RESV1"));
@@ -137,7 +137,7 @@ TEST_F(Reservations, BookingsDrawnFromABlock) {
   EXPECT_EQ(Rows(number)[3], (Block{Mar(6), Mar(8), 0, 1}));
   Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
   BookRow("H200", "DBL", "", Mar(1), Mar(30), 1);
-  EXPECT_EQ(Error([&] { FromBlock("H100", number, Mar(1), Mar(3), 10); }),
+  EXPECT_EQ(RaisedMessage([&] { FromBlock("H100", number, Mar(1), Mar(3), 10); }),
             "Einungis hægt að bóka 9 á umbeðnu tímabili. Beðið um 10")
       << "the block's 5 and the group's 4 free";
   // Starting before the block: the booking is a row of type 2; the block gives up what it takes
@@ -172,7 +172,7 @@ TEST_F(Reservations, TheDaysOutsideTheBlockNeedFreeRooms) {
   };
   for (const Case& c : cases) {
     const std::vector<Block> before = Rows(number);
-    EXPECT_EQ(Error([&] { FromBlock("H100", number, c.From, c.To, c.Rooms, "SGL"); }), c.Error) << c.From;
+    EXPECT_EQ(RaisedMessage([&] { FromBlock("H100", number, c.From, c.To, c.Rooms, "SGL"); }), c.Error) << c.From;
     if (*c.Error) EXPECT_EQ(Rows(number), before) << "a refusal leaves the block as it was";
   }
   for (int day = 10; day < 22; ++day)

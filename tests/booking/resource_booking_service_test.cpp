@@ -96,15 +96,15 @@ TEST_F(ResourceBookingService, RulesOfABooking) {
        "Einungis hægt að bóka 0 á umbeðnu tímabili. Beðið um 1"},
       {"a count below none", belowNone, "Fjöldi má ekki vera minni en 0"},
   };
-  for (const Case& c : cases) EXPECT_NE(Error([&] { svc_->BookResource(c.Request); }).find(c.Message), std::string::npos) << c.What;
+  for (const Case& c : cases) EXPECT_NE(RaisedMessage([&] { svc_->BookResource(c.Request); }).find(c.Message), std::string::npos) << c.What;
   EXPECT_EQ(svc_->GetAvailable("FUND", Mar(6), Mar(7), false, hotel_, -1, -1), 5) << "nothing given to others";
   // A named room taken over overlapping nights; the row changed itself does not count.
   const int32_t room = BookRow("H100", "DBL", "101", Mar(6), Mar(9));
-  EXPECT_EQ(Error([&] { BookRow("H100", "DBL", "101", Mar(8), Mar(10)); }),
+  EXPECT_EQ(RaisedMessage([&] { BookRow("H100", "DBL", "101", Mar(8), Mar(10)); }),
             "Herbergið \"Tegund DBL - Herbergi 101\" er bókað á tímabilinu");
   EXPECT_EQ(BookRow("H100", "DBL", "101", Mar(7), Mar(10), 1, room), room);
   BookRow("H100", "FUND", "F1", Mar(6), Mar(7), 1);
-  EXPECT_EQ(Error([&] { BookRow("H100", "FUND", "F1", Mar(6), Mar(8), 1); }),
+  EXPECT_EQ(RaisedMessage([&] { BookRow("H100", "FUND", "F1", Mar(6), Mar(8), 1); }),
             "Forðinn \"Tegund FUND - Forði F1\" er bókaður á tímabilinu");
   // The booking's dates follow its group rows.
   EXPECT_EQ(BookingSpan("H100"), (std::pair<double, double>{Mar(2), Mar(5)}));
@@ -119,7 +119,7 @@ TEST_F(ResourceBookingService, LinkedRowsCancelAndStatus) {
   const int32_t second = BookRow("H100", "DBL", "102", Mar(2), Mar(5), 1, -1, group);
   EXPECT_EQ(Field(group, "ResourceLinkCount"), 2);
   EXPECT_EQ(BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, first, group), first) << "the same master counts once";
-  EXPECT_EQ(Error([&] { BookRow("H100", "DBL", "103", Mar(2), Mar(5), 1, -1, group); }),
+  EXPECT_EQ(RaisedMessage([&] { BookRow("H100", "DBL", "103", Mar(2), Mar(5), 1, -1, group); }),
             "Það er ekki hægt að úthluta fleiri en 2 fyrir flokkinn DBL og fyrir forðann 103");
   svc_->CancelResourceBooking(second);
   EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
@@ -134,7 +134,7 @@ TEST_F(ResourceBookingService, LinkedRowsCancelAndStatus) {
   EXPECT_EQ(Field(first, "RecordId"), -1) << "the group's rooms go with it";
   EXPECT_EQ(BookingSpan("H100"), (std::pair<double, double>{Mar(8), Mar(12)}));
   EXPECT_EQ(Field(later, "RecordId"), later);
-  EXPECT_NE(Error([&] { svc_->CancelResourceBooking(group); }).find("Það er engin forðabókun með þessu númeri"),
+  EXPECT_NE(RaisedMessage([&] { svc_->CancelResourceBooking(group); }).find("Það er engin forðabókun með þessu númeri"),
             std::string::npos);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ResourceBookingService, FailedCancelIsRaised) {
   const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 1);
   const int32_t room = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
   DeleteRow(group);
-  EXPECT_EQ(Error([&] { svc_->CancelResourceBooking(room); }), "Hópforðabókun " + std::to_string(group) + " finnst ekki");
+  EXPECT_EQ(RaisedMessage([&] { svc_->CancelResourceBooking(room); }), "Hópforðabókun " + std::to_string(group) + " finnst ekki");
   EXPECT_EQ(Field(room, "RecordId"), room);
 }
 
@@ -338,9 +338,9 @@ TEST_F(ResourceBookingService, MovesAndGroupChanges) {
   EXPECT_NE(two, five);
   EXPECT_EQ(Field(five, "NumberOfResourcesReserved"), 3);
   EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
-  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, 6, 2, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, 6, 2, 0); }),
             "Ekki nægur forði laus á tímabilinu 20.03.2026 - 22.03.2026\nBeðið um 6 en einungis 5 laus.");
-  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, -3, 2, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, -3, 2, 0); }),
             "Fjöldi má ekki vera minni en 0");
   EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
 }
@@ -374,7 +374,7 @@ TEST_F(ResourceBookingService, AMoveToASpanEndingBeforeItBeginsIsRefused) {
       {"a group row", [&] { svc_->ChangeResourceGroupBooking(single, Mar(6), Mar(3), 0, 0, 2, 2, 0); }},
   };
   for (const auto& m : moves) {
-    EXPECT_EQ(Error(m.Move), "Tímabil til má ekki vera á undan tímabili frá.") << m.What;
+    EXPECT_EQ(RaisedMessage(m.Move), "Tímabil til má ekki vera á undan tímabili frá.") << m.What;
     EXPECT_EQ(rows(), before) << m.What;
   }
 }
@@ -385,7 +385,7 @@ TEST_F(ResourceBookingService, PartOfARowGivesBackOnlyItsPart) {
   Stock();
   Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
   const int32_t row = BookRow("H100", "SGL", "", Mar(1), Mar(5), 5);
-  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(row, Mar(3), Mar(7), 0, 0, 4, 2, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->ChangeResourceGroupBooking(row, Mar(3), Mar(7), 0, 0, 4, 2, 0); }),
             "Ekki nægur forði laus á tímabilinu 03.03.2026 - 07.03.2026\nBeðið um 4 en einungis 2 laus.");
   EXPECT_EQ(Field(row, "NumberOfResourcesReserved"), 5);
 }
@@ -408,12 +408,12 @@ TEST_F(ResourceBookingService, ARowBookedAgainFindsItsRoomsFreeWhereItGoes) {
                {"partly onto full nights", "SGL", 6, 11, true},
                {"within its own nights", "SGL", 10, 11, false}};
   for (const Case& c : cases) {
-    const std::string error = Error([&] { BookRow("H100", c.Group, "", Mar(c.From), Mar(c.To), 1, row); });
+    const std::string error = RaisedMessage([&] { BookRow("H100", c.Group, "", Mar(c.From), Mar(c.To), 1, row); });
     EXPECT_EQ(!error.empty(), c.Refused) << c.What << ": " << error;
   }
   EXPECT_EQ(Field(row, "NumberOfResourcesReserved"), 1);
   BookRow("H200", "DBL", "", Mar(10), Mar(11), 10);
-  EXPECT_NE(Error([&] { BookRow("H100", "DBL", "", Mar(10), Mar(11), 1, row); }), "") << "to a full type";
+  EXPECT_NE(RaisedMessage([&] { BookRow("H100", "DBL", "", Mar(10), Mar(11), 1, row); }), "") << "to a full type";
 }
 
 TEST_F(ResourceBookingService, QueriesAndGroupInfo) {
@@ -440,7 +440,7 @@ TEST_F(ResourceBookingService, QueriesAndGroupInfo) {
   auto free = svc_->GetOwnedResourcesAvailability(hotel_, Mar(2), Mar(5), false, kEMResourceTypeHotelRoom);
   ASSERT_EQ(free.size(), 2u);
   EXPECT_EQ(free[0]->GetAvailable(Mar(2), Mar(5)), 8);
-  EXPECT_EQ(Error([&] { svc_->GetOwnedResouresGroupInfo("HOT9", kEMOwnerTypeHotel, -1); }),
+  EXPECT_EQ(RaisedMessage([&] { svc_->GetOwnedResouresGroupInfo("HOT9", kEMOwnerTypeHotel, -1); }),
             "Það er engin eigandi 'HOT9' til í kerfinu");
   EXPECT_EQ(svc_->ChangeResourceGroupBooking(group, "SGL", 0, 0), 0);
 }

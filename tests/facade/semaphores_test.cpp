@@ -10,6 +10,7 @@
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/semaphores.h"
+#include "tests/support/raised_message.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -21,14 +22,8 @@ using Semaphores = CompanyProcesses;
 constexpr int32_t kAutoAllocation = 20584;
 constexpr int32_t kAnySemaphore = 25873;  // "TESTINGTASKSEMAPHORE"
 
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
+using zv::test::kNothingRaised;
+using zv::test::RaisedMessage;
 
 TEST_F(Semaphores, OneHolderPerCompany) {
   auto anna = Connect("anna");
@@ -77,8 +72,8 @@ TEST_F(Semaphores, AutoAllocationNamesTheUserOfItsRow) {
   ASSERT_TRUE(SOAutoAllocationSemaphoreOn(*anna, 2));
 
   const std::string busy = "Autoallocation in process. Can not proceed. anna";
-  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreOn(*bjorn, 2); }), busy);
-  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreInProcess(*bjorn, 2); }), busy);
+  EXPECT_EQ(RaisedMessage([&] { SOAutoAllocationSemaphoreOn(*bjorn, 2); }, kNothingRaised), busy);
+  EXPECT_EQ(RaisedMessage([&] { SOAutoAllocationSemaphoreInProcess(*bjorn, 2); }, kNothingRaised), busy);
   EXPECT_TRUE(SOAutoAllocationSemaphoreInProcess(*bjorn, 0));
   // Any other action goes on to the lock, which the engine refuses.
   try {
@@ -104,14 +99,14 @@ TEST_F(Semaphores, RecordLockQuestionsByClassAndId) {
 
   // A record that does not exist counts as locked, or is named in the error.
   EXPECT_TRUE(bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id + 1000, false));
-  EXPECT_EQ(MessageOf([&] { bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id + 1000, true); }),
+  EXPECT_EQ(RaisedMessage([&] { bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id + 1000, true); }, kNothingRaised),
             "Færsla með auðkenni " + std::to_string(id + 1000) + " finnst ekki í Stýritölur");
 
   EXPECT_FALSE(bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id, true));
   const int32_t held = t->Lock(lmM_NOWAIT_LOCK).RecPtr;
   EXPECT_TRUE(bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id, false));
   const std::string message =
-      MessageOf([&] { bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id, true); });
+      RaisedMessage([&] { bjorn->isRecordLocked(&k_TTableGeControlNumbersClass, id, true); }, kNothingRaised);
   EXPECT_EQ(message.rfind("Ekki er hægt að vinna í þessari færslu þar sem hún er læst.\n User/Task Number: ", 0),
             0u)
       << message;
@@ -143,7 +138,7 @@ TEST_F(Semaphores, AKilledHolderFreesItsSemaphores) {
   int32_t bookmark = 0;
   EXPECT_TRUE(DbSemaphoreInProcess(*anna, kAnySemaphore));
   EXPECT_FALSE(DbSemaphoreOn(*anna, kAnySemaphore, bookmark));
-  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreOn(*anna, 2); }),
+  EXPECT_EQ(RaisedMessage([&] { SOAutoAllocationSemaphoreOn(*anna, 2); }, kNothingRaised),
             "Autoallocation in process. Can not proceed. barn");
 
   ASSERT_EQ(::kill(child, SIGKILL), 0);

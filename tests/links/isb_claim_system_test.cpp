@@ -19,6 +19,7 @@
 #include "tests/support/bank_answers.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::test {
 namespace {
@@ -146,12 +147,12 @@ TEST_F(IsbClaimSystemTest, CancelSendsTheKeyOnlyAndRefusesABankThatIsNoNumber) {
   EXPECT_EQ(ElementText(body, "Bankanumer"), "515");
   EXPECT_EQ(ElementText(body, "Hofudbok"), "66");
   EXPECT_EQ(ElementText(body, "Eindagi"), "<absent>");
-  EXPECT_EQ(ErrorOf([&] { system->CancelClaim("5501692829", "05x", 7, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { system->CancelClaim("5501692829", "05x", 7, 0); }, kNoError),
             kClaimPrefix + "Vantar að skrá  bankanúmer.");
   TClaimItem claim;
   Fill(claim);
   claim.fAccount = "";
-  EXPECT_EQ(ErrorOf([&] { system->CreateClaim(claim); }), kClaimPrefix + "Vantar að skrá  bankanúmer.");
+  EXPECT_EQ(RaisedMessage([&] { system->CreateClaim(claim); }, kNoError), kClaimPrefix + "Vantar að skrá  bankanúmer.");
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -246,9 +247,9 @@ TEST_F(IsbClaimSystemTest, OperationsTheBankDoesNotCarrySendNothing) {
   auto system = Make(server);
   TClaimCollection claims;
   TClaimKeyCollection keys;
-  EXPECT_EQ(ErrorOf([&] { system->AlterClaims(claims); }), "Aðgerð ekki tilbúin");
-  EXPECT_EQ(ErrorOf([&] { system->CancelClaims(keys); }), "Aðgerð ekki tilbúin");
-  EXPECT_EQ(ErrorOf([&] { system->QueryClaims("1", "", 0, 0, "", "", 0, 0); }), "Aðgerð ekki tilbúin");
+  EXPECT_EQ(RaisedMessage([&] { system->AlterClaims(claims); }, kNoError), "Aðgerð ekki tilbúin");
+  EXPECT_EQ(RaisedMessage([&] { system->CancelClaims(keys); }, kNoError), "Aðgerð ekki tilbúin");
+  EXPECT_EQ(RaisedMessage([&] { system->QueryClaims("1", "", 0, 0, "", "", 0, 0); }, kNoError), "Aðgerð ekki tilbúin");
   EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -257,7 +258,7 @@ TEST_F(IsbClaimSystemTest, TheTimeOutIsTheCompanySetting) {
   HttpTestServer server(
       [](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("FellaKrofu", ""), 3000}; });
   auto system = Make(server);
-  EXPECT_EQ(ErrorOf([&] { system->CancelClaim("5501692829", "515", 7, 0); }).substr(0, kClaimPrefix.size() + 9),
+  EXPECT_EQ(RaisedMessage([&] { system->CancelClaim("5501692829", "515", 7, 0); }, kNoError).substr(0, kClaimPrefix.size() + 9),
             kClaimPrefix + "Operation");
 }
 

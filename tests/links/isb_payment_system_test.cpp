@@ -10,8 +10,10 @@
 #include "links/isb_bank_adapter.h"
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_isb_greidslur.h"
+#include "tests/support/bank_answers.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/process_folder.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::test {
 namespace {
@@ -25,15 +27,6 @@ std::string Envelope(const std::string& body) {
 std::string Answer(const std::string& operation, const std::string& result) {
   return Envelope("<" + operation + "Response xmlns=\"" + kIsbServiceNamespace + "\">" + result + "</" + operation +
                   "Response>");
-}
-
-std::string Error(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 const std::string kPrefix = "Villuboð frá vefþjónustu:\n";
@@ -104,22 +97,22 @@ TEST_F(IsbPaymentSystemTest, AnswersAndFailures) {
 TEST_F(IsbPaymentSystemTest, NothingIsSentForBadNumbersOrMissingCredentials) {
   HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{}; });
   auto system = Make(server);
-  EXPECT_EQ(Error([&] { system->IsBankAccountValid("111", "2x", "1234", "1"); }),
+  EXPECT_EQ(RaisedMessage([&] { system->IsBankAccountValid("111", "2x", "1234", "1"); }, kNoError),
             kPrefix + "'2x' er ekki heil tala");
-  EXPECT_EQ(Error([&] { system->IsBankAccountValid("", "26", "1234", "1"); }),
+  EXPECT_EQ(RaisedMessage([&] { system->IsBankAccountValid("", "26", "1234", "1"); }, kNoError),
             kPrefix + "'' er ekki heil tala");
-  EXPECT_EQ(Error([&] { system->IsBankAccountValid("0x10", "26", "1234", "1"); }),
+  EXPECT_EQ(RaisedMessage([&] { system->IsBankAccountValid("0x10", "26", "1234", "1"); }, kNoError),
             kPrefix + "'0x10' er ekki heil tala");
   system->Login(" ", "lykill");
-  EXPECT_EQ(Error([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }),
+  EXPECT_EQ(RaisedMessage([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }, kNoError),
             kPrefix + "Nauðsynlegt að setja notandanafn og lykilorð til að tengjast vefþjónustum.");
-  EXPECT_EQ(Error([&] { system->CreatePaymentBatch("111", "26", "1234", "1", "Bunki", "04"); }), "(no error)");
+  EXPECT_EQ(RaisedMessage([&] { system->CreatePaymentBatch("111", "26", "1234", "1", "Bunki", "04"); }, kNoError), "(no error)");
   EXPECT_EQ(system->CreatePaymentBatch("111", "26", "1234", "1", "Bunki", "04"), 0);
-  EXPECT_EQ(Error([&] { system->GetUnpaidClaims("1203894569"); }), "Aðgerð ekki tilbúin");
+  EXPECT_EQ(RaisedMessage([&] { system->GetUnpaidClaims("1203894569"); }, kNoError), "Aðgerð ekki tilbúin");
   iobs::Payment standard;
-  EXPECT_EQ(Error([&] { system->AddPaymentToBatch(standard); }), "Abstract Error");
+  EXPECT_EQ(RaisedMessage([&] { system->AddPaymentToBatch(standard); }, kNoError), "Abstract Error");
   for (const char* stripe : {"1234567890123456", "1234567ABCD123456", "1234567012312345x"})
-    EXPECT_EQ(Error([&] { system->DebetCardDeposid("111", "26", "1234", "1", stripe, "04", 10.5); }),
+    EXPECT_EQ(RaisedMessage([&] { system->DebetCardDeposid("111", "26", "1234", "1", stripe, "04", 10.5); }, kNoError),
               "Segulrönd ólögleg")
         << stripe;
   EXPECT_TRUE(server.Requests().empty());
@@ -130,7 +123,7 @@ TEST_F(IsbPaymentSystemTest, AddressesThatCarryCredentialsInClearAreRefused) {
   for (const char* url : {"http://banki.invalid/greidslur.asmx", "ftp://127.0.0.1/x", "http://10.0.0.1/x"}) {
     auto system = factory.CreatePaymentSystem(url, 1, nullptr);
     system->Login("notandi", "lykill");
-    const std::string e = Error([&] { system->IsBankAccountValid("111", "26", "1234", "1"); });
+    const std::string e = RaisedMessage([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }, kNoError);
     EXPECT_NE(e.find("is refused: services are reached over https only"), std::string::npos) << url << ": " << e;
   }
 }
@@ -224,7 +217,7 @@ TEST_F(IsbPaymentSystemTest, MappingErrorsNameThePayment) {
       {[&] { GetIsbABGiro(abNoBank); }, "Vantar að skrá  bankanúmer."},
       {[&] { GetIsbABGiro(abNoLedger); }, "Vantar að skrá höfuðbók."},
   };
-  for (const Case& c : cases) EXPECT_EQ(Error(c.Map), c.Expected);
+  for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.Map, kNoError), c.Expected);
 }
 
 TEST_F(IsbPaymentSystemTest, TlsIsVerifiedAgainstTheTrustedCertificates) {
@@ -236,7 +229,7 @@ TEST_F(IsbPaymentSystemTest, TlsIsVerifiedAgainstTheTrustedCertificates) {
       },
       folder + "cert.pem", folder + "key.pem");
   auto system = Make(server);
-  EXPECT_EQ(Error([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }).substr(0, kPrefix.size()), kPrefix);
+  EXPECT_EQ(RaisedMessage([&] { system->IsBankAccountValid("111", "26", "1234", "1"); }, kNoError).substr(0, kPrefix.size()), kPrefix);
   system->SetCAFile(folder + "cert.pem");
   EXPECT_TRUE(system->IsBankAccountValid("111", "26", "1234", "1"));
 }

@@ -14,6 +14,7 @@
 #include "links/ws_isb_greidslur.h"
 #include "tests/support/bank_answers.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::test {
 namespace {
@@ -97,7 +98,7 @@ TEST(IsbStatementSystem, CurrencyFaultsHaveTheirOwnKind) {
     EXPECT_EQ(std::string(e.what()), kStatementPrefix + "Gengi vantar");
   }
   system->Login("notandi", "lykill");
-  EXPECT_EQ(ErrorOf([&] { system->GetBankStatement("515", "26", "x", 0, 0, 0, 0); }),
+  EXPECT_EQ(RaisedMessage([&] { system->GetBankStatement("515", "26", "x", 0, 0, 0, 0); }, kNoError),
             kStatementPrefix + "'x' er ekki heil tala");
 }
 
@@ -121,7 +122,7 @@ TEST(IsbPublishingSystem, FileGoesWithTheFixedActionAndFaultsAreTurned) {
     IsbBankAdapterFactory factory;
     auto system = factory.CreatePublishingSystem(server.Url("/birting.asmx"), 5, nullptr);
     system->Login("notandi", "lykill");
-    EXPECT_EQ(ErrorOf([&] { system->SendFile("5501692829", "reikn.pdf", "JVBERi0=", 3); }), c.Expected) << c.Name;
+    EXPECT_EQ(RaisedMessage([&] { system->SendFile("5501692829", "reikn.pdf", "JVBERi0=", 3); }, kNoError), c.Expected) << c.Name;
     const RecordedRequest r = server.Requests().at(0);
     EXPECT_EQ(r.Headers.at("soapaction"), "\"" + std::string(kIsbServiceNamespace) + "/SendaSkra\"");
     EXPECT_NE(r.Body.find("<skraarnafn>reikn.pdf</skraarnafn><innihald>JVBERi0=</innihald><kennitala>5501692829"

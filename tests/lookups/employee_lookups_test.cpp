@@ -15,9 +15,12 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class EmployeeLookups : public test::InstallationTest {
 protected:
@@ -38,28 +41,20 @@ protected:
   std::string Current(int32_t tableId, const char* field) {
     return db_->SharedTable(tableId).FieldByNameZv(field)->AsString();
   }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
-  }
 };
 
 TEST_F(EmployeeLookups, ANationalIdIsSoughtWithoutHyphensAndShownAsTyped) {
   AddEmployee("1", "Anna", "1203805039");
   EXPECT_TRUE(GeEmployeeSSNExists(*db_, "120380-5039", false, false));
   EXPECT_TRUE(GeEmployeeBySSNumberExists(*db_, "1203805039", false));
-  EXPECT_EQ(Raised([&] { GeEmployeeSSNExists(*db_, "010101-0101", true, false); }),
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeSSNExists(*db_, "010101-0101", true, false); }),
             "Starfsmaður kt: \"010101-0101\" er ekki til.");
 }
 
 TEST_F(EmployeeLookups, DuplicateNationalIdsByTheirStatus) {
   AddEmployee("1", "Anna", "1111111119");
   AddEmployee("2", "Anna önnur", "1111111119");
-  EXPECT_EQ(Raised([&] { GeEmployeeSSNExists(*db_, "111111-1119", false, true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeSSNExists(*db_, "111111-1119", false, true); }),
             "Það eru 2 virkir launþegar sem hafa kennitöluna 111111-1119.");
   EXPECT_TRUE(GeEmployeeSSNExists(*db_, "111111-1119", false, false));  // no duplicate check
 
@@ -72,7 +67,7 @@ TEST_F(EmployeeLookups, DuplicateNationalIdsByTheirStatus) {
 
   AddEmployee("6", "Sigga hætt", "3333333339", 1);
   AddEmployee("7", "Sigga hætt aftur", "3333333339", 2);
-  EXPECT_EQ(Raised([&] { GeEmployeeSSNExists(*db_, "3333333339", false, true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeSSNExists(*db_, "3333333339", false, true); }),
             "Það eru 2 launþegar (óvirkir/hættir) sem hafa kennitöluna 3333333339.");
 }
 
@@ -85,16 +80,16 @@ TEST_F(EmployeeLookups, NamesScanTagsAndTheirMisses) {
   EXPECT_EQ(EmployeeShortName(*db_, "10"), "Kár");
   EXPECT_EQ(EmployeeName(*db_, "11"), "");
   EXPECT_TRUE(GeEmployeeScanTagExists(*db_, "  77", false));
-  EXPECT_EQ(Raised([&] { GeEmployeeScanTagExists(*db_, "  78", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeScanTagExists(*db_, "  78", true); }),
             "Skanna merking: \"  78\" er ekki til.");
-  EXPECT_EQ(Raised([&] { GeEmployeeExists(*db_, "11", true); }), "Starfsmaður \"11\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeExists(*db_, "11", true); }), "Starfsmaður \"11\" er ekki til.");
 }
 
 TEST_F(EmployeeLookups, AStampCountsFromTodayOn) {
   const double today = PervasiveDateToDate(MachineDate());
   AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("1")}, {"StampInDate", Variant::OfDate(today - 1)}});
   EXPECT_FALSE(GeTcHasTransaction(*db_, "1", false));
-  EXPECT_EQ(Raised([&] { GeTcHasTransaction(*db_, "1", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeTcHasTransaction(*db_, "1", true); }),
             "Færsla fyrir starfsmann með númer: \"1\" er ekki til.");
   // Another employee's stamp of today is not his.
   AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("2")}, {"StampInDate", Variant::OfDate(today + 0.5)}});
@@ -114,17 +109,17 @@ TEST_F(EmployeeLookups, TasksByTypeAndRecordId) {
   EXPECT_EQ(GeTaskDescription(*db_, 16), "Reikningar í tölvupósti");
   EXPECT_EQ(GeTaskDescription(*db_, 19), "");
   EXPECT_TRUE(GeTaskExistsByRecId(*db_, id, false));
-  EXPECT_EQ(Raised([&] { GeTaskExists(*db_, 19, true); }), "Verkefni \"19\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeTaskExists(*db_, 19, true); }), "Verkefni \"19\" er ekki til.");
 }
 
 TEST_F(EmployeeLookups, ProjectsLocationsAndNotifications) {
-  EXPECT_EQ(Raised([&] { GeEmployeeDim2LinkExists(*db_, "1", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeEmployeeDim2LinkExists(*db_, "1", true); }),
             "Starfsmaður-verkefni \"1\" er ekki til.");
   AddRow(IDTABLEGEEMPLOYEEDIM2LINK, {{"Employee", std::string("1")}, {"Dim2", std::string("P1")}});
   EXPECT_TRUE(GeEmployeeDim2LinkExists(*db_, "1", false));
   AddRow(IDTABLEGELOCATIONS, {{"Code", std::string("L1")}, {"Description", std::string("Lager")}});
   EXPECT_TRUE(GeLocationExists(*db_, "L1", false));
-  EXPECT_EQ(Raised([&] { GeLocationExists(*db_, "L2", true); }), "Staðsetning \"L2\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeLocationExists(*db_, "L2", true); }), "Staðsetning \"L2\" er ekki til.");
   AddRow(IDTABLEGEUSERNOTIFCATION, {{"NotifyType", 3}, {"ShortDesc", std::string("Nýr reikningur")}});
   EXPECT_EQ(GeUserNotificationDescription(*db_, 3), "Nýr reikningur");
   EXPECT_EQ(GeUserNotificationDescription(*db_, 4), "");
@@ -153,8 +148,8 @@ TEST_F(EmployeeLookups, SalespersonsAndPurchasersShowTheirDocumentNames) {
   EXPECT_EQ(SalesPersonName(*db_, "S1"), "Guðrún");
   EXPECT_EQ(PurchasePersonName(*db_, "K1"), "Sigríður");
   EXPECT_EQ(SalesPersonName(*db_, "S2"), "");
-  EXPECT_EQ(Raised([&] { SalesPersonExists(*db_, "S2", true); }), "Sölumaður \"S2\" er ekki til.");
-  EXPECT_EQ(Raised([&] { PurchasePersonExists(*db_, "K2", true); }), "Innkaupastjóri \"K2\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { SalesPersonExists(*db_, "S2", true); }), "Sölumaður \"S2\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { PurchasePersonExists(*db_, "K2", true); }), "Innkaupastjóri \"K2\" er ekki til.");
 }
 
 }  // namespace

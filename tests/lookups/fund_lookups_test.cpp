@@ -14,10 +14,13 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_tables.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class FundLookups : public CompanyTest {
 protected:
@@ -33,14 +36,6 @@ protected:
     funds.Post();
     return funds.Obj().RecordId->AsInteger();
   }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
-  }
 };
 
 TEST_F(FundLookups, FundsAndCategoriesByCodeIdAndType) {
@@ -52,11 +47,11 @@ TEST_F(FundLookups, FundsAndCategoriesByCodeIdAndType) {
   EXPECT_TRUE(ORFundExists(db, _cbPrSjukrasjodur, false));
   EXPECT_EQ(db.SharedTable(IDTABLEGEDIMENSION3).FieldByNameZv("FundCode")->AsString(), "S2");
   EXPECT_FALSE(ORFundExists(db, _cbPrVisindasjodur, false));
-  EXPECT_NE(Raised([&] { ORFundExists(db, _cbPrVisindasjodur, true); }).find("Sjóður af tegundinni "),
+  EXPECT_NE(RaisedMessage([&] { ORFundExists(db, _cbPrVisindasjodur, true); }).find("Sjóður af tegundinni "),
             std::string::npos);
   EXPECT_EQ(GetORFundCode(db, f1), "F1");
   EXPECT_EQ(GetORFundCode(db, 999), "");
-  EXPECT_EQ(Raised([&] { ORFundExists(db, 999, true); }), "Sjóður með auðkennið 999 er ekki til");
+  EXPECT_EQ(RaisedMessage([&] { ORFundExists(db, 999, true); }), "Sjóður með auðkennið 999 er ekki til");
   EXPECT_EQ(ORFundCompany(db, "S2"), "FT");
   EXPECT_EQ(ORFundCompany(db, "XX"), "");
   EXPECT_EQ(OrFundName(db, "F1"), "Sjóður F1");
@@ -72,7 +67,7 @@ TEST_F(FundLookups, FundsAndCategoriesByCodeIdAndType) {
   groups.Post();
   EXPECT_EQ(ORFundGroupName(db, "SJUKR"), "Sjúkrasjóðir");
   EXPECT_EQ(ORFundGroupName(db, "XX"), "");
-  EXPECT_NE(Raised([&] { ORFundGroupExists(db, "XX", true); }).find("Sjóðsflokkur \"XX\" er ekki til."),
+  EXPECT_NE(RaisedMessage([&] { ORFundGroupExists(db, "XX", true); }).find("Sjóðsflokkur \"XX\" er ekki til."),
             std::string::npos);
 }
 
@@ -94,7 +89,7 @@ TEST_F(FundLookups, GrantsAndJournals) {
   grants.Obj().Description->SetAsString("Annað");
   grants.Post();
   EXPECT_EQ(OrGrantName(db, "S1", "GLER"), "Gleraugnastyrkur");
-  EXPECT_NE(Raised([&] { ORGrantExists(db, "S1", "TANN", true); }).find("\"S1/TANN\" er ekki til."),
+  EXPECT_NE(RaisedMessage([&] { ORGrantExists(db, "S1", "TANN", true); }).find("\"S1/TANN\" er ekki til."),
             std::string::npos);
 
   _TTableORJournalHead head(db_.get());
@@ -117,9 +112,9 @@ TEST_F(FundLookups, GrantsAndJournals) {
   EXPECT_DOUBLE_EQ(ORJLineExists(db, headId, "0101701234", false), 0);
   EXPECT_DOUBLE_EQ(ORJLineExists(db, headId + 1, "0101302129", false), 0);
   // A missing head raises the head's sentence, a missing line the line's.
-  EXPECT_NE(Raised([&] { ORJLineExists(db, headId + 1, "0101302129", true); }).find("Skilagrein/Auðkenni"),
+  EXPECT_NE(RaisedMessage([&] { ORJLineExists(db, headId + 1, "0101302129", true); }).find("Skilagrein/Auðkenni"),
             std::string::npos);
-  const std::string line = Raised([&] { ORJLineExists(db, headId, "0101701234", true); });
+  const std::string line = RaisedMessage([&] { ORJLineExists(db, headId, "0101701234", true); });
   EXPECT_NE(line.find(":" + std::to_string(headId) + " "), std::string::npos) << line;
   EXPECT_NE(line.find("\"0101701234\" er ekki til."), std::string::npos) << line;
 }

@@ -14,9 +14,12 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class GeneralRecordLookups : public test::InstallationTest {
 protected:
@@ -25,14 +28,6 @@ protected:
     t.Insert();
     for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
     t.Post();
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -76,7 +71,7 @@ TEST_F(GeneralRecordLookups, ReportsByNumberAndName) {
   AddRow(IDTABLEGEREPORTSBLOB, {{"ReportNumber", 7}});
   EXPECT_TRUE(GeReportBlobExists(*db_, 7));
   EXPECT_FALSE(GeReportBlobExists(*db_, 9));  // no report, whatever bodies there are
-  EXPECT_EQ(Raised([&] { GeReportExists(*db_, 9, true); }), "Skýrsla \"9\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeReportExists(*db_, 9, true); }), "Skýrsla \"9\" er ekki til.");
 }
 
 TEST_F(GeneralRecordLookups, KeyedRecordsAndTheirMessages) {
@@ -84,16 +79,16 @@ TEST_F(GeneralRecordLookups, KeyedRecordsAndTheirMessages) {
                                 {"ValueType", 1}, {"KeyValue", std::string("A1")}});
   EXPECT_TRUE(GeValueChangeExists(*db_, 9216, 1, "Price", "A1", false));
   EXPECT_FALSE(GeValueChangeExists(*db_, 9216, 2, "Price", "A1", false));
-  EXPECT_EQ(Raised([&] { GeValueChangeExists(*db_, 9216, 1, "Price", "A2", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GeValueChangeExists(*db_, 9216, 1, "Price", "A2", true); }),
             "Fann ekki færslu í gildisbreytingartöflu");
 
   AddRow(IDTABLEGELINKS, {{"SystemUnit", 7}, {"KeyFrom", std::string("J1")}, {"KeyTo", std::string("T1")}});
   EXPECT_TRUE(GeLinksExists(*db_, 7, "J1", false));
-  EXPECT_EQ(Raised([&] { GeLinksExists(*db_, 6, "J1", true); }), "Tengiskránúmer \"6:J1\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeLinksExists(*db_, 6, "J1", true); }), "Tengiskránúmer \"6:J1\" er ekki til.");
 
   AddRow(IDTABLEGEBUDGETHEAD, {{"ModuleID", 3}, {"BudgetYear", 2025}, {"BudgetCode", std::string("A")}});
   EXPECT_TRUE(GEBudgetExists(*db_, 2025, 3, false));
-  EXPECT_EQ(Raised([&] { GEBudgetExists(*db_, 2025, 4, true); }), "Áætlun \"2025\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GEBudgetExists(*db_, 2025, 4, true); }), "Áætlun \"2025\" er ekki til.");
 
   AddRow(IDTABLEGEPERSON, {{"PersonType", 2}, {"Number", std::string("P1")}, {"FullName", std::string("Jón Jónsson")}});
   EXPECT_EQ(GePersonName(*db_, 2, "P1"), "Jón Jónsson");
@@ -107,16 +102,16 @@ TEST_F(GeneralRecordLookups, CalendarAndCardTypesShareOneTextNumber) {
   EXPECT_EQ(GeCalendarTypeName(*db_, "F"), "Frí");
   EXPECT_EQ(GetGECardTypeName(*db_, "V"), "Visa");
   EXPECT_EQ(GeReasonCodeName(*db_, "R1"), "Veikindi");
-  EXPECT_EQ(Raised([&] { GeCalendarTypeExists(*db_, "X", true); }), "Dagatalstegund \"X\" er ekki til.");
-  EXPECT_EQ(Raised([&] { GeCardTypeExists(*db_, "X", true); }), "Kortategund \"X\" er ekki til.");
-  EXPECT_NE(Raised([&] { GeReasonCodeExists(*db_, "X", true); }), "");
+  EXPECT_EQ(RaisedMessage([&] { GeCalendarTypeExists(*db_, "X", true); }), "Dagatalstegund \"X\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeCardTypeExists(*db_, "X", true); }), "Kortategund \"X\" er ekki til.");
+  EXPECT_NE(RaisedMessage([&] { GeReasonCodeExists(*db_, "X", true); }), "");
 }
 
 TEST_F(GeneralRecordLookups, AControlStringIsFoundByItsKeyName) {
   EXPECT_FALSE(GeControlStringExists(*db_, 17698, false));
   db_->SetGeCtrlString(17698, "x");
   EXPECT_TRUE(GeControlStringExists(*db_, 17698, false));
-  EXPECT_EQ(Raised([&] { GeControlStringExists(*db_, 17699, true); }), "Stýristrengur \"17699\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GeControlStringExists(*db_, 17699, true); }), "Stýristrengur \"17699\" er ekki til.");
 }
 
 TEST_F(GeneralRecordLookups, TheBatchLineThatPaysATransfer) {
@@ -158,7 +153,7 @@ TEST_F(GeneralRecordLookups, SharesAndRequests) {
                             {"Description", std::string("Viðgerð")}});
   EXPECT_EQ(GeRequestName(*db_, 2, "B1"), "Viðgerð");
   EXPECT_FALSE(GeRequestHasTransactions(*db_, 2, "B1"));  // only job requests have transactions
-  EXPECT_NE(Raised([&] { GeRequestExists(*db_, 1, "B1", true); }).find("\"B1\" er ekki til."),
+  EXPECT_NE(RaisedMessage([&] { GeRequestExists(*db_, 1, "B1", true); }).find("\"B1\" er ekki til."),
             std::string::npos);
 }
 

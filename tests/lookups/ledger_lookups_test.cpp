@@ -18,6 +18,7 @@
 #include "tables/gl/gl_trans.h"
 #include "tables/or/or_funds.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
@@ -52,23 +53,17 @@ protected:
   }
 };
 
-std::string Raised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(nothing raised)";
-}
+using zv::test::kNothingRaised;
+using zv::test::RaisedMessage;
 
 TEST_F(LedgerLookups, MissesRaiseOnlyWhenAsked) {
   Account("1000", "Sjóður");
   TzvDefaultDatabase& db = *db_;
   EXPECT_FALSE(AccountExists(db, "4010", false));
-  EXPECT_EQ(Raised([&] { AccountExists(db, "4010", true); }), "Bókhaldslykill \"4010\" er ekki til.");
-  EXPECT_EQ(Raised([&] { GLAccountExists(db, "", true); }), "Númer \"\" er ekki til.");
-  EXPECT_EQ(Raised([&] { Dim3Exists(db, "F1", true); }), "Sjóður \"F1\" er ekki til.");
-  EXPECT_EQ(Raised([&] { GLDimAccountExists(db, "10", "1000", true); }),
+  EXPECT_EQ(RaisedMessage([&] { AccountExists(db, "4010", true); }, kNothingRaised), "Bókhaldslykill \"4010\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GLAccountExists(db, "", true); }, kNothingRaised), "Númer \"\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { Dim3Exists(db, "F1", true); }, kNothingRaised), "Sjóður \"F1\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GLDimAccountExists(db, "10", "1000", true); }, kNothingRaised),
             "Deild/Reikningslykill \"10 1000\" er ekki til.");
   struct Case {
     std::function<bool(bool)> Lookup;
@@ -86,7 +81,7 @@ TEST_F(LedgerLookups, MissesRaiseOnlyWhenAsked) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.Lookup(false)) << c.Message;
-    EXPECT_EQ(Raised([&] { c.Lookup(true); }), c.Message);
+    EXPECT_EQ(RaisedMessage([&] { c.Lookup(true); }, kNothingRaised), c.Message);
   }
   EXPECT_EQ(AccountName(db, "4010"), "");
   ASSERT_TRUE(AccountExists(db, "1000", false));
@@ -111,9 +106,9 @@ TEST_F(LedgerLookups, BankAccountsAreFoundInEveryZeroPaddedForm) {
   for (const Case& c : cases)
     EXPECT_EQ(GLBankaccountExits(*db_, "0101", "26", c.Account, false), c.Found) << c.Account;
   // The key of the message is the account one zero past the widest form searched.
-  EXPECT_EQ(Raised([&] { GLBankaccountExits(*db_, "0101", "26", "12346", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GLBankaccountExits(*db_, "0101", "26", "12346", true); }, kNothingRaised),
             "Bankareikningur \"0101-26-00000012346\" er ekki til.");
-  EXPECT_EQ(Raised([&] { GLBankaccountExits(*db_, "0101", "26", "123456789012", true); }),
+  EXPECT_EQ(RaisedMessage([&] { GLBankaccountExits(*db_, "0101", "26", "123456789012", true); }, kNothingRaised),
             "Bankareikningur \"0101-26-0123456789012\" er ekki til.");
   _TTableGLBankAccount t(db_.get());
   t.Open();

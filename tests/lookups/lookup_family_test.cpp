@@ -13,6 +13,7 @@
 #include "lookups/purchase_lookups.h"
 #include "tables/po/po_customs_head.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
@@ -25,14 +26,8 @@ protected:
   TzvTable& Companies() { return db_->SharedTable(IDTABLECOMPANY); }
 };
 
-std::string RaisedText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(nothing raised)";
-}
+using zv::test::kNothingRaised;
+using zv::test::RaisedMessage;
 
 TEST_F(LookupFamily, AHitLeavesTheSharedTableOnTheRecordWithItsIndex) {
   TzvTable& t = Companies();
@@ -59,7 +54,7 @@ TEST_F(LookupFamily, AMissRaisesOnlyWhenAsked) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.lookup(false)) << c.message;
-    EXPECT_EQ(RaisedText([&] { c.lookup(true); }), c.message);
+    EXPECT_EQ(RaisedMessage([&] { c.lookup(true); }, kNothingRaised), c.message);
   }
   EXPECT_EQ(LookupText(false, t, "Name"), "");
 }
@@ -86,9 +81,9 @@ TEST_F(LookupFamily, ALookupInAnotherCompanyReadsThereAndPassesItsErrorOn) {
     name = CompanyName(ft, "VH");
   });
   EXPECT_EQ(name, "Vélsmiðja Hafnar hf.");
-  EXPECT_EQ(RaisedText([&] {
+  EXPECT_EQ(RaisedMessage([&] {
               RunInCompany(*db_, "FT", [](TzvDefaultDatabase& ft) { CompanyExists(ft, "QQ", true); });
-            }),
+            }, kNothingRaised),
             "Fyrirtæki \"QQ\" er ekki til.");
   EXPECT_EQ(db_->GetCompany(), "VH");
   EXPECT_EQ(&zv_db(), DefaultDatabaseOrNull());
@@ -105,7 +100,7 @@ TEST_F(LookupFamily, ATextThatIsNoNumberMissesOnANumberIndex) {
   EXPECT_TRUE(ExportHeadExists(*db_, std::to_string(number), false));
   for (const std::string& key : {std::string("abc"), std::to_string(number) + "x", std::to_string(number + (int64_t{1} << 32))}) {
     EXPECT_FALSE(ExportHeadExists(*db_, key, false)) << key;
-    EXPECT_EQ(RaisedText([&] { ExportHeadExists(*db_, key, true); }), "Tollskýrsluhaus \"" + key + "\" er ekki til.");
+    EXPECT_EQ(RaisedMessage([&] { ExportHeadExists(*db_, key, true); }, kNothingRaised), "Tollskýrsluhaus \"" + key + "\" er ekki til.");
   }
 }
 

@@ -27,10 +27,13 @@
 #include "tables/or/or_registers.h"
 #include "tables/or/or_subscriptions.h"
 #include "tables/or/or_work_organisation.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 // A field and its value; numbers and packed dates go in as their decimal digits.
 using Values = std::vector<std::pair<const char*, std::string>>;
@@ -51,14 +54,6 @@ protected:
     }
     t.Post();
     return t.FieldByNameZv(std::is_same_v<T, _TTableORGroupline> ? "LineId" : "RecordId")->AsInteger();
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -95,7 +90,7 @@ TEST_F(MemberLookups, CodeRegistersAnswerTheirNameOrTheirCaption) {
     EXPECT_EQ(c.name("NONE"), "") << c.code;
     if (!c.exists) continue;
     EXPECT_FALSE(c.exists("NONE", false)) << c.code;
-    EXPECT_EQ(Raised([&] { c.exists("NONE", true); }), std::string(c.caption) + " \"NONE\" er ekki til.") << c.code;
+    EXPECT_EQ(RaisedMessage([&] { c.exists("NONE", true); }), std::string(c.caption) + " \"NONE\" er ekki til.") << c.code;
   }
 }
 
@@ -146,13 +141,13 @@ TEST_F(MemberLookups, SubgroupsAndLinksByTheirCodes) {
   EXPECT_EQ(ORGrouplinkExists(db, 11, "ANNAÐ", "VR", "9501", true), 0);
   EXPECT_EQ(ORGrouplinkExists(db, 11, "FÉLÖG", "EFL", "9501", true), 0);
   EXPECT_EQ(ORGrouplinkExists(db, 11, "FÉLÖG", "VR", "9502", false), 0);
-  const std::string noLink = Raised([&] { ORGrouplinkExists(db, 11, "FÉLÖG", "VR", "9502", true); });
+  const std::string noLink = RaisedMessage([&] { ORGrouplinkExists(db, 11, "FÉLÖG", "VR", "9502", true); });
   EXPECT_NE(noLink.find(":FÉLÖG "), std::string::npos) << noLink;
   EXPECT_NE(noLink.find(":VR "), std::string::npos) << noLink;
   EXPECT_NE(noLink.find("\"9502\" er ekki til."), std::string::npos) << noLink;
-  EXPECT_NE(Raised([&] { ORGrouplineExists(db, 11, "FÉLÖG", "EFL", true); }).find("\"EFL\" er ekki til."),
+  EXPECT_NE(RaisedMessage([&] { ORGrouplineExists(db, 11, "FÉLÖG", "EFL", true); }).find("\"EFL\" er ekki til."),
             std::string::npos);
-  EXPECT_NE(Raised([&] { ORSubGroupExists(db, 11, "FÉLÖG", "EFL", true); }).find("\"FÉLÖG/EFL\" er ekki til."),
+  EXPECT_NE(RaisedMessage([&] { ORSubGroupExists(db, 11, "FÉLÖG", "EFL", true); }).find("\"FÉLÖG/EFL\" er ekki til."),
             std::string::npos);
 }
 
@@ -167,7 +162,7 @@ TEST_F(MemberLookups, DatedHistoriesScanAndWalkTheirRows) {
   Add<_TTableORMemCareer>({{"Member", "9501"}, {"DateFrom", Digits(june)}, {"Company", "200"}, {"Workplace", "C"}});
   EXPECT_EQ(ORMemCareerExists(db, "9501", may, "100", "B", false), second);
   EXPECT_EQ(ORMemCareerExists(db, "9501", may, "200", "C", false), 0);
-  EXPECT_EQ(Raised([&] { ORMemCareerExists(db, "9501", may, "200", "C", true); }),
+  EXPECT_EQ(RaisedMessage([&] { ORMemCareerExists(db, "9501", may, "200", "C", true); }),
             "Vinnuferill \"9501 [" + FormattedDate(may) + "]\" er ekki til.");
 
   // Applications: a membership row of the kind "Umsókn" (5), or of 16 as stored before, is one.
@@ -189,7 +184,7 @@ TEST_F(MemberLookups, DatedHistoriesScanAndWalkTheirRows) {
   const uint32_t yesterday = DateToPervasiveDate(PervasiveDateToDate(today) - 1);
   Add<_TTableORMemberFee>({{"Member", "9503"}, {"DateFrom", Digits(may)}, {"DateTo", Digits(yesterday)}});
   EXPECT_EQ(ORMemberFeeValidExists(db, "9503", may, false), 0);
-  EXPECT_EQ(Raised([&] { ORMemberFeeValidExists(db, "9503", may, true); }),
+  EXPECT_EQ(RaisedMessage([&] { ORMemberFeeValidExists(db, "9503", may, true); }),
             "Greisluskrá \"9503 [" + FormattedDate(may) + "]\" er ekki til.");
   const int32_t open = Add<_TTableORMemberFee>({{"Member", "9503"}, {"DateFrom", Digits(june)}, {"DateTo", "0"}});
   EXPECT_EQ(ORMemberFeeValidExists(db, "9503", may, false), open);
@@ -213,18 +208,18 @@ TEST_F(MemberLookups, ElectionsMealDataAndApplicationGroups) {
   Add<_TTableORElectionVoter>({{"BallotId", Digits(ballot)}, {"Number", "9501"}, {"VoterType", "11"}});
   EXPECT_TRUE(ORElectionBallotExists(db, Digits(ballot), true));
   EXPECT_FALSE(ORElectionBallotExists(db, Digits(ballot + 1), false));
-  EXPECT_EQ(Raised([&] { ORElectionBallotExists(db, "12a", true); }), "Kosning \"12a\" er ekki til.");
-  EXPECT_NE(Raised([&] { ORElectionBallotExists(db, "1.5", false); }), "");
+  EXPECT_EQ(RaisedMessage([&] { ORElectionBallotExists(db, "12a", true); }), "Kosning \"12a\" er ekki til.");
+  EXPECT_NE(RaisedMessage([&] { ORElectionBallotExists(db, "1.5", false); }), "");
   EXPECT_TRUE(ORElectionVoterExists(db, "9501", false));
   EXPECT_TRUE(ORElectionVoterExistsInBallot(db, "9501", Digits(ballot), false));
-  EXPECT_EQ(Raised([&] { ORElectionVoterExistsInBallot(db, "9502", Digits(ballot), true); }),
+  EXPECT_EQ(RaisedMessage([&] { ORElectionVoterExistsInBallot(db, "9502", Digits(ballot), true); }),
             "Kjósandi / kosning \"9502/" + Digits(ballot) + "\" er ekki til.");
 
   // A day without service quotes the packed date's digits.
   const uint32_t day = PackDate(2024, 12, 24);
   Add<_TTableMeNoDate>({{"NoDate", Digits(day)}, {"GroupTypeRecordId", "1"}, {"GroupRecordId", "2"}});
   EXPECT_TRUE(MemberNoDateExists(db, static_cast<int32_t>(day), 1, 2, false));
-  EXPECT_EQ(Raised([&] { MemberNoDateExists(db, static_cast<int32_t>(day), 1, 3, true); }),
+  EXPECT_EQ(RaisedMessage([&] { MemberNoDateExists(db, static_cast<int32_t>(day), 1, 3, true); }),
             "Frídagur \"" + Digits(day) + "\" er ekki til.");
 
   // Allergies: no rows is false and leaves the whole table in view.
@@ -232,7 +227,7 @@ TEST_F(MemberLookups, ElectionsMealDataAndApplicationGroups) {
   Add<_TTableMeAllergies>({{"MemberNumber", "9502"}, {"AllergyId", "HN"}});
   EXPECT_TRUE(MeAllergyExists(db, "9501", false));
   EXPECT_FALSE(MeAllergyExists(db, "9509", false));
-  EXPECT_EQ(Raised([&] { MeAllergyExists(db, "9509", true); }), "Villa við sérfæði");
+  EXPECT_EQ(RaisedMessage([&] { MeAllergyExists(db, "9509", true); }), "Villa við sérfæði");
   TzvTable& allergies = db.SharedTable(IDTABLEMEALLERG);
   int rows = 0;
   for (allergies.First(); !allergies.Eof(); allergies.Next()) ++rows;
@@ -293,8 +288,8 @@ TEST_F(MemberLookups, MembersByNumberAndMembershipCompanies) {
 
   EXPECT_EQ(MembershipName(db, "NONE"), "");
   EXPECT_EQ(MembershipCompanyCompanyExists(db, "NONE", false), "");
-  EXPECT_EQ(Raised([&] { MembershipExists(db, "NONE", true); }), "Aðildarfélag \"NONE\" er ekki til.");
-  EXPECT_EQ(Raised([&] { MembershipLaborUnionNumberExists(db, 123, true); }),
+  EXPECT_EQ(RaisedMessage([&] { MembershipExists(db, "NONE", true); }), "Aðildarfélag \"NONE\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { MembershipLaborUnionNumberExists(db, 123, true); }),
             "Númer aðildarfélag \"123\" er ekki til.");
 }
 

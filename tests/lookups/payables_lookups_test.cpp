@@ -24,10 +24,13 @@
 #include "tables/ap/ap_vendor_items.h"
 #include "tables/in/item_vendors.h"
 #include "tables/po/po_cost_types.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 using Values = std::vector<std::pair<const char*, std::string>>;
 
@@ -66,14 +69,6 @@ protected:
     t.Post();
     return t.Obj().RecordId->AsInteger();
   }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
-  }
 };
 
 TEST_F(PayablesLookups, VendorByItsOtherKeysAndPublisher) {
@@ -95,7 +90,7 @@ TEST_F(PayablesLookups, VendorByItsOtherKeysAndPublisher) {
       {[&] { APInvoiceExists(db, 42, true); }, "Lánardrottnareikingur með auðkenni \"42\" er ekki til."},
       {[&] { APInvoiceExists(db, "R1", "10", true); }, "Lánardrottnareikingur \"R1\" er ekki til."},
   };
-  for (const Case& c : cases) EXPECT_EQ(Raised(c.Call), c.Message);
+  for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.Call), c.Message);
   struct Name {
     std::string Got;
     const char* Want;
@@ -122,7 +117,7 @@ TEST_F(PayablesLookups, InvoiceNumbersAmongOpenAndBookedHeads) {
   EXPECT_TRUE(APInvoiceExists(db, "R1", "10", open + 1, jan5, false));
   EXPECT_FALSE(APInvoiceExists(db, "R1", "10", 0, jan6, false));
   EXPECT_TRUE(APInvoiceExists(db, "R2", "10", 0, jan5, false));
-  EXPECT_EQ(Raised([&] { APInvoiceExists(db, "R1", "10", open, jan5, true); }),
+  EXPECT_EQ(RaisedMessage([&] { APInvoiceExists(db, "R1", "10", open, jan5, true); }),
             "Lánardrottnareikingur \"R1\" er ekki til.");
 }
 
@@ -154,7 +149,7 @@ TEST_F(PayablesLookups, MappingFallsBackOnTheVendorsCatchAll) {
   // A mapping of its own beside the catch-all is no duplicate; the same destination twice is.
   Add<_TTableAPInvoiceLineMapping>({{"VendorNumber", "10"}, {"VendorItemCode", "K-1"}, {"DestinationType", "1"}},
                                    true);
-  EXPECT_NE(Raised([&] {
+  EXPECT_NE(RaisedMessage([&] {
               Add<_TTableAPInvoiceLineMapping>(
                   {{"VendorNumber", "10"}, {"VendorItemCode", "K-1"}, {"DestinationType", "2"}}, true);
             }),
@@ -169,7 +164,7 @@ TEST_F(PayablesLookups, AMappingNamesOnlyACostTypeThatIsThere) {
   EXPECT_EQ(POjTypesName(db, "TOLLUR"), "");
   Add<_TTableAPInvoiceLineMapping>(
       {{"VendorNumber", "10"}, {"VendorItemCode", "K-1"}, {"DestinationType", "2"}, {"MapToPOjType", "FLUTN"}}, true);
-  const std::string refused = Raised([&] {
+  const std::string refused = RaisedMessage([&] {
     Add<_TTableAPInvoiceLineMapping>(
         {{"VendorNumber", "10"}, {"VendorItemCode", "K-2"}, {"DestinationType", "2"}, {"MapToPOjType", "TOLLUR"}}, true);
   });
@@ -199,7 +194,7 @@ TEST_F(PayablesLookups, VendorItemCodesOfTheItemsVendors) {
   EXPECT_TRUE(VendorItemCodeExists(db, "10", "H-77", "VARA-1", false));
   EXPECT_FALSE(VendorItemCodeExists(db, "10", "H-77", "VARA-2", false));
   EXPECT_TRUE(VendorItemCodeExistsEx(db, "10", "VARA-1", false));
-  EXPECT_EQ(Raised([&] { VendorItemCodeExists(db, "20", "H-77", "", true); }),
+  EXPECT_EQ(RaisedMessage([&] { VendorItemCodeExists(db, "20", "H-77", "", true); }),
             "Vara lánardrottins \"H-77 [20]\" er ekki til.");
 }
 

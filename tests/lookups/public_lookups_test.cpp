@@ -15,9 +15,12 @@
 #include "tables/ge/customs_lists.h"
 #include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class PublicLookups : public test::InstallationTest {
 protected:
@@ -40,14 +43,6 @@ protected:
     t.Insert();
     for (auto& [field, value] : values) t.FieldByNameZv(field)->SetAsString(value);
     t.Post();
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -76,7 +71,7 @@ TEST_F(PublicLookups, NamesAndNotExistsSentences) {
       {[&] { PostCodeExists(*db_, "999", true); }, "Póstnúmer \"999\" er ekki til."},
       {[&] { Isat95Exists(*db_, "01.1", true); }, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Raised(c.Lookup), c.Expected);
+  for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.Lookup), c.Expected);
 }
 
 TEST_F(PublicLookups, APostCodeAskedForAgainIsNotSoughtAgain) {

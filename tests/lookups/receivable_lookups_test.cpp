@@ -24,9 +24,12 @@
 #include "tables/or/or_member_tables.h"
 #include "tables/so/so_head.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 using Values = std::vector<std::pair<const char*, std::string>>;
 
@@ -73,14 +76,6 @@ protected:
     for (auto& [field, value] : values) t.FieldByNameZv(field)->SetAsString(value);
     t.Post();
   }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
-  }
 };
 
 TEST_F(ReceivableLookups, RecordKindsOnTheSharedCustomerFile) {
@@ -88,18 +83,18 @@ TEST_F(ReceivableLookups, RecordKindsOnTheSharedCustomerFile) {
   EXPECT_FALSE(ARCustomerExists(db, "200", false));
   EXPECT_TRUE(ARCustomerExists(db, "200", false, true));
   EXPECT_TRUE(CustomerExists(db, "200", false));
-  EXPECT_EQ(Raised([&] { ARCustomerExists(db, "200", true); }), "Skuldunautur \"200\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { ARCustomerExists(db, "200", true); }), "Skuldunautur \"200\" er ekki til.");
   // The table stays on the record whose kind turned the hit into a miss.
   EXPECT_EQ(db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Name")->AsString(), "Félagi Guðrún");
   EXPECT_FALSE(GRBeneficiaryExists(db, "100", false));
-  EXPECT_EQ(Raised([&] { GRBeneficiaryExists(db, "100", true); }), "Beneficiary \"100\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { GRBeneficiaryExists(db, "100", true); }), "Beneficiary \"100\" er ekki til.");
   EXPECT_TRUE(GRBeneficiaryExists(db, "300", false));
   EXPECT_EQ(ARCustomerName(db, "300"), "");
   EXPECT_EQ(GRBeneficiaryName(db, "300"), "Styrkþegi Páll");
   EXPECT_EQ(CustomerName(db, "300"), "Styrkþegi Páll");
   EXPECT_EQ(ArCustomerGroup(db, "100"), "HEILD");
   EXPECT_EQ(CustomerObject(db, "100").FieldByNameZv("Name")->AsString(), "Jón Jónsson");
-  EXPECT_EQ(Raised([&] { CustomerObject(db, "999"); }), "Skuldunautur \"999\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { CustomerObject(db, "999"); }), "Skuldunautur \"999\" er ekki til.");
 }
 
 TEST_F(ReceivableLookups, CaptionsCarryTheirKeyParts) {
@@ -121,7 +116,7 @@ TEST_F(ReceivableLookups, CaptionsCarryTheirKeyParts) {
       {[&] { ARPaymentTermsExists(db, "60D", true); }, "Greiðsluskilmálar \"60D\" er ekki til."},
       {[&] { ARPayerGExists(db, "G9", true); }, "Flokkur greiðanda \"G9\" er ekki til."},
   };
-  for (const Case& c : cases) EXPECT_EQ(Raised(c.Call), c.Message);
+  for (const Case& c : cases) EXPECT_EQ(RaisedMessage(c.Call), c.Message);
 }
 
 TEST_F(ReceivableLookups, ImportCodeIsTriedShortenedToFourCharacters) {
@@ -167,7 +162,7 @@ TEST_F(ReceivableLookups, NamesOfTheReferenceLists) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Want);
   EXPECT_TRUE(ARItemReceiverExists(db, "5690000000001", false));
-  EXPECT_EQ(Raised([&] { ARItemReceiverExists(db, "1", true); }), "Fann ekki vörumótakanda. \"1\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { ARItemReceiverExists(db, "1", true); }), "Fann ekki vörumótakanda. \"1\" er ekki til.");
 }
 
 // The name beside a field by its view id; the rows that depend on the record shown answer only on

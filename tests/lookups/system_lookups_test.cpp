@@ -17,6 +17,7 @@
 #include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
@@ -27,14 +28,8 @@ protected:
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 
-std::string SystemLookupRaised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(nothing raised)";
-}
+using zv::test::kNothingRaised;
+using zv::test::RaisedMessage;
 
 TEST_F(SystemLookups, MissesRaiseTheirCaptionWithTheMessageKey) {
   struct Case {
@@ -64,7 +59,7 @@ TEST_F(SystemLookups, MissesRaiseTheirCaptionWithTheMessageKey) {
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.lookup(false)) << c.message;
-    EXPECT_EQ(SystemLookupRaised([&] { c.lookup(true); }), c.message);
+    EXPECT_EQ(RaisedMessage([&] { c.lookup(true); }, kNothingRaised), c.message);
   }
 }
 

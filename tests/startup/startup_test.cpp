@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "facade/hook_slot.h"
 #include "foundation/exception.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 
@@ -19,32 +20,25 @@ namespace {
 
 int Twice(int value) { return 2 * value; }
 
-std::string MessageOf(void (*work)()) {
-  try {
-    work();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "";
-}
+using zv::test::RaisedMessage;
 
 TEST(DataLayerStartUp, ADatabaseRefusesBeforeStartUpAndAnEmptyPortIsNamedAtStartUp) {
-  EXPECT_EQ(MessageOf([] { TzvDefaultDatabase db; }),
+  EXPECT_EQ(RaisedMessage([] { TzvDefaultDatabase db; }),
             "Gagnagrunnurinn opnast ekki: gagnalagið var ekki ræst (StartDataLayer) í upphafi forritsins");
 
-  const std::string refusal = MessageOf(&StartDataLayer);
+  const std::string refusal = RaisedMessage(&StartDataLayer);
   EXPECT_NE(refusal.find("the planted operation of this test"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("engin eining fyllti 1 tengi"), std::string::npos) << refusal;
   EXPECT_FALSE(PortFillingClosed());
-  EXPECT_NE(MessageOf([] { TzvDefaultDatabase db; }), "");
+  EXPECT_NE(RaisedMessage([] { TzvDefaultDatabase db; }), "");
 
   // Once the module that owns it fills it, the start-up goes through, and a database is made.
   gPlantedPort.Fill(&Twice);
-  EXPECT_EQ(MessageOf(&StartDataLayer), "");
+  EXPECT_EQ(RaisedMessage(&StartDataLayer), "");
   EXPECT_TRUE(PortFillingClosed());
-  EXPECT_EQ(MessageOf([] { TzvDefaultDatabase db; }), "");
+  EXPECT_EQ(RaisedMessage([] { TzvDefaultDatabase db; }), "");
   EXPECT_EQ(gPlantedPort(4), 8);
-  EXPECT_EQ(MessageOf(&StartDataLayer), "");
+  EXPECT_EQ(RaisedMessage(&StartDataLayer), "");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "tests/support/bank_answers.h"
 
-#include <exception>
-
 namespace zv::test {
 
 std::string SoapEnvelope(const std::string& body) {
@@ -18,15 +16,6 @@ std::string SoapAnswer(const std::string& ns, const std::string& operation, cons
 std::string SoapFault(const std::string& code, const std::string& text, const std::string& detail) {
   return SoapEnvelope("<soap:Fault><faultcode>" + code + "</faultcode><faultstring>" + text + "</faultstring>" +
                       (detail.empty() ? "" : "<detail>" + detail + "</detail>") + "</soap:Fault>");
-}
-
-std::string ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 }  // namespace zv::test

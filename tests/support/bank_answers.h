@@ -1,8 +1,8 @@
 // SOAP answers as the bank's services write them, for the tests of the bank's systems.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <string_view>
 
 namespace zv::test {
 
@@ -12,7 +12,7 @@ std::string SoapEnvelope(const std::string& body);
 std::string SoapAnswer(const std::string& ns, const std::string& operation, const std::string& result);
 // A fault with the code, string and (when not empty) the detail's inner XML.
 std::string SoapFault(const std::string& code, const std::string& text, const std::string& detail);
-// The message of what the call raises; "(no error)" when it raises nothing.
-std::string ErrorOf(const std::function<void()>& call);
+// What the bank's tests show for a call that raised nothing (RaisedMessage's second argument).
+inline constexpr std::string_view kNoError = "(no error)";
 
 }  // namespace zv::test

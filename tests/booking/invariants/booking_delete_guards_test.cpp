@@ -37,7 +37,7 @@ TEST_F(BookingDeleteGuards, ARecordOthersNameStaysWhoeverDeletesIt) {
     std::unique_ptr<TzvTable> t = db_->Factory(&cls);
     t->Open();
     if (!find(*t)) return std::string("not found");
-    return Error([&] { t->Delete(); });
+    return RaisedMessage([&] { t->Delete(); });
   };
   auto byId = [](int32_t id) {
     return [id](TzvTable& t) {

@@ -18,9 +18,12 @@
 #include "tables/do/do_supporters.h"
 #include "tables/or/or_funds.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class DoRegisters : public test::InstallationTest {
 protected:
@@ -38,14 +41,6 @@ protected:
       t.Obj().ValueFrom->SetAsInteger(from);
       t.Obj().ValueTo->SetAsInteger(to);
     });
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -72,9 +67,9 @@ TEST_F(DoRegisters, BandsOfOneTypeMayShareAnEndButNeverOverlap) {
     t.Obj().ValueType->SetAsInteger(c.type);
     t.Obj().ValueFrom->SetAsInteger(c.from);
     t.Obj().ValueTo->SetAsInteger(c.to);
-    EXPECT_NE(Raised([&] { t.Validate(nullptr); }).find(c.message), std::string::npos)
+    EXPECT_NE(RaisedMessage([&] { t.Validate(nullptr); }).find(c.message), std::string::npos)
         << c.type << " " << c.from << "-" << c.to;
-    if (*c.message == '\0') EXPECT_EQ(Raised([&] { t.Validate(nullptr); }), "");
+    if (*c.message == '\0') EXPECT_EQ(RaisedMessage([&] { t.Validate(nullptr); }), "");
     t.Cancel();
   }
   // A stored band validates against the others only, and the shared table is left unranged.
@@ -82,7 +77,7 @@ TEST_F(DoRegisters, BandsOfOneTypeMayShareAnEndButNeverOverlap) {
   t.Open();
   t.First();
   t.Edit();
-  EXPECT_EQ(Raised([&] { t.Validate(nullptr); }), "");
+  EXPECT_EQ(RaisedMessage([&] { t.Validate(nullptr); }), "");
   t.Cancel();
   EXPECT_TRUE(DoRFVBandRulesExists(*db_, 2, 0, 100));
   EXPECT_FALSE(DoRFVBandRulesExists(*db_, 2, 0, 99));
@@ -119,9 +114,9 @@ TEST_F(DoRegisters, CodeRegistersAnswerByCodeAndViewId) {
   EXPECT_TRUE(DoEventTypeExists(db, "TON", false));
   EXPECT_TRUE(DoAppealFundLinkExists(db, "JOL", "F1"));
   EXPECT_FALSE(DoAppealFundLinkExists(db, "JOL", "F2"));
-  EXPECT_EQ(Raised([&] { DoAppealExists(db, "XX", true); }), "Söfnunarherferð \"XX\" er ekki til.");
-  EXPECT_EQ(Raised([&] { DoFundExists(db, "XX", true); }), "Sjóður \"XX\" er ekki til.");
-  EXPECT_NE(Raised([&] { DoGroupExists(db, "XX", true); }), "");
+  EXPECT_EQ(RaisedMessage([&] { DoAppealExists(db, "XX", true); }), "Söfnunarherferð \"XX\" er ekki til.");
+  EXPECT_EQ(RaisedMessage([&] { DoFundExists(db, "XX", true); }), "Sjóður \"XX\" er ekki til.");
+  EXPECT_NE(RaisedMessage([&] { DoGroupExists(db, "XX", true); }), "");
   _TTableDoAppeal appeals(db_.get());
   appeals.Open();
   EXPECT_EQ(LookupDescription(db, &appeals, appeals.FieldByNameZv("AppealCode"), "JOL", Variant()), "Jólasöfnun");

@@ -17,9 +17,12 @@
 #include "foundation/text_helpers.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class DoSupporters : public test::InstallationTest {
 protected:
@@ -55,14 +58,6 @@ protected:
     for (t.First(); !t.Eof(); t.Next())
       n += BOff(t.FieldByNameZv("SupporterIdNumber")->AsString()) == supporter;
     return n;
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -146,7 +141,7 @@ TEST_F(DoSupporters, ValidationChecksTheNumberNamesAndRegisters) {
     s.Obj().Title->SetAsString(c.title);
     s.Obj().CountryCode->SetAsString(c.country);
     s.Obj().ZipCode->SetAsString(" ab1 2cd ");
-    const std::string raised = Raised([&] { s.Validate(nullptr); });
+    const std::string raised = RaisedMessage([&] { s.Validate(nullptr); });
     EXPECT_NE(raised.find(c.message), std::string::npos) << c.number << ": " << raised;
     if (*c.message == '\0') EXPECT_EQ(raised, "");
     if (std::string(c.number) != "") EXPECT_EQ(s.Obj().ZipCode->AsString(), "AB1 2CD");
@@ -289,7 +284,7 @@ TEST_F(DoSupporters, ANewNumberTakesHisDependantsOrWaitsForHisGifts) {
     s.Obj().IdNumber->SetAsString(c.To);
     if (c.Refused) {
       // The refusal speaks of his number, not of a delete.
-      const std::string raised = Raised([&] { s.Post(); });
+      const std::string raised = RaisedMessage([&] { s.Post(); });
       EXPECT_NE(raised.find("The supporter has transactions and his number cannot be changed!"), std::string::npos)
           << raised;
       EXPECT_EQ(raised.find("deleted"), std::string::npos) << raised;
@@ -328,8 +323,8 @@ TEST_F(DoSupporters, ADependantOfASupporterWhoIsGoneIsRefused) {
     SCOPED_TRACE(number);
     const std::string refusal = std::string("Stuðningsaðili \"") + number + "\" er ekki til.";
     for (const std::string& raised :
-         {Raised([&] { AddDependant<_TTableDoGADS>(number); }), Raised([&] { AddDependant<_TTableDoSOMandate>(number); }),
-          Raised([&] { AddDependant<_TTableDoCreditCard>(number); }), Raised([&] { AddDependant<_TTableDoPledge>(number); })})
+         {RaisedMessage([&] { AddDependant<_TTableDoGADS>(number); }), RaisedMessage([&] { AddDependant<_TTableDoSOMandate>(number); }),
+          RaisedMessage([&] { AddDependant<_TTableDoCreditCard>(number); }), RaisedMessage([&] { AddDependant<_TTableDoPledge>(number); })})
       EXPECT_TRUE(raised.ends_with(refusal)) << raised;
   }
   AddDependant<_TTableDoSOMandate>("702");

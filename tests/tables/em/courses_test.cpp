@@ -24,6 +24,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/in_items.h"
+#include "tests/support/stand_in.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_course_fixture.h"
 
@@ -415,8 +416,8 @@ TEST_F(Courses, TheCourseResourcesGoThroughTheResourceBookingService) {
     links.Post();
   }
   gBooked.clear();
-  const TPortOverride book(gEMBookCourseResource, &StandInBook);
-  const TPortOverride available(gEMGetAvailable, &StandInAvailable);
+  const test::TStandIn book(gEMBookCourseResource, &StandInBook);
+  const test::TStandIn available(gEMGetAvailable, &StandInAvailable);
   const int32_t id = CreateEMBookingForCourse(*db_, "ENS1", 0, kMon, kSun, true);
   ASSERT_EQ(gBooked.size(), 2u);
   EXPECT_EQ(gBooked[0].GroupId, "STOFA");

@@ -11,10 +11,13 @@
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
 #include "tables/system/public_lists.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class Subscribers : public GeTableTest {
 protected:
@@ -55,14 +58,6 @@ protected:
     t.GEPLink(plQuantity)->SetAsFloat(quantity);
     t.Post();
     return t.Obj().Number->AsString();
-  }
-  static std::string Raised(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -184,7 +179,7 @@ TEST_F(Subscribers, ASubscriberWritesItsPayerOrContactCustomer) {
       s.Obj().SyncARCustGEPerAddresses->SetAsBoolean(true);
     else
       s.Obj().UseARCustContactInfo->SetAsBoolean(true);
-    const std::string message = Raised([&] { s.Post(); });
+    const std::string message = RaisedMessage([&] { s.Post(); });
     EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
   }
   EXPECT_EQ(CustomerAddress("999"), "(none)");

@@ -26,7 +26,6 @@ class BinBarcodes : public StockWorld {
 protected:
   void SetUp() override {
     StockWorld::SetUp();
-    InstallBinBarcodeHooks();
     for (const char* code : {kCode, kFree}) {
       _TTableInBarCode b(db_.get());
       b.Open();

@@ -9,6 +9,7 @@
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
+#include "tests/support/stand_in.h"
 #include "tests/tables/in/item_fixture.h"
 
 namespace zv::testing {
@@ -25,10 +26,6 @@ protected:
     ItemTest::SetUp();
     AddItem("1001", "Skrúfa");
     AddItem("1002", "Ró");
-  }
-  void TearDown() override {
-    BarcodeLocationHooks() = {};
-    ItemTest::TearDown();
   }
   std::string AddBarcode(const std::string& item, const std::string& barCode, bool extra = false) {
     return PostRowOn<_TTableInBarCode>(*db_, [&](InBarCodeObject& o) {
@@ -110,11 +107,12 @@ TEST_F(Barcodes, CreateBarCodeLeavesNoHalfRowBehind) {
 TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
   ASSERT_EQ(AddBarcode("1001", kEan1), "");
   std::string cleared;
-  BarcodeLocationHooks().ClearBarcode = [&](TzvDefaultDatabase&, const std::string& barCode, std::string& lockedHead) {
-    cleared = barCode;
-    lockedHead = "H-7";
-    return false;
-  };
+  const test::TStandIn held(BarcodeLocationHooks().ClearBarcode,
+                            [&](TzvDefaultDatabase&, const std::string& barCode, std::string& lockedHead) {
+                              cleared = barCode;
+                              lockedHead = "H-7";
+                              return false;
+                            });
   _TTableInBarCode t(db_.get());
   t.Open();
   t.SetIndexNumber(2);
@@ -128,7 +126,8 @@ TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
   EXPECT_EQ(cleared, kEan1);
   EXPECT_TRUE(BarCodeExists(*db_, kEan1, false));
   // Cleared locations let the row go.
-  BarcodeLocationHooks().ClearBarcode = [](TzvDefaultDatabase&, const std::string&, std::string&) { return true; };
+  const test::TStandIn clears(BarcodeLocationHooks().ClearBarcode,
+                              [](TzvDefaultDatabase&, const std::string&, std::string&) { return true; });
   ASSERT_TRUE(t.Findkey({Variant(kEan1)}));
   t.Delete();
   EXPECT_FALSE(BarCodeExists(*db_, kEan1, false));
@@ -136,9 +135,9 @@ TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
 
 TEST_F(Barcodes, TheLocationColumnNamesTheLocationOfTheRow) {
   db_->SetGeCtrlNumber(25755, 1);
-  BarcodeLocationHooks().LocationCode = [](TzvDefaultDatabase&, int32_t recId) {
+  const test::TStandIn location(BarcodeLocationHooks().LocationCode, [](TzvDefaultDatabase&, int32_t recId) {
     return recId == 7 ? std::string("HILLA-3") : std::string();
-  };
+  });
   ASSERT_EQ(PostRowOn<_TTableInBarCode>(*db_, [](InBarCodeObject& o) {
               o.ItemCode->SetAsString("1001");
               o.BarCode->SetAsString(kEan1);

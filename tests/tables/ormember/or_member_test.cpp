@@ -24,6 +24,7 @@
 #include "tables/ormember/or_member.h"
 #include "tables/system/event_log.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/stand_in.h"
 
 namespace zv::testing {
 namespace {
@@ -228,8 +229,8 @@ TEST_F(ORMembers, FundsShownOnMembersGetAColumnAnsweredByTheFundHook) {
       funds.Post();
     }
   }
-  const TPortOverride standIn(gOnGetActiveInFund, [](const std::string& member, const std::string& fund,
-                                                      int32_t from, int32_t to) {
+  const test::TStandIn standIn(gOnGetActiveInFund, [](const std::string& member, const std::string& fund,
+                                                       int32_t from, int32_t to) {
     return from == 0 && to == 2147483647 && BOff(member) == "10" && fund == "F02";
   });
   {

@@ -16,10 +16,13 @@
 #include "foundation/exception.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/pr/pr_pay_slips.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/pr/pr_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class PayTables : public PayrollTest {
 protected:
@@ -33,14 +36,6 @@ protected:
     AddEmployee("21", "1");
     AddWorkPeriod("21", PackDate(2020, 5, 1), 173.33);
   }
-  static std::string Raised(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return {};
-  }
 };
 
 TEST_F(PayTables, TheVersionInForceAndTheDayWorkRate) {
@@ -50,9 +45,9 @@ TEST_F(PayTables, TheVersionInForceAndTheDayWorkRate) {
   EXPECT_DOUBLE_EQ(PrVirtualDayPayRate(*db_, "21", PackDate(2026, 6, 30), true), 2884.67);
   EXPECT_DOUBLE_EQ(PrVirtualDayPayRate(*db_, "21", true), 3000.06);  // the newest version
   // Before the first version: no rate at all, whatever the switch says.
-  const std::string early = Raised([&] { PrVirtualDayPayRate(*db_, "21", PackDate(2025, 12, 31), false); });
+  const std::string early = RaisedMessage([&] { PrVirtualDayPayRate(*db_, "21", PackDate(2025, 12, 31), false); });
   EXPECT_EQ(early, "Launatafla 1 " + FormattedDate(PackDate(2025, 12, 31)) + " er ekki til");
-  EXPECT_EQ(Raised([&] { PrPayTableHeadExists(*db_, "3", kPrNewestPayTable, true); }), "Launatafla 3  er ekki til");
+  EXPECT_EQ(RaisedMessage([&] { PrPayTableHeadExists(*db_, "3", kPrNewestPayTable, true); }), "Launatafla 3  er ekki til");
   EXPECT_FALSE(PrPayTableHeadExists(*db_, "0", PackDate(2026, 3, 1), false));  // before table 1's rows
   EXPECT_TRUE(PrPayTableLineExists(*db_, "2", kPrNewestPayTable, "300", false));
   EXPECT_FALSE(PrPayTableLineExists(*db_, "2", kPrNewestPayTable, "100", false));
@@ -60,12 +55,12 @@ TEST_F(PayTables, TheVersionInForceAndTheDayWorkRate) {
   // Without hours or without the code: 0, or the error when asked for.
   AddEmployee("22", "1");
   EXPECT_EQ(PrVirtualDayPayRate(*db_, "22", false), 0);
-  EXPECT_EQ(Raised([&] { PrVirtualDayPayRate(*db_, "22", true); }),
+  EXPECT_EQ(RaisedMessage([&] { PrVirtualDayPayRate(*db_, "22", true); }),
             "Mistókst að bakreikna DV taxta á launþega 22, vantar mánaðartaxta eða vinnuskyldu");
   AddEmployee("23", "2");
   AddWorkPeriod("23", PackDate(2020, 5, 1), 160);
-  EXPECT_EQ(Raised([&] { PrVirtualDayPayRate(*db_, "23", false); }), "Launatafla 2  Launaliður 100 er ekki til");
-  EXPECT_NE(Raised([&] { PrVirtualDayPayRate(*db_, "99", false); }), "");
+  EXPECT_EQ(RaisedMessage([&] { PrVirtualDayPayRate(*db_, "23", false); }), "Launatafla 2  Launaliður 100 er ekki til");
+  EXPECT_NE(RaisedMessage([&] { PrVirtualDayPayRate(*db_, "99", false); }), "");
 }
 
 // Table 1's January version is old once the July one stands; the newest version names the table.
@@ -88,7 +83,7 @@ TEST_F(PayTables, AnOlderVersionAndTheNewestDescription) {
   EXPECT_EQ(PrPayHeadDescription(*db_, "2"), "Launatafla 2");
   EXPECT_EQ(PrPayHeadDescription(*db_, "3"), "");
   EXPECT_TRUE(PrPayTableLineExists(*db_, "1", "100", false));
-  EXPECT_EQ(Raised([&] { PrPayTableLineExists(*db_, "2", "100", true); }), "Launatafla 2  Launaliður 100 er ekki til");
+  EXPECT_EQ(RaisedMessage([&] { PrPayTableLineExists(*db_, "2", "100", true); }), "Launatafla 2  Launaliður 100 er ekki til");
   EXPECT_FALSE(PrPayTableLineExists(*db_, "3", "100", true));  // no head: no line message
 }
 
@@ -176,7 +171,7 @@ TEST_F(PayTables, TheLastVersionOfAPayTableAnEmployeeIsOnIsNotDeleted) {
   head.SetIndexNumber(_TTablePrPayTableHead::kByNumberFromDate);
   for (const Case& c : cases) {
     ASSERT_TRUE(head.Findkey({Variant(c.Number), Variant(static_cast<int32_t>(c.FromDate))})) << c.Number;
-    EXPECT_EQ(Raised([&] { head.Delete(); }), c.Refusal) << c.Number;
+    EXPECT_EQ(RaisedMessage([&] { head.Delete(); }), c.Refusal) << c.Number;
     EXPECT_EQ(head.Findkey({Variant(c.Number), Variant(static_cast<int32_t>(c.FromDate))}), *c.Refusal != 0) << c.Number;
   }
   EXPECT_EQ(Count(kPrPayTableLineLayout), 1);

@@ -18,10 +18,13 @@
 #include "tables/pr/pr_payment_code_accounts.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_shared_tables.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class PayrollLookups : public GeTableTest {
 protected:
@@ -30,14 +33,6 @@ protected:
     t.Insert();
     for (const auto& [field, value] : values) t.FieldByNameZv(field)->SetAsVariant(value);
     t.Post();
-  }
-  static std::string Raised(const std::function<void()>& lookup) {
-    try {
-      lookup();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return {};
   }
 };
 
@@ -80,11 +75,11 @@ TEST_F(PayrollLookups, RegistersLinesFundsAndJobs) {
   EXPECT_EQ(LifeyrissjodirName(db, "L010"), "Lífeyrissjóður A");
   EXPECT_EQ(StettarfelogName(db, "L010"), "");
   EXPECT_EQ(PrEmployeeExtraJobDescription(db, "101", "2"), "Vaktir");
-  const std::string missingJob = Raised([&] { PrEmployeeExtraJobExists(db, "102", "3", true); });
+  const std::string missingJob = RaisedMessage([&] { PrEmployeeExtraJobExists(db, "102", "3", true); });
   EXPECT_NE(missingJob.find("Aukastarf launþega [102]"), std::string::npos) << missingJob;
   EXPECT_NE(missingJob.find("3"), std::string::npos) << missingJob;
-  EXPECT_NE(Raised([&] { PrPensionFundHeadExists(db, "9", true); }).find("9"), std::string::npos);
-  EXPECT_NE(Raised([&] { PRCrewPpExists(db, 4, "101", true); }).find("Sjómaður í Kauptryggingu"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { PrPensionFundHeadExists(db, "9", true); }).find("9"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { PRCrewPpExists(db, 4, "101", true); }).find("Sjómaður í Kauptryggingu"), std::string::npos);
 
   // The extra job is named beside a fund or union link, from the link's employee; elsewhere not.
   _TTablePrEmployeePensionFunds links(db_.get());
@@ -166,7 +161,7 @@ TEST_F(PayrollLookups, RunsJournalsHeadsAndBalances) {
       {[&] { PrYearExists(db, "2031", true); }, "Ár \"2031\""},
   };
   for (const Miss& m : misses) {
-    const std::string raised = Raised(m.Lookup);
+    const std::string raised = RaisedMessage(m.Lookup);
     EXPECT_EQ(raised.rfind(m.Text, 0), 0u) << raised;
   }
 
@@ -249,7 +244,7 @@ TEST_F(PayrollLookups, PayrollTasksByNumber) {
   EXPECT_NO_THROW(tasks.Validate(nullptr));
   tasks.Cancel();
   EXPECT_TRUE(CLSDim3Exists(*db_, "V2", false));
-  EXPECT_EQ(Raised([&] { CLSDim3Exists(*db_, "V3", true); }), "Engin færsla finnst fyrir tiltekið númer viðfangsefnis.");
+  EXPECT_EQ(RaisedMessage([&] { CLSDim3Exists(*db_, "V3", true); }), "Engin færsla finnst fyrir tiltekið númer viðfangsefnis.");
 }
 
 }  // namespace

@@ -17,20 +17,14 @@
 #include "tables/rc/rc_barcodes.h"
 #include "tables/rc/rc_reports.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 #include "tests/tables/rc/rc_report_invariants.h"
 #include "tests/tables/so/raw_rows.h"
 
 namespace zv {
 namespace {
 
-std::string Raised(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
-}
+using zv::test::RaisedMessage;
 
 class RcTest : public test::InstallationTest {
 protected:
@@ -271,7 +265,7 @@ TEST_F(RcTest, ALineMovedToAnotherReportIsCountedThereUnderANumberOfItsOwn) {
     ASSERT_EQ(moving.Obj().Barcode->AsString(), "A");
     moving.Edit();
     moving.Obj().HeadId->SetAsInteger(to);
-    EXPECT_EQ(Raised([&] { moving.Post(); }), "");
+    EXPECT_EQ(RaisedMessage([&] { moving.Post(); }), "");
     heads.ActiveDetail(nullptr);
     lines.SetRange({Variant(to)}, {Variant(to)});
     lines.Last();
@@ -310,7 +304,7 @@ TEST_F(RcTest, ALineAnotherUserChangedMeanwhileIsNotMovedOverTheChange) {
     theirs.Post();
   }
   mine.Obj().HeadId->SetAsInteger(to);
-  EXPECT_NE(Raised([&] { mine.Post(); }), "");
+  EXPECT_NE(RaisedMessage([&] { mine.Post(); }), "");
   mine.Cancel();
   EXPECT_EQ(testing::TReportInvariants(*db_)(), "");
 }
@@ -498,7 +492,7 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
   lines.Validate(&warnings);
   EXPECT_EQ(warnings, std::vector<std::string>{"FOREIGN Strikamerki tilheyrir öðrum ábyrgðaraðila."});
   lines.Obj().Barcode->SetAsString("");
-  EXPECT_NE(Raised([&] { lines.Validate(nullptr); }).find("Strikamerki má ekki vanta."), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { lines.Validate(nullptr); }).find("Strikamerki má ekki vanta."), std::string::npos);
   lines.Cancel();
 
   Customer("300", 0);
@@ -508,7 +502,7 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
   parties.Insert();
   parties.Obj().Number->SetAsString("300");
   EXPECT_EQ(parties.Obj().Email->AsString(), "adili@example.is");
-  EXPECT_EQ(Raised([&] { parties.Validate(nullptr); }), "");
+  EXPECT_EQ(RaisedMessage([&] { parties.Validate(nullptr); }), "");
   parties.Post();
   parties.First();
   EXPECT_EQ(parties.FieldByNameZv("CustomerName")->AsString(), "Aðili 300");
@@ -517,7 +511,7 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
        {std::tuple{"400", "", "Skuldunautur er ekki til."}, {"300", "ekki netfang", "Netfang er ekki á réttu formi."}}) {
     parties.Obj().Number->SetAsString(number);
     parties.Obj().Email->SetAsString(email);
-    EXPECT_NE(Raised([&] { parties.Validate(nullptr); }).find(message), std::string::npos) << number;
+    EXPECT_NE(RaisedMessage([&] { parties.Validate(nullptr); }).find(message), std::string::npos) << number;
   }
   parties.Cancel();
 

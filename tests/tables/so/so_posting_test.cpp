@@ -37,6 +37,7 @@
 #include "tables/so/so_totals.h"
 #include "tables/so/so_totals_rebuild.h"
 #include "tests/facade/company_processes.h"
+#include "tests/support/raised_message.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
@@ -765,6 +766,8 @@ TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
 namespace zv::testing {
 namespace {
 
+using zv::test::RaisedMessage;
+
 // The totals rebuild and the customer balance repair close every table of the database; a sales
 // line table opened again makes its companions (item, stock rows, totals) open again with it
 // (before, its next line failed with "Error _TTableSoLine.GetInitemsobj").
@@ -887,16 +890,8 @@ TEST_F(SoPostingTest, AnOrderLineFromAStaleScreenIsRefusedAndItsReservationStand
     lines.Obj().Quantity->SetAsFloat(quantity);
     lines.Post();
   };
-  auto refusal = [](const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const std::exception& e) {
-      return std::string(e.what());
-    }
-    return std::string();
-  };
   otherStores(8);
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(RaisedMessage([&] {
               lines_->Edit();
               lines_->Obj().Quantity->SetAsFloat(6);
               lines_->Post();
@@ -905,7 +900,7 @@ TEST_F(SoPostingTest, AnOrderLineFromAStaleScreenIsRefusedAndItsReservationStand
   lines_->Cancel();
   EXPECT_EQ(OnBackOrder("A1") - before, 8);
   otherStores(9);
-  EXPECT_EQ(refusal([&] { lines_->Delete(); }), "Skjalinu hefur verið breytt af öðrum notanda. Skrá: Sölureikningar, línur.");
+  EXPECT_EQ(RaisedMessage([&] { lines_->Delete(); }), "Skjalinu hefur verið breytt af öðrum notanda. Skrá: Sölureikningar, línur.");
   EXPECT_EQ(OnBackOrder("A1") - before, 9);
 }
 

@@ -10,20 +10,14 @@
 #include "tables/ge/sales_person.h"
 #include "tables/in/warehouses.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
 
 class SoSalesPersonWarehousesTest : public test::InstallationTest {};
 
-std::string Raised(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
-}
+using zv::test::RaisedMessage;
 
 TEST_F(SoSalesPersonWarehousesTest, BothMustExistAndTheirNamesShow) {
   {
@@ -58,7 +52,7 @@ TEST_F(SoSalesPersonWarehousesTest, BothMustExistAndTheirNamesShow) {
     t.Insert();
     t.Obj().SalesPerson->SetAsString(c.salesPerson);
     t.Obj().Warehouse->SetAsString(c.warehouse);
-    const std::string raised = Raised([&] { t.Validate(nullptr); });
+    const std::string raised = RaisedMessage([&] { t.Validate(nullptr); });
     if (*c.message == '\0')
       EXPECT_EQ(raised, "");
     else

@@ -16,6 +16,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/so/so_shared_tables.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
@@ -70,14 +71,7 @@ std::string Described(TzvDefaultDatabase& db, TzvTable& table, int32_t viewId, c
   return row->Describe(TzvViewIdRequest{db, &table, *table.FieldByNameZv("RecordId"), value, none});
 }
 
-std::string VehicleRaised(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
-}
+using zv::test::RaisedMessage;
 
 TEST_F(SoVehiclesTest, AVehicleKeepsItsCommentsWithTheRecordAndLosesThemWithIt) {
   AddVehicle("AB123", "Fólksbifreið");
@@ -134,7 +128,7 @@ TEST_F(SoVehiclesTest, InspectionsNeedAVehicleAndCodesThatAllowTheirValues) {
   h.Open();
   h.Insert();
   h.Obj().VehicleNumber->SetAsString("ZZ999");
-  EXPECT_NE(VehicleRaised([&] { h.Validate(nullptr); }).find("Númerið ZZ999 er ekki til"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { h.Validate(nullptr); }).find("Númerið ZZ999 er ekki til"), std::string::npos);
   h.Cancel();
   const int32_t head = AddInspection("AB123");
   _TTableSOVehicleInspectionHead inspections(db_.get());
@@ -159,7 +153,7 @@ TEST_F(SoVehiclesTest, InspectionsNeedAVehicleAndCodesThatAllowTheirValues) {
     l.Insert();
     l.Obj().InspectionCode->SetAsString(c.code);
     l.Obj().InspectionValue->SetAsInteger(c.value);
-    const std::string raised = VehicleRaised([&] { l.Validate(nullptr); });
+    const std::string raised = RaisedMessage([&] { l.Validate(nullptr); });
     if (*c.message == '\0') {
       EXPECT_EQ(raised, "") << c.code << " " << c.value;
       l.Post();
@@ -211,7 +205,7 @@ TEST_F(SoVehiclesTest, ARefusedVehicleLeavesNoCommentsBehind) {
   v.Insert();
   v.Obj().VehicleNumber->SetAsString("ab123");
   v.FieldByNameZv("Comments")->SetAsString("Athugasemd sem á ekki að geymast");
-  const std::string refusal = VehicleRaised([&] { v.Post(); });
+  const std::string refusal = RaisedMessage([&] { v.Post(); });
   EXPECT_NE(refusal, "");
   v.Cancel();
   const std::string longText(20000, 'x');

@@ -19,9 +19,12 @@
 #include "lookups/event_lookups.h"
 #include "tests/booking/hotel_booking_fixture.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 using testing::FakeHotelService;
 using testing::Mar;
@@ -63,14 +66,6 @@ protected:
     b->ReserveRooms();
     return b;
   }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
 
   std::unique_ptr<FakeHotelService> fake_;
   int32_t hotel_ = 0;
@@ -96,7 +91,7 @@ TEST_F(DemoHotelBooking, RequestedReservedAllocatedAndGivenUp) {
   EXPECT_EQ(zvFormatString("Úthlutun ekki leyfð. Fjöldi úthlutaðra herbergja á tímabilinu %s til %s yrði meiri en "
                            "fjöldi pantaðra herbergja",
                            {FormattedDate(Mar(10)), FormattedDate(Mar(12))}, 3028142),
-            Error([&] { b.Allocate("H-DEMO", "103", 7, Mar(10), Mar(13), ""); }));
+            RaisedMessage([&] { b.Allocate("H-DEMO", "103", 7, Mar(10), Mar(13), ""); }));
   EXPECT_EQ(2, b.Allocated());
 
   // A room loaded beyond those reserved: the nights both rooms stay are over-allocated.
@@ -152,20 +147,20 @@ TEST_F(DemoHotelBooking, TheHeadValidatedAndPriced) {
   auto rooms = std::make_unique<THotelRoomBookings>(fake_.get());
   rooms->Add(Requested(2, Mar(10), Mar(13)));
   head.SetRoomBookings(std::move(rooms));
-  EXPECT_EQ("", Error([&] { head.Validate(*db_); }));
+  EXPECT_EQ("", RaisedMessage([&] { head.Validate(*db_); }));
 
   head.SetCardExpireMonth("1325");
-  EXPECT_EQ(zvFormatString("óleyfilegur gildistími", {}, 3029682), Error([&] { head.Validate(*db_); }));
+  EXPECT_EQ(zvFormatString("óleyfilegur gildistími", {}, 3029682), RaisedMessage([&] { head.Validate(*db_); }));
   head.SetCardExpireMonth("0125");
   head.SetCardNumber("4111111111111112");
-  const std::string refused = Error([&] { head.Validate(*db_); });
+  const std::string refused = RaisedMessage([&] { head.Validate(*db_); });
   EXPECT_EQ(zvFormatString("%s er ekki gilt kortanúmer ", {"****1112"}, 3025362), refused);
   EXPECT_EQ(std::string::npos, refused.find("411111"));
   head.SetCardNumber("4111111111111111");
   head.GuestList().AddGuest(new THotelGuest(THotelGuestValues{.FullName = std::string(46, 'g'), .CountryCode = "IS",
       .BookingNumber = "H-DEMO", .HotelId = hotel_, .Db = db_.get()}));
   EXPECT_EQ(zvFormatString("Of langt heiti gests '%s'", {std::string(46, 'g')}, 3029687),
-            Error([&] { head.Validate(*db_); }));
+            RaisedMessage([&] { head.Validate(*db_); }));
 
   // Level 2 of the room item (19800) less 10 %, with the stay fee (never discounted, as the
   // invoice has it), 2 rooms for 3 nights; in euros the item's fixed level-2 euro price and the fee

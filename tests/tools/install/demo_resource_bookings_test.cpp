@@ -25,9 +25,12 @@
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 class DemoResourceBookings : public test::InstallationTest {
 protected:
@@ -98,14 +101,6 @@ protected:
     r.ReservationNumber = reservation;
     return svc_->BookResource(r);
   }
-  static std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
   TBookingServices services_;
   IResourceBookingService* svc_ = nullptr;
   int32_t hotel_ = 0;
@@ -149,11 +144,11 @@ TEST_F(DemoResourceBookings, EndToEnd) {
   const std::string stay = NewBooking(from, to);
   const int32_t group = Book(stay, "DBL", "", from, to, 3);
   EXPECT_EQ(svc_->GetAvailable("DBL", from, to, false, hotel_, -1, -1), 7);
-  EXPECT_EQ(Error([&] { Book(stay, "DBL", "", from, to, 8); }),
+  EXPECT_EQ(RaisedMessage([&] { Book(stay, "DBL", "", from, to, 8); }),
             "Einungis hægt að bóka 7 herbergi af tegundinni DBL á umbeðnu tímabili. Beðið um 8");
   const int32_t room = Book(stay, "DBL", "101", from, to, 1, group);
   const std::string other = NewBooking(from, to + 5);
-  EXPECT_EQ(Error([&] { Book(other, "DBL", "101", to - 1, to + 2, 1); }),
+  EXPECT_EQ(RaisedMessage([&] { Book(other, "DBL", "101", to - 1, to + 2, 1); }),
             "Herbergið \"Tveggja manna herbergi - Tveggja manna 101\" er bókað á tímabilinu");
   // The group moves a day on and a night longer, its room with it.
   EXPECT_EQ(svc_->ChangeResourceGroupBooking(group, from + 1, to + 2, 0, 0, 3, 3, 0), group);

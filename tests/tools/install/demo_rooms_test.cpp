@@ -21,10 +21,13 @@
 #include "tables/em/em_resources.h"
 #include "tables/ge/memo_services.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/support/raised_message.h"
 #include "tools/install/demo/em/rooms.h"
 
 namespace zv {
 namespace {
+
+using zv::test::RaisedMessage;
 
 // The resource booking service as far as this path needs it: room 201 is taken in June.
 struct StandIn : TEMResourceBookingServiceTableImp {
@@ -72,14 +75,6 @@ protected:
     int n = 0;
     for (t.First(); !t.Eof(); t.Next()) ++n;
     return n;
-  }
-  std::string Error(const std::function<void()>& work) {
-    try {
-      work();
-      return "";
-    } catch (const std::exception& e) {
-      return e.what();
-    }
   }
 };
 
@@ -174,7 +169,7 @@ TEST_F(DemoRooms, AStayBookedAllocatedGuardedAndTakenDown) {
     ASSERT_TRUE(rooms.Findkey({Variant(std::string("201")), Variant(hotel)}));
     rooms.Edit();
     rooms.FieldByNameZv("Number")->SetAsString("299");
-    EXPECT_NE(Error([&] { rooms.Validate(nullptr); }).find("Ekki er leyfilegt að breyta númerinu á herbergi"),
+    EXPECT_NE(RaisedMessage([&] { rooms.Validate(nullptr); }).find("Ekki er leyfilegt að breyta númerinu á herbergi"),
               std::string::npos);
     rooms.Cancel();
     _TTableEMResourceGroup groups(db_.get());
@@ -187,12 +182,12 @@ TEST_F(DemoRooms, AStayBookedAllocatedGuardedAndTakenDown) {
     ASSERT_TRUE(groups.Findkey({Variant(std::string("DBL")), Variant(hotel)}));
     groups.Edit();
     groups.FieldByNameZv("GroupId")->SetAsString("SGL");
-    EXPECT_NE(Error([&] { groups.Validate(nullptr); }), "") << "a booked room type keeps its id";
+    EXPECT_NE(RaisedMessage([&] { groups.Validate(nullptr); }), "") << "a booked room type keeps its id";
     groups.Cancel();
   }
   GetDefaultServicesRegistry().RegisterFactory(&StandIns);
   t.CheckResourceAvailability = true;
-  EXPECT_NE(Error([&] { post("201", 1, -1, ""); }).find("er bókaður á tímabilinu"), std::string::npos);
+  EXPECT_NE(RaisedMessage([&] { post("201", 1, -1, ""); }).find("er bókaður á tímabilinu"), std::string::npos);
   if (t.State() == dsInsert) t.Cancel();
   // Taking the row down takes its room, index rows and memos, gives back the counters and the
   // latest numbers.
