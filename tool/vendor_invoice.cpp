@@ -3,15 +3,19 @@
 // table's delete, so its lines, VAT lines, breakdown rows, memos, links and the received message's
 // status go with it, one head at a time.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/db_error.h"
 #include "engine/field_support.h"
+#include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
@@ -31,6 +35,29 @@ namespace {
 int64_t StampMilliseconds(TDateTime value) {
   const TTimeStamp ts = DateTimeToTimeStamp(value);
   return static_cast<int64_t>(ts.Date) * 86400000 + ts.Time;
+}
+
+// Deletes the head of that id, printed first; false when another run deleting the same window at
+// the same moment took it. A delete that meets that run's work (a line it holds, or one it took a
+// moment ago) leaves nothing of its own; the head is looked up again after a short wait: gone, it
+// was the other run's; still there, its delete is tried again.
+bool DeleteHeadUnlessTaken(_TTableAPInvoiceHead& heads, int32_t id, const TToolWriter& out) {
+  constexpr int kMostTries = 200;
+  for (int attempt = 1;; ++attempt) {
+    if (!heads.Findkey({Variant(id)})) return false;
+    if (attempt == 1) {
+      APInvoiceHeadObject& o = heads.Obj();
+      out(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(o.RecordId->AsInteger()),
+                                                    o.InvoiceNumber->AsString(), o.Vendor->AsString()}));
+    }
+    try {
+      heads.Delete();
+      return true;
+    } catch (const EzvDatabaseError& e) {
+      if (attempt == kMostTries || !(HeldByAnotherUser(e) || DeletedByAnotherUser(e))) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // The heads created within the window, bounds included, by creation time (then id).
@@ -74,15 +101,8 @@ void PerformRemoveInvoices(TzvDefaultDatabase& database, TDateTime fromDate, TDa
   lines.ActiveMaster(&heads);
   out("Deleted Invoices:" + std::to_string(window.size()));
   int deleted = 0;
-  for (const auto& [created, id] : window) {
-    // Another run deleting the same window at the same moment may have taken it already.
-    if (!heads.Findkey({Variant(id)})) continue;
-    APInvoiceHeadObject& o = heads.Obj();
-    out(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(o.RecordId->AsInteger()),
-                                                  o.InvoiceNumber->AsString(), o.Vendor->AsString()}));
-    heads.Delete();
-    ++deleted;
-  }
+  for (const auto& [created, id] : window)
+    if (DeleteHeadUnlessTaken(heads, id, out)) ++deleted;
   out(Format("Invoices deleted : %s", {std::to_string(deleted)}));
 }
 

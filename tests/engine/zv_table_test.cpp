@@ -709,7 +709,7 @@ TEST_F(TableTest, KeyRangeTextsStartOnlyRangesAndThe32BitEnds) {
     ADD_FAILURE() << "three items on two segments";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, dberr::RangeError);
-    EXPECT_NE(std::string(e.what()).find("[SetKeyRangeValue] Out of range"), std::string::npos) << e.what();
+    EXPECT_NE(e.RawText().find("[SetKeyRangeValue] Out of range"), std::string::npos) << e.RawText();
   }
 
   // A start alone bounds the read from below only.
