@@ -62,7 +62,7 @@ TEST_F(TaxCards, MonthAccessorsTakeOneToTwelve) {
       ADD_FAILURE() << month;
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 10013) << month;
-      EXPECT_NE(e.Message.find("TaxAmount01"), std::string::npos) << e.Message;
+      EXPECT_NE(e.RawText().find("TaxAmount01"), std::string::npos) << e.RawText();
     }
   }
   _TTablePrEftiragreiddirSkattar back(db_.get());
