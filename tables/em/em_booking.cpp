@@ -801,48 +801,24 @@ void _TTableEMBooking::InternalDelete() {
 
 void TEMBookingLink::Link(TzvTable& table, TzvTable* _TTableEMBooking::*slot, _TTableEMBooking* master,
                           std::function<void()> follow) {
-  if (master == fMaster) return;
+  if (master == Master()) return;
   Link(nullptr);
   if (master == nullptr) return;
   fMaster = master;
   fSlot = slot;
-  fFollow = std::move(follow);
   master->*slot = &table;
-  if (master->fLinks.empty()) {
-    master->fKeptAfterScroll = std::move(master->AfterScroll);
-    master->AfterScroll = [master](TDataSet& dataSet) { master->FollowersAfterScroll(dataSet); };
-  }
-  master->fLinks.push_back(this);
-  fFollow();
+  fFollow.Join(master->fScrollFollowers, [follow](TDataSet&) { follow(); });
+  follow();
 }
 
 void TEMBookingLink::Link(std::nullptr_t) {
-  _TTableEMBooking* master = fMaster;
-  if (master == nullptr) return;
+  _TTableEMBooking* master = Master();
   fMaster = nullptr;
-  fFollow = nullptr;
+  if (master == nullptr) return;
   if (fSlot != nullptr) master->*fSlot = nullptr;
-  std::erase(master->fLinks, this);
-  if (master->fLinks.empty()) {
-    master->AfterScroll = std::move(master->fKeptAfterScroll);
-    master->fKeptAfterScroll = nullptr;
-  }
+  fFollow.Leave();
 }
 
-void _TTableEMBooking::FollowersAfterScroll(TDataSet& dataSet) {
-  // A table may leave while it follows: walk a copy, and skip one that has left.
-  const std::vector<TEMBookingLink*> links = fLinks;
-  for (TEMBookingLink* link : links)
-    if (std::find(fLinks.begin(), fLinks.end(), link) != fLinks.end() && link->fFollow) link->fFollow();
-  if (fKeptAfterScroll) fKeptAfterScroll(dataSet);
-}
-
-_TTableEMBooking::~_TTableEMBooking() {
-  for (TEMBookingLink* link : fLinks) {
-    link->fMaster = nullptr;
-    link->fFollow = nullptr;
-  }
-  fLinks.clear();
-}
+_TTableEMBooking::~_TTableEMBooking() = default;
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/scroll_followers.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -160,17 +161,14 @@ private:
   friend class TEMBookingLink;
   std::unique_ptr<TzvTable> fParticipants, fResources, fResourceBookings;
   bool fRefreshingSaleLines = false;
-  // The links of the tables following this booking's rows, in the order they linked, and the
-  // after-scroll handler the booking had before the first of them.
-  std::vector<TEMBookingLink*> fLinks;
-  std::function<void(TDataSet&)> fKeptAfterScroll;
-  // At every scroll: each following table's step, then the handler kept.
-  void FollowersAfterScroll(TDataSet& dataSet);
 
   TzvTable& Companion(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls);
   void WriteMonthsRows(double dateFrom, double dateTo);
   // The deposit bank account of the booking's currency into the four deposit account fields.
   void PutDepositAccount(TzvDefaultDatabase& db);
+
+  // The tables following this booking's rows; last, so it goes before the companions above.
+  TzvScrollFollowers fScrollFollowers{*this};
 };
 
 // A table's link to the booking it follows: while linked the table sits in the booking's slot for
@@ -184,17 +182,17 @@ public:
   TEMBookingLink& operator=(const TEMBookingLink&) = delete;
   ~TEMBookingLink() { Link(nullptr); }
 
-  _TTableEMBooking* Master() const { return fMaster; }
+  // The booking followed; null once the booking has gone.
+  _TTableEMBooking* Master() const { return fFollow.Following() ? fMaster : nullptr; }
   // Links to master, or unlinks with null; linking to the booking already linked changes nothing.
   void Link(TzvTable& table, TzvTable* _TTableEMBooking::*slot, _TTableEMBooking* master,
             std::function<void()> follow);
   void Link(std::nullptr_t);
 
 private:
-  friend class _TTableEMBooking;
   _TTableEMBooking* fMaster = nullptr;
   TzvTable* _TTableEMBooking::*fSlot = nullptr;
-  std::function<void()> fFollow;
+  TzvScrollFollow fFollow;
 };
 
 // Whether a span from..to (date-times) spans three calendar months or more and so has months rows.

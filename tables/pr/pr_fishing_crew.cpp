@@ -125,19 +125,18 @@ void _TTablePrCrew::LinkMaster(_TTablePrFishingTrips* trip) {
     LinkMaster(nullptr);
     fTableFishingTripMaster = trip;
     trip->LinkCrewLineDetail(this);
-    fLink.Attach(*trip, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+    fLink.Join(trip->ScrollFollowers(), [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
     return;
   }
   if (fTableFishingTripMaster == nullptr) return;
   fTableFishingTripMaster->LinkCrewLineDetail(nullptr);
-  fLink.Detach();
+  fLink.Leave();
   fTableFishingTripMaster = nullptr;
 }
 
-void _TTablePrCrew::AfterMasterScroll(TDataSet& dataSet) {
+void _TTablePrCrew::AfterMasterScroll(TDataSet&) {
   if (fTableFishingTripMaster != nullptr)
     FollowMasterId(*this, fTableFishingTripMaster->Obj().RecordId->AsInteger());
-  fLink.CallKept(dataSet);
 }
 
 void _TTablePrCrew::DoOnNewRecord() {

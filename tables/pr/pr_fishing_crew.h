@@ -40,7 +40,7 @@ protected:
 
 private:
   _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
-  TzvPrMasterLink fLink;
+  TzvScrollFollow fLink;
 };
 
 // Crew data: no defaults, rules or posting of its own.

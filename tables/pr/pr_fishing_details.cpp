@@ -80,18 +80,17 @@ void _TTablePrCatch::LinkMaster(_TTablePrCatchDivision* division, int32_t fishin
   if (division == fDivision) return;
   if (fDivision != nullptr) {
     fDivision->LinkLineDetail(nullptr);
-    fLink.Detach();
+    fLink.Leave();
     fDivision = nullptr;
   }
   if (division == nullptr) return;
   fDivision = division;
   division->LinkLineDetail(this);
-  fLink.Attach(*division, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+  fLink.Join(division->ScrollFollowers(), [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
 }
 
-void _TTablePrCatch::AfterMasterScroll(TDataSet& dataSet) {
+void _TTablePrCatch::AfterMasterScroll(TDataSet&) {
   if (fDivision != nullptr) FollowMasterId(*this, fDivision->Obj().RecordId->AsInteger());
-  fLink.CallKept(dataSet);
 }
 
 void _TTablePrCatch::DoCreateCalcFields() {
@@ -324,14 +323,14 @@ void _TTablePrFishingTripCost::LinkPrepayMaster(_TTablePrFishingTrPp* period) {
   if (period == fPrepayMaster) return;
   if (fPrepayMaster != nullptr) {
     fPrepayMaster->LinkFishingTripCost(nullptr);
-    fLink.Detach();
+    fLink.Leave();
     fPrepayMaster = nullptr;
   }
   if (period == nullptr) return;
   LinkMaster(nullptr);
   fPrepayMaster = period;
   period->LinkFishingTripCost(this);
-  fLink.Attach(*period, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+  fLink.Join(period->ScrollFollowers(), [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
 }
 
 void _TTablePrFishingTripCost::LinkMaster(_TTablePrFishingTrips* trip) {
@@ -339,21 +338,20 @@ void _TTablePrFishingTripCost::LinkMaster(_TTablePrFishingTrips* trip) {
   if (trip == fTableFishingTripMaster) return;
   if (fTableFishingTripMaster != nullptr) {
     fTableFishingTripMaster->LinkFishingTripCost(nullptr);
-    fLink.Detach();
+    fLink.Leave();
     fTableFishingTripMaster = nullptr;
   }
   if (trip == nullptr) return;
   fTableFishingTripMaster = trip;
   trip->LinkFishingTripCost(this);
-  fLink.Attach(*trip, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+  fLink.Join(trip->ScrollFollowers(), [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
 }
 
-void _TTablePrFishingTripCost::AfterMasterScroll(TDataSet& dataSet) {
+void _TTablePrFishingTripCost::AfterMasterScroll(TDataSet&) {
   if (fTableFishingTripMaster != nullptr)
     FollowMasterId(*this, fTableFishingTripMaster->Obj().RecordId->AsInteger());
   else if (fPrepayMaster != nullptr)
     FollowMasterId(*this, PrPrepayCostId(fPrepayMaster->Obj().RecordId->AsInteger()));
-  fLink.CallKept(dataSet);
 }
 
 void _TTablePrFishingTripCost::DoCreateCalcFields() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "tables/base/scroll_followers.h"
 #include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_fishing_layouts.h"
 #include "tables/pr/pr_master_link.h"
@@ -47,7 +48,7 @@ private:
   // Moves the linked division's totals by the quantity and value given.
   void MoveDivisionTotals(double quantity, double value);
   _TTablePrCatchDivision* fDivision = nullptr;
-  TzvPrMasterLink fLink;
+  TzvScrollFollow fLink;
   int32_t fFishingTripID = 0;
 };
 
@@ -55,6 +56,8 @@ private:
 // trip's when the trip delete runs it), so no line outlives its division.
 class _TTablePrCatchDivision : public TzvRecordTable<PRCatchDivisionObject> {
 public:
+  // The tables following its scrolling (its details).
+  TzvScrollFollowers& ScrollFollowers() { return fScrollFollowers; }
   explicit _TTablePrCatchDivision(TzvDatabase* database = nullptr);
   ~_TTablePrCatchDivision() override;
   // Links the division to a trip table (nullptr drops the link): new divisions belong to its trip.
@@ -82,6 +85,7 @@ private:
   std::unique_ptr<TFishingTripController> fController;
   _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
   _TTablePrCatch* fTableCatch = nullptr;
+  TzvScrollFollowers fScrollFollowers{*this};
 };
 
 // Deletes every row of detail class T whose master id (index 2) is masterId, each through T's own
@@ -118,7 +122,7 @@ protected:
 private:
   _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
   _TTablePrFishingTrPp* fPrepayMaster = nullptr;
-  TzvPrMasterLink fLink;
+  TzvScrollFollow fLink;
 };
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/base/scroll_followers.h"
 #include "tables/pr/pr_fishing_layouts.h"
 
 namespace zv {
@@ -40,6 +41,8 @@ protected:
 // last one given.
 class _TTablePrFishingTrips : public TzvRecordTable<PRFishingTripsObject> {
 public:
+  // The tables following its scrolling (its details).
+  TzvScrollFollowers& ScrollFollowers() { return fScrollFollowers; }
   explicit _TTablePrFishingTrips(TzvDatabase* database = nullptr);
   ~_TTablePrFishingTrips() override;
   void Validate(std::vector<std::string>* warningMessage) override;
@@ -71,6 +74,7 @@ private:
   _TTablePrCrew* fTableCrew = nullptr;
   _TTablePrCatchDivision* fTableCatchDivision = nullptr;
   _TTablePrFishingTripCost* fTableCost = nullptr;
+  TzvScrollFollowers fScrollFollowers{*this};
 };
 
 // Fishermen's ranks: a new rank takes a share of the catch; its position on board must be chosen.

@@ -75,18 +75,17 @@ void _TTablePrCrewPp::LinkMaster(_TTablePrFishingTrPp* period) {
   if (period == fPeriodMaster) return;
   if (fPeriodMaster != nullptr) {
     fPeriodMaster->LinkCrewLineDetail(nullptr);
-    fLink.Detach();
+    fLink.Leave();
     fPeriodMaster = nullptr;
   }
   if (period == nullptr) return;
   fPeriodMaster = period;
   period->LinkCrewLineDetail(this);
-  fLink.Attach(*period, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+  fLink.Join(period->ScrollFollowers(), [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
 }
 
-void _TTablePrCrewPp::AfterMasterScroll(TDataSet& dataSet) {
+void _TTablePrCrewPp::AfterMasterScroll(TDataSet&) {
   if (fPeriodMaster != nullptr) FollowMasterId(*this, fPeriodMaster->Obj().RecordId->AsInteger());
-  fLink.CallKept(dataSet);
 }
 
 void _TTablePrCrewPp::DoOnNewRecord() {

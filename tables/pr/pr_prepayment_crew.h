@@ -67,7 +67,7 @@ protected:
 
 private:
   _TTablePrFishingTrPp* fPeriodMaster = nullptr;
-  TzvPrMasterLink fLink;
+  TzvScrollFollow fLink;
 };
 
 }  // namespace zv

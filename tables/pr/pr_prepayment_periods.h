@@ -11,6 +11,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/scroll_followers.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -72,6 +73,8 @@ extern const TzvTableClassInfo k_TTablePrFishingTrPpClass;
 // nothing.
 class _TTablePrFishingTrPp : public TzvRecordTable<PRFishingTrPpObject> {
 public:
+  // The tables following its scrolling (its details).
+  TzvScrollFollowers& ScrollFollowers() { return fScrollFollowers; }
   static constexpr int kByRecordId = 0;
 
   explicit _TTablePrFishingTrPp(TzvDatabase* database = nullptr);
@@ -98,6 +101,7 @@ private:
   _TTablePrCrewPp* fCrew = nullptr;
   _TTablePrFishingTripCost* fCosts = nullptr;
   std::unique_ptr<TFishingTripController> fController;
+  TzvScrollFollowers fScrollFollowers{*this};
 };
 
 // The trip-cost rows of a period are kept under this id.

@@ -411,6 +411,39 @@ TEST_F(FishingCrew, DetailsFollowTheirTripAndGoWithIt) {
   EXPECT_TRUE(costs.IsEmpty());
 }
 
+// Details leave their trip in any order: the crew that linked first leaving first keeps the costs
+// following the trip, and the trip's next scroll after both have gone calls neither.
+TEST_F(FishingCrew, DetailsLeaveTheirTripInAnyOrder) {
+  const int32_t first = AddTrip("10", June(1), June(10), June(10));
+  const int32_t second = AddTrip("10", June(11), June(20), June(20));
+  _TTablePrFishingTrips trips(db_.get());
+  trips.Open();
+  trips.SetIndexNumber(kPrTripByRecordId);
+  _TTablePrFishingTripCost costs(db_.get());
+  costs.Open();
+  {
+    _TTablePrCrew crew(db_.get());
+    crew.Open();
+    crew.LinkMaster(&trips);
+    costs.LinkMaster(&trips);
+    for (int32_t trip : {first, second}) {
+      ASSERT_TRUE(trips.Findkey({Variant(trip)}));
+      costs.Insert();
+      costs.Obj().Amount->SetAsFloat(1000.0 * trip);
+      costs.Post();
+    }
+  }
+  for (int32_t trip : {first, second}) {
+    ASSERT_TRUE(trips.Findkey({Variant(trip)}));
+    EXPECT_EQ(costs.Obj().FishingTripID->AsInteger(), trip);
+    EXPECT_DOUBLE_EQ(costs.Obj().Amount->AsFloat(), 1000.0 * trip);
+  }
+  costs.LinkMaster(nullptr);
+  ASSERT_TRUE(trips.Findkey({Variant(first)}));
+  trips.Next();
+  EXPECT_EQ(trips.Obj().RecordId->AsInteger(), second);
+}
+
 // Two users add one fisherman to one trip's crew, or to one prepayment period's, at the same
 // moment, both past the validation: one row is stored and the other user is refused in words
 // (a second row would count his days and pay him twice).
