@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "recman/file_spec.h"
+#include "recman/operations.h"
 
 struct sqlite3;
 struct sqlite3_file;
@@ -233,8 +234,12 @@ class RecordFile {
   int16_t NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record);
   // True when every record has an entry on key 0 (the file has keys and key 0 is no null key).
   bool EveryRecordOnKey0() const;
-  // Checks a record length: 0 or 22.
-  int16_t CheckLength(size_t length) const;
+  // Checks a record length: 0 or 22. (Inline: a filtered walk checks every row it meets.)
+  int16_t CheckLength(size_t length) const {
+    if (length < spec_.recordLength) return kStatusDataLengthError;
+    if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
+    return 0;
+  }
   // A stored record of a length no record of the file may have (cut short, or longer than the
   // file allows) is damage: the read that meets it answers 2 through Damaged, which notes the
   // record, so that the call can name it to its caller. The entry point forgets the note at the

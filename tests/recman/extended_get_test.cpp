@@ -173,6 +173,61 @@ TEST_F(RecmanExtended, RecmanConnectorsEvaluateLeftToRight) {
   }
 }
 
+// Numeric terms of every width, signed and unsigned, around the sign bit and the extremes: each
+// comparison's verdict is the one the integers themselves give.
+TEST(RecmanExtendedTerms, RecmanNumericTermsCompareAsTheIntegersAtEveryWidth) {
+  FileSpec spec;
+  spec.recordLength = 16;
+  struct Width {
+    uint8_t type;
+    uint16_t length;
+  };
+  const Width widths[] = {{kTypeInteger, 1}, {kTypeInteger, 2}, {kTypeInteger, 4}, {kTypeInteger, 8},
+                          {kTypeUnsigned, 1}, {kTypeUnsigned, 2}, {kTypeUnsigned, 4}, {kTypeUnsigned, 8},
+                          {kTypeAutoIncrement, 4}, {kTypeTimeStamp, 8}, {kTypeLogical, 1}};
+  const int64_t samples[] = {0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 32767, -32768, 65535,
+                             INT32_MAX, INT32_MIN, int64_t(UINT32_MAX), INT64_MAX, INT64_MIN};
+  for (const Width& w : widths) {
+    const bool isSigned = w.type == kTypeInteger || w.type == kTypeAutoIncrement;
+    const int bits = 8 * w.length;
+    // The value a field of this width and type holds for the sample's low bytes.
+    auto held = [&](int64_t v, int64_t& asSigned, uint64_t& asUnsigned) {
+      const uint64_t mask = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+      asUnsigned = uint64_t(v) & mask;
+      asSigned = bits < 64 && (asUnsigned >> (bits - 1)) ? int64_t(asUnsigned | ~mask) : int64_t(asUnsigned);
+    };
+    for (int64_t value : samples) {
+      for (uint8_t op = 1; op <= 6; ++op) {
+        const std::vector<uint8_t> request =
+            Request("EG", 5, {{w.type, w.length, 3, op, 0, std::string(reinterpret_cast<const char*>(&value), w.length)}},
+                    1, {{16, 0}});
+        ExtendedRequest parsed;
+        ASSERT_EQ(ParseExtendedRequest(request.data(), request.size(), spec, 8192, parsed), 0);
+        int64_t valueSigned;
+        uint64_t valueUnsigned;
+        held(value, valueSigned, valueUnsigned);
+        for (int64_t field : samples) {
+          uint8_t record[16] = {};
+          std::memcpy(record + 3, &field, w.length);
+          int64_t fieldSigned;
+          uint64_t fieldUnsigned;
+          held(field, fieldSigned, fieldUnsigned);
+          const int c = isSigned ? (fieldSigned > valueSigned) - (fieldSigned < valueSigned)
+                                 : (fieldUnsigned > valueUnsigned) - (fieldUnsigned < valueUnsigned);
+          const bool expected = op == 1 ? c == 0 : op == 2 ? c > 0 : op == 3 ? c < 0 : op == 4 ? c != 0
+                                : op == 5 ? c >= 0 : c <= 0;
+          EXPECT_EQ(MatchesTerms(parsed, record, sizeof record, nullptr), expected)
+              << "type " << int(w.type) << " width " << w.length << " op " << int(op) << " field " << field
+              << " value " << value;
+        }
+        // A record too short for the field never passes.
+        uint8_t shortRecord[3] = {};
+        EXPECT_FALSE(MatchesTerms(parsed, shortRecord, sizeof shortRecord, nullptr));
+      }
+    }
+  }
+}
+
 TEST_F(RecmanExtended, RecmanReplyCarriesLengthPositionAndRequestedFields) {
   GoTo(4);
   const uint32_t pos4 = Position(block_);
