@@ -48,8 +48,13 @@ int WalkStatement(int key, Seek seek) { return static_cast<int>(seek) + (key == 
 
 // The filtered walks: the plain forward and backward walks past ?1 with the filter's verdict on
 // each row, given by the filter of the cursor that steps the walk. On the other keys a missing record (a damaged
-// file) comes out as a row without data, which the walk answers as damage.
-constexpr const char* kFilteredSql[4] = {
+// file) comes out as a row without data, which the walk answers as damage. In the first form the
+// filter is handed each row's position too, so that the last row it met can be read again by it
+// after the walk ended; the second, for a walk whose read snapshot outlives it, hands the data
+// alone (reading a row's position costs a filtered walk a sixth of its work): such a walk that
+// ran to the key's end met the key's last row last, which is read again as such
+// (KeyCursor::ReadLastMet).
+constexpr const char* kFilteredSql[kFilteredStatements] = {
     "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 "
     "AND recman_pass(position, data) ORDER BY entry",
     "SELECT position, data FROM records WHERE entry < ?1 "
@@ -60,9 +65,23 @@ constexpr const char* kFilteredSql[4] = {
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 AND recman_pass(r.position, r.data) "
     "ORDER BY e.entry DESC",
+    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 "
+    "AND recman_pass(data) ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry < ?1 "
+    "AND recman_pass(data) ORDER BY entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 AND recman_pass(r.data) "
+    "ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 AND recman_pass(r.data) "
+    "ORDER BY e.entry DESC",
 };
-const char* const kOpenFilteredSql =
-    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(position, data) ORDER BY entry";
+// The statements of the second form follow those of the first.
+constexpr int kFilteredForm = kFilteredStatements / 2;
+const char* const kOpenFilteredSql[2] = {
+    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(position, data) ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(data) ORDER BY entry",
+};
 
 int FilteredStatement(int key, Seek seek) { return (key == 0 ? 0 : 2) + (seek == Seek::kGreater ? 0 : 1); }
 
@@ -112,7 +131,7 @@ bool KeyCursor::LiveFilteredFor(int key, bool forward) const {
   return forward == ((live_ - kWalkStatements) % 2 == 0);
 }
 
-void KeyCursor::PassRow(sqlite3_context* context, int, sqlite3_value** values) {
+void KeyCursor::PassRow(sqlite3_context* context, int count, sqlite3_value** values) {
   // Calls into a file are serialised: the one statement stepping is the filtering cursor's.
   KeyCursor* cursor = static_cast<RecordFile*>(sqlite3_user_data(context))->filtering_;
   if (cursor == nullptr) {
@@ -120,11 +139,13 @@ void KeyCursor::PassRow(sqlite3_context* context, int, sqlite3_value** values) {
     return;
   }
   ++cursor->examined_;
-  const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(values[1]));
-  const auto size = static_cast<size_t>(sqlite3_value_bytes(values[1]));
+  // (position, data) or (data): the form of the walk's statement.
+  if (count == 2) cursor->metPosition_ = static_cast<uint32_t>(sqlite3_value_int64(values[0]));
+  const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(values[count - 1]));
+  const auto size = static_cast<size_t>(sqlite3_value_bytes(values[count - 1]));
   // A damaged row comes out, so that the walk answers it as damage.
   const bool pass = data == nullptr || cursor->file_.CheckLength(size) != 0 || cursor->filter_ == nullptr ||
-                    cursor->filter_->Pass(static_cast<uint32_t>(sqlite3_value_int64(values[0])), data, size);
+                    cursor->filter_->Pass(data, size);
   sqlite3_result_int(context, pass ? 1 : 0);
 }
 
@@ -154,7 +175,8 @@ void KeyCursor::BeginCount() {
 const char* KeyCursor::WalkSql(int i) const {
   const bool open = file_.EveryRecordOnKey0();
   if (i < kWalkStatements) return open && i < 2 ? kOpenWalkSql[i] : kWalkSql[i];
-  return open && i == kWalkStatements ? kOpenFilteredSql : kFilteredSql[i - kWalkStatements];
+  const int j = i - kWalkStatements;
+  return open && j % kFilteredForm == 0 ? kOpenFilteredSql[j / kFilteredForm] : kFilteredSql[j];
 }
 
 sqlite3_stmt* KeyCursor::Prepared(int i) {
@@ -176,16 +198,32 @@ sqlite3_stmt* KeyCursor::Prepared(int i) {
 }
 
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
-  const int i = WalkStatement(key, seek);
-  if (Prepared(i) == nullptr) return kStatusIoError;
-  return Begin(i, key, seek, entry, row);
+  return Begin(WalkStatement(key, seek), key, seek, entry, row);
 }
 
 int16_t KeyCursor::StartFiltered(int key, Seek seek, std::string_view entry, RowFilter& filter, KeyRow& row) {
-  const int i = kWalkStatements + FilteredStatement(key, seek);
-  if (Prepared(i) == nullptr) return kStatusIoError;
   filter_ = &filter;
-  return Begin(i, key, seek, entry, row);
+  return Begin(kWalkStatements + FilteredStatement(key, seek), key, seek, entry, row);
+}
+
+int16_t KeyCursor::ReadLastMet(int key, bool forward, uint32_t& position, std::string& image) {
+  if (metPosition_ != 0) {
+    position = metPosition_;
+    return file_.Read(position, image);
+  }
+  // The walk's snapshot is still open: the key's last row in the walk's direction reads as the
+  // walk met it. Entries of a key are at most its length and a position: a longer run of 0xFF
+  // lies above every one.
+  const std::string edge = forward ? std::string(file_.Spec().keys[static_cast<size_t>(key)].Length() + 5, '\xFF')
+                                   : std::string();
+  KeyRow row;
+  const int16_t st = Start(key, forward ? Seek::kLess : Seek::kGreaterOrEqual, edge, row);
+  if (st == 0) {
+    position = row.position;
+    CopyRow(image, row.data, row.size);
+  }
+  Stop();
+  return st;
 }
 
 int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row) {
@@ -193,6 +231,13 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
   file_.KeepSnapshot();
+  // A filtered walk begun in a kept snapshot (or on a private file) ends before its snapshot
+  // does: its filter is handed the rows' data alone.
+  if (statement >= kWalkStatements && statement < kWalkStatements + kFilteredForm &&
+      (file_.SnapshotKept() || file_.private_))
+    statement += kFilteredForm;
+  if (Prepared(statement) == nullptr) return kStatusIoError;
+  metPosition_ = 0;
   live_ = statement;
   sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in

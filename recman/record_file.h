@@ -48,6 +48,9 @@ enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kEqual };
 // Prepared walk statements a cursor may hold: one per direction on key 0 (the records in their
 // own order) and one per direction on the other keys.
 constexpr int kWalkStatements = 10;
+// Filtered walk statements a cursor may hold: one per direction on key 0 and on the other keys,
+// in two forms (KeyCursor::ReadLastMet).
+constexpr int kFilteredStatements = 8;
 
 // One row of a key walk: the record a key entry leads to. Pointers stay valid until the statement
 // moves. (The entry itself is not fetched: it follows from the record when it is needed.)
@@ -62,7 +65,7 @@ struct KeyRow {
 class RowFilter {
  public:
   virtual ~RowFilter() = default;
-  virtual bool Pass(uint32_t position, const uint8_t* data, size_t size) = 0;
+  virtual bool Pass(const uint8_t* data, size_t size) = 0;
 };
 
 // A handle's walker over the key entries: one prepared statement per direction, one of them
@@ -86,6 +89,13 @@ class KeyCursor {
   // True when a filtered walk on `key` in that direction is live and nothing in the file changed
   // since it started. (A filtered walk is never live for LiveFor.)
   bool LiveFilteredFor(int key, bool forward) const;
+  // After a filtered walk on `key` in that direction ended at the key's end: the last row its
+  // filter met, read again (0), with its position. Where the walk's snapshot outlived it, it is the
+  // key's last row in that direction, read as the walk met it; otherwise it is read by its position
+  // as stored now. The cursor stands nowhere afterwards.
+  int16_t ReadLastMet(int key, bool forward, uint32_t& position, std::string& image);
+  // The position of the last row the filter met, where the walk's form noted it; 0 otherwise.
+  uint32_t MetPosition() const { return metPosition_; }
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
   // Step for a reader that hands each row on and keeps no copy of it: the row the walk stands on
@@ -122,8 +132,8 @@ class KeyCursor {
 
  private:
   friend class RecordFile;
-  // The SQL function the filtered walks call on every row: (position, data); its user data is the
-  // file, whose filtering_ names the cursor stepping.
+  // The SQL function the filtered walks call on every row: (position, data) or (data); its user
+  // data is the file, whose filtering_ names the cursor stepping.
   static void PassRow(sqlite3_context* context, int count, sqlite3_value** values);
   int16_t Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row);
   sqlite3_stmt* LiveStatement() const;
@@ -140,13 +150,15 @@ class KeyCursor {
   std::unique_ptr<Statement> statements_[kWalkStatements];
   // The SQL each walk statement (plain, then filtered) was prepared from, and whether it has the
   // far bound ?2.
-  const char* prepared_[kWalkStatements + 4] = {};
-  bool bounded_[kWalkStatements + 4] = {};
-  // The filtered walks: key 0 forward and backward, then the other keys forward and backward.
-  // live_ numbers them after the plain ones.
-  std::unique_ptr<Statement> filtered_[4];
+  const char* prepared_[kWalkStatements + kFilteredStatements] = {};
+  bool bounded_[kWalkStatements + kFilteredStatements] = {};
+  // The filtered walks: key 0 forward and backward, then the other keys forward and backward, in
+  // the form that hands the filter each row's position, then in the form without it. live_
+  // numbers them after the plain ones.
+  std::unique_ptr<Statement> filtered_[kFilteredStatements];
   RowFilter* filter_ = nullptr;
   uint32_t examined_ = 0;      // rows the filter met during the current step
+  uint32_t metPosition_ = 0;   // the position of the last row the filter met (the first form)
   uint32_t lastExamined_ = 0;  // rows the last step met (counted walks count them all)
   std::string bound_;  // the entry bound to the live statement
   std::string* image_ = nullptr;  // the reader's image the live row stands for (StepLent)

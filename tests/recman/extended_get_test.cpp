@@ -228,6 +228,71 @@ TEST(RecmanExtendedTerms, RecmanNumericTermsCompareAsTheIntegersAtEveryWidth) {
   }
 }
 
+// A filtered walk run to the key's end reads the last row its filter met again, in either form:
+// begun in a kept snapshot its filter gets the rows' data alone and the key's last row is read in
+// that snapshot; begun while another walk holds the snapshot and none is kept, the filter notes
+// each row's position. Both keys, both directions.
+TEST_F(RecmanExtended, RecmanAFilteredWalkReadsTheLastRowItMetAgainInEitherForm) {
+  struct SmallOdd : RowFilter {
+    bool Pass(const uint8_t* data, size_t) override {
+      int32_t id;
+      std::memcpy(&id, data, 4);
+      return id % 2 == 1 && id < 8;
+    }
+  };
+  std::unique_ptr<RecordFile> file;
+  ASSERT_EQ(RecordFile::Open(PathOf("E.DAT"), file), 0);
+  auto idOf = [](const uint8_t* data) {
+    int32_t id;
+    std::memcpy(&id, data, 4);
+    return id;
+  };
+  for (bool kept : {true, false}) {
+    for (int key : {0, 1}) {
+      for (bool forward : {true, false}) {
+        const std::string where = std::string(kept ? "kept" : "positions") + " key " + std::to_string(key) +
+                                  (forward ? " forward" : " backward");
+        // The key's last row in the walk's direction, and the rows the filter passes, by a plain walk.
+        KeyCursor plain(*file);
+        KeyRow row;
+        const std::string far(30, '\xFF');
+        std::vector<int32_t> passing;
+        int32_t lastId = 0;
+        uint32_t lastPosition = 0;
+        for (int16_t st = plain.Start(key, forward ? Seek::kGreaterOrEqual : Seek::kLessOrEqual,
+                                      forward ? std::string() : far, row);
+             st == 0; st = plain.Step(row)) {
+          lastId = idOf(row.data);
+          lastPosition = row.position;
+          if (lastId % 2 == 1 && lastId < 8) passing.push_back(lastId);
+        }
+        ASSERT_NE(lastPosition, 0u) << where;
+        // Another walk live while no snapshot is kept: the filtered walk cannot keep one of its own.
+        KeyCursor other(*file);
+        if (!kept) {
+          ASSERT_EQ(other.Start(0, Seek::kGreaterOrEqual, "", row), 0) << where;
+          file->EndKeptSnapshot();
+        }
+        KeyCursor cursor(*file);
+        SmallOdd filter;
+        std::vector<int32_t> ids;
+        int16_t st = cursor.StartFiltered(key, forward ? Seek::kGreater : Seek::kLess, forward ? std::string() : far,
+                                          filter, row);
+        for (; st == 0; st = cursor.Step(row)) ids.push_back(idOf(row.data));
+        EXPECT_EQ(st, kStatusEndOfFile) << where;
+        EXPECT_EQ(ids, passing) << where;
+        EXPECT_EQ(file->SnapshotKept(), kept) << where;
+        EXPECT_EQ(cursor.MetPosition(), kept ? 0u : lastPosition) << where;
+        uint32_t position = 0;
+        std::string image;
+        ASSERT_EQ(cursor.ReadLastMet(key, forward, position, image), 0) << where;
+        EXPECT_EQ(position, lastPosition) << where;
+        EXPECT_EQ(idOf(reinterpret_cast<const uint8_t*>(image.data())), lastId) << where;
+      }
+    }
+  }
+}
+
 TEST_F(RecmanExtended, RecmanReplyCarriesLengthPositionAndRequestedFields) {
   GoTo(4);
   const uint32_t pos4 = Position(block_);
