@@ -83,6 +83,32 @@ const char* const kOpenFilteredSql[2] = {
     "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(data) ORDER BY entry",
 };
 
+// The walks on the other keys without the far bound of the key's range, by kind (KeyCursor::
+// kKinds; null where the kind has no far bound): forward on the file's last key, backward on key 1,
+// where no other key's entries lie beyond. The bound cost a comparison of every entry met.
+constexpr int kKindCount = kWalkStatements + kFilteredStatements;
+constexpr const char* kFarOpenSql[kKindCount] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry >= ?1 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry <= ?1 ORDER BY e.entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 ORDER BY e.entry DESC",
+    nullptr, nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND recman_pass(r.position, r.data) ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND recman_pass(r.position, r.data) ORDER BY e.entry DESC",
+    nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND recman_pass(r.data) ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND recman_pass(r.data) ORDER BY e.entry DESC",
+};
+
 int FilteredStatement(int key, Seek seek) { return (key == 0 ? 0 : 2) + (seek == Seek::kGreater ? 0 : 1); }
 
 // Copies a row's bytes into a string that usually holds as many already.
@@ -119,12 +145,11 @@ void KeyCursor::Stop() {
     --file_.liveCursors_;
   }
   live_ = -1;
+  liveSlot_ = -1;
   pending_ = false;
 }
 
-sqlite3_stmt* KeyCursor::LiveStatement() const {
-  return live_ < kWalkStatements ? statements_[live_]->get() : filtered_[live_ - kWalkStatements]->get();
-}
+sqlite3_stmt* KeyCursor::LiveStatement() const { return slots_[liveSlot_]->get(); }
 
 bool KeyCursor::LiveFilteredFor(int key, bool forward) const {
   if (live_ < kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
@@ -172,7 +197,10 @@ void KeyCursor::BeginCount() {
   sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
 }
 
-const char* KeyCursor::WalkSql(int i) const {
+const char* KeyCursor::WalkSql(int slot) const {
+  static_assert(kKinds == kKindCount);
+  const int i = slot % kKinds;
+  if (slot >= kKinds) return kFarOpenSql[i];
   const bool open = file_.EveryRecordOnKey0();
   if (i < kWalkStatements) return open && i < 2 ? kOpenWalkSql[i] : kWalkSql[i];
   const int j = i - kWalkStatements;
@@ -180,11 +208,11 @@ const char* KeyCursor::WalkSql(int i) const {
 }
 
 sqlite3_stmt* KeyCursor::Prepared(int i) {
-  std::unique_ptr<Statement>& slot = i < kWalkStatements ? statements_[i] : filtered_[i - kWalkStatements];
+  std::unique_ptr<Statement>& slot = slots_[i];
   const char* sql = WalkSql(i);
   // The SQL changes only with the file's description, which stops every walk first.
   if (!slot || prepared_[i] != sql) {
-    if (live_ == i) Stop();
+    if (liveSlot_ == i) Stop();
     slot = std::make_unique<Statement>(file_.Db(), sql);
     prepared_[i] = sql;
     bounded_[i] = std::strstr(sql, "?2") != nullptr;
@@ -195,6 +223,15 @@ sqlite3_stmt* KeyCursor::Prepared(int i) {
     }
   }
   return slot->get();
+}
+
+bool KeyCursor::FarSideOpen(int key, Seek seek) const {
+  if (key == 0 || seek == Seek::kEqual) return false;
+  // Below key 1 lies no key's entry.
+  if (seek >= Seek::kLessOrEqual) return key == 1;
+  // Beyond the last key lies none either, while the file's description is the one of the walk's
+  // snapshot: a key another process added meanwhile would lie there.
+  return key + 1 == static_cast<int>(file_.Spec().keys.size()) && file_.SpecOfSnapshot();
 }
 
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
@@ -236,15 +273,17 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   if (statement >= kWalkStatements && statement < kWalkStatements + kFilteredForm &&
       (file_.SnapshotKept() || file_.private_))
     statement += kFilteredForm;
-  if (Prepared(statement) == nullptr) return kStatusIoError;
+  const int slot = statement + (FarSideOpen(key, seek) ? kKinds : 0);
+  if (Prepared(slot) == nullptr) return kStatusIoError;
   metPosition_ = 0;
   live_ = statement;
+  liveSlot_ = slot;
   sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
   // place instead of copying it on every seek.
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
-  if (bounded_[statement]) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
+  if (bounded_[slot]) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
   const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
                       file_.Generation() == generation_;
   counting_ = false;

@@ -142,20 +142,24 @@ class KeyCursor {
   void CopyLentImage();
   // The SQL of walk statement i as this file needs it now (a bound a file's layout makes needless
   // is left out), and the statement prepared from it.
-  const char* WalkSql(int i) const;
-  sqlite3_stmt* Prepared(int i);
+  const char* WalkSql(int slot) const;
+  sqlite3_stmt* Prepared(int slot);
+  // Whether a walk on `key` in direction `seek` may leave out the far bound of the key's range.
+  bool FarSideOpen(int key, Seek seek) const;
   void BeginCount();
   int16_t EndOfCount() const;
   RecordFile& file_;
-  std::unique_ptr<Statement> statements_[kWalkStatements];
-  // The SQL each walk statement (plain, then filtered) was prepared from, and whether it has the
-  // far bound ?2.
-  const char* prepared_[kWalkStatements + kFilteredStatements] = {};
-  bool bounded_[kWalkStatements + kFilteredStatements] = {};
-  // The filtered walks: key 0 forward and backward, then the other keys forward and backward, in
-  // the form that hands the filter each row's position, then in the form without it. live_
-  // numbers them after the plain ones.
-  std::unique_ptr<Statement> filtered_[kFilteredStatements];
+  // The kinds of walk statement live_ numbers: the plain walks, then the filtered ones (key 0
+  // forward and backward, then the other keys forward and backward, in the form that hands the
+  // filter each row's position, then in the form without it).
+  static constexpr int kKinds = kWalkStatements + kFilteredStatements;
+  // The prepared statements: each kind with the far bound of its key's range, then each kind
+  // without it (a key no other key's entries lie beyond in the walk's direction), the SQL each was
+  // prepared from and whether it has the far bound ?2. liveSlot_ is the live walk's.
+  std::unique_ptr<Statement> slots_[2 * kKinds];
+  const char* prepared_[2 * kKinds] = {};
+  bool bounded_[2 * kKinds] = {};
+  int liveSlot_ = -1;
   RowFilter* filter_ = nullptr;
   uint32_t examined_ = 0;      // rows the filter met during the current step
   uint32_t metPosition_ = 0;   // the position of the last row the filter met (the first form)
@@ -406,6 +410,10 @@ class RecordFile {
   void EndStaleSnapshot();
   void EndKeptSnapshot();
   bool SnapshotKept() const { return kept_; }
+  // True when the file's description is the one its reads see now: a private file's, or the one
+  // of the kept snapshot. (It was read before the snapshot began: a commit of another process
+  // can come between.)
+  bool SpecOfSnapshot() const { return private_ || (kept_ && keptSpecCurrent_); }
   // Nonzero while a kept snapshot vouches that nothing of the file changed, for any reader of this
   // process, since the number was given: it changes whenever a kept snapshot ends (a write of this
   // process, a commit of another seen at a call, a commit over several files passed). An answer
@@ -474,6 +482,7 @@ class RecordFile {
   bool held_ = false;
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
   bool kept_ = false;
+  bool keptSpecCurrent_ = false;  // the kept snapshot holds the description loaded
   uint64_t keptNumber_ = 1;  // moves on each time a kept snapshot ends (UnchangedSince)
   std::array<unsigned char, 48> keptHeader_{};  // the log's index header the kept snapshot began at
   // The connection's main file, whose shared index holds that header: found once, as it lives as
