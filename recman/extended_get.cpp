@@ -68,16 +68,19 @@ int64_t SignedValue(const uint8_t* p, uint16_t length) {
   return static_cast<int64_t>(v);
 }
 
+// -1, 0 or 1: the record's field against a numeric term's value.
+inline int CompareNumber(const FilterTerm& t, const uint8_t* field) {
+  if (t.isSigned) {
+    const int64_t v = SignedValue(field, t.length);
+    return (v > t.number) - (v < t.number);
+  }
+  const uint64_t v = FieldUnsigned(field, t.length);
+  return (v > t.unsignedNumber) - (v < t.unsignedNumber);
+}
+
 // -1, 0 or 1: the record's field against the term's value.
 inline int CompareTerm(const FilterTerm& t, const uint8_t* field, const uint8_t* acsMap, std::string& scratch) {
-  if (t.numeric) {
-    if (t.isSigned) {
-      const int64_t v = SignedValue(field, t.length);
-      return (v > t.number) - (v < t.number);
-    }
-    const uint64_t v = FieldUnsigned(field, t.length);
-    return (v > t.unsignedNumber) - (v < t.unsignedNumber);
-  }
+  if (t.numeric) return CompareNumber(t, field);
   scratch.clear();
   EncodeValue(t.type, t.length, field, t.alternateSequence ? acsMap : nullptr, scratch);
   const int c = scratch.compare(t.value);
@@ -89,6 +92,18 @@ constexpr bool kHolds[7][3] = {
     {false, false, false}, {false, true, false}, {false, false, true}, {true, false, false},
     {true, false, true},   {false, true, true},  {true, true, false},
 };
+
+// The terms from left to right, each field compared by `compare`; a term's verdict is one
+// look-up.
+template <class Compare>
+bool Evaluate(const ExtendedRequest& request, const uint8_t* record, size_t size, Compare compare) {
+  for (const FilterTerm& t : request.terms) {
+    const bool v = size_t(t.offset) + t.length <= size && kHolds[t.comparison][compare(t, record + t.offset) + 1];
+    // The last term decides; AND stops at a false term, OR at a true one.
+    if (t.connector == 0 || (t.connector == 1) != v) return v;
+  }
+  return true;  // no terms: every record passes
+}
 
 }  // namespace
 
@@ -146,6 +161,7 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
       default:
         break;
     }
+    request.numericTerms = request.numericTerms && t.numeric;
     request.terms.push_back(std::move(t));
   }
   if (!in.Has(4)) return kStatusInvalidGetExpression;
@@ -170,16 +186,14 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
 
 bool MatchesTerms(const ExtendedRequest& request, const uint8_t* record, size_t size,
                   const uint8_t* acsMap) {
-  // Called for every row a filtered walk meets: the scratch for encoded values is made only by
-  // the terms that need it, and a term's verdict is one look-up.
-  std::string field;
-  for (const FilterTerm& t : request.terms) {
-    const bool v = size_t(t.offset) + t.length <= size &&
-                   kHolds[t.comparison][CompareTerm(t, record + t.offset, acsMap, field) + 1];
-    // The last term decides; AND stops at a false term, OR at a true one.
-    if (t.connector == 0 || (t.connector == 1) != v) return v;
-  }
-  return true;  // no terms: every record passes
+  // Called for every row a filtered walk meets: terms that all compare numbers need no scratch
+  // for encoded values.
+  if (request.numericTerms)
+    return Evaluate(request, record, size, [](const FilterTerm& t, const uint8_t* field) { return CompareNumber(t, field); });
+  std::string scratch;
+  return Evaluate(request, record, size, [&](const FilterTerm& t, const uint8_t* field) {
+    return CompareTerm(t, field, acsMap, scratch);
+  });
 }
 
 }  // namespace recman

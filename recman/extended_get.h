@@ -36,6 +36,7 @@ struct ExtendedRequest {
   bool useCurrent = false;  // "UC": start with the current record; "EG": after it
   uint32_t maxReject = 0;
   std::vector<FilterTerm> terms;
+  bool numericTerms = true;  // every term compares numbers (no value to encode)
   uint16_t records = 0;
   std::vector<ExtractField> fields;
   uint32_t recordBytes = 0;  // sum of the field lengths
