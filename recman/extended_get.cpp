@@ -68,19 +68,41 @@ int64_t SignedValue(const uint8_t* p, uint16_t length) {
   return static_cast<int64_t>(v);
 }
 
-// -1, 0 or 1: the record's field against the term's value.
-int CompareTerm(const FilterTerm& t, const uint8_t* field, const uint8_t* acsMap, std::string& scratch) {
-  if (t.numeric) {
-    if (t.type == kTypeInteger || t.type == kTypeAutoIncrement) {
-      const int64_t v = SignedValue(field, t.length);
-      return v < t.number ? -1 : (v > t.number ? 1 : 0);
-    }
-    const uint64_t v = FieldUnsigned(field, t.length);
-    return v < t.unsignedNumber ? -1 : (v > t.unsignedNumber ? 1 : 0);
+// -1, 0 or 1: the record's field against a numeric term's value.
+inline int CompareNumber(const FilterTerm& t, const uint8_t* field) {
+  if (t.isSigned) {
+    const int64_t v = SignedValue(field, t.length);
+    return (v > t.number) - (v < t.number);
   }
+  const uint64_t v = FieldUnsigned(field, t.length);
+  return (v > t.unsignedNumber) - (v < t.unsignedNumber);
+}
+
+// -1, 0 or 1: the record's field against the term's value.
+inline int CompareTerm(const FilterTerm& t, const uint8_t* field, const uint8_t* acsMap, std::string& scratch) {
+  if (t.numeric) return CompareNumber(t, field);
   scratch.clear();
   EncodeValue(t.type, t.length, field, t.alternateSequence ? acsMap : nullptr, scratch);
-  return scratch.compare(t.value);
+  const int c = scratch.compare(t.value);
+  return (c > 0) - (c < 0);
+}
+
+// Whether comparison 1..6 holds for an outcome -1, 0 or 1 of CompareTerm (index outcome + 1).
+constexpr bool kHolds[7][3] = {
+    {false, false, false}, {false, true, false}, {false, false, true}, {true, false, false},
+    {true, false, true},   {false, true, true},  {true, true, false},
+};
+
+// The terms from left to right, each field compared by `compare`; a term's verdict is one
+// look-up.
+template <class Compare>
+bool Evaluate(const ExtendedRequest& request, const uint8_t* record, size_t size, Compare compare) {
+  for (const FilterTerm& t : request.terms) {
+    const bool v = size_t(t.offset) + t.length <= size && kHolds[t.comparison][compare(t, record + t.offset) + 1];
+    // The last term decides; AND stops at a false term, OR at a true one.
+    if (t.connector == 0 || (t.connector == 1) != v) return v;
+  }
+  return true;  // no terms: every record passes
 }
 
 }  // namespace
@@ -127,6 +149,7 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
       case kTypeInteger:
       case kTypeAutoIncrement:
         t.numeric = true;
+        t.isSigned = true;
         t.number = SignedValue(raw, t.length);
         break;
       case kTypeUnsigned:
@@ -138,6 +161,7 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
       default:
         break;
     }
+    request.numericTerms = request.numericTerms && t.numeric;
     request.terms.push_back(std::move(t));
   }
   if (!in.Has(4)) return kStatusInvalidGetExpression;
@@ -162,26 +186,14 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
 
 bool MatchesTerms(const ExtendedRequest& request, const uint8_t* record, size_t size,
                   const uint8_t* acsMap) {
-  std::string field;
-  for (size_t i = 0; i < request.terms.size(); ++i) {
-    const FilterTerm& t = request.terms[i];
-    bool v = false;
-    if (size_t(t.offset) + t.length <= size) {
-      const int c = CompareTerm(t, record + t.offset, acsMap, field);
-      switch (t.comparison) {
-        case 1: v = c == 0; break;
-        case 2: v = c > 0; break;
-        case 3: v = c < 0; break;
-        case 4: v = c != 0; break;
-        case 5: v = c >= 0; break;
-        case 6: v = c <= 0; break;
-      }
-    }
-    if (t.connector == 0) return v;
-    if (t.connector == 1 && !v) return false;
-    if (t.connector == 2 && v) return true;
-  }
-  return true;  // no terms: every record passes
+  // Called for every row a filtered walk meets: terms that all compare numbers need no scratch
+  // for encoded values.
+  if (request.numericTerms)
+    return Evaluate(request, record, size, [](const FilterTerm& t, const uint8_t* field) { return CompareNumber(t, field); });
+  std::string scratch;
+  return Evaluate(request, record, size, [&](const FilterTerm& t, const uint8_t* field) {
+    return CompareTerm(t, field, acsMap, scratch);
+  });
 }
 
 }  // namespace recman

@@ -22,6 +22,7 @@ struct FilterTerm {
   uint8_t connector = 0;   // 0 last term, 1 AND, 2 OR
   std::string value;       // ordered form of the comparison value
   bool numeric = false;    // integer-like: compared as numbers, without encoding
+  bool isSigned = false;   // a numeric term of a signed type (its field is sign-extended)
   int64_t number = 0;      // the value as a number (unsigned types fit: at most 8 bytes read as
   uint64_t unsignedNumber = 0;  // unsigned in unsignedNumber)
 };
@@ -35,6 +36,7 @@ struct ExtendedRequest {
   bool useCurrent = false;  // "UC": start with the current record; "EG": after it
   uint32_t maxReject = 0;
   std::vector<FilterTerm> terms;
+  bool numericTerms = true;  // every term compares numbers (no value to encode)
   uint16_t records = 0;
   std::vector<ExtractField> fields;
   uint32_t recordBytes = 0;  // sum of the field lengths

@@ -20,15 +20,15 @@ class TermFilter : public RowFilter {
  public:
   TermFilter(const ExtendedRequest& request, const uint8_t* acsMap, uint32_t& rejected)
       : request_(request), acsMap_(acsMap), rejected_(rejected) {}
-  bool Pass(uint32_t position, const uint8_t* data, size_t size) override {
-    lastPosition = position;
+  bool Pass(const uint8_t* data, size_t size) override {
+    met = true;
     bound = false;
     if (MatchesTerms(request_, data, size, acsMap_)) return true;
     bound = ++rejected_ >= request_.maxReject;
     return bound;
   }
-  uint32_t lastPosition = 0;  // the row met last
-  bool bound = false;         // the row that came out reached the reject bound
+  bool met = false;    // the walk met a row in this call
+  bool bound = false;  // the row that came out reached the reject bound
 
  private:
   const ExtendedRequest& request_;
@@ -165,10 +165,11 @@ struct ExtendedWalk {
       lastPosition = lastTaken;
       lastImage.swap(takenImage);
     }
-    if (filter.lastPosition != 0 && (readAgain || filter.lastPosition != lastTaken)) {
+    if (filter.met && (readAgain || h.cursor->MetPosition() != lastTaken)) {
       std::string met;
-      if (const int16_t again = CurrentImage(h, nullptr, filter.lastPosition, met); again == 0) {
-        lastPosition = filter.lastPosition;
+      uint32_t at = 0;
+      if (const int16_t again = h.cursor->ReadLastMet(key, forward, at, met); again == 0) {
+        lastPosition = at;
         lastImage.swap(met);
       } else if (readAgain && lastTaken != 0) {
         return again;  // nothing taken was kept aside to stand on instead

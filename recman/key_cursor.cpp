@@ -48,8 +48,13 @@ int WalkStatement(int key, Seek seek) { return static_cast<int>(seek) + (key == 
 
 // The filtered walks: the plain forward and backward walks past ?1 with the filter's verdict on
 // each row, given by the filter of the cursor that steps the walk. On the other keys a missing record (a damaged
-// file) comes out as a row without data, which the walk answers as damage.
-constexpr const char* kFilteredSql[4] = {
+// file) comes out as a row without data, which the walk answers as damage. In the first form the
+// filter is handed each row's position too, so that the last row it met can be read again by it
+// after the walk ended; the second, for a walk whose read snapshot outlives it, hands the data
+// alone (reading a row's position costs a filtered walk a sixth of its work): such a walk that
+// ran to the key's end met the key's last row last, which is read again as such
+// (KeyCursor::ReadLastMet).
+constexpr const char* kFilteredSql[kFilteredStatements] = {
     "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 "
     "AND recman_pass(position, data) ORDER BY entry",
     "SELECT position, data FROM records WHERE entry < ?1 "
@@ -60,9 +65,49 @@ constexpr const char* kFilteredSql[4] = {
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 AND recman_pass(r.position, r.data) "
     "ORDER BY e.entry DESC",
+    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 "
+    "AND recman_pass(data) ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry < ?1 "
+    "AND recman_pass(data) ORDER BY entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 AND recman_pass(r.data) "
+    "ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 AND recman_pass(r.data) "
+    "ORDER BY e.entry DESC",
 };
-const char* const kOpenFilteredSql =
-    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(position, data) ORDER BY entry";
+// The statements of the second form follow those of the first.
+constexpr int kFilteredForm = kFilteredStatements / 2;
+const char* const kOpenFilteredSql[2] = {
+    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(position, data) ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry > ?1 AND recman_pass(data) ORDER BY entry",
+};
+
+// The walks on the other keys without the far bound of the key's range, by kind (KeyCursor::
+// kKinds; null where the kind has no far bound): forward on the file's last key, backward on key 1,
+// where no other key's entries lie beyond. The bound cost a comparison of every entry met.
+constexpr int kKindCount = kWalkStatements + kFilteredStatements;
+constexpr const char* kFarOpenSql[kKindCount] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry >= ?1 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry <= ?1 ORDER BY e.entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 ORDER BY e.entry DESC",
+    nullptr, nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND recman_pass(r.position, r.data) ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND recman_pass(r.position, r.data) ORDER BY e.entry DESC",
+    nullptr, nullptr,
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND recman_pass(r.data) ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND recman_pass(r.data) ORDER BY e.entry DESC",
+};
 
 int FilteredStatement(int key, Seek seek) { return (key == 0 ? 0 : 2) + (seek == Seek::kGreater ? 0 : 1); }
 
@@ -100,19 +145,18 @@ void KeyCursor::Stop() {
     --file_.liveCursors_;
   }
   live_ = -1;
+  liveSlot_ = -1;
   pending_ = false;
 }
 
-sqlite3_stmt* KeyCursor::LiveStatement() const {
-  return live_ < kWalkStatements ? statements_[live_]->get() : filtered_[live_ - kWalkStatements]->get();
-}
+sqlite3_stmt* KeyCursor::LiveStatement() const { return slots_[liveSlot_]->get(); }
 
 bool KeyCursor::LiveFilteredFor(int key, bool forward) const {
   if (live_ < kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
   return forward == ((live_ - kWalkStatements) % 2 == 0);
 }
 
-void KeyCursor::PassRow(sqlite3_context* context, int, sqlite3_value** values) {
+void KeyCursor::PassRow(sqlite3_context* context, int count, sqlite3_value** values) {
   // Calls into a file are serialised: the one statement stepping is the filtering cursor's.
   KeyCursor* cursor = static_cast<RecordFile*>(sqlite3_user_data(context))->filtering_;
   if (cursor == nullptr) {
@@ -120,11 +164,13 @@ void KeyCursor::PassRow(sqlite3_context* context, int, sqlite3_value** values) {
     return;
   }
   ++cursor->examined_;
-  const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(values[1]));
-  const auto size = static_cast<size_t>(sqlite3_value_bytes(values[1]));
+  // (position, data) or (data): the form of the walk's statement.
+  if (count == 2) cursor->metPosition_ = static_cast<uint32_t>(sqlite3_value_int64(values[0]));
+  const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(values[count - 1]));
+  const auto size = static_cast<size_t>(sqlite3_value_bytes(values[count - 1]));
   // A damaged row comes out, so that the walk answers it as damage.
   const bool pass = data == nullptr || cursor->file_.CheckLength(size) != 0 || cursor->filter_ == nullptr ||
-                    cursor->filter_->Pass(static_cast<uint32_t>(sqlite3_value_int64(values[0])), data, size);
+                    cursor->filter_->Pass(data, size);
   sqlite3_result_int(context, pass ? 1 : 0);
 }
 
@@ -151,18 +197,22 @@ void KeyCursor::BeginCount() {
   sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
 }
 
-const char* KeyCursor::WalkSql(int i) const {
+const char* KeyCursor::WalkSql(int slot) const {
+  static_assert(kKinds == kKindCount);
+  const int i = slot % kKinds;
+  if (slot >= kKinds) return kFarOpenSql[i];
   const bool open = file_.EveryRecordOnKey0();
   if (i < kWalkStatements) return open && i < 2 ? kOpenWalkSql[i] : kWalkSql[i];
-  return open && i == kWalkStatements ? kOpenFilteredSql : kFilteredSql[i - kWalkStatements];
+  const int j = i - kWalkStatements;
+  return open && j % kFilteredForm == 0 ? kOpenFilteredSql[j / kFilteredForm] : kFilteredSql[j];
 }
 
 sqlite3_stmt* KeyCursor::Prepared(int i) {
-  std::unique_ptr<Statement>& slot = i < kWalkStatements ? statements_[i] : filtered_[i - kWalkStatements];
+  std::unique_ptr<Statement>& slot = slots_[i];
   const char* sql = WalkSql(i);
   // The SQL changes only with the file's description, which stops every walk first.
   if (!slot || prepared_[i] != sql) {
-    if (live_ == i) Stop();
+    if (liveSlot_ == i) Stop();
     slot = std::make_unique<Statement>(file_.Db(), sql);
     prepared_[i] = sql;
     bounded_[i] = std::strstr(sql, "?2") != nullptr;
@@ -175,17 +225,42 @@ sqlite3_stmt* KeyCursor::Prepared(int i) {
   return slot->get();
 }
 
+bool KeyCursor::FarSideOpen(int key, Seek seek) const {
+  if (key == 0 || seek == Seek::kEqual) return false;
+  // Below key 1 lies no key's entry.
+  if (seek >= Seek::kLessOrEqual) return key == 1;
+  // Beyond the last key lies none either, while the file's description is the one of the walk's
+  // snapshot: a key another process added meanwhile would lie there.
+  return key + 1 == static_cast<int>(file_.Spec().keys.size()) && file_.SpecOfSnapshot();
+}
+
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
-  const int i = WalkStatement(key, seek);
-  if (Prepared(i) == nullptr) return kStatusIoError;
-  return Begin(i, key, seek, entry, row);
+  return Begin(WalkStatement(key, seek), key, seek, entry, row);
 }
 
 int16_t KeyCursor::StartFiltered(int key, Seek seek, std::string_view entry, RowFilter& filter, KeyRow& row) {
-  const int i = kWalkStatements + FilteredStatement(key, seek);
-  if (Prepared(i) == nullptr) return kStatusIoError;
   filter_ = &filter;
-  return Begin(i, key, seek, entry, row);
+  return Begin(kWalkStatements + FilteredStatement(key, seek), key, seek, entry, row);
+}
+
+int16_t KeyCursor::ReadLastMet(int key, bool forward, uint32_t& position, std::string& image) {
+  if (metPosition_ != 0) {
+    position = metPosition_;
+    return file_.Read(position, image);
+  }
+  // The walk's snapshot is still open: the key's last row in the walk's direction reads as the
+  // walk met it. Entries of a key are at most its length and a position: a longer run of 0xFF
+  // lies above every one.
+  const std::string edge = forward ? std::string(file_.Spec().keys[static_cast<size_t>(key)].Length() + 5, '\xFF')
+                                   : std::string();
+  KeyRow row;
+  const int16_t st = Start(key, forward ? Seek::kLess : Seek::kGreaterOrEqual, edge, row);
+  if (st == 0) {
+    position = row.position;
+    CopyRow(image, row.data, row.size);
+  }
+  Stop();
+  return st;
 }
 
 int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row) {
@@ -193,13 +268,22 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
   file_.KeepSnapshot();
+  // A filtered walk begun in a kept snapshot (or on a private file) ends before its snapshot
+  // does: its filter is handed the rows' data alone.
+  if (statement >= kWalkStatements && statement < kWalkStatements + kFilteredForm &&
+      (file_.SnapshotKept() || file_.private_))
+    statement += kFilteredForm;
+  const int slot = statement + (FarSideOpen(key, seek) ? kKinds : 0);
+  if (Prepared(slot) == nullptr) return kStatusIoError;
+  metPosition_ = 0;
   live_ = statement;
+  liveSlot_ = slot;
   sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
   // place instead of copying it on every seek.
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
-  if (bounded_[statement]) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
+  if (bounded_[slot]) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
   const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
                       file_.Generation() == generation_;
   counting_ = false;

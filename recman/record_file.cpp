@@ -381,8 +381,10 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(f->db_, 1);
   // The filtered walks' test (of this connection only: nothing of it is stored in the file).
-  sqlite3_create_function_v2(f->db_, "recman_pass", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, f.get(),
-                             &KeyCursor::PassRow, nullptr, nullptr, nullptr);
+  // (position, data) or (data) alone.
+  for (int arguments : {1, 2})
+    sqlite3_create_function_v2(f->db_, "recman_pass", arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, f.get(),
+                               &KeyCursor::PassRow, nullptr, nullptr, nullptr);
   // A foreign or damaged file shows itself here: the header is read by the first statement.
   if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
   if (f->writable_) {

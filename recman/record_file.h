@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "recman/file_spec.h"
+#include "recman/operations.h"
 
 struct sqlite3;
 struct sqlite3_file;
@@ -47,6 +48,9 @@ enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kEqual };
 // Prepared walk statements a cursor may hold: one per direction on key 0 (the records in their
 // own order) and one per direction on the other keys.
 constexpr int kWalkStatements = 10;
+// Filtered walk statements a cursor may hold: one per direction on key 0 and on the other keys,
+// in two forms (KeyCursor::ReadLastMet).
+constexpr int kFilteredStatements = 8;
 
 // One row of a key walk: the record a key entry leads to. Pointers stay valid until the statement
 // moves. (The entry itself is not fetched: it follows from the record when it is needed.)
@@ -61,7 +65,7 @@ struct KeyRow {
 class RowFilter {
  public:
   virtual ~RowFilter() = default;
-  virtual bool Pass(uint32_t position, const uint8_t* data, size_t size) = 0;
+  virtual bool Pass(const uint8_t* data, size_t size) = 0;
 };
 
 // A handle's walker over the key entries: one prepared statement per direction, one of them
@@ -85,6 +89,13 @@ class KeyCursor {
   // True when a filtered walk on `key` in that direction is live and nothing in the file changed
   // since it started. (A filtered walk is never live for LiveFor.)
   bool LiveFilteredFor(int key, bool forward) const;
+  // After a filtered walk on `key` in that direction ended at the key's end: the last row its
+  // filter met, read again (0), with its position. Where the walk's snapshot outlived it, it is the
+  // key's last row in that direction, read as the walk met it; otherwise it is read by its position
+  // as stored now. The cursor stands nowhere afterwards.
+  int16_t ReadLastMet(int key, bool forward, uint32_t& position, std::string& image);
+  // The position of the last row the filter met, where the walk's form noted it; 0 otherwise.
+  uint32_t MetPosition() const { return metPosition_; }
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
   // Step for a reader that hands each row on and keeps no copy of it: the row the walk stands on
@@ -121,8 +132,8 @@ class KeyCursor {
 
  private:
   friend class RecordFile;
-  // The SQL function the filtered walks call on every row: (position, data); its user data is the
-  // file, whose filtering_ names the cursor stepping.
+  // The SQL function the filtered walks call on every row: (position, data) or (data); its user
+  // data is the file, whose filtering_ names the cursor stepping.
   static void PassRow(sqlite3_context* context, int count, sqlite3_value** values);
   int16_t Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row);
   sqlite3_stmt* LiveStatement() const;
@@ -131,21 +142,27 @@ class KeyCursor {
   void CopyLentImage();
   // The SQL of walk statement i as this file needs it now (a bound a file's layout makes needless
   // is left out), and the statement prepared from it.
-  const char* WalkSql(int i) const;
-  sqlite3_stmt* Prepared(int i);
+  const char* WalkSql(int slot) const;
+  sqlite3_stmt* Prepared(int slot);
+  // Whether a walk on `key` in direction `seek` may leave out the far bound of the key's range.
+  bool FarSideOpen(int key, Seek seek) const;
   void BeginCount();
   int16_t EndOfCount() const;
   RecordFile& file_;
-  std::unique_ptr<Statement> statements_[kWalkStatements];
-  // The SQL each walk statement (plain, then filtered) was prepared from, and whether it has the
-  // far bound ?2.
-  const char* prepared_[kWalkStatements + 4] = {};
-  bool bounded_[kWalkStatements + 4] = {};
-  // The filtered walks: key 0 forward and backward, then the other keys forward and backward.
-  // live_ numbers them after the plain ones.
-  std::unique_ptr<Statement> filtered_[4];
+  // The kinds of walk statement live_ numbers: the plain walks, then the filtered ones (key 0
+  // forward and backward, then the other keys forward and backward, in the form that hands the
+  // filter each row's position, then in the form without it).
+  static constexpr int kKinds = kWalkStatements + kFilteredStatements;
+  // The prepared statements: each kind with the far bound of its key's range, then each kind
+  // without it (a key no other key's entries lie beyond in the walk's direction), the SQL each was
+  // prepared from and whether it has the far bound ?2. liveSlot_ is the live walk's.
+  std::unique_ptr<Statement> slots_[2 * kKinds];
+  const char* prepared_[2 * kKinds] = {};
+  bool bounded_[2 * kKinds] = {};
+  int liveSlot_ = -1;
   RowFilter* filter_ = nullptr;
   uint32_t examined_ = 0;      // rows the filter met during the current step
+  uint32_t metPosition_ = 0;   // the position of the last row the filter met (the first form)
   uint32_t lastExamined_ = 0;  // rows the last step met (counted walks count them all)
   std::string bound_;  // the entry bound to the live statement
   std::string* image_ = nullptr;  // the reader's image the live row stands for (StepLent)
@@ -233,8 +250,12 @@ class RecordFile {
   int16_t NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record);
   // True when every record has an entry on key 0 (the file has keys and key 0 is no null key).
   bool EveryRecordOnKey0() const;
-  // Checks a record length: 0 or 22.
-  int16_t CheckLength(size_t length) const;
+  // Checks a record length: 0 or 22. (Inline: a filtered walk checks every row it meets.)
+  int16_t CheckLength(size_t length) const {
+    if (length < spec_.recordLength) return kStatusDataLengthError;
+    if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
+    return 0;
+  }
   // A stored record of a length no record of the file may have (cut short, or longer than the
   // file allows) is damage: the read that meets it answers 2 through Damaged, which notes the
   // record, so that the call can name it to its caller. The entry point forgets the note at the
@@ -389,6 +410,10 @@ class RecordFile {
   void EndStaleSnapshot();
   void EndKeptSnapshot();
   bool SnapshotKept() const { return kept_; }
+  // True when the file's description is the one its reads see now: a private file's, or the one
+  // of the kept snapshot. (It was read before the snapshot began: a commit of another process
+  // can come between.)
+  bool SpecOfSnapshot() const { return private_ || (kept_ && keptSpecCurrent_); }
   // Nonzero while a kept snapshot vouches that nothing of the file changed, for any reader of this
   // process, since the number was given: it changes whenever a kept snapshot ends (a write of this
   // process, a commit of another seen at a call, a commit over several files passed). An answer
@@ -457,6 +482,7 @@ class RecordFile {
   bool held_ = false;
   std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
   bool kept_ = false;
+  bool keptSpecCurrent_ = false;  // the kept snapshot holds the description loaded
   uint64_t keptNumber_ = 1;  // moves on each time a kept snapshot ends (UnchangedSince)
   std::array<unsigned char, 48> keptHeader_{};  // the log's index header the kept snapshot began at
   // The connection's main file, whose shared index holds that header: found once, as it lives as

@@ -42,12 +42,6 @@ bool RecordFile::EveryRecordOnKey0() const {
   return true;
 }
 
-int16_t RecordFile::CheckLength(size_t length) const {
-  if (length < spec_.recordLength) return kStatusDataLengthError;
-  if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
-  return 0;
-}
-
 int16_t RecordFile::Damaged(uint32_t position, size_t length) {
   // A row without a position (a key entry whose record is gone) is damage too, but no record.
   if (position != 0) damaged_ = {position, static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX))};

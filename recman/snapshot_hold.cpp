@@ -79,7 +79,7 @@ void RecordFile::KeepSnapshot() {
   std::array<unsigned char, 48> before, after;
   if (!SharedLogHeader(db_, logIndexFile_, before)) return;
   if (!keep_) {
-    keep_ = std::make_unique<Statement>(db_, "SELECT 1 FROM file_spec WHERE id = 1");
+    keep_ = std::make_unique<Statement>(db_, "SELECT spec_version FROM file_spec WHERE id = 1");
     if (!*keep_) {
       keep_.reset();
       return;
@@ -96,6 +96,7 @@ void RecordFile::KeepSnapshot() {
     return;
   }
   kept_ = true;
+  keptSpecCurrent_ = sqlite3_column_int64(keep_->get(), 0) == specVersion_;
   keptHeader_ = after;
   ++liveCursors_;
 }

@@ -173,6 +173,126 @@ TEST_F(RecmanExtended, RecmanConnectorsEvaluateLeftToRight) {
   }
 }
 
+// Numeric terms of every width, signed and unsigned, around the sign bit and the extremes: each
+// comparison's verdict is the one the integers themselves give.
+TEST(RecmanExtendedTerms, RecmanNumericTermsCompareAsTheIntegersAtEveryWidth) {
+  FileSpec spec;
+  spec.recordLength = 16;
+  struct Width {
+    uint8_t type;
+    uint16_t length;
+  };
+  const Width widths[] = {{kTypeInteger, 1}, {kTypeInteger, 2}, {kTypeInteger, 4}, {kTypeInteger, 8},
+                          {kTypeUnsigned, 1}, {kTypeUnsigned, 2}, {kTypeUnsigned, 4}, {kTypeUnsigned, 8},
+                          {kTypeAutoIncrement, 4}, {kTypeTimeStamp, 8}, {kTypeLogical, 1}};
+  const int64_t samples[] = {0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 32767, -32768, 65535,
+                             INT32_MAX, INT32_MIN, int64_t(UINT32_MAX), INT64_MAX, INT64_MIN};
+  for (const Width& w : widths) {
+    const bool isSigned = w.type == kTypeInteger || w.type == kTypeAutoIncrement;
+    const int bits = 8 * w.length;
+    // The value a field of this width and type holds for the sample's low bytes.
+    auto held = [&](int64_t v, int64_t& asSigned, uint64_t& asUnsigned) {
+      const uint64_t mask = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+      asUnsigned = uint64_t(v) & mask;
+      asSigned = bits < 64 && (asUnsigned >> (bits - 1)) ? int64_t(asUnsigned | ~mask) : int64_t(asUnsigned);
+    };
+    for (int64_t value : samples) {
+      for (uint8_t op = 1; op <= 6; ++op) {
+        const std::vector<uint8_t> request =
+            Request("EG", 5, {{w.type, w.length, 3, op, 0, std::string(reinterpret_cast<const char*>(&value), w.length)}},
+                    1, {{16, 0}});
+        ExtendedRequest parsed;
+        ASSERT_EQ(ParseExtendedRequest(request.data(), request.size(), spec, 8192, parsed), 0);
+        int64_t valueSigned;
+        uint64_t valueUnsigned;
+        held(value, valueSigned, valueUnsigned);
+        for (int64_t field : samples) {
+          uint8_t record[16] = {};
+          std::memcpy(record + 3, &field, w.length);
+          int64_t fieldSigned;
+          uint64_t fieldUnsigned;
+          held(field, fieldSigned, fieldUnsigned);
+          const int c = isSigned ? (fieldSigned > valueSigned) - (fieldSigned < valueSigned)
+                                 : (fieldUnsigned > valueUnsigned) - (fieldUnsigned < valueUnsigned);
+          const bool expected = op == 1 ? c == 0 : op == 2 ? c > 0 : op == 3 ? c < 0 : op == 4 ? c != 0
+                                : op == 5 ? c >= 0 : c <= 0;
+          EXPECT_EQ(MatchesTerms(parsed, record, sizeof record, nullptr), expected)
+              << "type " << int(w.type) << " width " << w.length << " op " << int(op) << " field " << field
+              << " value " << value;
+        }
+        // A record too short for the field never passes.
+        uint8_t shortRecord[3] = {};
+        EXPECT_FALSE(MatchesTerms(parsed, shortRecord, sizeof shortRecord, nullptr));
+      }
+    }
+  }
+}
+
+// A filtered walk run to the key's end reads the last row its filter met again, in either form:
+// begun in a kept snapshot its filter gets the rows' data alone and the key's last row is read in
+// that snapshot; begun while another walk holds the snapshot and none is kept, the filter notes
+// each row's position. Both keys, both directions.
+TEST_F(RecmanExtended, RecmanAFilteredWalkReadsTheLastRowItMetAgainInEitherForm) {
+  struct SmallOdd : RowFilter {
+    bool Pass(const uint8_t* data, size_t) override {
+      int32_t id;
+      std::memcpy(&id, data, 4);
+      return id % 2 == 1 && id < 8;
+    }
+  };
+  std::unique_ptr<RecordFile> file;
+  ASSERT_EQ(RecordFile::Open(PathOf("E.DAT"), file), 0);
+  auto idOf = [](const uint8_t* data) {
+    int32_t id;
+    std::memcpy(&id, data, 4);
+    return id;
+  };
+  for (bool kept : {true, false}) {
+    for (int key : {0, 1}) {
+      for (bool forward : {true, false}) {
+        const std::string where = std::string(kept ? "kept" : "positions") + " key " + std::to_string(key) +
+                                  (forward ? " forward" : " backward");
+        // The key's last row in the walk's direction, and the rows the filter passes, by a plain walk.
+        KeyCursor plain(*file);
+        KeyRow row;
+        const std::string far(30, '\xFF');
+        std::vector<int32_t> passing;
+        int32_t lastId = 0;
+        uint32_t lastPosition = 0;
+        for (int16_t st = plain.Start(key, forward ? Seek::kGreaterOrEqual : Seek::kLessOrEqual,
+                                      forward ? std::string() : far, row);
+             st == 0; st = plain.Step(row)) {
+          lastId = idOf(row.data);
+          lastPosition = row.position;
+          if (lastId % 2 == 1 && lastId < 8) passing.push_back(lastId);
+        }
+        ASSERT_NE(lastPosition, 0u) << where;
+        // Another walk live while no snapshot is kept: the filtered walk cannot keep one of its own.
+        KeyCursor other(*file);
+        if (!kept) {
+          ASSERT_EQ(other.Start(0, Seek::kGreaterOrEqual, "", row), 0) << where;
+          file->EndKeptSnapshot();
+        }
+        KeyCursor cursor(*file);
+        SmallOdd filter;
+        std::vector<int32_t> ids;
+        int16_t st = cursor.StartFiltered(key, forward ? Seek::kGreater : Seek::kLess, forward ? std::string() : far,
+                                          filter, row);
+        for (; st == 0; st = cursor.Step(row)) ids.push_back(idOf(row.data));
+        EXPECT_EQ(st, kStatusEndOfFile) << where;
+        EXPECT_EQ(ids, passing) << where;
+        EXPECT_EQ(file->SnapshotKept(), kept) << where;
+        EXPECT_EQ(cursor.MetPosition(), kept ? 0u : lastPosition) << where;
+        uint32_t position = 0;
+        std::string image;
+        ASSERT_EQ(cursor.ReadLastMet(key, forward, position, image), 0) << where;
+        EXPECT_EQ(position, lastPosition) << where;
+        EXPECT_EQ(idOf(reinterpret_cast<const uint8_t*>(image.data())), lastId) << where;
+      }
+    }
+  }
+}
+
 TEST_F(RecmanExtended, RecmanReplyCarriesLengthPositionAndRequestedFields) {
   GoTo(4);
   const uint32_t pos4 = Position(block_);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "recman/record_file.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -266,6 +267,58 @@ TEST_F(RecmanLiveWalk, RecmanALockShowsWhatAnotherProcessCommittedToTheFolderBef
     Close(rows);
     Close(guard);
   }
+}
+
+// A walk meets exactly its own key's entries whatever keys lie beyond in either direction: on a
+// file of three keys, each key walked both ways, plain and filtered, gives the key's order. Before
+// that, a key another connection added after this one read the file's description stays out of a
+// walk on the key that was the last one.
+TEST_F(RecmanLiveWalk, RecmanAWalkMeetsOnlyItsOwnKeysEntriesWhateverKeysLieBeyond) {
+  Block b{};
+  MakeFile("K.DAT", b);
+  std::unique_ptr<RecordFile> file, other;
+  ASSERT_EQ(RecordFile::Open(PathOf("K.DAT"), file), 0);
+  ASSERT_EQ(RecordFile::Open(PathOf("K.DAT"), other), 0);
+  // Key 2: the amount (equal to the id, one byte of it set), added by the other connection.
+  KeyDef amount;
+  amount.segments.push_back(Segment{17, 4, kKeyBinary, kTypeString});
+  ASSERT_EQ(other->AddKey(amount, {}), 0);
+  struct PassAll : RowFilter {
+    bool Pass(const uint8_t*, size_t) override { return true; }
+  };
+  const std::string far(30, '\xFF');
+  auto walk = [&](int key, bool forward, bool filtered) {
+    KeyCursor cursor(*file);
+    PassAll all;
+    KeyRow row;
+    const std::string from = forward ? std::string() : far;
+    std::vector<int32_t> ids;
+    int16_t st = filtered ? cursor.StartFiltered(key, forward ? Seek::kGreater : Seek::kLess, from, all, row)
+                          : cursor.Start(key, forward ? Seek::kGreaterOrEqual : Seek::kLessOrEqual, from, row);
+    for (; st == 0 && ids.size() < 3 * kRecords; st = cursor.Step(row)) {
+      int32_t id;
+      std::memcpy(&id, row.data, 4);
+      ids.push_back(id);
+    }
+    EXPECT_EQ(st, kStatusEndOfFile);
+    return ids;
+  };
+  ASSERT_EQ(file->Spec().keys.size(), 2u);
+  EXPECT_EQ(walk(1, true, false), Order(1, true));
+  EXPECT_EQ(walk(1, true, true), Order(1, true));
+  // This connection reads the file's description again.
+  file->EndKeptSnapshot();
+  ASSERT_EQ(file->Refresh(), 0);
+  ASSERT_EQ(file->Spec().keys.size(), 3u);
+  for (int key : {0, 1, 2}) {
+    for (bool forward : {true, false}) {
+      for (bool filtered : {false, true}) {
+        EXPECT_EQ(walk(key, forward, filtered), Order(key == 1 ? 1 : 0, forward))
+            << "key " << key << (forward ? " forward" : " backward") << (filtered ? " filtered" : "");
+      }
+    }
+  }
+  Close(b);
 }
 
 }  // namespace
