@@ -2,8 +2,8 @@
 // and in random order, and prints the time per record for each N, so that a cost growing with
 // the transaction's size shows as a growing figure. Usage: bench_recman_tx [--million | --only N |
 // --memory N1 N2] [folder] (N = 10,000 and 100,000; --million adds 1,000,000; --only runs N alone,
-// key order only; --memory runs N1 and N2 so and prints each one's peak memory and the growth a
-// record between them). With --only and --memory the file is filled by a process of its own, so
+// key order only; --memory N1 N2 does so for two sizes, N1 below N2, and prints each one's peak
+// memory and the growth a record between them). With --only and --memory the file is filled by a process of its own, so
 // that the updating process's peak memory is that of one update transaction of N.
 #include <algorithm>
 #include <array>
@@ -238,7 +238,13 @@ int main(int argc, char** argv) {
   if (only != 0 || memory[0] != 0) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    if (memory[0] != 0) return MeasureMemory(folder, memory[0], memory[1]);
+    if (memory[0] != 0) {
+      if (memory[1] <= memory[0]) {
+        std::fprintf(stderr, "--memory N1 N2 needs N1 below N2\n");
+        return 2;
+      }
+      return MeasureMemory(folder, memory[0], memory[1]);
+    }
     long peak = 0;
     return MeasureOne(folder, only, peak) ? 0 : 1;
   }
