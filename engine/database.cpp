@@ -251,11 +251,15 @@ void TzvDatabase::RaiseCommitRefusal(int16_t status, const std::vector<TzvNotedW
     // Another user stored a key of a record written in the transaction before it ended. Asked
     // once the transaction is gone, so that the tables read what is stored now: the first table
     // whose validation refuses the record it wrote on that key speaks, else the first whose record
-    // has a key that another record holds now.
+    // has a key that another record holds now, else the first whose file the record manager met
+    // the key in.
     for (const TzvNotedWrite& w : written)
       if (w.AskValidation && !w.Alive.expired()) w.AskValidation(e);
     for (const TzvNotedWrite& w : written)
       if (w.AskKey && !w.Alive.expired()) w.AskKey(e);
+    // A write older than the latest noted ones: the record manager tells which key it met.
+    for (const TzvNotedWrite& w : written)
+      if (w.AskCommitsKey && !w.Alive.expired()) w.AskCommitsKey(e);
   }
   RefuseCommit(status);
 }

@@ -142,6 +142,26 @@ std::string RawTextOf(const std::exception& e) {
   return e.what();
 }
 
+std::string RawLineOf(const std::exception& e) {
+  const std::string words = e.what();
+  const std::string text = RawTextOf(e);
+  std::string_view raw = text;
+  if (raw == words) return {};
+  if (raw.size() > words.size() && raw.substr(0, words.size()) == words) raw.remove_prefix(words.size());
+  std::string line;
+  bool blank = false;
+  for (char c : raw) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
 void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,
                             int32_t errorNumber, TField* field) {
   std::string body = Format(fmt, args);

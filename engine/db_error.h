@@ -148,6 +148,11 @@ EzvDatabaseError DbErrorOf(std::string_view fmt, const std::vector<FormatArg>& a
 // The raw text of an error (EzvDatabaseError::RawText), else its text.
 std::string RawTextOf(const std::exception& e);
 
+// The raw text of an error as one line, for a log read beside its words: what the words do not say
+// (a raw text that begins with the words goes on after them), every run of line feeds and blanks
+// one blank. Empty when the error has no raw text other than its words.
+std::string RawLineOf(const std::exception& e);
+
 // As DbError of an engine text, but the header is always there (also for -1), no table line is put
 // in front, and the error raised is EzvInvalidBookmarkError.
 [[noreturn]] void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,

@@ -101,6 +101,12 @@ public:
   // table's state and record are as before either way. For TzvDatabase::Commit.
   void RaiseTakenAtCommit(const EzvDatabaseError& cause, const std::vector<uint8_t>& record, TDataSetState posted,
                           bool byValidation);
+  // After a commit refused with a duplicate key (`cause`): the words that name the register and the
+  // key the record manager met at the commit in this table's file, with the values of the stored
+  // record that holds it (RaiseKeyTaken), whichever record of the transaction met it. Returns when
+  // the record manager met none in this file, or the record holding it cannot be read. For
+  // TzvDatabase::Commit.
+  void RaiseKeyMetAtCommit(const EzvDatabaseError& cause);
 
   // ---- configuration (zv_table_open.cpp); setters raise while the table is open
   TzvDatabase* Database() const { return fDatabase; }

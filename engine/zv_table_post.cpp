@@ -87,6 +87,7 @@ void TzvTable::NoteWriteInTransaction(TDataSetState posted) {
   write.AskKey = [this, record, posted](const EzvDatabaseError& cause) {
     RaiseTakenAtCommit(cause, *record, posted, false);
   };
+  write.AskCommitsKey = [this](const EzvDatabaseError& cause) { RaiseKeyMetAtCommit(cause); };
   NoteWrite(GetClientID(), std::move(write));
 }
 
@@ -125,6 +126,27 @@ void TzvTable::RaiseTakenAtCommit(const EzvDatabaseError& cause, const std::vect
   }
   if (taken) RaiseTakenByAnotherUser(cause, refusal, field);
   if (place) RaiseKeyTaken(cause, *place);
+}
+
+void TzvTable::RaiseKeyMetAtCommit(const EzvDatabaseError& cause) {
+  const TzvDuplicateconflictInformation met = DuplicateconflictInformation();
+  const int key = met.KeyNumber;
+  if (met.DuplicateRecordAddress.RecPtr == 0 || key < 0 || key >= fIndexList.Count()) return;
+  TzvStatusPlace place;
+  try {
+    // The holder is read on a copy over the whole file, so that this table's record and position
+    // stay as the post left them.
+    std::unique_ptr<TzvTable> stored = MakeReadCopy();
+    stored->CancelRange();
+    stored->ClearFilter();
+    stored->GotoBookmark(zvBookmarkToTBookmark(met.DuplicateRecordAddress));
+    place = stored->KeyPlace(key);
+    // The error names this table's field, not the copy's.
+    place.Field = place.Field != nullptr ? FieldByNameZv(place.Field->FieldName()) : nullptr;
+  } catch (const std::exception&) {
+    return;  // gone or unreadable since: the key is not shown to be taken
+  }
+  RaiseKeyTaken(cause, place);
 }
 
 bool TzvTable::UniqueKeyOfFieldIsStored(TField* field) {

@@ -14,6 +14,7 @@
 #include "foundation/date_time.h"
 #include "foundation/packed_dates.h"
 #include "foundation/win1252.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -246,8 +247,8 @@ void TzvTable::StampSeqNumber(uint8_t* buffer, bool append) {
         length = scratchLength();
         CallPervasive(rmop::GetDirect, handle, scratch.data(), length, keyBuffer, key);
       }
-      DbError("No room for newline in table \"%s\". Try to insert it elsewhere.", {fTableName},
-              dberr::InsertLine);
+      DbRefusal(status_words::NoRoomForLine(RegisterName()), dberr::InsertLine, nullptr,
+                Format("No room for newline in table \"%s\". Try to insert it elsewhere.", {fTableName}));
     }
     int32_t v = static_cast<int32_t>(std::trunc(fCurrSeqValue));
     std::memcpy(p, &v, 4);

@@ -206,6 +206,40 @@ void EndTransactionState(Manager& m, Session& s) {
   for (auto& [path, l] : s.locks) l->UpdateIdentity(identity);
 }
 
+// A commit of `w` refused with 5: which written record meets another record's unique key, and
+// whose, looked for in the file as stored (the storage transaction rolled back), whatever the size
+// of the write set. Kept as the last duplicate-key refusal (Stat Extended 3) of every handle the
+// session has on the file, so that the caller can name the key and its values.
+void NoteDuplicateAtCommit(Session& s, FileWrites& w) {
+  RecordFile& f = *w.file;
+  const std::vector<KeyDef>& keys = f.Spec().keys;
+  struct Met {
+    uint32_t holder;
+    int key;
+  };
+  std::vector<Met> met;
+  f.ReleaseSnapshot();  // read as stored now, the other user's record with it
+  w.set.ForEach([&](const WriteSet::Write& x) -> int16_t {
+    if (x.image == nullptr) return 0;
+    const auto* image = reinterpret_cast<const uint8_t*>(x.image->data());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k].Duplicates() || !keys[k].Indexes(image)) continue;
+      uint32_t holder = 0;
+      const int key = static_cast<int>(k);
+      if (f.EntryHolder(key, f.EntryOf(key, image, x.position), holder) == 0 && holder != x.position)
+        met.push_back({holder, key});
+    }
+    return 0;
+  });
+  // A stored record the transaction deletes or changes frees its entries at the commit.
+  for (const Met& m : met)
+    if (!w.set.Has(m.holder)) {
+      for (auto& [id, h] : s.handles)
+        if (h->file == w.file) h->duplicate = {m.holder, m.key};
+      return;
+    }
+}
+
 // Applies the write set: storage transactions on every written file (in path order), then, when
 // more than one file is written, the transaction log is written and synced before the first
 // commit, so a crash between the commits is completed at the next start, and the folders' gates
@@ -262,7 +296,11 @@ int16_t CommitWrites(Manager& m, Session& s) {
     } else {
       st = ApplyWrites(*w->file, each);
     }
-    if (st) return rollback(st);
+    if (st) {
+      rollback(st);
+      if (st == kStatusDuplicateKey) NoteDuplicateAtCommit(s, *w);
+      return st;
+    }
     if (!id.empty()) {
       if (int16_t st = w->file->MarkApplied(id)) return rollback(st);
     }
@@ -387,6 +425,8 @@ int16_t DoAbort(Manager& m, Session& s) {
 
 int16_t DoEnd(Manager& m, Session& s) {
   if (!s.transaction) return kStatusEndTransactionError;
+  // The last duplicate-key refusal of a handle tells of the commit from here on.
+  for (auto& [id, h] : s.handles) h->duplicate = {};
   const int16_t st = CommitWrites(m, s);
   // A failed End leaves no transaction open: its writes are dropped.
   EndTransactionState(m, s);

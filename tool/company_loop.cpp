@@ -57,7 +57,7 @@ bool CleanCompany(const TToolRun& run, const std::string& companyId, bool severa
       ExportTable(run.Params, db, run.Out, severalCompanies);
   } catch (const std::exception& e) {
     std::string company = companyDatabase ? companyDatabase->Company() : companyId;
-    run.Out(Format("Error cleaning up company %s : %s", {company, RawTextOf(e)}));
+    OutError(run.Out, Format("Error cleaning up company %s : %s", {company, std::string(e.what())}), e);
     const auto* storage = dynamic_cast<const EzvDatabaseError*>(&e);
     if (storage && storage->ErrorNumber == rmstatus::IoError) {
       // A walk that met damage stops there: nothing it read so far was written anywhere.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/db_error.h"
+#include "engine/other_user_refusals.h"
 #include "engine/record_manager_call.h"
 #include "engine/record_object.h"
 #include "facade/default_database.h"
@@ -65,6 +66,14 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
 
 }  // namespace
 
+void OutError(const TToolWriter& out, const std::string& said, const std::exception& e) {
+  // The words as they are, each of their lines a line of the output.
+  size_t start = 0;
+  for (size_t nl; (nl = said.find('\n', start)) != std::string::npos; start = nl + 1) out(said.substr(start, nl - start));
+  out(said.substr(start));
+  if (const std::string raw = RawLineOf(e); !raw.empty()) out("  (atvikaskrá: " + raw + ")");
+}
+
 int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
                  const TToolWriter& out) {
   out("vuDuzarar Running.");
@@ -91,7 +100,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
       SetFolders(*baseDatabase, params, ini, exePath);
     } catch (const std::exception& e) {
       // The folders come from the settings file: its name tells where to mend them.
-      throw Exception(zvFormatString("%s%sSjá %s", {RawTextOf(e), "\n", ini.FileName()}, 3023319));
+      RaiseWithStatusOf(e, zvFormatString("%s%sSjá %s", {std::string(e.what()), "\n", ini.FileName()}, 3023319));
     }
     // The folders are kept as the settings write them (a trailing backslash); shown in this
     // platform's form.
@@ -100,7 +109,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     return RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini}) ? 0 : 2;
   } catch (const std::exception& e) {
     out("Program terminated due to an exception");
-    out(RawTextOf(e));
+    OutError(out, e.what(), e);
     return 1;
   }
 }

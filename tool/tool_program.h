@@ -2,6 +2,7 @@
 // installation and runs the help, the bank test, the system export or the company loop.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@ class TzvDefaultDatabase;
 
 // Where the tool's lines go (one call per line, without the line break).
 using TToolWriter = std::function<void(const std::string& line)>;
+
+// Writes `said` (the lines that tell of error `e` in its words) and, when the error has a raw text
+// that its words do not say (the record manager's status, the files), that text on one line of its
+// own after them, marked as the log's: "  (atvikaskrá: ...)". The tool keeps no log file: its
+// output is the run's record.
+void OutError(const TToolWriter& out, const std::string& said, const std::exception& e);
 
 // What the steps of one run share.
 struct TToolRun {

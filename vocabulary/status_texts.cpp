@@ -76,6 +76,19 @@ std::string FieldValueFailed(std::string_view fieldName, std::string_view regist
   return said + " " + std::string(reason);
 }
 
+std::string ValueNotAllowed(std::string_view value, std::string_view fieldLabel) {
+  return zvFormatString("Gildið \"%s\" er ekki leyfilegt í reitnum %s.", {value, fieldLabel}, 0);
+}
+
+std::string RecordIdMissing(std::string_view recordId, std::string_view registerName) {
+  return zvFormatString("Færsla með auðkenninu %s er ekki til í %s.", {recordId, registerName}, 0);
+}
+
+std::string NoRoomForLine(std::string_view registerName) {
+  return zvFormatString("Ekki er rúm fyrir nýja línu á þessum stað í %s. Settu línuna inn annars staðar.",
+                        {registerName}, 0);
+}
+
 std::string FolderMissing(std::string_view folder) {
   return zvFormatString("Mappan \"%s\" er ekki til.", {folder}, 0);
 }

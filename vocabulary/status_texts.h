@@ -54,6 +54,17 @@ std::string FieldNotOfKind(std::string_view fieldName, std::string_view kind);
 // A field that did not take or give a value, with the reason in the system's words when known.
 std::string FieldValueFailed(std::string_view fieldName, std::string_view registerName, std::string_view reason);
 
+// A value a field does not take of any kind it knows ("Gildið "V" er ekki leyfilegt í reitnum F."),
+// `fieldLabel` the field as the user knows it.
+std::string ValueNotAllowed(std::string_view value, std::string_view fieldLabel);
+
+// A record looked up by its record id that is not in the register: "Færsla með auðkenninu N er ekki
+// til í R.".
+std::string RecordIdMissing(std::string_view recordId, std::string_view registerName);
+
+// A line put between two lines whose sequence numbers leave no whole number between them.
+std::string NoRoomForLine(std::string_view registerName);
+
 // A folder a database was given that is not there.
 std::string FolderMissing(std::string_view folder);
 

@@ -205,8 +205,8 @@ void _TTableARCustomer::InternalPost() {
         RefuseAtTheWrite(*this, taken, o.Number);
       // A prospect's post takes the same hold before it looks for a customer of its number.
       if (fCheckIfProspectExists && CRProspectExists(db, number, false))
-        throw EzvDatabaseError("Prospect exists \"" + o.Number->DisplayText() + "\"", dberr::CustProspRecordExists,
-                               o.Number);
+        DbRefusal(zvFormatString("Þegar er til mögulegur viðskiptavinur með þessu númeri.", {}, 3021235),
+                  dberr::CustProspRecordExists, o.Number, "Prospect exists \"" + o.Number->DisplayText() + "\"");
     }
     // No key keeps an EAN number to one customer: asked again under its hold, after the number's.
     if (const std::string ean = _BOff_(o.EANNumber->AsString()); numberValidated && !ean.empty()) {

@@ -179,8 +179,8 @@ void _TTableCRProspect::InternalPost() {
     if (numberNew) {
       HoldCustomerNumberUntilTransactionEnds(db, o.IdNumber->AsString());
       if (CustomerExists(db, o.IdNumber->AsString(), false))
-        throw EzvDatabaseError("Customer exists \"" + o.IdNumber->DisplayText() + "\"",
-                               dberr::CustProspRecordExists, o.IdNumber);
+        DbRefusal(zvFormatString("Þegar er til skuldunautur með þessu númeri.", {}, 3006161),
+                  dberr::CustProspRecordExists, o.IdNumber, "Customer exists \"" + o.IdNumber->DisplayText() + "\"");
     }
     TzvRecordTable::InternalPost();
     if (!fLinkToGePerson) fPersonController->InsertUpdatePerson(*this);

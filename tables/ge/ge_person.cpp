@@ -558,7 +558,7 @@ void _TTableGePerson::WriteSubscriptionLink() {
     l.ExtraLinkNumber->SetAsString(ORFEEExtraNumber);
   } else {
     if (!GetPersonLinkRecord())
-      DbError("Record not found table \"%s\"", {links.DisplayName()}, 4);
+      DbErrorInRegister(links.RegisterName(), "Record not found table \"%s\"", {links.DisplayName()}, 4);
     links.Edit();
     links.Obj().ORMemFeeRecordId->SetAsInteger(fGEPLink[plORMemFeeRecordId]->AsInteger());
   }

@@ -23,6 +23,7 @@
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "tables/or/or_head_from_line.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -59,6 +60,13 @@ Variant OldValueOf(TzvTable& table, TzvField& field) {
   const std::vector<Variant> old = table.OldFieldValues();
   const int n = table.FieldNumber(field);
   return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)] : Variant();
+}
+
+// A grant batch a line names by its record id that is not there (another user deleted it, or the
+// line was stored without it): said in words, the engine's text kept for the log.
+[[noreturn]] void RaiseRecordIdMissing(int32_t id, const _TTableORGrantPaymentHead& batches) {
+  DbRefusal(status_words::RecordIdMissing(std::to_string(id), batches.RegisterName()), dberr::FieldError, nullptr,
+            Format("No recordid with no: %s for table \"%s\".", {std::to_string(id), batches.DisplayName()}));
 }
 
 }  // namespace
@@ -408,7 +416,7 @@ _TTableORGrantPaymentHead& _TTableORGrantPaymentLine::BatchOfLine(std::unique_pt
   own->SetIndexNumber(_TTableORGrantPaymentHead::kByRecordId);
   const int32_t id = fObj->HeadId->AsInteger();
   if (!own->Findkey({Variant(id)}))
-    DbError("No recordid with no: %s for table \"%s\".", {std::to_string(id), own->DisplayName()}, dberr::FieldError);
+    RaiseRecordIdMissing(id, *own);
   linked.Switch(fTableORGrantPaymentHeadMaster, own.get());
   return *own;
 }
@@ -418,7 +426,7 @@ void _TTableORGrantPaymentLine::CountInBatch(int32_t batchId, int32_t status, do
   batch.Open();
   batch.SetIndexNumber(_TTableORGrantPaymentHead::kByRecordId);
   if (!batch.Findkey({Variant(batchId)}))
-    DbError("No recordid with no: %s for table \"%s\".", {std::to_string(batchId), batch.DisplayName()}, dberr::FieldError);
+    RaiseRecordIdMissing(batchId, batch);
   _TTableORGrantPaymentHead* linked = std::exchange(fTableORGrantPaymentHeadMaster, &batch);
   TzvTableState restore;
   restore.OnExit([this, linked] { fTableORGrantPaymentHeadMaster = linked; });

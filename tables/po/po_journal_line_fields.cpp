@@ -35,6 +35,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -95,8 +96,9 @@ void _TTablePOrderJournalLine::DoFieldChange(TzvField& field) {
       InputCodeChangeGlAccountInput();
     if (f == o.AmountInput) AmountInputChange(true, true);
   } else {
-    DbError("Invalid value \"%s\" for field \"%s\"", {o.LineInputType->AsString(), std::string("LineInputType")},
-            dberr::FieldValueInvalid, f);
+    DbRefusal(status_words::ValueNotAllowed(o.LineInputType->AsString(), o.LineInputType->DisplayLabel()),
+              dberr::FieldValueInvalid, f,
+              Format("Invalid value \"%s\" for field \"%s\"", {o.LineInputType->AsString(), std::string("LineInputType")}));
   }
 }
 

@@ -203,6 +203,34 @@ TEST(DbError, TheMessageIsWordsAndTheRawTextTheEnginesForm) {
   }
 }
 
+TEST(DbError, TheRawLineSaysWhatTheWordsDoNotOnOneLine) {
+  struct Case {
+    const char* what;
+    std::exception_ptr error;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the engine's layout",
+       std::make_exception_ptr(EzvDatabaseError("Skráin fannst ekki.", 12, nullptr,
+                                                "VH/ARCUST.DAT\nDatabase error number: 12 - \"FILE NOT FOUND\" \n\n\nOpen error")),
+       "VH/ARCUST.DAT Database error number: 12 - \"FILE NOT FOUND\" Open error"},
+      {"words said again before the raw text",
+       std::make_exception_ptr(EzvDatabaseError("Mappan er ekki til.\nSjá x.ini", 10025, nullptr,
+                                                "Mappan er ekki til.\nSjá x.ini Database error number: 10025")),
+       "Database error number: 10025"},
+      {"no raw text but the words", std::make_exception_ptr(EzvDatabaseError("Orð\nöðru sinni", 4)), ""},
+      {"another error", std::make_exception_ptr(std::runtime_error("plain")), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(RawLineOf(e), c.line);
+    }
+  }
+}
+
 TEST(DbError, FormatMismatchIsNotSwallowed) {
   EXPECT_THROW(DbError("%d", {"text"}, 1), EFormatError);
 }

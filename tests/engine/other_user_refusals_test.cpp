@@ -10,6 +10,8 @@
 
 #include "engine/db_error.h"
 #include "engine/other_user_refusals.h"
+#include "engine/table_state.h"
+#include "recman/write_set.h"
 #include "tests/engine/zv_table_fixture.h"
 
 namespace zv::testing {
@@ -546,6 +548,46 @@ TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCallersCommitIsRefusedInTheValidation
       EXPECT_EQ(mine->State(), dsBrowse);
       EXPECT_EQ(F(*mine, "HeadId").AsInteger(), 11);
     }
+    ASSERT_TRUE(them_->Findkey(V{7}));
+    EXPECT_EQ(F(*them_, "HeadId").AsInteger(), 10);
+    them_->Delete();
+  }
+}
+
+// A transaction of many writes whose first write meets, at the commit, the key another user stored
+// meanwhile: however many writes came after it, the words name the register and the key's values,
+// and nothing of the work is kept. The writes stay in memory or go past the bound to the write
+// set's own database.
+TEST_F(OtherUserTest, ADuplicateKeyMetAtTheCommitOfAWideTransactionNamesTheKeyOfItsFirstWrite) {
+  struct Case {
+    const char* Name;
+    size_t Bound;  // the write set's bound in bytes, 0 for the usual
+  } cases[] = {{"kept in memory", 0}, {"past the write set's bound", 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t usual = recman::WriteSetBound();
+    if (c.Bound != 0) recman::SetWriteSetBound(c.Bound);
+    TzvTableState restore;
+    restore.OnExit([usual] { recman::SetWriteSetBound(usual); });
+    TzvTable mine(&db_);
+    mine.SetTableName("ZVLINES.DAT");
+    mine.SetDirectory(dir_.string());
+    mine.Open();
+    db_.StartTransaction();
+    AddLine(mine, 7, 11, "x", 1);
+    AddLine(*them_, 7, 10, "x", 1);
+    for (int id = 100; id < 240; ++id) AddLine(mine, id, 11, "y", 1);
+    try {
+      db_.Commit();
+      ADD_FAILURE() << "stored";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 5);
+      const std::string text = e.what();
+      EXPECT_EQ(text, "Færsla með lyklinum " + F(mine, "RecordId").DisplayLabel() + " \"7\" er þegar til í Línur.");
+      EXPECT_NE(e.RawText().find("Database error number: 5"), std::string::npos) << e.RawText();
+    }
+    EXPECT_FALSE(db_.TransactionActive());
+    EXPECT_FALSE(them_->Findkey(V{100})) << "nothing of the work is kept";
     ASSERT_TRUE(them_->Findkey(V{7}));
     EXPECT_EQ(F(*them_, "HeadId").AsInteger(), 10);
     them_->Delete();

@@ -238,6 +238,9 @@ TEST_F(StampsTest, InsertBeforeTheCursorTakesTheMiddleOrFailsWithoutRoom) {
     EXPECT_NE(e.RawText().find("No room for newline in table \"ZVSEQI.DAT\". Try to insert it elsewhere."),
               std::string::npos)
         << e.what();
+    // The user reads where the line cannot go, in words naming the register.
+    EXPECT_EQ(std::string(e.what()),
+              "Ekki er rúm fyrir nýja línu á þessum stað í " + t.RegisterName() + ". Settu línuna inn annars staðar.");
   }
   t.CancelRange();
   EXPECT_EQ(Seqs(t, 4), (std::vector<double>{7, 8}));

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
+#include "recman/write_set.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -106,6 +108,53 @@ TEST_F(RecmanTransactions, RecmanUncommittedWritesAreSeenOnlyByTheirClient) {
   ASSERT_EQ(GetId(b_, 15, seen, &other_), 0);
   EXPECT_EQ(Position(b_, &other_), pos15);  // bookmarks taken inside the transaction stay right
   EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusEndTransactionError);
+}
+
+// An End refused with 5 because another client stored a key a write of the transaction gave
+// meanwhile: the first write of many, whether the set stays in memory or not, is found, and every
+// handle of the client on the file answers Stat Extended 3 with the other's record and the key.
+TEST_F(RecmanTransactions, RecmanAnEndRefusedForADuplicateKeyTellsWhoseRecordHoldsItAndOnWhichKey) {
+  auto duplicate = [this](Block& b) {
+    std::array<uint8_t, 8> info{};
+    std::memcpy(info.data(), "ExSt", 4);
+    info[4] = 3;
+    uint32_t len = 8;
+    EXPECT_EQ(Call(kOpStatExtended, b, info.data(), len, key_.data(), 0), 0);
+    uint32_t position = 0, key = 0;
+    std::memcpy(&position, &info[0], 4);
+    std::memcpy(&key, &info[4], 4);
+    return std::pair{position, key};
+  };
+  const size_t usual = WriteSetBound();
+  for (const size_t bound : {usual, size_t{64}}) {
+    SCOPED_TRACE(bound);
+    SetWriteSetBound(bound);
+    Block a2{};
+    ASSERT_EQ(Open(a2, "T.DAT"), 0);
+    ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+    std::string r = Rec16(15, "mine");
+    ASSERT_EQ(Insert(a_, r), 0);
+    r = Rec16(15, "theirs");
+    ASSERT_EQ(Insert(b_, r, 0, &other_), 0);
+    const uint32_t theirs = Position(b_, &other_);
+    for (int32_t id = 100; id < 240; ++id) {
+      r = Rec16(id, "n");
+      ASSERT_EQ(Insert(a_, r), 0);
+    }
+    EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusDuplicateKey);
+    EXPECT_EQ(duplicate(a_), (std::pair{theirs, 0u}));
+    EXPECT_EQ(duplicate(a2), (std::pair{theirs, 0u}));
+    EXPECT_EQ(All(a_), (std::vector<int32_t>{10, 15, 20, 30}));
+    // The next End that commits tells of no refusal.
+    ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+    ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+    EXPECT_EQ(duplicate(a_), (std::pair{0u, 0u}));
+    ASSERT_EQ(GetId(b_, 15, r, &other_), 0);
+    uint32_t len = 0;
+    ASSERT_EQ(Call(kOpDelete, b_, nullptr, len, key_.data(), 0, &other_), 0);
+    ASSERT_EQ(Call(kOpClose, a2, nullptr, len, key_.data(), 0), 0);
+  }
+  SetWriteSetBound(usual);
 }
 
 TEST_F(RecmanTransactions, RecmanAbortDropsTheWritesAndFailedEndLeavesNoTransaction) {

@@ -6,6 +6,7 @@
 #include "engine/db_error.h"
 #include "tests/tool/tool_run.h"
 #include "tool/help.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv::test {
 namespace {
@@ -16,19 +17,6 @@ std::vector<std::string> Lines(std::initializer_list<std::string> head,
                                const std::vector<std::string>& tail = {}) {
   std::vector<std::string> v(head);
   v.insert(v.end(), tail.begin(), tail.end());
-  return v;
-}
-
-// The error of a multi-line message as the program prints it.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> v;
-  size_t start = 0;
-  for (;;) {
-    size_t nl = text.find('\n', start);
-    v.push_back(text.substr(start, nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
   return v;
 }
 
@@ -67,23 +55,25 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   }
   EXPECT_EQ(RunTool(dir, {"-Help", "-DueDates"}).ExitCode, 0);
 
-  // The configured definition folder does not exist: the engine's message, and the settings file
-  // it came from.
-  WriteText(dir + "vuDuzarar.ini", "[DATAPATHS]\nDEFAULT=%DefaultPath%DATA\n");
-  r = RunTool(dir, {});
-  EXPECT_EQ(r.ExitCode, 1);
-  std::string body = "Directory \"" + dir + "ViewIni\\\" not exists in database \"zvDatabase\".";
+  // The configured definition folder does not exist: the engine's words, and the settings file
+  // it came from; its raw text (status and folder) on the log's line after them.
   const std::string settings = "Sjá " + dir + "vuDuzarar.ini";  // the file as found on disk
-  EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception"},
-                           SplitLines(DbErrorMessage(body, 10025) + "\n" + settings)));
+  const auto expectFolderRefused = [&](const std::string& folder) {
+    r = RunTool(dir, {});
+    EXPECT_EQ(r.ExitCode, 1);
+    ASSERT_EQ(r.Lines.size(), 5u) << ::testing::PrintToString(r.Lines);
+    EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + 4),
+              Lines({"vuDuzarar Running.", "Program terminated due to an exception",
+                     status_words::FolderMissing(folder), settings}));
+    const std::string body = "Directory \"" + folder + "\" not exists in database \"zvDatabase\".";
+    EXPECT_EQ(r.Lines[4], std::string(kLogLineMark) + "Database error number: 10025 - \"DBDir\" " + body + ")");
+  };
+  WriteText(dir + "vuDuzarar.ini", "[DATAPATHS]\nDEFAULT=%DefaultPath%DATA\n");
+  expectFolderRefused(dir + "ViewIni\\");
 
   // The folder exists but its subfolder Default does not.
   fs::create_directories(dir + "ViewIni");
-  r = RunTool(dir, {});
-  EXPECT_EQ(r.ExitCode, 1);
-  body = "Directory \"" + dir + "ViewIni/Default\" not exists in database \"zvDatabase\".";
-  EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception"},
-                           SplitLines(DbErrorMessage(body, 10025) + "\n" + settings)));
+  expectFolderRefused(dir + "ViewIni/Default");
 }
 
 TEST(ToolProgram, FoldersFromSettingsAndPath) {

@@ -213,11 +213,16 @@ TEST_F(RepairActions, ModifiedReportsAMissingTableAsTheCompanysError) {
   fs::remove(dir_ + "DATA/COMPANY/VH/ARCUST.DAT");
   std::vector<std::string> lines = Run({"-Modified"}, 2);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : Database error number: 12", 0), 0u) << lines[0];
+  // The words first; the engine's raw text (its status and file) on the log's line after them.
+  EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : Skráin fannst ekki.", 0), 0u) << lines[0];
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind(kLogLineMark, 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("Database error number: 12"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("Open error in table: ARCUST.DAT."), std::string::npos) << lines[1];
   std::string all;
   for (const std::string& l : lines) all += l + "\n";
-  EXPECT_NE(all.find("Open error in table: ARCUST.DAT."), std::string::npos) << all;
   EXPECT_EQ(all.find("Table "), std::string::npos) << all;
+  ExpectRawOnLogLinesOnly(lines);
 }
 
 TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
@@ -275,7 +280,11 @@ TEST_F(RepairActions, OwnerNameOfGuardedFilesComesFromTheSettings) {
   // Without the setting the built-in name is refused by the guarded file.
   std::vector<std::string> lines = Run(args, 2);
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[1].rfind("Error cleaning up company VH : Database error number: 51", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].rfind("Error cleaning up company VH : ", 0), 0u) << lines[1];
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2].rfind(kLogLineMark, 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].find("Database error number: 51"), std::string::npos) << lines[2];
+  ExpectRawOnLogLinesOnly(lines);
 
   std::ofstream(dir_ + "vuDuzarar.ini", std::ios::app) << "[DATABASE]\nOWNERNAME=Leyndo12\n";
   lines = Run(args);

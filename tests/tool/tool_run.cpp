@@ -65,4 +65,10 @@ void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+void ExpectRawOnLogLinesOnly(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.rfind(kLogLineMark, 0) != 0)
+      EXPECT_EQ(line.find("Database error number"), std::string::npos) << "words only: " << line;
+}
+
 }  // namespace zv::test

@@ -23,4 +23,11 @@ ToolResult RunTool(const std::string& folder, const std::vector<std::string>& ar
 // Writes a text file.
 void WriteText(const std::string& path, const std::string& text);
 
+// The mark of a line that holds an error's raw text for the log, after the line of its words.
+inline constexpr const char* kLogLineMark = "  (atvikaskrá: ";
+
+// Fails the test where a line of the output other than a log's line (kLogLineMark) holds the
+// record manager's raw text (its header "Database error number").
+void ExpectRawOnLogLinesOnly(const std::vector<std::string>& lines);
+
 }  // namespace zv::test

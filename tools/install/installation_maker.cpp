@@ -24,6 +24,7 @@
 #include "tables/system/users.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
+#include "vocabulary/status_texts.h"
 
 namespace zv {
 
@@ -115,7 +116,11 @@ private:
     KeyBufferType key{};
     uint16_t length = 0;
     int16_t status = BTRVID(operation, block, nullptr, length, key, 0, fClientId);
-    if (status != 0) DbError("Transaction error %d while making demo data", {status}, status);
+    // The status in its words (a disk full, a file another program holds), the record manager's
+    // text for the log.
+    if (status != 0)
+      DbRefusal(status_words::StatusInWords(status), status, nullptr,
+                Format("Transaction error %d while making demo data", {status}));
   }
 
   void FillCompanyRows(const std::string& folder) {

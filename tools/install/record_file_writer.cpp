@@ -99,12 +99,12 @@ void TzvRecordImage::SetStamp(const char* field, int year, int month, int day, u
 TzvRecordFileWriter::TzvRecordFileWriter(const std::string& path, const TTableClientID& clientId)
     : fPath(path), fClientId(clientId) {
   KeyBufferType key{};
-  if (path.size() >= sizeof key) DbError("File name too long \"%s\"", {path}, 11);
+  if (path.size() >= sizeof key) DbErrorInRegister(path, "File name too long \"%s\"", {path}, 11);
   std::memcpy(key, path.data(), path.size());
   uint8_t owner[1] = {0};
   uint16_t length = 0;
   int16_t status = BTRVID(kOpOpen, fBlock, owner, length, key, 0, fClientId);
-  if (status != 0) DbError("Cannot open the record file \"%s\"", {path}, status);
+  if (status != 0) DbErrorInRegister(path, "Cannot open the record file \"%s\"", {path}, status);
 }
 
 TzvRecordFileWriter::~TzvRecordFileWriter() {
@@ -117,7 +117,7 @@ void TzvRecordFileWriter::Insert(TzvRecordImage& record) {
   KeyBufferType key{};
   uint16_t length = static_cast<uint16_t>(record.Bytes().size());
   int16_t status = BTRVID(kOpInsert, fBlock, record.Bytes().data(), length, key, 0, fClientId);
-  if (status != 0) DbError("Cannot insert into the record file \"%s\"", {fPath}, status);
+  if (status != 0) DbErrorInRegister(fPath, "Cannot insert into the record file \"%s\"", {fPath}, status);
 }
 
 }  // namespace zv

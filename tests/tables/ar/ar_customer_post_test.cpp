@@ -233,7 +233,8 @@ TEST_F(ARCustomerPost, AProspectsNumberIsRefusedOnlyWhenTheNumberIsNew) {
     FAIL() << "a prospect's number was taken";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, dberr::CustProspRecordExists);
-    EXPECT_NE(std::string(e.what()).find("Prospect exists \"300\""), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()), "Þegar er til mögulegur viðskiptavinur með þessu númeri.");
+    EXPECT_NE(e.RawText().find("Prospect exists \"300\""), std::string::npos) << e.RawText();
   }
   EXPECT_FALSE(CustomerExists(*db_, "300", false));
   if (t.State() != dsInsert) t.Insert();
@@ -502,7 +503,9 @@ TEST_F(ARCustomerPost, ACustomerAndAProspectOfOneNumberAtOnceLeaveOne) {
              } catch (const std::exception& e) {
                if (db->TransactionActive()) db->Rollback();
                const std::string words = e.what();
-               if (words.find(station == 0 ? "Prospect exists" : "Customer exists") != std::string::npos) return 1;
+               if (words == (station == 0 ? "Þegar er til mögulegur viðskiptavinur með þessu númeri."
+                                           : "Þegar er til skuldunautur með þessu númeri."))
+                 return 1;
                std::fprintf(stderr, "station %d, round %d: %s\n", station, round, e.what());
                return 3;
              }

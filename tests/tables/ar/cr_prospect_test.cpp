@@ -94,7 +94,9 @@ TEST_F(CRProspects, APostWritesThePersonRowAndACustomersNumberIsRefused) {
     FAIL() << "a customer's number was taken";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, dberr::CustProspRecordExists);
-    EXPECT_NE(std::string(e.what()).find("Customer exists \"4711\""), std::string::npos) << e.what();
+    // The user reads the rule's words; the number's raw text stays for the log.
+    EXPECT_EQ(std::string(e.what()), "Þegar er til skuldunautur með þessu númeri.");
+    EXPECT_NE(e.RawText().find("Customer exists \"4711\""), std::string::npos) << e.RawText();
   }
   EXPECT_EQ(t.State(), dsInsert);
   t.Cancel();

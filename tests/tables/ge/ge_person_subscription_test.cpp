@@ -102,6 +102,7 @@ TEST_F(Subscribers, ANewSubscriberGetsItsLinkAndTheRowShowsAndWritesIt) {
     EXPECT_EQ(e.ErrorNumber, 4);
     EXPECT_NE(e.RawText().find("Record not found table \""), std::string::npos) << e.RawText();
     EXPECT_EQ(std::string(e.what()).rfind("Færslan fannst ekki.", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find(" Skrá: "), std::string::npos) << "the register is named: " << e.what();
   }
 }
 

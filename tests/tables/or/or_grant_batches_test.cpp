@@ -246,6 +246,7 @@ TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) 
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10030);
     EXPECT_NE(e.RawText().find("No recordid with no: 999999"), std::string::npos) << e.RawText();
+    EXPECT_NE(std::string(e.what()).find("Færsla með auðkenninu 999999 er ekki til í "), std::string::npos) << e.what();
   }
 
   // A batch goes with its lines, whichever way they are reached.

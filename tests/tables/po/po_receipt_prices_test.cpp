@@ -349,6 +349,8 @@ TEST_F(PoReceiptPriceTest, ANewKindEmptiesTheLineAndAnUnknownKindIsRefused) {
     // The engine's field error carries the rule's own (10033).
     EXPECT_NE(e.RawText().find("10033"), std::string::npos) << e.RawText();
     EXPECT_NE(e.RawText().find("Invalid value \"7\" for field \"LineInputType\""), std::string::npos) << e.RawText();
+    // The user reads which value the field does not take.
+    EXPECT_NE(std::string(e.what()).find("Gildið \"7\" er ekki leyfilegt í reitnum"), std::string::npos) << e.what();
   }
   lines_->Cancel();
 }
