@@ -16,6 +16,7 @@ namespace {
 struct TReferencedRegisters {
   std::mutex Lock;
   std::map<int32_t, int> IndexOf;  // register's table id -> the index its records are named by
+  std::map<int32_t, std::string> NameOf;  // layout's table id -> its register's name
 };
 
 TReferencedRegisters& Referenced() {
@@ -38,6 +39,16 @@ void DeclareReferences(const TzvTableLayout& layout) {
   // Every reference to one register names its records by one key: the delete holds the record by
   // it, and a record is one lock whichever key finds it.
   for (const TzvReferenceDecl& r : layout.References) registers.IndexOf.emplace(r.TableId, r.Index);
+  const char* name = layout.DisplayName != nullptr && *layout.DisplayName != '\0' ? layout.DisplayName
+                                                                                  : layout.PhysicalName;
+  if (name != nullptr) registers.NameOf.emplace(layout.TableId, name);
+}
+
+std::string ReferencedRegisterName(int32_t tableId) {
+  TReferencedRegisters& registers = Referenced();
+  const std::lock_guard<std::mutex> lock(registers.Lock);
+  const auto found = registers.NameOf.find(tableId);
+  return found == registers.NameOf.end() ? std::string() : found->second;
 }
 
 int ReferencedByIndex(int32_t tableId) {

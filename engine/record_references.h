@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dataset/variant.h"
@@ -26,9 +27,14 @@ struct TzvRecordHoldPort {
 };
 extern constinit TzvRecordHoldPort gRecordHold;
 
-// Notes the references `layout` declares, so that the delete of a record they name holds it
-// (start-up, once a layout; a layout noted again adds nothing). Safe from any thread.
+// Notes the references `layout` declares, so that the delete of a record they name holds it, and
+// the layout's register name (start-up, once a layout; a layout noted again adds nothing). Safe
+// from any thread.
 void DeclareReferences(const TzvTableLayout& layout);
+
+// The register's name of `tableId` as its declared layout gives it (its display name, else its
+// file's stem); empty when no layout of that id was noted. Safe from any thread.
+std::string ReferencedRegisterName(int32_t tableId);
 
 // The index of `tableId` by which rows of some declared layout name its records, -1 when no
 // declared reference names that register. Safe from any thread.

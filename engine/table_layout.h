@@ -171,6 +171,10 @@ constexpr bool CheckLayoutDecl(std::span<const TzvFieldDecl> fields, int32_t rec
 // cascade or guard finds the row committed. A blank naming field names nothing. Key lists the
 // fields of this layout whose values make the register's key `Index` in its order (the naming field
 // among them); none: the naming field alone.
+// Owned: the row is a line of the record (its delete takes the row with it) and no rule of the
+// row's asks for it, as a head is never missing on the screen that writes its lines. A line
+// validated for the post whose record is gone at the write is refused in the words that another
+// user deleted it, naming its register; one posted without its validation is written as before.
 struct TzvReferenceDecl {
   static constexpr size_t kMaxKeyFields = 4;
 
@@ -178,6 +182,7 @@ struct TzvReferenceDecl {
   int32_t TableId = 0;
   int Index = 0;
   std::array<const char*, kMaxKeyFields> Key{};
+  bool Owned = false;
 };
 
 // Checks the references of a layout: each names a field of the layout (its naming field and every

@@ -1,6 +1,8 @@
 // TzvTable: the records of other registers a row names held at its write, and a record that rows
 // name held at its delete (engine/record_references.h).
 #include "engine/database.h"
+#include "engine/other_user_refusals.h"
+#include "engine/record_manager_call.h"
 #include "engine/record_references.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -28,8 +30,14 @@ void TzvTable::HoldNamedRecords() {
   for (const TzvReferenceDecl& reference : fLayout->References) {
     const std::vector<Variant> key = ReferenceKey(*this, reference);
     if (key.empty() || gRecordHold.Hold(*this, reference.TableId, reference.Index, key)) continue;
-    // Gone, or never there: the row's own rule says whether it may name it.
-    if (fValidatedBeforePost) Validate(nullptr);
+    // Gone, or never there: the row's own rule says whether it may name it. A module's own write,
+    // posted without its validation, goes on as before.
+    if (!fValidatedBeforePost) continue;
+    Validate(nullptr);
+    // A line whose record went meanwhile: its record's delete took its lines before this one.
+    if (reference.Owned)
+      RaiseDeletedByAnotherUser(EzvDatabaseError("the record the row belongs to is gone", rmstatus::InvalidRecordAddress),
+                                ReferencedRegisterName(reference.TableId));
   }
 }
 

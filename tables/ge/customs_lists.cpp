@@ -68,9 +68,17 @@ ZV_LIST_LAYOUT(kFishingMethodsLayout, kCodeDescription, "FISHMETH", IDTABLEFISHI
 ZV_LIST_LAYOUT(kCustCodeLayout, kCustCode, "CUSTCODE", IDTABLECUSTCODES, "Tollskrá", _TTableCustCode)
 ZV_LIST_LAYOUT(kCustomExportCodesLayout, kCustCode, "CUEXCODE", IDTABLECUSTOMEXPORTCODES, "Útflutningstollskrá",
                _TTableCustomExportCodes)
-ZV_LIST_LAYOUT(kCustMiscLayout, kCustMisc, "CUSTMISC", IDTABLECUSTMISC, "Tollskrárgjöld", _TTableCustMisc)
-ZV_LIST_LAYOUT(kCustomExportMiscLayout, kCustMisc, "CUEXMISC", IDTABLECUSTOMEXPORTMISC, "Útflutningsgjöld",
-               _TTableCustomExportMisc)
+// A rate is a line of its tariff code (the code's delete takes its rates), in either twin.
+#define ZV_RATE_LAYOUT(Layout, Stem, Id, Display, Cls, CodeId)                                            \
+  constexpr TzvReferenceDecl Layout##References[] = {{"CustNumber", CodeId, TzvTariffCodeTable::kByCustNumber, {}, true}};              \
+  constinit const TzvTableLayout Layout{.PhysicalName = Stem, .TableId = Id, .DisplayName = Display,      \
+                                        .Fields = kCustMiscFields, .Keys = kCustMiscKeys,                 \
+                                        .Folder = TzvDataFolder::Common, .CountryDependent = true,        \
+                                        .Class = &k##Cls##Class, .References = Layout##References};
+
+ZV_RATE_LAYOUT(kCustMiscLayout, "CUSTMISC", IDTABLECUSTMISC, "Tollskrárgjöld", _TTableCustMisc, IDTABLECUSTCODES)
+ZV_RATE_LAYOUT(kCustomExportMiscLayout, "CUEXMISC", IDTABLECUSTOMEXPORTMISC, "Útflutningsgjöld",
+               _TTableCustomExportMisc, IDTABLECUSTOMEXPORTCODES)
 ZV_LIST_LAYOUT(kAdflutningsgjaldLayout, kAdflutningsgjald, "ADFLNGJ", IDTABLEADFLUTNINGSGJOLD,
                "Aðflutningsgjöld", _TTableAdflutningsgjald)
 ZV_LIST_LAYOUT(kLandNumberLayout, kLandNumber, "LANDNUMR", IDTABLELANDNUMBER, "Landnúmer", _TTableLandNumber)

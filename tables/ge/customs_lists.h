@@ -74,6 +74,8 @@ public:
 // table opens and freed with it.
 class TzvTariffCodeTable : public _TTableBaseCustCode {
 public:
+  static constexpr int kByCustNumber = 1;
+
   TzvTariffCodeTable(TzvDatabase* database, const TzvTableLayout& layout, TzvTableClass rateClass);
   ~TzvTariffCodeTable() override;
   // Makes and opens the private rate table, or opens it again on this table's database.

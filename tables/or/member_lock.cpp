@@ -12,11 +12,21 @@
 namespace zv {
 
 TORMemberLock::TORMemberLock(TzvDefaultDatabase& db, const std::string& member)
-    : fNumber(db.SharedTable(IDTABLEARCUSTOMERS), member), fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
-  TzvTableState state(fMembers);
-  state.Index(_TTableARCustomer::kByNumber);
-  // A multiple lock: the shared table may hold other members' locks of other work at the time.
-  if (fMembers.Findkey({Variant(member)})) fBookmark = fMembers.Lock(lmM_WAIT_LOCK).RecPtr;
+    : fMembers(db.SharedTable(IDTABLEARCUSTOMERS)) {
+  {
+    TzvTableState state(fMembers);
+    state.Index(_TTableARCustomer::kByNumber);
+    // A multiple lock: the shared table may hold other members' locks of other work at the time.
+    if (fMembers.Findkey({Variant(member)})) fBookmark = fMembers.Lock(lmM_WAIT_LOCK).RecPtr;
+  }
+  // The record first, then the number: a holder that took them the other way round would wait
+  // for the record while a write naming him waits for the number, neither seeing the other.
+  try {
+    fNumber.emplace(fMembers, member);
+  } catch (...) {
+    UnLockWhenTransactionEnds(fMembers, fBookmark);
+    throw;
+  }
 }
 
 // Inside a caller's transaction the lock stays until that transaction ends: what was written
@@ -26,9 +36,10 @@ TORMemberLock::~TORMemberLock() { UnLockWhenTransactionEnds(fMembers, fBookmark)
 void HoldMemberUntilTransactionEnds(TNamedRecordHold& hold, TzvDefaultDatabase& db, const std::string& member,
                                     const std::string& refusal) {
   TzvTable& members = db.SharedTable(IDTABLEARCUSTOMERS);
-  // The number first, then the record: the order every holder of a member takes them in.
-  const TKeyValueHold number(members, member);
+  // The record first, then the number: the order every holder of a member takes them in, and the
+  // engine's holds of a record.
   hold.LockUntilTransactionEnds(members, _TTableARCustomer::kByNumber, member, refusal);
+  const TKeyValueHold number(members, member);
 }
 
 }  // namespace zv

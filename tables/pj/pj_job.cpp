@@ -17,6 +17,7 @@
 #include "tables/base/field_views.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
@@ -70,12 +71,18 @@ constexpr TzvKeyDecl kPJJobKeys[] = {
     {kdDuplicates | kdModifiable, {"Supervisor"}},
     {kdDuplicates | kdModifiable, {"Worker"}},
 };
+// A job names its owner, supervisor and worker by number ("... finnst ekki í starfsmannaskrá."); the
+// employee's delete refuses while a job names him in any of the three.
+constexpr TzvReferenceDecl kPJJobReferences[] = {{"Owner", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber},
+                                                 {"Supervisor", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber},
+                                                 {"Worker", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
 
 }  // namespace
 
 constinit const TzvTableLayout kPJJobLayout{
     .PhysicalName = "PJJOB", .TableId = IDTABLEPJJOB, .DisplayName = "Verk", .Fields = kPJJobFields,
-    .Keys = kPJJobKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJJobClass};
+    .Keys = kPJJobKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJJobClass,
+    .References = kPJJobReferences};
 
 ZV_TABLE_CLASS(_TTablePJJob, kTzvTableClass);
 

@@ -31,6 +31,10 @@ constexpr TzvKeyDecl kDetailKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
+// A detail is a line of its bank payment record (the record's delete takes its details).
+constexpr TzvReferenceDecl kDetailReferences[] = {
+    {"HeadId", IDTABLEPRBANKTRANSACTIONRECORDS, _TTablePrBankTransactionsRecords::kByRecordId, {}, true}};
+
 constexpr TzvFieldDecl kDeductionFields[] = {ZV_PRDEDUCTION_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kDeductionKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -60,7 +64,7 @@ constinit const TzvTableLayout kPrDeductionLayout{
 constinit const TzvTableLayout kPrBankTransDetailsLayout{
     .PhysicalName = "PRBATRDE", .TableId = IDTABLEPRBANKTRANSDETAILS, .DisplayName = "Sundurliðun bankafærslna launa",
     .Fields = kDetailFields, .Keys = kDetailKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrBankTransDetailsClass};
+    .Class = &k_TTablePrBankTransDetailsClass, .References = kDetailReferences};
 
 ZV_TABLE_CLASS(_TTablePrBankTransDetails, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrBankTransactionsRecords, kTzvTableClass);

@@ -32,6 +32,9 @@ constexpr TzvKeyDecl kCompanyGroupLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", "ItemType", AltCollate("ItemId")}},
 };
+// A company of a group is a line of the group (its delete takes the lines).
+constexpr TzvReferenceDecl kCompanyGroupLineReferences[] = {
+    {"HeadId", IDTABLECOMPANYGROUPHEADS, _TTableCompanyGroupHead::kByRecordId, {}, true}};
 constexpr TzvKeyDecl kCompanyGroupLinkKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("CompanyGroupId"), AltCollate("ItemId")}},
@@ -62,7 +65,7 @@ constinit const TzvTableLayout kCompanyGroupHeadLayout{
 constinit const TzvTableLayout kCompanyGroupLineLayout{
     .PhysicalName = "COGRLINE", .TableId = IDTABLECOMPANYGROUPLINES, .DisplayName = "Fyrirtæki í hópum",
     .Fields = kCompanyGroupLineFields, .Keys = kCompanyGroupLineKeys, .Folder = TzvDataFolder::System,
-    .Class = &k_TTableCompanyGroupLineClass};
+    .Class = &k_TTableCompanyGroupLineClass, .References = kCompanyGroupLineReferences};
 constinit const TzvTableLayout kCompanyGroupLinkLayout{
     .PhysicalName = "COGRLINK", .TableId = IDTABLECOMPANYGROUPLINKS,
     .DisplayName = "Notendur fyrirtækjahópa", .Fields = kCompanyGroupLinkFields,

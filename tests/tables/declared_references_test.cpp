@@ -60,11 +60,18 @@ struct TReferenceCase {
   // The key of the round's record, for a register whose key is short; none: one made of the
   // table, field and round.
   std::function<std::string(int round)> Key = nullptr;
+  // A value of the naming field that names no record of the register.
+  const char* Nothing = "NONE";
 };
 
 // Keys of `letter` and the round's two digits (a payroll year holds four characters).
 std::function<std::string(int)> ShortKey(char letter) {
   return [letter](int round) { return letter + std::to_string(100 + round).substr(1); };
+}
+
+// Keys that are record ids: `base` and the round.
+std::function<std::string(int)> IdKey(int base) {
+  return [base](int round) { return std::to_string(base + round); };
 }
 
 // The rows' table of `tableId` opened by the case.
@@ -82,6 +89,21 @@ std::function<void(TzvDefaultDatabase&, const std::string&)> Record(int32_t tabl
     std::unique_ptr<TzvTable> t = OpenHigherTable(&db, tableId, "test");
     t->Insert();
     t->FieldByNameZv(field)->SetAsString(key);
+    t->Post();
+  };
+}
+
+// A head of the register `tableId` whose record id is the key (a number), written without its
+// validation, with each field set to its value and `own` (a field unique to the head) to the key.
+std::function<void(TzvDefaultDatabase&, const std::string&)> Head(int32_t tableId,
+                                                                  std::vector<std::pair<const char*, const char*>> values,
+                                                                  const char* own = nullptr) {
+  return [tableId, values, own](TzvDefaultDatabase& db, const std::string& key) {
+    std::unique_ptr<TzvTable> t = OpenHigherTable(&db, tableId, "test");
+    t->Insert();
+    t->FieldByNameZv("RecordId")->SetAsInteger(std::stoi(key));
+    for (const auto& [field, value] : values) t->FieldByNameZv(field)->SetAsString(value);
+    if (own != nullptr) t->FieldByNameZv(own)->SetAsString("H" + key);
     t->Post();
   };
 }
@@ -189,6 +211,11 @@ void ProjectGround(TzvDefaultDatabase& db) {
   item.Post();
 }
 
+// A job numbered by `prefix` and the key of the employee it names.
+std::function<void(TzvTable&, const std::string&)> JobOf(const char* prefix) {
+  return [prefix](TzvTable& row, const std::string& key) { row.FieldByNameZv("Number")->SetAsString(prefix + key); };
+}
+
 // The account period 2024 that a budget row is of.
 void BudgetGround(TzvDefaultDatabase& db) {
   if (!AccountPeriodExists(db, "2024", false)) Record(IDTABLEGEACCOUNTPERIODS, "PeriodId")(db, "2024");
@@ -248,11 +275,35 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEPJTAXCODES, "Employee"},
        {ProjectGround, Record(IDTABLEGEEMPLOYEES, "Number"),
         SetAll({{"JobNumber", "WALK"}, {"ItemCodeForDayTime", "WORK"}}), "Starfsmaður er ekki til.", "tengist við"}},
+      {{IDTABLEPJJOB, "Owner"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), JobOf("O"), "finnst ekki í starfsmannaskrá.",
+        "tengist við"}},
+      {{IDTABLEPJJOB, "Supervisor"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), JobOf("S"), "finnst ekki í starfsmannaskrá.",
+        "tengist við"}},
+      {{IDTABLEPJJOB, "Worker"},
+       {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), JobOf("W"), "finnst ekki í starfsmannaskrá.",
+        "tengist við"}},
+      {{IDTABLECOMPANYGROUPLINES, "HeadId"},
+       {NoGround, Head(IDTABLECOMPANYGROUPHEADS, {}, "CompanyGroupId"), Set("ItemId", "VH"),
+        "eytt af öðrum notanda", "", nullptr, IdKey(9000), "999999"}},
+      {{IDTABLECUSTMISC, "CustNumber"},
+       {NoGround, Record(IDTABLECUSTCODES, "CustNumber"), Set("MiscType", "1"), "eytt af öðrum notanda"}},
+      {{IDTABLECUSTOMEXPORTMISC, "CustNumber"},
+       {NoGround, Record(IDTABLECUSTOMEXPORTCODES, "CustNumber"), Set("MiscType", "1"), "eytt af öðrum notanda"}},
+      {{IDTABLEPRBANKTRANSDETAILS, "HeadId"},
+       {NoGround, Head(IDTABLEPRBANKTRANSACTIONRECORDS, {{"Employee", "41"}}),
+        SetAll({{"SequenceNumber", "1"}, {"PaymentCode", "100"}}), "eytt af öðrum notanda", "", nullptr, IdKey(9100),
+        "999999"}},
   };
   return cases;
 }
 
-class DeclaredReferences : public test::InstallationTest {};
+class DeclaredReferences : public test::InstallationTest {
+protected:
+  // The country's lists as the stations connect to them.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+};
 
 TEST_F(DeclaredReferences, EveryReferenceNamesAKeyOfADeclaredRegisterAndHasAWalkCase) {
   int declared = 0;
@@ -284,11 +335,12 @@ TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWritten
       found->second.Ground(*db_);
       std::shared_ptr<TzvTable> row = OpenRows(found->second, *db_, layout->TableId);
       row->Insert();
-      found->second.FillRow(*row, "NONE");
-      row->FieldByNameZv(r.Field)->SetAsString("NONE");
+      const std::string nothing = found->second.Nothing;
+      found->second.FillRow(*row, nothing);
+      row->FieldByNameZv(r.Field)->SetAsString(nothing);
       EXPECT_NO_THROW(row->Post());
       int stored = 0;
-      for (row->First(); !row->Eof(); row->Next()) stored += Unpadded(row->FieldByNameZv(r.Field)->AsString()) == "NONE";
+      for (row->First(); !row->Eof(); row->Next()) stored += Unpadded(row->FieldByNameZv(r.Field)->AsString()) == nothing;
       EXPECT_EQ(stored, 1);
     }
   }

@@ -14,6 +14,8 @@
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tests/support/head_and_line_rounds.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
 
@@ -417,6 +419,59 @@ void OneCodeDeletedByTwo(TzvDefaultDatabase& db, const std::filesystem::path& di
 TEST_F(CustomsLists, OneTariffCodeDeletedByTwoUsersAtOnceGoesWithAllItsRates) {
   OneCodeDeletedByTwo<_TTableCustCode, _TTableCustMisc>(*db_, dir_ / "import");
   OneCodeDeletedByTwo<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, dir_ / "export");
+}
+
+// A tariff code deleted while another user adds a rate to it: the rate is written first and goes
+// with the code, or is refused in words; no rate is left of a code that is gone. The twins alike.
+template <class TCode, class TRates>
+void RateAddedToACodeBeingDeleted(TzvDefaultDatabase& db, const std::filesystem::path& dir) {
+  auto code = [](int round) { return "8" + std::to_string(100 + round) + ".0000"; };
+  const testing::TTwoUserRounds rounds = testing::RunHeadDeletedWhileALineIsWritten(
+      dir, testing::TwoUserRounds(20), [&db](const std::string&) { return db.Factory("VH", true); },
+      {.MakeHead =
+           [&](int round) {
+             TCode codes(&db);
+             codes.Open();
+             codes.Insert();
+             codes.Obj().CustNumber->SetAsString(code(round));
+             codes.Obj().Description->SetAsString("Vara");
+             codes.Post();
+           },
+       .DeleteHead =
+           [&](TzvDefaultDatabase& mine, int round, const std::function<void()>& together) {
+             TCode codes(&mine);
+             codes.Open();
+             codes.SetIndexNumber(1);
+             if (!codes.Findkey({Variant(code(round))})) throw Exception("no code");
+             together();
+             codes.Delete();
+           },
+       .WriteLine =
+           [&](TzvDefaultDatabase& mine, int round, const std::function<void()>& together) {
+             TRates rates(&mine);
+             rates.Open();
+             rates.Insert();
+             rates.Obj().CustNumber->SetAsString(code(round));
+             rates.Obj().MiscType->SetAsInteger(1);
+             rates.Obj().RatePercent->SetAsFloat(10);
+             rates.Validate(nullptr);
+             together();
+             rates.Post();
+           },
+       .HeadThere =
+           [&](int round) {
+             TCode codes(&db);
+             codes.Open();
+             codes.SetIndexNumber(1);
+             return codes.Findkey({Variant(code(round))});
+           },
+       .Lines = [&](int round) { return RateCount<TRates>(&db, code(round)); }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
+}
+
+TEST_F(CustomsLists, ARateAddedToATariffCodeAnotherUserDeletesIsNotLeftWithoutItsCode) {
+  RateAddedToACodeBeingDeleted<_TTableCustCode, _TTableCustMisc>(*db_, dir_ / "rate of import code");
+  RateAddedToACodeBeingDeleted<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, dir_ / "rate of export code");
 }
 
 }  // namespace

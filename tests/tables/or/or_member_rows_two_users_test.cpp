@@ -1,15 +1,20 @@
 // Two users writing rows of members (and weights of a course) at the same moment, each past the
 // validation before the other wrote: a second membership period or career of one member on one
 // start date, one membership number on two members, or two overlapping weight periods of one
-// course, is stored once and the later user meets the rule's words.
+// course, is stored once and the later user meets the rule's words. A member held in the engine's
+// order (his record, then his number) while another user logs his career takes turns with it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/record_references.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
@@ -18,6 +23,8 @@
 #include "tables/or/career_history.h"
 #include "tables/or/membership_periods.h"
 #include "lookups/member_lookups.h"
+#include "tables/or/member_lock.h"
+#include "tables/base/key_value_lock.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
@@ -336,6 +343,54 @@ TEST_F(ORMemberRowsTwoUsers, ARowDeletedWhileTheRowsMergedIntoItAreSavedLeavesOn
              }});
     EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
   }
+}
+
+// One user holds a member as a write naming him holds him (his record, until the transaction ends)
+// and then works under his lock; another logs a career of his at the same moment, under the same
+// lock, asking for it first. Both take the record before the number, so they take turns and both
+// get through.
+TEST_F(ORMemberRowsTwoUsers, AMemberHeldByAWriteWhileAnotherUserLogsHisCareerTakeTurns) {
+  AddCustomer(kRowsEmployer, 0);
+  auto member = [](int round) { return RowsMember(20, round, 0); };
+  const int32_t from = static_cast<int32_t>(PackDate(2021, 1, 1)), to = static_cast<int32_t>(PackDate(2021, 6, 30));
+  const TTwoUserRounds rounds = RunTwoUserRounds(
+      dir_ / "record then number", TwoUserRounds(20),
+      {.Prepare = [&](int round) { AddCustomer(member(round)); },
+       .Station =
+           [&](int round, int station, const std::function<void()>& together) {
+             auto db = Connect(station == 0 ? "anna" : "bjorn");
+             // The members' key locks opened before the start (the first takes a while), so that
+             // the order below is the one met.
+             { const TKeyValueHold opened(db->SharedTable(IDTABLEARCUSTOMERS), "opened " + std::to_string(station)); }
+             try {
+               if (station == 0) {
+                 db->StartTransaction();
+                 TzvTable& members = db->SharedTable(IDTABLEARCUSTOMERS);
+                 if (!gRecordHold.Hold(members, IDTABLEARCUSTOMERS, _TTableARCustomer::kByNumber,
+                                       {Variant(member(round))}))
+                   return 4;
+                 together();
+                 // The other user's career log asks for the member's lock first.
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                 { TORMemberLock lock(*db, member(round)); }
+                 db->Commit();
+               } else {
+                 together();
+                 ORLoggMemberCareer(*db, member(round), kRowsEmployer, "", "", from, to, 100, "", "");
+               }
+               return 0;
+             } catch (const std::exception& e) {
+               return StationRefusal(*db, e, "", station, round);
+             }
+           },
+       .Check = [&](int round, int first, int second) -> std::string {
+         _TTableORMemCareer careers(db_.get());
+         const int stored = CountRows(careers, "Member", member(round));
+         if (first == 0 && second == 0 && stored == 1) return "";
+         return "stations answered " + std::to_string(first) + " and " + std::to_string(second) + ", " +
+                std::to_string(stored) + " careers stored";
+       }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

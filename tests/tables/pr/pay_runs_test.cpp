@@ -1,10 +1,13 @@
 // Pay runs and bank payment records: a run is found by number then year and by year then number,
-// and a bank payment record's delete takes its own details, whatever their sequence numbers.
+// and a bank payment record's delete takes its own details, whatever their sequence numbers, also
+// a detail another user stores while it goes.
 #include "tables/pr/pr_pay_runs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -13,6 +16,8 @@
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slips.h"
 #include "tables/pr/pr_shared_tables.h"
+#include "foundation/exception.h"
+#include "tests/support/head_and_line_rounds.h"
 #include "tests/tables/pr/pr_fixture.h"
 
 namespace zv::testing {
@@ -125,6 +130,61 @@ TEST_F(PayRuns, ABankRecordsDeleteThatFailsLeavesItsDetails) {
   }
   EXPECT_EQ(refusal, "Skjalinu hefur verið eytt af öðrum notanda. Skrá: Bankafærslur launa.");
   EXPECT_EQ(Count(kPrBankTransDetailsLayout), 2);
+}
+
+// A bank payment record deleted while another user stores a detail of it: the detail is written
+// first and goes with the record, or is refused in words; none is left of a record that is gone.
+TEST_F(PayRuns, ADetailStoredWhileAnotherUserDeletesItsBankRecordIsNotLeftWithoutIt) {
+  std::vector<int32_t> ids;  // the record of each round
+  auto detailsOf = [&](int round) {
+    _TTablePrBankTransDetails details(db_.get());
+    details.Open();
+    details.SetRange({Variant(ids[round])}, {Variant(ids[round])});
+    int n = 0;
+    for (details.First(); !details.Eof(); details.Next()) ++n;
+    return n;
+  };
+  const TTwoUserRounds rounds = RunHeadDeletedWhileALineIsWritten(
+      dir_ / "detail of a deleted bank record", TwoUserRounds(20),
+      [this](const std::string& user) { return Connect(user); },
+      {.MakeHead =
+           [&](int) {
+             _TTablePrBankTransactionsRecords records(db_.get());
+             records.Open();
+             records.Insert();
+             records.Obj().Employee->SetAsString("41");
+             records.Obj().Amount->SetAsFloat(1000);
+             records.Post();
+             ids.push_back(records.Obj().RecordId->AsInteger());
+           },
+       .DeleteHead =
+           [&](TzvDefaultDatabase& db, int round, const std::function<void()>& together) {
+             _TTablePrBankTransactionsRecords records(&db);
+             records.Open();
+             if (!records.Findkey({Variant(ids[round])})) throw Exception("no record");
+             together();
+             records.Delete();
+           },
+       .WriteLine =
+           [&](TzvDefaultDatabase& db, int round, const std::function<void()>& together) {
+             _TTablePrBankTransDetails details(&db);
+             details.Open();
+             details.Insert();
+             details.Obj().HeadId->SetAsInteger(ids[round]);
+             details.Obj().SequenceNumber->SetAsInteger(1);
+             details.Obj().PaymentCode->SetAsString("100");
+             details.Validate(nullptr);
+             together();
+             details.Post();
+           },
+       .HeadThere =
+           [&](int round) {
+             _TTablePrBankTransactionsRecords records(db_.get());
+             records.Open();
+             return records.Findkey({Variant(ids[round])});
+           },
+       .Lines = detailsOf});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace

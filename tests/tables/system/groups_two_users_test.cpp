@@ -2,7 +2,8 @@
 // member companies, or granting one right, at the same moment, each past the validation before the other wrote: stored
 // once, and the later user meets the rule's words, never the record manager's status. Two users touching one record's
 // stamp at once both get through; of two users deleting one company group, one takes it with its lines and links and
-// the other meets another user's work in words.
+// the other meets another user's work in words. A group deleted while another user adds a company to
+// it leaves no company in a group that is gone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "tables/system/user_groups.h"
 #include "tables/system/user_rights.h"
 #include "tables/system/users.h"
+#include "tests/support/head_and_line_rounds.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/two_station_rounds.h"
 
@@ -264,6 +266,44 @@ TEST_F(GroupsTwoUsers, OneMemberAddedTwiceAtOnceIsStoredOnceAndRefusedInWords) {
              }});
     EXPECT_TRUE(rounds.Failures.empty()) << c.Name << ": " << rounds.Failures.front();
   }
+}
+
+TEST_F(GroupsTwoUsers, ACompanyAddedToAGroupAnotherUserDeletesLeavesNoLineOfAGoneGroup) {
+  std::vector<int32_t> heads;
+  const std::string id = "CD";
+  const testing::TTwoUserRounds rounds = testing::RunHeadDeletedWhileALineIsWritten(
+      dir_ / "line of a deleted group", TwoUserRounds(20), [this](const std::string& user) { return Connect(user); },
+      {.MakeHead = [&](int round) { heads.push_back(AddCompanyGroup(id + std::to_string(round))); },
+       .DeleteHead =
+           [&](TzvDefaultDatabase& db, int round, const std::function<void()>& together) {
+             _TTableCompanyGroupHead h(&db);
+             h.Open();
+             h.SetIndexNumber(_TTableCompanyGroupHead::kByCompanyGroupId);
+             if (!h.Findkey({Variant(id + std::to_string(round))})) throw Exception("no group");
+             together();
+             h.Delete();
+           },
+       .WriteLine =
+           [&](TzvDefaultDatabase& db, int round, const std::function<void()>& together) {
+             _TTableCompanyGroupLine t(&db);
+             t.Open();
+             t.Insert();
+             t.Obj().HeadId->SetAsInteger(heads[round]);
+             t.Obj().ItemId->SetAsString("VH");
+             t.Validate(nullptr);
+             together();
+             t.Post();
+           },
+       .HeadThere =
+           [&](int round) {
+             return Count<_TTableCompanyGroupHead>(
+                        [&](auto& t) { return t.Obj().CompanyGroupId->AsString() == id + std::to_string(round); }) > 0;
+           },
+       .Lines =
+           [&](int round) {
+             return Count<_TTableCompanyGroupLine>([&](auto& t) { return t.Obj().HeadId->AsInteger() == heads[round]; });
+           }});
+  EXPECT_EQ(rounds.Held, rounds.Rounds) << ::testing::PrintToString(rounds.Failures);
 }
 
 }  // namespace
