@@ -33,6 +33,8 @@ static_assert(std::size(kTableOfCursor) == static_cast<size_t>(THotelServiceImpl
 
 }  // namespace
 
+TzvDefaultDatabase& IHotelRoomAllocationService::GetDatabase() const { return zv_db(); }
+
 bool IsEmptyString(const std::string& text) { return _BOff_(text).empty(); }
 
 THotelServiceImpl::THotelServiceImpl(TzvDefaultDatabase& db,

@@ -2,7 +2,7 @@
 // over the event, hotel and room tables of one database, given the resource booking and invoice
 // services of that database. It keeps its table objects (one per named cursor, opened on first use
 // on its database), its change listeners and its progress handlers, which it hands on to the
-// resource booking service. The operations of later work answer "not built yet".
+// resource booking service.
 #pragma once
 
 #include <array>

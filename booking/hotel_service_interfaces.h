@@ -1,7 +1,7 @@
 // The hotel service's interfaces, their operations in their declared order: room allocation, the
-// hotel service (which extends it) and room-type booking, and the listener of hotel changes. An
-// operation answers "not built yet" naming itself until the service that implements it overrides
-// it, so a stand-in service need only override what it is asked.
+// hotel service (which extends it) and room-type booking, and the listener of hotel changes. Every
+// operation is pure, so a service that leaves one out does not compile. The one default is
+// GetDatabase: the process's default database, right for every service bound to no other.
 #pragma once
 
 #include <cstdint>
@@ -70,11 +70,11 @@ class IHotelRoomAllocationService {
   virtual int32_t AllocateHotelRoom(const std::string& hotelBookingId, const std::string& roomTypeId,
                                     const std::string& roomId, int32_t groupBookingRecordId, double fromTime,
                                     double toTime, int32_t hotelId, int32_t priceRecId, int32_t fullTimeAllocated,
-                                    int32_t recordId);
-  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated);
-  virtual void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated);
-  virtual void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
-  virtual void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList);
+                                    int32_t recordId) = 0;
+  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
+  virtual void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
+  virtual void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
+  virtual void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList) = 0;
   // Where the room bookings served read reference data and open their transactions: the
   // service's own database (the default one unless a service says otherwise).
   virtual TzvDefaultDatabase& GetDatabase() const;
@@ -89,252 +89,252 @@ struct THotelBookingStoreOptions {
 
 class IHotelService : public IHotelRoomAllocationService {
  public:
-  virtual TBookingIndexUtils& GetBookingIndexUtils();
-  virtual void CreateNewHotelBooking(int32_t& recId, std::string& bookingNumber);
+  virtual TBookingIndexUtils& GetBookingIndexUtils() = 0;
+  virtual void CreateNewHotelBooking(int32_t& recId, std::string& bookingNumber) = 0;
   virtual std::shared_ptr<IHotelRoomAvailabilityInfoList> GetAvailableRoomInfo(int32_t hotelId,
                                                                                const std::string& roomTypeId,
-                                                                               double fromTime, double toTime);
+                                                                               double fromTime, double toTime) = 0;
   virtual std::shared_ptr<IHotelRoomAvailabilityInfoList> GetAvailableRoomInfo(int32_t HotelId, double DateFrom,
-                                                                               double DateTo, int32_t MinGuests);
+                                                                               double DateTo, int32_t MinGuests) = 0;
   virtual std::shared_ptr<IHotelRoomAvailabilityInfoList> GetPossibleToRooms(
       int32_t hotelId, const std::string& roomTypeId, const std::string& fromRoomId, int32_t priceRecId,
-      double fromTime, double toTime, THotelRoomBooking& roomBooking);
+      double fromTime, double toTime, THotelRoomBooking& roomBooking) = 0;
   virtual std::shared_ptr<IHotelRoomAvailabilityInfoList> GetPossibleSwitchRooms(
       int32_t hotelId, const std::string& roomTypeId, const std::string& roomId1, int32_t priceRecId, double fromTime,
-      double toTime, THotelRoomBooking& roomBooking);
-  virtual std::unique_ptr<THotelRoomInfoList> GetAllRoomInfo(int32_t hotelId, const std::string& roomTypeId);
-  virtual std::unique_ptr<THotelRoomInfoList> GetAllRoomInfoForHotel(const std::string& hotelNumber);
+      double toTime, THotelRoomBooking& roomBooking) = 0;
+  virtual std::unique_ptr<THotelRoomInfoList> GetAllRoomInfo(int32_t hotelId, const std::string& roomTypeId) = 0;
+  virtual std::unique_ptr<THotelRoomInfoList> GetAllRoomInfoForHotel(const std::string& hotelNumber) = 0;
   virtual bool LinkGuestToRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
-                               const std::string& roomId);
+                               const std::string& roomId) = 0;
   virtual void UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
-                                   const std::string& roomId);
-  virtual bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
+                                   const std::string& roomId) = 0;
+  virtual bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) = 0;
   virtual int32_t GetNumberOfUnlinkedGuests(const std::string& bookingNumber, int32_t hotelId,
-                                            const std::string& roomId);
-  virtual std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double theDate);
-  virtual std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double dateFrom, double dateTo);
-  virtual std::unique_ptr<THotelGuestList> GetBookingGuests(const std::string& bookingNumber);
+                                            const std::string& roomId) = 0;
+  virtual std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double theDate) = 0;
+  virtual std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double dateFrom, double dateTo) = 0;
+  virtual std::unique_ptr<THotelGuestList> GetBookingGuests(const std::string& bookingNumber) = 0;
   virtual std::string GetBookingGuestsString(const std::string& bookingNumber, const std::string& roomNumber,
-                                             const std::string& seperator);
-  virtual std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber);
-  virtual std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double theDate);
+                                             const std::string& seperator) = 0;
+  virtual std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber) = 0;
+  virtual std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double theDate) = 0;
   virtual std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double DateFrom,
-                                                            double DateTo);
+                                                            double DateTo) = 0;
   virtual std::unique_ptr<THotelGuestList> GetPresentGuestsWithIncludedPriceOption(const std::string& hotelNumber,
-                                                                                   const std::string& priceOption);
+                                                                                   const std::string& priceOption) = 0;
   virtual std::unique_ptr<THotelGuestList> GetArrivingGuests(const std::string& hotelNumber, double theDate,
-                                                             bool skipCheckedIn);
+                                                             bool skipCheckedIn) = 0;
   virtual std::unique_ptr<THotelGuestList> GetArrivingGuests(const std::string& hotelNumber, double DateFrom,
-                                                             double DateTo, bool skipCheckedIn);
+                                                             double DateTo, bool skipCheckedIn) = 0;
   virtual std::unique_ptr<THotelGuestList> GetDepartingGuests(const std::string& hotelNumber, double theDate,
-                                                              bool skipCheckedOut);
+                                                              bool skipCheckedOut) = 0;
   virtual std::unique_ptr<THotelGuestList> GetDepartingGuests(const std::string& hotelNumber, double DateFrom,
-                                                              double DateTo, bool skipCheckedOut);
-  virtual void addGuest(const std::string& bookingNumber, THotelGuest& guest);
-  virtual void persistGuestList(int32_t bookingRecId, THotelGuestList& guests);
-  virtual int32_t GetHotelCount();
-  virtual std::string GetHotelNameFromHotelId(const std::string& hotelId);
-  virtual std::string GetHotelNameFromHotelId(int32_t hotelId);
-  virtual std::unique_ptr<THotelInfoList> GetAllHotels();
-  virtual std::unique_ptr<THotelInfo> GetHotelInfo(int32_t hotelId);
-  virtual int32_t GetHotelId(const std::string& hotelNumber);
-  virtual std::string GetHotelNumber(int32_t hotelId);
-  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms();
-  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId);
-  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(double LastModifiedDate);
-  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId, double LastModifiedDate);
-  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(const std::string& hotelNumber);
+                                                              double DateTo, bool skipCheckedOut) = 0;
+  virtual void addGuest(const std::string& bookingNumber, THotelGuest& guest) = 0;
+  virtual void persistGuestList(int32_t bookingRecId, THotelGuestList& guests) = 0;
+  virtual int32_t GetHotelCount() = 0;
+  virtual std::string GetHotelNameFromHotelId(const std::string& hotelId) = 0;
+  virtual std::string GetHotelNameFromHotelId(int32_t hotelId) = 0;
+  virtual std::unique_ptr<THotelInfoList> GetAllHotels() = 0;
+  virtual std::unique_ptr<THotelInfo> GetHotelInfo(int32_t hotelId) = 0;
+  virtual int32_t GetHotelId(const std::string& hotelNumber) = 0;
+  virtual std::string GetHotelNumber(int32_t hotelId) = 0;
+  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms() = 0;
+  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId) = 0;
+  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(double LastModifiedDate) = 0;
+  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId, double LastModifiedDate) = 0;
+  virtual std::unique_ptr<THotelRoomIdList> GetAllRooms(const std::string& hotelNumber) = 0;
   virtual int32_t GetAllocatedRoomCount(const std::string& bookingNumber, const std::string& ResourceTypeId,
-                                        int32_t PriceRecID, double DateFrom, double DateTO);
-  virtual int32_t GetAllocatedRoomCount(const std::string& bookingNumber);
+                                        int32_t PriceRecID, double DateFrom, double DateTO) = 0;
+  virtual int32_t GetAllocatedRoomCount(const std::string& bookingNumber) = 0;
   virtual bool GetCheckInOutRoomCount(const std::string& bookingNumber, int32_t hotelID,
                                       const std::string& ResourceTypeId, int32_t PriceRecID, int32_t& checkedIn,
-                                      int32_t& checkedOut);
-  virtual bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate);
+                                      int32_t& checkedOut) = 0;
+  virtual bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate) = 0;
   virtual bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate,
-                            std::string& bookingNumber, double& CheckinDate, double& CheckoutDate);
+                            std::string& bookingNumber, double& CheckinDate, double& CheckoutDate) = 0;
   virtual bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate,
-                            std::vector<std::string>& roomBookings);
-  virtual bool IsRoomBooked(int32_t hotelId, const std::string& bookingNumber, const std::string& roomNumber);
-  virtual bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber);
-  virtual bool IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber);
-  virtual bool IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
+                            std::vector<std::string>& roomBookings) = 0;
+  virtual bool IsRoomBooked(int32_t hotelId, const std::string& bookingNumber, const std::string& roomNumber) = 0;
+  virtual bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber) = 0;
+  virtual bool IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber) = 0;
+  virtual bool IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
   virtual bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber, double CompareDate,
-                               std::string& bookingNumber);
-  virtual bool IsRoomCheckedOut(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
-  virtual bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
-  virtual bool CancelCheckout(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
+                               std::string& bookingNumber) = 0;
+  virtual bool IsRoomCheckedOut(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
+  virtual bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
+  virtual bool CancelCheckout(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
   virtual int32_t AddInvoiceLines(const std::string& bookingNumber, double fromDate, double toDate,
-                                  const std::string& roomId, bool AllRooms, int32_t PriceRecID);
-  virtual int32_t AddInvoiceLines(const std::string& bookingNumber, const std::string& roomId, bool AllRooms);
-  virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(const std::string& hotelNumber, double queryDate);
-  virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate);
+                                  const std::string& roomId, bool AllRooms, int32_t PriceRecID) = 0;
+  virtual int32_t AddInvoiceLines(const std::string& bookingNumber, const std::string& roomId, bool AllRooms) = 0;
+  virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(const std::string& hotelNumber, double queryDate) = 0;
+  virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate) = 0;
   virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate,
-                                                                  const std::string& groupId);
+                                                                  const std::string& groupId) = 0;
   virtual std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate,
                                                                   const std::string& groupId,
-                                                                  const std::string& roomNumber);
-  virtual std::unique_ptr<TRoomTypeInfoList> GetRoomTypes(int32_t hotelId);
-  virtual std::unique_ptr<TRoomTypeInfo> GetFirstRoomTypeInfo(int32_t hotelId);
-  virtual std::unique_ptr<THotelroomOptionsList> GetRoomOptions();
+                                                                  const std::string& roomNumber) = 0;
+  virtual std::unique_ptr<TRoomTypeInfoList> GetRoomTypes(int32_t hotelId) = 0;
+  virtual std::unique_ptr<TRoomTypeInfo> GetFirstRoomTypeInfo(int32_t hotelId) = 0;
+  virtual std::unique_ptr<THotelroomOptionsList> GetRoomOptions() = 0;
   virtual std::shared_ptr<THotelroomOptionSelectionPrice> GetRoomOptionSelection(int32_t recordId,
                                                                                  const std::string& CustomerNumber,
-                                                                                 double DiscountDate);
+                                                                                 double DiscountDate) = 0;
   virtual std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(
       int32_t hotelId, const std::string& roomTypeId, bool ignoreMultiselections, const std::string& customerNumber,
-      double DiscountDate);
+      double DiscountDate) = 0;
   virtual std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(int32_t hotelId,
-                                                                                         bool ignoreMultiselections);
+                                                                                         bool ignoreMultiselections) = 0;
   virtual std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
                                                                                          const std::string& roomTypeId,
-                                                                                         bool ignoreMultiselections);
+                                                                                         bool ignoreMultiselections) = 0;
   virtual std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
-                                                                                         bool ignoreMultiselections);
-  virtual void persistRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection);
-  virtual void removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection);
-  virtual void persistRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection);
-  virtual void removeRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection);
-  virtual bool CanDeleteRoom(int32_t hotelId, const std::string& roomId);
-  virtual bool CanChangeRoomId(int32_t hotelId, const std::string& roomId);
-  virtual bool CanDeleteRoomType(int32_t hotelId, const std::string& roomType);
-  virtual void PersistHotel(THotelInfo& hotel);
-  virtual void RemoveHotel(THotelInfo& hotel);
-  virtual int32_t GetTotalHotelRoomCount();
-  virtual void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList);
-  virtual bool AllGuestsLinkedToRoom(const std::string& bookingNumber, THotelRoomBookings& hotelroomBookings);
-  virtual int32_t GetNumberOfGuestsLinkedToRoom(const std::string& bookingNumber, const std::string& roomId);
-  virtual int32_t GetNumberOfGuests(int32_t bookingRecId);
-  virtual bool NoRoomsCheckedIn(const std::string& bookingNumber);
+                                                                                         bool ignoreMultiselections) = 0;
+  virtual void persistRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) = 0;
+  virtual void removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) = 0;
+  virtual void persistRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) = 0;
+  virtual void removeRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) = 0;
+  virtual bool CanDeleteRoom(int32_t hotelId, const std::string& roomId) = 0;
+  virtual bool CanChangeRoomId(int32_t hotelId, const std::string& roomId) = 0;
+  virtual bool CanDeleteRoomType(int32_t hotelId, const std::string& roomType) = 0;
+  virtual void PersistHotel(THotelInfo& hotel) = 0;
+  virtual void RemoveHotel(THotelInfo& hotel) = 0;
+  virtual int32_t GetTotalHotelRoomCount() = 0;
+  virtual void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList) = 0;
+  virtual bool AllGuestsLinkedToRoom(const std::string& bookingNumber, THotelRoomBookings& hotelroomBookings) = 0;
+  virtual int32_t GetNumberOfGuestsLinkedToRoom(const std::string& bookingNumber, const std::string& roomId) = 0;
+  virtual int32_t GetNumberOfGuests(int32_t bookingRecId) = 0;
+  virtual bool NoRoomsCheckedIn(const std::string& bookingNumber) = 0;
   virtual bool MaxNumberOfGuestLinked(const std::string& bookingNumber, int32_t hotelId,
-                                      const std::vector<std::string>& roomIds);
+                                      const std::vector<std::string>& roomIds) = 0;
   virtual std::vector<std::string> GetNonFullRoomIds(const std::string& bookingNumber, int32_t hotelId,
-                                                     const std::vector<std::string>& roomIds);
-  virtual int32_t GetNumberOfCheckedInRooms(const std::string& bookingNumber);
-  virtual bool GetRoomUsageCount(const std::string& bookingNumber, int32_t& checkedInCount, int32_t& checkedOutCount);
+                                                     const std::vector<std::string>& roomIds) = 0;
+  virtual int32_t GetNumberOfCheckedInRooms(const std::string& bookingNumber) = 0;
+  virtual bool GetRoomUsageCount(const std::string& bookingNumber, int32_t& checkedInCount, int32_t& checkedOutCount) = 0;
   virtual bool GetRoomUsageCount(const std::string& bookingNumber, int32_t hotelId,
                                  const std::vector<std::string>& roomNumbers, int32_t& checkedInCount,
-                                 int32_t& checkedOutCount);
-  virtual bool BookingContainsCheckedInRooms(const std::string& bookingNumber);
-  virtual bool AllRoomsCheckedIn(const std::string& bookingNumber, const std::string& hotelNumber);
+                                 int32_t& checkedOutCount) = 0;
+  virtual bool BookingContainsCheckedInRooms(const std::string& bookingNumber) = 0;
+  virtual bool AllRoomsCheckedIn(const std::string& bookingNumber, const std::string& hotelNumber) = 0;
   virtual void CheckInRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
-                           double CheckinTime);
+                           double CheckinTime) = 0;
   virtual void CheckInRoom(const std::string& bookingNumber, const std::string& hotelNumber,
-                           const std::string& roomNumber, double CheckinTime);
+                           const std::string& roomNumber, double CheckinTime) = 0;
   virtual void CheckoutRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
-                            double CheckoutTime);
+                            double CheckoutTime) = 0;
   virtual void CheckoutRoom(const std::string& bookingNumber, const std::string& hotelNumber,
-                            const std::string& roomNumber, double CheckoutTime);
-  virtual void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
-  virtual void CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime);
+                            const std::string& roomNumber, double CheckoutTime) = 0;
+  virtual void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) = 0;
+  virtual void CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) = 0;
   virtual void ChangeRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoomNumber,
-                          const std::string& toRoomNumber, double toDate, bool ShortendFromRoomAllocation);
+                          const std::string& toRoomNumber, double toDate, bool ShortendFromRoomAllocation) = 0;
   virtual void SwitchRooms(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId1,
-                           const std::string& roomId2, bool allowDifferentEndDates);
+                           const std::string& roomId2, bool allowDifferentEndDates) = 0;
   virtual int32_t AllocateHotelRoom(const std::string& hotelBookingId, const std::string& roomTypeId,
                                     const std::string& roomId, int32_t groupBookingRecordId, double fromTime,
                                     double toTime, int32_t hotelId, int32_t priceRecId, int32_t fullTimeAllocated,
-                                    int32_t recordId);
-  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated);
-  virtual void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated);
-  virtual int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId);
-  virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID);
-  virtual void ReserveRooms(THotelRoomBooking& booking);
-  virtual std::unique_ptr<THotelBooking> GetHotelBooking(const std::string& bookingNumber);
+                                    int32_t recordId) = 0;
+  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
+  virtual void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
+  virtual int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId) = 0;
+  virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID) = 0;
+  virtual void ReserveRooms(THotelRoomBooking& booking) = 0;
+  virtual std::unique_ptr<THotelBooking> GetHotelBooking(const std::string& bookingNumber) = 0;
   // The room-type bookings of the booking that were deleted or cancelled, each channel-manager id
   // once: deleted rows from the change log, then cancelled ones of the stored booking.
   virtual std::vector<TDeletedHotelRoomBooking> GetHotelBookingDeletedRoomBookings(const std::string& bookingNumber,
-                                                                                   int32_t HotelId);
+                                                                                   int32_t HotelId) = 0;
   virtual std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(_TTableEMResourceBooking& resourceBookings,
-                                                                 const std::string& CustomerNumber, double DateFrom);
+                                                                 const std::string& CustomerNumber, double DateFrom) = 0;
   virtual std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(const std::string& bookingNumber,
                                                                  const std::string& RoomTypeID, double DateFrom,
-                                                                 double DateTo);
+                                                                 double DateTo) = 0;
   virtual std::unique_ptr<THotelRoomBookings> GetHotelRoomBookings(const std::string& bookingNumber,
                                                                    const std::string& hotelNumber,
-                                                                   bool includeRoomTypesWithZeroBookings);
+                                                                   bool includeRoomTypesWithZeroBookings) = 0;
   virtual int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus,
-                                    const THotelBookingStoreOptions& options);
+                                    const THotelBookingStoreOptions& options) = 0;
   virtual bool GetBookingCheckInCheckOutDates(int32_t hotelID, const std::string& bookingNumber,
-                                              const std::string& RoomNumber, double& checkInDate, double& checkOutDate);
+                                              const std::string& RoomNumber, double& checkInDate, double& checkOutDate) = 0;
   virtual std::unique_ptr<THagstofuReportData> GetHagstofuReportData(const std::string& hotelId, double DateFrom,
-                                                                     double DateTo, int32_t ReferenceDateType);
+                                                                     double DateTo, int32_t ReferenceDateType) = 0;
   virtual std::unique_ptr<THotelCleaningReportItemList> GetRoomCleaningList(const std::string& hotelNumber,
                                                                             double selectedDate,
-                                                                            bool showCheckInTomorrow);
+                                                                            bool showCheckInTomorrow) = 0;
   virtual std::shared_ptr<IHotelMemoReportData> GetMemoReportData(const std::string& hotelNumber, double dateFrom,
-                                                                  double dateTo, const std::string& memoTypeName);
+                                                                  double dateTo, const std::string& memoTypeName) = 0;
   virtual std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double fromDate,
-                                                              double toDate);
-  virtual std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double date);
-  virtual std::unique_ptr<THotelBookingList> GetArrivingHotelBookings(const std::string& hotelNumber, double date);
+                                                              double toDate) = 0;
+  virtual std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double date) = 0;
+  virtual std::unique_ptr<THotelBookingList> GetArrivingHotelBookings(const std::string& hotelNumber, double date) = 0;
   virtual std::unique_ptr<THotelBookingList> GetArrivingHotelBookings(const std::string& hotelNumber, double DateFrom,
-                                                                      double DateTo);
-  virtual std::unique_ptr<THotelBookingList> GetDepartingHotelBookings(const std::string& hotelNumber, double date);
+                                                                      double DateTo) = 0;
+  virtual std::unique_ptr<THotelBookingList> GetDepartingHotelBookings(const std::string& hotelNumber, double date) = 0;
   virtual std::unique_ptr<THotelBookingList> GetDepartingHotelBookings(const std::string& hotelNumber, double DateFrom,
-                                                                       double DateTo);
-  virtual std::shared_ptr<IHotelRoomStatusList> GetRoomStatusList(const std::string& hotelNumber, double selectedDate);
+                                                                       double DateTo) = 0;
+  virtual std::shared_ptr<IHotelRoomStatusList> GetRoomStatusList(const std::string& hotelNumber, double selectedDate) = 0;
   virtual std::vector<std::shared_ptr<THotelRoomViewStatus>> GetRoomStatusListForRoom(int32_t hotelId,
                                                                                       const std::string& RoomID,
-                                                                                      double selectedDate);
+                                                                                      double selectedDate) = 0;
   virtual std::string GetBookingNumberForBookedHotelRoom(int32_t hotelId, const std::string& RoomID,
-                                                         double selectedDate);
+                                                         double selectedDate) = 0;
   virtual std::shared_ptr<IRoomBookingInfo> GetHotelBookingInfo(const std::string& hotelNumber, int32_t bookingRecId,
-                                                                double selectedDate);
-  virtual std::string GetHotelBookingHint(IRoomBookingInfo& bookingInfo, const std::string& roomId);
-  virtual std::unique_ptr<THotelRoom> GetHotelRoomInfo(int32_t hotelId, const std::string& roomId);
-  virtual void MarkRoomAsDirty(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber);
+                                                                double selectedDate) = 0;
+  virtual std::string GetHotelBookingHint(IRoomBookingInfo& bookingInfo, const std::string& roomId) = 0;
+  virtual std::unique_ptr<THotelRoom> GetHotelRoomInfo(int32_t hotelId, const std::string& roomId) = 0;
+  virtual void MarkRoomAsDirty(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber) = 0;
   virtual void MarkRoomAsDirty(const std::string& hotelNumber, const std::string& roomNumber,
-                               const std::string& BookingNumber);
-  virtual void MarkRoomAsClean(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber);
+                               const std::string& BookingNumber) = 0;
+  virtual void MarkRoomAsClean(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber) = 0;
   virtual void MarkRoomAsClean(const std::string& hotelNumber, const std::string& roomNumber,
-                               const std::string& BookingNumber);
-  virtual void MarkAllRoomsAsClean(int32_t hotelId, const std::string& BookingNumber);
-  virtual void MarkAllRoomsAsClean(const std::string& hotelNumber, const std::string& BookingNumber);
-  virtual void AddHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener);
-  virtual void RemoveHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener);
-  virtual void SetChangeListenerEnabled(bool enabled);
+                               const std::string& BookingNumber) = 0;
+  virtual void MarkAllRoomsAsClean(int32_t hotelId, const std::string& BookingNumber) = 0;
+  virtual void MarkAllRoomsAsClean(const std::string& hotelNumber, const std::string& BookingNumber) = 0;
+  virtual void AddHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener) = 0;
+  virtual void RemoveHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener) = 0;
+  virtual void SetChangeListenerEnabled(bool enabled) = 0;
   virtual void InvokeChangeListeners(int32_t bookingRecID, int32_t hotelID, const std::string& roomNumber,
-                                     bool bookingChange, bool roomChange, bool guestListChange);
+                                     bool bookingChange, bool roomChange, bool guestListChange) = 0;
   virtual void RoomChanged(int32_t hotelId, const std::string& BookingNumber, const std::string& roomId,
-                           int32_t resourceBookingRecID);
+                           int32_t resourceBookingRecID) = 0;
   virtual void RoomsChanged(int32_t hotelId, const std::string& BookingNumber,
-                            const std::vector<std::string>& roomIdList);
-  virtual void GuestListChanged(int32_t hotelId, const std::string& bookingNumber, const std::string& roomId);
+                            const std::vector<std::string>& roomIdList) = 0;
+  virtual void GuestListChanged(int32_t hotelId, const std::string& bookingNumber, const std::string& roomId) = 0;
   virtual void GuestListChanged(int32_t hotelId, const std::string& bookingNumber,
-                                const std::vector<std::string>& roomIdList);
-  virtual void BookingChanged(int32_t bookingRecId);
-  virtual void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo);
+                                const std::vector<std::string>& roomIdList) = 0;
+  virtual void BookingChanged(int32_t bookingRecId) = 0;
+  virtual void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) = 0;
   virtual bool QuotationToHotelBooking(int32_t SOQuotationRecordID, double DateFrom, double DateTo,
                                        std::string& ResourceGroupOwnerNumber, THotelBooking& hotelBooking,
-                                       std::string& BookingNumber, int32_t& reservedRoomUnits);
-  virtual bool ConfirmHotelBooking(THotelBooking& hotelBooking);
+                                       std::string& BookingNumber, int32_t& reservedRoomUnits) = 0;
+  virtual bool ConfirmHotelBooking(THotelBooking& hotelBooking) = 0;
   virtual int32_t ChangeHotelRoomBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, double NewDateFrom,
-                                         double NewDateTo, const std::string& ExtraDesc, int32_t LabelColor);
+                                         double NewDateTo, const std::string& ExtraDesc, int32_t LabelColor) = 0;
   virtual int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, int32_t OldPriceRecID,
                                              double NewDateFrom, double NewDateTo, int32_t NewReservation, double Price,
-                                             int32_t LabelColor);
-  virtual int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId);
+                                             int32_t LabelColor) = 0;
+  virtual int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId) = 0;
   virtual int32_t RenameHotelRoomNumber(int32_t hotelId, const std::string& roomNumberFrom,
                                         const std::string& roomNumberTo, const std::string& roomTypeTo,
-                                        int32_t priceRecIdTo);
+                                        int32_t priceRecIdTo) = 0;
   virtual int32_t RenameHotelRoomType(int32_t hotelId, const std::string& roomTypeFrom, const std::string& roomTypeTo,
-                                      const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings);
-  virtual TOnInteger GetOnSetSplashCount();
-  virtual TOnSplash GetOnSplash();
-  virtual void SetOnSetSplashCount(TOnInteger Value);
-  virtual void SetOnSplash(TOnSplash Value);
+                                      const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) = 0;
+  virtual TOnInteger GetOnSetSplashCount() = 0;
+  virtual TOnSplash GetOnSplash() = 0;
+  virtual void SetOnSetSplashCount(TOnInteger Value) = 0;
+  virtual void SetOnSplash(TOnSplash Value) = 0;
 };
 
 class IHotelRoomBookingService {
  public:
   virtual ~IHotelRoomBookingService() = default;
-  virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID);
-  virtual void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId);
-  virtual void ReserveRooms(THotelRoomBooking& booking);
+  virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID) = 0;
+  virtual void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId) = 0;
+  virtual void ReserveRooms(THotelRoomBooking& booking) = 0;
   virtual void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
-                            const std::string& BookingNumber);
-  virtual int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId);
-  virtual bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
+                            const std::string& BookingNumber) = 0;
+  virtual int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId) = 0;
+  virtual bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) = 0;
 };
 
 }  // namespace zv

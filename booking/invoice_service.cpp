@@ -20,7 +20,6 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "lookups/sales_lookups.h"
-#include "tables/base/higher_modules.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
@@ -252,51 +251,6 @@ bool TEMInvoiceServiceTableImpl::ShouldCreateBookingSaleLines(const std::string&
     if (B(lines, "IncludedInPrice")) return false;
   }
   return true;
-}
-
-// ---- the interface's bodies until a service overrides them
-
-int32_t IEMInvoiceService::CreateHotelInvoice(const std::string&, bool, bool, const std::string&, const std::string&,
-                                              int32_t) {
-  RaiseNotBuiltYet("CreateHotelInvoice");
-}
-int32_t IEMInvoiceService::CreateZvPosInvoice(const std::string&, bool, bool, const std::string&) {
-  RaiseNotBuiltYet("CreateZvPosInvoice");
-}
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(int32_t, const TIntegerList*) {
-  RaiseNotBuiltYet("CreateBookingInvoices");
-}
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(const TIntegerList&, const TIntegerList*) {
-  RaiseNotBuiltYet("CreateBookingInvoices");
-}
-bool IEMInvoiceService::ShouldCreateBookingSaleLines(const std::string&, const std::string&) {
-  RaiseNotBuiltYet("ShouldCreateBookingSaleLines");
-}
-bool IEMInvoiceService::ShouldCreateInvoiceOnCheckin(const std::string&, bool) {
-  RaiseNotBuiltYet("ShouldCreateInvoiceOnCheckin");
-}
-bool IEMInvoiceService::ShouldCreateInvoiceOnCheckout(const std::string&, bool) {
-  RaiseNotBuiltYet("ShouldCreateInvoiceOnCheckout");
-}
-bool IEMInvoiceService::ShouldCreateInvoiceOnCheckout(const std::string&, bool&, bool) {
-  RaiseNotBuiltYet("ShouldCreateInvoiceOnCheckout");
-}
-bool IEMInvoiceService::ShouldCreateInvoiceOnCheckout(const std::string&, bool&, bool&, bool) {
-  RaiseNotBuiltYet("ShouldCreateInvoiceOnCheckout");
-}
-bool IEMInvoiceService::ShouldCreateInvoiceOnNewBooking(const std::string&) {
-  RaiseNotBuiltYet("ShouldCreateInvoiceOnNewBooking");
-}
-bool IEMInvoiceService::OneInvoiceForAllRooms(const std::string&) { RaiseNotBuiltYet("OneInvoiceForAllRooms"); }
-bool IEMInvoiceService::FixedCostInvoiceCreatedForRoom(const std::string&, const std::string&) {
-  RaiseNotBuiltYet("FixedCostInvoiceCreatedForRoom");
-}
-bool IEMInvoiceService::FixedCostInvoiceCreatedForAllRooms(const std::string&) {
-  RaiseNotBuiltYet("FixedCostInvoiceCreatedForAllRooms");
-}
-bool IEMInvoiceService::CreateCourseInvoiceLines(const std::string&) { RaiseNotBuiltYet("CreateCourseInvoiceLines"); }
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoiceLines(const std::string&) {
-  RaiseNotBuiltYet("CreateBookingInvoiceLines");
 }
 
 }  // namespace zv

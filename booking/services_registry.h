@@ -126,35 +126,33 @@ public:
 };
 class TIntegerList;
 // The invoice service, its operations in their declared order. Booking numbers are the bookings'
-// numbers, rooms their room codes; a returned list belongs to the caller. An operation answers
-// "not built yet" naming itself until a service overrides it.
-// numbers, rooms their room codes; a returned list belongs to the caller.
+// numbers, rooms their room codes; a returned list belongs to the caller. Every operation is pure.
 class IEMInvoiceService {
 public:
   virtual ~IEMInvoiceService() = default;
   virtual int32_t CreateHotelInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
                                      bool includeNotIncludedInPriceRecords, const std::string& ResourceCode,
-                                     const std::string& Customer, int32_t onlyBookingSaleLineOrigin);
+                                     const std::string& Customer, int32_t onlyBookingSaleLineOrigin) = 0;
   virtual int32_t CreateZvPosInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
-                                     bool includeNotIncludedInPriceRecords, const std::string& ResourceCode);
+                                     bool includeNotIncludedInPriceRecords, const std::string& ResourceCode) = 0;
   // The selection may be null: then every unbilled sale line is billed.
   virtual std::unique_ptr<TIntegerList> CreateBookingInvoices(int32_t bookingRecID,
-                                                              const TIntegerList* selectedBookingSaleLineRecIDList);
+                                                              const TIntegerList* selectedBookingSaleLineRecIDList) = 0;
   virtual std::unique_ptr<TIntegerList> CreateBookingInvoices(const TIntegerList& bookingRecIDList,
-                                                              const TIntegerList* selectedBookingSaleLineRecIDList);
-  virtual bool ShouldCreateBookingSaleLines(const std::string& bookingNumber, const std::string& RoomID);
-  virtual bool ShouldCreateInvoiceOnCheckin(const std::string& bookingNumber, bool checkInSingleRoom);
-  virtual bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool checkOutSingleRoom);
+                                                              const TIntegerList* selectedBookingSaleLineRecIDList) = 0;
+  virtual bool ShouldCreateBookingSaleLines(const std::string& bookingNumber, const std::string& RoomID) = 0;
+  virtual bool ShouldCreateInvoiceOnCheckin(const std::string& bookingNumber, bool checkInSingleRoom) = 0;
+  virtual bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool checkOutSingleRoom) = 0;
   virtual bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool& seperateExtrasInvoice,
-                                             bool checkOutSingleRoom);
+                                             bool checkOutSingleRoom) = 0;
   virtual bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool& seperateExtrasInvoice,
-                                             bool& OneInvoiceForAllRooms, bool checkOutSingleRoom);
-  virtual bool ShouldCreateInvoiceOnNewBooking(const std::string& bookingNumber);
-  virtual bool OneInvoiceForAllRooms(const std::string& bookingNumber);
-  virtual bool FixedCostInvoiceCreatedForRoom(const std::string& bookingNumber, const std::string& roomId);
-  virtual bool FixedCostInvoiceCreatedForAllRooms(const std::string& bookingNumber);
-  virtual bool CreateCourseInvoiceLines(const std::string& bookingNumber);
-  virtual std::unique_ptr<TIntegerList> CreateBookingInvoiceLines(const std::string& bookingNumber);
+                                             bool& OneInvoiceForAllRooms, bool checkOutSingleRoom) = 0;
+  virtual bool ShouldCreateInvoiceOnNewBooking(const std::string& bookingNumber) = 0;
+  virtual bool OneInvoiceForAllRooms(const std::string& bookingNumber) = 0;
+  virtual bool FixedCostInvoiceCreatedForRoom(const std::string& bookingNumber, const std::string& roomId) = 0;
+  virtual bool FixedCostInvoiceCreatedForAllRooms(const std::string& bookingNumber) = 0;
+  virtual bool CreateCourseInvoiceLines(const std::string& bookingNumber) = 0;
+  virtual std::unique_ptr<TIntegerList> CreateBookingInvoiceLines(const std::string& bookingNumber) = 0;
 };
 class TEMReservation;
 class IEMReservationService {

@@ -55,13 +55,13 @@ std::string WithTrailingSeparator(std::string_view value, bool colonEnds) {
 template <class F>
 class Finally {
 public:
-  explicit Finally(F f) : f_(std::move(f)) {}
-  ~Finally() { f_(); }
+  explicit Finally(F f) : fAction(std::move(f)) {}
+  ~Finally() { fAction(); }
   Finally(const Finally&) = delete;
   Finally& operator=(const Finally&) = delete;
 
 private:
-  F f_;
+  F fAction;
 };
 
 // Arguments of the transaction operations: a 4-byte data buffer, zeroed key buffer and position

@@ -66,22 +66,22 @@ constexpr int32_t CustProspRecordExists = 10034;
 class EzvDatabaseError : public EDatabaseError {
 public:
   EzvDatabaseError(std::string message, int32_t errorNumber, TField* field = nullptr, std::string rawText = {})
-      : EDatabaseError(std::move(message)), ErrorNumber(errorNumber), field_(field), rawText_(std::move(rawText)) {}
+      : EDatabaseError(std::move(message)), ErrorNumber(errorNumber), fField(field), fRawText(std::move(rawText)) {}
   ~EzvDatabaseError() override;
 
-  TField* Field() const { return field_; }
+  TField* Field() const { return fField; }
 
   // The error as the engine and the record manager put it (the number's header, the table, the
   // record manager's own text, the files of the posts it passed through), for the log and for
   // callers that look into it; the message itself when it has no other form.
-  const std::string& RawText() const { return rawText_.empty() ? Message : rawText_; }
-  void SetRawText(std::string text) { rawText_ = std::move(text); }
+  const std::string& RawText() const { return fRawText.empty() ? Message : fRawText; }
+  void SetRawText(std::string text) { fRawText = std::move(text); }
 
   int32_t ErrorNumber;
 
 private:
-  TField* field_;
-  std::string rawText_;
+  TField* fField;
+  std::string fRawText;
 };
 
 // A value a field refused to keep (too long, outside its range, no number, a letter or character

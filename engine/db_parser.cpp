@@ -61,17 +61,17 @@ std::u32string Decode(std::string_view s) {
 
 // ---- TParser -----------------------------------------------------------------------------------
 
-TParser::TParser(std::string_view parseString) : text_(Decode(parseString)) {}
+TParser::TParser(std::string_view parseString) : fText(Decode(parseString)) {}
 
 char32_t TParser::At(int32_t index) const {
-  if (index < 1 || static_cast<size_t>(index) > text_.size()) return kEndChar;
-  return text_[static_cast<size_t>(index - 1)];
+  if (index < 1 || static_cast<size_t>(index) > fText.size()) return kEndChar;
+  return fText[static_cast<size_t>(index - 1)];
 }
 
 std::string TParser::Slice(int32_t from, int32_t to) const {
   std::string out;
-  for (int32_t i = from; i < to && static_cast<size_t>(i) <= text_.size(); ++i)
-    if (i >= 1) AppendUtf8(out, text_[static_cast<size_t>(i - 1)]);
+  for (int32_t i = from; i < to && static_cast<size_t>(i) <= fText.size(); ++i)
+    if (i >= 1) AppendUtf8(out, fText[static_cast<size_t>(i - 1)]);
   return out;
 }
 
@@ -88,7 +88,7 @@ int32_t TParser::Digits(int32_t from) const {
 }
 
 bool TParser::TryDate(int32_t& end) const {
-  int32_t i = readIndex_;
+  int32_t i = fReadIndex;
   int32_t n = Digits(i);
   if (n < 1 || n > 2) return false;
   i += n;
@@ -104,7 +104,7 @@ bool TParser::TryDate(int32_t& end) const {
 }
 
 bool TParser::TryTime(int32_t& end) const {
-  int32_t i = readIndex_;
+  int32_t i = fReadIndex;
   int32_t n = Digits(i);
   if (n < 1 || n > 2) return false;
   i += n;
@@ -122,7 +122,7 @@ bool TParser::TryTime(int32_t& end) const {
 }
 
 bool TParser::TryFloat(int32_t& end) const {
-  int32_t i = readIndex_;
+  int32_t i = fReadIndex;
   if (At(i) == '-') ++i;
   int32_t n = Digits(i);
   if (n < 1) return false;
@@ -135,7 +135,7 @@ bool TParser::TryFloat(int32_t& end) const {
 }
 
 bool TParser::TryInteger(int32_t& end) const {
-  int32_t i = readIndex_;
+  int32_t i = fReadIndex;
   const char32_t c = At(i);
   if (c != '$' && c != '-' && !IsDigit(c)) return false;
   end = i + 1 + Digits(i + 1);
@@ -145,19 +145,19 @@ bool TParser::TryInteger(int32_t& end) const {
 // Skips blanks and comments; answers false for a comment without its end.
 bool TParser::SkipBlanksAndComments() {
   for (;;) {
-    const char32_t c = At(readIndex_);
+    const char32_t c = At(fReadIndex);
     if (IsBlank(c)) {
-      ++readIndex_;
+      ++fReadIndex;
     } else if (c == '{') {
-      int32_t i = readIndex_ + 1;
+      int32_t i = fReadIndex + 1;
       while (At(i) != '}' && At(i) != kEndChar) ++i;
       if (At(i) != '}') return false;
-      readIndex_ = i + 1;
-    } else if (c == '(' && At(readIndex_ + 1) == '*') {
-      int32_t i = readIndex_ + 2;
+      fReadIndex = i + 1;
+    } else if (c == '(' && At(fReadIndex + 1) == '*') {
+      int32_t i = fReadIndex + 2;
       while (!(At(i) == '*' && At(i + 1) == ')') && At(i) != kEndChar) ++i;
       if (At(i) == kEndChar) return false;
-      readIndex_ = i + 2;
+      fReadIndex = i + 2;
     } else {
       return true;
     }
@@ -165,7 +165,7 @@ bool TParser::SkipBlanksAndComments() {
 }
 
 int32_t TParser::Scan() {
-  const int32_t start = readIndex_;
+  const int32_t start = fReadIndex;
   const char32_t c = At(start);
   int32_t end = start + 1;
   int32_t kind = tk::Error;
@@ -259,46 +259,46 @@ int32_t TParser::Scan() {
         return tk::Error;
     }
   }
-  tokenEndIndex_ = end;
-  readIndex_ = end;
+  fTokenEndIndex = end;
+  fReadIndex = end;
   return kind;
 }
 
 int32_t TParser::NextToken() {
-  if (token_ == tk::End || token_ == tk::Error) {
-    tokenLastStartIndex_ = tokenStartIndex_;
-    tokenStartIndex_ = tokenEndIndex_ = readIndex_;
-    return token_;
+  if (fToken == tk::End || fToken == tk::Error) {
+    fTokenLastStartIndex = fTokenStartIndex;
+    fTokenStartIndex = fTokenEndIndex = fReadIndex;
+    return fToken;
   }
   const bool closed = SkipBlanksAndComments();
-  tokenLastStartIndex_ = tokenStartIndex_;
-  tokenStartIndex_ = readIndex_;
-  tokenEndIndex_ = readIndex_;
-  token_ = closed ? Scan() : tk::Error;
-  if (token_ == tk::Error) {
+  fTokenLastStartIndex = fTokenStartIndex;
+  fTokenStartIndex = fReadIndex;
+  fTokenEndIndex = fReadIndex;
+  fToken = closed ? Scan() : tk::Error;
+  if (fToken == tk::Error) {
     // Nothing after an error is read: the scanner sees the end of the text from here on.
-    tokenEndIndex_ = tokenStartIndex_;
-    readIndex_ = static_cast<int32_t>(text_.size()) + 1;
+    fTokenEndIndex = fTokenStartIndex;
+    fReadIndex = static_cast<int32_t>(fText.size()) + 1;
   }
-  return token_;
+  return fToken;
 }
 
 int32_t TParser::TokenLookAHead() {
-  const int32_t token = token_, read = readIndex_, start = tokenStartIndex_,
-                last = tokenLastStartIndex_, end = tokenEndIndex_;
+  const int32_t token = fToken, read = fReadIndex, start = fTokenStartIndex,
+                last = fTokenLastStartIndex, end = fTokenEndIndex;
   const int32_t kind = NextToken();
-  token_ = token, readIndex_ = read, tokenStartIndex_ = start, tokenLastStartIndex_ = last,
-  tokenEndIndex_ = end;
+  fToken = token, fReadIndex = read, fTokenStartIndex = start, fTokenLastStartIndex = last,
+  fTokenEndIndex = end;
   return kind;
 }
 
 std::string TParser::TokenString() const {
-  if (token_ == tk::Error) return {};
-  return Slice(tokenStartIndex_, tokenEndIndex_);
+  if (fToken == tk::Error) return {};
+  return Slice(fTokenStartIndex, fTokenEndIndex);
 }
 
 std::string TParser::TokenLastString() const {
-  std::string s = Slice(tokenLastStartIndex_, tokenStartIndex_);
+  std::string s = Slice(fTokenLastStartIndex, fTokenStartIndex);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
   return s;
 }
@@ -313,13 +313,13 @@ constexpr int kMaxDepth = 2000;
 class FilterGrammar {
 public:
   FilterGrammar(std::string_view text, TExpression& expression)
-      : text_(text), scanner_(text), expression_(expression) {}
+      : fText(text), fScanner(text), fExpression(expression) {}
 
   void Run() {
-    Statement(expression_.Root(), 0);
+    Statement(fExpression.Root(), 0);
     // A group that no AND or OR joins to the expression would be dropped without a word.
-    if (scanner_.TokenLookAHead() != tk::End) {
-      scanner_.NextToken();
+    if (fScanner.TokenLookAHead() != tk::End) {
+      fScanner.NextToken();
       Fail("Expected AND/OR index %d. \"%s\"\n\"%s\"");
     }
   }
@@ -328,30 +328,30 @@ private:
   static bool IsValueKind(int32_t k) { return (k >= tk::Integer && k <= tk::Name) || k == tk::Time; }
 
   [[noreturn]] void Fail(const char* fmt) {
-    const int32_t index = scanner_.TokenStartIndex();
-    const int32_t after = scanner_.Token() == tk::Error ? index : scanner_.ReadIndex();
-    throw EzvParserError(Format(fmt, {index, scanner_.CharAt(after), text_}));
+    const int32_t index = fScanner.TokenStartIndex();
+    const int32_t after = fScanner.Token() == tk::Error ? index : fScanner.ReadIndex();
+    throw EzvParserError(Format(fmt, {index, fScanner.CharAt(after), fText}));
   }
 
   void Statement(TToken* current, int depth) {
-    if (scanner_.TokenLookAHead() == tk::End) return;
+    if (fScanner.TokenLookAHead() == tk::End) return;
     if (depth > kMaxDepth) {
-      scanner_.NextToken();
+      fScanner.NextToken();
       Fail("Expression nested too deeply index %d. \"%s\"\n\"%s\"");
     }
-    if (scanner_.NextToken() != tk::LParen) Fail("Expected \"(\" index %d. \"%s\"\n\"%s\"");
-    TToken* node = expression_.NewToken(current);
+    if (fScanner.NextToken() != tk::LParen) Fail("Expected \"(\" index %d. \"%s\"\n\"%s\"");
+    TToken* node = fExpression.NewToken(current);
     Part(node, depth + 1);
-    if (scanner_.NextToken() != tk::RParen) Fail("Expected \")\" index %d. \"%s\"\n\"%s\"");
+    if (fScanner.NextToken() != tk::RParen) Fail("Expected \")\" index %d. \"%s\"\n\"%s\"");
     Tail(node, depth + 1);
   }
 
   void Part(TToken* node, int depth) {
-    if (!IsValueKind(scanner_.TokenLookAHead())) {
+    if (!IsValueKind(fScanner.TokenLookAHead())) {
       Statement(node, depth);
       return;
     }
-    TToken* condition = expression_.NewToken(node);
+    TToken* condition = fExpression.NewToken(node);
     condition->V1Text = Value();
     condition->Compare = Comparison();
     condition->V2Text = Value();
@@ -361,9 +361,9 @@ private:
   }
 
   std::string Value() {
-    const int32_t kind = scanner_.NextToken();
+    const int32_t kind = fScanner.NextToken();
     if (!IsValueKind(kind)) Fail("Expected Number,Name,String,Date index %d. \"%s\"\n\"%s\"");
-    std::string s = scanner_.TokenString();
+    std::string s = fScanner.TokenString();
     if (kind != tk::String) return s;
     // Without the outer apostrophes; a doubled apostrophe stands for one.
     std::string out;
@@ -380,36 +380,36 @@ private:
   }
 
   std::string Comparison() {
-    const int32_t kind = scanner_.NextToken();
+    const int32_t kind = fScanner.NextToken();
     if (kind == tk::Compare) {
-      std::string s = scanner_.TokenString();
+      std::string s = fScanner.TokenString();
       return s == "><" ? "<>" : s;
     }
     if (kind == tk::Name) {
-      const std::string word = ISLUppercaseString(scanner_.TokenString());
+      const std::string word = ISLUppercaseString(fScanner.TokenString());
       if (word == "LIKE") return "LIKE";
       // NOT takes only LIKE; BETWEEN has no second value in this language. Both would otherwise
       // read as conditions that silently mean something else, so they are refused.
-      if (word == "NOT" && scanner_.TokenLookAHead() == tk::Name) {
-        scanner_.NextToken();
-        if (ISLUppercaseString(scanner_.TokenString()) == "LIKE") return "NOT LIKE";
+      if (word == "NOT" && fScanner.TokenLookAHead() == tk::Name) {
+        fScanner.NextToken();
+        if (ISLUppercaseString(fScanner.TokenString()) == "LIKE") return "NOT LIKE";
       }
     }
     Fail("Expected Compare index %d. \"%s\"\n\"%s\"");
   }
 
   void Tail(TToken* node, int depth) {
-    if (scanner_.TokenLookAHead() != tk::Name) return;
-    scanner_.NextToken();
-    const std::string word = ISLUppercaseString(scanner_.TokenString());
+    if (fScanner.TokenLookAHead() != tk::Name) return;
+    fScanner.NextToken();
+    const std::string word = ISLUppercaseString(fScanner.TokenString());
     if (word != "AND" && word != "OR") Fail("Expected AND/OR index %d. \"%s\"\n\"%s\"");
     node->Op = word;
     Statement(node, depth + 1);
   }
 
-  std::string text_;
-  TParser scanner_;
-  TExpression& expression_;
+  std::string fText;
+  TParser fScanner;
+  TExpression& fExpression;
 };
 
 }  // namespace
@@ -553,14 +553,14 @@ bool TToken::IsTrue() {
 
 bool TToken::Like() {
   const std::string pattern = V2.ToString();
-  if (!likeRegex_ || pattern != likePattern_) {
-    likeRegex_.reset();
+  if (!fLikeRegex || pattern != fLikePattern) {
+    fLikeRegex.reset();
     RegexOptions options;
     options.Caseless = true;
-    likeRegex_ = std::make_unique<Regex>("^(?:" + pattern + ")$", options);
-    likePattern_ = pattern;
+    fLikeRegex = std::make_unique<Regex>("^(?:" + pattern + ")$", options);
+    fLikePattern = pattern;
   }
-  return likeRegex_->IsMatch(V1.ToString());
+  return fLikeRegex->IsMatch(V1.ToString());
 }
 
 bool TToken::ConditionIsTrue() {
@@ -591,23 +591,23 @@ std::unique_ptr<TToken> TExpression::MakeToken(TToken* parent) {
 }
 
 void TExpression::Clear() {
-  tokens_.clear();
-  tokens_.push_back(std::make_unique<TToken>(nullptr));
-  root_ = tokens_.front().get();
+  fTokens.clear();
+  fTokens.push_back(std::make_unique<TToken>(nullptr));
+  fRoot = fTokens.front().get();
 }
 
 TToken* TExpression::NewToken(TToken* parent) {
-  if (parent == nullptr) parent = root_;
+  if (parent == nullptr) parent = fRoot;
   auto token = MakeToken(parent);
   TToken* t = token.get();
   parent->AddChild(t);
-  tokens_.push_back(std::move(token));
+  fTokens.push_back(std::move(token));
   return t;
 }
 
 bool TExpression::LinkFieldWithToken(TField* field) {
   bool linked = false;
-  for (auto& t : tokens_) {
+  for (auto& t : fTokens) {
     if (!t->Compare.empty() && StringMin(t->V1Text, field->FieldName()) == 0) {
       t->V1Field = field;
       linked = true;
@@ -623,7 +623,7 @@ bool TExpression::LinkFieldWithToken(TField* field) {
 void TExpression::SetLinkedFieldValues() {}
 
 void TExpression::SetValue(std::string_view variableName, const Variant& value) {
-  for (auto& t : tokens_) {
+  for (auto& t : fTokens) {
     if (t->Compare.empty()) continue;
     if (t->V1Text == variableName) t->V1 = value;
     if (t->V2Text == variableName) t->V2 = value;
@@ -637,7 +637,7 @@ bool TExpression::IsTrue() {
     // A field value that cannot be read fails the comparisons that use it, not the read.
     return false;
   }
-  return root_->IsTrue();
+  return fRoot->IsTrue();
 }
 
 }  // namespace zv

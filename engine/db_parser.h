@@ -52,10 +52,10 @@ public:
   // The text from the previous token's start up to the last token's start, right-trimmed.
   std::string TokenLastString() const;
 
-  int32_t Token() const { return token_; }
-  int32_t TokenStartIndex() const { return tokenStartIndex_; }
-  int32_t ReadIndex() const { return readIndex_; }
-  void SetReadIndex(int32_t index) { readIndex_ = index; }
+  int32_t Token() const { return fToken; }
+  int32_t TokenStartIndex() const { return fTokenStartIndex; }
+  int32_t ReadIndex() const { return fReadIndex; }
+  void SetReadIndex(int32_t index) { fReadIndex = index; }
   // The character at a 1-based position as UTF-8, or character 26 outside the text.
   std::string CharAt(int32_t index) const;
 
@@ -70,12 +70,12 @@ private:
   bool TryInteger(int32_t& end) const;
   int32_t Digits(int32_t from) const;  // the number of digits from `from`
 
-  std::u32string text_;
-  int32_t token_ = -1;
-  int32_t readIndex_ = 1;
-  int32_t tokenStartIndex_ = 1;
-  int32_t tokenLastStartIndex_ = 1;
-  int32_t tokenEndIndex_ = 1;
+  std::u32string fText;
+  int32_t fToken = -1;
+  int32_t fReadIndex = 1;
+  int32_t fTokenStartIndex = 1;
+  int32_t fTokenLastStartIndex = 1;
+  int32_t fTokenEndIndex = 1;
 };
 
 // A node of an expression tree. A logical node (empty Compare) joins its left child with its
@@ -109,8 +109,8 @@ private:
   bool ConditionIsTrue();
   bool Like();
 
-  std::unique_ptr<Regex> likeRegex_;  // compiled once per pattern: tested for every record
-  std::string likePattern_;
+  std::unique_ptr<Regex> fLikeRegex;  // compiled once per pattern: tested for every record
+  std::string fLikePattern;
 };
 
 // An expression tree: the root (an empty logical node) and every node, which it owns. Used on one
@@ -136,18 +136,18 @@ public:
   // Loads the bound values, then evaluates the tree. Never throws for a failed comparison.
   virtual bool IsTrue();
 
-  TToken* Root() const { return root_; }
+  TToken* Root() const { return fRoot; }
   // Every node, the root first.
-  int TokenCount() const { return static_cast<int>(tokens_.size()); }
-  TToken* TokenAt(int index) const { return tokens_.at(static_cast<size_t>(index)).get(); }
+  int TokenCount() const { return static_cast<int>(fTokens.size()); }
+  TToken* TokenAt(int index) const { return fTokens.at(static_cast<size_t>(index)).get(); }
 
 protected:
   // The node class of the expression.
   virtual std::unique_ptr<TToken> MakeToken(TToken* parent);
 
 private:
-  std::vector<std::unique_ptr<TToken>> tokens_;
-  TToken* root_ = nullptr;
+  std::vector<std::unique_ptr<TToken>> fTokens;
+  TToken* fRoot = nullptr;
 };
 
 // Parses the text into `expression` (cleared first). Answers false for a blank text (the

@@ -220,9 +220,9 @@ public:
 
   // A fresh buffer of zeros for a table field; the value buffer itself for the other kinds.
   Bytes WorkBytes() {
-    if (f.kind_ != ifkData) return f.ReadBytes();
-    if (f.kind_ == ifkData && f.DataSet() == nullptr) f.NeedDataset("");
-    return Bytes(static_cast<size_t>(std::max(f.dataSize_, 0)), 0);
+    if (f.fKind != ifkData) return f.ReadBytes();
+    if (f.fKind == ifkData && f.DataSet() == nullptr) f.NeedDataset("");
+    return Bytes(static_cast<size_t>(std::max(f.fDataSize, 0)), 0);
   }
 
   std::string ReadText(const Bytes& b) {
@@ -233,7 +233,7 @@ public:
         return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()) + 1, n));
       }
       case G::ZS: {
-        if (f.WholeText && !f.wholeText_.empty() && b == f.wholePiece_) return f.wholeText_;
+        if (f.WholeText && !f.fWholeText.empty() && b == f.fWholePiece) return f.fWholeText;
         size_t n = 0;
         while (n < b.size() && b[n] != 0) ++n;
         return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()), n));
@@ -249,9 +249,9 @@ public:
   // Stores text in a PS or ZS buffer; longer than size - 1 characters it is refused (or cut where
   // the field is marked so, and for a value that looks records up).
   void PutText(Bytes& b, const std::string& text) {
-    RefuseTooLong(f, text, f.dataSize_ - 1);
+    RefuseTooLong(f, text, f.fDataSize - 1);
     std::fill(b.begin(), b.end(), 0);
-    std::string s = StoredCut(text, f.dataSize_ - 1);
+    std::string s = StoredCut(text, f.fDataSize - 1);
     // No stored text holds a NUL or a "?" for a letter (a data field refuses both), nor a text
     // longer than its field (refused, not cut), so such a value matches none.
     if (LooksUp(f) && NoStoredValueEquals(f, text, s.size())) cut = true;
@@ -645,21 +645,21 @@ void TzvField::SetAsString(const std::string& text) {
     G g = a.g;
     if (g == G::NA) RaiseAccess("String");
     const std::string s = IsTextGroup(g) ? StorableText(*this, text) : NumberText(*this, text);
-    if (internalDataType_ == idtCombo) {
+    if (fInternalDataType == idtCombo) {
       int v = IsComboStringlist() ? -1 : 0;
       if (IsComboStringlist()) {
         bool found = false;
-        for (size_t i = 0; i < comboStringList_->size() && !found; ++i)
-          if ((*comboStringList_)[i] == s) {
+        for (size_t i = 0; i < fComboStringList->size() && !found; ++i)
+          if ((*fComboStringList)[i] == s) {
             v = ComboListValueAt(i);
             found = true;
           }
         // A list of carried values also takes a value written as its number, so that the number
         // AsString reads writes back as itself (positions never did: left as they were).
         int32_t number = 0;
-        if (!found && !comboStoredValues_.empty() && TryStrToInt(Trim(s), number)) v = number;
+        if (!found && !fComboStoredValues.empty() && TryStrToInt(Trim(s), number)) v = number;
       } else {
-        v = ComboValueOfText(comboKey_, s);
+        v = ComboValueOfText(fComboKey, s);
       }
       SetAsInteger(v);
       return;
@@ -688,7 +688,7 @@ void TzvField::SetAsString(const std::string& text) {
       case G::PS: {
         std::string t = NoRTrim ? TrimRight(s) : s;
         // Identity numbers are kept without blanks and '-', whatever the justification.
-        const bool idNumber = HasDataTypeFlag(internalDataType_, dtfIdNumber);
+        const bool idNumber = HasDataTypeFlag(fInternalDataType, dtfIdNumber);
         if (idNumber || StringLJust) t = TrimLeft(s);
         if (idNumber || StringRJust) t = RemoveChar(t, '-');
         a.PutText(b, t);
@@ -699,11 +699,11 @@ void TzvField::SetAsString(const std::string& text) {
         for (unsigned char c : s)
           if (c > ' ') blank = false;
         std::fill(b.begin(), b.end(), 0);
-        if (dataSize_ <= 1 || blank) break;
+        if (fDataSize <= 1 || blank) break;
         std::string t = NoRTrim ? s : TrimRight(s);
-        if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
+        if (HasDataTypeFlag(fInternalDataType, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
-          int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+          int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, fDataSize - 1);
           // Blanks in front are the justification of another width, not the value: "  2" aligned
           // in 12 is "2" here, where cut to the field's width it was blanks alone.
           t = TrimLeft(t);
@@ -718,9 +718,9 @@ void TzvField::SetAsString(const std::string& text) {
           break;
         }
         if (StringLJust) t = TrimLeft(t);
-        if (WholeText && Utf8Length(t) > static_cast<size_t>(dataSize_ - 1)) {
+        if (WholeText && Utf8Length(t) > static_cast<size_t>(fDataSize - 1)) {
           // The record takes the part that fits; the whole text is kept once the write is through.
-          a.PutText(b, Utf8Cut(t, static_cast<size_t>(dataSize_ - 1)));
+          a.PutText(b, Utf8Cut(t, static_cast<size_t>(fDataSize - 1)));
           whole = std::move(t);
           break;
         }
@@ -729,8 +729,8 @@ void TzvField::SetAsString(const std::string& text) {
       }
       case G::MEMO: {
         std::string st = TextToStored(s);
-        if (TzvFieldHost* h = Host()) h->MemoTextSet(*this, s, static_cast<int>(st.size()) > dataSize_);
-        int n = std::min(static_cast<int>(st.size()), dataSize_);
+        if (TzvFieldHost* h = Host()) h->MemoTextSet(*this, s, static_cast<int>(st.size()) > fDataSize);
+        int n = std::min(static_cast<int>(st.size()), fDataSize);
         SetMemoSize(n);
         std::memcpy(b.data(), st.data(), static_cast<size_t>(std::max(n, 0)));
         break;
@@ -770,8 +770,8 @@ void TzvField::SetAsString(const std::string& text) {
     if (a.below) KeyValueBelowRange = true;
     if (WholeText) {
       // After the write: a write that first works out waiting lookups may set the field itself.
-      wholePiece_ = whole.empty() ? Bytes() : b;
-      wholeText_ = std::move(whole);
+      fWholePiece = whole.empty() ? Bytes() : b;
+      fWholeText = std::move(whole);
     }
   });
 }
@@ -831,7 +831,7 @@ void TzvField::SetAsDateTime(double d) {
 uint32_t TzvField::AsDate() {
   return Wrapped(*this, "GetDATE", [&]() -> uint32_t {
     TzvFieldAccess a(*this);
-    if ((internalDataType_ == idtInteger && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+    if ((fInternalDataType == idtInteger && fDataSize == 4) || a.g == G::I32 || a.g == G::PD)
       return Get<uint32_t>(ReadBytes());
     if (a.g == G::TS) {
       TzvTimeStamp s = a.Stamp(ReadBytes());
@@ -846,7 +846,7 @@ void TzvField::SetAsDate(uint32_t v) {
   Wrapped(*this, "SetDATE", [&] {
     TzvFieldAccess a(*this);
     Bytes b = a.WorkBytes();
-    if ((internalDataType_ == idtInteger && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+    if ((fInternalDataType == idtInteger && fDataSize == 4) || a.g == G::I32 || a.g == G::PD)
       Put<uint32_t>(b, v);
     else if (a.g == G::TS)
       a.PutStamp(b, DateTimeToStamp(PackedDateToDateTime(v)));
@@ -944,7 +944,7 @@ Rec ReadFiller(TzvField& f) {
 TzvFixedFillerRec TzvField::AsFixedFiller() {
   return Wrapped(*this, "GetAsFixedFiller", [&] {
     if (!FillerType(*this, true)) RaiseAccess("FixedFiller");
-    if (dataSize_ != 40) RaiseAccess("HeadFixedFiller");
+    if (fDataSize != 40) RaiseAccess("HeadFixedFiller");
     return ReadFiller<TzvFixedFillerRec>(*this);
   });
 }
@@ -952,49 +952,49 @@ TzvFixedFillerRec TzvField::AsFixedFiller() {
 void TzvField::SetAsFixedFiller(const TzvFixedFillerRec& r) {
   Wrapped(*this, "SetAsFixedFiller", [&] {
     if (!FillerType(*this, false)) RaiseAccess("FixedFiller");
-    if (dataSize_ != 40) RaiseAccess("HeadFixedFiller");
+    if (fDataSize != 40) RaiseAccess("HeadFixedFiller");
     WriteFiller(*this, &r, sizeof r);
   });
 }
 
 TzvHeadFixedFillerRec TzvField::AsHeadFixedFiller() {
   return Wrapped(*this, "GetAsHeadFixedFiller", [&] {
-    if (!FillerType(*this, true) || dataSize_ != 14) RaiseAccess("HeadFixedFiller");
+    if (!FillerType(*this, true) || fDataSize != 14) RaiseAccess("HeadFixedFiller");
     return ReadFiller<TzvHeadFixedFillerRec>(*this);
   });
 }
 
 void TzvField::SetAsHeadFixedFiller(const TzvHeadFixedFillerRec& r) {
   Wrapped(*this, "SetAsHeadFixedFiller", [&] {
-    if (!FillerType(*this, false) || dataSize_ != 14) RaiseAccess("HeadFixedFiller");
+    if (!FillerType(*this, false) || fDataSize != 14) RaiseAccess("HeadFixedFiller");
     WriteFiller(*this, &r, sizeof r);
   });
 }
 
 TzvHeadFixedFillerSmallRec TzvField::AsHeadFixedSmallFiller() {
   return Wrapped(*this, "GetAsHeadFixedFiller", [&] {
-    if (!FillerType(*this, false) || dataSize_ != 10) RaiseAccess("HeadFixedFiller");
+    if (!FillerType(*this, false) || fDataSize != 10) RaiseAccess("HeadFixedFiller");
     return ReadFiller<TzvHeadFixedFillerSmallRec>(*this);
   });
 }
 
 void TzvField::SetAsHeadFixedSmallFiller(const TzvHeadFixedFillerSmallRec& r) {
   Wrapped(*this, "SetAsHeadFixedFiller", [&] {
-    if (!FillerType(*this, false) || dataSize_ != 10) RaiseAccess("HeadFixedFiller");
+    if (!FillerType(*this, false) || fDataSize != 10) RaiseAccess("HeadFixedFiller");
     WriteFiller(*this, &r, sizeof r);
   });
 }
 
 TzvHeadLineFixedFillerRec TzvField::AsHeadLineFixedFiller() {
   return Wrapped(*this, "GetAsHeadLineFixedFiller", [&] {
-    if (!FillerType(*this, false) || dataSize_ != 27) RaiseAccess("HeadLineFixedFiller");
+    if (!FillerType(*this, false) || fDataSize != 27) RaiseAccess("HeadLineFixedFiller");
     return ReadFiller<TzvHeadLineFixedFillerRec>(*this);
   });
 }
 
 void TzvField::SetAsHeadLineFixedFiller(const TzvHeadLineFixedFillerRec& r) {
   Wrapped(*this, "SetHeadLineFixedFiller", [&] {
-    if (!FillerType(*this, false) || dataSize_ != 27) RaiseAccess("HeadLineFixedFiller");
+    if (!FillerType(*this, false) || fDataSize != 27) RaiseAccess("HeadLineFixedFiller");
     WriteFiller(*this, &r, sizeof r);
   });
 }
@@ -1007,9 +1007,9 @@ Variant TzvField::GetAsVariant() {
     G g = a.g;
     bool convert = ConvertVariant && DataSet() != nullptr && DataSet()->State() != dsOldValue;
     switch (g) {
-      case G::I1: return Variant::OfInteger(dataSize_ == 1 ? varByte : varInteger, StoredInt(g, ReadBytes()));
+      case G::I1: return Variant::OfInteger(fDataSize == 1 ? varByte : varInteger, StoredInt(g, ReadBytes()));
       case G::I8: return Variant::OfInteger(varShortInt, StoredInt(g, ReadBytes()));
-      case G::I16: return Variant::OfInteger(dataSize_ == 1 ? varByte : varSmallint, StoredInt(g, ReadBytes()));
+      case G::I16: return Variant::OfInteger(fDataSize == 1 ? varByte : varSmallint, StoredInt(g, ReadBytes()));
       case G::I32: return Variant::OfInteger(varInteger, StoredInt(g, ReadBytes()));
       case G::I64: return Variant::OfInteger(varInt64, StoredInt(g, ReadBytes()));
       case G::U8: return Variant::OfInteger(varByte, StoredInt(g, ReadBytes()));
@@ -1131,7 +1131,7 @@ void TzvField::SetVariantToBuffer(const Variant& value, void* buffer) {
   Wrapped(*this, "SetVariantToBuffer", [&] {
     G g = Group();
     if (g == G::CH || g == G::NA) RaiseAccess("SetVariantToBuffer");
-    size_t n = static_cast<size_t>(std::max(dataSize_, 0));
+    size_t n = static_cast<size_t>(std::max(fDataSize, 0));
     if (value.IsEmptyOrNull() || g == G::MEMO) {
       std::memset(buffer, 0, n);
       return;

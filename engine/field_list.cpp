@@ -12,38 +12,38 @@
 
 namespace zv {
 
-TzvFieldList::TzvFieldList(TzvFieldHost* owner) : owner_(owner) { ActiveChanged(); }
+TzvFieldList::TzvFieldList(TzvFieldHost* owner) : fOwner(owner) { ActiveChanged(); }
 
 TzvFieldList::~TzvFieldList() { Clear(); }
 
 int TzvFieldList::Add(TzvField* field) {
-  fields_.push_back(field);
-  if (useActiveFieldList_) field->InternalOnActivate = [this](TzvField& f) { OnActiveChange(&f); };
+  fFields.push_back(field);
+  if (fUseActiveFieldList) field->InternalOnActivate = [this](TzvField& f) { OnActiveChange(&f); };
   AddToActiveList(field);
-  return static_cast<int>(fields_.size()) - 1;
+  return static_cast<int>(fFields.size()) - 1;
 }
 
 void TzvFieldList::Insert(int position, TzvField* field) {
   if (position < 0 || position > Count()) CastException("", Count(), position);
-  fields_.insert(fields_.begin() + position, field);
+  fFields.insert(fFields.begin() + position, field);
   AddToActiveList(field);
 }
 
 void TzvFieldList::Delete(int position) {
   TzvField* f = Fields(position);
   DeleteFromActiveList(f);
-  fields_.erase(fields_.begin() + position);
+  fFields.erase(fFields.begin() + position);
   delete f;
 }
 
 TzvField* TzvFieldList::Fields(int position) const {
   if (position < 0 || position >= Count()) CastException("", Count(), position);
-  return fields_[static_cast<size_t>(position)];
+  return fFields[static_cast<size_t>(position)];
 }
 
 TzvField* TzvFieldList::ActiveFields(int position) const {
   if (position < 0 || position >= ActiveCount()) CastException("ActiveList:", ActiveCount(), position);
-  return active_[static_cast<size_t>(position)];
+  return fActive[static_cast<size_t>(position)];
 }
 
 namespace {
@@ -62,72 +62,72 @@ bool SameNameAsciiUpper(std::string_view a, std::string_view b) {
 }  // namespace
 
 TzvField* TzvFieldList::FindField(std::string_view name) const {
-  for (TzvField* f : fields_)
+  for (TzvField* f : fFields)
     if (SameNameAsciiUpper(f->FieldName(), name)) return f;
   return nullptr;
 }
 
 TzvField* TzvFieldList::FieldByName(std::string_view name, bool raise) const {
   TzvField* f = FindField(name);
-  if (!f && raise) FieldNotFoundError(name, owner_ != nullptr ? owner_->HostRegisterName() : std::string());
+  if (!f && raise) FieldNotFoundError(name, fOwner != nullptr ? fOwner->HostRegisterName() : std::string());
   return f;
 }
 
 void TzvFieldList::ClearFields() {
-  for (TzvField* f : fields_) f->Clear();
+  for (TzvField* f : fFields) f->Clear();
 }
 
 void TzvFieldList::ActiveChanged() {
   static std::atomic<uint64_t> versions{0};
-  activeVersion_ = ++versions;
+  fActiveVersion = ++versions;
 }
 
 void TzvFieldList::ClearList() {
   ActiveChanged();
-  fields_.clear();
-  active_.clear();
-  activeFieldsDataSize_ = 0;
+  fFields.clear();
+  fActive.clear();
+  fActiveFieldsDataSize = 0;
 }
 
 void TzvFieldList::Clear() {
-  if (!isObjLink_) {
-    linkTo_ = nullptr;
-    for (TzvField* f : fields_) delete f;
+  if (!fIsObjLink) {
+    fLinkTo = nullptr;
+    for (TzvField* f : fFields) delete f;
   }
   ClearList();
 }
 
 void TzvFieldList::AddToActiveList(TzvField* field) {
-  if (!useActiveFieldList_ || !field->Active() || field->Calculated()) return;
-  activeFieldsDataSize_ += field->DataSize();
+  if (!fUseActiveFieldList || !field->Active() || field->Calculated()) return;
+  fActiveFieldsDataSize += field->DataSize();
   ActiveChanged();
-  auto it = active_.end();
-  while (it != active_.begin() && (*(it - 1))->FieldNo() >= field->FieldNo()) --it;
-  active_.insert(it, field);
+  auto it = fActive.end();
+  while (it != fActive.begin() && (*(it - 1))->FieldNo() >= field->FieldNo()) --it;
+  fActive.insert(it, field);
 }
 
 void TzvFieldList::DeleteFromActiveList(TzvField* field) {
-  if (!useActiveFieldList_) return;
-  for (auto it = active_.end(); it != active_.begin();) {
+  if (!fUseActiveFieldList) return;
+  for (auto it = fActive.end(); it != fActive.begin();) {
     --it;
     if (*it == field) {
       ActiveChanged();
-      active_.erase(it);
-      activeFieldsDataSize_ -= field->DataSize();
+      fActive.erase(it);
+      fActiveFieldsDataSize -= field->DataSize();
       return;
     }
   }
 }
 
 void TzvFieldList::OnActiveChange(TzvField* field) {
-  if (!useActiveFieldList_) return;
+  if (!fUseActiveFieldList) return;
   if (field->Active() && AllFieldsActive()) return;
-  auto it = std::find(active_.rbegin(), active_.rend(), field);
-  if (it != active_.rend()) {
+  auto it = std::find(fActive.rbegin(), fActive.rend(), field);
+  if (it != fActive.rend()) {
     if (!field->Active()) {
       ActiveChanged();
-      active_.erase(std::next(it).base());
-      activeFieldsDataSize_ -= field->DataSize();
+      fActive.erase(std::next(it).base());
+      fActiveFieldsDataSize -= field->DataSize();
     }
     return;
   }
@@ -138,9 +138,9 @@ void TzvFieldList::CastException(const char* prefix, int count, int position) co
   std::string tableName = "UNKNOWN";
   std::string indexText = "NOTSET";
   try {
-    if (owner_) {
-      tableName = owner_->HostTableName();
-      indexText = owner_->IndexTextForErrors();
+    if (fOwner) {
+      tableName = fOwner->HostTableName();
+      indexText = fOwner->IndexTextForErrors();
     }
   } catch (const std::exception&) {
     // The error being raised matters more than the details of its text.
@@ -154,24 +154,24 @@ void TzvFieldList::CastException(const char* prefix, int count, int position) co
 TzvIndexList::~TzvIndexList() { Clear(); }
 
 void TzvIndexList::AddIndex() {
-  auto list = std::make_unique<TzvFieldList>(owner_);
+  auto list = std::make_unique<TzvFieldList>(fOwner);
   list->SetIsObjLink(true);
-  lists_.push_back(std::move(list));
-  flags_.push_back(0);
+  fLists.push_back(std::move(list));
+  fFlags.push_back(0);
 }
 
 void TzvIndexList::Add(int index, TzvField* field, bool duplicate, bool modifiable, bool autoInc) {
   Index(index).Add(field);
-  uint32_t& f = flags_.at(static_cast<size_t>(index));
+  uint32_t& f = fFlags.at(static_cast<size_t>(index));
   f = (duplicate ? kDuplicate : 0) | (modifiable ? kModifiable : 0) | (autoInc ? kAutoInc : 0);
 }
 
-TzvFieldList& TzvIndexList::Index(int index) const { return *lists_.at(static_cast<size_t>(index)); }
+TzvFieldList& TzvIndexList::Index(int index) const { return *fLists.at(static_cast<size_t>(index)); }
 
 void TzvIndexList::Clear() {
-  for (auto& l : lists_) l->ClearList();
-  lists_.clear();
-  flags_.clear();
+  for (auto& l : fLists) l->ClearList();
+  fLists.clear();
+  fFlags.clear();
 }
 
 }  // namespace zv

@@ -25,24 +25,24 @@ public:
   TzvFieldList& operator=(const TzvFieldList&) = delete;
   virtual ~TzvFieldList();
 
-  TzvFieldHost* Table() const { return owner_; }
-  int Count() const { return static_cast<int>(fields_.size()); }
-  int ActiveCount() const { return static_cast<int>(active_.size()); }
-  bool AllFieldsActive() const { return active_.size() == fields_.size(); }
-  int ActiveFieldsDataSize() const { return activeFieldsDataSize_; }
+  TzvFieldHost* Table() const { return fOwner; }
+  int Count() const { return static_cast<int>(fFields.size()); }
+  int ActiveCount() const { return static_cast<int>(fActive.size()); }
+  bool AllFieldsActive() const { return fActive.size() == fFields.size(); }
+  int ActiveFieldsDataSize() const { return fActiveFieldsDataSize; }
   // Changes whenever the list of active fields changes, and differs between lists: what a table
   // works out once from its active fields stays good while the version does.
-  uint64_t ActiveVersion() const { return activeVersion_; }
-  int FillerSize() const { return fillerSize_; }
-  void SetFillerSize(int size) { fillerSize_ = size; }
-  bool IsObjLink() const { return isObjLink_; }
-  void SetIsObjLink(bool value) { isObjLink_ = value; }
-  bool UseActiveFieldList() const { return useActiveFieldList_; }
-  void SetUseActiveFieldList(bool value) { useActiveFieldList_ = value; }
-  TDataSet* Dataset() const { return dataset_; }
-  void SetDataset(TDataSet* dataset) { dataset_ = dataset; }
-  TzvFieldHost* LinkTo() const { return linkTo_; }
-  void SetLinkTo(TzvFieldHost* table) { linkTo_ = table; }
+  uint64_t ActiveVersion() const { return fActiveVersion; }
+  int FillerSize() const { return fFillerSize; }
+  void SetFillerSize(int size) { fFillerSize = size; }
+  bool IsObjLink() const { return fIsObjLink; }
+  void SetIsObjLink(bool value) { fIsObjLink = value; }
+  bool UseActiveFieldList() const { return fUseActiveFieldList; }
+  void SetUseActiveFieldList(bool value) { fUseActiveFieldList = value; }
+  TDataSet* Dataset() const { return fDataset; }
+  void SetDataset(TDataSet* dataset) { fDataset = dataset; }
+  TzvFieldHost* LinkTo() const { return fLinkTo; }
+  void SetLinkTo(TzvFieldHost* table) { fLinkTo = table; }
 
   // Appends the field (taken over unless the list is an object link) and answers its position.
   int Add(TzvField* field);
@@ -68,24 +68,24 @@ public:
 private:
   [[noreturn]] void CastException(const char* prefix, int count, int position) const;
 
-  std::vector<TzvField*> fields_;
-  std::vector<TzvField*> active_;
-  TzvFieldHost* owner_;
-  TzvFieldHost* linkTo_ = nullptr;
-  bool isObjLink_ = false;
-  TDataSet* dataset_ = nullptr;
-  int activeFieldsDataSize_ = 0;
-  uint64_t activeVersion_ = 0;
+  std::vector<TzvField*> fFields;
+  std::vector<TzvField*> fActive;
+  TzvFieldHost* fOwner;
+  TzvFieldHost* fLinkTo = nullptr;
+  bool fIsObjLink = false;
+  TDataSet* fDataset = nullptr;
+  int fActiveFieldsDataSize = 0;
+  uint64_t fActiveVersion = 0;
   void ActiveChanged();
-  bool useActiveFieldList_ = false;
-  int fillerSize_ = 0;
+  bool fUseActiveFieldList = false;
+  int fFillerSize = 0;
 };
 
 // One field list per index of a table, in index-number order, with the index's flags. The field
 // lists refer to the table's fields and never free them.
 class TzvIndexList {
 public:
-  explicit TzvIndexList(TzvFieldHost* owner = nullptr) : owner_(owner) {}
+  explicit TzvIndexList(TzvFieldHost* owner = nullptr) : fOwner(owner) {}
   TzvIndexList(const TzvIndexList&) = delete;
   TzvIndexList& operator=(const TzvIndexList&) = delete;
   ~TzvIndexList();
@@ -96,16 +96,16 @@ public:
   // Appends the field to the index's list; the index's flags become those given.
   void Add(int index, TzvField* field, bool duplicate, bool modifiable, bool autoInc);
   TzvFieldList& Index(int index) const;
-  bool IsDuplicate(int index) const { return (flags_.at(static_cast<size_t>(index)) & kDuplicate) != 0; }
-  bool IsModifiable(int index) const { return (flags_.at(static_cast<size_t>(index)) & kModifiable) != 0; }
-  bool IsAutoInc(int index) const { return (flags_.at(static_cast<size_t>(index)) & kAutoInc) != 0; }
-  int Count() const { return static_cast<int>(lists_.size()); }
+  bool IsDuplicate(int index) const { return (fFlags.at(static_cast<size_t>(index)) & kDuplicate) != 0; }
+  bool IsModifiable(int index) const { return (fFlags.at(static_cast<size_t>(index)) & kModifiable) != 0; }
+  bool IsAutoInc(int index) const { return (fFlags.at(static_cast<size_t>(index)) & kAutoInc) != 0; }
+  int Count() const { return static_cast<int>(fLists.size()); }
   void Clear();
 
 private:
-  std::vector<std::unique_ptr<TzvFieldList>> lists_;
-  std::vector<uint32_t> flags_;
-  TzvFieldHost* owner_;
+  std::vector<std::unique_ptr<TzvFieldList>> fLists;
+  std::vector<uint32_t> fFlags;
+  TzvFieldHost* fOwner;
 };
 
 }  // namespace zv

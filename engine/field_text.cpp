@@ -58,7 +58,7 @@ std::string MonthOrText(const std::string& text) {
 // ---------------------------------------------------------------- edit and display texts
 
 void TzvField::GetText(std::string& text, bool displayText) {
-  if (displayText || internalDataType_ == idtCombo)
+  if (displayText || fInternalDataType == idtCombo)
     text = GetDisplayText();
   else if (StringRJust)
     text = GetAsVariant().ToString();
@@ -128,15 +128,15 @@ std::string FormattedTimeValue(TzvField& f, const Variant& v, bool packed) {
 }  // namespace
 
 std::string TzvField::GetDisplayTextForValue(const Variant& value) {
-  if (viewHidden_) return "<n/a>";
+  if (fViewHidden) return "<n/a>";
   return ShownTextForValue(value);
 }
 
 std::string TzvField::ShownTextForValue(const Variant& value) {
   try {
     // A secret kept in a field of a plain type (a key's text, say) shows as a password does.
-    if (SecretValue && internalDataType_ != idtPassword) return value.ToString().empty() ? "" : "**********";
-    int t = internalDataType_;
+    if (SecretValue && fInternalDataType != idtPassword) return value.ToString().empty() ? "" : "**********";
+    int t = fInternalDataType;
     G g = Group();
     switch (g) {
       case G::I1:
@@ -144,9 +144,9 @@ std::string TzvField::ShownTextForValue(const Variant& value) {
           std::string text;
           if (IsComboStringlist()) {
             const int64_t i = ComboListIndexOf(value.ToInt64());
-            if (i >= 0) text = (*comboStringList_)[static_cast<size_t>(i)];
+            if (i >= 0) text = (*fComboStringList)[static_cast<size_t>(i)];
           } else {
-            text = ComboLongText(comboKey_, value.ToInt32());
+            text = ComboLongText(fComboKey, value.ToInt32());
           }
           return text.empty() ? FormatNumberValue(*this, value, true) : text;
         }
@@ -178,7 +178,7 @@ std::string TzvField::ShownTextForValue(const Variant& value) {
     if (t == idtCardNumber) return CreditcardNumberText(text);
     if (t == idtDashedCode) return Format("%4.4s-%4.4s", {Utf8Copy(text, 1, 4), Utf8Copy(text, 5, 0x7FFFFFFF)});
     if (StringRJust) text = TrimLeftBlanks(text);
-    if (isMonthfield_) return MonthOrText(text);
+    if (fIsMonthfield) return MonthOrText(text);
     if (IsYearMonthfield) {
       int m;
       std::string monthDigits = Utf8Copy(text, 6, 2);
@@ -212,16 +212,16 @@ std::string TzvField::GetBufferAsString(const void* buffer) {
 
 std::string TzvField::AsCsvString() {
   try {
-    if (kind_ == ifkData && !VisibleSystemState()) {
+    if (fKind == ifkData && !VisibleSystemState()) {
       // A hidden field shows its zero value.
       TzvField scratch;
       scratch.SetFieldName(FieldName());
       AssignProperties(scratch);
-      scratch.systemState_ = 0;
+      scratch.fSystemState = 0;
       scratch.SetInternalFieldKind(ifkBuffer);
       return scratch.AsCsvString();
     }
-    if (internalDataType_ == idtDouble)
+    if (fInternalDataType == idtDouble)
       return Format("%14." + std::to_string(Decimals) + "n", {GetAsFloat()});
     return GetDisplayTextForValue(GetAsVariant());
   } catch (const std::exception& e) {

@@ -58,18 +58,18 @@ void TExpressionDataset::SetDataset(TDataSet* dataset, bool controlsDisabled) {
   auto* source = dynamic_cast<TzvExpressionFieldSource*>(dataset);
   if (source == nullptr) throw Exception("Need TzvTable for TExpressionDataset.");
   ClearBinding();
-  dataset_ = dataset;
+  fDataset = dataset;
   for (TField* field : source->ExpressionFields())
     if (field != nullptr && LinkFieldWithToken(field)) {
-      ++boundFieldCount_;
-      if (field->Calculated()) calcFieldInExpression_ = true;
+      ++fBoundFieldCount;
+      if (field->Calculated()) fCalcFieldInExpression = true;
     }
 }
 
 void TExpressionDataset::ClearBinding() {
   for (int i = 0; i < TokenCount(); ++i) TokenAt(i)->V1Field = TokenAt(i)->V2Field = nullptr;
-  boundFieldCount_ = 0;
-  calcFieldInExpression_ = false;
+  fBoundFieldCount = 0;
+  fCalcFieldInExpression = false;
 }
 
 void TExpressionDataset::SetLinkedFieldValues() {

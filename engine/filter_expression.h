@@ -42,11 +42,11 @@ public:
   // "Need TzvTable for TExpressionDataset." for a dataset that is no engine table. The second
   // argument is not used.
   void SetDataset(TDataSet* dataset, bool controlsDisabled = false);
-  TDataSet* Dataset() const { return dataset_; }
+  TDataSet* Dataset() const { return fDataset; }
   // Whether a bound field is calculated (the table must calculate before it tests).
-  bool CalcFieldInExpression() const { return calcFieldInExpression_; }
+  bool CalcFieldInExpression() const { return fCalcFieldInExpression; }
   // How many of the dataset's fields the last SetDataset bound.
-  int BoundFieldCount() const { return boundFieldCount_; }
+  int BoundFieldCount() const { return fBoundFieldCount; }
 
   void SetLinkedFieldValues() override;
   // Lets go of every bound field (their dataset frees them); SetDataset binds again.
@@ -56,9 +56,9 @@ protected:
   std::unique_ptr<TToken> MakeToken(TToken* parent) override;
 
 private:
-  TDataSet* dataset_ = nullptr;
-  bool calcFieldInExpression_ = false;
-  int boundFieldCount_ = 0;
+  TDataSet* fDataset = nullptr;
+  bool fCalcFieldInExpression = false;
+  int fBoundFieldCount = 0;
 };
 
 // The filter text parsed for a table: "*" and "?" are wildcards anywhere in it (ValidateFilter),

@@ -43,24 +43,24 @@ TFieldsBaseObject::TFieldsBaseObject(const TzvTableLayout& layout)
 TFieldsBaseObject::TFieldsBaseObject(std::vector<std::string> slotNames, std::string physicalTableName,
                                      int fillerSize)
     : TzvFieldList(nullptr),
-      slotNames_(std::move(slotNames)),
-      slots_(slotNames_.size(), nullptr),
-      physicalTableName_(std::move(physicalTableName)) {
+      fSlotNames(std::move(slotNames)),
+      fSlots(fSlotNames.size(), nullptr),
+      fPhysicalTableName(std::move(physicalTableName)) {
   SetFillerSize(fillerSize);
 }
 
 TFieldsBaseObject::~TFieldsBaseObject() = default;
 
 int TFieldsBaseObject::SlotIndex(std::string_view name) const {
-  for (size_t i = 0; i < slotNames_.size(); ++i)
-    if (SameName(slotNames_[i], name)) return static_cast<int>(i);
+  for (size_t i = 0; i < fSlotNames.size(); ++i)
+    if (SameName(fSlotNames[i], name)) return static_cast<int>(i);
   return -1;
 }
 
 TzvField*& TFieldsBaseObject::SlotRef(const char* name) {
   int i = SlotIndex(name);
   if (i < 0) throw Exception(std::string("Record object has no slot ") + name);
-  return slots_[static_cast<size_t>(i)];
+  return fSlots[static_cast<size_t>(i)];
 }
 
 int32_t BindRecordObject(TFieldsBaseObject& object, TzvFieldList& tableFields, TzvFieldHost* table,

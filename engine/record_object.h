@@ -32,22 +32,22 @@ public:
   TFieldsBaseObject(std::vector<std::string> slotNames, std::string physicalTableName, int fillerSize);
   ~TFieldsBaseObject() override;
 
-  const std::string& PhysicalTableName() const { return physicalTableName_; }
+  const std::string& PhysicalTableName() const { return fPhysicalTableName; }
   std::string StringTag;
 
-  int SlotCount() const { return static_cast<int>(slotNames_.size()); }
-  const std::string& SlotName(int position) const { return slotNames_.at(static_cast<size_t>(position)); }
+  int SlotCount() const { return static_cast<int>(fSlotNames.size()); }
+  const std::string& SlotName(int position) const { return fSlotNames.at(static_cast<size_t>(position)); }
   // The position of the slot of that name (without regard to the case of a-z), or -1.
   int SlotIndex(std::string_view name) const;
-  TzvField* SlotField(int position) const { return slots_.at(static_cast<size_t>(position)); }
-  void SetSlot(int position, TzvField* field) { slots_.at(static_cast<size_t>(position)) = field; }
+  TzvField* SlotField(int position) const { return fSlots.at(static_cast<size_t>(position)); }
+  void SetSlot(int position, TzvField* field) { fSlots.at(static_cast<size_t>(position)) = field; }
   // The slot that named accessors refer to (see ZV_RECORD_SLOTS).
   TzvField*& SlotRef(const char* name);
 
 private:
-  std::vector<std::string> slotNames_;
-  std::vector<TzvField*> slots_;
-  std::string physicalTableName_;
+  std::vector<std::string> fSlotNames;
+  std::vector<TzvField*> fSlots;
+  std::string fPhysicalTableName;
 };
 
 // Declares one named slot member per entry of a field list macro: F(Name, type, size, ...).

@@ -90,16 +90,16 @@ bool TSelectionRange::InTextRange(std::string_view item) const {
 }
 
 bool TSelectionRange::MatchesPattern(std::string_view item) const {
-  if (!compiled_) {
+  if (!fCompiled) {
     if (LastIsWildchar)
-      fromPattern_ = CompileFilter(StrFrom + "*", false);
+      fFromPattern = CompileFilter(StrFrom + "*", false);
     else {
-      if (HasWildcard(StrFrom)) fromPattern_ = CompileFilter(StrFrom, false);
-      if (HasWildcard(StrTo)) toPattern_ = CompileFilter(StrTo, false);
+      if (HasWildcard(StrFrom)) fFromPattern = CompileFilter(StrFrom, false);
+      if (HasWildcard(StrTo)) fToPattern = CompileFilter(StrTo, false);
     }
-    compiled_ = true;
+    fCompiled = true;
   }
-  return (fromPattern_ && fromPattern_->IsMatch(item)) || (toPattern_ && toPattern_->IsMatch(item));
+  return (fFromPattern && fFromPattern->IsMatch(item)) || (fToPattern && fToPattern->IsMatch(item));
 }
 
 // ---- TSelectionList ----------------------------------------------------------------------------
@@ -108,22 +108,22 @@ TSelectionList::TSelectionList() = default;
 TSelectionList::~TSelectionList() = default;
 
 void TSelectionList::Clear() {
-  list_.clear();
-  value_.clear();
+  fList.clear();
+  fValue.clear();
 }
 
 void TSelectionList::SetSelection(std::string_view value, TSelectionValueType valueType,
                                   bool rightJust) {
-  if (value == value_ && valueType == valueType_ && rightJust == rightjust_) return;
-  list_.clear();
+  if (value == fValue && valueType == fValueType && rightJust == fRightjust) return;
+  fList.clear();
   // Until the text has parsed, the list answers as an empty selection of the new kind; a failed
   // parse must not leave a half list behind that the same text would then keep.
-  value_.clear();
-  valueType_ = valueType;
-  rightjust_ = rightJust;
+  fValue.clear();
+  fValueType = valueType;
+  fRightjust = rightJust;
   {
     TzvTableState failing;
-    failing.OnExit([this] { list_.clear(); });
+    failing.OnExit([this] { fList.clear(); });
     std::string fromPart, toPart;
     bool ranged = false;
     auto finish = [&](bool last) {
@@ -156,17 +156,17 @@ void TSelectionList::SetSelection(std::string_view value, TSelectionValueType va
     finish(true);
     failing.KeepChanges();
   }
-  std::stable_sort(list_.begin(), list_.end(), [this](const auto& a, const auto& b) {
+  std::stable_sort(fList.begin(), fList.end(), [this](const auto& a, const auto& b) {
     if (a->SkipItem != b->SkipItem) return !a->SkipItem;
-    if (valueType_ == vtString) return StringMin(a->StrFrom, b->StrFrom) < 0;
+    if (fValueType == vtString) return StringMin(a->StrFrom, b->StrFrom) < 0;
     return a->IntFrom < b->IntFrom;
   });
-  value_ = std::string(value);
+  fValue = std::string(value);
 }
 
 void TSelectionList::AddItem(std::string fromPart, std::string toPart, bool wildcard) {
   auto r = std::make_unique<TSelectionRange>();
-  r->ValueType = valueType_;
+  r->ValueType = fValueType;
   r->LastIsWildchar = wildcard;
   fromPart = Trim(fromPart);
   toPart = Trim(toPart);
@@ -177,14 +177,14 @@ void TSelectionList::AddItem(std::string fromPart, std::string toPart, bool wild
   }
   fromPart = ShortText(fromPart);
   toPart = ShortText(toPart);
-  switch (valueType_) {
+  switch (fValueType) {
     case vtDate:
     case vtInteger:
-      r->IntFrom = IntBound(fromPart, valueType_, INT32_MIN);
-      r->IntTo = IntBound(toPart, valueType_, INT32_MAX);
+      r->IntFrom = IntBound(fromPart, fValueType, INT32_MIN);
+      r->IntTo = IntBound(toPart, fValueType, INT32_MAX);
       break;
     case vtString:
-      if (rightjust_) {
+      if (fRightjust) {
         if (!fromPart.empty()) fromPart = Format("%12.12s", {fromPart});
         if (!toPart.empty()) toPart = Format("%12.12s", {toPart});
       }
@@ -193,45 +193,45 @@ void TSelectionList::AddItem(std::string fromPart, std::string toPart, bool wild
       r->StrTo = std::move(toPart);
       break;
   }
-  list_.push_back(std::move(r));
+  fList.push_back(std::move(r));
 }
 
 std::string TSelectionList::FirstValue() const {
-  if (valueType_ != vtString) {
+  if (fValueType != vtString) {
     int32_t v = INT32_MIN;
     bool any = false;
-    for (const auto& r : list_)
+    for (const auto& r : fList)
       if (!r->SkipItem && (!any || r->IntFrom < v)) v = r->IntFrom, any = true;
     return std::to_string(any ? v : INT32_MIN);
   }
   std::string v;
   bool any = false;
-  for (const auto& r : list_)
+  for (const auto& r : fList)
     if (!r->SkipItem && (!any || r->StrFrom < v)) v = r->StrFrom, any = true;
   return v;
 }
 
 std::string TSelectionList::LastValue() const {
-  if (valueType_ != vtString) {
+  if (fValueType != vtString) {
     int32_t v = INT32_MAX;
     bool any = false;
-    for (const auto& r : list_)
+    for (const auto& r : fList)
       if (!r->SkipItem && (!any || r->IntTo > v)) v = r->IntTo, any = true;
     return std::to_string(any ? v : INT32_MAX);
   }
   std::string v = kSelectionHighValue;
   bool any = false;
-  for (const auto& r : list_)
+  for (const auto& r : fList)
     if (!r->SkipItem && (!any || r->StrTo > v)) v = r->StrTo, any = true;
   return v;
 }
 
 bool TSelectionList::AllValues() const {
-  if (list_.empty()) return true;
+  if (fList.empty()) return true;
   bool unbounded = false;
-  for (const auto& r : list_) {
+  for (const auto& r : fList) {
     if (r->SkipItem) return false;
-    if (valueType_ == vtString)
+    if (fValueType == vtString)
       unbounded = unbounded || (r->StrFrom.empty() && r->StrTo == kSelectionHighValue);
     else
       unbounded = unbounded || (r->IntFrom == INT32_MIN && r->IntTo == INT32_MAX);
@@ -240,11 +240,11 @@ bool TSelectionList::AllValues() const {
 }
 
 bool TSelectionList::Valid(std::string_view item) const {
-  if (list_.empty()) return true;
-  if (valueType_ != vtString) return false;
+  if (fList.empty()) return true;
+  if (fValueType != vtString) return false;
   bool result = false;
-  for (size_t i = 0; i < list_.size(); ++i) {
-    const TSelectionRange& r = *list_[i];
+  for (size_t i = 0; i < fList.size(); ++i) {
+    const TSelectionRange& r = *fList[i];
     if (!r.SkipItem) {
       if (!result) result = r.InTextRange(item) || r.MatchesPattern(item);
     } else {
@@ -258,11 +258,11 @@ bool TSelectionList::Valid(std::string_view item) const {
 }
 
 bool TSelectionList::Valid(int32_t item) const {
-  if (list_.empty()) return true;
-  if (valueType_ == vtString) return false;
+  if (fList.empty()) return true;
+  if (fValueType == vtString) return false;
   bool result = false;
-  for (size_t i = 0; i < list_.size(); ++i) {
-    const TSelectionRange& r = *list_[i];
+  for (size_t i = 0; i < fList.size(); ++i) {
+    const TSelectionRange& r = *fList[i];
     const bool inside = r.IntFrom <= item && item <= r.IntTo;
     if (!r.SkipItem) {
       if (inside) result = true;
@@ -276,14 +276,14 @@ bool TSelectionList::Valid(int32_t item) const {
 }
 
 bool TSelectionList::OnRangeAndValid(std::string_view item) const {
-  if (list_.size() == 1) return true;
+  if (fList.size() == 1) return true;
   return Valid(item);
 }
 
 const TSelectionRange& TSelectionList::GetSelectionRange(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= list_.size())
+  if (index < 0 || static_cast<size_t>(index) >= fList.size())
     throw std::out_of_range("selection range index");
-  return *list_[static_cast<size_t>(index)];
+  return *fList[static_cast<size_t>(index)];
 }
 
 }  // namespace zv

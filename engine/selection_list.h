@@ -57,8 +57,8 @@ public:
 
 private:
   // Compiled once per range: a selection is tested against every record of a read.
-  mutable std::unique_ptr<Regex> fromPattern_, toPattern_;
-  mutable bool compiled_ = false;
+  mutable std::unique_ptr<Regex> fFromPattern, fToPattern;
+  mutable bool fCompiled = false;
 };
 
 // A parsed selection, sorted: included items first, then excluded ones, each group by its lower
@@ -76,8 +76,8 @@ public:
   // `rightJust` (vtString) every non-empty bound is right-justified in 12 characters.
   void SetSelection(std::string_view value, TSelectionValueType valueType, bool rightJust);
 
-  const std::string& Value() const { return value_; }
-  TSelectionValueType ValueType() const { return valueType_; }
+  const std::string& Value() const { return fValue; }
+  TSelectionValueType ValueType() const { return fValueType; }
 
   // The lowest and highest bound of the included items as text (see the .cpp for the defaults).
   std::string FirstValue() const;
@@ -94,17 +94,17 @@ public:
   // else Valid.
   bool OnRangeAndValid(std::string_view item) const;
 
-  int GetSelectionCount() const { return static_cast<int>(list_.size()); }
+  int GetSelectionCount() const { return static_cast<int>(fList.size()); }
   // The range at `index` (0-based, sorted order); throws std::out_of_range outside.
   const TSelectionRange& GetSelectionRange(int index) const;
 
 private:
   void AddItem(std::string fromPart, std::string toPart, bool wildcard);
 
-  std::vector<std::unique_ptr<TSelectionRange>> list_;
-  std::string value_;
-  TSelectionValueType valueType_ = vtString;
-  bool rightjust_ = false;
+  std::vector<std::unique_ptr<TSelectionRange>> fList;
+  std::string fValue;
+  TSelectionValueType fValueType = vtString;
+  bool fRightjust = false;
 };
 
 }  // namespace zv

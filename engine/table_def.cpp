@@ -131,14 +131,14 @@ TTableFieldDefRec TTableTabFieldDef::AsTableFieldDefRec() const {
 
 TTableTabFiler::TTableTabFiler(const std::string& fileName, bool skipDisplayLabel,
                                int32_t tableDefRangeValue, TTableFieldManager* dictionary)
-    : fileName_(fileName) {
+    : fFileName(fileName) {
   if (fileName.empty()) return;
   if (dictionary) {
     std::lock_guard<TzvCriticalSection> guard(DictionaryLock());
     TTableFieldCollection* c = dictionary->TableFieldList_(fileName, tableDefRangeValue);
     if (c && c->Count() > 0) {
-      tableDisplayName_ = c->DisplayName;
-      tableLangId_ = c->TranslateId;
+      fTableDisplayName = c->DisplayName;
+      fTableLangId = c->TranslateId;
       for (int i = 0; i < c->Count(); ++i) {
         const TTableFieldItem& it = c->GetItems(i);
         // Offsets from 10000 up are the table's calculated fields, made by the table itself.
@@ -164,9 +164,9 @@ void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabe
     std::lock_guard<std::mutex> lock(gKeptMutex);
     auto it = gKept.find(key);
     if (it != gKept.end() && SameState(it->second.tab, tabState) && SameState(it->second.vie, vieState)) {
-      for (const TTableTabFieldDef& d : it->second.fields) fields_.push_back(std::make_unique<TTableTabFieldDef>(d));
-      tableDisplayName_ = it->second.displayName;
-      tableLangId_ = it->second.langId;
+      for (const TTableTabFieldDef& d : it->second.fields) fFields.push_back(std::make_unique<TTableTabFieldDef>(d));
+      fTableDisplayName = it->second.displayName;
+      fTableLangId = it->second.langId;
       return;
     }
   }
@@ -174,8 +174,8 @@ void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabe
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   if (!tabState.present || !Settled(tabState, now) || !Settled(vieState, now)) return;
-  KeptDefinitions kept{tabState, vieState, {}, tableDisplayName_, tableLangId_};
-  for (const auto& d : fields_) kept.fields.push_back(*d);
+  KeptDefinitions kept{tabState, vieState, {}, fTableDisplayName, fTableLangId};
+  for (const auto& d : fFields) kept.fields.push_back(*d);
   std::lock_guard<std::mutex> lock(gKeptMutex);
   if (gKept.size() >= kDefinitionsKept) gKept.clear();
   gKept[key] = std::move(kept);
@@ -203,8 +203,8 @@ void TTableTabFiler::ParseFiles(const std::string& fileName, bool skipDisplayLab
                   {vieName, "record " + std::to_string(i) + " has a caption longer than 30 characters"},
                   dberr::OpenTabledef);
       if (n) {
-        tableDisplayName_ = CaptionText(vie[0].Caption);
-        tableLangId_ = vie[0].LanguageCode;
+        fTableDisplayName = CaptionText(vie[0].Caption);
+        fTableLangId = vie[0].LanguageCode;
       }
     }
   }
@@ -282,13 +282,13 @@ void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, 
   d->Active = active;
   d->FieldLanguageId = fieldLanguageId;
   d->InputMaxLength = inputMaxLength;
-  fields_.push_back(std::move(d));
+  fFields.push_back(std::move(d));
 }
 
-void TTableTabFiler::AddDef(std::unique_ptr<TTableTabFieldDef> def) { fields_.push_back(std::move(def)); }
+void TTableTabFiler::AddDef(std::unique_ptr<TTableTabFieldDef> def) { fFields.push_back(std::move(def)); }
 
 bool TTableTabFiler::RenameField(const std::string& from, const std::string& to) {
-  for (auto& d : fields_)
+  for (auto& d : fFields)
     if (StringMin(d->FieldName, from) == 0) {
       d->FieldName = to;
       return true;
@@ -297,17 +297,17 @@ bool TTableTabFiler::RenameField(const std::string& from, const std::string& to)
 }
 
 const TTableTabFieldDef* TTableTabFiler::FieldByOffset(int32_t offset) const {
-  for (const auto& d : fields_)
+  for (const auto& d : fFields)
     if (d->RecOffset == offset) return d.get();
   return nullptr;
 }
 
 void TTableTabFiler::CheckRecordLength(int32_t recordLength) const {
-  for (const auto& d : fields_)
+  for (const auto& d : fFields)
     if (d->RecOffset < 0 || d->FieldSize < 0 ||
         static_cast<int64_t>(d->RecOffset) + d->FieldSize > recordLength)
       DbError("Error opening tabledef file \"%s\" - %s",
-              {fileName_, "field " + d->FieldName + " lies outside the record of " +
+              {fFileName, "field " + d->FieldName + " lies outside the record of " +
                               std::to_string(recordLength) + " bytes"},
               dberr::OpenTabledef);
 }

@@ -113,17 +113,17 @@ public:
                         int32_t translateId)
       : TableId(tableId), TableName(std::move(tableName)), DisplayName(std::move(displayName)),
         TranslateId(translateId) {}
-  int Count() const { return static_cast<int>(items_.size()); }
-  TTableFieldItem& GetItems(int index) { return *items_.at(static_cast<size_t>(index)); }
+  int Count() const { return static_cast<int>(fItems.size()); }
+  TTableFieldItem& GetItems(int index) { return *fItems.at(static_cast<size_t>(index)); }
   // A new item at the end; the reference stays valid while the collection lives.
-  TTableFieldItem& AddItem() { return *items_.emplace_back(std::make_unique<TTableFieldItem>()); }
+  TTableFieldItem& AddItem() { return *fItems.emplace_back(std::make_unique<TTableFieldItem>()); }
 
   int32_t TableId;
   std::string TableName, DisplayName;
   int32_t TranslateId;
 
 private:
-  std::vector<std::unique_ptr<TTableFieldItem>> items_;
+  std::vector<std::unique_ptr<TTableFieldItem>> fItems;
 };
 
 // Reads a table's field definitions: from the dictionary when it knows the table, else from the
@@ -138,10 +138,10 @@ public:
   TTableTabFiler& operator=(const TTableTabFiler&) = delete;
   ~TTableTabFiler();
 
-  int FieldCount() const { return static_cast<int>(fields_.size()); }
-  const TTableTabFieldDef& Items(int index) const { return *fields_.at(static_cast<size_t>(index)); }
-  const std::string& TableDisplayName() const { return tableDisplayName_; }
-  int32_t TableLangId() const { return tableLangId_; }
+  int FieldCount() const { return static_cast<int>(fFields.size()); }
+  const TTableTabFieldDef& Items(int index) const { return *fFields.at(static_cast<size_t>(index)); }
+  const std::string& TableDisplayName() const { return fTableDisplayName; }
+  int32_t TableLangId() const { return fTableLangId; }
 
   // Appends a definition unless the trimmed name is blank or the size 0. A label equal to the name
   // is stored as its first character and the rest in lower case ("RecordId" -> "Recordid").
@@ -163,10 +163,10 @@ private:
   void ReadFiles(const std::string& fileName, bool skipDisplayLabel);
   void ParseFiles(const std::string& fileName, bool skipDisplayLabel);
 
-  std::string fileName_;
-  std::vector<std::unique_ptr<TTableTabFieldDef>> fields_;
-  std::string tableDisplayName_;
-  int32_t tableLangId_ = 0;
+  std::string fFileName;
+  std::vector<std::unique_ptr<TTableTabFieldDef>> fFields;
+  std::string fTableDisplayName;
+  int32_t fTableLangId = 0;
 };
 
 // Writes a table's ".TAB" file from definitions (in record order) and its ".VIE" file: record 0

@@ -31,10 +31,10 @@ constexpr int16_t kStatusNotFound = 4, kStatusEndOfFile = 9;
 class DictionaryFile : public TzvFieldHost {
 public:
   DictionaryFile(const TzvTableLayout& layout, std::unique_ptr<TFieldsBaseObject> object, std::string path)
-      : layout_(layout), object_(std::move(object)), path_(std::move(path)),
-        record_(static_cast<size_t>(LayoutRecordLength(layout)), 0) {
+      : fLayout(layout), fObject(std::move(object)), fPath(std::move(path)),
+        fRecord(static_cast<size_t>(LayoutRecordLength(layout)), 0) {
     SetName(layout.PhysicalName);
-    fields_.SetUseActiveFieldList(true);
+    fFields.SetUseActiveFieldList(true);
     int no = 1;
     for (const TTableTabFieldDef& d : LayoutFieldDefs(layout)) {
       auto* f = new TzvField();
@@ -45,61 +45,61 @@ public:
       f->SetDataSize(d.FieldSize);
       f->SetRecOffset(static_cast<uint16_t>(d.RecOffset));
       f->SetFieldNo(no++);
-      fields_.Add(f);
+      fFields.Add(f);
     }
-    BindRecordObject(*object_, fields_, this, layout.PhysicalName, false);
+    BindRecordObject(*fObject, fFields, this, layout.PhysicalName, false);
   }
   ~DictionaryFile() override { Close(); }
 
   bool GetFieldData(TField& field, void* buffer) override {
     auto& f = static_cast<TzvField&>(field);
-    std::memcpy(buffer, record_.data() + f.RecOffset(), static_cast<size_t>(f.DataSize()));
+    std::memcpy(buffer, fRecord.data() + f.RecOffset(), static_cast<size_t>(f.DataSize()));
     return true;
   }
   void SetFieldData(TField& field, const void* buffer) override {
     auto& f = static_cast<TzvField&>(field);
     if (buffer)
-      std::memcpy(record_.data() + f.RecOffset(), buffer, static_cast<size_t>(f.DataSize()));
+      std::memcpy(fRecord.data() + f.RecOffset(), buffer, static_cast<size_t>(f.DataSize()));
     else
-      std::memset(record_.data() + f.RecOffset(), 0, static_cast<size_t>(f.DataSize()));
+      std::memset(fRecord.data() + f.RecOffset(), 0, static_cast<size_t>(f.DataSize()));
   }
 
-  TzvField& F(const char* name) { return *fields_.FieldByName(name); }
+  TzvField& F(const char* name) { return *fFields.FieldByName(name); }
 
   void Open(TzvDatabase& db, bool readOnly) {
     Close();
-    std::memset(block_, 0, sizeof block_);
+    std::memset(fBlock, 0, sizeof fBlock);
     KeyBufferType key{};
-    if (path_.size() > 254) DbError("File name too long \"%s\"", {path_}, 11);
-    std::memcpy(key, path_.data(), path_.size());
+    if (fPath.size() > 254) DbError("File name too long \"%s\"", {fPath}, 11);
+    std::memcpy(key, fPath.data(), fPath.size());
     std::string owner = PervasiveOwner();
     std::vector<char> ownerBuf(owner.begin(), owner.end());
     ownerBuf.push_back('\0');
     uint16_t len = static_cast<uint16_t>(ownerBuf.size());
-    int16_t st = db.CallPervasive(kOpen, block_, ownerBuf.data(), len, key,
+    int16_t st = db.CallPervasive(kOpen, fBlock, ownerBuf.data(), len, key,
                                   OpenModeKeyNumber(readOnly ? omREADONLY : omNORMAL));
-    if (st != 0) DbError("Error opening \"%s\"", {path_}, st);
-    db_ = &db;
+    if (st != 0) DbError("Error opening \"%s\"", {fPath}, st);
+    fDb = &db;
     SetStateValue(dsBrowse);
   }
 
   void Close() {
-    if (!db_) return;
+    if (!fDb) return;
     KeyBufferType key{};
     uint16_t len = 0;
-    db_->CallPervasive(kClose, block_, nullptr, len, key, 0);
-    db_ = nullptr;
+    fDb->CallPervasive(kClose, fBlock, nullptr, len, key, 0);
+    fDb = nullptr;
     SetStateValue(dsInactive);
   }
 
   // The key `keyNumber` of the current record buffer: its segments' bytes in order.
   std::vector<uint8_t> KeyOfRecord(int keyNumber) const {
     std::vector<uint8_t> key;
-    for (const TzvKeySegmentDecl& s : layout_.Keys[static_cast<size_t>(keyNumber)].Segments()) {
-      int i = LayoutFieldIndex(layout_, s.Field);
-      size_t off = static_cast<size_t>(LayoutFieldOffset(layout_, i) + (s.IsPart() ? s.PartOffset : 0));
-      const long size = s.IsPart() ? s.PartLength : layout_.Fields[static_cast<size_t>(i)].Size;
-      key.insert(key.end(), record_.begin() + static_cast<long>(off), record_.begin() + static_cast<long>(off) + size);
+    for (const TzvKeySegmentDecl& s : fLayout.Keys[static_cast<size_t>(keyNumber)].Segments()) {
+      int i = LayoutFieldIndex(fLayout, s.Field);
+      size_t off = static_cast<size_t>(LayoutFieldOffset(fLayout, i) + (s.IsPart() ? s.PartOffset : 0));
+      const long size = s.IsPart() ? s.PartLength : fLayout.Fields[static_cast<size_t>(i)].Size;
+      key.insert(key.end(), fRecord.begin() + static_cast<long>(off), fRecord.begin() + static_cast<long>(off) + size);
     }
     return key;
   }
@@ -117,40 +117,40 @@ public:
   }
   void Insert() {
     KeyBufferType key{};
-    uint16_t len = static_cast<uint16_t>(record_.size());
-    int16_t st = db_->CallPervasive(kInsert, block_, record_.data(), len, key, 0);
+    uint16_t len = static_cast<uint16_t>(fRecord.size());
+    int16_t st = fDb->CallPervasive(kInsert, fBlock, fRecord.data(), len, key, 0);
     if (st != 0) {
-      const TzvStatusPlace place{.Register = layout_.DisplayName != nullptr && *layout_.DisplayName != 0
-                                                 ? layout_.DisplayName
-                                                 : layout_.PhysicalName};
-      RefuseWrite("Insert error in table \"%s\"", {std::string(layout_.PhysicalName)}, st, &place);
+      const TzvStatusPlace place{.Register = fLayout.DisplayName != nullptr && *fLayout.DisplayName != 0
+                                                 ? fLayout.DisplayName
+                                                 : fLayout.PhysicalName};
+      RefuseWrite("Insert error in table \"%s\"", {std::string(fLayout.PhysicalName)}, st, &place);
     }
   }
   void Delete() {
     KeyBufferType key{};
     uint16_t len = 0;
-    int16_t st = db_->CallPervasive(kDelete, block_, record_.data(), len, key, 0);
-    if (st != 0) RefuseWrite("Delete error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
+    int16_t st = fDb->CallPervasive(kDelete, fBlock, fRecord.data(), len, key, 0);
+    if (st != 0) RefuseWrite("Delete error in table \"%s\"", {std::string(fLayout.PhysicalName)}, st);
   }
-  void ClearRecord() { std::fill(record_.begin(), record_.end(), 0); }
-  TFieldsBaseObject& Object() { return *object_; }
+  void ClearRecord() { std::fill(fRecord.begin(), fRecord.end(), 0); }
+  TFieldsBaseObject& Object() { return *fObject; }
 
 private:
   bool Call(uint16_t operation, KeyBufferType& key, int keyNumber) {
-    uint16_t len = static_cast<uint16_t>(record_.size());
-    int16_t st = db_->CallPervasive(operation, block_, record_.data(), len, key, static_cast<int16_t>(keyNumber));
+    uint16_t len = static_cast<uint16_t>(fRecord.size());
+    int16_t st = fDb->CallPervasive(operation, fBlock, fRecord.data(), len, key, static_cast<int16_t>(keyNumber));
     if (st == kStatusNotFound || st == kStatusEndOfFile) return false;
-    if (st != 0) DbError("Read error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
+    if (st != 0) DbError("Read error in table \"%s\"", {std::string(fLayout.PhysicalName)}, st);
     return true;
   }
 
-  const TzvTableLayout& layout_;
-  TzvFieldList fields_{this};
-  std::unique_ptr<TFieldsBaseObject> object_;
-  std::string path_;
-  std::vector<uint8_t> record_;
-  PositionBlock block_{};
-  TzvDatabase* db_ = nullptr;
+  const TzvTableLayout& fLayout;
+  TzvFieldList fFields{this};
+  std::unique_ptr<TFieldsBaseObject> fObject;
+  std::string fPath;
+  std::vector<uint8_t> fRecord;
+  PositionBlock fBlock{};
+  TzvDatabase* fDb = nullptr;
 };
 
 namespace {
@@ -158,13 +158,13 @@ namespace {
 // Opens a dictionary file for one task and closes it when the task ends, also on errors.
 class OpenFor {
 public:
-  OpenFor(DictionaryFile& file, TzvDatabase& db, bool readOnly) : file_(file) { file_.Open(db, readOnly); }
-  ~OpenFor() { file_.Close(); }
+  OpenFor(DictionaryFile& file, TzvDatabase& db, bool readOnly) : fFile(file) { fFile.Open(db, readOnly); }
+  ~OpenFor() { fFile.Close(); }
   OpenFor(const OpenFor&) = delete;
   OpenFor& operator=(const OpenFor&) = delete;
 
 private:
-  DictionaryFile& file_;
+  DictionaryFile& fFile;
 };
 
 }  // namespace
@@ -178,34 +178,34 @@ struct TTableFieldManager::FieldSetting {
 TTableFieldManager::TTableFieldManager() = default;
 
 TTableFieldManager::TTableFieldManager(const std::string& dataPath, bool designerMode)
-    : database_(std::make_unique<TzvDatabase>()) {
-  database_->SetDatabaseName("TableDefDatabase");
-  database_->SetIsDefault(false);
-  database_->SetDirectory(dataPath);
-  database_->Open();
-  systemFolder_ = dataPath;
-  if (!systemFolder_.empty() && systemFolder_.back() != '/' && systemFolder_.back() != '\\') systemFolder_ += '/';
-  systemFolder_ += "SYSTEM/";
+    : fDatabase(std::make_unique<TzvDatabase>()) {
+  fDatabase->SetDatabaseName("TableDefDatabase");
+  fDatabase->SetIsDefault(false);
+  fDatabase->SetDirectory(dataPath);
+  fDatabase->Open();
+  fSystemFolder = dataPath;
+  if (!fSystemFolder.empty() && fSystemFolder.back() != '/' && fSystemFolder.back() != '\\') fSystemFolder += '/';
+  fSystemFolder += "SYSTEM/";
   std::string tableDefName = designerMode ? "TableDef_" + GetWindowsUserName() + ".Dat" : "TABLEDEF.DAT";
   std::string fieldDefName = designerMode ? "FieldDef_" + GetWindowsUserName() + ".Dat" : "FIELDDEF.DAT";
-  tableDef_ = std::make_unique<DictionaryFile>(kTableDefLayout, std::make_unique<TableDefObject>(),
-                                               systemFolder_ + tableDefName);
-  fieldDef_ = std::make_unique<DictionaryFile>(kFieldDefLayout, std::make_unique<FieldDefObject>(),
-                                               systemFolder_ + fieldDefName);
-  fieldSet_ = std::make_unique<DictionaryFile>(kFieldSetLayout, std::make_unique<FieldSetObject>(),
-                                               systemFolder_ + "FIELDSET.DAT");
+  fTableDef = std::make_unique<DictionaryFile>(kTableDefLayout, std::make_unique<TableDefObject>(),
+                                               fSystemFolder + tableDefName);
+  fFieldDef = std::make_unique<DictionaryFile>(kFieldDefLayout, std::make_unique<FieldDefObject>(),
+                                               fSystemFolder + fieldDefName);
+  fFieldSet = std::make_unique<DictionaryFile>(kFieldSetLayout, std::make_unique<FieldSetObject>(),
+                                               fSystemFolder + "FIELDSET.DAT");
 }
 
 TTableFieldManager::~TTableFieldManager() {
   ClearMap();
-  tableDef_.reset();
-  fieldDef_.reset();
-  fieldSet_.reset();
+  fTableDef.reset();
+  fFieldDef.reset();
+  fFieldSet.reset();
 }
 
 bool TTableFieldManager::FindSetting(int32_t tableId, const std::string& fieldName, const std::string& company,
                                      const std::string& user, int32_t rangeValue, FieldSetting& setting) {
-  DictionaryFile& fs = *fieldSet_;
+  DictionaryFile& fs = *fFieldSet;
   // The most particular setting wins: company and user, company alone, user alone, neither.
   const std::pair<std::string, std::string> tries[] = {
       {company, user}, {company, ""}, {"", user}, {"", ""}};
@@ -231,12 +231,12 @@ bool TTableFieldManager::FindSetting(int32_t tableId, const std::string& fieldNa
 }
 
 TTableFieldCollection* TTableFieldManager::GetTableFieldList(int32_t tableId, int32_t rangeValue) {
-  if (tableId == 0 || !database_) return nullptr;
+  if (tableId == 0 || !fDatabase) return nullptr;
   const int64_t key = static_cast<int64_t>(rangeValue) * 1000000 + tableId;
-  if (auto it = colMap_.find(key); it != colMap_.end()) return it->second.get();
+  if (auto it = fColMap.find(key); it != fColMap.end()) return it->second.get();
 
-  DictionaryFile& td = *tableDef_;
-  OpenFor openTables(td, *database_, true);
+  DictionaryFile& td = *fTableDef;
+  OpenFor openTables(td, *fDatabase, true);
   td.ClearRecord();
   td.F("TableId").SetAsInteger(tableId);
   if (!td.Get(kGetEqual, 1)) return nullptr;
@@ -244,15 +244,15 @@ TTableFieldCollection* TTableFieldManager::GetTableFieldList(int32_t tableId, in
                                                             td.F("DisplayName").AsString(),
                                                             td.F("TranslateId").AsInteger());
 
-  DictionaryFile& fs = *fieldSet_;
-  OpenFor openSettings(fs, *database_, true);
+  DictionaryFile& fs = *fFieldSet;
+  OpenFor openSettings(fs, *fDatabase, true);
   fs.ClearRecord();
   fs.F("TableId").SetAsInteger(tableId);
   fs.F("RangeValue").SetAsInteger(std::numeric_limits<int32_t>::min());
   bool hasSettings = fs.Get(kGetGreaterOrEqual, 1) && fs.F("TableId").AsInteger() == tableId;
 
-  DictionaryFile& fd = *fieldDef_;
-  OpenFor openFields(fd, *database_, true);
+  DictionaryFile& fd = *fFieldDef;
+  OpenFor openFields(fd, *fDatabase, true);
   fd.ClearRecord();
   fd.F("TableId").SetAsInteger(tableId);
   fd.F("OffsetOfField").SetAsInteger(std::numeric_limits<int32_t>::min());
@@ -274,7 +274,7 @@ TTableFieldCollection* TTableFieldManager::GetTableFieldList(int32_t tableId, in
     for (int i = 0; i < collection->Count(); ++i) {
       TTableFieldItem& item = collection->GetItems(i);
       FieldSetting s;
-      if (!FindSetting(tableId, item.FieldName, company_, user_, rangeValue, s)) continue;
+      if (!FindSetting(tableId, item.FieldName, fCompany, fUser, rangeValue, s)) continue;
       if (!s.DisplayName.empty()) item.DisplayName = s.DisplayName;
       item.InputRepeat = s.InputRepeat;
       item.InputJumpOver = s.InputJumpOver;
@@ -284,7 +284,7 @@ TTableFieldCollection* TTableFieldManager::GetTableFieldList(int32_t tableId, in
     }
   }
   TTableFieldCollection* result = collection.get();
-  colMap_[key] = std::move(collection);
+  fColMap[key] = std::move(collection);
   return result;
 }
 
@@ -295,15 +295,15 @@ TTableFieldCollection* TTableFieldManager::TableFieldList_(const std::string& fi
 TTableFieldCollection* TTableFieldManager::GetTableList(int index) {
   if (index < 0 || index >= TableListCount())
     throw Exception("index " + std::to_string(index) + " out of range in TTableFieldManager.GetTableList");
-  auto it = colMap_.begin();
+  auto it = fColMap.begin();
   std::advance(it, index);
   return it->second.get();
 }
 
 std::string TTableFieldManager::DisplayName(int32_t tableId) {
-  if (!database_) return {};
-  DictionaryFile& td = *tableDef_;
-  OpenFor open(td, *database_, true);
+  if (!fDatabase) return {};
+  DictionaryFile& td = *fTableDef;
+  OpenFor open(td, *fDatabase, true);
   td.ClearRecord();
   td.F("TableId").SetAsInteger(tableId);
   return td.Get(kGetEqual, 1) ? td.F("DisplayName").AsString() : std::string();
@@ -323,9 +323,9 @@ std::string TTableFieldManager::FieldDisplayLabel(int32_t tableId, const std::st
 }
 
 bool TTableFieldManager::TableExists(const std::string& tableName) {
-  if (!database_) return false;
-  DictionaryFile& td = *tableDef_;
-  OpenFor open(td, *database_, true);
+  if (!fDatabase) return false;
+  DictionaryFile& td = *fTableDef;
+  OpenFor open(td, *fDatabase, true);
   td.ClearRecord();
   td.F("TableName").SetAsString(tableName);
   return td.Get(kGetEqual, 2);
@@ -333,8 +333,8 @@ bool TTableFieldManager::TableExists(const std::string& tableName) {
 
 int32_t TTableFieldManager::FieldSetupProperties(int32_t tableId, int32_t rangeValue, const std::string& company,
                                                  const std::string& user, const std::string& fieldName) {
-  if (!database_) return 0;
-  OpenFor open(*fieldSet_, *database_, true);
+  if (!fDatabase) return 0;
+  OpenFor open(*fFieldSet, *fDatabase, true);
   FieldSetting s;
   if (!FindSetting(tableId, fieldName, company, user, rangeValue, s)) return 0;
   int32_t flags = s.InputSpecialFlag;
@@ -370,9 +370,9 @@ void InsertFieldDef(DictionaryFile& fd, int32_t tableId, const std::string& fiel
 void TTableFieldManager::CreateFieldSetupProperties(int32_t tableId, int32_t rangeValue, const std::string& company,
                                                     const std::string& user, const std::string& fieldName,
                                                     int32_t inputSpecialFlag, bool inputRepeat, bool inputJumpOver) {
-  if (!database_) return;
-  DictionaryFile& fs = *fieldSet_;
-  OpenFor open(fs, *database_, false);
+  if (!fDatabase) return;
+  DictionaryFile& fs = *fFieldSet;
+  OpenFor open(fs, *fDatabase, false);
   auto setKey = [&] {
     fs.ClearRecord();
     fs.F("TableId").SetAsInteger(tableId);
@@ -393,9 +393,9 @@ void TTableFieldManager::CreateFieldSetupProperties(int32_t tableId, int32_t ran
 void TTableFieldManager::AppendFieldToTable(int32_t tableId, const std::string& fieldName,
                                             const std::string& displayName, int32_t typeOfField,
                                             int32_t sizeOfField, int32_t comboTypeKey, int32_t translateId) {
-  if (!database_) return;
-  DictionaryFile& fd = *fieldDef_;
-  OpenFor open(fd, *database_, false);
+  if (!fDatabase) return;
+  DictionaryFile& fd = *fFieldDef;
+  OpenFor open(fd, *fDatabase, false);
   fd.ClearRecord();
   fd.F("TableId").SetAsInteger(tableId);
   fd.F("FieldName").SetAsString(fieldName);
@@ -418,9 +418,9 @@ void TTableFieldManager::AppendFieldToTable(int32_t tableId, const std::string& 
 }
 
 void TTableFieldManager::CreateCalcFields(int32_t tableId, std::span<TzvField* const> calcFields) {
-  if (!database_) return;
-  DictionaryFile& fd = *fieldDef_;
-  OpenFor open(fd, *database_, false);
+  if (!fDatabase) return;
+  DictionaryFile& fd = *fFieldDef;
+  OpenFor open(fd, *fDatabase, false);
   for (;;) {
     fd.ClearRecord();
     fd.F("TableId").SetAsInteger(tableId);
@@ -444,16 +444,16 @@ void TTableFieldManager::CreateCalcFields(int32_t tableId, std::span<TzvField* c
 
 void TTableFieldManager::LinkTo(const std::string& company, const std::string& user) {
   ClearMap();
-  company_ = company;
-  user_ = user;
+  fCompany = company;
+  fUser = user;
 }
 
 void TTableFieldManager::LoadAll() {
-  if (!database_) return;
+  if (!fDatabase) return;
   std::vector<int32_t> ids;
   {
-    DictionaryFile& td = *tableDef_;
-    OpenFor open(td, *database_, true);
+    DictionaryFile& td = *fTableDef;
+    OpenFor open(td, *fDatabase, true);
     td.ClearRecord();
     for (bool found = td.Get(kGetGreaterOrEqual, 0); found; found = td.Next(0))
       ids.push_back(td.F("TableId").AsInteger());

@@ -38,7 +38,7 @@ public:
   // The collection of the table whose file (any folder, any extension) this is.
   virtual TTableFieldCollection* TableFieldList_(const std::string& fileName, int32_t rangeValue);
   TTableFieldCollection* GetTableList(int index);
-  int TableListCount() const { return static_cast<int>(colMap_.size()); }
+  int TableListCount() const { return static_cast<int>(fColMap.size()); }
   virtual std::string DisplayName(int32_t tableId);
   std::string FieldDisplayLabel(int32_t tableId, const std::string& fieldName);
   TTableFieldItem* FieldProperties(int32_t tableId, const std::string& fieldName);
@@ -65,7 +65,7 @@ public:
   void LinkTo(const std::string& company, const std::string& user);
   void LoadAll();
   void Reload() { ClearMap(); }
-  void ClearMap() { colMap_.clear(); }
+  void ClearMap() { fColMap.clear(); }
 
 protected:
   // A manager without dictionary files, for doubles that answer from memory.
@@ -76,11 +76,11 @@ private:
   bool FindSetting(int32_t tableId, const std::string& fieldName, const std::string& company,
                    const std::string& user, int32_t rangeValue, FieldSetting& setting);
 
-  std::unique_ptr<TzvDatabase> database_;
-  std::string systemFolder_;
-  std::unique_ptr<DictionaryFile> tableDef_, fieldDef_, fieldSet_;
-  std::string company_, user_;
-  std::map<int64_t, std::unique_ptr<TTableFieldCollection>> colMap_;
+  std::unique_ptr<TzvDatabase> fDatabase;
+  std::string fSystemFolder;
+  std::unique_ptr<DictionaryFile> fTableDef, fFieldDef, fFieldSet;
+  std::string fCompany, fUser;
+  std::map<int64_t, std::unique_ptr<TTableFieldCollection>> fColMap;
 };
 
 // Makes `manager` (may be null) the process-wide table-field manager, with LinkTo as the way a

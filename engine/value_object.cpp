@@ -17,7 +17,7 @@ EPropertyError::~EPropertyError() = default;
 TCollectionItem::~TCollectionItem() = default;
 
 const TCollectionItem::TPublishedProperty* TCollectionItem::FindProperty(std::string_view name) const {
-  for (const auto& p : properties_)
+  for (const auto& p : fProperties)
     if (StringMin(p.Name, name) == 0) return &p;
   return nullptr;
 }
@@ -41,34 +41,34 @@ void TCollectionItem::SetPropValue(std::string_view name, const Variant& value) 
 }
 
 void TCollectionItem::Publish(const std::string& name, int32_t& m) {
-  properties_.push_back({name, TPropertyKind::Integer, [&m] { return Variant(static_cast<int>(m)); },
+  fProperties.push_back({name, TPropertyKind::Integer, [&m] { return Variant(static_cast<int>(m)); },
                          [&m](const Variant& v) { m = v.ToInt32(); }});
 }
 
 void TCollectionItem::Publish(const std::string& name, int64_t& m) {
-  properties_.push_back({name, TPropertyKind::Int64, [&m] { return Variant(m); },
+  fProperties.push_back({name, TPropertyKind::Int64, [&m] { return Variant(m); },
                          [&m](const Variant& v) { m = v.ToInt64(); }});
 }
 
 void TCollectionItem::Publish(const std::string& name, double& m, bool dateTime) {
-  properties_.push_back({name, dateTime ? TPropertyKind::DateTime : TPropertyKind::Float,
+  fProperties.push_back({name, dateTime ? TPropertyKind::DateTime : TPropertyKind::Float,
                          [&m, dateTime] { return dateTime ? Variant::OfDate(m) : Variant(m); },
                          [&m](const Variant& v) { m = v.ToDouble(); }});
 }
 
 void TCollectionItem::Publish(const std::string& name, bool& m) {
-  properties_.push_back({name, TPropertyKind::Boolean, [&m] { return Variant(m); },
+  fProperties.push_back({name, TPropertyKind::Boolean, [&m] { return Variant(m); },
                          [&m](const Variant& v) { m = v.ToBool(); }});
 }
 
 void TCollectionItem::Publish(const std::string& name, std::string& m) {
-  properties_.push_back({name, TPropertyKind::String, [&m] { return Variant(m); },
+  fProperties.push_back({name, TPropertyKind::String, [&m] { return Variant(m); },
                          [&m](const Variant& v) { m = v.IsEmptyOrNull() ? std::string() : v.ToString(); }});
 }
 
 void TCollectionItem::Publish(const std::string& name, TzvTimeStamp& m) {
   // A time stamp is no variant: it is read and written through the time-stamp functions only.
-  properties_.push_back({name, TPropertyKind::TimeStamp, nullptr, nullptr, &m});
+  fProperties.push_back({name, TPropertyKind::TimeStamp, nullptr, nullptr, &m});
 }
 
 void AssignTimeStampCollectionItem(TCollectionItem& item, std::string_view propName, const TzvTimeStamp& stamp) {
@@ -173,21 +173,21 @@ bool TBaseValueObject::RecordLocked() const {
   return fTable->Database()->RecordLocked(*fTable, false);
 }
 
-TBaseValueCollection::TBaseValueCollection(TItemClass itemClass) : itemClass_(itemClass) {}
+TBaseValueCollection::TBaseValueCollection(TItemClass itemClass) : fItemClass(itemClass) {}
 
 TBaseValueCollection::~TBaseValueCollection() = default;
 
 TBaseValueObject& TBaseValueCollection::Add() {
-  items_.push_back(itemClass_());
-  items_.back()->fCollection = this;
-  return *items_.back();
+  fItems.push_back(fItemClass());
+  fItems.back()->fCollection = this;
+  return *fItems.back();
 }
 
 void TBaseValueCollection::Delete(int index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("TBaseValueCollection.Delete: index out of range");
-  items_.erase(items_.begin() + index);
+  fItems.erase(fItems.begin() + index);
 }
 
-void TBaseValueCollection::Clear() { items_.clear(); }
+void TBaseValueCollection::Clear() { fItems.clear(); }
 
 }  // namespace zv

@@ -49,7 +49,7 @@ public:
 
   // The class name shown in messages.
   virtual std::string ClassName() const { return "TCollectionItem"; }
-  const std::vector<TPublishedProperty>& PublishedProperties() const { return properties_; }
+  const std::vector<TPublishedProperty>& PublishedProperties() const { return fProperties; }
   // The property of that name (StringMin), or none.
   const TPublishedProperty* FindProperty(std::string_view name) const;
   // Reads / writes a property; EPropertyError for a missing property or a value it cannot take.
@@ -65,7 +65,7 @@ protected:
   void Publish(const std::string& name, TzvTimeStamp& member);
 
 private:
-  std::vector<TPublishedProperty> properties_;
+  std::vector<TPublishedProperty> fProperties;
 };
 
 // Writes / reads a time stamp held by the item's published property of that name (StringMin);
@@ -137,17 +137,17 @@ public:
 
   // A new empty item of the collection's class at the end; the collection owns it.
   TBaseValueObject& Add();
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(fItems.size()); }
   // The item at `index`; std::out_of_range outside the collection.
-  TBaseValueObject& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+  TBaseValueObject& Items(int index) const { return *fItems.at(static_cast<size_t>(index)); }
   // Frees the item at `index` (std::out_of_range outside); later items move up.
   void Delete(int index);
   void Clear();
   intptr_t Tag = 0;
 
 private:
-  TItemClass itemClass_;
-  std::vector<std::unique_ptr<TBaseValueObject>> items_;
+  TItemClass fItemClass;
+  std::vector<std::unique_ptr<TBaseValueObject>> fItems;
 };
 
 }  // namespace zv

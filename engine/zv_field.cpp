@@ -26,52 +26,52 @@ std::string TzvField::TableNameForErrors() const {
 }
 
 void TzvField::NeedDataset(const char* suffix) const {
-  if (kind_ == ifkData && DataSet() == nullptr)
+  if (fKind == ifkData && DataSet() == nullptr)
     RaiseFieldError(10003,
                     "Field \"" + FieldName() + "\" has no dataset, type " +
-                        std::to_string(static_cast<int>(kind_)) + suffix,
+                        std::to_string(static_cast<int>(fKind)) + suffix,
                     const_cast<TzvField*>(this));
 }
 
 void TzvField::AllocValueBuffer() {
-  valueBuffer_.clear();
-  if (kind_ == ifkData) return;
-  if (dataSize_ <= 0)
+  fValueBuffer.clear();
+  if (fKind == ifkData) return;
+  if (fDataSize <= 0)
     RaiseFieldError(10005, "Fieldsize \"" + FieldName() + "\" is zero.", this);
-  valueBuffer_.assign(static_cast<size_t>(dataSize_), 0);
+  fValueBuffer.assign(static_cast<size_t>(fDataSize), 0);
 }
 
 void TzvField::SetDataSize(int size) {
-  if (size == dataSize_ && (kind_ == ifkData || valueBuffer_.size() == static_cast<size_t>(size)))
+  if (size == fDataSize && (fKind == ifkData || fValueBuffer.size() == static_cast<size_t>(size)))
     return;
-  valueBuffer_.clear();
-  dataSize_ = size;
+  fValueBuffer.clear();
+  fDataSize = size;
   AllocValueBuffer();
 }
 
 void TzvField::SetInternalFieldKind(TzvInternalFieldKind kind) {
-  valueBuffer_.clear();
-  kind_ = kind;
+  fValueBuffer.clear();
+  fKind = kind;
   AllocValueBuffer();
 }
 
 std::vector<uint8_t> TzvField::ReadBytes() {
-  if (kind_ != ifkData) {
-    if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
-    return valueBuffer_;
+  if (fKind != ifkData) {
+    if (fValueBuffer.size() != static_cast<size_t>(fDataSize)) AllocValueBuffer();
+    return fValueBuffer;
   }
   NeedDataset("");
-  std::vector<uint8_t> b(static_cast<size_t>(dataSize_ > 0 ? dataSize_ : 0), 0);
+  std::vector<uint8_t> b(static_cast<size_t>(fDataSize > 0 ? fDataSize : 0), 0);
   if (!b.empty() && !GetData(b.data())) std::fill(b.begin(), b.end(), 0);
   return b;
 }
 
 void TzvField::WriteBytes(const uint8_t* bytes) {
-  if (kind_ != ifkData) {
+  if (fKind != ifkData) {
     KeyValueCut = false;
     KeyValueBelowRange = false;
-    if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
-    std::memcpy(valueBuffer_.data(), bytes, valueBuffer_.size());
+    if (fValueBuffer.size() != static_cast<size_t>(fDataSize)) AllocValueBuffer();
+    std::memcpy(fValueBuffer.data(), bytes, fValueBuffer.size());
     return;
   }
   NeedDataset("");
@@ -79,37 +79,37 @@ void TzvField::WriteBytes(const uint8_t* bytes) {
 }
 
 void TzvField::SetInternalBufferValue(const void* buffer) {
-  if (kind_ != ifkBuffer)
+  if (fKind != ifkBuffer)
     RaiseFieldError(10033, "Field \"" + FieldName() + "\" is not InternaBuffer", this);
-  if (valueBuffer_.empty())
+  if (fValueBuffer.empty())
     RaiseFieldError(10033, "Field \"" + FieldName() + "\" has no valuebuffer", this);
   KeyValueCut = false;
   KeyValueBelowRange = false;
-  std::memcpy(valueBuffer_.data(), buffer, valueBuffer_.size());
+  std::memcpy(fValueBuffer.data(), buffer, fValueBuffer.size());
 }
 
 void TzvField::GetInternalBufferValue(void* buffer) {
-  if (kind_ != ifkBuffer)
+  if (fKind != ifkBuffer)
     RaiseFieldError(10033, "Field \"" + FieldName() + "\" is not InternaBuffer", this);
-  if (valueBuffer_.empty())
+  if (fValueBuffer.empty())
     RaiseFieldError(10033, "Field \"" + FieldName() + "\" has no valuebuffer", this);
-  std::memcpy(buffer, valueBuffer_.data(), valueBuffer_.size());
+  std::memcpy(buffer, fValueBuffer.data(), fValueBuffer.size());
 }
 
 void TzvField::Clear() {
-  if (kind_ != ifkData) {
-    if (valueBuffer_.size() == static_cast<size_t>(dataSize_))
-      std::fill(valueBuffer_.begin(), valueBuffer_.end(), 0);
+  if (fKind != ifkData) {
+    if (fValueBuffer.size() == static_cast<size_t>(fDataSize))
+      std::fill(fValueBuffer.begin(), fValueBuffer.end(), 0);
     return;
   }
   TField::Clear();
 }
 
 void TzvField::SetActive(bool active) {
-  if (kind_ == ifkData && DataSet() == nullptr) NeedDataset(" when calling Active");
-  if (kind_ == ifkData && active != active_ && DataSet()->Active())
+  if (fKind == ifkData && DataSet() == nullptr) NeedDataset(" when calling Active");
+  if (fKind == ifkData && active != fActive && DataSet()->Active())
     if (TzvFieldHost* h = Host()) h->ResetCurrentRecord();
-  active_ = active;
+  fActive = active;
   if (TzvFieldHost* h = Host()) h->SetFieldActiveStatus(*this, active);
   if (OnActivate) OnActivate(*this);
   if (InternalOnActivate) InternalOnActivate(*this);
@@ -117,37 +117,37 @@ void TzvField::SetActive(bool active) {
 
 void TzvField::SetSystemState(TSystemFieldStateSet state) {
   TzvFieldHost* h = Host();
-  if ((systemState_ & sfsMandatory) && h) h->ChangeMandatoryCount(-1);
-  systemState_ = state;
+  if ((fSystemState & sfsMandatory) && h) h->ChangeMandatoryCount(-1);
+  fSystemState = state;
   if ((state & sfsMandatory) && h) h->ChangeMandatoryCount(+1);
   bool ro = (state & sfsReadOnly) != 0;
   if (ReadOnly() != ro) SetReadOnly(ro);
 }
 
 void TzvField::SetModified(bool value) {
-  modified_ = value;
+  fModified = value;
   if (value)
     if (TzvFieldHost* h = Host()) h->SetTableModified();
 }
 
 void TzvField::SetNewRecordValue(const Variant& value) {
-  newRecordValue_ = value;
+  fNewRecordValue = value;
   if (TzvFieldHost* h = Host()) h->SetHasNewRecordValues();
 }
 
 void TzvField::SetOnValidateField(TzvFieldEvent event) {
-  onValidateField_ = std::move(event);
-  if (onValidateField_)
-    OnValidate = [this](TField&) { if (onValidateField_) onValidateField_(*this); };
+  fOnValidateField = std::move(event);
+  if (fOnValidateField)
+    OnValidate = [this](TField&) { if (fOnValidateField) fOnValidateField(*this); };
 }
 
 void TzvField::SetViewHidden(bool value) {
-  viewHidden_ = value;
-  if (value && Calculated() && active_) SetActive(false);
+  fViewHidden = value;
+  if (value && Calculated() && fActive) SetActive(false);
 }
 
 bool TzvField::IsSecret() const {
-  return SecretValue || HasDataTypeFlag(internalDataType_, dtfMasked);
+  return SecretValue || HasDataTypeFlag(fInternalDataType, dtfMasked);
 }
 
 bool TzvField::IsNumber() const {
@@ -169,22 +169,22 @@ void TzvField::SetFieldType(TFieldType type) {
 
 int TzvField::GetSize() {
   int base = TField::GetSize();
-  return HasDataTypeFlag(internalDataType_, dtfCharCount) ? base - 1 : base;
+  return HasDataTypeFlag(fInternalDataType, dtfCharCount) ? base - 1 : base;
 }
 
 void TzvField::SetComboKey(int key) {
   if (key != 0 && (DataType() == ftSmallint || DataType() == ftInteger)) {
-    internalDataType_ = idtCombo;
-    comboKey_ = key;
+    fInternalDataType = idtCombo;
+    fComboKey = key;
   }
 }
 
 void TzvField::SetComboStringList(std::unique_ptr<std::vector<std::string>> list) {
   if (DataType() != ftSmallint && DataType() != ftInteger) return;
-  internalDataType_ = idtCombo;
-  comboKey_ = -1;
-  comboStringList_ = std::move(list);
-  comboStoredValues_.clear();
+  fInternalDataType = idtCombo;
+  fComboKey = -1;
+  fComboStringList = std::move(list);
+  fComboStoredValues.clear();
 }
 
 void TzvField::SetComboValueList(const std::vector<TzvComboEntry>& entries) {
@@ -195,24 +195,24 @@ void TzvField::SetComboValueList(const std::vector<TzvComboEntry>& entries) {
     values.push_back(e.Value);
   }
   SetComboStringList(std::move(texts));
-  if (IsComboStringlist()) comboStoredValues_ = std::move(values);
+  if (IsComboStringlist()) fComboStoredValues = std::move(values);
 }
 
 int64_t TzvField::ComboListIndexOf(int64_t value) const {
-  if (!comboStringList_) return -1;
-  if (comboStoredValues_.empty())
-    return value >= 0 && value < static_cast<int64_t>(comboStringList_->size()) ? value : -1;
-  for (size_t i = 0; i < comboStoredValues_.size(); ++i)
-    if (comboStoredValues_[i] == value) return static_cast<int64_t>(i);
+  if (!fComboStringList) return -1;
+  if (fComboStoredValues.empty())
+    return value >= 0 && value < static_cast<int64_t>(fComboStringList->size()) ? value : -1;
+  for (size_t i = 0; i < fComboStoredValues.size(); ++i)
+    if (fComboStoredValues[i] == value) return static_cast<int64_t>(i);
   return -1;
 }
 
 int32_t TzvField::ComboListValueAt(size_t index) const {
-  return comboStoredValues_.empty() ? static_cast<int32_t>(index) : comboStoredValues_.at(index);
+  return fComboStoredValues.empty() ? static_cast<int32_t>(index) : fComboStoredValues.at(index);
 }
 
 std::vector<std::string> TzvField::AsStringList() {
-  if (comboStringList_) return *comboStringList_;
+  if (fComboStringList) return *fComboStringList;
   std::vector<std::string> lines;
   std::string text = GetAsString();
   size_t start = 0;
@@ -231,8 +231,8 @@ std::vector<std::string> TzvField::AsStringList() {
 bool TzvField::GetIsNull() {
   if (!IsAutoInc) return false;
   std::vector<uint8_t> b;
-  if (kind_ == ifkData && (systemState_ & sfsNOTVisible))
-    b.assign(static_cast<size_t>(dataSize_), 0);
+  if (fKind == ifkData && (fSystemState & sfsNOTVisible))
+    b.assign(static_cast<size_t>(fDataSize), 0);
   else
     b = ReadBytes();
   uint32_t w = 0;
@@ -243,30 +243,30 @@ bool TzvField::GetIsNull() {
 bool TzvField::IsZero() { return std::fabs(GetAsFloat()) < std::pow(10.0, -Decimals); }
 
 bool TzvField::IsMemo() const {
-  return DataType() == ftMemo || (DataType() == ftString && dataSize_ == 2000);
+  return DataType() == ftMemo || (DataType() == ftString && fDataSize == 2000);
 }
 
 int TzvField::MemoSize() const {
   if (!IsMemo()) return 0;
   TzvFieldHost* h = Host();
-  int stored = h ? h->GetRecordMemoSize() : memosize_;
-  return std::min(stored, dataSize_);
+  int stored = h ? h->GetRecordMemoSize() : fMemosize;
+  return std::min(stored, fDataSize);
 }
 
 void TzvField::SetMemoSize(int size) {
   if (!IsMemo()) return;
-  int v = std::min(size, dataSize_);
+  int v = std::min(size, fDataSize);
   if (TzvFieldHost* h = Host())
     h->SetRecordMemoSize(v);
   else
-    memosize_ = v;
+    fMemosize = v;
 }
 
 void TzvField::SetBlobData(const void* source, int size) {
   if (!IsMemo()) return;
-  std::vector<uint8_t> b(static_cast<size_t>(dataSize_), 0);
+  std::vector<uint8_t> b(static_cast<size_t>(fDataSize), 0);
   SetMemoSize(size);
-  int n = std::min(size, dataSize_);
+  int n = std::min(size, fDataSize);
   if (n > 0) std::memcpy(b.data(), source, static_cast<size_t>(n));
   WriteBytes(b.data());
 }
@@ -294,7 +294,7 @@ void TzvField::Change() {
       h->FieldChanged(*this);
     }
   }
-  modified_ = true;
+  fModified = true;
   TField::Change();
 }
 
@@ -320,7 +320,7 @@ int TzvField::Compare(const Variant& value) {
     std::string mine = GetAsString();
     std::string given = value.ToString();
     if (StringRJust) {
-      int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+      int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, fDataSize - 1);
       if (w < 0) w = 0;
       given = Utf8Cut(given, static_cast<size_t>(w));
       size_t len = Utf8Length(given);
@@ -354,18 +354,18 @@ int TzvField::Compare(const Variant& value) {
 }
 
 void TzvField::AssignProperties(TzvField& c) {
-  c.valueBuffer_.clear();
-  c.internalDataType_ = internalDataType_;
-  c.comboKey_ = comboKey_;
+  c.fValueBuffer.clear();
+  c.fInternalDataType = fInternalDataType;
+  c.fComboKey = fComboKey;
   // A copy (a filter's field, say) shows and reads its values by the same list.
-  c.comboStringList_ = comboStringList_ ? std::make_unique<std::vector<std::string>>(*comboStringList_) : nullptr;
-  c.comboStoredValues_ = comboStoredValues_;
-  c.recOffset_ = recOffset_;
+  c.fComboStringList = fComboStringList ? std::make_unique<std::vector<std::string>>(*fComboStringList) : nullptr;
+  c.fComboStoredValues = fComboStoredValues;
+  c.fRecOffset = fRecOffset;
   c.IsArray = IsArray;
   c.CompareType = CompareType;
   c.ORit = ORit;
-  c.kind_ = kind_;
-  c.dataSize_ = dataSize_;
+  c.fKind = fKind;
+  c.fDataSize = fDataSize;
   c.Tag = Tag;
   c.KeyOrRange = KeyOrRange;
   c.CompareField = CompareField;
@@ -376,14 +376,14 @@ void TzvField::AssignProperties(TzvField& c) {
   c.CutToField = CutToField;
   c.StringLJust = StringLJust;
   c.IsDuplicate = IsDuplicate;
-  c.isModifiable_ = isModifiable_;
+  c.fIsModifiable = fIsModifiable;
   c.IsAutoInc = IsAutoInc;
   c.DisplayFormat = DisplayFormat;
   c.Decimals = Decimals;
   c.TagLink = TagLink;
   c.Viewid = Viewid;
-  c.systemState_ = systemState_;
-  c.isMonthfield_ = isMonthfield_;
+  c.fSystemState = fSystemState;
+  c.fIsMonthfield = fIsMonthfield;
   c.IsYearMonthfield = IsYearMonthfield;
   c.FieldOptions = FieldOptions;
   c.UseShortComboKeyName = UseShortComboKeyName;
@@ -391,19 +391,19 @@ void TzvField::AssignProperties(TzvField& c) {
   c.StringTag2 = StringTag2;
   c.SubViewid = SubViewid;
   c.ExtendedKeyType = ExtendedKeyType;
-  c.viewHidden_ = viewHidden_;
+  c.fViewHidden = fViewHidden;
   c.LookupChangeField = LookupChangeField;
-  c.SetOnValidateField(onValidateField_);
+  c.SetOnValidateField(fOnValidateField);
   c.OnSort = OnSort;
   c.EditingInView = EditingInView;
   c.MaxInputLength = MaxInputLength;
-  c.newRecordValue_ = newRecordValue_;
+  c.fNewRecordValue = fNewRecordValue;
   c.LinkToField = LinkToField;
   c.LinkToFieldLookupFieldName = LinkToFieldLookupFieldName;
   c.LinkToFieldRangeIndex = LinkToFieldRangeIndex;
   // SetFieldType is virtual and resets Decimals for integer types, as the copy should.
   c.SetFieldType(DataType());
-  if (c.kind_ != ifkData) c.AllocValueBuffer();
+  if (c.fKind != ifkData) c.AllocValueBuffer();
 }
 
 }  // namespace zv

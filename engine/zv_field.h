@@ -91,43 +91,43 @@ public:
   ~TzvField() override;
 
   // ---- attributes (storage: zv_field.cpp)
-  int InternalDataType() const { return internalDataType_; }
-  void SetInternalDataType(int type) { internalDataType_ = type; }
-  TzvDataGroup Group() const { return DataGroupOf(internalDataType_); }
-  const TzvDataTypeTraits& Traits() const { return DataTypeTraits(internalDataType_); }
-  int DataSize() const { return dataSize_; }
+  int InternalDataType() const { return fInternalDataType; }
+  void SetInternalDataType(int type) { fInternalDataType = type; }
+  TzvDataGroup Group() const { return DataGroupOf(fInternalDataType); }
+  const TzvDataTypeTraits& Traits() const { return DataTypeTraits(fInternalDataType); }
+  int DataSize() const { return fDataSize; }
   void SetDataSize(int size);
-  int GetDataSize() override { return dataSize_; }
-  int ComboKey() const { return comboKey_; }
+  int GetDataSize() override { return fDataSize; }
+  int ComboKey() const { return fComboKey; }
   void SetComboKey(int key);
-  uint16_t RecOffset() const { return recOffset_; }
-  void SetRecOffset(uint16_t offset) { recOffset_ = offset; }
-  TzvInternalFieldKind InternalFieldKind() const { return kind_; }
+  uint16_t RecOffset() const { return fRecOffset; }
+  void SetRecOffset(uint16_t offset) { fRecOffset = offset; }
+  TzvInternalFieldKind InternalFieldKind() const { return fKind; }
   void SetInternalFieldKind(TzvInternalFieldKind kind);
-  bool Active() const { return active_; }
+  bool Active() const { return fActive; }
   void SetActive(bool active);
-  TSystemFieldStateSet SystemState() const { return systemState_; }
+  TSystemFieldStateSet SystemState() const { return fSystemState; }
   void SetSystemState(TSystemFieldStateSet state);
-  bool VisibleSystemState() const { return (systemState_ & sfsNOTVisible) == 0; }
-  bool ReadOnlySystemState() const { return (systemState_ & sfsReadOnly) != 0; }
-  bool IsModifiable() const { return isModifiable_; }
-  void SetIsModifiable(bool value) { isModifiable_ = value; hasSetModDupFlag_ = true; }
-  bool HasSetModDupFlag() const { return hasSetModDupFlag_; }
-  bool Modified() const { return modified_; }
+  bool VisibleSystemState() const { return (fSystemState & sfsNOTVisible) == 0; }
+  bool ReadOnlySystemState() const { return (fSystemState & sfsReadOnly) != 0; }
+  bool IsModifiable() const { return fIsModifiable; }
+  void SetIsModifiable(bool value) { fIsModifiable = value; fHasSetModDupFlag = true; }
+  bool HasSetModDupFlag() const { return fHasSetModDupFlag; }
+  bool Modified() const { return fModified; }
   void SetModified(bool value);
-  const Variant& NewRecordValue() const { return newRecordValue_; }
+  const Variant& NewRecordValue() const { return fNewRecordValue; }
   void SetNewRecordValue(const Variant& value);
-  const TzvFieldEvent& OnValidateField() const { return onValidateField_; }
+  const TzvFieldEvent& OnValidateField() const { return fOnValidateField; }
   void SetOnValidateField(TzvFieldEvent event);
-  bool ViewHidden() const { return viewHidden_; }
+  bool ViewHidden() const { return fViewHidden; }
   void SetViewHidden(bool value);
-  bool ShowInGrids() const { return VisibleSystemState() && !viewHidden_; }
-  bool IsMonthfield() const { return isMonthfield_; }
+  bool ShowInGrids() const { return VisibleSystemState() && !fViewHidden; }
+  bool IsMonthfield() const { return fIsMonthfield; }
   // Set by the table for the month field it recognises by name.
-  void SetIsMonthfield(bool value) { isMonthfield_ = value; }
+  void SetIsMonthfield(bool value) { fIsMonthfield = value; }
   bool IsNumber() const;
-  int InternalFieldNumber() const { return internalFieldNumber_; }
-  void SetInternalFieldNumber(int n) { internalFieldNumber_ = n; }
+  int InternalFieldNumber() const { return fInternalFieldNumber; }
+  void SetInternalFieldNumber(int n) { fInternalFieldNumber = n; }
   void SetFieldType(TFieldType type) override;
   // The framework's character count: one less than the byte size for the text types that keep a
   // length byte or a terminator.
@@ -147,9 +147,9 @@ public:
   // and ftInteger fields take them.
   void SetComboValueList(const std::vector<TzvComboEntry>& entries);
   // The values the combo texts stand for, in list order; empty for a list of positions or none.
-  const std::vector<int32_t>& ComboStoredValues() const { return comboStoredValues_; }
-  bool IsComboStringlist() const { return comboStringList_ && comboKey_ == -1; }
-  const std::vector<std::string>* ComboStringList() const { return comboStringList_.get(); }
+  const std::vector<int32_t>& ComboStoredValues() const { return fComboStoredValues; }
+  bool IsComboStringlist() const { return fComboStringList && fComboKey == -1; }
+  const std::vector<std::string>* ComboStringList() const { return fComboStringList.get(); }
   // A copy of the combo texts, or the field's text split into lines.
   std::vector<std::string> AsStringList();
 
@@ -345,29 +345,29 @@ private:
   // The stored value the combo text at a position stands for.
   int32_t ComboListValueAt(size_t index) const;
 
-  int internalDataType_ = 0;
-  int dataSize_ = 0;
+  int fInternalDataType = 0;
+  int fDataSize = 0;
   // A WholeText field's last text longer than its size, and the bytes that write left in the
   // record; empty when the last text fitted.
-  std::string wholeText_;
-  std::vector<uint8_t> wholePiece_;
-  int comboKey_ = 0;
-  uint16_t recOffset_ = 0;
-  bool active_ = true;
-  TzvInternalFieldKind kind_ = ifkData;
-  std::vector<uint8_t> valueBuffer_;
-  std::unique_ptr<std::vector<std::string>> comboStringList_;
-  std::vector<int32_t> comboStoredValues_;  // empty: the texts stand for their positions
-  bool hasSetModDupFlag_ = false;
-  bool isModifiable_ = true;
-  TSystemFieldStateSet systemState_ = 0;
-  int internalFieldNumber_ = -1;
-  bool modified_ = false;
-  bool isMonthfield_ = false;
-  int memosize_ = 0;
-  bool viewHidden_ = false;
-  Variant newRecordValue_;
-  TzvFieldEvent onValidateField_;
+  std::string fWholeText;
+  std::vector<uint8_t> fWholePiece;
+  int fComboKey = 0;
+  uint16_t fRecOffset = 0;
+  bool fActive = true;
+  TzvInternalFieldKind fKind = ifkData;
+  std::vector<uint8_t> fValueBuffer;
+  std::unique_ptr<std::vector<std::string>> fComboStringList;
+  std::vector<int32_t> fComboStoredValues;  // empty: the texts stand for their positions
+  bool fHasSetModDupFlag = false;
+  bool fIsModifiable = true;
+  TSystemFieldStateSet fSystemState = 0;
+  int fInternalFieldNumber = -1;
+  bool fModified = false;
+  bool fIsMonthfield = false;
+  int fMemosize = 0;
+  bool fViewHidden = false;
+  Variant fNewRecordValue;
+  TzvFieldEvent fOnValidateField;
 };
 
 }  // namespace zv

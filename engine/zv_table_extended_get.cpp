@@ -29,26 +29,26 @@ bool CollatedStringType(int type) { return HasDataTypeFlag(type, dtfCollated); }
 
 class RequestWriter {
 public:
-  explicit RequestWriter(std::vector<uint8_t>& buffer) : b_(buffer) {}
+  explicit RequestWriter(std::vector<uint8_t>& buffer) : fBuffer(buffer) {}
   void U8(uint8_t v) { Put(&v, 1); }
   void U16(uint16_t v) { Put(&v, 2); }
   void Bytes(const uint8_t* p, size_t n) { Put(p, n); }
-  size_t At() const { return at_; }
-  void U16At(size_t at, uint16_t v) { std::memcpy(b_.data() + at, &v, 2); }
-  bool Overflow() const { return overflow_; }
+  size_t At() const { return fAt; }
+  void U16At(size_t at, uint16_t v) { std::memcpy(fBuffer.data() + at, &v, 2); }
+  bool Overflow() const { return fOverflow; }
 
 private:
   void Put(const void* p, size_t n) {
-    if (at_ + n > b_.size()) {
-      overflow_ = true;
+    if (fAt + n > fBuffer.size()) {
+      fOverflow = true;
       return;
     }
-    std::memcpy(b_.data() + at_, p, n);
-    at_ += n;
+    std::memcpy(fBuffer.data() + fAt, p, n);
+    fAt += n;
   }
-  std::vector<uint8_t>& b_;
-  size_t at_ = 0;
-  bool overflow_ = false;
+  std::vector<uint8_t>& fBuffer;
+  size_t fAt = 0;
+  bool fOverflow = false;
 };
 
 }  // namespace

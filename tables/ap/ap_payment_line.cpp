@@ -21,14 +21,12 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_rule_messages.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {
 
 namespace {
-
-// A paid item of this kind stands without an invoice behind it.
-constexpr int32_t kOriginWithoutInvoice = 2;
 
 constexpr TzvFieldDecl kFields[] = {ZV_APINVOICEPAYMENTLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
@@ -227,7 +225,8 @@ void _TTableAPInvoicePaymentLine::Validate(std::vector<std::string>* warningMess
       m.Fail(o.CurPayAmount, MapIdToValidationText(152));
   }
   const std::string invoice = o.InvoiceNumber->AsString();
-  if (o.OriginType->AsInteger() != kOriginWithoutInvoice) {
+  // A paid ledger journal entry has no invoice behind it.
+  if (o.OriginType->AsInteger() != _cbAPGLJournal) {
     if (BOff(invoice).empty())
       m.Fail(o.InvoiceNumber, zvFormatString("Þú verður að slá inn númer reiknings", {}, 3040788));
     else if (!APInvoicePostedExists(db, invoice, vendor, false))

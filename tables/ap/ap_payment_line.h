@@ -60,7 +60,8 @@ extern const TzvTableClassInfo k_TTableAPInvoicePaymentLineClass;
 extern const TzvTableClassInfo k_TTableAPPostedInvoicePaymentLineClass;
 
 // "APIPLINE.DAT": index 0 (HeadId, SequenceNumber) numbers the lines; index 6 (OriginType,
-// OriginId) finds the line paying a ledger entry. Vendor and voucher are right-justified; a new
+// OriginId) finds the line paying a ledger entry. OriginType is the kind of the paid item
+// (TComboBox_APOriginType). Vendor and voucher are right-justified; a new
 // vendor gives the line its name as text. The calculated columns BankCode, BankAccGroup,
 // BankAccount, SlipNumber and BankSSNumber tell where the money goes: the vendor's bank account,
 // or the payment slip of the paid entry when it has one. Raises what the engine raises. Used on

@@ -51,8 +51,6 @@ constexpr int32_t kPostStatusToCustomers = 3;
 constexpr int32_t kJournalTypeBank = 7;
 constexpr int32_t kTransferPosted = 1;
 constexpr int32_t kTransferNotToPost = 2;
-constexpr int32_t kOriginLedger = 0;
-constexpr int32_t kOriginBank = 7;
 
 bool GLBankTransBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
 
@@ -319,9 +317,9 @@ void _TTableGLBankSettlementLine::InternalDelete() {
       };
       accounts.Edit();
       const int32_t origin = o.Origin->AsInteger();
-      if (origin == kOriginBank) {
+      if (origin == _cbJLineBankTransaction) {
         takeOff(a.TotalBank, a.TotalBankSettled);
-      } else if (origin == kOriginLedger) {
+      } else if (origin == _cbJLineGeneralLedger) {
         takeOff(a.TotalLedger, a.TotalLedgerSettled);
         // Ledger entries stand for the bank side too where the account settles without them.
         if (a.SettlementWithoutBankTrans->AsBoolean()) takeOff(a.TotalBank, a.TotalBankSettled);

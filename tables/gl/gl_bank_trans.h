@@ -143,7 +143,9 @@ private:
 };
 
 // "BASELINE.DAT": the settlement lines of the bank reconciliation. Index 0 is (HeadId,
-// SequenceNumber), 1 (HeadId, Origin, OriginRecordId).
+// SequenceNumber), 1 (HeadId, Origin, OriginRecordId). Origin is a journal line type
+// (TComboBox_JournalLineType): _cbJLineGeneralLedger a ledger entry, _cbJLineBankTransaction a
+// bank transaction.
 class _TTableGLBankSettlementLine : public TzvRecordTable<BankSettleLineObject> {
 public:
   static constexpr int kByHeadIdSequenceNumber = 0;

@@ -11,6 +11,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -65,8 +66,8 @@ class _TTableInPlatingJournalHead : public TzvRecordTable<INPlatingHeadObject, _
 public:
   explicit _TTableInPlatingJournalHead(TzvDatabase* database = nullptr);
 
-  // The Origin of the stock transactions its lines write: 42, 45 for the posted heads.
-  virtual int32_t INTransOriginType() const { return kOpenOrigin; }
+  // The Origin of the stock transactions its lines write; the posted heads answer _cbInWOPPostedJournal.
+  virtual int32_t INTransOriginType() const { return _cbInWOPJournal; }
   // The head's memo with that number (100 when negative), page 0; empty when there is none.
   std::string LoadMemoText(int32_t memoId);
   // Weight totals: the line's weights out, in and their difference are taken out of the head
@@ -74,8 +75,6 @@ public:
   // next line number are left as they are.
   void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
 
-  static constexpr int32_t kOpenOrigin = 42;
-  static constexpr int32_t kPostedOrigin = 45;
   static constexpr int32_t kTextMemoId = 100;
 
 protected:
@@ -97,7 +96,7 @@ private:
 class _TTableInPostedPlatingJournalHead : public _TTableInPlatingJournalHead {
 public:
   explicit _TTableInPostedPlatingJournalHead(TzvDatabase* database = nullptr);
-  int32_t INTransOriginType() const override { return kPostedOrigin; }
+  int32_t INTransOriginType() const override { return _cbInWOPPostedJournal; }
 };
 
 }  // namespace zv

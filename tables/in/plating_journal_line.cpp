@@ -286,7 +286,7 @@ void _TTableInPlatingJournalLine::Validate(std::vector<std::string>* warningMess
 
 int32_t _TTableInPlatingJournalLine::OriginType() {
   auto* head = dynamic_cast<_TTableInPlatingJournalHead*>(MasterTable());
-  return head ? head->INTransOriginType() : _TTableInPlatingJournalHead::kOpenOrigin;
+  return head ? head->INTransOriginType() : _cbInWOPJournal;
 }
 
 void _TTableInPlatingJournalLine::OpenOwnedTables() {

@@ -12,6 +12,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -130,9 +131,6 @@ public:
   static constexpr int32_t kItemLine = 0;
   static constexpr int32_t kCostLine = 1;
   static constexpr int32_t kAccountLine = 2;
-  // Origins of a line's stock row.
-  static constexpr int32_t kOpenOrigin = 26;
-  static constexpr int32_t kPostedOrigin = 27;
   // LineCreateType of a line made from out-processing.
   static constexpr int32_t kFromOutProcessing = 1;
 
@@ -290,7 +288,7 @@ private:
   // A line extra per purchase unit and the weight share of the head's costs.
   double LineExtra();
   double WeightShare(POrderJournalHeadObject& head);
-  int32_t Origin() const { return IsPostedTable ? kPostedOrigin : kOpenOrigin; }
+  int32_t Origin() const { return IsPostedTable ? _cbPOPostedJournal : _cbPOJournal; }
   void SetExtraNumber(int32_t value);
 
   std::unique_ptr<_TTableINItems> fTableINItems;

@@ -382,7 +382,7 @@ void _TTablePOrderJournalLine::DeleteInTransactions() {
   _TTableINTrans& trans = *fINTransTable;
   TzvTableState state(trans);
   state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
-  if (trans.Findkey({Variant(kOpenOrigin), o.POJournalFixedNumber->AsVariant(),
+  if (trans.Findkey({Variant(_cbPOJournal), o.POJournalFixedNumber->AsVariant(),
                      Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
     trans.Delete();
   if ((State() == dsEdit || State() == dsInsert) && o.BookedToIntrans->AsBoolean()) o.BookedToIntrans->SetAsBoolean(false);
@@ -523,9 +523,9 @@ void _TTablePOrderJournalLine::InternalDelete() {
     if (!IsPostedTable) {
       const bool credit = (debCred == 0 && quantity < 0) || (debCred != 0 && quantity >= 0);
       if (credit)
-        DeleteCreditInSerialNumbers(db, kOpenOrigin, headId, o.SequenceNumber->AsInteger(), Database());
+        DeleteCreditInSerialNumbers(db, _cbPOJournal, headId, o.SequenceNumber->AsInteger(), Database());
       else
-        DeleteInSerialNumbers(db, kOpenOrigin, headId, o.SequenceNumber->AsInteger(), Database());
+        DeleteInSerialNumbers(db, _cbPOJournal, headId, o.SequenceNumber->AsInteger(), Database());
     }
     // A booked line's stock row goes first, as a stock row's delete takes the row before its item;
     // the item is then held (again) before its item-warehouse row.

@@ -29,6 +29,8 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -39,13 +41,7 @@ constexpr int32_t kSODocumentServicesSettingRetailUnit = 13;                // "
 constexpr int32_t kSettingDebugRecalculation = 24613;     // 99: an administrator's line-only recalculation
 constexpr int32_t kSettingBackorderDeliveryLines = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
 constexpr int32_t kSettingKeepReferenceOnOrder = 24788;    // "SO-_SOINCREFERENCEONQTYDELCHANGE"
-constexpr int32_t kSODocumentServicesInvoice = 0;
-constexpr int32_t kSODocumentServicesSalesOrder = 1;
-constexpr int32_t kProjectInvoice = 4;
-constexpr int32_t kSODocumentServicesOriginJob = 4;
-constexpr int32_t kSODocumentServicesOriginPos = 5;
 constexpr int32_t kCreditInvoice = 1;
-constexpr int32_t kHandled = 3;          // HStatus _cbSOHandled
 constexpr int32_t kSODocumentServicesDelivered = 1;        // DeliveryStatus of a delivery line
 constexpr int32_t kDeliveryLineFlag = 1;
 constexpr double kMatchQuantity = 0.0001;
@@ -166,7 +162,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
   source->SetIndexNumber(_TTableSoHead::kByRecordId);
   if (!source->Findkey({Variant(recordId)})) return 0;
   SOHeadObject& s = source->Obj();
-  if (changeSign && newSOType == kProjectInvoice) {
+  if (changeSign && newSOType == _cbSOProject) {
     std::string refusal;
     if (s.ProjectNumber->AsString().empty())
       refusal = zvFormatString("Reikningur %s tengist engu verki.%sHér er einungis hægt að bakfæra verkreikninga",
@@ -219,7 +215,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     h.InvoiceNumber->SetAsVariant(number);
     h.SalesType->SetAsInteger(workingType);
     const int32_t origin = h.Origin->AsInteger();
-    if (origin == kSODocumentServicesOriginPos || (origin == kSODocumentServicesOriginJob && newSOType != kProjectInvoice)) h.Origin->SetAsInteger(0);
+    if (origin == _cbOriginzvPosInvoice || (origin == _cbOriginJob && newSOType != _cbSOProject)) h.Origin->SetAsInteger(0);
     if (changeSign) {
       target.ChangeSign();
       h.RefCreditInvoiceNumber->SetAsInteger(s.InvoiceNumber->AsInteger());
@@ -231,9 +227,9 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     const int32_t lowType = newSOType & 0xff;
     if (newSOType != -1 && (lowType == 0 || lowType == 4 || lowType == 8)) {
       h.InvoiceDate->SetAsDate(UserInvoiceDate(db, true));
-    } else if (newSOType == kSODocumentServicesSalesOrder) {
+    } else if (newSOType == _cbSOBackOrder) {
       if (posted) {
-        h.HStatus->SetAsInteger(kHandled);
+        h.HStatus->SetAsInteger(_cbSOHandled);
         if (db.GetGeCtrlNumber(kSettingKeepReferenceOnOrder) == 1) h.Reference->SetAsString(s.Reference->AsString());
       }
     } else {
@@ -263,8 +259,8 @@ namespace {
 // The sales order `number` among the heads (index 2 goes on with the customer).
 bool FindOrder(_TTableSoHead& heads, int32_t number) {
   heads.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
-  heads.FindNearest({Variant(kSODocumentServicesSalesOrder), Variant(number)}, true);
-  return !heads.Eof() && heads.Obj().SalesType->AsInteger() == kSODocumentServicesSalesOrder &&
+  heads.FindNearest({Variant(_cbSOBackOrder), Variant(number)}, true);
+  return !heads.Eof() && heads.Obj().SalesType->AsInteger() == _cbSOBackOrder &&
          heads.Obj().InvoiceNumber->AsInteger() == number;
 }
 
@@ -330,7 +326,7 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
   _TTableSoHead invoice(&db);
   invoice.Open();
   invoice.SetIndexNumber(_TTableSoHead::kByRecordId);
-  if (!invoice.Findkey({Variant(invoiceId)}) || invoice.Obj().SalesType->AsInteger() != kSODocumentServicesInvoice) return;
+  if (!invoice.Findkey({Variant(invoiceId)}) || invoice.Obj().SalesType->AsInteger() != _cbSOSalesOrder) return;
   _TTableSoLine invoiceLines(&db);
   invoiceLines.IsStandalone = true;
   invoiceLines.Open();

@@ -411,8 +411,6 @@ ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSale
 
 namespace {
 
-constexpr int32_t kSOHeadFieldsSalesOrderType = 1;
-constexpr int32_t kInvoiceType = 0;
 constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
 
 bool IsSettlement(const SOHeadObject& o) {
@@ -529,7 +527,7 @@ void _TTableSoHead::InternalPost() {
     throw Exception(zvFormatString("Skuldunautur \"%s\" er ekki til. \"%s\" auðkenni \"%s\"",
                                    {o.Customer->AsString(), DisplayName(), std::to_string(o.RecordId->AsInteger())},
                                    3018322));
-  if (o.SalesType->AsInteger() == kSOHeadFieldsSalesOrderType && SOIncReferenceOnQtyDelChangeActive &&
+  if (o.SalesType->AsInteger() == _cbSOBackOrder && SOIncReferenceOnQtyDelChangeActive &&
       DoSOIncReferenceOnQtyDelChange && !DoSOIncReferenceOnQtyDelChangeDone) {
     const std::string reference = o.Reference->AsString();
     o.Reference->SetAsString(BOff(reference).empty() ? std::string("1")
@@ -564,7 +562,7 @@ void _TTableSoHead::InternalPost() {
     bool qualityChanged = false;
     for (const char* name : kQualityFields) qualityChanged = qualityChanged || FieldByNameZv(name)->Modified();
 
-    if (DoUpdateArtrans && IsPostedTable && o.SalesType->AsInteger() == kInvoiceType)
+    if (DoUpdateArtrans && IsPostedTable && o.SalesType->AsInteger() == _cbSOSalesOrder)
       UpdatePostedInvoiceLedger(Database(), db, o);
 
     bool entitlement[6] = {};

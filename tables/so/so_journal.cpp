@@ -13,6 +13,7 @@
 #include "tables/gl/gl_journal_head.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -40,7 +41,6 @@ constexpr TzvKeyDecl kBatchKeys[] = {
       AltCollate("Dim2"), AltCollate("Dim3"), AltCollate("Reference")}},
 };
 
-constexpr int32_t kInvoice = 0;  // sales type of the posted invoices
 constexpr const char* kSoHeadPrefix = "SoHead_";
 
 }  // namespace
@@ -168,7 +168,7 @@ void _TTableSOJournalLine::DoOnLookupfields() {
   _TTableSoPostedHead& heads = CreateTableSoPostedHead();
   const Variant number = Obj().InvoiceNumber->AsVariant();
   TzvTableState state(heads);
-  state.Index(_TTableSoHead::kBySalesTypeInvoiceNumber).Range({Variant(kInvoice), number}, {Variant(kInvoice), number});
+  state.Index(_TTableSoHead::kBySalesTypeInvoiceNumber).Range({Variant(_cbSOSalesOrder), number}, {Variant(_cbSOSalesOrder), number});
   heads.First();
   const bool found = !heads.Eof();
   soHeadId->SetAsInteger(found ? heads.Obj().RecordId->AsInteger() : 0);
@@ -197,7 +197,7 @@ void _TTableSOJournalLine::InternalDelete() {
       const Variant number = Obj().InvoiceNumber->AsVariant();
       TzvTableState state(heads);
       state.Index(_TTableSoHead::kBySalesTypeInvoiceNumber)
-          .Range({Variant(kInvoice), number}, {Variant(kInvoice), number});
+          .Range({Variant(_cbSOSalesOrder), number}, {Variant(_cbSOSalesOrder), number});
       std::vector<int32_t> deleted;
       for (heads.First(); !heads.Eof(); heads.Next()) {
         SOHeadObject& h = heads.Obj();

@@ -13,10 +13,10 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_reference.h"
 #include "tables/base/field_views.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_dimensions.h"
-#include "tables/ar/ar_reference.h"
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
@@ -28,6 +28,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -46,7 +47,6 @@ constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 constexpr int32_t kSoItemTablesWritable = 17467;            // item companions opened for writing at 1
 
 constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
-constexpr int32_t kSOLineSalesOrderType = 1;
 // Types that have no delivery: invoices, quotes, confirmed orders and prescriptions.
 constexpr int32_t kTypesWithoutDelivery[] = {0, 2, 7, 8};
 
@@ -323,7 +323,7 @@ void _TTableSoLine::RefreshLineFields(_BaseHeadTable& head) {
     lineDims[i]->SetAsString(DimForItem(db, i + 1, h.Customer->AsString(), o.ItemCode->AsString(),
                                         o.Warehouse->AsString(), lineDims[i]->AsString(), headDims[i]->AsString(),
                                         true, {}));
-  if (o.SalesType->AsInteger() != kSOLineSalesOrderType ||
+  if (o.SalesType->AsInteger() != _cbSOBackOrder ||
       !GeGroupsExists(db, kHeadGroups, h.RecurringOrderGroup->AsString()))
     return;
   // GeGroupsExists leaves the shared groups table on the group found.

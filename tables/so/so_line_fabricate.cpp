@@ -33,7 +33,6 @@ namespace {
 constexpr int32_t kFabricationCounter = 30;
 constexpr int32_t kSettingBatchToFabrication = 24687;  // "IN-BATCHFROMBOMTOFABITEMS"
 constexpr int32_t kSOLineFabricateBomItem = 4;                        // ItemClass _cbBOMItem
-constexpr int32_t kProducedAtSale = 1;                 // BOMType _cbInProduceItem
 
 Variant OldValue(TzvTable& table, TzvField* field) {
   if (table.State() != dsEdit) return field->AsVariant();
@@ -130,7 +129,7 @@ void _TTableSoLine::MakeProduction() {
   SOLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   InBOMHeadObject& bill = FindBill();
-  if (bill.BOMType->AsInteger() != kProducedAtSale) return;
+  if (bill.BOMType->AsInteger() != _cbInProduceItem) return;
   const double q = ProducedQuantity(bill);
   if (IsZero(q)) return;
   _TTableInBOMFabricateItems& rows = FabricateItems();
@@ -203,7 +202,7 @@ void _TTableSoLine::TakeProductionCost(_TTableInBOMFabricateItems& rows, int32_t
 void _TTableSoLine::ReFabricate(double factor) {
   SOLineObject& o = Obj();
   InBOMHeadObject& bill = FindBill();
-  if (bill.BOMType->AsInteger() != kProducedAtSale) return;
+  if (bill.BOMType->AsInteger() != _cbInProduceItem) return;
   const double q = ProducedQuantity(bill);
   if (IsZero(q) || IsZero(factor)) return;
   const std::string billItem = bill.ItemCode->AsString();
@@ -313,7 +312,7 @@ void _TTableSoLine::FabricateFromNumber(int32_t fabricationNumber, double quanti
   if (fabricationNumber == 0 || !IsBomItem()) return;
   SOLineObject& o = Obj();
   InBOMHeadObject& bill = FindBill();
-  if (bill.BOMType->AsInteger() != kProducedAtSale) return;
+  if (bill.BOMType->AsInteger() != _cbInProduceItem) return;
   if (IsZero(quantityFrom)) return;
   double ratio = o.Quantity->AsFloat() / quantityFrom;
   if (IsZero(ratio)) return;

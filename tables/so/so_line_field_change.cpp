@@ -25,6 +25,7 @@
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int32_t kSoCalculateCostPriceOnQuotes = 24970;  // "SO-CALCULATECOSTPRICESOQUOTATIONS"
 constexpr int32_t kSoPostLineWhenBarcodeScanned = 24998;  // "SO-LINEPOSTWHENBARCODEISSCANNED"
-constexpr int32_t kQuoteType = 2;
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void _TTableSoLine::DoFieldChange(TzvField& field) {
 
   PriceLine(changed);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (o.SalesType->AsInteger() == kQuoteType && db.GetGeCtrlNumber(kSoCalculateCostPriceOnQuotes) == 1 &&
+  if (o.SalesType->AsInteger() == _cbSOQuotation && db.GetGeCtrlNumber(kSoCalculateCostPriceOnQuotes) == 1 &&
       InBOMItemCodeExists(db, o.ItemCode->AsString(), false))
     AssignValueNoChangeEvent(o.CostPrice, Variant(CalculateCostPrice(db, o.ItemCode->AsString(), 1)));
   if (fBarcodeWasEntered) ApplyScannedBarcode();

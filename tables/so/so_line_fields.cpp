@@ -47,7 +47,6 @@ constexpr int32_t kInItemAlcoholFee = 25737;                // "INITEMALCOHOLFEE
 constexpr int32_t kSOLineFieldsInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 
 constexpr int32_t kSOLineFieldsLineMemoPage = 101;
-constexpr int32_t kSalesOrderType = 1;
 constexpr int32_t kBomItemClass = 4;       // bill-of-materials item
 constexpr int32_t kProducedAtSaleBom = 1;  // a bill made when the item is sold
 
@@ -456,8 +455,8 @@ void _TTableSoLine::AssignObjValues(SOLineObject& fromObj, SOHeadObject& current
   SetSerialNumbers(source->SerialNumbers());
   // An order's variations are what was ordered; a line of another type made from it takes them
   // only when the company enters no delivered quantities on orders.
-  const bool orderIntoOtherType = fromObj.SalesType->AsInteger() == kSalesOrderType &&
-                                  Obj().SalesType->AsInteger() != kSalesOrderType;
+  const bool orderIntoOtherType = fromObj.SalesType->AsInteger() == _cbSOBackOrder &&
+                                  Obj().SalesType->AsInteger() != _cbSOBackOrder;
   if (orderIntoOtherType && GetDefaultDatabase(*this).GetGeCtrlNumber(kSoBackorderDontEnterDelQuantity) == 0) return;
   if (std::unique_ptr<TVariationCollection> variations = source->GetVariation()) SetVariation(*variations);
 }

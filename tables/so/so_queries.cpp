@@ -28,7 +28,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingDecimalCalculations = 31;  // "SO-DECIMALCALCULATIONS"
-constexpr uint8_t kSalesInvoice = 0, kSOQueriesSalesOrder = 1, kSalesQuote = 2, kSOQueriesProjectInvoice = 4, kSalesType5 = 5;
 
 // The first day of the month `months` before (negative: after) the month of d.
 uint32_t MonthsBefore(uint32_t d, int months) {
@@ -150,7 +149,7 @@ bool HasOpenSoInvoices(TzvDefaultDatabase& db, uint32_t beforeDate) {
   if (beforeDate != 0) state.Range({Variant(int32_t{0})}, {Variant(static_cast<int32_t>(beforeDate - 1))});
   for (t.Last(); !t.Bof(); t.Prior()) {
     const int32_t type = t.FieldByNameZv("SalesType")->AsInteger();
-    if (type == kSalesInvoice || type == kSOQueriesProjectInvoice || type == kSalesType5) return true;
+    if (type == _cbSOSalesOrder || type == _cbSOProject || type == _cbSOzvPosInvoice) return true;
   }
   return false;
 }
@@ -201,7 +200,7 @@ int32_t SOGetInvoiceNumber(TzvDefaultDatabase& db, int32_t recordId) {
 // Only a posted invoice (type 0) is an invoice of that number: a posted head of another type with
 // the number would hand its payments to the invoice's.
 int32_t SoGetPostedRecordId(TzvDefaultDatabase& db, int32_t invoiceNumber) {
-  const int32_t id = SOHeadRecordId(db, kSalesInvoice, invoiceNumber, true);
+  const int32_t id = SOHeadRecordId(db, _cbSOSalesOrder, invoiceNumber, true);
   return id == 0 ? -1 : id;
 }
 
@@ -246,9 +245,9 @@ namespace {
 // The flag of a contact or item receiver that lets documents of the type go to its address.
 const char* EmailFlagOf(int32_t salesType) {
   switch (salesType) {
-    case kSalesInvoice: return "EMailInvoices";
-    case kSOQueriesSalesOrder: return "EMailSalesOrders";
-    case kSalesQuote: return "EMailQuotes";
+    case _cbSOSalesOrder: return "EMailInvoices";
+    case _cbSOBackOrder: return "EMailSalesOrders";
+    case _cbSOQuotation: return "EMailQuotes";
     default: return nullptr;
   }
 }

@@ -49,6 +49,15 @@ struct FakeHotelService : IHotelRoomAllocationService, IHotelRoomBookingService 
     Call("NoGuestsLinked " + roomId);
     return NoGuests;
   }
+  // Not asked of the room bookings: a call says so.
+  void MoveOutOfRoom(const std::string&, int32_t, const std::string&) override { NotAsked("MoveOutOfRoom"); }
+  void UpdateWaitList(double, double, const std::string&) override { NotAsked("UpdateWaitList"); }
+  void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>&, const std::string&) override {
+    NotAsked("WaitListToDb");
+  }
+  [[noreturn]] static void NotAsked(const std::string& what) {
+    throw Exception("the stand-in hotel service is not asked " + what + " here");
+  }
 
   void Call(const std::string& what) {
     Calls.push_back(what);

@@ -8,6 +8,7 @@
 #include "booking/booking_services.h"
 #include "booking/services_registry.h"
 #include "engine/table_ids.h"
+#include "tests/support/hotel_service_stand_in.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -15,7 +16,7 @@ namespace {
 
 // The hotel service as far as guests need it: it logs what it is asked, refuses room 999, and
 // its unlink writes a row so that a rollback shows.
-struct GuestRooms : IHotelService {
+struct GuestRooms : test::THotelServiceStandIn {
   explicit GuestRooms(TzvDefaultDatabase& db) : Db(db) {}
   bool LinkGuestToRoom(const std::string&, int32_t guest, int32_t, const std::string& room) override {
     if (room == "999") throw Exception("Herbergi 999 er fullt");

@@ -3,6 +3,7 @@
 // database's services go with it.
 #include "booking/services_registry.h"
 
+#include "booking/invoice_service.h"
 #include "booking/reservations.h"
 #include "booking/resource_booking_service.h"
 
@@ -10,6 +11,7 @@
 
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "tests/support/hotel_service_stand_in.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -29,11 +31,13 @@ struct FakeResourceBooking : TEMResourceBookingServiceTableImp {
   }
   void UpdateResourceBookingReservationStatus(int32_t, int32_t, double) override {}
 };
-struct FakeHotel : IHotelService {
+struct FakeHotel : test::THotelServiceStandIn {
   bool DeAllocateHotelRoom(int32_t, double, double, int32_t) override { return false; }
   TBookingIndexUtils& GetBookingIndexUtils() override { throw Exception("no booking index in this fake"); }
 };
-struct FakeInvoice : IEMInvoiceService {};
+struct FakeInvoice : TEMInvoiceServiceTableImpl {
+  explicit FakeInvoice(TzvDefaultDatabase& db) : TEMInvoiceServiceTableImpl(db) {}
+};
 struct FakeReservation : TEMReservationServiceTableImp {
   explicit FakeReservation(TzvDefaultDatabase& db) : TEMReservationServiceTableImp(db, nullptr) {}
 };
@@ -41,7 +45,7 @@ struct FakeReservation : TEMReservationServiceTableImp {
 int gBuilt = 0;
 TBookingServices Build(TzvDefaultDatabase& db) {
   ++gBuilt;
-  return {std::make_shared<FakeResourceBooking>(db), std::make_shared<FakeHotel>(), std::make_shared<FakeInvoice>(),
+  return {std::make_shared<FakeResourceBooking>(db), std::make_shared<FakeHotel>(), std::make_shared<FakeInvoice>(db),
           std::make_shared<FakeReservation>(db), 0};
 }
 

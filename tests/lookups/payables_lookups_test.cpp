@@ -26,6 +26,7 @@
 #include "tables/po/po_cost_types.h"
 #include "tests/support/raised_message.h"
 #include "tests/tables/ar/company_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(PayablesLookups, PaymentLineOfTheOriginItself) {
     t.Insert();
     t.Obj().HeadId->SetAsInteger(3);
     t.Obj().SequenceNumber->SetAsInteger(2);
-    t.Obj().OriginType->SetAsInteger(1);
+    t.Obj().OriginType->SetAsInteger(_cbAPPostedInvoice);
     t.Obj().OriginId->SetAsInteger(500);
     t.Post();
   }

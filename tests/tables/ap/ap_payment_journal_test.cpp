@@ -20,6 +20,7 @@
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -71,7 +72,7 @@ protected:
     l.CurAmountUnSettled->SetAsFloat(open);
     l.CurInvoiceAmount->SetAsFloat(open);
     l.CurPayAmount->SetAsFloat(pay);
-    l.OriginType->SetAsInteger(1);
+    l.OriginType->SetAsInteger(_cbAPPostedInvoice);
     l.OriginId->SetAsInteger(origin);
   }
   void AddLine(double open, double pay, int32_t origin) {
@@ -120,13 +121,13 @@ TEST_F(APPaymentJournal, LineRulesRefuseWhatCannotBePaid) {
       {"blocked vendor",
        [](APInvoicePaymentLineObject& l) {
          l.VendorNumber->SetAsString("20");
-         l.OriginType->SetAsInteger(2);
+         l.OriginType->SetAsInteger(_cbAPGLJournal);
        },
        "Lánardrottinn 20 er lokaður"},
       {"unknown vendor",
        [](APInvoicePaymentLineObject& l) {
          l.VendorNumber->SetAsString("99");
-         l.OriginType->SetAsInteger(2);
+         l.OriginType->SetAsInteger(_cbAPGLJournal);
        },
        "Lánardrottinn 99 er ekki til"},
       {"invoice not booked", [](APInvoicePaymentLineObject& l) { l.InvoiceNumber->SetAsString("R-9"); },
@@ -136,7 +137,7 @@ TEST_F(APPaymentJournal, LineRulesRefuseWhatCannotBePaid) {
       {"an item without invoice",
        [](APInvoicePaymentLineObject& l) {
          l.InvoiceNumber->SetAsString("");
-         l.OriginType->SetAsInteger(2);
+         l.OriginType->SetAsInteger(_cbAPGLJournal);
        },
        ""},
       {"entry paid by another line", [](APInvoicePaymentLineObject& l) { l.OriginId->SetAsInteger(77); },

@@ -42,6 +42,7 @@
 #include "tests/support/station_refusals.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "tests/tables/ar/open_item_invariants.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace ap_random {
@@ -200,9 +201,8 @@ bool OnPaymentLine(TPaymentDesk& desk, std::mt19937& random) {
 
 // A payment of part of an open amount, without an invoice behind it.
 void FillPayment(APInvoicePaymentLineObject& o, std::mt19937& random) {
-  constexpr int32_t kWithoutInvoice = 2;
   o.VendorNumber->SetAsString(kRandomVendors[random() % 2]);
-  o.OriginType->SetAsInteger(kWithoutInvoice);
+  o.OriginType->SetAsInteger(_cbAPGLJournal);
   o.CurAmountUnSettled->SetAsFloat(1000);
   o.CurInvoiceAmount->SetAsFloat(1000);
   o.CurPayAmount->SetAsFloat(10.0 * std::uniform_int_distribution<int>(0, 90)(random));

@@ -28,6 +28,7 @@
 #include "tests/support/station_refusals.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/gl/gl_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -309,10 +310,10 @@ TEST_F(BankTest, DeletingSettlementLinesKeepsTheTotals) {
     double Ledger, LedgerSettled, Bank, BankSettled;  // after the delete, all 1000 before
   };
   const Case cases[] = {
-      {"reconciled ledger side, settled without bank lines", 0, true, true, 700, 700, 700, 700},
-      {"ledger side", 0, false, false, 700, 1000, 1000, 1000},
-      {"reconciled bank side", 7, true, false, 1000, 1000, 700, 700},
-      {"another origin", 3, true, true, 1000, 1000, 1000, 1000},
+      {"reconciled ledger side, settled without bank lines", _cbJLineGeneralLedger, true, true, 700, 700, 700, 700},
+      {"ledger side", _cbJLineGeneralLedger, false, false, 700, 1000, 1000, 1000},
+      {"reconciled bank side", _cbJLineBankTransaction, true, false, 1000, 1000, 700, 700},
+      {"another origin", _cbJLineProjects, true, true, 1000, 1000, 1000, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

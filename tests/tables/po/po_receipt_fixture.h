@@ -24,6 +24,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tests/tables/ip/pricing_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 
@@ -194,7 +195,7 @@ protected:
         const std::string code = o.InputCode->AsString();
         if (item) waiting[code] += sign * o.Quantity->AsFloat();
         const std::string line = head + " line " + std::to_string(lines.LineFixedSeq());
-        const bool found = rows.Findkey({Variant(_TTablePOrderJournalLine::kOpenOrigin), o.POJournalFixedNumber->AsVariant(),
+        const bool found = rows.Findkey({Variant(_cbPOJournal), o.POJournalFixedNumber->AsVariant(),
                                          Variant(static_cast<int32_t>(lines.LineFixedSeq()))});
         if (found != o.BookedToIntrans->AsBoolean())
           return line + (found ? " has a stock row but is not booked" : " is booked without a stock row");
@@ -221,7 +222,7 @@ protected:
       if (!ids.contains(lines.Obj().HeadId->AsInteger()))
         return "a line of receipt " + lines.Obj().HeadId->AsString() + ", which is gone";
     int inStock = 0;
-    rows.SetRange({Variant(_TTablePOrderJournalLine::kOpenOrigin)}, {Variant(_TTablePOrderJournalLine::kOpenOrigin)});
+    rows.SetRange({Variant(_cbPOJournal)}, {Variant(_cbPOJournal)});
     for (rows.First(); !rows.Eof(); rows.Next()) ++inStock;
     rows.CancelRange();
     if (inStock != booked)

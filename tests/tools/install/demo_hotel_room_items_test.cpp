@@ -15,6 +15,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/item_lookups.h"
+#include "tests/support/hotel_service_stand_in.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -90,7 +91,7 @@ TEST_F(DemoHotelRoomItems, RoomsAndGuests) {
   }
   EXPECT_THROW(hotel.CheckForDuplicates(), Exception);
 
-  struct Rooms : IHotelService {
+  struct Rooms : test::THotelServiceStandIn {
     bool LinkGuestToRoom(const std::string&, int32_t, int32_t, const std::string& room) override {
       Linked = room;
       return true;

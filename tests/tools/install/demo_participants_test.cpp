@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "booking/booking_services.h"
 #include "booking/booking_index_utils.h"
+#include "booking/booking_services.h"
 #include "booking/services_registry.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -28,13 +28,14 @@
 #include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/memo_services.h"
+#include "tests/support/hotel_service_stand_in.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
 
 // The hotel service as far as the cancel needs it: the rooms it is asked to release.
-struct HotelStandIn : IHotelService {
+struct HotelStandIn : test::THotelServiceStandIn {
   explicit HotelStandIn(TzvDefaultDatabase& db) : Index(db) {}
   bool DeAllocateHotelRoom(int32_t recordId, double, double, int32_t) override {
     Released.push_back(recordId);

@@ -29,6 +29,7 @@
 #include "tables/gl/gl_balances.h"
 #include "vocabulary/validation_texts.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(DemoVendorLedger, PaymentJournalRefusesWhatCannotBePaidAndKeepsWhatTheBan
     APInvoicePaymentLineObject& l = lines.Obj();
     l.VendorNumber->SetAsString(vendor);
     l.InvoiceNumber->SetAsString(invoice);
-    l.OriginType->SetAsInteger(1);
+    l.OriginType->SetAsInteger(_cbAPPostedInvoice);
     l.CurAmountUnSettled->SetAsFloat(100);
     fill(l);
     const std::string gathered = Gathered(lines);

@@ -19,6 +19,7 @@
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tools/install/demo_steps.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -187,7 +188,7 @@ void FillPaymentBatches(TzvDefaultDatabase& db, const std::vector<Posted>& open)
     l.CurAmountUnSettled->SetAsFloat(-p.Amount);
     l.CurInvoiceAmount->SetAsFloat(-p.Amount);
     l.CurPayAmount->SetAsFloat(status % 2 == 0 ? -p.Amount : -p.Amount / 2);
-    l.OriginType->SetAsInteger(1);
+    l.OriginType->SetAsInteger(_cbAPPostedInvoice);
     l.OriginId->SetAsInteger(p.Id);
     lines.Post();
   }

@@ -12,8 +12,8 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_ledger_codes.h"
-#include "tables/ge/dimensions.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ge/dimensions.h"
 #include "tables/in/in_items.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/so/sales_line_calc.h"
@@ -26,6 +26,7 @@
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo_steps.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -35,7 +36,6 @@ constexpr int32_t kPostingAutoCustomerNumbering = 101;
 constexpr int32_t kSalesTotalsFromPostedLines = 25868;
 constexpr int32_t kPostingSalesInvoice = 0;
 constexpr int32_t kProjectInvoice = 4;
-constexpr int32_t kOriginSalesInvoice = 3;
 constexpr const char* kReceivedOrderItem = "PAP-A4";
 
 void AddCustomer(TzvDefaultDatabase& db, const char* number, const char* name,
@@ -147,7 +147,7 @@ void FillSalesPostingCompany(TzvDemoContext& context) {
   AddCustomer(db, kDemoCreditCustomer, "Skuldamark ehf.",
               [](ARCustomerObject& o) { o.CreditLimit->SetAsFloat(kDemoCreditLimit); });
   GiveCustomerGroupADepartment(db, kDemoCreditCustomer);
-  AddLedgerEntry(db, kDemoCreditCustomer, kOriginSalesInvoice, 0, kDemoCreditBalance);
+  AddLedgerEntry(db, kDemoCreditCustomer, _cbSOInvoice, 0, kDemoCreditBalance);
   AddCustomer(db, kDemoBlockedCustomer, "Lokað ehf.", [](ARCustomerObject& o) { o.Blocked->SetAsBoolean(true); });
 
   db.SetGeCtrlNumber(kSalesTotalsFromPostedLines, 1);
@@ -158,7 +158,7 @@ void FillSalesPostingCompany(TzvDemoContext& context) {
     SalesPostingAddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(
         context, kPostingSalesInvoice, "BOKAD", kDemoPostedInvoiceNumber, {kDemoSalesLineItem2, kDemoSalesLineItem2},
         total, sequence);
-    AddLedgerEntry(db, kDemoQualityCustomer, kOriginSalesInvoice, kDemoPostedInvoiceNumber, total);
+    AddLedgerEntry(db, kDemoQualityCustomer, _cbSOInvoice, kDemoPostedInvoiceNumber, total);
 
     const int32_t head = SalesPostingAddDocument<_TTableSoHead, _TTableSoLine>(
         context, kProjectInvoice, kDemoProjectInvoiceReference, 0, {kDemoSalesLineItem2}, total, sequence);
