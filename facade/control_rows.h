@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 
 namespace zv {
 

@@ -8,6 +8,7 @@
 #include "engine/zv_table.h"
 #include "facade/booking_periods.h"
 #include "facade/default_database.h"
+#include "facade/facade_ports.h"
 #include "foundation/text_helpers.h"
 
 namespace zv {
@@ -105,13 +106,6 @@ TzvDatabaseCache::TDict<T>& TzvDatabaseCache::Ready(std::unique_ptr<TDict<T>>& d
   }
   return *dict;
 }
-
-ZV_PORT_SLOT THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceGroupRow{
-    "The resource groups of the database cache"};
-ZV_PORT_SLOT THookSlot<TzvTable*(TzvDefaultDatabase&, const std::string&, int32_t)> gCacheResourceRow{
-    "The resources of the database cache"};
-ZV_PORT_SLOT THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase&, const std::string&)>
-    gCacheBookingPeriodGroup{"The booking-period groups of the database cache"};
 
 std::shared_ptr<const EMResourceGroupValueObject> TzvDatabaseCache::GetEMResourceGroup(const std::string& groupId,
                                                                                        int32_t ownerRecId) {

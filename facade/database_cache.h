@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
-#include "facade/hook_slot.h"
+#include "facade/facade_ports.h"
 
 namespace zv {
 
@@ -38,33 +38,6 @@ private:
 };
 using EMResourceGroupValueObject = TzvRecordValues;
 using EMResourceValueObject = TzvRecordValues;
-
-// The booking parts the cache reads are rows of the events module (resource groups, resources and
-// the time slots of booking-period groups) and of the general module (the booking-period groups),
-// both ranked above the core; the events module's start-up fills these slots. An unfilled slot
-// raises "not built yet".
-
-// The database's shared object of the resource groups (of the resources) standing on the row of
-// the upper-cased code and the owner's record id, or null when there is none.
-extern THookSlot<TzvTable*(TzvDefaultDatabase& db, const std::string& code, int32_t ownerRecId)> gCacheResourceGroupRow;
-extern THookSlot<TzvTable*(TzvDefaultDatabase& db, const std::string& code, int32_t ownerRecId)> gCacheResourceRow;
-
-// One time slot of a booking-period group as stored.
-struct TzvBookingPeriodSlotRow {
-  int32_t RecordId = 0;
-  double ValidDateFrom = 0, ValidDateTo = 0, TimeFrom = 0, TimeTo = 0, PeriodRatio = 0;
-  double TimeFromCalcMapping = 0, TimeToCalcMapping = 0;
-  bool operator==(const TzvBookingPeriodSlotRow&) const = default;
-};
-// A booking-period group as stored: its code, its description and its slots in the order of their
-// first valid day and first time.
-struct TzvBookingPeriodGroupRows {
-  std::string Group, Description;
-  std::vector<TzvBookingPeriodSlotRow> Slots;
-};
-// The booking-period group of the upper-cased code read afresh, or nothing when there is none.
-extern THookSlot<std::optional<TzvBookingPeriodGroupRows>(TzvDefaultDatabase& db, const std::string& code)>
-    gCacheBookingPeriodGroup;
 
 // One dated price of a resource group.
 struct TEMResourceGroupPrice {

@@ -12,6 +12,7 @@
 
 #include "engine/zv_table.h"
 #include "facade/database_cache.h"
+#include "facade/facade_ports.h"
 #include "foundation/user_texts.h"
 
 #include "foundation/format.h"
@@ -114,9 +115,9 @@ TzvDefaultDatabase& TzvDefaultDatabase::AddDatabase(std::unique_ptr<TzvDefaultDa
 
 void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
   TzvDatabase::OnLogTableChanges(table, action);
-  if (table == nullptr || !OnWriteChangeLogEntry) return;
+  if (table == nullptr || !gFacadeWriteChangeLogEntry.Holds()) return;
   try {
-    OnWriteChangeLogEntry(*table, action);
+    gFacadeWriteChangeLogEntry(*this, *table, action);
   } catch (...) {
     // The record's own post or delete goes ahead without its entry.
   }

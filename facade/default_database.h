@@ -55,8 +55,8 @@ public:
   // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
   // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
   // it. Always sets the user language and the validation handler and forgets the local currency,
-  // and gives OnDefaultRecord the AdminDefaultRecord service when the user is the administrator
-  // (none otherwise).
+  // and gives OnDefaultRecord the default-record service (gFacadeAdminDefaultRecord) when the user
+  // is the administrator (none otherwise).
   void LogOn(
       const std::string& tableDefPath, const std::string& directory, const std::string& user,
       const std::string& company, const std::string& countryDependentCode,
@@ -185,25 +185,12 @@ public:
   int32_t fLastCurrencyDecimalsCodeResult = 0;
   bool fLastCurrencyDecimalsKnown = false;
 
-  // --- Hook slots the modules fill (AddDatabaseSetUp)
-
   // The change log: the engine calls OnLogTableChanges on every edit and delete of a table that
-  // keeps a change log; it hands the table to OnWriteChangeLogEntry, which the ge module's
-  // set-up fills. Never raises: an entry that cannot be written is left out and the
-  // record's own post or delete goes ahead.
+  // keeps a change log; it hands the table to the general module through gFacadeWriteChangeLogEntry
+  // (facade_ports.h). Never raises: an entry that cannot be written is left out and the record's
+  // own post or delete goes ahead.
   void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
-  std::function<void(TzvTable& table, TComboBox_DatabaseAction action)> OnWriteChangeLogEntry;
-  // The ledger's answers for the modules the ledger itself builds on (the receivables ledger keeps
-  // its balances by period and rounds by currency): the company's currency code, the decimals of
-  // a currency (an empty code is the company's), and the PeriodId of the period holding a date (0
-  // for none; with firstIfZero a zero date takes the first period). The gl module's set-up fills
-  // them.
-  std::function<std::string()> OnLocalCurrency;
-  std::function<int32_t(const std::string& code)> OnCurrencyDecimals;
-  std::function<int32_t(uint32_t date, bool firstIfZero)> OnAccountPeriodIdForDate;
-  // A table's own default record (store, remove, compare): LogOn puts it in OnDefaultRecord for
-  // the administrator and takes it out for anyone else. The system module's set-up fills it.
-  std::function<void(TzvTable* table, int32_t action, int32_t& result)> AdminDefaultRecord;
+
   // While set, the default-record services work on the installation's tables instead of the
   // company's (the installation's defaults are designed that way).
   bool zvDefault = false;
@@ -214,23 +201,8 @@ public:
   TzvDatabaseCache& DatabaseCache() { return *fDatabaseCache; }
 
   // --- Grid layouts (view_layout_hooks.cpp): the engine's layout operations answered by the
-  // service the system module's set-up puts in ViewLayouts (without one, nothing is stored and
-  // loading gives zeros). Each hands its arguments over unchanged.
-  struct TzvViewLayoutService {
-    std::function<void(int32_t id, const TSaveViewInfo& gridInfo, const std::string& userId,
-                       int32_t aType, int32_t sequenceNumber, int32_t defHeadId)>
-        Save;
-    std::function<TSaveViewInfo(int32_t id, const std::string& userId, int32_t aType,
-                                int32_t sequenceNumber, int32_t defHeadId)>
-        Load;
-    std::function<bool(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
-                       int32_t defHeadId)>
-        Has;
-    std::function<void(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
-                       int32_t defHeadId)>
-        Delete;
-  };
-  TzvViewLayoutService ViewLayouts;
+  // system module through the grid-layout ports (facade_ports.h). Each hands its arguments over
+  // unchanged.
   void SaveDefaultGridSetup(int32_t id, const TSaveViewInfo& gridInfo, uint8_t aType,
                             int32_t sequenceNumber, int32_t defHeadId) override;
   TSaveViewInfo LoadViewInfo(int32_t id, std::string_view userId, uint8_t aType,

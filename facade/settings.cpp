@@ -3,7 +3,7 @@
 
 #include "facade/database_cache.h"
 #include "engine/db_error.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "engine/other_user_refusals.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -15,9 +15,6 @@ namespace zv {
 
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
-
-ZV_PORT_SLOT THookSlot<TCoreControlNumberRows(TzvDefaultDatabase&)> gCoreControlNumberRows{"The company's control numbers"};
-ZV_PORT_SLOT THookSlot<TCoreControlStringRows(TzvDefaultDatabase&)> gCoreControlStringRows{"The company's control strings"};
 
 void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();

@@ -3,7 +3,7 @@
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "foundation/machine_identity.h"
@@ -13,9 +13,6 @@ namespace zv {
 
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
-
-ZV_PORT_SLOT THookSlot<TCoreSystemControlRows(TzvDefaultDatabase&)> gCoreSystemControlRows{
-    "The installation's control values"};
 
 namespace {
 

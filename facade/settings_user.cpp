@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "engine/zv_field.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "vocabulary/setting_keys.h"
@@ -11,9 +11,6 @@ namespace zv {
 
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
-
-ZV_PORT_SLOT THookSlot<TCoreUserControlRows(TzvDefaultDatabase&)> gCoreUserControlRows{
-    "The company's per-user control values"};
 
 namespace {
 

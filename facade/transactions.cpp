@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "facade/facade_ports.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "vocabulary/setting_keys.h"
@@ -54,7 +55,9 @@ void TzvDefaultDatabase::LogOn(
   // Storing a table's defaults for everyone is the administrator's; a later logon as another
   // user on the same database must not keep it.
   if (UserIsAdmin())
-    OnDefaultRecord = AdminDefaultRecord;
+    OnDefaultRecord = [this](TzvTable* table, int32_t action, int32_t& result) {
+      gFacadeAdminDefaultRecord(*this, table, action, result);
+    };
   else
     OnDefaultRecord = nullptr;
 }

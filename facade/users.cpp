@@ -2,7 +2,7 @@
 // the shared objects of the users register and the company record.
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
@@ -10,9 +10,6 @@
 #include "platform/name_compare.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<TCoreUserRows(TzvDefaultDatabase&)> gCoreUserRows{"The users of the installation"};
-ZV_PORT_SLOT THookSlot<TCoreCompanyRows(TzvDefaultDatabase&)> gCoreCompanyRows{"The company's own record"};
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "tables/gl/gl_balances.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 

@@ -64,7 +64,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallPayablesPorts() {
   InstallPayablesPortsForBase();
   InstallPayablesPortsForGe();
-  FillPayablesPortsForLedger();
+  InstallPayablesPortsForGl();
   InstallPayablesPortsForReceivables();
 }
 

@@ -7,7 +7,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "tables/ap/ap_vendor.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include "lookups/general_lookups.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 
@@ -44,7 +44,7 @@ void DeleteVendorInvoiceRows(TzvDefaultDatabase& db, const std::string& vendor, 
 
 }  // namespace
 
-void FillPayablesPortsForLedger() {
+void InstallPayablesPortsForGl() {
   gGlVendor.Fill(&VendorOfLedger);
   gGlDeleteVendorRowOfLine.Fill(&DeleteVendorRowOfLine);
   gGlDeleteVendorInvoiceRows.Fill(&DeleteVendorInvoiceRows);

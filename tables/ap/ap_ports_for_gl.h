@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's payables ports. Called once by the module's start-up.
-void FillPayablesPortsForLedger();
+void InstallPayablesPortsForGl();
 
 }  // namespace zv

@@ -4,32 +4,23 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "tables/base/base_ports.h"
 #include "tables/ge/account_periods.h"
 
 namespace zv {
 
-namespace {
-
-template <class Hook>
-Hook& Installed(Hook& hook) {
-  if (!hook) throw Exception("The ledger's services are not installed on this database");
-  return hook;
-}
-
-}  // namespace
-
-std::string ArLocalCurrency(TzvDefaultDatabase& db) { return Installed(db.OnLocalCurrency)(); }
+std::string ArLocalCurrency(TzvDefaultDatabase& db) { return gBaseLocalCurrency(db); }
 
 bool ArIsLocalCurrency(TzvDefaultDatabase& db, const std::string& code) {
   return code.empty() || StringMin(code, ArLocalCurrency(db)) == 0;
 }
 
 int32_t ArCurrencyDecimals(TzvDefaultDatabase& db, const std::string& code) {
-  return Installed(db.OnCurrencyDecimals)(code);
+  return gBaseCurrencyDecimals(db, code);
 }
 
 int32_t ArAccountPeriodIdForDate(TzvDefaultDatabase& db, uint32_t date, bool firstIfZero) {
-  return Installed(db.OnAccountPeriodIdForDate)(date, firstIfZero);
+  return gBaseAccountPeriodIdForDate(db, date, firstIfZero);
 }
 
 void ArAccountPeriodDates(TzvDefaultDatabase& db, int32_t periodId, uint32_t& from, uint32_t& to) {

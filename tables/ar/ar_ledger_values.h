@@ -1,8 +1,8 @@
 // What the receivables ledger asks of the general ledger: the company's currency and the decimals
 // of a currency, the period that holds a date and a period's dates, and the decimals of amount
 // fields. The general ledger builds on the receivables tables (its journals post into them), so
-// these come through the facade's hook slots that the ledger's set-up fills. One thread: the
-// database's.
+// these come through the bases' ports of the ledger's answers (base_ports.h), which the ledger
+// fills at start-up. One thread: the database's.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace zv {
 class TzvDefaultDatabase;
 class TzvField;
 
-// The company's currency code. Raises zv::Exception when the ledger's set-up has not run.
+// The company's currency code. Raises "not built yet" when the ledger did not fill its port.
 std::string ArLocalCurrency(TzvDefaultDatabase& db);
 // Whether the code is empty or the company's currency.
 bool ArIsLocalCurrency(TzvDefaultDatabase& db, const std::string& code);

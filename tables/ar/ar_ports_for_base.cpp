@@ -1,7 +1,7 @@
 #include "tables/ar/ar_ports_for_base.h"
 
 #include "engine/table_ids.h"
-#include "tables/base/settle_base.h"
+#include "tables/base/base_ports.h"
 
 namespace zv {
 

@@ -20,7 +20,7 @@
 #include "tables/ar/cr_campaign.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/ge/crm_person.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "vocabulary/combo_types.h"
 
 namespace zv {

@@ -5,7 +5,8 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/system/generators.h"
+#include "tables/base/higher_modules.h"
+#include "tables/system/system_ports.h"
 
 namespace zv {
 

@@ -6,6 +6,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "tables/base/base_ports.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -29,8 +30,8 @@ std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId
 TzvField& HigherField(TzvTable& table, std::string_view name) { return *table.zvFieldList().FieldByName(name); }
 
 int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::string_view operation) {
-  if (!db.OnCurrencyDecimals) RaiseNotBuiltYet(operation);
-  const int32_t decimals = db.OnCurrencyDecimals("");
+  if (!gBaseCurrencyDecimals.Holds()) RaiseNotBuiltYet(operation);
+  const int32_t decimals = gBaseCurrencyDecimals(db, "");
   return !amountWithTax && decimals == 0 ? 2 : decimals;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/table_state.h"
 #include "engine/transaction_ends.h"
 #include "engine/zv_table.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "engine/other_user_refusals.h"

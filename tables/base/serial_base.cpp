@@ -17,17 +17,6 @@ namespace zv {
 
 const TzvTableClassInfo k_TTableBaseSerialClass{"_TTableBaseSerial", &kTzvTableClass, nullptr};
 
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSerialNumberCollection&, uint32_t,
-                         TINJLineTransferStatus, int32_t)>
-    gBaseInsertSerialTransactions{"Writing a record's serial transactions"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialTransFields&)> gBaseOpenSerialTransactions{
-    "The serial transactions of a record"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialNumberFields&)> gBaseOpenSerialNumbers{
-    "The serial-number register"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseItemCardFields&)> gBaseOpenItemCards{
-    "The item cards of serial numbers"};
-ZV_PORT_SLOT THookSlot<int32_t()> gBaseOpenSalesLineTableId{"The open sales lines of serial numbers"};
-
 namespace {
 
 constexpr const char* kPlaceholderSerial = "X";

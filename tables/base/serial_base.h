@@ -9,7 +9,7 @@
 
 #include "engine/zv_table.h"
 #include "foundation/variations.h"
-#include "tables/base/higher_modules.h"
+#include "tables/base/base_ports.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -21,42 +21,6 @@ extern const TzvTableClassInfo k_TTableBaseSerialClass;
 // Direction of a record for its serial numbers: the vocabulary's own type, so that this header
 // and the vocabulary's can be included together.
 using TINJLineTransferStatus = TComboBox_INJLineTransferStatus;
-
-// The serial-number register's own write of one record's serial transactions (the inventory
-// module, ranked above the bases, fills it at start-up): replaces the transactions of the link
-// (table, record id, line id) with the collection's, on the date, in the direction, sold on the
-// invoice when positive.
-extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t, int32_t, const TSerialNumberCollection&, uint32_t,
-                      TINJLineTransferStatus, int32_t)>
-    gBaseInsertSerialTransactions;
-
-// The stock tables the base reads and writes belong to the inventory module, which opens them on
-// the database given and binds the fields the base uses through these slots at its start-up; an
-// unfilled slot raises "not built yet". The serial transactions:
-struct TBaseSerialTransFields {
-  TzvField *ItemCode, *SerialNumber, *Description, *WarrantyEnd, *LinkToTable, *LinkToRecordId, *LinkToLineId;
-  // The table's keys on (ItemCode, SerialNumber, ...) and on the row it links to (LinkToTable,
-  // LinkToRecordId, LinkToLineId); -1 until the stock module opens it.
-  int ByItemCodeSerialNumber = -1, ByLink = -1;
-};
-extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialTransFields&)> gBaseOpenSerialTransactions;
-// The serial-number register:
-struct TBaseSerialNumberFields {
-  TzvField *InvoiceNumber, *DateOfSale;
-  int ByItemCodeSerialNumber = -1;  // the register's key on (ItemCode, SerialNumber)
-};
-extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseSerialNumberFields&)> gBaseOpenSerialNumbers;
-// The item cards:
-struct TBaseItemCardFields {
-  TzvField* Description = nullptr;
-  TzvField* UseSerialNumbers = nullptr;
-  TzvField* Variation = nullptr;
-  int ByItemCode = -1;  // the item cards' key on the item code
-};
-extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseItemCardFields&)> gBaseOpenItemCards;
-// The table id a serial transaction names when it belongs to an open sales invoice's line (the
-// sales module's, ranked above the bases, fills it):
-extern THookSlot<int32_t()> gBaseOpenSalesLineTableId;
 
 // A table whose records carry serial numbers. The working class sets the item code, date and
 // invoice number fields and the direction; the base reads them. The collection and the three

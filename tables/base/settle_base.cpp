@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
+#include "tables/base/base_ports.h"
 
 namespace zv {
 
@@ -40,8 +41,6 @@ constexpr int kBeforeSettled = 10;
 constexpr int kNotSettled = 11;
 
 }  // namespace
-
-ZV_PORT_SLOT THigherRows<TBaseSettledTransactions> gBaseSettledTransactions{"The ledger transactions of a settlement"};
 
 ZV_TABLE_CLASS(_TTableBaseSettleTable, kTzvTableClass);
 

@@ -9,7 +9,6 @@
 
 #include "engine/record_header.h"
 #include "engine/zv_table.h"
-#include "tables/base/higher_modules.h"
 
 namespace zv {
 
@@ -28,16 +27,6 @@ namespace zv {
   F(APARSettleBatch, idtLongInt, 4)
 
 extern const TzvTableClassInfo k_TTableBaseSettleTableClass;
-
-// Which ledger transaction table a settlement table settles, and the text number of its "Áður
-// jafnað" label (its "Ójafnað" label is the next number). The modules of the settlement tables add
-// theirs at start-up.
-struct TBaseSettledTransactions {
-  int32_t SettledTableId;
-  int32_t TransTableId;
-  int32_t BeforeSettledText;
-};
-extern constinit THigherRows<TBaseSettledTransactions> gBaseSettledTransactions;
 
 // A settlement table (receivables 8459, payables 8708). The settlement fields are bound by
 // position; the party field is right-justified. The Trans* calculated fields show the linked

@@ -23,15 +23,6 @@ namespace zv {
 const TzvTableClassInfo k_TBaseVariationTableClass{"_TBaseVariationTable", &k_TTableBaseSerialClass,
                                                    nullptr};
 
-ZV_PORT_SLOT THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&,
-                                                          const std::string&, uint32_t, int32_t)>
-    gBaseVariationsOnHand{"Stock on hand per variation"};
-ZV_PORT_SLOT THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument{"The variation ledger"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger{
-    "The variation ledger"};
-ZV_PORT_SLOT THookSlot<int32_t()> gBaseStockTransactionsTableId{"The stock transactions of variations"};
-ZV_PORT_SLOT THookSlot<int32_t()> gBasePurchaseOrderTableId{"The purchase orders of variations"};
-
 namespace {
 
 // Settings the purchase-order delivery reads.

@@ -17,33 +17,6 @@ namespace zv {
 
 extern const TzvTableClassInfo k_TBaseVariationTableClass;
 
-// The inventory module (ranked above the bases) fills these at start-up. The stock on hand per
-// variation of the item in the warehouse (all with none) as of the date, leaving out the stock
-// transactions of the head id given:
-extern THookSlot<std::unique_ptr<TVariationCollection>(TzvDefaultDatabase&, const std::string&, const std::string&,
-                                                       uint32_t, int32_t)>
-    gBaseVariationsOnHand;
-// Tells the variation ledger (a table of its own class, opened by id) whether its rows belong to a
-// posted document, whose own stock transactions keep the stock:
-extern THookSlot<void(TzvTable&, bool)> gBaseVariationRowsOfPostedDocument;
-
-// Opens the variation ledger on the database (a table of its own class, which keeps the variation
-// stock in step with every row written) and binds the fields the base reads and writes:
-struct TBaseVariationRowFields {
-  TzvField *MasterTableId, *MasterTableRecId, *MasterTableLineId, *SubGroup1, *SubGroup2, *Quantity,
-      *QuantityDelivered, *InventOnHand, *CountedQuantity, *TransType, *ItemCode, *Warehouse,
-      *NumberOfPackages, *NetWeight;
-  // The ledger's key on the row a variation row belongs to (MasterTableId, MasterTableRecId,
-  // MasterTableLineId); -1 until the stock module opens it.
-  int ByMasterRow = -1;
-};
-extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, TBaseVariationRowFields&)> gBaseOpenVariationLedger;
-// The table id of the stock transactions, whose own rows are the stock a count compares with:
-extern THookSlot<int32_t()> gBaseStockTransactionsTableId;
-// The table id of the purchase orders, whose delivered variations follow the purchase transfer
-// settings (the purchasing module fills it):
-extern THookSlot<int32_t()> gBasePurchaseOrderTableId;
-
 // Kind of document line written into every variation row: the vocabulary's own type, so that
 // this header and the vocabulary's can be included together.
 using TInVariatinTransType = TComboBox_InVariatinTransType;
@@ -159,7 +132,6 @@ private:
   // The row key of the current record: record id or head id, and the line number (0 for a record
   // with its own id).
   void RowKey(int32_t& recordId, int32_t& lineId);
-
 
   std::unique_ptr<TzvTable> fTableINVariationTrans;
   TBaseVariationRowFields fVariationRow{};

@@ -7,7 +7,6 @@
 #include "tables/do/do_journals.h"
 #include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
-#include "tables/gl/gl_higher_hooks.h"
 #include "tables/do/do_ports_for_ge.h"
 #include "tables/do/do_ports_for_gl.h"
 
@@ -36,9 +35,8 @@ const TzvTableLayout* const kLayouts[] = {
 };
 
 void InstallDonationHooks() {
-  gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists);
   InstallDonationPortsForGe();
-  FillDonationPortsForLedger();
+  InstallDonationPortsForGl();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/do/do_supporters.h"
 #include "tables/ge/crm_person.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 

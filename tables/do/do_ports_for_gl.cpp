@@ -6,7 +6,7 @@
 #include "lookups/donation_lookups.h"
 #include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 
@@ -27,7 +27,8 @@ std::optional<bool> AppealActiveOfLedger(TzvDefaultDatabase& db, const std::stri
 
 }  // namespace
 
-void FillDonationPortsForLedger() {
+void InstallDonationPortsForGl() {
+  gDoAppealFundLinkExists.Fill(&DoAppealFundLinkExists);
   gGlSupporter.Fill(&SupporterOfLedger);
   gGlAppealActive.Fill(&AppealActiveOfLedger);
 }

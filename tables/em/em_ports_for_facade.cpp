@@ -5,6 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "facade/facade_ports.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_shared_tables.h"

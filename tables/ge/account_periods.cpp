@@ -13,11 +13,9 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/lock_until_commit.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t)> gGeLedgerHasPeriodRows{"The ledger transactions of a period"};
 
 namespace {
 
@@ -73,8 +71,6 @@ void _TTableGeAccountPeriod::InternalOpen() {
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kAccountPeriodsMixedBusiness) == 0)
     HideField(fObj->MixedBuisnessTaxRatio);
 }
-
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear{"CreatePayrollYear"};
 
 void _TTableGeAccountPeriod::DoOnNewRecord() {
   _TBaseTableGeAccountPeriod::DoOnNewRecord();

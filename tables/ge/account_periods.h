@@ -43,10 +43,6 @@ public:
 
 class TzvDefaultDatabase;
 
-// Payroll's part in a new period, called with the new period's defaults once the company's
-// payroll set-up is finished; payroll's start-up fills it.
-extern THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear;
-
 extern const TzvTableClassInfo k_TBaseTableGeAccountPeriodClass;
 extern const TzvTableClassInfo k_TTableGeAccountPeriodClass;
 

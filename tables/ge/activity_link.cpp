@@ -20,7 +20,7 @@
 #include "tables/ge/forms_tasks.h"
 #include "tables/system/users.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -113,8 +113,6 @@ bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& l
 }
 
 }  // namespace
-
-ZV_PORT_SLOT THigherRows<TGeActivityLinkRegister> gGeActivityLinkRegisters{"The registers of activity link types"};
 
 void InstallActivityLinkRows() { gGeActivityLinkRegisters.Add(kOwnLinkRegisters); }
 

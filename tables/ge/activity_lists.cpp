@@ -9,12 +9,9 @@
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, int32_t, TGeCustomerOfRecord&)> gGeCustomerOfRecord{
-    "The customer of an action log row"};
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/system/default_record_services.h"
 #include "vocabulary/combo_values.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -85,10 +85,7 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
                          dberr::RangeError);
 }
 
-
 }  // namespace
-
-ZV_PORT_SLOT THigherRows<TGeBudgetBreakOnRegister> gGeBudgetBreakOnRegisters{"The registers of budget break-on types"};
 
 void InstallBudgetBreakOnRows() { gGeBudgetBreakOnRegisters.Add(kOwnBreakOnRegisters); }
 

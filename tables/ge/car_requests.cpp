@@ -22,22 +22,13 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeCustomerParty{
-    "A customer's name and address"};
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeParty&)> gGeVendorParty{
-    "A vendor's name and address"};
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&, TGeRequestJob&)> gGeRequestJob{
-    "The job of a request"};
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeRequestHasProjectRows{
-    "Project transactions of a request"};
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The change log's writer: the entry of an edit (the old values of the fields that changed) or a
 // delete (the values the record held) of a table that keeps a change log, in the company's change
 // log heads (GECHAHEA) and lines (GECHALIN). The facade core calls it through its
-// OnWriteChangeLogEntry hook, which swallows what it raises.
+// change-log port (gFacadeWriteChangeLogEntry), and swallows what it raises.
 #pragma once
 
 #include "vocabulary/combo_types_0990_9999.h"

@@ -22,7 +22,7 @@
 #include "tables/system/company.h"
 #include "tables/system/user_links.h"
 #include "tables/system/users.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -186,11 +186,6 @@ std::string SalesPersonsNumber(TzvDefaultDatabase& db, const std::string& employ
   db.fLastSalesPersonNumber = FoundText(db, IDTABLEGESALESPERSONS, 2, wanted, "Number");
   return db.fLastSalesPersonNumber;
 }
-
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeCustomerSalesPerson{
-    "The sales person of a customer"};
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeVendorPurchasePerson{
-    "The purchase person of a vendor"};
 
 std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer) {
   std::string answer = SalesPersonsNumber(db, Employee(db, {}));

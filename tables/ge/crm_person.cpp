@@ -23,7 +23,7 @@
 #include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
 
 namespace zv {
@@ -187,11 +187,7 @@ std::atomic<TCRMCreateCustomerFromNation> gCreateCustomerFromNation{nullptr};
 
 }  // namespace
 
-ZV_PORT_SLOT THigherRows<TGePersonKindRegister> gGePersonKindRegisters{"The registers of person kinds"};
-
 void InstallPersonKindRows() { gGePersonKindRegisters.Add(kOwnKindRegisters); }
-
-ZV_PORT_SLOT THigherRows<TGePersonRegister> gGePersonRegisters{"The person registers of the higher modules"};
 
 void InstallPersonRegisterRows() { gGePersonRegisters.Add(kOwnRegisters); }
 
@@ -200,15 +196,6 @@ const TGePersonRegister& PersonRegisterOf(int32_t kind) {
     if (row.Kind == kind) return row;
   RaiseNotBuiltYet("The person register of kind " + std::to_string(kind));
 }
-
-ZV_PORT_SLOT THookSlot<void(TzvTable&, TCrmItem&)> gGePersonCustomerItem{"A customer's person columns"};
-ZV_PORT_SLOT THookSlot<void(TzvTable&)> gGePersonMemberBecomesCustomer{"A member made a customer"};
-ZV_PORT_SLOT THookSlot<void(TzvTable&, const std::string&, TCrmItem&)> gGePersonEmployerIsat{
-    "A member's employer's ISAT number"};
-ZV_PORT_SLOT THookSlot<void(TCRMPerson&, int32_t, const std::string&, bool, TCrmItem&)> gGePersonAttributes{
-    "A person's attribute texts"};
-ZV_PORT_SLOT THookSlot<void(TCRMPerson&, const std::string&, TCrmItem&)> gGePersonMembership{
-    "A member's membership periods"};
 
 std::string PersonFieldText(TzvTable& table, const char* field) {
   TzvField* f = table.FieldByNameZv(field);
@@ -530,12 +517,5 @@ void TCRMPerson::FromNationalRegister(const std::string& number, TCrmItem& item)
   item.SSNumber = PersonFieldText(n, "PersIdNumber");
   item.Dead = StringMin(BOff(PersonFieldStored(n, "CurrentState")), "LÉST") == 0;
 }
-
-
-
-
-
-
-
 
 }  // namespace zv

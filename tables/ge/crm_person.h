@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tables/base/higher_modules.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -21,37 +21,8 @@ class TzvTable;
 struct TCrmItem;
 class TCRMPerson;
 
-// A register that shows the persons of one link kind. The module that keeps it adds its row at
-// start-up (tables/modules.h); this module adds its employees and persons. Find puts the register
-// table, opened by the view on the host's database, on the person of the number (owner: the record
-// that kinds kept per owner belong to); refresh: position anew even when the table stands on the
-// number. Show writes the found person into the view's columns. Kinds shown through the customer
-// file's cache (customers and members) have no Show. A kind no module added finds nobody.
-struct TGePersonRegister {
-  int32_t Kind;
-  int32_t TableId;
-  bool (*Find)(TzvTable& table, int32_t kind, const std::string& number, const std::string& owner, bool refresh);
-  void (*Show)(TzvTable& table, const std::string& number, TCRMPerson& view);
-};
-extern constinit THigherRows<TGePersonRegister> gGePersonRegisters;
-void InstallPersonRegisterRows();
 // The row of the kind; raises "not built yet" naming the kind's register when no module added one.
 const TGePersonRegister& PersonRegisterOf(int32_t kind);
-
-// The customer file as the view reads customers and members; the receivables fill them. The
-// customer the table stands on as an item (its birth columns from its identity number).
-extern THookSlot<void(TzvTable& customers, TCrmItem& item)> gGePersonCustomerItem;
-// Makes the member-only record the table stands on a customer-and-member.
-extern THookSlot<void(TzvTable& customers)> gGePersonMemberBecomesCustomer;
-// For a member or customer-and-member: the ISAT number of the employer's record (the table is left
-// on it).
-extern THookSlot<void(TzvTable& customers, const std::string& employer, TCrmItem& item)> gGePersonEmployerIsat;
-// The attribute texts ("[A:x, y] [B:z]", and with lookups the looked-up values) of the person of
-// the kind and number, read through the view's register tables.
-extern THookSlot<void(TCRMPerson& view, int32_t kind, const std::string& number, bool withLookups, TCrmItem& item)>
-    gGePersonAttributes;
-// The membership number and first counted membership day of the member; the membership fills it.
-extern THookSlot<void(TCRMPerson& view, const std::string& number, TCrmItem& item)> gGePersonMembership;
 
 // A register's field as shown and as stored; '' for a field the register does not have.
 std::string PersonFieldText(TzvTable& table, const char* field);

@@ -11,12 +11,9 @@
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gGeDepartmentHasBalances{
-    "The ledger balances of a department"};
 
 namespace {
 

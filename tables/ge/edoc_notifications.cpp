@@ -17,6 +17,7 @@
 #include "tables/base/record_cascades.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -141,9 +142,6 @@ void _TTableGeUBLHead::DoOnLookupfields() {
   show("DestinationPartyName", o.DestinationPartyInfo, true);
   show("SourcePartyName", o.SourcePartyInfo, false);
 }
-
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument{
-    "The document a received message became"};
 
 namespace {
 

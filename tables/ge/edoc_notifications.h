@@ -106,10 +106,6 @@ ZV_LAYOUT_OBJECT(GeUserNotificationObject, kGeUserNotificationLayout, ZV_GEUSERN
 ZV_LAYOUT_OBJECT(GeUserNotifyStatusObject, kGeUserNotifyStatusLayout, ZV_GEUSERNOTIFYSTATUS_FIELDS)
 ZV_LAYOUT_OBJECT(GeUserNotifySubscribeObject, kGeUserNotifySubscribeLayout, ZV_GEUSERNOTIFYSUBSCRIBE_FIELDS)
 
-// The document made from the received message (its record id), named for a refusal; empty when
-// none names it. Filled by the received e-documents, which know the documents they make.
-extern THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument;
-
 extern const TzvTableClassInfo k_TTableGeUBLHeadClass;
 extern const TzvTableClassInfo k_TTableGeUBLLinesClass;
 extern const TzvTableClassInfo k_TTableGeProfileIdentifiersClass;

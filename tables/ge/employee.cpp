@@ -18,6 +18,7 @@
 #include "tables/base/table_transactions.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/national_register.h"
+#include "tables/ge/ge_ports.h"
 
 namespace zv {
 
@@ -63,9 +64,6 @@ TzvTableClass ClassOf(int32_t tableId) {
 }
 
 }  // namespace
-
-ZV_PORT_SLOT THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards{"The tables that keep an employee"};
-ZV_PORT_SLOT THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade{"The tables deleted with an employee"};
 
 void InstallEmployeeDeleteRows() {
   gGeEmployeeDeleteGuards.Add(kOwnDeleteGuards);

@@ -9,7 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "tables/base/higher_modules.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -143,28 +143,6 @@ public:
 };
 
 extern const TzvTableClassInfo k_TTableGeEmplClass;
-
-// A table whose rows keep an employee from being deleted: its id, the index ranged on and whether
-// the key is the employee's file-link key (table id and RecordId) instead of his number. Order is
-// its place in the check, as the first table found names the refusal.
-struct TGeEmployeeDeleteGuard {
-  int Order;
-  int32_t TableId;
-  int Index;
-  bool FileLinkKey;
-};
-// A table whose rows go with the employee, deleted in Order; by his RecordId where stated.
-struct TGeEmployeeDeleteCascade {
-  int Order;
-  int32_t TableId;
-  int Index;
-  bool ByRecordId;
-};
-// The rows of both, added by each module that holds employees at its start-up (this module adds
-// its own with InstallEmployeeDeleteRows).
-extern constinit THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards;
-extern constinit THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade;
-void InstallEmployeeDeleteRows();
 
 // "GEEMPL.DAT" in the company folder. Index 1 is Number (unique), 2 Name, 3 SSNumber. A new row
 // starts from the table's default record. The calculated field MemoText shows and writes the

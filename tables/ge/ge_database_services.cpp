@@ -3,10 +3,9 @@
 #include <mutex>
 
 #include "facade/default_database.h"
-#include "tables/ge/change_log_writer.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_ports_for_facade.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/ge/memo_services.h"
@@ -25,9 +24,6 @@ void SetUpGeDatabase(TzvDefaultDatabase& database) {
                                 TzvDatabase* yourDatabase) {
     InsertUpdateGeMemo(*self, tableId, tableRecordId, miscId, pageId, memoText, memoName, action,
                        yourDatabase);
-  };
-  database.OnWriteChangeLogEntry = [self](TzvTable& table, TComboBox_DatabaseAction action) {
-    WriteChangeLogEntry(*self, table, action);
   };
   InstallLookupListHook(database);
   database.OnPriceVisible = [self](int32_t priceNumber) { return OnGetPriceVisible(*self, priceNumber); };

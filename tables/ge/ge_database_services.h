@@ -1,13 +1,13 @@
 // The ge module's part in every database: the hooks of the facade core it serves (the memo writer
-// the engine's tables call and the change log) and the default of the memo unique number.
+// the engine's tables call) and the default of the memo unique number.
 #pragma once
 
 namespace zv {
 
 class TzvDefaultDatabase;
 
-// Fills the database's memo-writing hook (OnPutGeMemo, served by InsertUpdateGeMemo) and its
-// change-log hook (OnWriteChangeLogEntry, served by WriteChangeLogEntry).
+// Fills the database's memo-writing hook (OnPutGeMemo, served by InsertUpdateGeMemo), its price
+// visibility and lookup-list hooks and its table-open hooks.
 void SetUpGeDatabase(TzvDefaultDatabase& database);
 
 // Adds SetUpGeDatabase to the set-ups every new database runs and installs, once per process,

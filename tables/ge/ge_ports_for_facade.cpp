@@ -1,7 +1,8 @@
 #include "tables/ge/ge_ports_for_facade.h"
 
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "facade/default_database.h"
+#include "tables/ge/change_log_writer.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -12,12 +13,16 @@ void InstallGePortsForFacade() {
   gCoreControlNumberRows.Fill([](TzvDefaultDatabase& db) {
     _TTableGeControlNumbers& t = *GetGeControlNumbersTable(db);
     GeControlNumbersObject& o = t.Obj();
-    return TCoreControlNumberRows{&t, _TTableGeControlNumbers::kByKey, o.Key, o.Number, o.FloatNumber};
+    return TCoreControlNumberRows{.Table = &t,
+                                  .ByKey = _TTableGeControlNumbers::kByKey,
+                                  .Key = o.Key,
+                                  .Number = o.Number,
+                                  .FloatNumber = o.FloatNumber};
   });
   gCoreControlStringRows.Fill([](TzvDefaultDatabase& db) {
     _TTableGeControlStrings& t = *GetGeControlStringsTable(db);
     GeControlStringsObject& o = t.Obj();
-    return TCoreControlStringRows{&t, _TTableGeControlStrings::kByKey, o.Key, o.Text};
+    return TCoreControlStringRows{.Table = &t, .ByKey = _TTableGeControlStrings::kByKey, .Key = o.Key, .Text = o.Text};
   });
   gCoreUserControlRows.Fill([](TzvDefaultDatabase& db) {
     _TTableGeUsersControlValues& t = *GetGeUsersControlValuesTable(db);
@@ -33,8 +38,12 @@ void InstallGePortsForFacade() {
   });
   gCoreCompanyRows.Fill([](TzvDefaultDatabase& db) {
     _TTableGeComp& t = *GetGeCompTable(db);
-    return TCoreCompanyRows{&t, _TTableGeComp::kByCompanyId, t.Obj().CompanyId, t.Obj().Name};
+    return TCoreCompanyRows{.Table = &t,
+                            .ByCompanyId = _TTableGeComp::kByCompanyId,
+                            .CompanyId = t.Obj().CompanyId,
+                            .Name = t.Obj().Name};
   });
+  gFacadeWriteChangeLogEntry.Fill(&WriteChangeLogEntry);
 }
 
 }  // namespace zv

@@ -4,7 +4,7 @@
 namespace zv {
 
 // Fills the core's slots of the company's control numbers, control strings, per-user control
-// values and own record. Called once by the module's start-up.
+// values and own record, and of the change log. Called once by the module's start-up.
 void InstallGePortsForFacade();
 
 }  // namespace zv

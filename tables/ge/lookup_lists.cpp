@@ -14,13 +14,11 @@
 #include "lookups/general_lookups.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/ge_groups.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "vocabulary/attribute_link_tables.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, std::vector<TzvLookupListEntry>&)> gGeCourseList{"The course types"};
 
 namespace {
 

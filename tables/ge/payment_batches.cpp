@@ -13,18 +13,11 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee_links.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/time_clock.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, const TGeBankPayment&)>
-    gGePaidBankRecordChanged{"Payroll bank records of a payment batch"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidBankRecordDeleted{
-    "Payroll bank records of a payment batch"};
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePaidDeductionReopened{
-    "Payroll deductions of a payment batch"};
 
 namespace {
 

@@ -15,13 +15,10 @@
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled{
-    "The member fee of a subscription"};
 
 namespace {
 

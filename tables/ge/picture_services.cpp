@@ -23,14 +23,10 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/ge/memo_tables.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THigherRows<TGeOwnPictureFolder> gGeOwnPictureFolders{"The tables with picture folders of their own"};
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gGeItemPictureSubFolder{
-    "An item's picture folder"};
 
 namespace {
 

@@ -274,11 +274,6 @@ void InstallCurrencyRateHooks(TzvDefaultDatabase& db) {
   db.OnGetCurrencyRateCust = [self](const std::string& code, uint32_t date) {
     return CurrencyRateCust(*self, code, date);
   };
-  db.OnLocalCurrency = [self] { return LocalCurrency(*self); };
-  db.OnCurrencyDecimals = [self](const std::string& code) { return CurrencyDecimals(*self, code); };
-  db.OnAccountPeriodIdForDate = [self](uint32_t date, bool firstIfZero) {
-    return AccountPeriodIdForDate(*self, date, firstIfZero);
-  };
 }
 
 void InstallLedgerDatabaseServices() {

@@ -12,7 +12,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_balances.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {

@@ -25,7 +25,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line_ex.h"

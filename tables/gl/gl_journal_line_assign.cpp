@@ -16,7 +16,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_copy.h"

@@ -21,7 +21,7 @@
 #include "tables/ge/ge_links.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_ex.h"

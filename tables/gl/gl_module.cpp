@@ -17,6 +17,7 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_municipal_tables.h"
+#include "tables/gl/gl_ports_for_base.h"
 #include "tables/gl/gl_ports_for_ge.h"
 #include "tables/gl/gl_property_fee_tables.h"
 #include "tables/gl/gl_trans.h"
@@ -73,6 +74,7 @@ const TzvTableLayout* const kLayouts[] = {
 
 void InstallLedger() {
   InstallLedgerDatabaseServices();
+  InstallLedgerPortsForBase();
   InstallLedgerPortsForGe();
 }
 

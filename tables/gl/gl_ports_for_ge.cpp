@@ -1,10 +1,11 @@
 #include "tables/gl/gl_ports_for_ge.h"
 
 #include "dataset/variant.h"
+#include "engine/table_ids.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "tables/base/record_cascades.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_trans.h"
 

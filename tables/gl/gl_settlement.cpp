@@ -19,6 +19,7 @@
 #include "tables/base/higher_modules.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 

@@ -19,7 +19,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"

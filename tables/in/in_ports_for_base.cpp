@@ -2,9 +2,11 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
-#include "tables/base/variation_base.h"
+#include "tables/base/base_ports.h"
 #include "tables/in/in_items.h"
+#include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/variation_trans.h"
 
 namespace zv {
@@ -73,6 +75,11 @@ void InstallStockPortsForBase() {
   gBaseOpenItemCards.Fill(&PortOpenItemCards);
   gBaseOpenVariationLedger.Fill(&PortOpenVariationLedger);
   gBaseStockTransactionsTableId.Fill([] { return int32_t{IDTABLEINTRANSACTIONS}; });
+  gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
+  gBaseVariationsOnHand.Fill(&InVentOnHandVariation);
+  gBaseVariationRowsOfPostedDocument.Fill([](TzvTable& rows, bool posted) {
+    static_cast<_TTableINVariationTrans&>(rows).PostedTableinvolved = posted;
+  });
 }
 
 }  // namespace zv

@@ -8,7 +8,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/in/in_items.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/item_lookups.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/warehouses.h"
@@ -92,7 +92,7 @@ bool VisitPostingGroupsOfLedger(TzvDefaultDatabase& db, bool purchase,
 
 }  // namespace
 
-void FillStockPortsForLedger() {
+void InstallStockPortsForGl() {
   gGlStockItem.Fill(&ItemOfLedger);
   gGlWarehouse.Fill(&WarehouseOfLedger);
   gGlWarehouses.Fill(&WarehousesOfLedger);

@@ -194,14 +194,8 @@ void InstallStockDatabaseServices() {
     InstallBinBarcodeHooks();
     InstallStockPortsForBase();
     InstallStockPortsForGe();
-    FillStockPortsForLedger();
+    InstallStockPortsForGl();
     InstallStockPortsForReceivables();
-    // The serial and variation bases rank below this module and reach it through these.
-    gBaseInsertSerialTransactions.Fill(&InsertInSerialTrans);
-    gBaseVariationsOnHand.Fill(&InVentOnHandVariation);
-    gBaseVariationRowsOfPostedDocument.Fill([](TzvTable& rows, bool posted) {
-      static_cast<_TTableINVariationTrans&>(rows).PostedTableinvolved = posted;
-    });
   });
 }
 

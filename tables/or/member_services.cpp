@@ -50,7 +50,7 @@ void InstallMemberDatabaseServices() {
     // The customer file and the prospects call it as they delete the record itself.
     gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
     InstallMemberPortsForGe();
-    FillMemberPortsForLedger();
+    InstallMemberPortsForGl();
     InstallMemberPortsForReceivables();
   });
 }

@@ -10,7 +10,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_work_organisation.h"

@@ -4,7 +4,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/ledger_lookups.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
@@ -42,7 +42,7 @@ std::optional<TGlMemberFeeCharge> MemberFeeChargeOfLedger(TzvDatabase* database,
 
 }  // namespace
 
-void FillMemberPortsForLedger() {
+void InstallMemberPortsForGl() {
   gGlFund.Fill(&FundOfLedger);
   gGlMemberFeeCharge.Fill(&MemberFeeChargeOfLedger);
 }

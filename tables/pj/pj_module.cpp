@@ -16,6 +16,7 @@
 #include "tables/pj/pj_phases.h"
 #include "tables/pj/pj_plans.h"
 #include "tables/pj/pj_ports.h"
+#include "tables/pj/pj_ports_for_gl.h"
 
 namespace zv {
 
@@ -49,7 +50,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallProjectModule() {
   InstallProjectServices();
   FillProjectPortsForStock();
-  FillProjectPortsForLedger();
+  InstallProjectPortsForGl();
   FillProjectPortsForPayables();
   FillProjectPortsForSales();
 }

@@ -9,7 +9,7 @@
 #include "lookups/project_lookups.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "vocabulary/combo_types.h"
 

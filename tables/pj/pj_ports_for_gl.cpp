@@ -1,12 +1,12 @@
-// What the ledger reads of the projects through its ports.
+#include "tables/pj/pj_ports_for_gl.h"
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/project_lookups.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_ledger_codes.h"
-#include "tables/pj/pj_ports.h"
 
 namespace zv {
 
@@ -29,7 +29,7 @@ std::optional<std::string> LedgerAccountOfLedger(TzvDefaultDatabase& db, const s
 
 }  // namespace
 
-void FillProjectPortsForLedger() {
+void InstallProjectPortsForGl() {
   gGlProjectJob.Fill(&JobOfLedger);
   gGlProjectLedgerAccount.Fill(&LedgerAccountOfLedger);
 }

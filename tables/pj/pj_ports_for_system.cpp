@@ -4,7 +4,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "tables/pj/pj_job.h"
-#include "tables/system/generators.h"
+#include "tables/system/system_ports.h"
 
 namespace zv {
 

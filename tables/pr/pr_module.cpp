@@ -4,7 +4,6 @@
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
-#include "tables/ge/account_periods.h"
 #include "tables/pr/pr_absences.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
@@ -105,13 +104,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrFishingTrPpLayout,
 };
 
-// A new accounting period makes no payroll year: payroll years are entered in their own table.
-void CreatePayrollYear(TzvDefaultDatabase&, GeAccountPeriodObject&) {}
-
-void InstallPayrollServices() {
-  gCreatePayrollYear.Fill(&CreatePayrollYear);
-  InstallPayrollPortsForGe();
-}
+void InstallPayrollServices() { InstallPayrollPortsForGe(); }
 
 }  // namespace
 

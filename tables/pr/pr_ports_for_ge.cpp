@@ -5,7 +5,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "tables/ge/employee.h"
-#include "tables/ge/ge_higher_registers.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/pr/pr_bank_records.h"
 
 namespace zv {
@@ -88,9 +88,13 @@ void PaidDeductionReopened(TzvDatabase* database, std::unique_ptr<TzvTable>& tab
   deduction.Post();
 }
 
+// A new accounting period makes no payroll year: payroll years are entered in their own table.
+void CreatePayrollYear(TzvDefaultDatabase&, GeAccountPeriodObject&) {}
+
 }  // namespace
 
 void InstallPayrollPortsForGe() {
+  gCreatePayrollYear.Fill(&CreatePayrollYear);
   gGeEmployeeDeleteGuards.Add(kPayrollEmployeeGuards);
   gGeEmployeeDeleteCascade.Add(kPayrollEmployeeCascade);
   gGePaidBankRecordChanged.Fill(&PaidBankRecordChanged);

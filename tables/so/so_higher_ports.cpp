@@ -5,7 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/general_lookups.h"
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 

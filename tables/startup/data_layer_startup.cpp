@@ -17,11 +17,11 @@
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
 #include "tables/ar/ar_higher_hooks.h"
-#include "tables/ge/edoc_notifications.h"
 #include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/modules.h"
 #include "tables/so/so_head.h"
+#include "tables/startup/startup_ports_for_ge.h"
 
 namespace zv {
 namespace {
@@ -54,7 +54,7 @@ void InstallOnce() {
   gMakeItemReceiverLink.Fill(&MakeItemReceiverLink);
   gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier);
   gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines);
-  gGeUBLMessageDocument.Fill(&BDocMessageDocument);
+  InstallStartupPortsForGe();
   iobs::RegisterTypes();
   framtal::RegisterTypes();
   docservices::RegisterTypes();

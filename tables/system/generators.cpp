@@ -12,6 +12,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/system/system_ports.h"
 
 namespace zv {
 
@@ -138,9 +139,5 @@ int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db) { return CountUp(db, "B
 bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliverer) {
   return gSystemWebserviceCargoDeliverer(db, deliverer);
 }
-
-ZV_PORT_SLOT THookSlot<TSystemJobRegister(TzvDefaultDatabase&)> gSystemJobRegister{"The job register of job numbers"};
-ZV_PORT_SLOT THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gSystemWebserviceCargoDeliverer{
-    "The carriers of web-service shipments"};
 
 }  // namespace zv

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/base/higher_modules.h"
-
 namespace zv {
 
 class TzvDefaultDatabase;
@@ -52,16 +50,5 @@ int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db);
 
 // Whether the carrier is registered (index 1) and takes shipments by web service.
 bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliverer);
-
-// The registers these read belong to modules ranked above this one, which fill the slots at their
-// start-up; an unfilled slot raises "not built yet". The job register, the database's shared table
-// on its number index, with its number field:
-struct TSystemJobRegister {
-  TzvTable* Jobs;
-  TzvField* Number;
-};
-extern THookSlot<TSystemJobRegister(TzvDefaultDatabase&)> gSystemJobRegister;
-// Whether the carrier is registered and takes shipments by web service:
-extern THookSlot<bool(TzvDefaultDatabase&, const std::string&)> gSystemWebserviceCargoDeliverer;
 
 }  // namespace zv

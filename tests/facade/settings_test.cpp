@@ -4,7 +4,7 @@
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "facade/core_tables.h"
+#include "facade/facade_ports.h"
 #include "foundation/exception.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/change_log.h"
@@ -230,7 +230,7 @@ TEST_F(FacadeSettings, AccessorsLookupsAndTheCoreShareOneObjectPerClass) {
   // The modules' set-ups give every new database the hooks they serve.
   auto other = db_->Factory("VH", false);
   EXPECT_TRUE(other->OnPutGeMemo);
-  EXPECT_TRUE(other->OnWriteChangeLogEntry);
+  EXPECT_TRUE(gFacadeWriteChangeLogEntry.Holds());
 }
 
 TEST_F(FacadeSettings, TheCorePortsHandTheModulesSharedObjects) {

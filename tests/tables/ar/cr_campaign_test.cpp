@@ -8,6 +8,7 @@
 #include "foundation/date_time.h"
 #include "lookups/crm_lookups.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/base/base_ports.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_contact.h"
@@ -138,8 +139,11 @@ TEST_F(CRLists, ALinkKindSendsTheNumberToItsRegister) {
 
 TEST_F(CRLists, ACampaignsEstimatesCarryTheCompanysAmountDecimals) {
   // The company's currency decimals, as the general module answers them.
+  static int32_t answer = 0;
   for (int32_t decimals : {0, 3}) {
-    db_->OnCurrencyDecimals = [decimals](const std::string&) { return decimals; };
+    answer = decimals;
+    TPortOverride companyDecimals(gBaseCurrencyDecimals,
+                                  [](TzvDefaultDatabase&, const std::string&) { return answer; });
     _TTableCRCampaign t(db_.get());
     t.Open();
     EXPECT_EQ(t.Obj().EstimatedCostAmount->Decimals, decimals);

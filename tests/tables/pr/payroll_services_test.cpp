@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/ge/account_periods.h"
+#include "tables/ge/ge_ports.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_codes.h"
 #include "tests/tables/ge/ge_fixture.h"

@@ -1,6 +1,9 @@
+// The general module's ports: what its tables need of the modules ranked above it, which fill the
+// slots at their start-up (<module>_ports_for_ge); an unfilled slot raises "not built yet".
+//
 // The registers of higher modules that the general module's tables name by type or kind: each
-// module adds the rows of its own registers at its start-up (tables/modules.h), this module adds
-// its own with the Install functions below. A type no module added finds no register.
+// module adds the rows of its own registers at its start-up, this module adds its own with the
+// Install functions below. A type no module added finds no register.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +16,12 @@
 
 namespace zv {
 
+class GeAccountPeriodObject;
+class TCRMPerson;
 class TzvDatabase;
 class TzvDefaultDatabase;
 class TzvTable;
+struct TCrmItem;
 struct TzvLookupListEntry;
 
 // The register of a budget line's break-on type (1 to 8): its table (index 1 is the key), the
@@ -117,5 +123,73 @@ extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t)> gGePai
 // Sets whether the member fee of the record id is disabled, through a table the caller keeps
 // between calls (opened on the database when empty); the membership fills it.
 extern THookSlot<void(TzvDatabase*, std::unique_ptr<TzvTable>&, int32_t, bool)> gGeMemberFeeDisabled;
+
+// ---- The person view
+
+// A register that shows the persons of one link kind. The module that keeps it adds its row at
+// start-up (tables/modules.h); this module adds its employees and persons. Find puts the register
+// table, opened by the view on the host's database, on the person of the number (owner: the record
+// that kinds kept per owner belong to); refresh: position anew even when the table stands on the
+// number. Show writes the found person into the view's columns. Kinds shown through the customer
+// file's cache (customers and members) have no Show. A kind no module added finds nobody.
+struct TGePersonRegister {
+  int32_t Kind;
+  int32_t TableId;
+  bool (*Find)(TzvTable& table, int32_t kind, const std::string& number, const std::string& owner, bool refresh);
+  void (*Show)(TzvTable& table, const std::string& number, TCRMPerson& view);
+};
+extern constinit THigherRows<TGePersonRegister> gGePersonRegisters;
+void InstallPersonRegisterRows();
+
+// The customer file as the view reads customers and members; the receivables fill them. The
+// customer the table stands on as an item (its birth columns from its identity number).
+extern THookSlot<void(TzvTable& customers, TCrmItem& item)> gGePersonCustomerItem;
+// Makes the member-only record the table stands on a customer-and-member.
+extern THookSlot<void(TzvTable& customers)> gGePersonMemberBecomesCustomer;
+// For a member or customer-and-member: the ISAT number of the employer's record (the table is left
+// on it).
+extern THookSlot<void(TzvTable& customers, const std::string& employer, TCrmItem& item)> gGePersonEmployerIsat;
+// The attribute texts ("[A:x, y] [B:z]", and with lookups the looked-up values) of the person of
+// the kind and number, read through the view's register tables.
+extern THookSlot<void(TCRMPerson& view, int32_t kind, const std::string& number, bool withLookups, TCrmItem& item)>
+    gGePersonAttributes;
+// The membership number and first counted membership day of the member; the membership fills it.
+extern THookSlot<void(TCRMPerson& view, const std::string& number, TCrmItem& item)> gGePersonMembership;
+
+// ---- Employees
+
+// A table whose rows keep an employee from being deleted: its id, the index ranged on and whether
+// the key is the employee's file-link key (table id and RecordId) instead of his number. Order is
+// its place in the check, as the first table found names the refusal.
+struct TGeEmployeeDeleteGuard {
+  int Order;
+  int32_t TableId;
+  int Index;
+  bool FileLinkKey;
+};
+// A table whose rows go with the employee, deleted in Order; by his RecordId where stated.
+struct TGeEmployeeDeleteCascade {
+  int Order;
+  int32_t TableId;
+  int Index;
+  bool ByRecordId;
+};
+// The rows of both, added by each module that holds employees at its start-up (this module adds
+// its own with InstallEmployeeDeleteRows).
+extern constinit THigherRows<TGeEmployeeDeleteGuard> gGeEmployeeDeleteGuards;
+extern constinit THigherRows<TGeEmployeeDeleteCascade> gGeEmployeeDeleteCascade;
+void InstallEmployeeDeleteRows();
+
+// ---- Accounting periods
+
+// Payroll's part in a new period, called with the new period's defaults once the company's
+// payroll set-up is finished; payroll's start-up fills it.
+extern THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear;
+
+// ---- Received e-documents
+
+// The document made from the received message (its record id), named for a refusal; empty when
+// none names it. Filled by the received e-documents, which know the documents they make.
+extern THookSlot<std::string(TzvDefaultDatabase&, int32_t)> gGeUBLMessageDocument;
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "tables/gl/gl_higher_hooks.h"
+#include "tables/gl/gl_ports.h"
 
 namespace zv {
 
