@@ -4,17 +4,7 @@
 
 namespace zv {
 
-// The stock's ports: the project journals the stock rows' check reads.
-void FillProjectPortsForStock();
-
 // The ledger's ports: the jobs its project lines name and the accounts of their posting groups.
 void FillProjectPortsForLedger();
-
-// The payables' ports: the terms of a job a purchase line is charged to.
-void FillProjectPortsForPayables();
-
-// The sales' ports, which the purchases use too: the project jobs, the release of the project rows
-// a sales line billed.
-void FillProjectPortsForSales();
 
 }  // namespace zv
