@@ -36,6 +36,7 @@
 #include "tables/or/or_tables.h"
 #include "tables/ormember/member_from_journal.h"
 #include "tables/or/member_workplace.h"
+#include "tables/ormember/ormember_ports.h"
 #include "tables/ormember/ormember_ports_for_or.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
@@ -89,9 +90,6 @@ struct PeriodWalk {
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
-
-ZV_PORT_SLOT TOptionalPort<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
-    "Whether a member is active in a fund"};
 
 _TTableORMember::_TTableORMember(TzvDatabase* database)
     : _TTableARCustomer(database), fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
