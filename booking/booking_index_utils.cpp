@@ -12,7 +12,7 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_resources.h"
 
 namespace zv {
@@ -201,43 +201,6 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
 void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo) {
   int32_t inserted = 0, updated = 0;
   RebuildIndexes(dateFromFrom, dateFromTo, inserted, updated);
-}
-
-namespace {
-
-// Every post and delete of a booking or resource booking rewrites its day rows: through the
-// database's second index object, opened once, rather than a table opened per row. A row left in
-// insert or edit by a failed post is dropped first.
-TBookingIndexUtils IndexOf(TzvDefaultDatabase& db) {
-  auto& index = static_cast<_TTableEMBookingIndex&>(*db.ReturnTable(&k_TTableEMBookingIndexClass));
-  if (index.State() == dsInsert || index.State() == dsEdit) index.Cancel();
-  return TBookingIndexUtils(db, index);
-}
-
-int32_t InsertBookingIndexes(TzvDefaultDatabase& db, const TEMBookingSpan& booking) {
-  return IndexOf(db).InsertUpdateIndex(booking);
-}
-
-void DeleteBookingIndexes(TzvDefaultDatabase& db, const std::string& bookingNumber) {
-  IndexOf(db).DeleteBookingIndexes(bookingNumber);
-}
-
-int32_t InsertResourceBookingIndexes(TzvDefaultDatabase& db, TzvTable& resourceBooking) {
-  return IndexOf(db).InsertUpdateIndex(resourceBooking);
-}
-
-void DeleteResourceBookingIndexes(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
-  IndexOf(db).DeleteResourceBookingIndexes(resourceBookingRecId);
-}
-
-}  // namespace
-
-void InstallBookingIndexHooks() {
-  gEMInsertBookingIndexes.Fill(&InsertBookingIndexes);
-  gEMDeleteBookingIndexes.Fill(&DeleteBookingIndexes);
-  gEMInsertResourceBookingIndexes.Fill(&InsertResourceBookingIndexes);
-  gEMDeleteResourceBookingIndexes.Fill(&DeleteResourceBookingIndexes);
-  InstallBookingServiceHooks();
 }
 
 }  // namespace zv

@@ -77,7 +77,4 @@ private:
   std::unique_ptr<TzvTable> fTableEMResourceGroupOwner;
 };
 
-// Fills the bookings' hook slots of the booking index (at start-up).
-void InstallBookingIndexHooks();
-
 }  // namespace zv

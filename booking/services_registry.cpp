@@ -1,12 +1,12 @@
 #include "booking/services_registry.h"
 
+#include "booking/booking_ports_for_em.h"
 #include "booking/booking_services.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/base/higher_modules.h"
-#include "tables/em/em_hooks.h"
 
 namespace zv {
 
@@ -35,33 +35,9 @@ std::shared_ptr<IEMReservationService> TServicesRegistry::GetReservationService(
   return Services(db, "GetReservationService").Reservation;
 }
 
-namespace {
-
-bool IsResourceIsBooked(TzvDefaultDatabase& db, int32_t owner, const std::string& resource, double from, double to,
-                        int32_t ignoreRecordId) {
-  return GetDefaultServicesRegistry().GetResourceBookingService(db)->IsResourceIsBooked(owner, resource, from, to,
-                                                                                        ignoreRecordId);
-}
-
-int32_t ChangeResourceBooking(TzvDefaultDatabase& db, int32_t recordId, double from, double to, int32_t priceRecId,
-                              const std::string& extraDesc, int32_t color, bool updateMainBookingDates,
-                              bool checkIfCanChange) {
-  return GetDefaultServicesRegistry().GetResourceBookingService(db)->ChangeResourceBooking(
-      recordId, from, to, priceRecId, extraDesc, color, updateMainBookingDates, checkIfCanChange);
-}
-
-bool DeAllocateHotelRoom(TzvDefaultDatabase& db, int32_t recordId, double from, double to, int32_t fullTimeAllocated) {
-  return GetDefaultServicesRegistry().GetHotelService(db)->DeAllocateHotelRoom(recordId, from, to, fullTimeAllocated);
-}
-
-}  // namespace
-
 void InstallBookingServiceHooks() {
   GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
-  gEMDeAllocateHotelRoom.Fill(&DeAllocateHotelRoom);
-  gEMIsResourceIsBooked.Fill(&IsResourceIsBooked);
-  gEMChangeResourceBooking.Fill(&ChangeResourceBooking);
-  InstallCourseResourceHooks();
+  InstallBookingServicePortsForEvents();
 }
 
 ENotEnoughResourceTypeResourcesAvailableException::ENotEnoughResourceTypeResourcesAvailableException(

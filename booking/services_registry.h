@@ -203,8 +203,6 @@ TServicesRegistry& GetDefaultServicesRegistry();
 // Fills the bookings' hook slots that reach the resource booking service through the process's
 // registry (at start-up); they raise "not built yet" until a factory is registered.
 void InstallBookingServiceHooks();
-// Fills the course work's slots for booking and counting its resources (by the one above).
-void InstallCourseResourceHooks();
 
 // The exceptions of the resource booking service and of the hotel service.
 class EResourceBookingServiceException : public Exception {

@@ -17,7 +17,7 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ap/ap_dimension_rules.h"
-#include "tables/ap/ap_higher_hooks.h"
+#include "tables/ap/ap_ports.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/base/head_line_base.h"
 #include "tables/ge/feature_switches.h"

@@ -6,7 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_vendor.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/cr_conversion.h"
 #include "tables/base/key_value_lock.h"
 

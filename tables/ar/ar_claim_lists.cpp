@@ -10,7 +10,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
 

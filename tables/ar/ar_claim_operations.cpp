@@ -22,7 +22,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_giro_factoring.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"

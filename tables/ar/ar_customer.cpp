@@ -17,7 +17,7 @@
 #include "lookups/public_lookups.h"
 #include "foundation/amounts.h"
 #include "tables/ar/ar_balance.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_numbers.h"
 #include "tables/base/field_views.h"

@@ -24,7 +24,7 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_item_receiver.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"

@@ -10,7 +10,7 @@
 #include "lookups/sales_lookups.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_rules.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/field_views.h"
 #include "vocabulary/combo_types_0300_0399.h"

@@ -17,7 +17,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"

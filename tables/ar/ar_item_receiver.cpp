@@ -16,7 +16,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"

@@ -10,7 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_reference.h"
 
 namespace zv {

@@ -11,7 +11,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/open_item_ledger.h"
 #include "tables/record_table.h"
 

@@ -18,7 +18,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/base/base_transaction.h"

@@ -19,7 +19,7 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {

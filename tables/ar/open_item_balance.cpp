@@ -12,7 +12,7 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/open_item_ledger.h"
 #include "tables/base/lock_until_commit.h"

@@ -19,7 +19,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"

@@ -25,7 +25,7 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_booking_types.h"
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"

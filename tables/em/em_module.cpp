@@ -8,9 +8,10 @@
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
-#include "tables/em/em_ports.h"
 #include "tables/em/em_ports_for_facade.h"
 #include "tables/em/em_ports_for_ge.h"
+#include "tables/em/em_ports_for_in.h"
+#include "tables/em/em_ports_for_so.h"
 #include "tables/em/em_resources.h"
 
 namespace zv {
@@ -66,8 +67,8 @@ const TzvTableLayout* const kLayouts[] = {
 // Fills the lower modules' ports for the bookings of events and courses.
 void InstallEventPorts() {
   InstallBookingPortsForGe();
-  FillEventPortsForStock();
-  FillEventPortsForSales();
+  InstallEventPortsForStock();
+  InstallEventPortsForSales();
   InstallEventPortsForFacade();
 }
 

@@ -1,8 +1,10 @@
 // What the stock asks of the bookings of events and courses through its ports.
+#include "tables/em/em_ports_for_in.h"
+
 #include "dataset/variant.h"
 #include "facade/default_database.h"
 #include "tables/em/em_course_material.h"
-#include "tables/em/em_ports.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/item_usage.h"
 
 namespace zv {
@@ -17,6 +19,6 @@ void DeleteCourseMaterialsOfItem(TzvDefaultDatabase& db, const std::string& item
 
 }  // namespace
 
-void FillEventPortsForStock() { gDeleteCourseMaterialsOfItem.Fill(&DeleteCourseMaterialsOfItem); }
+void InstallEventPortsForStock() { gDeleteCourseMaterialsOfItem.Fill(&DeleteCourseMaterialsOfItem); }
 
 }  // namespace zv

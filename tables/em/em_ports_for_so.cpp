@@ -1,4 +1,6 @@
 // What the sales documents read of the event bookings through their ports.
+#include "tables/em/em_ports_for_so.h"
+
 #include <string>
 
 #include "engine/table_ids.h"
@@ -6,8 +8,7 @@
 #include "facade/default_database.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking.h"
-#include "tables/em/em_ports.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_ports.h"
 
 namespace zv {
 
@@ -21,6 +22,6 @@ std::string BookingTravelAgentId(TzvDefaultDatabase& db, const std::string& book
 
 }  // namespace
 
-void FillEventPortsForSales() { gSalesBookingTravelAgentId.Fill(&BookingTravelAgentId); }
+void InstallEventPortsForSales() { gSalesBookingTravelAgentId.Fill(&BookingTravelAgentId); }
 
 }  // namespace zv

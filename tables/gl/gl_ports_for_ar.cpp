@@ -8,7 +8,7 @@
 #include "facade/default_database.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/gl/gl_journal_line.h"
 
 namespace zv {
@@ -20,7 +20,10 @@ std::string LedgerText(TzvTable& t, const char* field) { return t.FieldByNameZv(
 std::optional<TLedgerBankAccount> BankAccount(TzvDefaultDatabase& db, int32_t recordId) {
   if (!GLBankaccountExits(db, recordId, false)) return std::nullopt;
   TzvTable& a = db.SharedTable(IDTABLEGLBANKACCOUNTS);
-  return TLedgerBankAccount{LedgerText(a, "BankCode"), LedgerText(a, "BankAccGroup"), LedgerText(a, "BankAccount"), LedgerText(a, "SSNumber")};
+  return TLedgerBankAccount{.BankCode = LedgerText(a, "BankCode"),
+                            .BankAccGroup = LedgerText(a, "BankAccGroup"),
+                            .BankAccount = LedgerText(a, "BankAccount"),
+                            .SSNumber = LedgerText(a, "SSNumber")};
 }
 
 std::string CategoryInstitutionSSNumber(TzvDefaultDatabase& db, const std::string& category) {
@@ -33,8 +36,9 @@ std::string CategoryInstitutionSSNumber(TzvDefaultDatabase& db, const std::strin
 std::optional<TLedgerAccountCurrency> AccountCurrency(TzvDefaultDatabase& db, const std::string& account) {
   if (!GLAccountExists(db, account, false)) return std::nullopt;
   TzvTable& a = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-  return TLedgerAccountCurrency{a.FieldByNameZv("CurrencyFixed")->AsBoolean(), a.FieldByNameZv("UseCurrency")->AsBoolean(),
-                                LedgerText(a, "CurrencyCode")};
+  return TLedgerAccountCurrency{.CurrencyFixed = a.FieldByNameZv("CurrencyFixed")->AsBoolean(),
+                                .UseCurrency = a.FieldByNameZv("UseCurrency")->AsBoolean(),
+                                .CurrencyCode = LedgerText(a, "CurrencyCode")};
 }
 
 void JournalLinesOfDay(TzvDefaultDatabase& db, const std::string& account, uint32_t date,

@@ -5,7 +5,7 @@
 
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
-#include "tables/ij/ij_ports.h"
+#include "tables/ij/ij_ports_for_in.h"
 
 namespace zv {
 
@@ -18,11 +18,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPostedJournalLineLayout,
 };
 
-// Fills the lower modules' ports for the stock journals.
-void InstallStockJournalPorts() { FillStockJournalPortsForStock(); }
-
 }  // namespace
 
-extern const TzvTableModule kIJModule{"IJ", kLayouts, InstallStockJournalPorts};
+extern const TzvTableModule kIJModule{"IJ", kLayouts, InstallStockJournalPortsForStock};
 
 }  // namespace zv

@@ -1,10 +1,11 @@
 // What the stock reads of the stock journals through its ports.
+#include "tables/ij/ij_ports_for_in.h"
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/in/in_trans_integrity.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/serial_tables.h"
-#include "tables/ij/ij_ports.h"
 #include "tables/in/variation_trans.h"
 
 namespace zv {
@@ -49,7 +50,10 @@ private:
 // The posted stock journals the stock rows' check holds their rows against.
 TStockRowDocuments PostedJournalsOfStockRows(TzvDefaultDatabase& db, bool posted) {
   if (!posted) RaiseNotBuiltYet("the open stock journals of the stock rows' check");
-  return {&db.SharedTable(IDTABLEINPOSTEDJOURNALHEAD), &db.SharedTable(IDTABLEINPOSTEDJOURNALLINE), "ItemCode", "Qantity"};
+  return {.Heads = &db.SharedTable(IDTABLEINPOSTEDJOURNALHEAD),
+          .Lines = &db.SharedTable(IDTABLEINPOSTEDJOURNALLINE),
+          .ItemField = "ItemCode",
+          .QuantityField = "Qantity"};
 }
 
 TSerialLink StockJournalSerialLink(int32_t tableId) {
@@ -60,7 +64,7 @@ TSerialLink StockJournalSerialLink(int32_t tableId) {
 
 }  // namespace
 
-void FillStockJournalPortsForStock() {
+void InstallStockJournalPortsForStock() {
   gStockJournalSerialLink.Fill(&StockJournalSerialLink);
   gStockJournalsOfStockRows.Fill(&PostedJournalsOfStockRows);
   gStockJournalVariationMoveSource.Fill([](TzvDatabase* db) -> std::unique_ptr<TVariationMoveSourceReader> {

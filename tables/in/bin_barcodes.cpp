@@ -16,6 +16,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/item_barcodes.h"
 
 namespace zv {
@@ -203,9 +204,6 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   }
   return count;
 }
-
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, const std::function<void(TzvTable&)>&)>
-    gUpdateItemGroupOnSalesLines("the item group of an item's sales lines");
 
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess) {

@@ -42,11 +42,6 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
 // and 2 at once. A barcode no line carries answers 0 even when a head gave headDesc.
 int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string& barCode, const std::string& customer,
                                        const std::string& itemReceiver, std::string& headDesc, std::string& lineDesc);
-// Gives the item's open and posted sales lines the new item group; onProcess (when set) hears of
-// each line changed. Runs in the caller's transaction. The sales fill the port that does it.
-extern THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode, const std::string& newItemGroup,
-                      const std::function<void(TzvTable& sender)>& onProcess)>
-    gUpdateItemGroupOnSalesLines;
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess);
 

@@ -8,7 +8,7 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "lookups/item_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/base/record_cascades.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/payer_shares.h"
@@ -44,10 +44,10 @@ std::optional<TPayerShareRule> PayerShareRule(TzvDefaultDatabase& db, TPayerShar
   restore.OnExit([&] { shares.CancelRange(); });
   for (shares.First(); !shares.Eof(); shares.Next()) {
     if (!discountGroup.empty() && StockGroupCode(shares, "DiscountGroupId") != discountGroup) continue;
-    return TPayerShareRule{shares.FieldByNameZv("CustomerPriceType")->AsInteger(),
-                           shares.FieldByNameZv("ItemPriceType")->AsInteger(),
-                           shares.FieldByNameZv("PayerShareAmount")->AsFloat(),
-                           shares.FieldByNameZv("PayerSharePercent")->AsFloat()};
+    return TPayerShareRule{.CustomerPriceType = shares.FieldByNameZv("CustomerPriceType")->AsInteger(),
+                           .ItemPriceType = shares.FieldByNameZv("ItemPriceType")->AsInteger(),
+                           .Amount = shares.FieldByNameZv("PayerShareAmount")->AsFloat(),
+                           .Percent = shares.FieldByNameZv("PayerSharePercent")->AsFloat()};
   }
   return std::nullopt;
 }
@@ -55,7 +55,8 @@ std::optional<TPayerShareRule> PayerShareRule(TzvDefaultDatabase& db, TPayerShar
 std::optional<TStockItemGroups> StockItemGroupsOf(TzvDefaultDatabase& db, const std::string& itemCode) {
   if (!ItemCodeExists(db, itemCode, false)) return std::nullopt;
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  return TStockItemGroups{StockGroupCode(items, "Group"), StockGroupCode(items, "DiscountGroupId")};
+  return TStockItemGroups{.Group = StockGroupCode(items, "Group"),
+                          .DiscountGroupId = StockGroupCode(items, "DiscountGroupId")};
 }
 
 void DeleteBinListsOfReceiver(TzvDefaultDatabase& db, const std::string& customer, const std::string& receiver) {

@@ -18,6 +18,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_warehouse.h"

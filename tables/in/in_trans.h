@@ -12,7 +12,7 @@
 #include "engine/table_layout.h"
 #include "engine/typed_value_map.h"
 #include "tables/base/variation_base.h"
-#include "tables/in/posted_sales_invoices.h"
+#include "tables/in/in_ports.h"
 
 namespace zv {
 

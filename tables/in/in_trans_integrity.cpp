@@ -15,16 +15,10 @@
 #include "foundation/text_helpers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/in/in_trans.h"
-#include "tables/in/in_trans_integrity.h"
+#include "tables/in/in_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
-
-ZV_PORT_SLOT TStockRowDocumentsPort gSalesDocumentsOfStockRows("the sales invoices of the stock rows' check");
-ZV_PORT_SLOT TStockRowDocumentsPort gStockJournalsOfStockRows("the stock journals of the stock rows' check");
-ZV_PORT_SLOT TStockRowDocumentsPort gProjectJournalsOfStockRows("the project journals of the stock rows' check");
-ZV_PORT_SLOT THookSlot<TReceiptLineOfStockRow(TzvDefaultDatabase&, int32_t, int32_t)> gPostedReceiptLineOfStockRow{
-    "the posted goods receipts of the stock rows' check"};
 
 namespace {
 

@@ -17,11 +17,9 @@
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
-#include "tables/in/item_price_hooks.h"
+#include "tables/in/in_ports.h"
 
 namespace zv {
-
-TzvItemPriceHooks ItemPriceHooks;
 
 namespace {
 
@@ -92,8 +90,7 @@ void _TTableINItems::ReactToPriceField(TzvField& field) {
   }
   {
     TFlagScope manualEdit(db.fINItemManualEdit, INItemManualEdit);
-    if (changed == o.CostPrice && ItemPriceHooks.CostPriceChangeIsEnabled != nullptr &&
-        !ItemPriceHooks.CostPriceChangeIsEnabled(db)) {
+    if (changed == o.CostPrice && gInCostPriceChangeIsEnabled.Filled() && !gInCostPriceChangeIsEnabled(db)) {
       double before = 0;
       const TDataSetState saved = SetTempState(dsOldValue);
       {
@@ -103,8 +100,7 @@ void _TTableINItems::ReactToPriceField(TzvField& field) {
       }
       o.CostPrice->SetAsFloat(before);
     }
-    if (ItemPriceHooks.CalculateItemPrices != nullptr)
-      ItemPriceHooks.CalculateItemPrices(db, o, changed, PriceLog.PriceChange.Origin == 0);
+    if (gInCalculateItemPrices.Filled()) gInCalculateItemPrices(db, o, changed, PriceLog.PriceChange.Origin == 0);
   }
   CalculatePriceWithHotelStayFee();
 }

@@ -28,6 +28,7 @@
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_groups.h"
 #include "tables/in/item_queries.h"

@@ -6,6 +6,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/employee_lookups.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_queries.h"
@@ -15,7 +16,6 @@
 namespace zv {
 
 namespace {
-
 
 // The rows of a shared table on its item key (index 1 of the barcodes and of the item vendors).
 int CountRows(TzvDefaultDatabase& db, int32_t tableId, int itemKey, const std::string& itemCode) {
@@ -44,9 +44,6 @@ void RangeOnKey(TzvTableState& state, TzvTable& table, int index, const std::vec
   table.First();
 }
 
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem(
-    "the course materials of a deleted item");
-
 void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
   t.SetIndexNumber(index);
   t.SetRange(key);
@@ -54,12 +51,6 @@ void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
   restore.OnExit([&] { t.CancelRange(); });
   for (t.First(); !t.Eof();) t.Delete();
 }
-
-ZV_PORT_SLOT TItemUsagePort gItemOnOpenSaleLines("the open sales lines of an item");
-ZV_PORT_SLOT TItemUsagePort gItemOnUnfinishedRecurringOrder("the recurring sales lines of an item");
-ZV_PORT_SLOT TItemUsagePort gItemOnPurchaseOrderLines("the purchase order lines of an item");
-ZV_PORT_SLOT TItemUsagePort gItemOnPostedPurchaseOrderLines("the posted purchase order lines of an item");
-ZV_PORT_SLOT TItemUsagePort gItemOnReceiptLines("the goods receipt lines of an item");
 
 bool AnySharedRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
   TzvTable& t = db.SharedTable(tableId);

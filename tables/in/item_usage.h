@@ -28,21 +28,6 @@ bool AnySharedRow(TzvDefaultDatabase& db, int32_t tableId, int index, const std:
 // Deletes every row of `t` whose key on `index` starts with `key`; the range goes however it ends.
 void DeleteKeyRange(TzvTable& t, int index, const std::vector<Variant>& key);
 
-// Deletes the course materials that use the item, in the caller's transaction; filled by the
-// bookings of events and courses.
-extern THookSlot<void(TzvDefaultDatabase&, const std::string& itemCode)> gDeleteCourseMaterialsOfItem;
-
-// Whether documents of a module above the stock name the item, asked of that module.
-using TItemUsagePort = THookSlot<bool(TzvDefaultDatabase&, const std::string& itemCode)>;
-// Open sales lines, unfinished recurring sales lines (filled by the sales), lines of open and of
-// posted purchase orders (the purchases).
-extern TItemUsagePort gItemOnOpenSaleLines;
-extern TItemUsagePort gItemOnUnfinishedRecurringOrder;
-extern TItemUsagePort gItemOnPurchaseOrderLines;
-extern TItemUsagePort gItemOnPostedPurchaseOrderLines;
-// Lines of open goods receipts (the purchases).
-extern TItemUsagePort gItemOnReceiptLines;
-
 // Whether stock transactions (index 2), open sales lines (index 4) or recurring sales lines that
 // have not ended (kind 3, index 10; no end date, or one today or later) name the item. Each ranges
 // the shared table and cancels the range before it returns, also when it raises.

@@ -15,6 +15,7 @@
 #include "tables/base/head_line_base.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_lookup_objects.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -22,7 +23,6 @@
 namespace zv {
 
 namespace {
-
 
 // The kind of document line of a module above that the table id names; None for any other.
 TSerialLink LinkOf(int32_t linkToTable) {
@@ -49,10 +49,6 @@ std::string LinkToTableText(int32_t linkToTable, bool fromSale) {
 }
 
 }  // namespace
-
-ZV_PORT_SLOT TSerialLinkPort gSalesSerialLink("the sales lines of a serial move");
-ZV_PORT_SLOT TSerialLinkPort gStockJournalSerialLink("the stock journal lines of a serial move");
-ZV_PORT_SLOT TSerialLinkPort gReceiptSerialLink("the goods receipt lines of a serial move");
 
 namespace {
 

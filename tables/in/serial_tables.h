@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "tables/base/higher_modules.h"
-#include "tables/in/posted_sales_invoices.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/record_table.h"
 
 namespace zv {
 
 class TItemsLookupClass;
-
-// What a serial move's LinkToTable names among the document lines of the modules above the stock.
-enum class TSerialLink { None, OpenSale, PostedSale, OpenStockJournal, PostedStockJournal, OpenReceipt, PostedReceipt };
-
-// The kind of the module's document line table of that id; None for any other table.
-using TSerialLinkPort = THookSlot<TSerialLink(int32_t tableId)>;
-// The sales lines (filled by the sales), stock journal lines (the stock journals), goods receipt
-// lines (the purchases).
-extern TSerialLinkPort gSalesSerialLink;
-extern TSerialLinkPort gStockJournalSerialLink;
-extern TSerialLinkPort gReceiptSerialLink;
 
 extern const TzvTableClassInfo k_TTableInSerialNumberClass;
 extern const TzvTableClassInfo k_TTableInSerialTransActionClass;

@@ -26,6 +26,7 @@
 #include "tables/in/bin_barcodes.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/serial_services.h"
 #include "tables/in/serial_tables.h"

@@ -16,6 +16,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/head_line_base.h"
 #include "tables/base/lock_until_commit.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 
@@ -89,10 +90,6 @@ void _TTableINVariationTrans::SetUseCalcFields(bool value) {
     if (std::strcmp(c.Name, "LookupOrigin") != 0)
       if (TzvField* f = FieldByNameZv(c.Name)) f->SetActive(value);
 }
-
-ZV_PORT_SLOT TVariationMoveSourcePort gSalesVariationMoveSource("the sales documents of a variation move");
-ZV_PORT_SLOT TVariationMoveSourcePort gStockJournalVariationMoveSource("the stock journals of a variation move");
-ZV_PORT_SLOT TVariationMoveSourcePort gPurchaseVariationMoveSource("the purchase documents of a variation move");
 
 bool ReadVariationDocumentLine(TzvDatabase* database, std::unique_ptr<TzvTable>& heads, int32_t headTable,
                                std::unique_ptr<TzvTable>& lines, int32_t lineTable, int32_t headRecordId,

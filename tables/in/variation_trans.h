@@ -9,6 +9,7 @@
 
 #include "foundation/date_time.h"
 #include "tables/base/higher_modules.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/record_table.h"
@@ -26,34 +27,6 @@ inline constexpr int32_t kVariationTransOriginInventoryJournal = 5;
 inline constexpr int32_t kVariationTransOriginOpenInventoryJournal = 43;
 inline constexpr int32_t kVariationTransOriginOpenReceipt = 26;
 inline constexpr int32_t kVariationTransOriginPostedReceipt = 27;
-
-// What a variation move shows of the document line it belongs to. TransType and Origin are set
-// where the document says them; the rest only when the line was found.
-struct TVariationMoveSource {
-  std::optional<int32_t> TransType, Origin;
-  bool LineFound = false;
-  TDateTime Date = 0;
-  std::string ItemCode, Description, Warehouse;
-  double PurchasePrice = 0, CostPrice = 0, CostAmount = 0, SalesAmount = 0;
-};
-
-// Reads, for the variation moves that name them, the document lines of a module ranked above the
-// stock; keeps its tables open between rows. One thread.
-class TVariationMoveSourceReader {
-public:
-  virtual ~TVariationMoveSourceReader() = default;
-  // False when the master table is none of the module's documents; otherwise fills what the
-  // document shows (LineFound false when its head or line is gone).
-  virtual bool Read(int32_t masterTableId, int32_t headRecordId, int32_t lineId, TVariationMoveSource& out) = 0;
-};
-
-// A new reader on the database, made by the module whose documents it reads; the caller owns it.
-using TVariationMoveSourcePort = THookSlot<std::unique_ptr<TVariationMoveSourceReader>(TzvDatabase*)>;
-// Sales documents (filled by the sales), stock journals (the stock journals), purchase orders and
-// goods receipts (the purchases).
-extern TVariationMoveSourcePort gSalesVariationMoveSource;
-extern TVariationMoveSourcePort gStockJournalVariationMoveSource;
-extern TVariationMoveSourcePort gPurchaseVariationMoveSource;
 
 // Positions lines on the line of the head (found by its record id on the head's record-id key)
 // whose fixed sequence number is lineId, opening either table of the given id when it is closed;

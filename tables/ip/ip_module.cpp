@@ -4,7 +4,7 @@
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
-#include "tables/ip/item_price_calc.h"
+#include "tables/ip/ip_ports_for_in.h"
 #include "tables/ip/mix_and_match.h"
 #include "tables/ip/price_rules.h"
 
@@ -22,6 +22,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kIPModule{"IP", kLayouts, InstallItemPriceHooks};
+extern const TzvTableModule kIPModule{"IP", kLayouts, InstallPricePortsForStock};
 
 }  // namespace zv

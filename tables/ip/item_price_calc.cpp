@@ -20,7 +20,6 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/item_layouts.h"
-#include "tables/in/item_price_hooks.h"
 #include "tables/in/item_value_object.h"
 
 namespace zv {
@@ -342,14 +341,6 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, cons
                          bool inPrTrItemForm) {
   std::unique_ptr<InItemObject> names = FreeItemObject(db);
   return CalculateItemPrices(db, rec, names->FieldByName(fieldName, true)->RecOffset(), inPrTrItemForm);
-}
-
-void InstallItemPriceHooks() {
-  ItemPriceHooks.CostPriceChangeIsEnabled = &CostPriceChangeIsEnabled;
-  ItemPriceHooks.CalculateItemPrices = [](TzvDefaultDatabase& db, InItemObject& item, TzvField* changed,
-                                          bool inPrTrItemForm) {
-    return CalculateItemPrices(db, item, changed, inPrTrItemForm);
-  };
 }
 
 }  // namespace zv

@@ -66,7 +66,4 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, int3
 bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, const std::string& fieldName,
                          bool inPrTrItemForm);
 
-// Points the item card's price hooks (ItemPriceHooks) at the functions above. At start-up.
-void InstallItemPriceHooks();
-
 }  // namespace zv

@@ -323,10 +323,6 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   return search.Result;
 }
 
-ZV_PORT_SLOT THookSlot<std::optional<TIpMinMarginRule>(TzvDefaultDatabase&, TIpMinMarginFor, const std::string&,
-                                                    const std::string&, uint32_t)>
-    gIpMinMarginRule{"The minimum margins of sales"};
-
 double SOGetMinMarginRatio(TzvDefaultDatabase& db, const std::string& salesPerson, const std::string& itemCode,
                            uint32_t salesDate, double marginRatio, bool& showError) {
   showError = false;

@@ -6,9 +6,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/company_lookups.h"
-#include "tables/ar/ar_higher_hooks.h"
 #include "tables/or/member_system.h"
-#include "tables/or/or_group_operations.h"
 #include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 #include "tables/or/or_ports_for_gl.h"
@@ -46,9 +44,6 @@ void InstallMemberDatabaseServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     AddDatabaseSetUp(&SetUpMemberDatabase);
-    gOrMemberCanDelete.Fill(&OrMember_CanDelete);
-    // The customer file and the prospects call it as they delete the record itself.
-    gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
     InstallMemberPortsForGe();
     InstallMemberPortsForGl();
     InstallMemberPortsForReceivables();

@@ -35,13 +35,11 @@
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_head_from_line.h"
+#include "tables/or/or_ports.h"
 #include "tables/or/or_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/in/item_usage.h"
 #include "tables/or/journal_services.h"
+#include "tables/or/member_system.h"
+#include "tables/or/or_group_operations.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
@@ -147,6 +149,9 @@ uint32_t LastRemittanceDateTo(TzvDefaultDatabase& db, const std::string& number,
 }  // namespace
 
 void InstallMemberPortsForReceivables() {
+  gOrMemberCanDelete.Fill(&OrMember_CanDelete);
+  // The customer file and the prospects call it as they delete the record itself.
+  gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
   gLastRemittanceDateTo.Fill(&LastRemittanceDateTo);
   gMemberFeeFundOfClaim.Fill(&FundOfClaim);
   gMemberFeeCampaignOfClaim.Fill(&CampaignOfClaim);

@@ -316,11 +316,6 @@ private:
   void AfterMasterScroll(TzvTable& head);
 };
 
-// Operations of the member register, filled by its start-up: make the member a journal line
-// names, and unblock a member through the member table (so that the change is logged).
-extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal;
-extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember;
-
 // The posted journals, with the open ones' fields and keys.
 //
 // A posted head shows how far it is paid (calculated each time it is read): the settle and claim

@@ -36,6 +36,8 @@
 #include "tables/or/or_tables.h"
 #include "tables/ormember/member_from_journal.h"
 #include "tables/or/member_workplace.h"
+#include "tables/ormember/ormember_ports.h"
+#include "tables/ormember/ormember_ports_for_or.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0100_0199.h"
@@ -88,9 +90,6 @@ struct PeriodWalk {
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
-
-ZV_PORT_SLOT TOptionalPort<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
-    "Whether a member is active in a fund"};
 
 _TTableORMember::_TTableORMember(TzvDatabase* database)
     : _TTableARCustomer(database), fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
@@ -553,26 +552,8 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
   return list;
 }
 
-namespace {
-
-// A blocked member a remittance line reactivates, through the member table so that the change of
-// Blocked is logged as any other.
-void UnblockMemberFromJournal(TzvDefaultDatabase& db, const std::string& number) {
-  _TTableORMember members(&db);
-  members.BlockChangeDesc = zvFormatString("Uppfærsla skilagreina", {}, 3027040);
-  members.Open();
-  members.SetIndexNumber(_TTableARCustomer::kByNumber);
-  if (!members.Findkey({Variant(number)}) || !members.Obj().Blocked->AsBoolean()) return;
-  members.Edit();
-  members.Obj().Blocked->SetAsBoolean(false);
-  members.Post();
-}
-
-}  // namespace
-
 void InstallMemberRegisterHooks() {
-  gORCreateMemberFromJournal.Fill(ORCreateMemberFromJournal);
-  gORUnblockMember.Fill(UnblockMemberFromJournal);
+  InstallMemberRegisterPortsForMembership();
   SetCRMPersonMemberTableFactory([](TzvDatabase* database) -> std::unique_ptr<TzvTable> {
     auto members = std::make_unique<_TTableORMember>(database);
     members->Open();

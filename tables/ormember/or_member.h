@@ -88,11 +88,6 @@ private:
   int fActiveInFoundCount = 0;
 };
 
-// Whether the member is active in the fund between two dates (member number, fund code, from, to).
-// Its answer lies outside this system: nothing here fills it, and while it is empty no
-// fund-activity column is made.
-extern TOptionalPort<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund;
-
 // The national register's family-state code as a MaritalStatus.
 int32_t ConvertToCombo193(const std::string& code);
 // The members whose fees the member pays (fee index 13, the payer's fees that are not his own, not

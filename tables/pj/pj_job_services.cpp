@@ -13,10 +13,10 @@
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
-#include "tables/ar/ar_higher_hooks.h"
 #include "tables/in/in_items.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
+#include "tables/pj/pj_ports_for_ar.h"
 #include "tables/pj/pj_ports_for_ge.h"
 #include "tables/pj/pj_ports_for_system.h"
 
@@ -96,7 +96,7 @@ double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, 
 void InstallProjectServices() {
   static std::once_flag once;
   std::call_once(once, [] {
-    gCreateNewJob.Fill(&CreateNewJob);
+    InstallProjectPortsForReceivables();
     InstallProjectPortsForGe();
     InstallProjectPortsForSystem();
   });

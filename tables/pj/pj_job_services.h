@@ -27,7 +27,8 @@ int32_t PriceIndexOfGroup(int32_t priceGroup);
 // group, PriceIndexOfGroup), the item's first price without such a customer, 0 for an unknown item.
 double GetItemPriceForJob(TzvDefaultDatabase& db, const std::string& jobNumber, const std::string& itemCode);
 
-// Fills the receivables' slot for CreateNewJob (the module's start-up).
+// Fills the projects' ports in the receivables, the general module and the system (the module's
+// start-up).
 void InstallProjectServices();
 
 }  // namespace zv

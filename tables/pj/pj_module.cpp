@@ -15,8 +15,10 @@
 #include "tables/pj/pj_ledger_codes.h"
 #include "tables/pj/pj_phases.h"
 #include "tables/pj/pj_plans.h"
-#include "tables/pj/pj_ports.h"
+#include "tables/pj/pj_ports_for_ap.h"
 #include "tables/pj/pj_ports_for_gl.h"
+#include "tables/pj/pj_ports_for_in.h"
+#include "tables/pj/pj_ports_for_so.h"
 
 namespace zv {
 
@@ -49,10 +51,10 @@ const TzvTableLayout* const kLayouts[] = {
 // The projects' services, and the lower modules' ports they fill.
 void InstallProjectModule() {
   InstallProjectServices();
-  FillProjectPortsForStock();
+  InstallProjectPortsForStock();
   InstallProjectPortsForGl();
-  FillProjectPortsForPayables();
-  FillProjectPortsForSales();
+  InstallProjectPortsForPayables();
+  InstallProjectPortsForSales();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // What the payables, and the sales and purchase documents, read of the projects' jobs.
+#include "tables/pj/pj_ports_for_ap.h"
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/project_lookups.h"
-#include "tables/ap/ap_higher_hooks.h"
+#include "tables/ap/ap_ports.h"
 #include "tables/pj/pj_job.h"
-#include "tables/pj/pj_ports.h"
 
 namespace zv {
 
@@ -25,6 +26,6 @@ std::optional<TProjectJobTerms> JobTerms(TzvDefaultDatabase& db, const std::stri
 
 }  // namespace
 
-void FillProjectPortsForPayables() { gProjectJobTerms.Fill(&JobTerms); }
+void InstallProjectPortsForPayables() { gProjectJobTerms.Fill(&JobTerms); }
 
 }  // namespace zv

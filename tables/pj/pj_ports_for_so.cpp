@@ -1,4 +1,6 @@
 // What the sales and purchase documents read and change of the projects through their ports.
+#include "tables/pj/pj_ports_for_so.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +12,7 @@
 #include "lookups/project_lookups.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
-#include "tables/pj/pj_ports.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_ports.h"
 
 namespace zv {
 
@@ -35,8 +36,6 @@ void ReleaseBilledProjectRows(TzvDatabase* database, int32_t headId, int32_t lin
 
 }  // namespace
 
-void FillProjectPortsForSales() {
-  gReleaseBilledProjectRows.Fill(&ReleaseBilledProjectRows);
-}
+void InstallProjectPortsForSales() { gReleaseBilledProjectRows.Fill(&ReleaseBilledProjectRows); }
 
 }  // namespace zv

@@ -19,7 +19,7 @@
 #include "lookups/payables_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/stock_lookups.h"
-#include "tables/ap/ap_higher_hooks.h"
+#include "tables/ap/ap_ports.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
@@ -31,7 +31,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_line_settings.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 

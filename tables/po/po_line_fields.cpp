@@ -35,7 +35,7 @@
 #include "tables/po/po_line.h"
 #include "tables/po/po_line_calc.h"
 #include "tables/po/po_line_settings.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_document_closed.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {

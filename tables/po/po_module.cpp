@@ -14,8 +14,8 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
-#include "tables/po/po_ports.h"
 #include "tables/po/po_ports_for_base.h"
+#include "tables/po/po_ports_for_in.h"
 #include "tables/po/po_proposals.h"
 
 namespace zv {
@@ -59,7 +59,7 @@ const TzvTableLayout* const kLayouts[] = {
 // Fills the lower modules' ports for the purchases.
 void InstallPurchasePorts() {
   InstallPurchasePortsForBase();
-  FillPurchasePortsForStock();
+  InstallPurchasePortsForStock();
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // What the stock reads of the purchase orders and goods receipts through its ports.
+#include "tables/po/po_ports_for_in.h"
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
@@ -6,12 +8,11 @@
 #include "facade/default_database.h"
 #include "tables/base/head_line_base.h"
 #include "tables/base/record_cascades.h"
-#include "tables/in/in_trans_integrity.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/item_usage.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
 #include "tables/po/po_journal_head.h"
-#include "tables/po/po_ports.h"
 #include "vocabulary/combo_types.h"
 
 namespace zv {
@@ -119,7 +120,7 @@ TReceiptLineOfStockRow PostedReceiptLineOfStockRow(TzvDefaultDatabase& db, int32
 
 }  // namespace
 
-void FillPurchasePortsForStock() {
+void InstallPurchasePortsForStock() {
   gPostedReceiptLineOfStockRow.Fill(&PostedReceiptLineOfStockRow);
   gReceiptSerialLink.Fill(&ReceiptSerialLink);
   gItemOnPurchaseOrderLines.Fill(&ItemOnPurchaseOrderLines);

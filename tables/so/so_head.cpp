@@ -20,6 +20,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
+#include "tables/so/so_registers.h"
 #include "tables/so/so_settings.h"
 #include "tables/system/user_services.h"
 
@@ -120,8 +121,6 @@ const TzvSalesTypeRow* SalesTypeRow(int32_t salesType) {
   if (salesType < 0 || salesType >= static_cast<int32_t>(std::size(kSalesTypes))) return nullptr;
   return &kSalesTypes[salesType];
 }
-
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
 
 constinit const TzvTableLayout kSOHeadLayout{
     .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",
@@ -286,7 +285,7 @@ void _TTableSoHead::DoOnNewRecord() {
   o.TaxEnabled->SetAsBoolean(true);
   o.RURegisterId->SetAsString(fRURegisterId);
   o.SalesPerson->SetAsString(SalesPersonsNumber(db, {}));
-  if (SORetailUnitVisible(db)) o.Customer->SetAsString(gSOCurrentTerminalCashPayCustomer(db));
+  if (SORetailUnitVisible(db)) o.Customer->SetAsString(SOCurrentTerminalCashPayCustomer(db));
   const TzvSalesTypeRow* row = SalesTypeRow(fWorkingSalesType);
   if (row == nullptr) {
     o.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));

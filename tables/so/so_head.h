@@ -15,7 +15,6 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
-#include "tables/base/higher_modules.h"
 
 namespace zv {
 
@@ -39,13 +38,6 @@ struct TzvSalesTypeRow {
 };
 // The row of a sales type 0..8; null for another value.
 const TzvSalesTypeRow* SalesTypeRow(int32_t salesType);
-
-// The cash customer of the terminal the program runs on, for new heads while cash registers are
-// in use. Filled by the registers' part of the sales module.
-extern THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer;
-// Releases the booking sale lines that point at an open invoice about to go (its RecordId); the
-// bookings module fills it at start-up.
-extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines;
 
 #define ZV_SOHEAD_FIELDS(F)  \
   ZV_HEAD_RECORD_HEADER(F)   \

@@ -24,7 +24,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/project_lookups.h"
-#include "tables/ap/ap_higher_hooks.h"
+#include "tables/ap/ap_ports.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -40,7 +40,7 @@
 #include "tables/in/in_items.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_ports.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
@@ -406,8 +406,6 @@ void _TTableSoHead::RefreshBilstjori() {
 }
 
 // ==== post and delete
-
-ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/in/in_items.h"
 #include "tables/so/so_head.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_document_closed.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_rule_messages.h"

@@ -34,7 +34,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_ports.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"

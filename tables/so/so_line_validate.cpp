@@ -22,7 +22,7 @@
 #include "tables/in/stock_services.h"
 #include "tables/ip/price_search.h"
 #include "tables/so/so_head.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_document_closed.h"
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"

@@ -1,11 +1,10 @@
 // The SO module's registration: sales documents: open heads and lines and their copies, and the
-// start-up that fills the receivables' slots for sales operations. Each layout
+// start-up that fills the lower modules' ports for sales operations. Each layout
 // names its table class, which the class registration puts into the table registry; the
 // installation maker creates each layout's file. A new table of the module: its own files and one
 // line here.
 #include "tables/table_module.h"
 
-#include "tables/ar/ar_higher_hooks.h"
 #include "tables/so/so_deposits.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_journal.h"
@@ -16,7 +15,6 @@
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
 #include "tables/so/so_payments.h"
-#include "tables/so/so_ports.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
 #include "tables/so/so_claims.h"
@@ -24,7 +22,10 @@
 #include "tables/so/so_budgets.h"
 #include "tables/so/so_customs_codes.h"
 #include "tables/so/so_vehicles.h"
+#include "tables/so/so_ports_for_ar.h"
 #include "tables/so/so_ports_for_base.h"
+#include "tables/so/so_ports_for_in.h"
+#include "tables/so/so_ports_for_ip.h"
 
 namespace zv {
 
@@ -73,15 +74,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOVehicleInspectionLineLayout,
 };
 
-// Fills the receivables' slots for the sales operations they call, and the head's slot for the
-// cash customer of this computer's register.
+// Fills the lower modules' ports for the sales.
 void InstallSalesServices() {
-  gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation);
-  gSOCurrentTerminalCashPayCustomer.Fill(&SOCurrentTerminalCashPayCustomer);
   InstallSalesPortsForBase();
-  FillSalesPortsForStock();
-  FillSalesPortsForReceivables();
-  FillSalesPortsForPrices();
+  InstallSalesPortsForStock();
+  InstallSalesPortsForReceivables();
+  InstallSalesPortsForPrices();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_head.h"
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_document_closed.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_services.h"
 #include "tables/so/so_registers.h"

@@ -1,19 +1,29 @@
-// The ports of lower modules that the sales fill at start-up, one function per lower module; the
-// module's set-up calls them all.
+// What the sales documents, and the purchase documents ranked above them, need of the modules
+// above both: the event bookings, the project rows a sales line billed and the booking sale lines
+// of an invoice (a project job comes through the payables' port, the funds of the third dimension
+// through the ledger's). Each slot is filled by its module's start-up; an unfilled slot raises
+// "not built yet" naming what it gives.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tables/base/higher_modules.h"
 
 namespace zv {
 
-// The stock's ports: the sales document line a variation move belongs to, the posted invoices
-// the stock rows' check reads, the kinds of serial moves' links, the invoices of serial moves, the
-// open and recurring sales lines of an item.
-void FillSalesPortsForStock();
+class TzvDatabase;
+class TzvDefaultDatabase;
 
-// The receivables' ports, which the payables use as well: the quality-check rows of customers and
-// vendors, the claim numbers of posted invoices, the card payment plans of settled invoices.
-void FillSalesPortsForReceivables();
+// The travel agent's id of the event booking of that number; empty when there is no such booking.
+extern THookSlot<std::string(TzvDefaultDatabase&, const std::string& bookingNumber)> gSalesBookingTravelAgentId;
 
-// The prices' port: a salesperson's minimum-margin rule still valid on a date.
-void FillSalesPortsForPrices();
+// Frees the project rows that the line (head id, sequence number) of an open sales invoice billed,
+// so that a later invoice bills them again.
+extern THookSlot<void(TzvDatabase*, int32_t headId, int32_t lineId)> gReleaseBilledProjectRows;
+
+// Releases the booking sale lines that point at an open invoice about to go (its RecordId); the
+// start-up fills it for the bookings.
+extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines;
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 // What the receivables (and the payables above them) keep among the sales' extra values through
 // their ports.
+#include "tables/so/so_ports_for_ar.h"
+
 #include <memory>
 #include <vector>
 
@@ -10,12 +12,11 @@
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
-#include "tables/ar/ar_higher_hooks.h"
-#include "tables/ar/quality_check_rows.h"
+#include "tables/ar/ar_ports.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_misc.h"
+#include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
-#include "tables/so/so_ports.h"
 
 namespace zv {
 
@@ -109,7 +110,8 @@ private:
 
 }  // namespace
 
-void FillSalesPortsForReceivables() {
+void InstallSalesPortsForReceivables() {
+  gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation);
   gSetClaimNumberOfSalesInvoice.Fill(&SetClaimNumberOfInvoice);
   gClaimNumberOfSalesInvoice.Fill(&ClaimNumberOfInvoice);
   gSalesPaymentPlans.Fill([](TzvDatabase* db) -> std::unique_ptr<TSalesPaymentPlans> {

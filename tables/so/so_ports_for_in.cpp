@@ -1,4 +1,6 @@
 // What the stock reads of the sales documents through its ports.
+#include "tables/so/so_ports_for_in.h"
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -9,13 +11,11 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/in/bin_barcodes.h"
-#include "tables/in/in_trans_integrity.h"
+#include "tables/in/in_ports.h"
 #include "tables/in/item_usage.h"
-#include "tables/in/posted_sales_invoices.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_trans.h"
 #include "tables/so/so_line.h"
-#include "tables/so/so_ports.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -63,8 +63,12 @@ private:
 // The posted sales and project invoices the stock rows' check holds their rows against.
 TStockRowDocuments PostedInvoicesOfStockRows(TzvDefaultDatabase& db, bool posted) {
   if (!posted) RaiseNotBuiltYet("the open sales documents of the stock rows' check");
-  return {&db.SharedTable(IDTABLESOPOSTEDHEAD), &db.SharedTable(IDTABLESOPOSTEDLINE), "ItemCode", "Quantity",
-          "LineIdentifier", "InvoiceDate"};
+  return {.Heads = &db.SharedTable(IDTABLESOPOSTEDHEAD),
+          .Lines = &db.SharedTable(IDTABLESOPOSTEDLINE),
+          .ItemField = "ItemCode",
+          .QuantityField = "Quantity",
+          .LineIdentifierField = "LineIdentifier",
+          .InvoiceDateField = "InvoiceDate"};
 }
 
 // Gives the item's open and posted sales lines the new item group; onProcess hears of each.
@@ -121,8 +125,8 @@ public:
     if (!fHeads || !fHeads->Active()) CreateOpenTable(fDatabase, fHeads, IDTABLESOPOSTEDHEAD);
     fHeads->SetIndexNumber(_BaseHeadTable::kByRecordId);
     if (!fHeads->Findkey({Variant(postedHeadRecordId)})) return std::nullopt;
-    return TPostedSalesInvoice{fHeads->FieldByNameZv("InvoiceNumber")->AsInteger(),
-                              fHeads->FieldByNameZv("TypeOfSalesOrder")->AsInteger()};
+    return TPostedSalesInvoice{.Number = fHeads->FieldByNameZv("InvoiceNumber")->AsInteger(),
+                              .Type = fHeads->FieldByNameZv("TypeOfSalesOrder")->AsInteger()};
   }
 
 private:
@@ -132,7 +136,7 @@ private:
 
 }  // namespace
 
-void FillSalesPortsForStock() {
+void InstallSalesPortsForStock() {
   gSalesSerialLink.Fill(&SalesSerialLink);
   gItemOnOpenSaleLines.Fill(&ItemOnOpenSaleLines);
   gUpdateItemGroupOnSalesLines.Fill(&UpdateItemGroupOnSaleLines);

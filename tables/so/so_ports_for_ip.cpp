@@ -1,10 +1,11 @@
 // What the prices read of the sales' minimum margins through their port.
+#include "tables/so/so_ports_for_ip.h"
+
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/ip/ip_ports.h"
 #include "tables/so/so_min_margin.h"
-#include "tables/so/so_ports.h"
 
 namespace zv {
 
@@ -38,6 +39,6 @@ std::optional<TIpMinMarginRule> MinMarginRule(TzvDefaultDatabase& db, TIpMinMarg
 
 }  // namespace
 
-void FillSalesPortsForPrices() { gIpMinMarginRule.Fill(&MinMarginRule); }
+void InstallSalesPortsForPrices() { gIpMinMarginRule.Fill(&MinMarginRule); }
 
 }  // namespace zv

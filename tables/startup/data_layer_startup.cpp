@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "booking/booking_index_utils.h"
+#include "booking/services_registry.h"
 #include "edocs/bdoc_data_service.h"
 #include "engine/table_registry.h"
 #include "facade/hook_slot.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
-#include "tables/ev/evatic_link.h"
 #include "links/ws_document_services.h"
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
-#include "tables/ar/ar_higher_hooks.h"
-#include "tables/em/em_sale_line_ops.h"
-#include "tables/em/em_sale_lines.h"
 #include "tables/modules.h"
-#include "tables/so/so_head.h"
+#include "tables/startup/startup_ports_for_ar.h"
 #include "tables/startup/startup_ports_for_ge.h"
+#include "tables/startup/startup_ports_for_so.h"
 
 namespace zv {
 namespace {
@@ -30,35 +27,16 @@ namespace {
 // The modules' hooks of the facade core are in place before any database is made. The message
 // types of the online-banking standard and of the public web services are registered here, before
 // any other work, so that the SOAP client's registry is only read afterwards.
-// The item receivers' outside link is the outside order system's, which ranks above the receivables. The
-// bookings keep their day rows through the booking services' index.
-std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
-
-// A customer's preferred e-invoice profile comes from the received e-documents' data service.
-std::string PreferredProfileIdentifier(TzvDefaultDatabase& db, const std::string& customer, int32_t kind) {
-  TBDOCzvDataService service(db);
-  std::unique_ptr<TProfileIdentifierModel> model = service.GetPreferredProfileIdentifier(customer, kind, false);
-  return model ? model->GetProfileIdentifier() : std::string();
-}
-
-// An unposted sales invoice made from bookings gives its sale lines back to the bookings when it is
-// deleted: they are not invoiced again until a new invoice takes them. Filled here, as the bookings
-// reach the sales heads by table id only.
-void ReleaseBookingSaleLines(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
-  UpdateEMBookingSaleLinesInvoiceLink(db, soHeadRecordId, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
-}
-
 void InstallOnce() {
   SetTableClassRegistrationHook(&RegisterDataLayerTableClasses);
   InstallDataLayerModules();
-  gMakeItemReceiverLink.Fill(&MakeItemReceiverLink);
-  gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier);
-  gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines);
+  InstallStartupPortsForReceivables();
+  InstallStartupPortsForSales();
   InstallStartupPortsForGe();
   iobs::RegisterTypes();
   framtal::RegisterTypes();
   docservices::RegisterTypes();
-  InstallBookingIndexHooks();
+  InstallBookingServiceHooks();
 }
 
 // Names every port no module filled; closes filling once there is none.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {

@@ -12,6 +12,7 @@
 #include "tables/in/warehouses.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_ports.h"
 #include "tests/booking/booking_billing_fixture.h"
 #include "tests/support/stand_in.h"
 #include "tests/support/two_stations.h"

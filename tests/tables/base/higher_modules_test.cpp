@@ -12,6 +12,7 @@
 #include "foundation/exception.h"
 #include "tables/modules.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_ports.h"
 
 namespace zv {
 namespace {

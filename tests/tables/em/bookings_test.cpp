@@ -8,7 +8,7 @@
 #include "foundation/exception.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"

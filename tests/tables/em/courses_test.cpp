@@ -17,7 +17,7 @@
 #include "tables/base/sample_collection.h"
 #include "tables/em/em_course_material.h"
 #include "tables/em/em_course_ops.h"
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"

@@ -17,6 +17,7 @@
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_ports.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
 

@@ -22,6 +22,7 @@
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/ormember/or_member.h"
+#include "tables/ormember/ormember_ports.h"
 #include "tables/system/event_log.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/stand_in.h"

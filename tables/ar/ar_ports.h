@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "tables/base/higher_modules.h"
@@ -19,6 +20,7 @@ class ARCustomerObject;
 class TzvDatabase;
 class TzvDefaultDatabase;
 class TzvExternalDatabase;
+class TzvTable;
 
 // Deletes the member's group links of the group type (db, group type, number, the database to
 // work in or none for db's own). Filled by the membership module.
@@ -140,6 +142,24 @@ public:
 };
 // New payment plans on the database, made by the sales; the caller owns them.
 extern THookSlot<std::unique_ptr<TSalesPaymentPlans>(TzvDatabase*)> gSalesPaymentPlans;
+
+// The quality-check row of one owner, found by the owner's table id and record id; its columns
+// are named as the owner's quality fields. One thread; the writes take part in the caller's
+// transaction.
+class TQualityCheckRows {
+public:
+  virtual ~TQualityCheckRows() = default;
+  // Sets the owner's fields of the columns' names from the stored row, as text, and marks them
+  // unchanged; false, nothing set, when the owner has no row.
+  virtual bool Read(TzvTable& owner, int32_t tableId, int32_t recordId, std::span<const char* const> columns) = 0;
+  // Writes the owner's fields of the columns' names to its row, making the row when it has none.
+  virtual void Write(TzvTable& owner, int32_t tableId, int32_t recordId, std::span<const char* const> columns) = 0;
+  // Deletes the owner's rows.
+  virtual void Delete(int32_t tableId, int32_t recordId) = 0;
+};
+
+// A new keeper of quality-check rows on the database, made by the sales; the caller owns it.
+extern THookSlot<std::unique_ptr<TQualityCheckRows>(TzvDatabase*)> gQualityCheckRows;
 
 // ---- the ledger
 

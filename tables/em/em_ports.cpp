@@ -1,4 +1,4 @@
-#include "tables/em/em_hooks.h"
+#include "tables/em/em_ports.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "tables/ap/ap_higher_hooks.h"
+#include "tables/ap/ap_ports.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 
 #include "engine/external_database.h"
 
@@ -57,5 +57,8 @@ ZV_PORT_SLOT THookSlot<std::optional<TLedgerAccountCurrency>(TzvDefaultDatabase&
 ZV_PORT_SLOT THookSlot<void(TzvDefaultDatabase&, const std::string&, uint32_t,
                          const std::function<void(const TLedgerJournalLine&)>&)>
     gLedgerJournalLinesOfDay{"The ledger journal lines of an account on a day"};
+
+ZV_PORT_SLOT THookSlot<std::unique_ptr<TQualityCheckRows>(TzvDatabase*)> gQualityCheckRows(
+    "the quality-check rows of a customer or vendor");
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "tables/so/so_higher_ports.h"
+#include "tables/so/so_document_closed.h"
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -8,10 +8,6 @@
 #include "tables/gl/gl_ports.h"
 
 namespace zv {
-
-ZV_PORT_SLOT THookSlot<std::string(TzvDefaultDatabase&, const std::string&)> gSalesBookingTravelAgentId(
-    "the travel agent's id of an event booking");
-ZV_PORT_SLOT THookSlot<void(TzvDatabase*, int32_t, int32_t)> gReleaseBilledProjectRows("the release of billed project rows");
 
 bool DocumentRecordClosed(TzvTable& table) {
   TzvField* f = table.FieldByNameZv("Closed");

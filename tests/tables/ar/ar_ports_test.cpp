@@ -1,11 +1,10 @@
 // The receivables and the payables reach the modules above them through slots those modules fill
 // at start-up: once the data layer has started, none may still say "not built yet".
-#include "tables/ar/ar_higher_hooks.h"
+#include "tables/ar/ar_ports.h"
 
 #include <gtest/gtest.h>
 
-#include "tables/ap/ap_higher_hooks.h"
-#include "tables/ar/quality_check_rows.h"
+#include "tables/ap/ap_ports.h"
 #include "tables/modules.h"
 
 namespace zv {
