@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/base/field_views.h"
+#include "tables/ge/employee.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/ge/feature_switches.h"
 
@@ -22,13 +23,17 @@ constexpr TzvKeyDecl kPjJournalLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber"}},
 };
+// A line names its employee by number ("Starfsmaður er ekki til."); the employee's delete refuses
+// while a line names him. The posted lines are the posting's, not a user's rule's: not declared.
+constexpr TzvReferenceDecl kPjJournalLineReferences[] = {
+    {"EmployeeNumber", IDTABLEGEEMPLOYEES, _TTableGeEmpl::kByNumber}};
 
 }  // namespace
 
 constinit const TzvTableLayout kPjJournalLineLayout{
     .PhysicalName = "PJJLINE", .TableId = IDTABLEPJJOURNALLINE, .DisplayName = "Verkdagbókarlínur",
     .Fields = kPjJournalLineFields, .Keys = kPjJournalLineKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePjJournalLineClass};
+    .Class = &k_TTablePjJournalLineClass, .References = kPjJournalLineReferences};
 constinit const TzvTableLayout kPjPostedJournalLineLayout{
     .PhysicalName = "PJPJLINE", .TableId = IDTABLEPJPOSTEDJOURNALLINE,
     .DisplayName = "Bókaðar verkdagbókarlínur", .Fields = kPjJournalLineFields, .Keys = kPjJournalLineKeys,

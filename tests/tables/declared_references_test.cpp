@@ -21,6 +21,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/packed_dates.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/ledger_lookups.h"
@@ -28,6 +29,9 @@
 #include "tables/base/higher_modules.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/pr/pr_journals.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "tables/modules.h"
@@ -55,8 +59,10 @@ struct TReferenceCase {
   std::function<void(TzvTable& row, const std::string& key)> FillRow;  // key: of the record the row names
   const char* Missing;  // the rule's words for a row naming a record that is not there
   const char* InUse = "";  // the delete's words while a row names the record; none: it takes the rows
-  // Opens the rows' table ready for an insert (a line under its head); none: the table alone.
-  std::function<std::shared_ptr<TzvTable>(TzvDefaultDatabase& db, int32_t tableId)> OpenRows = nullptr;
+  // Opens the rows' table ready for an insert of a row naming `key` (a line under its head); none:
+  // the table alone.
+  std::function<std::shared_ptr<TzvTable>(TzvDefaultDatabase& db, int32_t tableId, const std::string& key)> OpenRows =
+      nullptr;
   // The key of the round's record, for a register whose key is short; none: one made of the
   // table, field and round.
   std::function<std::string(int round)> Key = nullptr;
@@ -74,9 +80,10 @@ std::function<std::string(int)> IdKey(int base) {
   return [base](int round) { return std::to_string(base + round); };
 }
 
-// The rows' table of `tableId` opened by the case.
-std::shared_ptr<TzvTable> OpenRows(const TReferenceCase& c, TzvDefaultDatabase& db, int32_t tableId) {
-  if (c.OpenRows) return c.OpenRows(db, tableId);
+// The rows' table of `tableId` opened by the case for a row naming `key`.
+std::shared_ptr<TzvTable> OpenRows(const TReferenceCase& c, TzvDefaultDatabase& db, int32_t tableId,
+                                   const std::string& key) {
+  if (c.OpenRows) return c.OpenRows(db, tableId, key);
   return OpenHigherTable(&db, tableId, "test");
 }
 
@@ -183,7 +190,7 @@ void JournalLine(TzvTable& row, const std::string& key) {
 }
 
 // The payroll journal's lines, under the journal made by PayrollGround.
-std::shared_ptr<TzvTable> JournalLines(TzvDefaultDatabase& db, int32_t) {
+std::shared_ptr<TzvTable> JournalLines(TzvDefaultDatabase& db, int32_t, const std::string&) {
   struct TLines {
     _TTablePrJournalHead Head;
     _TTablePrJournalLine Lines;
@@ -209,6 +216,59 @@ void ProjectGround(TzvDefaultDatabase& db) {
   item.Obj().UnitCode->SetAsString("klst");
   item.FieldByNameZv("ItemClass")->SetAsInteger(_cbLaborItem);
   item.Post();
+}
+
+// A time journal of the employee `key` over March 2026, written without its validation.
+void ProjectJournal(TzvDefaultDatabase& db, const std::string& key) {
+  _TTablePjJournalHead journal(&db);
+  journal.Open();
+  journal.Insert();
+  journal.FieldByNameZv("JournalCode")->SetAsInteger(0);
+  journal.FieldByNameZv("EmployeeNumber")->SetAsString(key);
+  journal.FieldByNameZv("JournalDateFrom")->SetAsDate(PackDayMounthYear(1, 3, 2026));
+  journal.FieldByNameZv("JournalDateTo")->SetAsDate(PackDayMounthYear(31, 3, 2026));
+  journal.Post();
+}
+
+// Made once, whichever case asks first: the started job LINE that a project journal line is of, and
+// a journal of NONE (no employee on record) for a line naming none.
+void ProjectLineGround(TzvDefaultDatabase& db) {
+  if (PjJobExists(db, "LINE", false)) return;
+  _TTablePJJob job(&db);
+  job.Open();
+  job.Insert();
+  job.FieldByNameZv("Number")->SetAsString("LINE");
+  job.FieldByNameZv("JobStatus")->SetAsInteger(1);
+  job.Post();
+  ProjectJournal(db, "NONE");
+}
+
+// The employee `key` and a journal of his: a line asks its employee against its journal's.
+void EmployeeWithJournal(TzvDefaultDatabase& db, const std::string& key) {
+  Record(IDTABLEGEEMPLOYEES, "Number")(db, key);
+  ProjectJournal(db, key);
+}
+
+// A time line on the job LINE dated within its journal.
+void ProjectLine(TzvTable& row, const std::string&) {
+  row.FieldByNameZv("JobNumber")->SetAsString("LINE");
+  row.FieldByNameZv("JournalDate")->SetAsDate(PackDayMounthYear(15, 3, 2026));
+}
+
+// The project journal lines under the journal of the employee `key`.
+std::shared_ptr<TzvTable> ProjectJournalLines(TzvDefaultDatabase& db, int32_t, const std::string& key) {
+  struct TLines {
+    _TTablePjJournalHead Head;
+    _TTablePjJournalLine Lines;
+    explicit TLines(TzvDefaultDatabase& db) : Head(&db), Lines(&db) {}
+  };
+  auto lines = std::make_shared<TLines>(db);
+  lines->Head.Open();
+  lines->Lines.Open();
+  for (lines->Head.First(); !lines->Head.Eof(); lines->Head.Next())
+    if (Unpadded(lines->Head.FieldByNameZv("EmployeeNumber")->AsString()) == key) break;
+  lines->Lines.ActiveMaster(&lines->Head);
+  return {lines, &lines->Lines};
 }
 
 // A job numbered by `prefix` and the key of the employee it names.
@@ -275,6 +335,9 @@ const std::map<std::pair<int32_t, std::string>, TReferenceCase>& Cases() {
       {{IDTABLEPJTAXCODES, "Employee"},
        {ProjectGround, Record(IDTABLEGEEMPLOYEES, "Number"),
         SetAll({{"JobNumber", "WALK"}, {"ItemCodeForDayTime", "WORK"}}), "Starfsmaður er ekki til.", "tengist við"}},
+      {{IDTABLEPJJOURNALLINE, "EmployeeNumber"},
+       {ProjectLineGround, EmployeeWithJournal, ProjectLine, "Starfsmaður er ekki til.", "tengist við",
+        ProjectJournalLines}},
       {{IDTABLEPJJOB, "Owner"},
        {NoGround, Record(IDTABLEGEEMPLOYEES, "Number"), JobOf("O"), "finnst ekki í starfsmannaskrá.",
         "tengist við"}},
@@ -333,9 +396,9 @@ TEST_F(DeclaredReferences, ARowPostedWithoutItsValidationNamingNoRecordIsWritten
       const auto found = Cases().find({layout->TableId, r.Field});
       if (found == Cases().end()) continue;  // said by the test above
       found->second.Ground(*db_);
-      std::shared_ptr<TzvTable> row = OpenRows(found->second, *db_, layout->TableId);
-      row->Insert();
       const std::string nothing = found->second.Nothing;
+      std::shared_ptr<TzvTable> row = OpenRows(found->second, *db_, layout->TableId, nothing);
+      row->Insert();
       found->second.FillRow(*row, nothing);
       row->FieldByNameZv(r.Field)->SetAsString(nothing);
       EXPECT_NO_THROW(row->Post());
@@ -383,7 +446,7 @@ TEST_F(DeclaredReferences, ARecordDeletedWhileAnotherUserWritesARowNamingItLeave
                      records->Delete();
                      return 0;
                    }
-                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId);
+                   std::shared_ptr<TzvTable> row = OpenRows(c, *db, layout->TableId, key(round));
                    row->Insert();
                    c.FillRow(*row, key(round));
                    row->FieldByNameZv(r.Field)->SetAsString(key(round));
