@@ -63,8 +63,8 @@ const TzvTableLayout* const kLayouts[] = {
 
 void InstallPayablesPorts() {
   InstallPayablesPortsForBase();
-  InstallPayablesPortsForGe();
-  InstallPayablesPortsForGl();
+  InstallPayablesPortsForGeneral();
+  InstallPayablesPortsForLedger();
   InstallPayablesPortsForReceivables();
 }
 

@@ -43,7 +43,7 @@ bool VendorParty(TzvDefaultDatabase& db, const std::string& number, TGeParty& pa
 
 }  // namespace
 
-void InstallPayablesPortsForGe() {
+void InstallPayablesPortsForGeneral() {
   gGeActivityLinkRegisters.Add(kPayablesLinks);
   gGePersonKindRegisters.Add(kPayablesKinds);
   gGeVendorPurchasePerson.Fill(&VendorPurchasePerson);

@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds the vendor register to the general module's lists and fills its slot of a vendor's
 // purchase person. Called once by the module's start-up.
-void InstallPayablesPortsForGe();
+void InstallPayablesPortsForGeneral();
 
 }  // namespace zv

@@ -44,7 +44,7 @@ void DeleteVendorInvoiceRows(TzvDefaultDatabase& db, const std::string& vendor, 
 
 }  // namespace
 
-void InstallPayablesPortsForGl() {
+void InstallPayablesPortsForLedger() {
   gGlVendor.Fill(&VendorOfLedger);
   gGlDeleteVendorRowOfLine.Fill(&DeleteVendorRowOfLine);
   gGlDeleteVendorInvoiceRows.Fill(&DeleteVendorInvoiceRows);

@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's payables ports. Called once by the module's start-up.
-void InstallPayablesPortsForGl();
+void InstallPayablesPortsForLedger();
 
 }  // namespace zv

@@ -116,7 +116,7 @@ void InstallCustomerHooks() {
   });
   InstallReceivablesPortsForBase();
   InstallReceivablesPortsForSystem();
-  InstallReceivablesPortsForGe();
+  InstallReceivablesPortsForGeneral();
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ void PersonAttributes(TCRMPerson& view, int32_t kind, const std::string& number,
 
 }  // namespace
 
-void InstallReceivablesPortsForGe() {
+void InstallReceivablesPortsForGeneral() {
   gGeBudgetBreakOnRegisters.Add(kReceivablesBreakOn);
   gGeActivityLinkRegisters.Add(kReceivablesLinks);
   gGePersonKindRegisters.Add(kReceivablesKinds);

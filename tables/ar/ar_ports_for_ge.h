@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds the receivables' registers to the general module's lists and fills its slot of a
 // customer's sales person. Called once by the module's start-up.
-void InstallReceivablesPortsForGe();
+void InstallReceivablesPortsForGeneral();
 
 }  // namespace zv

@@ -35,8 +35,8 @@ const TzvTableLayout* const kLayouts[] = {
 };
 
 void InstallDonationHooks() {
-  InstallDonationPortsForGe();
-  InstallDonationPortsForGl();
+  InstallDonationPortsForGeneral();
+  InstallDonationPortsForLedger();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ constexpr TGePersonRegister kDonationRegisters[] = {
 
 }  // namespace
 
-void InstallDonationPortsForGe() {
+void InstallDonationPortsForGeneral() {
   gGeActivityLinkRegisters.Add(kDonationLinks);
   gGePersonKindRegisters.Add(kDonationKinds);
   gGePersonRegisters.Add(kDonationRegisters);

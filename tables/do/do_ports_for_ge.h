@@ -5,6 +5,6 @@
 namespace zv {
 
 // Adds the supporters to the general module's lists. Called once by the module's start-up.
-void InstallDonationPortsForGe();
+void InstallDonationPortsForGeneral();
 
 }  // namespace zv

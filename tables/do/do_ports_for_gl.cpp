@@ -27,7 +27,7 @@ std::optional<bool> AppealActiveOfLedger(TzvDefaultDatabase& db, const std::stri
 
 }  // namespace
 
-void InstallDonationPortsForGl() {
+void InstallDonationPortsForLedger() {
   gDoAppealFundLinkExists.Fill(&DoAppealFundLinkExists);
   gGlSupporter.Fill(&SupporterOfLedger);
   gGlAppealActive.Fill(&AppealActiveOfLedger);

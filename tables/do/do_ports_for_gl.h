@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's donation ports. Called once by the module's start-up.
-void InstallDonationPortsForGl();
+void InstallDonationPortsForLedger();
 
 }  // namespace zv

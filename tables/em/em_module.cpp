@@ -66,7 +66,7 @@ const TzvTableLayout* const kLayouts[] = {
 
 // Fills the lower modules' ports for the bookings of events and courses.
 void InstallEventPorts() {
-  InstallBookingPortsForGe();
+  InstallBookingPortsForGeneral();
   InstallEventPortsForStock();
   InstallEventPortsForSales();
   InstallEventPortsForFacade();

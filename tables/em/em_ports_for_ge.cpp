@@ -56,7 +56,7 @@ constexpr TGePersonRegister kBookingRegisters[] = {
 
 }  // namespace
 
-void InstallBookingPortsForGe() {
+void InstallBookingPortsForGeneral() {
   gGeActivityLinkRegisters.Add(kBookingLinks);
   gGePersonRegisters.Add(kBookingRegisters);
   gGeCourseList.Fill(&CourseList);

@@ -5,6 +5,6 @@ namespace zv {
 
 // Adds the bookings to the general module's activity link registers. Called once by the module's
 // start-up.
-void InstallBookingPortsForGe();
+void InstallBookingPortsForGeneral();
 
 }  // namespace zv

@@ -46,7 +46,7 @@ void InstallGeDatabaseServices() {
     });
     AddDatabaseSetUp(&SetUpGeDatabase);
     InstallEmployeeDeleteRows();
-    InstallGePortsForFacade();
+    InstallGeneralPortsForFacade();
     InstallBudgetBreakOnRows();
     InstallActivityLinkRows();
     InstallPersonKindRows();

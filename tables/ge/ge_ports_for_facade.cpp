@@ -9,7 +9,7 @@
 
 namespace zv {
 
-void InstallGePortsForFacade() {
+void InstallGeneralPortsForFacade() {
   gCoreControlNumberRows.Fill([](TzvDefaultDatabase& db) {
     _TTableGeControlNumbers& t = *GetGeControlNumbersTable(db);
     GeControlNumbersObject& o = t.Obj();

@@ -5,6 +5,6 @@ namespace zv {
 
 // Fills the core's slots of the company's control numbers, control strings, per-user control
 // values and own record, and of the change log. Called once by the module's start-up.
-void InstallGePortsForFacade();
+void InstallGeneralPortsForFacade();
 
 }  // namespace zv

@@ -75,7 +75,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallLedger() {
   InstallLedgerDatabaseServices();
   InstallLedgerPortsForBase();
-  InstallLedgerPortsForGe();
+  InstallLedgerPortsForGeneral();
 }
 
 }  // namespace

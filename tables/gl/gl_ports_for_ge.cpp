@@ -33,7 +33,7 @@ bool DepartmentHasBalances(TzvDefaultDatabase& db, const std::string& department
 
 }  // namespace
 
-void InstallLedgerPortsForGe() {
+void InstallLedgerPortsForGeneral() {
   gGeLedgerHasPeriodRows.Fill(&LedgerHasPeriodRows);
   gGeDepartmentHasBalances.Fill(&DepartmentHasBalances);
 }

@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the general module's slots of ledger rows. Called once by the module's start-up.
-void InstallLedgerPortsForGe();
+void InstallLedgerPortsForGeneral();
 
 }  // namespace zv

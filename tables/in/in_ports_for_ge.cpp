@@ -51,7 +51,7 @@ constexpr TGeOwnPictureFolder kItemPictures[] = {
 
 }  // namespace
 
-void InstallStockPortsForGe() {
+void InstallStockPortsForGeneral() {
   gGeBudgetBreakOnRegisters.Add(kStockBreakOn);
   gGePersonKindRegisters.Add(kStockKinds);
   gGeOwnPictureFolders.Add(kItemPictures);

@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds the item groups and items to the general module's lists. Called once by the module's
 // start-up.
-void InstallStockPortsForGe();
+void InstallStockPortsForGeneral();
 
 }  // namespace zv

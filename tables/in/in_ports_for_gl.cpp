@@ -92,7 +92,7 @@ bool VisitPostingGroupsOfLedger(TzvDefaultDatabase& db, bool purchase,
 
 }  // namespace
 
-void InstallStockPortsForGl() {
+void InstallStockPortsForLedger() {
   gGlStockItem.Fill(&ItemOfLedger);
   gGlWarehouse.Fill(&WarehouseOfLedger);
   gGlWarehouses.Fill(&WarehousesOfLedger);

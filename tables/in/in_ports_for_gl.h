@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's stock ports. Called once by the module's start-up.
-void InstallStockPortsForGl();
+void InstallStockPortsForLedger();
 
 }  // namespace zv

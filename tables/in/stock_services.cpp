@@ -194,8 +194,8 @@ void InstallStockDatabaseServices() {
     });
     InstallBinBarcodeHooks();
     InstallStockPortsForBase();
-    InstallStockPortsForGe();
-    InstallStockPortsForGl();
+    InstallStockPortsForGeneral();
+    InstallStockPortsForLedger();
     InstallStockPortsForReceivables();
   });
 }

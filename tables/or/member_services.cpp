@@ -44,8 +44,8 @@ void InstallMemberDatabaseServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     AddDatabaseSetUp(&SetUpMemberDatabase);
-    InstallMemberPortsForGe();
-    InstallMemberPortsForGl();
+    InstallMemberPortsForGeneral();
+    InstallMemberPortsForLedger();
     InstallMemberPortsForReceivables();
   });
 }

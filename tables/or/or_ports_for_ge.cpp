@@ -102,7 +102,7 @@ void MemberFeeDisabled(TzvDatabase* database, std::unique_ptr<TzvTable>& table, 
 
 }  // namespace
 
-void InstallMemberPortsForGe() {
+void InstallMemberPortsForGeneral() {
   gGeEmployeeDeleteCascade.Add(kMemberEmployeeCascade);
   gGePersonKindRegisters.Add(kMemberKinds);
   gGePersonRegisters.Add(kMemberRegisters);

@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds the member tables to the employee's delete cascade and the person kinds. Called once by the
 // module's start-up.
-void InstallMemberPortsForGe();
+void InstallMemberPortsForGeneral();
 
 }  // namespace zv

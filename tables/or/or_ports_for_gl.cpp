@@ -42,7 +42,7 @@ std::optional<TGlMemberFeeCharge> MemberFeeChargeOfLedger(TzvDatabase* database,
 
 }  // namespace
 
-void InstallMemberPortsForGl() {
+void InstallMemberPortsForLedger() {
   gGlFund.Fill(&FundOfLedger);
   gGlMemberFeeCharge.Fill(&MemberFeeChargeOfLedger);
 }

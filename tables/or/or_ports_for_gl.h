@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's member ports. Called once by the module's start-up.
-void InstallMemberPortsForGl();
+void InstallMemberPortsForLedger();
 
 }  // namespace zv

@@ -97,7 +97,7 @@ void InstallProjectServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     InstallProjectPortsForReceivables();
-    InstallProjectPortsForGe();
+    InstallProjectPortsForGeneral();
     InstallProjectPortsForSystem();
   });
 }

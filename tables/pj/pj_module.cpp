@@ -52,7 +52,7 @@ const TzvTableLayout* const kLayouts[] = {
 void InstallProjectModule() {
   InstallProjectServices();
   InstallProjectPortsForStock();
-  InstallProjectPortsForGl();
+  InstallProjectPortsForLedger();
   InstallProjectPortsForPayables();
   InstallProjectPortsForSales();
 }

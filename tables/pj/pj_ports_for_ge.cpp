@@ -53,7 +53,7 @@ bool RequestHasProjectRows(TzvDefaultDatabase& db, const std::string& requestId)
 
 }  // namespace
 
-void InstallProjectPortsForGe() {
+void InstallProjectPortsForGeneral() {
   gGeEmployeeDeleteGuards.Add(kProjectEmployeeGuards);
   gGeBudgetBreakOnRegisters.Add(kProjectBreakOn);
   gGeRequestJob.Fill(&RequestJob);

@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds the project tables to the employee's delete guards and the budgets' break-on registers.
 // Called once by the module's start-up.
-void InstallProjectPortsForGe();
+void InstallProjectPortsForGeneral();
 
 }  // namespace zv

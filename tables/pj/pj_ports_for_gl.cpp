@@ -29,7 +29,7 @@ std::optional<std::string> LedgerAccountOfLedger(TzvDefaultDatabase& db, const s
 
 }  // namespace
 
-void InstallProjectPortsForGl() {
+void InstallProjectPortsForLedger() {
   gGlProjectJob.Fill(&JobOfLedger);
   gGlProjectLedgerAccount.Fill(&LedgerAccountOfLedger);
 }

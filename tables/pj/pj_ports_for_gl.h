@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the ledger's project ports. Called once by the module's start-up.
-void InstallProjectPortsForGl();
+void InstallProjectPortsForLedger();
 
 }  // namespace zv

@@ -104,7 +104,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrFishingTrPpLayout,
 };
 
-void InstallPayrollServices() { InstallPayrollPortsForGe(); }
+void InstallPayrollServices() { InstallPayrollPortsForGeneral(); }
 
 }  // namespace
 

@@ -93,7 +93,7 @@ void CreatePayrollYear(TzvDefaultDatabase&, GeAccountPeriodObject&) {}
 
 }  // namespace
 
-void InstallPayrollPortsForGe() {
+void InstallPayrollPortsForGeneral() {
   gCreatePayrollYear.Fill(&CreatePayrollYear);
   gGeEmployeeDeleteGuards.Add(kPayrollEmployeeGuards);
   gGeEmployeeDeleteCascade.Add(kPayrollEmployeeCascade);

@@ -6,6 +6,6 @@ namespace zv {
 
 // Adds payroll's tables to the employee's delete guards and cascade and fills the general module's
 // payroll slots. Called once by the module's start-up.
-void InstallPayrollPortsForGe();
+void InstallPayrollPortsForGeneral();
 
 }  // namespace zv

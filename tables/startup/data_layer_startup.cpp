@@ -32,7 +32,7 @@ void InstallOnce() {
   InstallDataLayerModules();
   InstallStartupPortsForReceivables();
   InstallStartupPortsForSales();
-  InstallStartupPortsForGe();
+  InstallStartupPortsForGeneral();
   iobs::RegisterTypes();
   framtal::RegisterTypes();
   docservices::RegisterTypes();

@@ -5,6 +5,6 @@
 
 namespace zv {
 
-void InstallStartupPortsForGe() { gGeUBLMessageDocument.Fill(&BDocMessageDocument); }
+void InstallStartupPortsForGeneral() { gGeUBLMessageDocument.Fill(&BDocMessageDocument); }
 
 }  // namespace zv

@@ -5,6 +5,6 @@
 namespace zv {
 
 // Fills the general module's slot of a received message's document. Called once by the start-up.
-void InstallStartupPortsForGe();
+void InstallStartupPortsForGeneral();
 
 }  // namespace zv
