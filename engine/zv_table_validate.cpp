@@ -65,6 +65,7 @@ void TzvTable::ThrowValidateMessageIfNeeded(const std::string& messageStr, TFiel
 void TzvTable::Validate(std::vector<std::string>* warningMessage) {
   fValidating = true;
   fValidatedBeforePost = true;
+  NoteOwnedHeadsThere();
   if (warningMessage) warningMessage->clear();
 }
 
