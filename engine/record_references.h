@@ -24,8 +24,6 @@ struct TzvRecordHoldPort {
   // another user holds it. False when no record has the key, also when another user deleted it
   // while this one waited. A wait that runs out or closes a circle raises the refusal in words.
   bool (*Hold)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
-  // Whether a record of `key` is stored now, read without a lock (the same table objects).
-  bool (*Exists)(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) = nullptr;
 };
 extern constinit TzvRecordHoldPort gRecordHold;
 

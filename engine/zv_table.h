@@ -572,8 +572,6 @@ private:
   void StorePost();
   // The holds of RunPostOperation, in the transaction open on the table's database.
   void HoldNamedRecords();
-  // Notes which heads of the layout's `Owned` references are stored now (at the validation).
-  void NoteOwnedHeadsThere();
   // A write refused for a duplicate key (`cause`, status 5) of a record that passed its validation
   // before this post: the validation is asked again, once a post, now that the other user's row is
   // stored, and its refusal raised in its words with the status kept (RaiseTakenByAnotherUser).
@@ -970,10 +968,6 @@ private:
   // The record was validated since its insert or edit began: a duplicate key met by its post asks
   // the validation again (RaiseTakenInValidationWords). Cleared when a post ends.
   bool fValidatedBeforePost = false;
-  // Bit i: the record the layout's i-th reference names, when it is a line's head (`Owned`), was
-  // stored when the row was last validated. Only a head there then and gone at the write went
-  // meanwhile; a line naming a head never stored is written as before.
-  uint64_t fOwnedHeadsAtValidate = 0;
   // While the validation is asked again: the first refusal raises plainly, in its own words,
   // whatever handler of validation messages the table or database has.
   bool fAskingValidationAgain = false;

@@ -26,32 +26,16 @@ void InOwnTransaction(TzvDatabase& database, F&& work) {
 
 }  // namespace
 
-void TzvTable::NoteOwnedHeadsThere() {
-  fOwnedHeadsAtValidate = 0;
-  if (fLayout == nullptr || fDatabase == nullptr || gRecordHold.Exists == nullptr) return;
-  const auto& references = fLayout->References;
-  for (size_t i = 0; i < references.size() && i < 64; ++i) {
-    if (!references[i].Owned) continue;
-    const std::vector<Variant> key = ReferenceKey(*this, references[i]);
-    if (!key.empty() && gRecordHold.Exists(*this, references[i].TableId, references[i].Index, key))
-      fOwnedHeadsAtValidate |= uint64_t{1} << i;
-  }
-}
-
 void TzvTable::HoldNamedRecords() {
-  const auto& references = fLayout->References;
-  for (size_t i = 0; i < references.size(); ++i) {
-    const TzvReferenceDecl& reference = references[i];
+  for (const TzvReferenceDecl& reference : fLayout->References) {
     const std::vector<Variant> key = ReferenceKey(*this, reference);
     if (key.empty() || gRecordHold.Hold(*this, reference.TableId, reference.Index, key)) continue;
     // Gone, or never there: the row's own rule says whether it may name it. A module's own write,
     // posted without its validation, goes on as before.
     if (!fValidatedBeforePost) continue;
-    const bool headWasThere = i < 64 && (fOwnedHeadsAtValidate >> i & 1) != 0;
     Validate(nullptr);
-    // A line whose record went meanwhile: its record's delete took its lines before this one. A
-    // line naming a head that was never stored is the row's own rules' to allow.
-    if (reference.Owned && headWasThere)
+    // A line whose record went meanwhile: its record's delete took its lines before this one.
+    if (reference.Owned)
       RaiseDeletedByAnotherUser(EzvDatabaseError("the record the row belongs to is gone", rmstatus::InvalidRecordAddress),
                                 ReferencedRegisterName(reference.TableId));
   }

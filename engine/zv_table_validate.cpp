@@ -65,7 +65,6 @@ void TzvTable::ThrowValidateMessageIfNeeded(const std::string& messageStr, TFiel
 void TzvTable::Validate(std::vector<std::string>* warningMessage) {
   fValidating = true;
   fValidatedBeforePost = true;
-  NoteOwnedHeadsThere();
   if (warningMessage) warningMessage->clear();
 }
 

@@ -108,19 +108,7 @@ bool HoldNamedRecordUntilTransactionEnds(TzvTable& table, int32_t tableId, int i
   }
 }
 
-bool NamedRecordExists(TzvTable& table, int32_t tableId, int index, const std::vector<Variant>& key) {
-  auto* db = dynamic_cast<TzvDefaultDatabase*>(table.Database());
-  if (db == nullptr) return true;
-  TzvTable& records = *db->ReturnTable(GetzvTableClassFromId(tableId));
-  TzvTableState state(records);
-  state.Index(index);
-  return records.Findkey(key);
-}
-
-void InstallRecordHolds() {
-  gRecordHold.Hold = &HoldNamedRecordUntilTransactionEnds;
-  gRecordHold.Exists = &NamedRecordExists;
-}
+void InstallRecordHolds() { gRecordHold.Hold = &HoldNamedRecordUntilTransactionEnds; }
 
 void HoldCompanyRecordUntilTransactionEnds(TzvTable& table) {
   TzvDefaultDatabase& db = GetDefaultDatabase(table);
