@@ -47,9 +47,22 @@ TEST_F(TablesCompanyRegister, GroupsNeedAnIdAndAnExistingMainCompany) {
 }
 
 TEST_F(TablesCompanyRegister, GroupLinesAndLinksAreUnique) {
+  // The lines' group is stored: a line of a group that is not there is refused as one whose group
+  // another user deleted (its group's delete takes its lines).
+  int32_t headId = 0;
+  {
+    _TTableCompanyGroupHead heads(db_.get());
+    heads.Open();
+    heads.Insert();
+    heads.Obj().CompanyGroupId->SetAsString("LINUR");
+    heads.Obj().MainCompanyId->SetAsString("VH");
+    heads.Post();
+    headId = heads.Obj().RecordId->AsInteger();
+  }
+  ASSERT_NE(headId, 0);
   auto line = [&](const char* item) {
     return PostRow<_TTableCompanyGroupLine>(*db_, [&](CompanyGroupLineObject& o) {
-      o.HeadId->SetAsInteger(7);
+      o.HeadId->SetAsInteger(headId);
       o.SequenceNumber->SetAsInteger(0);
       o.ItemId->SetAsString(item);
     });
