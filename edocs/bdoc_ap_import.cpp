@@ -579,7 +579,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
     o.CurAmount->SetAsFloat(totals.Payable);
     o.CurrencyCode->SetAsString(totals.Currency);
-    const int32_t levels = fDb.GetGeCtrlNumber(kApApprovedByCount);
+    const int32_t levels = fDb.GetGeCtrlNumber(setting::kApApprovedByCount);
     const int32_t today = static_cast<int32_t>(MachineDate());
     if (levels >= 0) o.ToApprovement->SetAsInteger(today);
     if (levels > 0) o.ToApprovement2->SetAsInteger(today);

@@ -218,7 +218,7 @@ void _TTableAPInvoiceHead::InternalOpen() {
   if (!CurrencyVisible(db))
     for (TzvField* f : {o.CurrencyCode, o.Exchange, o.CurAmount, o.ExchAdjusted}) HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
-  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(setting::kApApprovedByCount);
   if (approvers < 2)
     for (TzvField* f : {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3}) HideField(f);
   if (approvers == 0)
@@ -309,7 +309,7 @@ void _TTableAPInvoiceHead::VendorChanged() {
     const std::string currency = text("CurrencyCode");
     o.CurrencyCode->SetAsString(currency.empty() ? LocalCurrency(db) : currency);
     o.ApprovedBy->SetAsString(text("Approverer"));
-    const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
+    const int32_t approvers = db.GetGeCtrlNumber(setting::kApApprovedByCount);
     if (approvers == 1 || approvers == 2) o.ApprovedBy2->SetAsString(text("Approverer2"));
     if (approvers == 2) o.ApprovedBy3->SetAsString(text("Approverer3"));
     int32_t slip = 4;

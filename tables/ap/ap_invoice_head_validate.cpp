@@ -263,7 +263,7 @@ void CheckApprovers(TzvDefaultDatabase& db, APInvoiceHeadObject& o, bool booking
       {o.ApprovedStatus3, o.ApprovedBy3, o.ToApprovement3, o.FromApprovement3, vendorApprover3, 450, 453, 454, 4152,
        4153},
   };
-  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(setting::kApApprovedByCount);
   for (int i = 0; i < 2 && i < approvers; ++i) {
     const auto& a = further[i];
     if (booking && a.Status->AsInteger() != _cbApApproved) code(a.NotApproved, a.Status);

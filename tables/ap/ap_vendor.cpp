@@ -112,7 +112,7 @@ void _TTableAPVendor::DoCreateFields() {
     o.BankCode->Viewid = 0;
   }
   // The company decides how many approvers an invoice needs.
-  const int32_t approvers = db.GetGeCtrlNumber(kApApprovedByCount);
+  const int32_t approvers = db.GetGeCtrlNumber(setting::kApApprovedByCount);
   if (approvers == 0) HideField(o.Approverer2);
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
   if (!Dim1Visible(db)) HideField(o.ExpenceDim1);

@@ -82,7 +82,7 @@ TEST(SettingKeysTest, SampledNumberKeysAndDefaults) {
 }
 
 TEST(SettingKeysTest, NamedConstantsNameTheirSettings) {
-  EXPECT_EQ(GetControlNumberKey(kApApprovedByCount), "AP-APPROVEDBYCOUNT");
+  EXPECT_EQ(GetControlNumberKey(setting::kApApprovedByCount), "AP-APPROVEDBYCOUNT");
 }
 
 TEST(SettingKeysTest, ConstantsWithoutSettingAnswerEmptyAndZero) {
