@@ -342,8 +342,8 @@ function(zv_benches)
   endforeach()
 endfunction()
 
-# The layer check, the README check, the key-name check, the port check and the function-length check on the tree
-# itself, and their own tests on planted trees.
+# The layer check, the README check, the key-name check, the name check, the port check and the function-length
+# check on the tree itself, and their own tests on planted trees.
 function(zv_layer_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME check_layers
@@ -370,4 +370,8 @@ function(zv_layer_checks)
            COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-raw-statuses" --root "${ZV_ROOT}")
   add_test(NAME check_raw_statuses_self_test
            COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_raw_statuses_test.py")
+  add_test(NAME check_names
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-names" --root "${ZV_ROOT}")
+  add_test(NAME check_names_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_names_test.py")
 endfunction()
