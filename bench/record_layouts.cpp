@@ -15,6 +15,9 @@
 //   holds each key-0 read, key 1's entries leading to the position; the description row as L4.
 //   Key 0 is unique by a look-up before each insert (the index cannot hold a unique prefix).
 // - plain: bench_recman's plain side (the id as row id, an index on the name).
+// Get Equal reads in a snapshot held over the calls, as the record manager's reads do while
+// nothing commits. Begin, Insert, End is also run without the reservation's own commit, to show
+// what that commit costs on each layout.
 // Each side of each workload is marked "<side>|<workload>" for bench/callgrind-ratios. A commit's
 // pages are counted after the workloads (the log's frames a commit, checkpoints held off).
 // Usage: bench_record_layouts [records] [folder]; bench_record_layouts --count FOLDER RECORDS
@@ -269,14 +272,16 @@ class LayoutFile {
   }
 
   // Begin, Insert, End: the insert reserves its position by a commit of its own and looks key 0
-  // up in the file; End writes the row, its entries and the count in a second commit.
-  bool InsertInTransaction(const uint8_t* r) {
+  // up in the file; End writes the row, its entries and the count in a second commit. Without
+  // the reservation End takes the next position as an insert of its own commit does.
+  bool InsertInTransaction(const uint8_t* r, bool reserve) {
     uint32_t position = 0, end = 0;
-    if (!Reserve(1, position, end)) return false;
+    if (reserve && !Reserve(1, position, end)) return false;
     Key0Entry(r, entry0_);
     if (Probe0(entry0_) != 0) return false;
     if (!begin_.Run()) return false;
-    bool ok = InsertRow(r, position);
+    if (!reserve) position = NextPosition();
+    bool ok = position != 0 && InsertRow(r, position);
     if (ok && KeepsCount()) ok = WriteMeta(1, position);
     return Commit(ok);
   }
@@ -303,6 +308,10 @@ class LayoutFile {
     if (ok && KeepsCount()) ok = WriteMeta(n, positions.empty() ? 0 : positions.back());
     return Commit(ok);
   }
+
+  // A read snapshot held over calls, as the record manager keeps one while nothing commits.
+  void HoldSnapshot() { sqlite3_step(readMeta_.get()); }
+  void ReleaseSnapshot() { sqlite3_reset(readMeta_.get()); }
 
   // Get Equal on key 0: answers the record's byte 30 (0 when none).
   uint8_t GetEqual0(int32_t id, uint8_t* buffer) {
@@ -508,14 +517,15 @@ class PlainFile {
     sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     insert_ = Stmt(db_, "INSERT INTO t(id, name, amount, data) VALUES (?, ?, ?, ?)");
     getEqual_ = Stmt(db_, "SELECT data FROM t WHERE id = ?");
-    walk0_ = Stmt(db_, "SELECT id, data FROM t ORDER BY id");
+    walk0_ = Stmt(db_, "SELECT data FROM t ORDER BY id");
     walk1_ = Stmt(db_, "SELECT data FROM t ORDER BY name");
+    updateWalk_ = Stmt(db_, "SELECT id, data FROM t ORDER BY id");
     update_ = Stmt(db_, "UPDATE t SET data = ?2 WHERE id = ?1");
     delete_ = Stmt(db_, "DELETE FROM t WHERE id = ?");
     count_ = Stmt(db_, "SELECT count(*) FROM t");
   }
   void Close() {
-    for (Stmt* s : {&insert_, &getEqual_, &walk0_, &walk1_, &update_, &delete_, &count_}) *s = Stmt();
+    for (Stmt* s : {&insert_, &getEqual_, &walk0_, &walk1_, &updateWalk_, &update_, &delete_, &count_}) *s = Stmt();
     sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -534,10 +544,9 @@ class PlainFile {
   }
   uint64_t Walk(int key, uint8_t* buffer) const {
     const Stmt& s = key == 0 ? walk0_ : walk1_;
-    const int column = key == 0 ? 1 : 0;
     uint64_t rows = 0;
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
-      std::memcpy(buffer, sqlite3_column_blob(s.get(), column), static_cast<size_t>(sqlite3_column_bytes(s.get(), column)));
+      std::memcpy(buffer, sqlite3_column_blob(s.get(), 0), static_cast<size_t>(sqlite3_column_bytes(s.get(), 0)));
       ++rows;
     }
     sqlite3_reset(s.get());
@@ -548,14 +557,14 @@ class PlainFile {
     uint8_t record[kRecordLength];
     uint32_t written = 0;
     Exec("BEGIN");
-    for (uint32_t i = 0; i < m && sqlite3_step(walk0_.get()) == SQLITE_ROW; ++i) {
-      std::memcpy(record, sqlite3_column_blob(walk0_.get(), 1), kRecordLength);
+    for (uint32_t i = 0; i < m && sqlite3_step(updateWalk_.get()) == SQLITE_ROW; ++i) {
+      std::memcpy(record, sqlite3_column_blob(updateWalk_.get(), 1), kRecordLength);
       record[60] ^= 1;
-      sqlite3_bind_int(update_.get(), 1, sqlite3_column_int(walk0_.get(), 0));
+      sqlite3_bind_int(update_.get(), 1, sqlite3_column_int(updateWalk_.get(), 0));
       update_.Blob(2, record, kRecordLength);
       if (update_.Run()) ++written;
     }
-    sqlite3_reset(walk0_.get());
+    sqlite3_reset(updateWalk_.get());
     Exec("COMMIT");
     return written;
   }
@@ -576,7 +585,7 @@ class PlainFile {
 
  private:
   sqlite3* db_ = nullptr;
-  Stmt insert_, getEqual_, walk0_, walk1_, update_, delete_, count_;
+  Stmt insert_, getEqual_, walk0_, walk1_, updateWalk_, update_, delete_, count_;
 };
 
 // One side of one workload, measured and printed.
@@ -628,7 +637,7 @@ void CountPages(const std::string& folder, uint32_t n) {
       f.Open(base + "-pages.db", true);
       inTransaction = PagesPerCommit(f.Db(), commits, [&](uint32_t i) {
         MakeRecord(i, r);
-        f.InsertInTransaction(r);
+        f.InsertInTransaction(r, true);
       });
     }
     {
@@ -697,7 +706,9 @@ void RunAll(const std::string& folder, uint32_t n) {
   for (size_t i = 0; i < kLayouts.size(); ++i)
     Measure(w, NameOf(kLayouts[i]), [&] {
       uint64_t sum = 0;
+      files[i]->HoldSnapshot();
       for (int32_t id : ids) sum += files[i]->GetEqual0(id, buffer);
+      files[i]->ReleaseSnapshot();
       return sum;
     });
   Measure(w, "plain", [&] {
@@ -728,9 +739,12 @@ void RunAll(const std::string& folder, uint32_t n) {
   plain.Close();
 
   const uint32_t inserts = std::max<uint32_t>(1, n / 20);
-  for (bool transactions : {false, true}) {
-    w = transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)";
-    const char* tail = transactions ? "-t" : "-s";
+  for (int kind : {0, 1, 2}) {
+    const bool transactions = kind > 0;
+    w = kind == 0   ? "insert, one per call (n/20)"
+        : kind == 1 ? "insert as Begin, Insert, End (n/20)"
+                    : "insert as Begin, Insert, End, no reservation (n/20)";
+    const char* tail = kind == 0 ? "-s" : kind == 1 ? "-t" : "-u";
     for (size_t i = 0; i < kLayouts.size(); ++i) {
       files[i]->Open(path(kLayouts[i], tail), true);
       Measure(w, NameOf(kLayouts[i]), [&] {
@@ -738,7 +752,7 @@ void RunAll(const std::string& folder, uint32_t n) {
         uint64_t done = 0;
         for (uint32_t k = 0; k < inserts; ++k) {
           MakeRecord(k, r);
-          done += transactions ? files[i]->InsertInTransaction(r) : files[i]->InsertOwnCommit(r);
+          done += transactions ? files[i]->InsertInTransaction(r, kind == 1) : files[i]->InsertOwnCommit(r);
         }
         return done;
       });
