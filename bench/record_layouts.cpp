@@ -7,6 +7,7 @@
 // - L4: records keyed by their key-0 entry (WITHOUT ROWID) with the position column and an index
 //   by position; key_entries(entry, record) leading to the key-0 entry; the description row
 //   written by every commit that changes the count or the highest position;
+// - L4b: L4 without the count, as L5b below (what dropping the count alone gives);
 // - L5a: records(position INTEGER PRIMARY KEY, data); key_entries(entry, position) for every key,
 //   key 0 too; the description row as L4;
 // - L5b: as L5a without the count: the description row is written only by a transaction's
@@ -41,13 +42,15 @@ namespace {
 
 using namespace zvbench;
 
-enum class Layout { k4, k5a, k5b, k5c };
-constexpr std::array<Layout, 4> kLayouts = {Layout::k4, Layout::k5a, Layout::k5b, Layout::k5c};
+enum class Layout { k4, k4b, k5a, k5b, k5c };
+constexpr std::array<Layout, 5> kLayouts = {Layout::k4, Layout::k4b, Layout::k5a, Layout::k5b, Layout::k5c};
 
 const char* NameOf(Layout l) {
   switch (l) {
     case Layout::k4:
       return "L4";
+    case Layout::k4b:
+      return "L4b";
     case Layout::k5a:
       return "L5a";
     case Layout::k5b:
@@ -83,6 +86,7 @@ INSERT INTO file_spec(id, record_length, page_size, file_flags, allocation, alte
 const char* SchemaOf(Layout l) {
   switch (l) {
     case Layout::k4:
+    case Layout::k4b:
       return "CREATE TABLE records(entry BLOB NOT NULL PRIMARY KEY, position INTEGER NOT NULL, "
              "data BLOB NOT NULL) WITHOUT ROWID;"
              "CREATE UNIQUE INDEX records_position ON records(position);"
@@ -114,7 +118,7 @@ struct LayoutSql {
 };
 
 LayoutSql SqlOf(Layout l) {
-  if (l == Layout::k4)
+  if (l == Layout::k4 || l == Layout::k4b)
     return {"SELECT position FROM records WHERE entry = ?1",
             "INSERT INTO records(entry, position, data) VALUES (?1, ?2, ?3)",
             "INSERT INTO key_entries(entry, record) VALUES (?1, ?2)",
@@ -260,7 +264,7 @@ class LayoutFile {
   }
 
   sqlite3* Db() const { return db_; }
-  bool KeepsCount() const { return layout_ != Layout::k5b; }
+  bool KeepsCount() const { return layout_ != Layout::k4b && layout_ != Layout::k5b; }
 
   // An insert as its own commit: the next position read, the row and its entries, the count.
   bool InsertOwnCommit(const uint8_t* r) {
@@ -455,7 +459,7 @@ class LayoutFile {
 
   bool InsertEntry(const std::string& entry, uint32_t position, const std::string& primary) {
     insertEntry_.Blob(1, entry);
-    if (layout_ == Layout::k4)
+    if (layout_ == Layout::k4 || layout_ == Layout::k4b)
       insertEntry_.Blob(2, primary);
     else
       sqlite3_bind_int64(insertEntry_.get(), 2, position);
