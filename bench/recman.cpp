@@ -14,20 +14,8 @@
 // Usage: bench_recman [records] [folder] [runs]; bench_recman --fill FOLDER RECORDS makes and
 // keeps the bulk-inserted pair of files, bench_recman --reads FOLDER RECORDS times the reads on
 // such a pair (a line "R name goal wall cpu instructions" of each side per workload).
-#include <linux/perf_event.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 #include <algorithm>
 #include <array>
@@ -42,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/record_bench.h"
 #include "foundation/text_helpers.h"
 #include "recman/btrcallid.h"
 #include "recman/file_spec.h"
@@ -53,94 +42,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using recman::BTRCALLID;
 
-constexpr uint16_t kRecordLength = 100;
-constexpr uint16_t kNameOffset = 4;     // 20-byte name, duplicated, under the collating sequence
-constexpr uint16_t kNameLength = 20;
-constexpr uint16_t kAmountOffset = 24;  // 4-byte integer the filter tests
 constexpr int32_t kFilterAbove = 899;   // amounts run 0..999: a tenth of the records pass
 const std::array<uint8_t, 16> kClient = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 1, 0};
 
+using zvbench::Figures;
+using zvbench::kAmountOffset;
+using zvbench::kNameLength;
+using zvbench::kNameOffset;
+using zvbench::kPlainSchema;
+using zvbench::kRecordLength;
+using zvbench::LoadAverage;
+using zvbench::MakeRecord;
+using zvbench::Mark;
+using zvbench::Since;
+using zvbench::Start;
+
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-double CpuSeconds() {
-  rusage u{};
-  ::getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// The instructions this process runs in user space, counted by the processor where the kernel
-// lets a process count its own; -1 where it does not (as on many virtual machines).
-class InstructionCounter {
- public:
-  InstructionCounter() {
-    perf_event_attr a{};
-    a.type = PERF_TYPE_HARDWARE;
-    a.size = sizeof a;
-    a.config = PERF_COUNT_HW_INSTRUCTIONS;
-    a.exclude_kernel = 1;
-    a.exclude_hv = 1;
-    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
-  }
-  ~InstructionCounter() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  InstructionCounter(const InstructionCounter&) = delete;
-  InstructionCounter& operator=(const InstructionCounter&) = delete;
-  double Read() const {
-    uint64_t v = 0;
-    if (fd_ < 0 || ::read(fd_, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return -1;
-    return static_cast<double>(v);
-  }
-
- private:
-  int fd_ = -1;
-};
-
-const InstructionCounter& Instructions() {
-  static const InstructionCounter counter;
-  return counter;
-}
-
-// One side's work: elapsed and processor seconds, and instructions (-1: not counted).
-struct Figures {
-  double Wall = 0;
-  double Cpu = 0;
-  double Instructions = -1;
-};
-
-struct Mark {
-  Clock::time_point Wall;
-  double Cpu;
-  double Instructions;
-};
-
-// Whether callgrind counts `workload` (ZV_CALLGRIND_ONLY unset: every one).
-bool Counted(const std::string& workload) {
-  static const char* const only = std::getenv("ZV_CALLGRIND_ONLY");
-  return only == nullptr || workload.find(only) != std::string::npos;
-}
-
-// Begins a side's measure of `workload` (and, under callgrind, counts from here).
-Mark Start(const std::string& workload) {
-  if (Counted(workload)) {
-    CALLGRIND_START_INSTRUMENTATION;
-    CALLGRIND_ZERO_STATS;
-  }
-  return {Clock::now(), CpuSeconds(), Instructions().Read()};
-}
-
-// Ends a side's measure; under callgrind its count is dumped under `label`.
-Figures Since(const Mark& m, const std::string& workload, const std::string& label) {
-  const double instructions = Instructions().Read();
-  Figures f{Seconds(m.Wall), CpuSeconds() - m.Cpu, -1};
-  if (instructions >= 0 && m.Instructions >= 0) f.Instructions = instructions - m.Instructions;
-  if (Counted(workload)) {
-    CALLGRIND_DUMP_STATS_AT(label.c_str());
-    CALLGRIND_STOP_INSTRUMENTATION;
-  }
-  return f;
-}
 
 Figures EndOurs(const Mark& m, const std::string& workload) { return Since(m, workload, "ours|" + workload); }
 Figures EndPlain(const Mark& m, const std::string& workload) { return Since(m, workload, "plain|" + workload); }
@@ -151,32 +68,12 @@ long PeakKilobytes() {
   return u.ru_maxrss;
 }
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
-
 std::array<uint8_t, recman::kAcsSize> IcelandicAcs() {
   std::array<uint8_t, recman::kAcsSize> a{};
   a[0] = recman::kAcsSignature;
   std::memcpy(a.data() + 1, "ISLALTCO", 8);
   std::memcpy(a.data() + 9, zv::kIcelandicWeights, 256);
   return a;
-}
-
-// Record i: id i+1, a name shared by 50 records, an amount, filler.
-void MakeRecord(uint32_t i, uint8_t* r) {
-  std::memset(r, 0, kRecordLength);
-  const int32_t id = static_cast<int32_t>(i + 1);
-  std::memcpy(r, &id, 4);
-  char name[kNameLength + 1];
-  std::snprintf(name, sizeof name, "Nafn %08u", (i * 2654435761u) % 20000);
-  std::memcpy(r + kNameOffset, name, std::strlen(name));
-  const int32_t amount = static_cast<int32_t>((i * 7919u) % 1000);
-  std::memcpy(r + kAmountOffset, &amount, 4);
-  for (int b = 28; b < kRecordLength; ++b) r[b] = static_cast<uint8_t>('a' + (i + b) % 26);
 }
 
 // Key 0 an integer the records give (or, with autoIncrement, one the record manager gives).
@@ -247,11 +144,8 @@ struct Ours {
 // ---- plain SQLite ----------------------------------------------------------------------------
 
 // The name is stored by its collating weights (so that its index orders as the key does) and the
-// record as one blob (so that a read hands back the record's bytes); the id is the row id.
-const char* const kPlainSchema =
-    "CREATE TABLE t(id INTEGER PRIMARY KEY, name BLOB NOT NULL, amount INTEGER NOT NULL, data BLOB NOT NULL);"
-    "CREATE INDEX t_name ON t(name);";
-
+// record as one blob (so that a read hands back the record's bytes); the id is the row id
+// (zvbench::kPlainSchema).
 struct Direct {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -272,19 +166,7 @@ struct Direct {
                        SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
   }
   void Insert(const uint8_t* r) { Insert(insert, r); }
-  static void Insert(sqlite3_stmt* s, const uint8_t* r) {
-    int32_t id, amount;
-    std::memcpy(&id, r, 4);
-    std::memcpy(&amount, r + kAmountOffset, 4);
-    uint8_t name[kNameLength];
-    for (int i = 0; i < kNameLength; ++i) name[i] = zv::kIcelandicWeights[r[kNameOffset + i]];
-    sqlite3_bind_int(s, 1, id);
-    sqlite3_bind_blob(s, 2, name, kNameLength, SQLITE_STATIC);
-    sqlite3_bind_int(s, 3, amount);
-    sqlite3_bind_blob(s, 4, r, kRecordLength, SQLITE_STATIC);
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  }
+  static void Insert(sqlite3_stmt* s, const uint8_t* r) { zvbench::PlainInsert(s, r); }
   void Close() {
     sqlite3_finalize(insert);
     insert = nullptr;
@@ -592,7 +474,7 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       MakeRecord(i, record);
       std::memset(record, 0, 4);
       uint8_t weights[kNameLength];
-      for (int c = 0; c < kNameLength; ++c) weights[c] = zv::kIcelandicWeights[record[kNameOffset + c]];
+      zvbench::NameWeights(record, weights);
       int32_t amount;
       std::memcpy(&amount, record + kAmountOffset, 4);
       sqlite3_bind_blob(insert, 1, weights, kNameLength, SQLITE_STATIC);
