@@ -25,6 +25,8 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -95,7 +97,6 @@ constexpr int32_t kKindEmployee = 3;
 constexpr int32_t kKindPerson = 10;
 constexpr int32_t kKindMember = 11;
 constexpr int32_t kKindPersonByAlias = 18;
-constexpr int32_t kNoGender = 3;
 constexpr int32_t kGenderNotExists = 4;
 
 // This module's own kinds: persons and employees.
@@ -253,7 +254,7 @@ void TCRMPerson::DoCreateFields() {
   }
   TzvField* status = fFields[kAStatus];
   status->Viewid = IDTABLEGEGROUPS;
-  status->SubViewid = 33;  // the customer status groups
+  status->SubViewid = _cbGroupArCustomerStatus;
   status->FieldOptions = foFieldWithColorLink;
   fFields[kGender]->SetComboKey(70);
   fFields[kGender]->FieldOptions = foGender;
@@ -365,9 +366,9 @@ void TCRMPerson::SetBirthDate(uint32_t packedDate) {
 
 void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
                                   const std::string& spouseNumber) {
-  Set(kGender, kNoGender);
+  Set(kGender, _cbNoGender);
   if (BOff(number).empty() || !fActive) return;
-  if (kind == 255) kind = kKindAll;
+  if (kind == kCRMLinkAllPersonsSubView) kind = kKindAll;
   auto hostHandler = std::move(fHost.OnFieldChange);
   fHost.OnFieldChange = nullptr;
   fHost.LockDatachangeEvent();
@@ -505,7 +506,7 @@ void TCRMPerson::FromNationalRegister(const std::string& number, TCrmItem& item)
   TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
   if (!NationNumberExists(db, _BOff(number), false)) {
     item.Name = zvFormatString("Finnst ekki í þjóðskrá", {}, 3024427);
-    item.Gender = kNoGender;
+    item.Gender = _cbNoGender;
     return;
   }
   TzvTable& n = db.SharedTable(IDTABLENATION);

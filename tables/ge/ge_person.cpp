@@ -27,6 +27,7 @@
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -46,7 +47,6 @@ constexpr TzvKeyDecl kPersonKeys[] = {
     {kdDuplicates | kdModifiable, {"AliasNumber"}},
 };
 
-constexpr int32_t kSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kGEPersonIssueLength = 6;
 constexpr int32_t kFileNotFound = 12;  // the record manager's status for a missing file
 
@@ -187,7 +187,7 @@ void _TTableGePerson::DoCreateFields() {
   o.Number->StringRJust = true;
   o.AliasNumber->StringRJust = true;
   o.Number->Viewid = o.AliasNumber->Viewid = IDTABLEGEPERSON;
-  o.AliasNumber->SubViewid = 255;
+  o.AliasNumber->SubViewid = kCRMLinkAllPersonsSubView;
   switch (fPersonType) {
     case kPersonProspect: case kPersonCustomer: case kPersonBeneficiary: case kPersonSubscriber:
     case kPersonMember:
@@ -226,7 +226,7 @@ void _TTableGePerson::DoCreateFields() {
   fGEPLink[plQuantity]->Decimals = 0;
   HideField(fGEPLink[plCheckSelection1]);
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0) {
     for (TGePersonLinkField i : kDateFields) HideField(fGEPLink[i]);
   } else {
     for (TGePersonLinkField i : kIssueFields) HideField(fGEPLink[i]);
@@ -443,7 +443,8 @@ void _TTableGePerson::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(message, field, messages);
     last = field;
   };
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0 && fGEPLink[plIssueFrom]) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0 &&
+      fGEPLink[plIssueFrom]) {
     for (TGePersonLinkField i : kIssueFields) {
       const std::string issue = fGEPLink[i]->AsString();
       if (!IssueValid(issue, false))

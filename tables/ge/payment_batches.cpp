@@ -15,6 +15,7 @@
 #include "tables/ge/employee_links.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/time_clock.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -355,7 +356,7 @@ void _TTableGePaymentBatchLine::InternalPost() {
     }
     if (!inserting && UpdateLinkedRecords && linkId != 0) {
       const int32_t batchType = GetTableGePaymentBatchMaster().Obj().BatchType->AsInteger();
-      if (batchType == 1 || batchType == 2) {
+      if (batchType == _cbPbtPayRoll || batchType == _cbPbtPayRollPensionLabour) {
         gGePaidBankRecordChanged(Database(), fTablePrBankTransactionsRecords, linkId,
                                  {ssNumber, bankCode, bankAccGroup, bankAccount, amount});
       }
@@ -385,9 +386,11 @@ void _TTableGePaymentBatchLine::InternalDelete() {
     _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
     const int32_t batchType = batch.Obj().BatchType->AsInteger();
     if (UpdateLinkedRecords && linkId != 0) {
-      if (batchType == 1 || batchType == 2 || batchType == 8 || batchType == 9 || batchType == 10) {
+      if (batchType == _cbPbtPayRoll || batchType == _cbPbtPayRollPensionLabour ||
+          batchType == _cbPbtPayRollLeave || batchType == _cbPbtPayMaternity ||
+          batchType == _cbPbtPayStateTax) {
         gGePaidBankRecordDeleted(Database(), fTablePrBankTransactionsRecords, linkId);
-      } else if (batchType == 7) {
+      } else if (batchType == _cbPbtPrDeduction) {
         gGePaidDeductionReopened(Database(), fTablePrDeduction, linkId);
       }
     }

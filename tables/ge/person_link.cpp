@@ -17,13 +17,13 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kRelationGroups = 19;               // the groups of CRM relations
-constexpr int32_t kPersonLinkSubscriptionBuildType = 20610;     // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kIssueLength = 6;
 
 constexpr TzvFieldDecl kPersonLinkFields[] = {ZV_GEPERSONLINK_FIELDS(ZV_FIELD_DECL)};
@@ -123,7 +123,7 @@ void _TTableGePersonLink::DoCreateFields() {
                         o.IssueLast};
   for (TzvField* f : issues) f->MaxInputLength = kIssueLength;
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kPersonLinkSubscriptionBuildType) != 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0) {
     for (TzvField* f : {o.DateFrom, o.DateTo, o.DateNextInvoiced}) HideField(f);
   } else {
     for (TzvField* f : issues) HideField(f);
