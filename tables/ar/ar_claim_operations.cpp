@@ -31,6 +31,7 @@
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -157,11 +158,9 @@ void SetSveitPaymentTermField(TzvDefaultDatabase& db, TField& paymTermField, con
 namespace {
 
 // Settings of the claim work.
-constexpr int32_t kSetClaimBank = 16641;               // string AR-BANKSERVICESYSTEMBANKNUMBER
 constexpr int32_t kSetUseSedilgjald = 16646;           // AR-BSSUSESEDILGJALD
 constexpr int32_t kSetUseCollectService = 16649;       // AR-BSSUSECOLLECTSERVICE
 constexpr int32_t kSetCollectService = 16650;          // AR-BSSCOLLECTSERVICE
-constexpr int32_t kSetDueDateNotOnHolidays = 16651;    // AR-BSSDUEDATENOTONBANKHOLIDAYS
 constexpr int32_t kSetPremiumMode = 20595;             // string AR-BSSPREMIUMPAYMENTMODE
 constexpr int32_t kSetMotusMode = 20596;               // string AR-BSSINTRUMPAYMENTMODE
 constexpr int32_t kSetAlskilMode = 20598;              // string AR-BSSALSKILPAYMENTMODE
@@ -231,7 +230,7 @@ void CheckBSSControlRecord(TzvDefaultDatabase& db) {
   if (!LegalPersonalIdNumber(ss))
     throw Exception(zvFormatString("Kennitala fyrirtækis er röng.  Ekki verður unnt að útbúa innheimtukröfur.", {},
                                    3001300));
-  const std::string bank = db.GetGeCtrlString(kSetClaimBank);
+  const std::string bank = db.GetGeCtrlString(setting::kArBankServiceSystemBankNumber);
   if (!BankExists(db, bank, false))
     throw Exception(zvFormatString("Banki %s ekki til.  Sjá uppsetningu fyrir innheimtukerfi.", {bank}, 3001302));
   if (GetBankType(bank) == 0)
@@ -306,7 +305,9 @@ int32_t ARBSSClaimLocation(TzvDefaultDatabase& db, const std::string& paymentMod
   }
 }
 
-bool ARBSSDueDateNotOnBankHolidays(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSetDueDateNotOnHolidays) != 0; }
+bool ARBSSDueDateNotOnBankHolidays(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(setting::kArBssDueDateNotOnBankHolidays) != 0;
+}
 
 bool ARBSSUseSedilgjald(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSetUseSedilgjald) != 0; }
 

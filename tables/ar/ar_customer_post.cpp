@@ -36,18 +36,16 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSyncCompanies = 20634;   // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kSyncMode = 20635;        // "SYNCARCUSTEXISTS"
 constexpr int32_t kSyncSkipFields = 20636;  // "SYNCARCUSTSKIPFIELDS"
-constexpr int32_t kARCustomerPostQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kARCustomerPostMemoId = 100;
 constexpr int32_t kCreateJobOnNewCustomer = 29;  // "PJ-CREATEJOBONNEWCUSTOMER"
-constexpr int32_t kMemoPrintWithLine = 1;
 constexpr int32_t kSubscriberPersonType = 10;
 // CRM link kinds and group types of the registers a party of the customer file belongs to.
 constexpr int32_t kLinkCustomers = 1, kLinkBeneficiary = 7, kLinkMember = 11;
@@ -220,7 +218,8 @@ void _TTableARCustomer::InternalPost() {
     TzvRecordTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     if (memoChanged)
-      InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
+      InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoMiscId, 0, memoText, _cbGEMemoPrintWithLine,
+                         Database());
     CreateLinkTables();
     auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[4]);
     auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[5]);
@@ -244,7 +243,7 @@ void _TTableARCustomer::DoIfdefsBeforePost() {
   struct Clear {
     ~Clear() { gInDoIfdefsBeforePost = false; }
   } clear;
-  std::string companies = db.GetGeCtrlString(kSyncCompanies);
+  std::string companies = db.GetGeCtrlString(setting::kSyncArCustCompanies);
   const std::string mode = db.GetGeCtrlString(kSyncMode);
   const std::string skip = db.GetGeCtrlString(kSyncSkipFields);
   while (!companies.empty()) {

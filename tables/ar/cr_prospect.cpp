@@ -20,7 +20,9 @@
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ar/ar_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -74,7 +76,6 @@ constexpr TzvFieldView kViewIds[] = {
     {"BankCode", IDTABLEBANKS}, {"CountyCode", IDTABLECOUNTYS},
 };
 
-constexpr int32_t kNoGender = 3;
 constexpr int32_t kCompanyGender = 2;
 constexpr int32_t kProspectKind = 0;  // the prospects' CRM link kind and group type
 
@@ -104,9 +105,9 @@ void _TTableCRProspect::DoCreateFields() {
   o.Gender->FieldOptions = foGender;
   // Type, status and rating are codes of the general groups, each in its own sub-register.
   o.AType->Viewid = o.AStatus->Viewid = o.ARating->Viewid = IDTABLEGEGROUPS;
-  o.AType->SubViewid = 11;
-  o.AStatus->SubViewid = 12;
-  o.ARating->SubViewid = 13;
+  o.AType->SubViewid = _cbGroupCRMProspectType;
+  o.AStatus->SubViewid = _cbGroupCRMProspectStatus;
+  o.ARating->SubViewid = _cbGroupCRMProspectRating;
   o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;
   // In Iceland the place comes from the post code (TheCity).
   if (GetDefaultDatabase(*this).SystemCountryIsIceLand()) HideField(o.City);
@@ -153,7 +154,7 @@ void _TTableCRProspect::DoFieldChange(TzvField& field) {
 void _TTableCRProspect::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   CRProspectObject& o = *fObj;
-  o.Gender->SetAsInteger(kNoGender);
+  o.Gender->SetAsInteger(_cbNoGender);
   o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
