@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -13,7 +14,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kWeekTaxReport = 16661;   // "GL-TPWEEKTAXREPORT"
-constexpr int32_t kInputTax = 1;
 
 constexpr TzvFieldDecl kTaxFields[] = {ZV_GETAX_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kTaxOldFields[] = {ZV_GETAXOLD_FIELDS(ZV_FIELD_DECL)};
@@ -100,7 +100,7 @@ void _TTableGETaxCodes::Validate(std::vector<std::string>* warningMessage) {
   };
   if (TaxCodesBlank(o.Number)) fail(o.Number, zvFormatString("Slá verður inn auðkenni VSK flokks.", {}, 3011169));
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kGlTpMixedBusiness) == 1 &&
-      o.TaxType->AsInteger() == kInputTax && o.UseWhenMixedBusiness->AsBoolean())
+      o.TaxType->AsInteger() == _cbOut && o.UseWhenMixedBusiness->AsBoolean())
     fail(o.TaxType,
          zvFormatString("Blönduð starfssemi er einungis leyfð á innskatti.", {}, 3011170));
   ThrowValidateMessageIfNeeded(messages, first);
