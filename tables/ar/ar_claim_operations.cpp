@@ -28,6 +28,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/forms_tasks.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -172,8 +173,6 @@ constexpr int32_t kSetCollectorWebService = 24846;     // AR-BSSUSEWEBSERVICEFOR
 constexpr int32_t kSetCalcClaimDate = 24902;           // USECALCCLAIMDATE
 constexpr int32_t kSetDaysBeforeDueDate = 24903;       // NUMBEROFDAYSBEFOREDUEDATE
 constexpr int32_t kClaimNumberSeries = 2;              // AR-BSSNUMBER
-
-constexpr int32_t kDropClaim = 1;  // TypeOfClaim _cbBSSDropClaim
 
 bool IsBankClaimMode(const std::string& paymentMode) { return BOff(paymentMode) == "IB"; }
 
@@ -340,7 +339,7 @@ bool ARBSSClaimAlreadyDropped(TzvDefaultDatabase& db, int32_t claimNumber, const
     heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
     bool found = false;
     InRange(heads, {Variant(claimNumber)}, [&](TzvTable& t) {
-      found = t.FieldByNameZv("TypeOfClaim")->AsInteger() == kDropClaim &&
+      found = t.FieldByNameZv("TypeOfClaim")->AsInteger() == _cbBSSDropClaim &&
               StringMin(t.FieldByNameZv("Customer")->AsString(), customer) == 0 &&
               IsZero(t.FieldByNameZv("Amount")->AsFloat() - amount);
       return found;
@@ -382,7 +381,7 @@ int32_t ARBSSClaimDrop(TzvDefaultDatabase& db, int32_t recordId, bool posted) {
       o.PaymentMode->SetAsString(CustomerExists(db, o.Customer->AsString(), false)
                                      ? db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("PaymentMode")->AsString()
                                      : std::string("IB"));
-    o.TypeOfClaim->SetAsInteger(kDropClaim);
+    o.TypeOfClaim->SetAsInteger(_cbBSSDropClaim);
     o.ClaimStatus->SetAsInteger(0);
     o.Printed->SetAsBoolean(false);
     o.Posted->SetAsBoolean(false);

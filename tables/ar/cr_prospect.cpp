@@ -76,9 +76,6 @@ constexpr TzvFieldView kViewIds[] = {
     {"BankCode", IDTABLEBANKS}, {"CountyCode", IDTABLECOUNTYS},
 };
 
-constexpr int32_t kCompanyGender = 2;
-constexpr int32_t kProspectKind = 0;  // the prospects' CRM link kind and group type
-
 }  // namespace
 
 constinit const TzvTableLayout kCRProspectLayout{
@@ -148,7 +145,7 @@ void _TTableCRProspect::DoFieldChange(TzvField& field) {
   }
   // A company's number carries its day above 31.
   if (ssNumberChanged && StringMin(Utf8Copy(o.SSNumber->AsString(), 1, 2), "31") > 0)
-    o.Gender->SetAsInteger(kCompanyGender);
+    o.Gender->SetAsInteger(_cbGenderCompany);
 }
 
 void _TTableCRProspect::DoOnNewRecord() {
@@ -196,9 +193,9 @@ void _TTableCRProspect::InternalDelete() {
     DeleteGeMemo(db, IDTABLECRMPROSPECTS, recordId, Database());
     DeleteGeFileLink(db, IDTABLECRMPROSPECTS, recordId, Database());
     DeleteGeActivityLink(db, _cbActProspect, number, Database());
-    DeleteCRAttributeLink(db, kProspectKind, number, Database());
-    DeleteCRSampleLine(db, kProspectKind, number, Database());
-    gDeleteMemberGroupLinks(db, kProspectKind, number, Database());
+    DeleteCRAttributeLink(db, _cbCRMLTProspects, number, Database());
+    DeleteCRSampleLine(db, _cbCRMLTProspects, number, Database());
+    gDeleteMemberGroupLinks(db, _cbCRMLTProspects, number, Database());
     TzvRecordTable::InternalDelete();
   });
 }
