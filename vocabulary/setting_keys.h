@@ -53,6 +53,7 @@ inline constexpr int32_t kInQuantityDecimals = 24912;                  // "INQUA
 inline constexpr int32_t kInSoOnlineWarningIfDimMissing = 24921;       // "IN-SOONLINEWARNINGIFDIMMISSING"
 inline constexpr int32_t kPrExtraJobsVisible = 24964;                  // "PR-EXTRAJOBSVISIBLE"
 inline constexpr int32_t kPrMultiFishingKaupskrarVisible = 24965;      // "PR-MULTIFISHINGKAUPSKRARVISIBLE"
+inline constexpr int32_t kSoZvPosMemoUniqueId = 25088;                 // "SO-ZVPOSMEMOUNIQUEID"
 inline constexpr int32_t kUseUblTransfer = 25732;                      // "USEUBLTRANSFER"
 inline constexpr int32_t kInItemExtraFee = 25736;                      // "INITEMEXTRAFEE"
 inline constexpr int32_t kInItemAlcoholFee = 25737;                    // "INITEMALCOHOLFEE"

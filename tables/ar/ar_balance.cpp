@@ -40,8 +40,8 @@ TzvField* _TTableARCustomerBalance::KindBucket(int32_t kind, bool debit, int mon
 
 bool _TTableARCustomerBalance::KeepsLevel(int32_t recordType) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  return !((recordType == 1 && !Dim1Visible(db)) || (recordType == 2 && !Dim2Visible(db)) ||
-           (recordType == 3 && !Dim3Visible(db)));
+  return !((recordType == _cbDim1 && !Dim1Visible(db)) || (recordType == _cbDim2 && !Dim2Visible(db)) ||
+           (recordType == _cbDim3 && !Dim3Visible(db)));
 }
 
 }  // namespace zv

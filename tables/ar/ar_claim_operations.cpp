@@ -28,9 +28,11 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/forms_tasks.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -157,11 +159,9 @@ void SetSveitPaymentTermField(TzvDefaultDatabase& db, TField& paymTermField, con
 namespace {
 
 // Settings of the claim work.
-constexpr int32_t kSetClaimBank = 16641;               // string AR-BANKSERVICESYSTEMBANKNUMBER
 constexpr int32_t kSetUseSedilgjald = 16646;           // AR-BSSUSESEDILGJALD
 constexpr int32_t kSetUseCollectService = 16649;       // AR-BSSUSECOLLECTSERVICE
 constexpr int32_t kSetCollectService = 16650;          // AR-BSSCOLLECTSERVICE
-constexpr int32_t kSetDueDateNotOnHolidays = 16651;    // AR-BSSDUEDATENOTONBANKHOLIDAYS
 constexpr int32_t kSetPremiumMode = 20595;             // string AR-BSSPREMIUMPAYMENTMODE
 constexpr int32_t kSetMotusMode = 20596;               // string AR-BSSINTRUMPAYMENTMODE
 constexpr int32_t kSetAlskilMode = 20598;              // string AR-BSSALSKILPAYMENTMODE
@@ -173,8 +173,6 @@ constexpr int32_t kSetCollectorWebService = 24846;     // AR-BSSUSEWEBSERVICEFOR
 constexpr int32_t kSetCalcClaimDate = 24902;           // USECALCCLAIMDATE
 constexpr int32_t kSetDaysBeforeDueDate = 24903;       // NUMBEROFDAYSBEFOREDUEDATE
 constexpr int32_t kClaimNumberSeries = 2;              // AR-BSSNUMBER
-
-constexpr int32_t kDropClaim = 1;  // TypeOfClaim _cbBSSDropClaim
 
 bool IsBankClaimMode(const std::string& paymentMode) { return BOff(paymentMode) == "IB"; }
 
@@ -231,7 +229,7 @@ void CheckBSSControlRecord(TzvDefaultDatabase& db) {
   if (!LegalPersonalIdNumber(ss))
     throw Exception(zvFormatString("Kennitala fyrirtækis er röng.  Ekki verður unnt að útbúa innheimtukröfur.", {},
                                    3001300));
-  const std::string bank = db.GetGeCtrlString(kSetClaimBank);
+  const std::string bank = db.GetGeCtrlString(setting::kArBankServiceSystemBankNumber);
   if (!BankExists(db, bank, false))
     throw Exception(zvFormatString("Banki %s ekki til.  Sjá uppsetningu fyrir innheimtukerfi.", {bank}, 3001302));
   if (GetBankType(bank) == 0)
@@ -306,7 +304,9 @@ int32_t ARBSSClaimLocation(TzvDefaultDatabase& db, const std::string& paymentMod
   }
 }
 
-bool ARBSSDueDateNotOnBankHolidays(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSetDueDateNotOnHolidays) != 0; }
+bool ARBSSDueDateNotOnBankHolidays(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(setting::kArBssDueDateNotOnBankHolidays) != 0;
+}
 
 bool ARBSSUseSedilgjald(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSetUseSedilgjald) != 0; }
 
@@ -339,7 +339,7 @@ bool ARBSSClaimAlreadyDropped(TzvDefaultDatabase& db, int32_t claimNumber, const
     heads.SetIndexNumber(_TTableARBankServiceHead::kByClaimNumber);
     bool found = false;
     InRange(heads, {Variant(claimNumber)}, [&](TzvTable& t) {
-      found = t.FieldByNameZv("TypeOfClaim")->AsInteger() == kDropClaim &&
+      found = t.FieldByNameZv("TypeOfClaim")->AsInteger() == _cbBSSDropClaim &&
               StringMin(t.FieldByNameZv("Customer")->AsString(), customer) == 0 &&
               IsZero(t.FieldByNameZv("Amount")->AsFloat() - amount);
       return found;
@@ -381,7 +381,7 @@ int32_t ARBSSClaimDrop(TzvDefaultDatabase& db, int32_t recordId, bool posted) {
       o.PaymentMode->SetAsString(CustomerExists(db, o.Customer->AsString(), false)
                                      ? db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("PaymentMode")->AsString()
                                      : std::string("IB"));
-    o.TypeOfClaim->SetAsInteger(kDropClaim);
+    o.TypeOfClaim->SetAsInteger(_cbBSSDropClaim);
     o.ClaimStatus->SetAsInteger(0);
     o.Printed->SetAsBoolean(false);
     o.Posted->SetAsBoolean(false);

@@ -26,6 +26,9 @@
 #include "tables/ge/memo_services.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -99,9 +102,6 @@ constexpr TzvFieldView kARCustomerViewIds[] = {
 
 constexpr int32_t kAutoCustomerNumbering = 101;  // "AR-AUTOCUSTOMERNUMBERING"
 constexpr int32_t kPublishClaims = 24865;         // "PUBLISHCLAIMS"
-constexpr int32_t kQualityControl = 25765;        // "INQUALITYCONTROL"
-constexpr int32_t kMemoId = 100;
-constexpr int32_t kMemoRemind = 2;                // memo pages that remind
 
 // The calculated columns: name, kind, size and caption.
 struct CalcColumn {
@@ -150,8 +150,8 @@ void _TTableARCustomer::DoCreateFields() {
   o.Gender->FieldOptions = foGender;
   // Status and rating are codes of the general groups, each in its own sub-register.
   o.AStatus->Viewid = o.ARating->Viewid = IDTABLEGEGROUPS;
-  o.AStatus->SubViewid = 33;
-  o.ARating->SubViewid = 34;
+  o.AStatus->SubViewid = _cbGroupArCustomerStatus;
+  o.ARating->SubViewid = _cbGroupArCustomerRating;
   o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;
   o.HandiCap->Decimals = 1;
   o.Points->Decimals = 0;
@@ -174,7 +174,7 @@ void _TTableARCustomer::DoCreateFields() {
   for (const char* name : kARCustomerQualityColumns) {
     TzvField* f = FieldByNameZv(name);
     f->RecordModifiedOnChange = true;
-    if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
+    if (db.GetGeCtrlNumber(setting::kInQualityControl) != 1) HideField(f);
   }
   if (!UBLSendInvoiceVisible(db))
     for (const char* name : {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"}) HideField(FieldByNameZv(name));
@@ -227,7 +227,7 @@ void _TTableARCustomer::DoOnLookupfields() {
       f->Clear();
   }
   if (TzvField* f = active("Memo")) {
-    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0));
+    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoMiscId, 0));
     f->SetModified(false);
   }
   // The profile service looks the customer up in the shared customer table, whose own lookups
@@ -243,7 +243,7 @@ void _TTableARCustomer::DoOnLookupfields() {
         f->SetAsString(gPreferredProfileIdentifier(db, o.Number->AsString(), kind));
   }
   if (TzvField* f = active("ReminderMemo"))
-    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));
+    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoMiscId, -1, _cbGeMemoRemaind));
   if (fQualityRows) fQualityRows->Read(*this, IDTABLEARCUSTOMERS, recordId, kARCustomerQualityColumns);
 }
 
@@ -291,7 +291,7 @@ void _TTableARCustomer::InternalOpen() {
     SetDisplayName(zvFormatString("Styrkþegi", {}, 3021926));
   HideFieldsBySettings();
   // The quality-check row lives in the sales module's extra values.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fQualityRows)
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kInQualityControl) == 1 && !fQualityRows)
     fQualityRows = gQualityCheckRows(Database());
 }
 

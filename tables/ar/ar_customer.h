@@ -189,6 +189,8 @@ class _TTableARCustomer : public TzvRecordTable<ARCustomerObject>, public TGePer
 public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByNumber = 1;
+  // The memo sub-key of the customer's own pages (Memo, ReminderMemo).
+  static constexpr int32_t kMemoMiscId = 100;
 
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
   ~_TTableARCustomer() override;

@@ -31,26 +31,23 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/base/lock_until_commit.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
+#include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSyncCompanies = 20634;   // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kSyncMode = 20635;        // "SYNCARCUSTEXISTS"
 constexpr int32_t kSyncSkipFields = 20636;  // "SYNCARCUSTSKIPFIELDS"
-constexpr int32_t kARCustomerPostQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kARCustomerPostMemoId = 100;
 constexpr int32_t kCreateJobOnNewCustomer = 29;  // "PJ-CREATEJOBONNEWCUSTOMER"
-constexpr int32_t kMemoPrintWithLine = 1;
-constexpr int32_t kSubscriberPersonType = 10;
-// CRM link kinds and group types of the registers a party of the customer file belongs to.
-constexpr int32_t kLinkCustomers = 1, kLinkBeneficiary = 7, kLinkMember = 11;
 
 // The mirror's state, one for the process: the program posts customers from one thread.
 bool gDoSyncDatabases = true;
@@ -103,7 +100,7 @@ void _TTableARCustomer::CreateLinkTables() {
   fLinkTables.push_back(Opened<_TTableCRAttributeLink>(d));
   fLinkTables.push_back(Opened<_TTableARINItemCodes>(d));
   auto persons = std::make_unique<_TTableGePerson>(d);
-  persons->SetPersonType(kSubscriberPersonType);
+  persons->SetPersonType(_cbCRMLTSubscriptor);
   persons->Open();
   fLinkTables.push_back(std::move(persons));
   fLinkTables.push_back(Opened<_TTableGePersonLink>(d));
@@ -129,8 +126,9 @@ bool _TTableARCustomer::CanDelete(std::string& errorText) {
     errorText = std::move(refusal);
     return false;
   }
-  if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, {Variant(kLinkCustomers), Variant(number)},
-                        {Variant(kLinkCustomers), Variant(number)}, false)) {
+  if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2,
+                        {Variant(kActLinkCustomer), Variant(number)},
+                        {Variant(kActLinkCustomer), Variant(number)}, false)) {
     errorText = zvFormatString("Skuldunautur er skráður með aðgerðir og því má ekki fella hann!", {}, 3021236);
     return false;
   }
@@ -220,7 +218,8 @@ void _TTableARCustomer::InternalPost() {
     TzvRecordTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     if (memoChanged)
-      InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kARCustomerPostMemoId, 0, memoText, kMemoPrintWithLine, Database());
+      InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoMiscId, 0, memoText, _cbGEMemoPrintWithLine,
+                         Database());
     CreateLinkTables();
     auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[4]);
     auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[5]);
@@ -244,7 +243,7 @@ void _TTableARCustomer::DoIfdefsBeforePost() {
   struct Clear {
     ~Clear() { gInDoIfdefsBeforePost = false; }
   } clear;
-  std::string companies = db.GetGeCtrlString(kSyncCompanies);
+  std::string companies = db.GetGeCtrlString(setting::kSyncArCustCompanies);
   const std::string mode = db.GetGeCtrlString(kSyncMode);
   const std::string skip = db.GetGeCtrlString(kSyncSkipFields);
   while (!companies.empty()) {
@@ -301,7 +300,7 @@ void _TTableARCustomer::InternalDelete() {
     if (std::string refusal = CustomerEntriesRefusal(db, number); !refusal.empty()) throw Exception(refusal);
     ARCustomerPostDeleteRange(table(0), 1, {Variant(number)});
     ARCustomerPostDeleteRange(table(1), 1, {Variant(number)});
-    for (int32_t linkType : {kLinkCustomers, kLinkMember, kLinkBeneficiary})
+    for (int32_t linkType : {_cbCRMLTCustomers, _cbCRMLTMember, _cbCRMLTBeneficiary})
       ARCustomerPostDeleteRange(table(2), 3, {Variant(linkType), Variant(number)});
     MemberRecords().DeleteOfMember(number);
     // Subscribers of the number that keep contact data of their own stay.
@@ -309,7 +308,7 @@ void _TTableARCustomer::InternalDelete() {
     persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
     {
       TzvTableState restore(persons);
-      restore.Range({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});
+      restore.Range({Variant(_cbCRMLTSubscriptor)}, {Variant(_cbCRMLTSubscriptor)});
       for (persons.First(); !persons.Eof();) {
         if (StringMin(_BOff_(persons.Obj().AliasNumber->AsString()), _BOff_(number)) == 0 &&
             persons.Obj().UseARCustContactInfo->AsBoolean())
@@ -319,17 +318,18 @@ void _TTableARCustomer::InternalDelete() {
       }
     }
     switch (kind) {
-      case _cbCRTCustomer: TableDeleteGePersonLink(db, kLinkCustomers, number); break;
+      case _cbCRTCustomer: TableDeleteGePersonLink(db, _cbCRMLTCustomers, number); break;
       case _cbCRTCustomAndMember:
-        TableDeleteGePersonLink(db, kLinkMember, number);
-        TableDeleteGePersonLink(db, kLinkCustomers, number);
+        TableDeleteGePersonLink(db, _cbCRMLTMember, number);
+        TableDeleteGePersonLink(db, _cbCRMLTCustomers, number);
         break;
-      case _cbCRTMember: TableDeleteGePersonLink(db, kLinkMember, number); break;
-      case _cbCRTBeneficiary: TableDeleteGePersonLink(db, kLinkBeneficiary, number); break;
+      case _cbCRTMember: TableDeleteGePersonLink(db, _cbCRMLTMember, number); break;
+      case _cbCRTBeneficiary: TableDeleteGePersonLink(db, _cbCRMLTBeneficiary, number); break;
       default: break;
     }
     ARCustomerPostDeleteRange(table(3), 1, {Variant(number)});
-    for (int32_t groupType : {kLinkCustomers, kLinkMember}) gDeleteMemberGroupLinks(db, groupType, number, Database());
+    for (int32_t groupType : {_cbCRMLTCustomers, _cbCRMLTMember})
+      gDeleteMemberGroupLinks(db, groupType, number, Database());
     ORDeleteGeActionLoggs(recordId, Database());
     DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
     if (fQualityRows) fQualityRows->Delete(IDTABLEARCUSTOMERS, recordId);

@@ -16,6 +16,7 @@
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -58,12 +59,6 @@ constexpr TzvKeyDecl kPaidKeys[] = {
 // The bank's error text of a claim is kept as page 0 of this memo sub-key of the head.
 constexpr int32_t kErrorMemoMiscId = 500;
 constexpr int32_t kErrorMemoPageId = 0;
-
-// Company settings a new claim starts from.
-constexpr int32_t kSetFinanceCharge = 16642;              // AR-BSSFINANCECHARGE, in hundredths
-constexpr int32_t kSetSecondFinanceCharge = 20597;        // AR-BSSSECONDFINANCECHARGE, in hundredths
-constexpr int32_t kSetSecondFinanceChargeDayCount = 20598;  // AR-BSSSECONDFINANCECHARGEDAYCOUNT
-constexpr int32_t kSetClaimBankNumber = 16641;            // AR-BANKSERVICESYSTEMBANKNUMBER (string)
 
 // Walks the range of the claim number on `index` (whose key `visit` never changes), calling
 // `visit` on each row; the range is cancelled however the walk ends.
@@ -171,11 +166,11 @@ void _TTableARBankServiceHead::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   ARBankServiceHeadObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  o.FinanceCharge->SetAsFloat(db.GetGeCtrlNumber(kSetFinanceCharge) / 100.0);
-  o.SecondFinanceCharge->SetAsFloat(db.GetGeCtrlNumber(kSetSecondFinanceCharge) / 100.0);
-  o.SecondFinanceChargeDayCount->SetAsInteger(db.GetGeCtrlNumber(kSetSecondFinanceChargeDayCount));
+  o.FinanceCharge->SetAsFloat(db.GetGeCtrlNumber(setting::kArBssFinanceCharge) / 100.0);
+  o.SecondFinanceCharge->SetAsFloat(db.GetGeCtrlNumber(setting::kArBssSecondFinanceCharge) / 100.0);
+  o.SecondFinanceChargeDayCount->SetAsInteger(db.GetGeCtrlNumber(setting::kArBssSecondFinanceChargeDayCount));
   o.FinanceChargeDayCount->SetAsInteger(1);
-  o.BankNumber->SetAsString(db.GetGeCtrlString(kSetClaimBankNumber));
+  o.BankNumber->SetAsString(db.GetGeCtrlString(setting::kArBankServiceSystemBankNumber));
   o.ClaimLocation->SetAsInteger(0);
 }
 

@@ -14,6 +14,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/system/public_lists.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -156,9 +157,9 @@ void _TTableARTermsOfCollection::DoCreateFields() {
   fObj->Code->Viewid = IDTABLEARTERMSOFCOLLECTION;
   fObj->NextCollectionCode->Viewid = IDTABLEARTERMSOFCOLLECTION;
   fObj->ReportNumber->Viewid = IDTABLEGEREPORTS;
-  fObj->ReportNumber->SubViewid = 22;
+  fObj->ReportNumber->SubViewid = _cbARCollectionLetter;
   fObj->ForeignReportNumber->Viewid = IDTABLEGEREPORTS;
-  fObj->ForeignReportNumber->SubViewid = 22;
+  fObj->ForeignReportNumber->SubViewid = _cbARCollectionLetter;
   HideField(fObj->Reserved1);
   HideField(fObj->Reserved2);
 }

@@ -8,6 +8,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_rules.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -58,7 +59,6 @@ constexpr TzvKeyDecl kOldSalesKeys[] = {
 };
 
 // Views of the registers the old-sales fields are chosen from.
-constexpr int32_t kOldSaleStatusGroup = 33;
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void _TTableCROldSalesHistory::DoCreateFields() {
   o.ItemReceiver->Viewid = IDTABLEARITEMRECEIVER;
   o.Reference->Viewid = IDTABLEGEREFERENCE;
   o.Status->Viewid = IDTABLEGEGROUPS;
-  o.Status->SubViewid = kOldSaleStatusGroup;
+  o.Status->SubViewid = _cbGroupArCustomerStatus;
   o.Status->FieldOptions = foFieldWithColorLink;
   // A contact or item receiver is chosen among the line's customer's own.
   for (TzvField* f : {o.Contact, o.ItemReceiver}) {

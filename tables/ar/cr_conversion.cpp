@@ -26,15 +26,11 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kProspectPersonType = 0;
-constexpr int32_t kCustomerLinkKind = 1;
-constexpr int32_t kProspectLinkKind = 0;
-constexpr int32_t kMemberRecType = 2;
 
 using FieldPair = TProspectFieldPair;
 
@@ -159,12 +155,12 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     customers.SetCheckIfProspectExists(false);
     customers.Insert();
     ARCustomerObject& c = customers.Obj();
-    if (makeAsMember) c.RecType->SetAsInteger(kMemberRecType);
+    if (makeAsMember) c.RecType->SetAsInteger(_cbCRTMember);
     CopyProspectFields(customers, prospect, kCustomerFromProspect);
     c.ChangedFromProspect->SetAsDateTime(LocalNow());
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
     persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
-    if (persons.Findkey({Variant(kProspectPersonType), Variant(prospectNumber)}))
+    if (persons.Findkey({Variant(_cbCRMLTProspects), Variant(prospectNumber)}))
       for (const char* f : kCustomerFromPerson) customers.FieldByName(f)->SetAsVariant(persons.FieldByName(f)->GetAsVariant());
     customers.Post();
     const int32_t customerRecordId = c.RecordId->AsInteger();
@@ -173,10 +169,10 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
     MoveProspectPages(db, prospectRecordId, IDTABLEARCUSTOMERS, customerRecordId);
     MoveParty(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, "ActivityLinkType", "LinkNumber", _cbActProspect,
               prospectNumber, _cbActCustomer, customerNumber);
-    MoveParty(db.SharedTable(IDTABLECRMATTRIBUTELINK), 2, "CRMLinkType", "CRMNumber", kProspectLinkKind,
-              prospectNumber, kCustomerLinkKind, customerNumber);
-    MoveParty(db.SharedTable(IDTABLECRSAMPLELINE), 4, "MemberType", "Member", kProspectLinkKind, _BOff(prospectNumber),
-              kCustomerLinkKind, _BOff(customerNumber));
+    MoveParty(db.SharedTable(IDTABLECRMATTRIBUTELINK), 2, "CRMLinkType", "CRMNumber", _cbCRMLTProspects,
+              prospectNumber, _cbCRMLTCustomers, customerNumber);
+    MoveParty(db.SharedTable(IDTABLECRSAMPLELINE), 4, "MemberType", "Member", _cbCRMLTProspects, _BOff(prospectNumber),
+              _cbCRMLTCustomers, _BOff(customerNumber));
     DeleteCRProspect(db, id);
   });
 }
@@ -219,7 +215,7 @@ void DeleteCRProspect(TzvDefaultDatabase& db, const std::string& number) {
     DeleteRange(contacts, [] {});
     TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
     persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
-    if (persons.Findkey({Variant(kProspectPersonType), Variant(id)})) persons.Delete();
+    if (persons.Findkey({Variant(_cbCRMLTProspects), Variant(id)})) persons.Delete();
     prospect.Delete();
   });
 }

@@ -20,7 +20,9 @@
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ar/ar_ports.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -74,10 +76,6 @@ constexpr TzvFieldView kViewIds[] = {
     {"BankCode", IDTABLEBANKS}, {"CountyCode", IDTABLECOUNTYS},
 };
 
-constexpr int32_t kNoGender = 3;
-constexpr int32_t kCompanyGender = 2;
-constexpr int32_t kProspectKind = 0;  // the prospects' CRM link kind and group type
-
 }  // namespace
 
 constinit const TzvTableLayout kCRProspectLayout{
@@ -104,9 +102,9 @@ void _TTableCRProspect::DoCreateFields() {
   o.Gender->FieldOptions = foGender;
   // Type, status and rating are codes of the general groups, each in its own sub-register.
   o.AType->Viewid = o.AStatus->Viewid = o.ARating->Viewid = IDTABLEGEGROUPS;
-  o.AType->SubViewid = 11;
-  o.AStatus->SubViewid = 12;
-  o.ARating->SubViewid = 13;
+  o.AType->SubViewid = _cbGroupCRMProspectType;
+  o.AStatus->SubViewid = _cbGroupCRMProspectStatus;
+  o.ARating->SubViewid = _cbGroupCRMProspectRating;
   o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;
   // In Iceland the place comes from the post code (TheCity).
   if (GetDefaultDatabase(*this).SystemCountryIsIceLand()) HideField(o.City);
@@ -147,13 +145,13 @@ void _TTableCRProspect::DoFieldChange(TzvField& field) {
   }
   // A company's number carries its day above 31.
   if (ssNumberChanged && StringMin(Utf8Copy(o.SSNumber->AsString(), 1, 2), "31") > 0)
-    o.Gender->SetAsInteger(kCompanyGender);
+    o.Gender->SetAsInteger(_cbGenderCompany);
 }
 
 void _TTableCRProspect::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   CRProspectObject& o = *fObj;
-  o.Gender->SetAsInteger(kNoGender);
+  o.Gender->SetAsInteger(_cbNoGender);
   o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
@@ -195,9 +193,9 @@ void _TTableCRProspect::InternalDelete() {
     DeleteGeMemo(db, IDTABLECRMPROSPECTS, recordId, Database());
     DeleteGeFileLink(db, IDTABLECRMPROSPECTS, recordId, Database());
     DeleteGeActivityLink(db, _cbActProspect, number, Database());
-    DeleteCRAttributeLink(db, kProspectKind, number, Database());
-    DeleteCRSampleLine(db, kProspectKind, number, Database());
-    gDeleteMemberGroupLinks(db, kProspectKind, number, Database());
+    DeleteCRAttributeLink(db, _cbCRMLTProspects, number, Database());
+    DeleteCRSampleLine(db, _cbCRMLTProspects, number, Database());
+    gDeleteMemberGroupLinks(db, _cbCRMLTProspects, number, Database());
     TzvRecordTable::InternalDelete();
   });
 }

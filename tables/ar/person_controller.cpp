@@ -10,6 +10,7 @@
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_copies.h"
 #include "tables/ge/person_link.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -17,9 +18,9 @@ namespace {
 
 int32_t PersonTypeOfCustomer(int32_t recType) {
   switch (recType) {
-    case _cbCRTMember: return kPersonMember;
-    case _cbCRTBeneficiary: return kPersonBeneficiary;
-    default: return kPersonCustomer;
+    case _cbCRTMember: return _cbCRMLTMember;
+    case _cbCRTBeneficiary: return _cbCRMLTBeneficiary;
+    default: return _cbCRMLTCustomers;
   }
 }
 
@@ -74,7 +75,7 @@ TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableCRProspect& pr
   CRProspectObject& p = prospect.Obj();
   bool skip = false;
   const TzvDBTransactionType result = EditOrInsert(
-      persons, kPersonProspect, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), skip);
+      persons, _cbCRMLTProspects, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), skip);
   if (skip) return result;
   TzvTableState undo;
   undo.OnExit([&] { CancelPending(persons); });
@@ -117,7 +118,7 @@ int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onPro
     ++count;
     // One who is both customer and member stands in both registers; the customer is not changed.
     if (recType == _cbCRTCustomAndMember) {
-      InsertUpdateFromCustomer(customers, kPersonMember);
+      InsertUpdateFromCustomer(customers, _cbCRMLTMember);
       ++count;
     }
   }
@@ -155,7 +156,7 @@ void TPersonController::UpdateGePerson(_TTableARCustomer& customer, _TTableGePer
   if (!persons.Active()) persons.Open();
   if (!links.Active()) links.Open();
   links.SetIndexNumber(_TTableGePersonLink::kByFromPersonTypeFromNumberToPersonType);
-  links.SetRange({Variant(kPersonCustomer), Variant(number)});
+  links.SetRange({Variant(_cbCRMLTCustomers), Variant(number)});
   persons.SetIndexNumber(_TTableGePerson::kByPersonTypeNumber);
   for (links.First(); !links.Eof(); links.Next()) {
     GePersonLinkObject& l = links.Obj();

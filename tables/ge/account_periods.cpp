@@ -14,12 +14,11 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/ge_ports.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kAccountPeriodsMixedBusiness = 16657;  // "GL-TPMIXEDBUISNESS"
 
 constexpr TzvFieldDecl kAccountPeriodsFields[] = {ZV_GEACCOUNTPERIOD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAccountPeriodsKeys[] = {
@@ -68,7 +67,7 @@ _TBaseTableGeAccountPeriod::_TBaseTableGeAccountPeriod(TzvDatabase* database)
 
 void _TTableGeAccountPeriod::InternalOpen() {
   _TBaseTableGeAccountPeriod::InternalOpen();
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kAccountPeriodsMixedBusiness) == 0)
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kGlTpMixedBusiness) == 0)
     HideField(fObj->MixedBuisnessTaxRatio);
 }
 
@@ -160,7 +159,7 @@ void _TTableGeAccountPeriod::Validate(std::vector<std::string>* warningMessage) 
       if (!oneYear) fail(o.FromDate, "Bókhaldstímabil verður að ná yfir eitt ár.", 3011512);
     }
   }
-  if (db.GetGeCtrlNumber(kAccountPeriodsMixedBusiness) != 0) {
+  if (db.GetGeCtrlNumber(setting::kGlTpMixedBusiness) != 0) {
     const double ratio = o.MixedBuisnessTaxRatio->AsFloat();
     if (IsZero(ratio) || ratio < 0 || ratio > 100)
       fail(o.MixedBuisnessTaxRatio,

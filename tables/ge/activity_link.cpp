@@ -21,6 +21,7 @@
 #include "tables/system/users.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/ge_ports.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -36,8 +37,6 @@ constexpr TzvKeyDecl kActivityLinkKeys[] = {
     {kdDuplicates | kdModifiable, {"ActivityLinkType", "ActivityID"}},
     {kdDuplicates | kdModifiable, {"ActivityID", "LineId"}},
 };
-
-constexpr int32_t kActivityLinkActivityReminder = 0;
 
 int32_t LinkTypeOf(int32_t value) { return value & 0x7F; }
 bool IsEmployeeType(int32_t type) { return type == kActLinkEmployee || type == kActLinkEmployee2; }
@@ -300,10 +299,10 @@ namespace {
 void OnTheUsersReminder(_TTableGeReminders& reminders, const std::string& userId, int32_t activityId,
                         const std::function<void(bool)>& change) {
   WriteOnceUnderCodeLock(
-      reminders, std::to_string(kActivityLinkActivityReminder) + "/" + userId + "/" + std::to_string(activityId), {},
+      reminders, std::to_string(_cbRtAction) + "/" + userId + "/" + std::to_string(activityId), {},
       nullptr, [&] {
         reminders.SetIndexNumber(_TTableGeReminders::kByReminderTypeUserIdLinkRecId);
-        change(reminders.Findkey({Variant(kActivityLinkActivityReminder), Variant(userId), Variant(activityId)}));
+        change(reminders.Findkey({Variant(_cbRtAction), Variant(userId), Variant(activityId)}));
       });
 }
 
@@ -342,7 +341,7 @@ void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t a
     } else if (remind) {
       reminders.Insert();
       r.UserId->SetAsString(userId);
-      r.ReminderType->SetAsInteger(kActivityLinkActivityReminder);
+      r.ReminderType->SetAsInteger(_cbRtAction);
       r.LinkRecId->SetAsInteger(activityId);
       r.Remind->SetAsBoolean(true);
       r.RemindTime->SetAsFloat(remindTime);

@@ -10,6 +10,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/key_value_lock.h"
 #include "tables/ge/ge_ports.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -33,9 +34,6 @@ constexpr TzvKeyDecl kActionLoggKeys[] = {
     {kdDuplicates | kdModifiable, {"ActionDate"}},
     {kdDuplicates | kdModifiable, {AltCollate("User"), "ActionDate"}},
 };
-
-// The action log's rows of a customer carry the customer's RecordId in LinkId.
-constexpr int32_t kActionLoggLinkTypeCustomer = 4;
 
 std::vector<TzvStandardListRow> ActivityTypeRows() {
   return {{"0001", "(Engin)", 3017089, false},    {"0002", "Bréf", 3017090, false},
@@ -214,7 +212,8 @@ void _TTableGeActionLogg::DoOnLookupfields() {
   TzvField* const shown[] = {FieldByNameZv("LinkDescription"), FieldByNameZv("kt"), FieldByNameZv("Dead"),
                              FieldByNameZv("UserGroup")};
   for (TzvField* f : shown) f->Clear();
-  if (Obj().LinkType->AsInteger() != kActionLoggLinkTypeCustomer) return;
+  // The action log's rows of a customer carry the customer's RecordId in LinkId.
+  if (Obj().LinkType->AsInteger() != _cbGeActionLoggLinkTypePerson) return;
   bool anyActive = false;
   for (TzvField* f : shown) anyActive = anyActive || f->Active();
   if (!anyActive) return;
@@ -232,7 +231,7 @@ void ORDeleteGeActionLoggs(int32_t orMemberRecordId, TzvDatabase* yourDatabase) 
   log.Open();
   GeActionLoggObject& o = log.Obj();
   log.SetIndexNumber(_TTableGeActionLogg::kByLinkTypeLinkIdActionDate);
-  log.SetRange({Variant(kActionLoggLinkTypeCustomer), Variant(orMemberRecordId)});
+  log.SetRange({Variant(_cbGeActionLoggLinkTypePerson), Variant(orMemberRecordId)});
   RunInTransaction(yourDatabase, [&] {
     for (log.First(); !log.Eof();) {
       if (o.LinkLineId->AsInteger() == 0)

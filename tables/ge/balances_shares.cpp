@@ -10,12 +10,11 @@
 #include "lookups/lookup_family.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSaldoCustomers = 0, kSaldoVendors = 1;
 
 constexpr TzvFieldDecl kSaldoHeadFields[] = {ZV_GESALDOHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSaldoHeadKeys[] = {
@@ -82,10 +81,10 @@ void _TTableGeSaldoLine::SetSaldoType(int32_t saldoType) {
 void _TTableGeSaldoLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   GeSaldoLineObject& o = Obj();
-  if (fSaldoType == kSaldoCustomers) {
+  if (fSaldoType == _cbARSaldo) {
     o.Account->SetDisplayLabel(zvFormatString("Skuldunautur", {}, 3045924));
     o.Account->Viewid = IDTABLEARCUSTOMERS;
-  } else if (fSaldoType == kSaldoVendors) {
+  } else if (fSaldoType == _cbAPSaldo) {
     o.Account->SetDisplayLabel(zvFormatString("Lánardrottinn", {}, 3045925));
     o.Account->Viewid = IDTABLEAPVENDORS;
   } else {
@@ -102,7 +101,7 @@ void _TTableGeSaldoLine::DoFieldChange(TzvField& field) {
   if (&field != o.Account) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string account = o.Account->AsString();
-  o.Text->SetAsString(fSaldoType == kSaldoCustomers
+  o.Text->SetAsString(fSaldoType == _cbARSaldo
                           ? CustomerName(db, account)
                           : VendorName(db, account));
 }
@@ -112,7 +111,7 @@ void _TTableGeSaldoLine::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeSaldoLineObject& o = Obj();
-  const bool customers = fSaldoType == kSaldoCustomers;
+  const bool customers = fSaldoType == _cbARSaldo;
   const std::string account = BOff(o.Account->AsString());
   std::string messages;
   TField* failed = nullptr;

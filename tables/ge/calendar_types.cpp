@@ -7,6 +7,8 @@
 #include "tables/ge/crm_person.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int32_t kDateTextsKey = 543;
 constexpr int32_t kMemberNumberWidth = 12;
-constexpr int32_t kCRMLTMember = 11;       // the person columns read the members
 constexpr int32_t kNoPersonRegister = 255;
 
 constexpr TzvFieldDecl kCalendarFields[] = {ZV_GECALTYP_FIELDS(ZV_FIELD_DECL)};
@@ -30,7 +31,7 @@ constexpr TzvKeyDecl kDateTextKeys[] = {
 };
 
 bool CalendarTypesBlank(TzvField* f) { return BOff(f->AsString()).empty(); }
-bool MemberKind(int32_t aType) { return aType == 1 || aType == 2; }
+bool MemberKind(int32_t aType) { return aType == _cbDateTextsLogGilding || aType == _cbDateTextsStarfsheiti; }
 
 }  // namespace
 
@@ -112,7 +113,7 @@ _TTableGeDateTexts::~_TTableGeDateTexts() = default;
 void _TTableGeDateTexts::SetAType(int32_t value) {
   fAType = value;
   fTypeSet = true;
-  fCRMPersonType = MemberKind(value) ? kCRMLTMember : kNoPersonRegister;
+  fCRMPersonType = MemberKind(value) ? _cbCRMLTMember : kNoPersonRegister;
   if (!Active()) return;
   ClearSystemFilter();
   SystemFilter(fObj->AType, Variant(fAType), _Eq, false);
@@ -154,7 +155,7 @@ void _TTableGeDateTexts::SetDisplayLabels() {
   o.Number->SetDisplayLabel(label);
   o.Number->StringRJust = MemberKind(fAType);
   o.Number->MaxInputLength = MemberKind(fAType) ? kMemberNumberWidth : 0;
-  o.Number->Viewid = MemberKind(fAType) ? 10569 : 0;
+  o.Number->Viewid = MemberKind(fAType) ? IDTABLEORMEMBER : 0;
   o.Description->FieldOptions = MemberKind(fAType) ? foLookup : foNone;
 }
 

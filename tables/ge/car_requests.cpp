@@ -343,7 +343,7 @@ void _TTableGeRequest::RefreshLabels() {
   const std::string shortText = GetComboValuesByKey(549, fRequestType, true);
   if (!shortText.empty()) o.RequestId->SetDisplayLabel(shortText);
   if (TzvField* extra = FieldByNameZv("ExtraDesc"))
-    extra->SetDisplayLabel(fRequestType == 1 ? zvFormatString("Verkbeiðnalýsing", {}, 3040301)
+    extra->SetDisplayLabel(fRequestType == _cbRequestTypeJob ? zvFormatString("Verkbeiðnalýsing", {}, 3040301)
                                              : zvFormatString("Beiðnalýsing", {}, 3040302));
 }
 
@@ -374,7 +374,7 @@ void _TTableGeRequest::DoOnNewRecord() {
 
 void _TTableGeRequest::DoAfterInsert() {
   TzvRecordTable::DoAfterInsert();
-  if (fRequestType == 1) Obj().RequestId->SetAsString(GetNextJobRequestNumber());
+  if (fRequestType == _cbRequestTypeJob) Obj().RequestId->SetAsString(GetNextJobRequestNumber());
 }
 
 std::string _TTableGeRequest::GetNextJobRequestNumber() {
@@ -469,7 +469,7 @@ void _TTableGeRequest::Validate(std::vector<std::string>* warningMessage) {
     fail(zvFormatString("Umsjónarmaður %s finnst ekki í starfsmannaskrá.", {supervisor}, 3036604), o.Supervisor);
   if (!worker.empty() && !GeEmployeeExists(db, worker, false))
     fail(zvFormatString("Starfsmaður %s finnst ekki í starfsmannaskrá.", {worker}, 3036605), o.Worker);
-  if (fRequestType == 1) {
+  if (fRequestType == _cbRequestTypeJob) {
     const std::string job = o.JobNumber->AsString(), phase = o.PhaseId->AsString(), task = o.TaskId->AsString();
     if (job.empty()) {
       fail(zvFormatString("Verknúmer má ekki vera tómt á verkbeiðni.", {}, 3040841), o.JobNumber);

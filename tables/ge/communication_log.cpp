@@ -18,6 +18,8 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_layouts.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -139,9 +141,10 @@ void _TTableGECommunication::InternalOpen() {
 
 void _TTableGECommunication::SetViewId() {
   GECommunicationObject& o = Obj();
-  if (MemberType == 1 || MemberType == 11) {
+  if (MemberType == _cbCRMLTCustomers || MemberType == _cbCRMLTMember) {
     SetDisplayName(DisplayName() + " " +
-                   (MemberType == 1 ? zvFormatString("skuldunauta", {}, 3032967) : zvFormatString("félaga", {}, 3032968)));
+                   (MemberType == _cbCRMLTCustomers ? zvFormatString("skuldunauta", {}, 3032967)
+                                                    : zvFormatString("félaga", {}, 3032968)));
     o.Member->Viewid = IDTABLEARCUSTOMERS;
   }
   for (const CommunicationLookup& l : kLookups) FieldByNameZv(l.Field)->Viewid = l.ViewId;
@@ -235,7 +238,7 @@ _TTableGeURLs::_TTableGeURLs(TzvDatabase* database) : TzvRecordTable(database, k
 
 void _TTableGeURLs::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  if (UrlType == 1) HideField(Obj().URLType);
+  if (UrlType == _cbGeUrlTypeTelnet) HideField(Obj().URLType);
 }
 
 void _TTableGeURLs::DoOnNewRecord() {
@@ -278,7 +281,8 @@ void _TTableGeURLs::DoAfterOpen() {
   for (int i = 0; i < kSeededServices; ++i) {
     std::string host = db.GetGeCtrlStringEx("GEURLS-HOST-" + std::to_string(i + 1));
     if (host.empty()) host = kServices[i].Host;
-    CreateUrlIfNotExists(1, host, kServices[i].Description, kServices[i].Port, kServices[i].PortName);
+    CreateUrlIfNotExists(_cbGeUrlTypeTelnet, host, kServices[i].Description, kServices[i].Port,
+                         kServices[i].PortName);
   }
   First();
 }

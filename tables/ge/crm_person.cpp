@@ -25,6 +25,8 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -89,22 +91,13 @@ constexpr ColumnDecl kColumns[TCRMPerson::kColumnCount] = {
     {"MemberWorkPlaceName", "Vinnust. nafn", 3038191, ftString, 50, true, true},
 };
 
-constexpr int32_t kKindAll = -1;
-constexpr int32_t kKindCustomer = 1;
-constexpr int32_t kKindEmployee = 3;
-constexpr int32_t kKindPerson = 10;
-constexpr int32_t kKindMember = 11;
-constexpr int32_t kKindPersonByAlias = 18;
-constexpr int32_t kNoGender = 3;
-constexpr int32_t kGenderNotExists = 4;
-
 // This module's own kinds: persons and employees.
 constexpr TGePersonKindRegister kOwnKindRegisters[] = {
-    {.Kind = kKindAll, .TableId = IDTABLEGEPERSON},
-    {.Kind = kKindEmployee, .TableId = IDTABLEGEEMPLOYEES},
-    {.Kind = 6, .TableId = IDTABLEGEPERSON},
-    {.Kind = kKindPersonByAlias, .TableId = IDTABLEGEPERSON},
-    {.Kind = 20, .TableId = IDTABLEGEPERSON},
+    {.Kind = _cbCRMLGEPersonAll, .TableId = IDTABLEGEPERSON},
+    {.Kind = _cbCRMLTEmployees, .TableId = IDTABLEGEEMPLOYEES},
+    {.Kind = _cbCRMLTPerson, .TableId = IDTABLEGEPERSON},
+    {.Kind = _cbCRMLEMSupervisor, .TableId = IDTABLEGEPERSON},
+    {.Kind = _cbCRMLTMeetingMember, .TableId = IDTABLEGEPERSON},
 };
 
 // The month's name as the middle of a sentence writes it: "janúar", "ágúst".
@@ -144,9 +137,9 @@ void ShowEmployee(TzvTable& e, const std::string&, TCRMPerson& view) {
   view.SetBirthData(ssNumber);
 }
 
-// Persons of kind 10 by their number, of kind 18 by their alias number.
+// Subscribers (kind 10) by their number, supervisors (kind 18) by their alias number.
 bool FindPerson(TzvTable& t, int32_t kind, const std::string& number, const std::string&, bool) {
-  t.SetIndexNumber(kind == kKindPersonByAlias ? _TTableGePerson::kByPersonTypeAliasNumber
+  t.SetIndexNumber(kind == _cbCRMLEMSupervisor ? _TTableGePerson::kByPersonTypeAliasNumber
                                               : _TTableGePerson::kByPersonTypeNumber);
   return t.Findkey({Variant(kind), Variant(number)});
 }
@@ -177,9 +170,9 @@ void ShowPerson(TzvTable& p, const std::string&, TCRMPerson& view) {
 }
 
 constexpr TGePersonRegister kOwnRegisters[] = {
-    {.Kind = kKindEmployee, .TableId = IDTABLEGEEMPLOYEES, .Find = &FindEmployee, .Show = &ShowEmployee},
-    {.Kind = kKindPerson, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
-    {.Kind = kKindPersonByAlias, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
+    {.Kind = _cbCRMLTEmployees, .TableId = IDTABLEGEEMPLOYEES, .Find = &FindEmployee, .Show = &ShowEmployee},
+    {.Kind = _cbCRMLTSubscriptor, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
+    {.Kind = _cbCRMLEMSupervisor, .TableId = IDTABLEGEPERSON, .Find = &FindPerson, .Show = &ShowPerson},
 };
 
 std::atomic<TCRMMemberTableFactory> gMemberTableFactory{nullptr};
@@ -253,7 +246,7 @@ void TCRMPerson::DoCreateFields() {
   }
   TzvField* status = fFields[kAStatus];
   status->Viewid = IDTABLEGEGROUPS;
-  status->SubViewid = 33;  // the customer status groups
+  status->SubViewid = _cbGroupArCustomerStatus;
   status->FieldOptions = foFieldWithColorLink;
   fFields[kGender]->SetComboKey(70);
   fFields[kGender]->FieldOptions = foGender;
@@ -315,7 +308,7 @@ TzvTable* TCRMPerson::KindRegister(int32_t kind) {
   const TGePersonRegister* row = RegisterRow(kind);
   if (row == nullptr) return nullptr;
   // Members are read through the membership's own register, which has their workplace columns.
-  return Register(row->TableId, kind == kKindMember ? gMemberTableFactory.load() : nullptr);
+  return Register(row->TableId, kind == _cbCRMLTMember ? gMemberTableFactory.load() : nullptr);
 }
 
 TzvTable* TCRMPerson::Register(int32_t tableId) { return Register(tableId, nullptr); }
@@ -365,9 +358,9 @@ void TCRMPerson::SetBirthDate(uint32_t packedDate) {
 
 void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
                                   const std::string& spouseNumber) {
-  Set(kGender, kNoGender);
+  Set(kGender, _cbNoGender);
   if (BOff(number).empty() || !fActive) return;
-  if (kind == 255) kind = kKindAll;
+  if (kind == kCRMLinkAllPersonsSubView) kind = _cbCRMLGEPersonAll;
   auto hostHandler = std::move(fHost.OnFieldChange);
   fHost.OnFieldChange = nullptr;
   fHost.LockDatachangeEvent();
@@ -382,7 +375,7 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   Set(kCRMLinkNumber, number);
   for (const TGePersonKindRegister& k : gGePersonKindRegisters.Rows())
     if (k.Kind == kind) fTableID = k.TableId;
-  if (kind == kKindCustomer || kind == kKindMember) {
+  if (kind == _cbCRMLTCustomers || kind == _cbCRMLTMember) {
     CachedRead(kind, number, spouseNumber);
   } else if (const TGePersonRegister* row = RegisterRow(kind); row != nullptr && row->Show != nullptr) {
     // A kind without a row has no register of its own (vendors, items, all persons).
@@ -390,7 +383,7 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
     if (table != nullptr && row->Find(*table, kind, number, spouseNumber, ForceRefresh))
       row->Show(*table, number, *this);
   }
-  if (kind != kKindCustomer && kind != kKindMember && fFields[kCity] != nullptr) {
+  if (kind != _cbCRMLTCustomers && kind != _cbCRMLTMember && fFields[kCity] != nullptr) {
     TzvField* zip = fFields[kZipCode];
     const std::string code = zip ? zip->AsString() : "";
     Set(kCity, BOff(code).empty() ? std::string() : PostCodeName(GetDefaultDatabase(fHost), code));
@@ -416,7 +409,7 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   if (table != nullptr && CreateIfNotExist) found = CreateCustomer(*row, *table, number, found);
   if (found) {
     gGePersonCustomerItem(*table, *item);
-    if (kind == kKindMember && DoMemberExtra) ReadMembership(number, *item);
+    if (kind == _cbCRMLTMember && DoMemberExtra) ReadMembership(number, *item);
     if (!BOff(spouseNumber).empty()) gGePersonEmployerIsat(*table, spouseNumber, *item);
     TzvField* attributes = fFields[kAttributes];
     TzvField* lookups = fFields[kAttributesLookup];
@@ -447,7 +440,7 @@ void TCRMPerson::ReadMembership(const std::string& number, TCrmItem& item) {
   TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
   // The member register's workplace columns, filled for the record it stands on (the customer
   // file's own class has none).
-  if (TzvTable* members = KindRegister(kKindMember)) {
+  if (TzvTable* members = KindRegister(_cbCRMLTMember)) {
     if (TzvField* f = members->FieldByNameZv("V_Number")) item.MemberWorkPlaceNumber = _BOff(f->AsString());
     if (TzvField* f = members->FieldByNameZv("V_Name")) item.MemberWorkPlaceName = f->AsString();
   }
@@ -505,12 +498,12 @@ void TCRMPerson::FromNationalRegister(const std::string& number, TCrmItem& item)
   TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
   if (!NationNumberExists(db, _BOff(number), false)) {
     item.Name = zvFormatString("Finnst ekki í þjóðskrá", {}, 3024427);
-    item.Gender = kNoGender;
+    item.Gender = _cbNoGender;
     return;
   }
   TzvTable& n = db.SharedTable(IDTABLENATION);
   item.Name = PersonFieldText(n, "Name");
-  item.Gender = kGenderNotExists;
+  item.Gender = _cbNotExists;
   item.Address1 = PersonFieldText(n, "Address");
   item.Address2 = PersonFieldText(n, "Street") + " " + PersonFieldText(n, "House") + " " + PersonFieldText(n, "Floor");
   item.ZipCode = PersonFieldText(n, "Zipcode");

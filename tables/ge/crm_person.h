@@ -49,6 +49,9 @@ void SetCRMPersonMemberTableFactory(TCRMMemberTableFactory factory);
 using TCRMCreateCustomerFromNation = void (*)(TzvDefaultDatabase& db, const std::string& number, int32_t recType);
 void SetCRMPersonCreateCustomerFromNation(TCRMCreateCustomerFromNation create);
 
+// The link kind of every person register (-1) as a sub view id, which holds one byte.
+inline constexpr int32_t kCRMLinkAllPersonsSubView = 255;
+
 // Owned by its host table, used on the host's thread. The host calls, in this order:
 // DoCreateCalcFields from its own, DoCreateFields from its own (after linking its record object),
 // DoOnLookupfields from its own for each row; HideAll when its rows carry no link.

@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -23,13 +24,11 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdModifiable, {AltCollate("CurrencyCode"), "CurrencyDate"}},
 };
 
-constexpr int32_t kUseCompanyCurrencyTables = 83;
-
 // Whether the table's company keeps its own currency tables.
 bool UsesCompanyCurrencyTables(TzvTable& table) {
   TzvDatabase* database = table.Database();
   return database != nullptr && !database->Company().empty() &&
-         GetDefaultDatabase(table).GetGeCtrlNumber(kUseCompanyCurrencyTables) != 0;
+         GetDefaultDatabase(table).GetGeCtrlNumber(setting::kGeUseCompanyCurrencyTables) != 0;
 }
 
 // Points the table at the company's file or the shared one before it opens.

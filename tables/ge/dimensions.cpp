@@ -12,6 +12,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_ports.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -75,7 +76,7 @@ void _TTableGEDim1::DoCreateFields() {
   o.ISAT95->Viewid = IDTABLEISAT95;
   if (GLSveitVisible(GetDefaultDatabase(*this))) {
     o.GLSveitCOFOGCode->Viewid = IDTABLEGEGROUPS;
-    o.GLSveitCOFOGCode->SubViewid = 38;
+    o.GLSveitCOFOGCode->SubViewid = _cbGroupGLSveitCOFOG;
   } else {
     HideField(o.GLSveitCOFOGCode);
   }
@@ -137,7 +138,7 @@ void _TTableGEDim2::DoCreateFields() {
   _TBaseTableGEDim2::DoCreateFields();
   GeDim2Object& o = *fObj;
   o.GLCompanyAccount->Viewid = o.GLKIAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
-  o.CompanyID->Viewid = 4134;
+  o.CompanyID->Viewid = kViewCompanies;
   o.BankAccount->Viewid = IDTABLEGLBANKACCOUNTS;
 }
 

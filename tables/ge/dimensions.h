@@ -79,6 +79,9 @@ protected:
   void InternalDelete() override;
 };
 
+// The view of a company by its record id in the company register (the project's CompanyID).
+inline constexpr int32_t kViewCompanies = 4134;
+
 // "GEDIM2.DAT", the projects; index 1 is Number.
 class _TBaseTableGEDim2 : public TzvRecordTable<GeDim2Object> {
 public:

@@ -16,6 +16,7 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
 #include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 #include "tables/ge/ge_ports.h"
 
@@ -98,8 +99,6 @@ ZV_TABLE_CLASS(_TTableGeUserNotifyStatus, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeUserNotifySubscribe, kTzvTableClass);
 
 namespace {
-
-constexpr int32_t kLinkUserGroup = 1, kLinkUser = 2;
 
 // The party key of an info text: what follows "KT:" in it, else none.
 std::string PartyKey(const std::string& info) {
@@ -269,7 +268,9 @@ void _TTableGeUserNotifySubscribe::DoFieldChange(TzvField& field) {
   if (&field != Obj().LinkType) return;
   if (TzvField* number = FieldByNameZv("LinkNumber")) {
     const int32_t type = Obj().LinkType->AsInteger();
-    number->Viewid = type == kLinkUserGroup ? IDTABLEUSERGROUPHEADS : type == kLinkUser ? IDTABLEUSERS : 0;
+    number->Viewid = type == _cbGeUserNotifyLinkTypeGroup ? IDTABLEUSERGROUPHEADS
+                     : type == _cbGeUserNotifyLinkTypeUser  ? IDTABLEUSERS
+                                                            : 0;
   }
 }
 
@@ -283,8 +284,8 @@ void _TTableGeUserNotifySubscribe::DoOnLookupfields() {
     const int32_t type = o.LinkType->AsInteger();
     const int32_t link = o.LinkRecId->AsInteger();
     std::string id, text;
-    if (type == kLinkUserGroup || type == kLinkUser) {
-      const bool group = type == kLinkUserGroup;
+    if (type == _cbGeUserNotifyLinkTypeGroup || type == _cbGeUserNotifyLinkTypeUser) {
+      const bool group = type == _cbGeUserNotifyLinkTypeGroup;
       const bool found = group ? UserGroupHeadExists(db, link, false) : UserExists(db, link, false);
       TzvTable& t = db.SharedTable(group ? IDTABLEUSERGROUPHEADS : IDTABLEUSERS);
       id = LookupText(found, t, group ? "UserGroupId" : "UserId");
@@ -309,9 +310,9 @@ int32_t _TTableGeUserNotifySubscribe::TypedLink() {
   const std::string typed = number != nullptr ? number->AsString() : std::string();
   const int32_t type = Obj().LinkType->AsInteger();
   if (typed.empty()) return 0;
-  if (type == kLinkUserGroup && UserGroupHeadExists(db, typed, false))
+  if (type == _cbGeUserNotifyLinkTypeGroup && UserGroupHeadExists(db, typed, false))
     return db.SharedTable(IDTABLEUSERGROUPHEADS).FieldByNameZv("RecordId")->AsInteger();
-  if (type == kLinkUser && UserExists(db, typed, false))
+  if (type == _cbGeUserNotifyLinkTypeUser && UserExists(db, typed, false))
     return db.SharedTable(IDTABLEUSERS).FieldByNameZv("RecordId")->AsInteger();
   return 0;
 }
@@ -334,8 +335,8 @@ void _TTableGeUserNotifySubscribe::Validate(std::vector<std::string>* warningMes
   std::string messages;
   TField* failed = nullptr;
   int32_t link = 0;
-  if (type == kLinkUser || type == kLinkUserGroup) {
-    const bool user = type == kLinkUser;
+  if (type == _cbGeUserNotifyLinkTypeUser || type == _cbGeUserNotifyLinkTypeGroup) {
+    const bool user = type == _cbGeUserNotifyLinkTypeUser;
     if (typed.empty() || (link = TypedLink()) == 0) failed = number;
     if (typed.empty())
       ThrowOrAddValidateMessage(user ? zvFormatString("Það verður að slá inn notanda", {}, 3043167)
@@ -359,7 +360,7 @@ void _TTableGeUserNotifySubscribe::Validate(std::vector<std::string>* warningMes
           LookupText(LookupExists(n, 0, notify, false, {"Tilkynning", 3043129}), n, "ShortDesc");
       if (failed == nullptr) failed = o.LinkType;
       ThrowOrAddValidateMessage(
-          type == kLinkUser
+          type == _cbGeUserNotifyLinkTypeUser
               ? zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandann %s", {shortDesc, typed},
                                3043172)
               : zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandahópinn %s", {shortDesc, typed},

@@ -19,6 +19,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/national_register.h"
 #include "tables/ge/ge_ports.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -39,7 +40,6 @@ constexpr TzvKeyDecl kGeEmployeeKeys[] = {
 // The employee's own note is page 100 of sub-key 100 of his memos.
 constexpr int32_t kEmployeeNoteMiscId = 100, kEmployeeNotePageId = 100;
 // The setting that shows the wage-register id (several wage registers).
-constexpr int32_t kPrMultiFishingKaupskrar = 24965;  // "PR-MULTIFISHINGKAUPSKRARVISIBLE"
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -115,7 +115,8 @@ void _TTableGeEmpl::DoCreateFields() {
                       o.WorkingTimeInputSel, o.EmplDateBegin, o.EmplDateUntil, o.EmplDateEnded,
                       o.PaymentType, o.PaymentMethod, o.LeaveBankAccountNo, o.LeaveBAccClearNum})
     HideField(f);
-  if (Database() != nullptr && GetDefaultDatabase(*this).GetGeCtrlNumber(kPrMultiFishingKaupskrar) == 0)
+  if (Database() != nullptr &&
+      GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kPrMultiFishingKaupskrarVisible) == 0)
     HideField(o.KaupskraId);
   fMemoText = FieldByNameZv("MemoText");
   if (fMemoText) {

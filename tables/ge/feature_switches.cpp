@@ -7,28 +7,16 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/general_lookups.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kDim1 = 2;                           // "GE-DIM1"
 constexpr int32_t kDim2 = 3;                           // "GE-DIM2"
-constexpr int32_t kCurrency = 5;                       // "GE-CURRENCY"
-constexpr int32_t kInventoryPriceSelection = 9;        // "IN-INVENTORYPRICESELECTION"
-constexpr int32_t kWarehouses = 10;                    // "IN-WAREHOUSES"
-constexpr int32_t kSveitBehaviour = 16400;             // "GL-SVEITBEHAVIOURACTIVEINCOMPANY"
-constexpr int32_t kSveitMultiCustLedgerCodes = 16408;  // "GL-SVEITMULTICUSTLEDGERCODES"
-constexpr int32_t kUseUblTransfer = 25732;             // "USEUBLTRANSFER"
-constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
-constexpr int32_t kRetailUnit = 13;                    // "SO-USERETAILUNIT"
-constexpr int32_t kQuantityDecimals = 24912;           // "INQUANTITYDECIMALS"
 constexpr int32_t kDoUseAppeals = 17184;               // "DO-USEAPPEALS"
 constexpr int32_t kDoUseEvents = 17185;                // "DO-USEEVENTS"
-constexpr int32_t kUseBatch = 24805;                   // "IN-USEBATCHINCOMPANY"
 constexpr int32_t kSqlDataAccess = 24806;              // "INUSESQLDATAACCESS"
-constexpr int32_t kItemAlcoholFee = 25737;             // "INITEMALCOHOLFEE"
-constexpr int32_t kItemUnitCodes = 25738;              // "INITEMUNITCODES"
 constexpr int32_t kUblReceiveInvoice = 25776;          // "USEUBLRECEIVEINVOICE"
 constexpr int32_t kUblSendPurchaseOrder = 25777;       // "USEUBLSENDPURCHASEORDER"
 constexpr int32_t kUblReceiveSalesOrder = 25778;       // "USEUBLRECEIVESALESORDER"
@@ -40,7 +28,7 @@ bool IsOne(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(in
 
 // Without a company there is no setting to read: dimension 1 is then off.
 bool Dim1Visible(TzvDefaultDatabase& db) {
-  return !db.Company().empty() && db.GetGeCtrlNumber(kDim1) != 0;
+  return !db.Company().empty() && db.GetGeCtrlNumber(setting::kGeDim1) != 0;
 }
 
 bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0; }
@@ -48,30 +36,38 @@ bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0
 // Dimension 3 is the installation's fund code: always present, whatever setting 4 says.
 bool Dim3Visible(TzvDefaultDatabase&) { return true; }
 
-int32_t CompanyQuantityDecimals(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kQuantityDecimals); }
+int32_t CompanyQuantityDecimals(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(setting::kInQuantityDecimals);
+}
 
-bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCurrency) != 0; }
+bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(setting::kGeCurrency) != 0; }
 
-bool InWarehouseVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kWarehouses) != 0; }
+bool InWarehouseVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(setting::kInWarehouses) != 0; }
 
 bool InItemExtraFeeVisible(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kItemExtraFee) != 0;
+  return db.GetGeCtrlNumber(setting::kInItemExtraFee) != 0;
 }
 
 bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
   if (index == 1) return true;
   if (index != 2 && index != 3) return false;
-  const int32_t selection = db.GetGeCtrlNumber(kInventoryPriceSelection);
+  const int32_t selection = db.GetGeCtrlNumber(setting::kInInventoryPriceSelection);
   return index == 2 ? selection == 1 || selection == 2 : selection == 2;
 }
 
 bool OnGetPriceVisible(TzvDefaultDatabase& db, int32_t index) { return GetPriceVisible(db, index); }
 
-bool InUseBatch(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kUseBatch); }
-bool InItemUnitCodesVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kItemUnitCodes); }
-bool InItemAcloholFeeVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kItemAlcoholFee); }
+bool InUseBatch(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, setting::kInUseBatchInCompany); }
+bool InItemUnitCodesVisible(TzvDefaultDatabase& db) {
+  return FeatureSwitchesNotZero(db, setting::kInItemUnitCodes);
+}
+bool InItemAcloholFeeVisible(TzvDefaultDatabase& db) {
+  return FeatureSwitchesNotZero(db, setting::kInItemAlcoholFee);
+}
 bool InHotelStayFeeVisible(TzvDefaultDatabase&) { return true; }
-bool SORetailUnitVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kRetailUnit); }
+bool SORetailUnitVisible(TzvDefaultDatabase& db) {
+  return FeatureSwitchesNotZero(db, setting::kSoUseRetailUnit);
+}
 bool SQLDataAccessVisible(TzvDefaultDatabase& db) { return FeatureSwitchesNotZero(db, kSqlDataAccess); }
 bool UseDoAppeal(TzvDefaultDatabase& db) { return IsOne(db, kDoUseAppeals); }
 bool UseDoEvent(TzvDefaultDatabase& db) { return IsOne(db, kDoUseEvents); }
@@ -80,13 +76,15 @@ bool UBLSendPurchaseOrderVisible(TzvDefaultDatabase& db) { return IsOne(db, kUbl
 bool UBLReceiveSalesOrderVisible(TzvDefaultDatabase& db) { return IsOne(db, kUblReceiveSalesOrder); }
 
 bool UBLSendInvoiceVisible(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kUseUblTransfer) == 1;
+  return db.GetGeCtrlNumber(setting::kUseUblTransfer) == 1;
 }
 
-bool GLSveitVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSveitBehaviour) == 1; }
+bool GLSveitVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(setting::kGlSveitBehaviourActiveInCompany) == 1;
+}
 
 bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db) {
-  return GLSveitVisible(db) && db.GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
+  return GLSveitVisible(db) && db.GetGeCtrlNumber(setting::kGlSveitMultiCustLedgerCodes) == 1;
 }
 
 bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1) {
@@ -102,8 +100,6 @@ constexpr int32_t kPjUsePhases = 19;                // "PJ-USEPHASES"
 constexpr int32_t kPjUseTasks = 20;                 // "PJ-USETASKS"
 constexpr int32_t kPjUseForeignDescription = 35;    // "PJ-USEFOREIGNDESCRIPTION"
 constexpr int32_t kPjUseJobRequestInCompany = 148;  // "PJ-USEJOBREQUESTINCOMPANY"
-constexpr int32_t kPjUseGlBooking = 149;            // "PJ-USEGLBOOKING"
-constexpr int32_t kPjUseExtraInfo = 17504;          // "PJ-PJUSEEXTRAINFO"
 
 }  // namespace
 
@@ -116,7 +112,7 @@ bool PjForeignDescriptionVisible(TzvDefaultDatabase& db) {
 }
 
 bool PjJobExtraInfoVisible(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kPjUseExtraInfo) != 0;
+  return db.GetGeCtrlNumber(setting::kPjUseExtraInfo) != 0;
 }
 
 // Service information per month is part of every job.
@@ -127,7 +123,7 @@ bool PjJobRequestInCompanyVisible(TzvDefaultDatabase& db) {
 }
 
 bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kPjUseGlBooking) == 1;
+  return db.GetGeCtrlNumber(setting::kPjUseGlBooking) == 1;
 }
 
 }  // namespace zv

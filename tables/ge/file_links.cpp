@@ -22,6 +22,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/range_walk.h"
 #include "tables/ge/ge_shared_tables.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -176,7 +177,7 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
     o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(pathRecord);
     o.Filename->SetAsString(Win1252SafeText(fileName));
-    o.FileLinkType->SetAsInteger(0);
+    o.FileLinkType->SetAsInteger(_cbFlDataOnDisk);
     links->Post();
     return o.RecordId->AsInteger();
   });
@@ -198,7 +199,7 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
     o.FileId->SetAsInteger(fileId);
     o.PathIndex->SetAsInteger(0);
     o.Filename->SetAsString(Win1252SafeText(urlName));
-    o.FileLinkType->SetAsInteger(3);
+    o.FileLinkType->SetAsInteger(_cbFlDataOnWeb);
     links->Post();
     const int32_t linkId = o.RecordId->AsInteger();
 
@@ -294,7 +295,8 @@ void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
       item->FileNameShort = name;
       item->PathIndex = pathIndex;
       item->FileLinkType = static_cast<uint8_t>(o.FileLinkType->AsInteger());
-      if (item->FileLinkType == 3) item->FileData = LoadFileLinkData(db, o.RecordId->AsInteger());
+      if (item->FileLinkType == _cbFlDataOnWeb)
+        item->FileData = LoadFileLinkData(db, o.RecordId->AsInteger());
       fileList->Add(std::move(item));
     });
   });

@@ -26,16 +26,18 @@
 #include "tables/ge/person_copies.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kPersonTypesKey = 401;
-constexpr int32_t kLastPersonType = 21;
+constexpr int32_t kLastPersonType = _cbCRMLTJobRequest;
 constexpr int32_t kSubscriberSeries = 55;  // "GE-CRMLTSubscriptor"
-constexpr int32_t kGEPersonNoGender = 3;
 
 constexpr TzvFieldDecl kPersonFields[] = {ZV_GEPERSON_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPersonKeys[] = {
@@ -46,7 +48,6 @@ constexpr TzvKeyDecl kPersonKeys[] = {
     {kdDuplicates | kdModifiable, {"AliasNumber"}},
 };
 
-constexpr int32_t kSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kGEPersonIssueLength = 6;
 constexpr int32_t kFileNotFound = 12;  // the record manager's status for a missing file
 
@@ -98,8 +99,8 @@ constexpr const char* kTwinKeeps =
     "USEARCUSTCONTACTINFO;SYNCARCUSTGEPERADDRESSES;";
 
 bool GEPersonWritesCustomer(int32_t type) {
-  return type == kPersonCustomer || type == kPersonBeneficiary || type == kPersonSubscriber ||
-         type == kPersonMember;
+  return type == _cbCRMLTCustomers || type == _cbCRMLTBeneficiary || type == _cbCRMLTSubscriptor ||
+         type == _cbCRMLTMember;
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ const char* IsoCountryCode(TzvSupportedCountries country) {
   }
 }
 
-bool IsStandalonePersonType(int32_t personType) { return personType == kPersonSubscriber; }
+bool IsStandalonePersonType(int32_t personType) { return personType == _cbCRMLTSubscriptor; }
 
 _TTableGePerson::_TTableGePerson(TzvDatabase* database) : TzvRecordTable(database, kGePersonLayout) {
   UseDefaultRec = true;
@@ -187,10 +188,10 @@ void _TTableGePerson::DoCreateFields() {
   o.Number->StringRJust = true;
   o.AliasNumber->StringRJust = true;
   o.Number->Viewid = o.AliasNumber->Viewid = IDTABLEGEPERSON;
-  o.AliasNumber->SubViewid = 255;
+  o.AliasNumber->SubViewid = kCRMLinkAllPersonsSubView;
   switch (fPersonType) {
-    case kPersonProspect: case kPersonCustomer: case kPersonBeneficiary: case kPersonSubscriber:
-    case kPersonMember:
+    case _cbCRMLTProspects: case _cbCRMLTCustomers: case _cbCRMLTBeneficiary: case _cbCRMLTSubscriptor:
+    case _cbCRMLTMember:
       o.Number->SubViewid = fPersonType;
       break;
     default:
@@ -203,9 +204,10 @@ void _TTableGePerson::DoCreateFields() {
   o.URL->Viewid = kViewWebAddress;
   o.BankCode->Viewid = IDTABLEBANKS;
   o.Gender->FieldOptions = foGender;
-  if (fPersonType == kPersonProspect) o.Group->Viewid = IDTABLECRMGROUPS;
-  if (GEPersonWritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = IDTABLEARGROUPS;
-  if (fPersonType == kPersonSubscriber) o.Group->Viewid = IDTABLEARGROUPS;
+  if (fPersonType == _cbCRMLTProspects) o.Group->Viewid = IDTABLECRMGROUPS;
+  if (GEPersonWritesCustomer(fPersonType) && fPersonType != _cbCRMLTSubscriptor)
+    o.Group->Viewid = IDTABLEARGROUPS;
+  if (fPersonType == _cbCRMLTSubscriptor) o.Group->Viewid = IDTABLEARGROUPS;
   o.AliasNumber->SetIsModifiable(false);
 
   fLinkCopies.clear();
@@ -226,7 +228,7 @@ void _TTableGePerson::DoCreateFields() {
   fGEPLink[plQuantity]->Decimals = 0;
   HideField(fGEPLink[plCheckSelection1]);
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0) {
     for (TGePersonLinkField i : kDateFields) HideField(fGEPLink[i]);
   } else {
     for (TGePersonLinkField i : kIssueFields) HideField(fGEPLink[i]);
@@ -257,7 +259,7 @@ void _TTableGePerson::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   GePersonObject& o = *fObj;
   o.Number->SetAsString("");
-  o.Gender->SetAsInteger(kGEPersonNoGender);
+  o.Gender->SetAsInteger(_cbNoGender);
   o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
@@ -266,7 +268,7 @@ void _TTableGePerson::DoOnNewRecord() {
 void _TTableGePerson::DoAfterInsert() {
   TzvRecordTable::DoAfterInsert();
   fObj->PersonType->SetAsInteger(fPersonType);
-  if (fPersonType == kPersonSubscriber)
+  if (fPersonType == _cbCRMLTSubscriptor)
     fObj->Number->SetAsString(
         std::to_string(GetNextGeNumbers(GetDefaultDatabase(*this), kSubscriberSeries)));
   PutLinkTableInEditOrInsert();
@@ -296,7 +298,7 @@ void _TTableGePerson::FindLinkRecord() {
   const TDataSetState state = fLinkTable->State();
   if (state == dsEdit || state == dsInsert || state == dsSetKey) return;
   // The link table is the prospects for prospects, the customer file for every other type.
-  const int32_t kind = fPersonType == kPersonProspect ? kPersonProspect : kPersonCustomer;
+  const int32_t kind = fPersonType == _cbCRMLTProspects ? _cbCRMLTProspects : _cbCRMLTCustomers;
   fLastLinkFound = PersonRegisterOf(kind).Find(*fLinkTable, kind, number, "", true);
 }
 
@@ -443,7 +445,8 @@ void _TTableGePerson::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(message, field, messages);
     last = field;
   };
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0 && fGEPLink[plIssueFrom]) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0 &&
+      fGEPLink[plIssueFrom]) {
     for (TGePersonLinkField i : kIssueFields) {
       const std::string issue = fGEPLink[i]->AsString();
       if (!IssueValid(issue, false))
@@ -473,7 +476,7 @@ void _TTableGePerson::Validate(std::vector<std::string>* warningMessage) {
                                            label(plIssueTo));
     }
   }
-  if (o.PersonType->AsInteger() == kPersonMeetingMember && BOff(o.Email->AsString()).empty())
+  if (o.PersonType->AsInteger() == _cbCRMLTMeetingMember && BOff(o.Email->AsString()).empty())
     fail(o.Email, zvFormatString("Slá verður inn netfang", {}, 3047550));
   ThrowValidateMessageIfNeeded(messages, last);
 }
@@ -524,9 +527,9 @@ void _TTableGePerson::InternalPost() {
         fLinkTable->Cancel();
         PutLinkTableInEditOrInsert();
       }
-      if (fPersonType == kPersonProspect && fLinkTable) {
+      if (fPersonType == _cbCRMLTProspects && fLinkTable) {
         UpdateProspect(*this, *fLinkTable);
-      } else if (fPersonType == kPersonSubscriber) {
+      } else if (fPersonType == _cbCRMLTSubscriptor) {
         if (!fSkipCustomerUpdate) {
           WriteSubscriptionLink();
           if (fObj->SyncARCustGEPerAddresses->AsBoolean()) WriteSubscriberCustomer(true);
@@ -550,9 +553,9 @@ void _TTableGePerson::WriteSubscriptionLink() {
   if (inserting) {
     links.Insert();
     GePersonLinkObject& l = links.Obj();
-    l.FromPersonType->SetAsInteger(kPersonCustomer);
+    l.FromPersonType->SetAsInteger(_cbCRMLTCustomers);
     l.FromNumber->SetAsString(ORMFeeMember);
-    l.ToPersonType->SetAsInteger(kPersonSubscriber);
+    l.ToPersonType->SetAsInteger(_cbCRMLTSubscriptor);
     l.ToNumber->SetAsString(o.Number->AsString());
     l.ORMemFeeRecordId->SetAsInteger(MemFeeRecordId);
     l.ExtraLinkNumber->SetAsString(ORFEEExtraNumber);
@@ -577,7 +580,8 @@ void _TTableGePerson::WriteSubscriptionLink() {
 
 TzvTable& _TTableGePerson::CustomerTable() {
   if (!fArCustomerTable || !fArCustomerTable->Active())
-    CreateOpenTable(Database(), GetzvTableClassFromId(PersonRegisterOf(kPersonCustomer).TableId), fArCustomerTable);
+    CreateOpenTable(Database(), GetzvTableClassFromId(PersonRegisterOf(_cbCRMLTCustomers).TableId),
+                    fArCustomerTable);
   return *fArCustomerTable;
 }
 
@@ -588,7 +592,7 @@ void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
   if (addressOnly) {
     // The payer is the subscription's: without a subscription there is nobody to follow.
     if (!fTableGePersonLink || !fTableGePersonLink->Active() || fTableGePersonLink->IsEmpty() ||
-        fTableGePersonLink->Obj().ToPersonType->AsInteger() != kPersonSubscriber ||
+        fTableGePersonLink->Obj().ToPersonType->AsInteger() != _cbCRMLTSubscriptor ||
         StringMin(fTableGePersonLink->Obj().ToNumber->AsString(), o.Number->AsString()) != 0)
       throw Exception(zvFormatString(
           "Áskrifandi %s fylgir heimilisfangi greiðanda en er ekki tengdur neinni áskrift.",
@@ -607,7 +611,7 @@ void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
     if (target) target->SetGePersonRecordId(0);
     if (customers.State() == dsInsert || customers.State() == dsEdit) customers.Cancel();
   });
-  if (!PersonRegisterOf(kPersonCustomer).Find(customers, kPersonCustomer, number, "", true))
+  if (!PersonRegisterOf(_cbCRMLTCustomers).Find(customers, _cbCRMLTCustomers, number, "", true))
     throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
   if (addressOnly)
     UpdateCustomerAddress(*this, customers);

@@ -17,6 +17,7 @@
 #include "foundation/locale_manager.h"
 #include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -93,14 +94,15 @@ public:
 
 extern const TzvTableClassInfo k_TTableGePersonClass;
 
-// Person types with rules of their own.
-constexpr int32_t kPersonProspect = 0;
-constexpr int32_t kPersonCustomer = 1;
-constexpr int32_t kPersonBeneficiary = 7;
-constexpr int32_t kPersonRegister = 6;
-constexpr int32_t kPersonSubscriber = 10;
-constexpr int32_t kPersonMember = 11;
-constexpr int32_t kPersonMeetingMember = 20;
+// Person types with rules of their own: the CRM link kinds (TComboBox_CRMLinkType), under the
+// names the demo installation still uses.
+constexpr int32_t kPersonProspect = _cbCRMLTProspects;
+constexpr int32_t kPersonCustomer = _cbCRMLTCustomers;
+constexpr int32_t kPersonBeneficiary = _cbCRMLTBeneficiary;
+constexpr int32_t kPersonRegister = _cbCRMLTPerson;
+constexpr int32_t kPersonSubscriber = _cbCRMLTSubscriptor;
+constexpr int32_t kPersonMember = _cbCRMLTMember;
+constexpr int32_t kPersonMeetingMember = _cbCRMLTMeetingMember;
 
 // The two-letter ISO 3166 code of the system country that new persons and prospects live in
 // (Great Britain for England); '' for a country the system does not know.
@@ -211,7 +213,7 @@ private:
   void WriteSubscriberCustomer(bool addressOnly);
   TzvTable& CustomerTable();
 
-  int32_t fPersonType = kPersonRegister;
+  int32_t fPersonType = _cbCRMLTPerson;
   std::unique_ptr<TzvTable> fLinkTable;
   // The private table that reaches the other rows of a number. Its own posts and deletes leave
   // the twin steps out, so that each twin is written or deleted once and the steps end.

@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "tables/ge/memo_layouts.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -22,7 +23,6 @@ constexpr TzvKeyDecl kHistoryKeys[] = {
 };
 
 // The groups table and the group type of history notes.
-constexpr int32_t kHistoryGroupSubView = 23;
 
 }  // namespace
 
@@ -47,7 +47,7 @@ _TTableGeHistory::_TTableGeHistory(TzvDatabase* database) : TzvRecordTable(datab
 void _TTableGeHistory::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   Obj().HistoryGroup->Viewid = IDTABLEGEGROUPS;
-  Obj().HistoryGroup->SubViewid = kHistoryGroupSubView;
+  Obj().HistoryGroup->SubViewid = _cbGroupGeHistoryType;
 }
 
 void _TTableGeHistory::DoOnNewRecord() {

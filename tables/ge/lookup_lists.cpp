@@ -16,6 +16,7 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_ports.h"
 #include "vocabulary/attribute_link_tables.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -196,7 +197,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
   }
   if (auto* dated = dynamic_cast<_TTableGeDateTexts*>(&table)) {
     if (name != "Description") return;
-    if (dated->AType() == 1)
+    if (dated->AType() == _cbDateTextsLogGilding)
       AddFixed(list, {{"", 17},
                       {"Aðaluppdrættir", 224},
                       {"Burðaþolsuppdrættir", 204},
@@ -207,7 +208,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
                       {"Starfsréttindi erlendis", 235},
                       {"Synjun", 230},
                       {"Viðurkenning erlendis", 238}});
-    if (dated->AType() == 2) list = ApplicationJobTitles();
+    if (dated->AType() == _cbDateTextsStarfsheiti) list = ApplicationJobTitles();
     return;
   }
   if (IsClass(table, "_TTableEMCourseStudents")) {

@@ -28,8 +28,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kMemoUniqueIdSetting = 25088;
-
 // The memo table a service writes: the shared one of `self` for its own database, else a private
 // one on the other database, owned by `own` for the call.
 _TTableGEMemo* MemoTableFor(TzvDefaultDatabase& self, TzvDatabase* database,
@@ -346,7 +344,7 @@ void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdF
 // ---- the memo unique number
 
 int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
-  const std::string key = GetControlNumberKey(kMemoUniqueIdSetting);
+  const std::string key = GetControlNumberKey(setting::kSoZvPosMemoUniqueId);
   _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
   t->CancelRange();
   t->SetFiltered(false);

@@ -55,9 +55,6 @@ _TBaseTableGEMemo& _TBaseTableGEMemo::LookupTable() {
   return *fLookupTable;
 }
 
-// The control number of the next memo unique id.
-constexpr int32_t kNextMemoUniqueIdSetting = 25088;
-
 int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
   int32_t highest = 0;
   try {
@@ -70,7 +67,7 @@ int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
   } catch (...) {
     return 0;
   }
-  return NextCounterNumber(highest, GetControlNumberKey(kNextMemoUniqueIdSetting));
+  return NextCounterNumber(highest, GetControlNumberKey(setting::kSoZvPosMemoUniqueId));
 }
 
 void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {

@@ -27,7 +27,6 @@ namespace {
 
 // Series and settings this unit names.
 constexpr int32_t kSeriesApplicationNumber = 40;
-constexpr int32_t kSettingUseFundApplicationNumber = 24768;
 
 // How often a counter meets a locked row (or a row another process made first) before the
 // engine's error goes to the caller. A waiting lock that ran out is not tried again: it waited
@@ -283,7 +282,7 @@ bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t g
 // ---- Application numbers
 
 int32_t GetNextApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode) {
-  if (db.GetGeCtrlNumber(kSettingUseFundApplicationNumber) == 0)
+  if (db.GetGeCtrlNumber(setting::kUseFundApplicationNumber) == 0)
     return GetNextGeNumbers(db, kSeriesApplicationNumber);
   if (fundCode.empty()) return 0;
   return GetNextGeNumbersByKey(db, FundApplicationKey(fundCode),

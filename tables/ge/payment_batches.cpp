@@ -15,6 +15,7 @@
 #include "tables/ge/employee_links.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/time_clock.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -81,9 +82,6 @@ ZV_TABLE_CLASS(_TTableGeTransType, kTzvTableClass);
 
 namespace {
 
-constexpr int32_t kLineInError = 1, kLinePaid = 3, kLineBooked = 4;
-constexpr int32_t kBatchNotSent = 0, kBatchCompleted = 2, kBatchCancelled = 4, kBatchBooked = 7;
-
 // Restores a flag however the work that set it ends.
 class FlagScope {
 public:
@@ -125,7 +123,7 @@ bool _TTableGePaymentBatch::CanDelete(std::string& errorText) {
   lines.First();
   if (lines.Eof()) return true;
   const int32_t status = Obj().BatchStatus->AsInteger();
-  if (status != kBatchNotSent && status != kBatchCancelled) {
+  if (status != _cbGeBSNotSent && status != _cbGeBSCancelled) {
     errorText = zvFormatString("Greiðslubunka með bunkastöðuna %s má ekki fella.",
                                {GetComboValuesByKey(430, status)}, 3028723);
     return false;
@@ -257,26 +255,26 @@ void _TTableGePaymentBatchLine::ChangePaymentBatchCounters(uint8_t oldStatus, ui
   GePaymentBatchObject& b = GetTableGePaymentBatchMaster().Obj();
   auto add = [](TzvField* f, int32_t d) { AddToCount(*f, d); };
   if (oldStatus != newStatus) {
-    if (oldStatus == kLineInError) add(b.ErrorCount, -delta);
+    if (oldStatus == _cbORPsError) add(b.ErrorCount, -delta);
     // A booked line still counts as paid.
-    if (oldStatus == kLinePaid && newStatus != kLineBooked) add(b.PaidCount, -delta);
-    if (oldStatus == kLineBooked) add(b.BookedCount, -delta);
+    if (oldStatus == _cbORPsPaid && newStatus != _cbORPsBooked) add(b.PaidCount, -delta);
+    if (oldStatus == _cbORPsBooked) add(b.BookedCount, -delta);
   }
-  if (newStatus == kLineInError) add(b.ErrorCount, delta);
-  if (newStatus == kLinePaid) add(b.PaidCount, delta);
-  if (newStatus == kLineBooked) add(b.BookedCount, delta);
+  if (newStatus == _cbORPsError) add(b.ErrorCount, delta);
+  if (newStatus == _cbORPsPaid) add(b.PaidCount, delta);
+  if (newStatus == _cbORPsBooked) add(b.BookedCount, delta);
 
   const int32_t count = b.PaymentCount->AsInteger();
   const int32_t oldBatchStatus = b.BatchStatus->AsInteger();
   int32_t batchStatus = oldBatchStatus;
   if (b.BookedCount->AsInteger() >= count && count != 0) {
-    batchStatus = kBatchBooked;
+    batchStatus = _cbGeBSBooked;
     b.BookedCount->SetAsInteger(count);
   } else if (b.ErrorCount->AsInteger() == 0 && b.PaidCount->AsInteger() >= count) {
-    batchStatus = count != 0 ? kBatchCompleted : kBatchCancelled;
+    batchStatus = count != 0 ? _cbGeBSCompleted : _cbGeBSCancelled;
     b.PaidCount->SetAsInteger(count);
-  } else if (oldBatchStatus == kBatchCompleted && b.PaidCount->AsInteger() < count) {
-    batchStatus = count != 0 ? kBatchNotSent : kBatchCancelled;
+  } else if (oldBatchStatus == _cbGeBSCompleted && b.PaidCount->AsInteger() < count) {
+    batchStatus = count != 0 ? _cbGeBSNotSent : _cbGeBSCancelled;
     b.DatePaid->SetAsDate(0);
   }
   if (batchStatus != oldBatchStatus) b.BatchStatus->SetAsInteger(batchStatus);
@@ -284,7 +282,7 @@ void _TTableGePaymentBatchLine::ChangePaymentBatchCounters(uint8_t oldStatus, ui
 
 bool _TTableGePaymentBatchLine::CanDelete(std::string& errorText) {
   const int32_t status = Obj().Status->AsInteger();
-  if (status != kLinePaid && status != kLineBooked) return true;
+  if (status != _cbORPsPaid && status != _cbORPsBooked) return true;
   errorText = zvFormatString("Ekki er hægt að eyða greiðslulínu með stöðuna \"%s\"",
                              {GetComboValuesByKey(431, status)}, 3023683);
   return false;
@@ -355,7 +353,7 @@ void _TTableGePaymentBatchLine::InternalPost() {
     }
     if (!inserting && UpdateLinkedRecords && linkId != 0) {
       const int32_t batchType = GetTableGePaymentBatchMaster().Obj().BatchType->AsInteger();
-      if (batchType == 1 || batchType == 2) {
+      if (batchType == _cbPbtPayRoll || batchType == _cbPbtPayRollPensionLabour) {
         gGePaidBankRecordChanged(Database(), fTablePrBankTransactionsRecords, linkId,
                                  {ssNumber, bankCode, bankAccGroup, bankAccount, amount});
       }
@@ -385,9 +383,11 @@ void _TTableGePaymentBatchLine::InternalDelete() {
     _TTableGePaymentBatch& batch = GetTableGePaymentBatchMaster();
     const int32_t batchType = batch.Obj().BatchType->AsInteger();
     if (UpdateLinkedRecords && linkId != 0) {
-      if (batchType == 1 || batchType == 2 || batchType == 8 || batchType == 9 || batchType == 10) {
+      if (batchType == _cbPbtPayRoll || batchType == _cbPbtPayRollPensionLabour ||
+          batchType == _cbPbtPayRollLeave || batchType == _cbPbtPayMaternity ||
+          batchType == _cbPbtPayStateTax) {
         gGePaidBankRecordDeleted(Database(), fTablePrBankTransactionsRecords, linkId);
-      } else if (batchType == 7) {
+      } else if (batchType == _cbPbtPrDeduction) {
         gGePaidDeductionReopened(Database(), fTablePrDeduction, linkId);
       }
     }

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_write_target.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -66,8 +67,8 @@ constexpr FieldPair kProspectFields[] = {
 };
 
 bool WritesCustomer(int32_t type) {
-  return type == kPersonCustomer || type == kPersonBeneficiary || type == kPersonSubscriber ||
-         type == kPersonMember;
+  return type == _cbCRMLTCustomers || type == _cbCRMLTBeneficiary || type == _cbCRMLTSubscriptor ||
+         type == _cbCRMLTMember;
 }
 
 // Values from the person into the other table; a field the other table lacks is skipped.
@@ -134,7 +135,7 @@ void UpdateCustomerAddress(_TTableGePerson& person, TzvTable& customer) {
 }
 
 void UpdateProspect(_TTableGePerson& person, TzvTable& prospect) {
-  if (person.PersonType() != kPersonProspect)
+  if (person.PersonType() != _cbCRMLTProspects)
     throw Exception("Vitlaus týpa í TPersonController.UpdateProspect");
   PutInEdit(prospect);
   GePersonObject& p = person.Obj();

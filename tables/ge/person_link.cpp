@@ -17,13 +17,13 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kRelationGroups = 19;               // the groups of CRM relations
-constexpr int32_t kPersonLinkSubscriptionBuildType = 20610;     // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kIssueLength = 6;
 
 constexpr TzvFieldDecl kPersonLinkFields[] = {ZV_GEPERSONLINK_FIELDS(ZV_FIELD_DECL)};
@@ -123,7 +123,7 @@ void _TTableGePersonLink::DoCreateFields() {
                         o.IssueLast};
   for (TzvField* f : issues) f->MaxInputLength = kIssueLength;
   // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kPersonLinkSubscriptionBuildType) != 0) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0) {
     for (TzvField* f : {o.DateFrom, o.DateTo, o.DateNextInvoiced}) HideField(f);
   } else {
     for (TzvField* f : issues) HideField(f);
@@ -168,16 +168,17 @@ void _TTableGePersonLink::DoOnLookupfields() {
       (fRelationDesc->Active() || fRelationColor->Active() || fRelationToDesc->Active() ||
        fRelationToColor->Active())) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-    AssignValueNoChangeEvent(fRelationDesc, Variant(GeGroupsName(db, kRelationGroups, o.ExtraLinkNumber->AsString())));
-    AssignValueNoChangeEvent(fRelationColor, Variant(GeGroupsColor(db, kRelationGroups, o.ExtraLinkNumber->AsString())));
-    AssignValueNoChangeEvent(fRelationToDesc, Variant(GeGroupsName(db, kRelationGroups, o.RelationLinkType->AsString())));
-    AssignValueNoChangeEvent(fRelationToColor, Variant(GeGroupsColor(db, kRelationGroups, o.RelationLinkType->AsString())));
+    const std::string from = o.ExtraLinkNumber->AsString(), to = o.RelationLinkType->AsString();
+    AssignValueNoChangeEvent(fRelationDesc, Variant(GeGroupsName(db, _cbGroupCRMRelations, from)));
+    AssignValueNoChangeEvent(fRelationColor, Variant(GeGroupsColor(db, _cbGroupCRMRelations, from)));
+    AssignValueNoChangeEvent(fRelationToDesc, Variant(GeGroupsName(db, _cbGroupCRMRelations, to)));
+    AssignValueNoChangeEvent(fRelationToColor, Variant(GeGroupsColor(db, _cbGroupCRMRelations, to)));
   }
 }
 
 void _TTableGePersonLink::InternalPost() {
   GePersonLinkObject& o = Obj();
-  if (fUpdatingFromORMemberFee || o.ToPersonType->AsInteger() != kPersonSubscriber ||
+  if (fUpdatingFromORMemberFee || o.ToPersonType->AsInteger() != _cbCRMLTSubscriptor ||
       o.ORMemFeeRecordId->AsInteger() == 0) {
     TzvRecordTable::InternalPost();
     return;

@@ -25,12 +25,11 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_shared_tables.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kDefaultPicturePath = 27;  // GE-DEFAULTPICTUREPATH
 
 bool PictureServicesBlank(const std::string& text) { return _BOff_(text).empty(); }
 
@@ -45,13 +44,13 @@ std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t table
   for (const TGeOwnPictureFolder& own : gGeOwnPictureFolders.Rows()) {
     if (own.TableId != tableID) continue;
     std::string base = db.GetGeCtrlString(own.BaseFolderSetting);
-    if (PictureServicesBlank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
+    if (PictureServicesBlank(base)) base = db.GetGeCtrlString(setting::kGeDefaultPicturePath);
     std::string folder = PathWithSlash(base);
     const std::string sub = own.SubFolder(db, tableRecordID);
     if (!PictureServicesBlank(sub)) folder = PathWithSlash(folder + sub);
     return folder;
   }
-  return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
+  return PathWithSlash(db.GetGeCtrlString(setting::kGeDefaultPicturePath));
 }
 
 // Runs `work` (the look at a record's pictures and the write it allows) in a transaction, under a

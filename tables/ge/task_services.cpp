@@ -102,7 +102,7 @@ void SetTableInputProperty(TzvDefaultDatabase& db, const std::string& formName, 
     t = MadeProperties(db);
     if (t == nullptr) return;
     const bool found = SeekProperty(*t, formName, fieldName, tableId, miscKey);
-    if (actionType == 0) {
+    if (actionType == kNoInputProperty) {
       if (found) t->Delete();
       return;
     }

@@ -30,6 +30,9 @@ void CreateQuotePrintTaskJob(TzvDefaultDatabase& db, int32_t soHeadRecordId);
 void LoadGeformsToList(TzvDefaultDatabase& db, int32_t theGroupId,
                        std::unique_ptr<TzvSlipFormSetupList>& theSlipList);
 
+// The ActionType of a field without a stored input property.
+inline constexpr int32_t kNoInputProperty = 0;
+
 // The stored input property of the field on the form: its ActionType, 0 when there is none, when
 // anything fails, or while the shared table-property object has not been made. Never raises.
 int32_t GetTableInputProperty(TzvDefaultDatabase& db, const std::string& formName,

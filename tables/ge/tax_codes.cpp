@@ -6,14 +6,14 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kMixedBusiness = 16657;   // "GL-TPMIXEDBUISNESS"
 constexpr int32_t kWeekTaxReport = 16661;   // "GL-TPWEEKTAXREPORT"
-constexpr int32_t kInputTax = 1;
 
 constexpr TzvFieldDecl kTaxFields[] = {ZV_GETAX_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kTaxOldFields[] = {ZV_GETAXOLD_FIELDS(ZV_FIELD_DECL)};
@@ -63,7 +63,7 @@ void _TTableGETaxCodes::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GETaxObject& o = *fObj;
   o.AccountNumber->Viewid = o.ReverseAccountNumber->Viewid = IDTABLEGLCHARTOFACCOUNTS;
-  if (db.GetGeCtrlNumber(kMixedBusiness) == 0) HideField(o.UseWhenMixedBusiness);
+  if (db.GetGeCtrlNumber(setting::kGlTpMixedBusiness) == 0) HideField(o.UseWhenMixedBusiness);
   // The two retail links fill these codes themselves.
   HideField(o.KvortaTaxCode);
   HideField(o.AudurTaxCode);
@@ -99,8 +99,8 @@ void _TTableGETaxCodes::Validate(std::vector<std::string>* warningMessage) {
     ThrowOrAddValidateMessage(message, field, messages);
   };
   if (TaxCodesBlank(o.Number)) fail(o.Number, zvFormatString("Slá verður inn auðkenni VSK flokks.", {}, 3011169));
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kMixedBusiness) == 1 &&
-      o.TaxType->AsInteger() == kInputTax && o.UseWhenMixedBusiness->AsBoolean())
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(setting::kGlTpMixedBusiness) == 1 &&
+      o.TaxType->AsInteger() == _cbOut && o.UseWhenMixedBusiness->AsBoolean())
     fail(o.TaxType,
          zvFormatString("Blönduð starfssemi er einungis leyfð á innskatti.", {}, 3011170));
   ThrowValidateMessageIfNeeded(messages, first);

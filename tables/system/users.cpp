@@ -17,6 +17,7 @@
 #include "platform/name_compare.h"
 #include "tables/system/user_services.h"
 #include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -43,12 +44,8 @@ bool UsersIsBlank(const std::string& text) { return text.find_first_not_of(' ') 
 // Dimension 1 is in use when the company's setting "GE-DIM1" says so; without a company there
 // is no setting to read.
 bool UserDim1Visible(TzvDefaultDatabase& db) {
-  return !db.GetCompany().empty() && db.GetGeCtrlNumber(2) != 0;
+  return !db.GetCompany().empty() && db.GetGeCtrlNumber(setting::kGeDim1) != 0;
 }
-
-// The e-mail setting 16784 ("EDI-EANNUMBER") names the company's address for received orders;
-// without it nobody is told of them.
-constexpr int32_t kEdiEanNumber = 16784;
 
 }  // namespace
 
@@ -102,7 +99,9 @@ void _TTableUsers::DoAfterOpen() {
       HideField(f);
   }
   if (db.UserHasAdminRights()) {
-    if (!db.GetCompany().empty() && db.GetGeCtrlString(kEdiEanNumber).empty())
+    // The EAN number setting names the company's address for received orders; without it nobody
+    // is told of them.
+    if (!db.GetCompany().empty() && db.GetGeCtrlString(setting::kEdiEanNumber).empty())
       HideField(o.NotifyOnEDIORDERS);
   } else {
     for (TzvField* f : {o.UserType, o.NotifyOnEDIORDERS, o.NotifyOnEDICUSRES}) HideField(f);
