@@ -15,9 +15,6 @@ namespace {
 
 using namespace setting_data;
 
-// The next memo unique id is the one number default that depends on data.
-constexpr int32_t kNextMemoUniqueIdSetting = 25088;
-
 MemoUniqueIdDefaultHook& MemoHook() {
   static MemoUniqueIdDefaultHook hook;
   return hook;
@@ -37,7 +34,8 @@ std::string GetControlNumberKey(int32_t constant) {
 }
 
 int32_t GetControlNumberKeyDefaultValue(int32_t constant) {
-  if (constant == kNextMemoUniqueIdSetting) {
+  // The next memo unique id is the one number default that depends on data.
+  if (constant == setting::kSoZvPosMemoUniqueId) {
     const MemoUniqueIdDefaultHook& hook = MemoHook();
     if (!hook) {
       throw Exception("The default of setting 25088 (next memo unique id) needs the memo table, "
