@@ -14,6 +14,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/base/higher_modules.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -254,7 +255,7 @@ public:
   bool fNoCalc = false;
   bool fFindNewPrices = true;
   bool fCreateExtraLine = true;
-  int32_t fInTransOrigin = 7;
+  int32_t fInTransOrigin = _cbSOOpenInvoice;
   bool fAllowNegativeInventory = false;
   bool fCalcOnPost = false;
   // No head or customer values are looked up into the calculated fields.
@@ -288,7 +289,9 @@ public:
   // The field a screen should focus after the last field change (a scanned variation asks for the
   // quantity); null when the change named none.
   TzvField* FocusControlField() const { return fFocusControlField; }
-  // The stock-transaction origin the line writes; 0 when it writes none.
+  // The stock-transaction origin the line writes (TComboBox_Origin); kNoInTransOrigin when it
+  // writes none.
+  static constexpr int32_t kNoInTransOrigin = 0;
   int32_t InTransOrigin();
   // The posted invoice line's serial numbers go to its stock transaction too.
   void UpdateSerials() override;
