@@ -173,6 +173,10 @@ public:
   static constexpr int kByItemCodeInvoiceDate = 4;  // ItemCode, InvoiceDate
   static constexpr int kByCustomerDateItemCode = 5;
   static constexpr int kBySalesTypeItemCode = 10;
+  // The LineType of a fee line: an extra fee's line written right behind its item's line.
+  static constexpr int32_t kFeeLine = 1;
+  // The memo page of a line's text, kept under the line table's id, the head and LineIdentifier.
+  static constexpr int32_t kLineMemoPage = 101;
 
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;
@@ -227,7 +231,7 @@ public:
   // under a head of another direction), prices, profit ratios and weights of the item; a stock
   // movement journal takes the serial numbers and variations (signs turned with the quantity).
   void AssignTo(_TTableInJournalLine& journal, InJournalHeadObject& journalHead);
-  // Reads the line's memo (page 101 under its head and LineIdentifier) into MemoText. Raises 10033
+  // Reads the line's memo (page kLineMemoPage under its head and LineIdentifier) into MemoText. Raises 10033
   // "RefreshMemoText - LineIdentifier er 0" for an open line never stored.
   void RefreshMemoText();
   // Stock on hand (of a produced-at-sale item's components when fShowInventOnHandFromBom), item
@@ -273,7 +277,7 @@ public:
   // The line's head record; null for a standalone line.
   SOHeadObject* HeadObj();
   // Deletes the lines of the line's head from `fromSeq` to `toSeq` (SequenceNumber) that are fee
-  // lines (LineType 1), or, with deleteOthers, every one but the line itself; nothing while
+  // lines (kFeeLine), or, with deleteOthers, every one but the line itself; nothing while
   // fCreateExtraLine is off.
   void DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq);
   // What the last post or delete did to the line's fee line.

@@ -44,7 +44,6 @@ namespace {
 
 constexpr int32_t kUseArCustomerItemCodes = 24883;          // "USEARCUSTOMERITEMCODES"
 
-constexpr int32_t kSOLineFieldsLineMemoPage = 101;
 constexpr int32_t kProducedAtSaleBom = 1;  // a bill made when the item is sold
 // The HeadType of a stock journal head's fixed filler that keeps its lines' signs; any other value
 // turns them.
@@ -219,7 +218,7 @@ void _TTableSoLine::CalcArithmeticFields() {
     if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
   };
   set("PriceUnit", o.INItemPriceUnitCode->AsVariant());
-  set("LineTextPageId", Variant(kSOLineFieldsLineMemoPage));
+  set("LineTextPageId", Variant(kLineMemoPage));
   const double costAmount = o.CostPrice->AsFloat() * o.Quantity->AsFloat();
   set("CostAmount", Variant(costAmount));
   // Without packages the cost per package keeps what it had.
@@ -382,7 +381,7 @@ void _TTableSoLine::RefreshMemoText() {
   if (identifier == 0 && !IsPostedTable)
     DbError("%s", {"RefreshMemoText - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   AssignValueNoChangeEvent(
-      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kSOLineFieldsLineMemoPage)));
+      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kLineMemoPage)));
   memo->SetModified(false);
 }
 

@@ -52,8 +52,6 @@ constexpr int32_t kSoNewInvoiceLook = 25868;              // "SO-NEWINVOICELOOK"
 
 constexpr int32_t kTransactionSale = 4;
 constexpr int32_t kTransactionReturn = 7;
-constexpr int32_t kFeeLine = 1;    // LineType of a fee line
-constexpr int32_t kSOLinePostLineMemoPage = 101;
 constexpr int32_t kSOLinePostLineMemoAction = 1;
 
 // Settlements and their reversals count the other way round.
@@ -550,7 +548,7 @@ void _TTableSoLine::InternalPost() {
       DbError("%s", {"InternalPost - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
     InternalUpdateInTrans(false);
     if (memoChanged)
-      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kSOLinePostLineMemoPage,
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kLineMemoPage,
                          memo->AsString(), kSOLinePostLineMemoAction, Database());
     if (!pos) CreateExtraLine();
   });

@@ -209,7 +209,7 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
     } else {
       found = &it;
       SoLineCheckTaxCode(c, it);
-      if (o.LineType->AsInteger() != 1 && !InItemUnitCodeLinkExists(db, item, o.UnitCode->AsString(), true))
+      if (o.LineType->AsInteger() != _TTableSoLine::kFeeLine && !InItemUnitCodeLinkExists(db, item, o.UnitCode->AsString(), true))
         addError(o.UnitCode, zvFormatString("Eining \"%s\" ekki tengd við vörunúmer. Sjá birgðaflettingu vörunúmer/einingar",
                                             {o.UnitCode->AsString()}, 3030674));
     }
