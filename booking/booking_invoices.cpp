@@ -35,6 +35,7 @@
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -42,7 +43,6 @@ using namespace rbrow;
 
 namespace {
 
-constexpr int32_t kSettingCourseSalesPerson = 24925;  // "EM-DEFAULTCOURSESALESPERSONNUMBER"
 constexpr int32_t kSettingBookingPeriodOnInvoice = 25753;  // "EM-SHOWBOOKINGDATEPERIODONINVOICE"
 
 std::string BookingInvoicesTrimmed(const std::string& text) { return _BOff_(text, ' '); }
@@ -186,7 +186,7 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingInvoices(
     _TTableSoHead& head = Billing().SoHead();
     _TTableSoLine& soLines = Billing().SoLine();
     _TTableEMBookingSaleLines& saleLines = Billing().SaleLines();
-    const std::string defaultSalesPerson = fDb.GetGeCtrlString(kSettingCourseSalesPerson);
+    const std::string defaultSalesPerson = fDb.GetGeCtrlString(setting::kEmDefaultCourseSalesPersonNumber);
     const bool showPeriod = fDb.GetGeCtrlNumber(kSettingBookingPeriodOnInvoice) == 1;
     // The bookings are locked before their lines are read, in one order, so that two desks billing
     // one booking at once bill its lines once: the second reads them billed.

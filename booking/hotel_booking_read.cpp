@@ -29,6 +29,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -37,7 +38,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int32_t kHotelBookingReadSettingUseBookingIndex = 25773;        // EM-USEBOOKINGINDEX
 constexpr double kLastDay = 2958465;  // 31 December 9999
 
 [[noreturn]] void RaiseNoBooking(const std::string& bookingNumber) {
@@ -334,7 +334,7 @@ std::unique_ptr<THotelBookingListItem> THotelServiceImpl::GetBookingFromRec(TzvT
   item->Description = S(bookings, "Description");
   item->FromDate = D(bookings, "DateFrom");
   item->ToDate = D(bookings, "DateTo");
-  item->PaymentType = static_cast<TEMHotelPaymentType>(I(bookings, "PaymentType"));
+  item->PaymentType = static_cast<TComboBox_EMHotelPaymentTypes>(I(bookings, "PaymentType"));
   item->TravelAgentBookingId = _BOff_(S(bookings, "TravelAgentBookingId"));
   item->CustomerFullName = item->Name.empty() ? CustomerName(fDb, item->ArCustomerNumer) : item->Name;
   const std::string hotelNumber = S(bookings, "MasterResourceGroupOwnerNumber");
@@ -383,7 +383,7 @@ void THotelServiceImpl::AddBookingOnce(THotelBookingList& list, TzvTable& bookin
 std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std::string& hotelId, double date) {
   auto list = std::make_unique<THotelBookingList>();
   TzvTable& t = Table(TCursor::Bookings);
-  if (fDb.GetGeCtrlNumber(kHotelBookingReadSettingUseBookingIndex) != 0) {
+  if (fDb.GetGeCtrlNumber(setting::kEmUseBookingIndex) != 0) {
     const int32_t ownerId = GetHotelId(hotelId);
     std::vector<std::string> numbers;
     {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "booking/booking_settings.h"
 #include "booking/hotel_booking.h"
 #include "booking/hotel_guests.h"
 #include "booking/hotel_room_bookings.h"
@@ -33,7 +34,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int32_t kSettingDefaultCustomer = 24913;       // EM-DEFAULTARCUSTOMERNUMBER
 
 // What a store, confirm or room-type booking hands out to the in-memory booking: record ids,
 // counts and the lists of deleted ids. Taken before the work; Restore gives them back.
@@ -192,7 +192,7 @@ void THotelServiceImpl::WriteBookingHead(TzvTable& t, THotelBooking& b) {
   SetD(t, "DateFrom", b.FromDate);
   SetD(t, "DateTo", b.ToDate);
   // The customer first: choosing one fills name, phone and e-mail, which the booking's own follow.
-  SetS(t, "ArCustNumber", b.CustomerNumber().empty() ? fDb.GetGeCtrlString(kSettingDefaultCustomer)
+  SetS(t, "ArCustNumber", b.CustomerNumber().empty() ? fDb.GetGeCtrlString(kEmDefaultArCustomerNumber)
                                                      : b.CustomerNumber());
   SetS(t, "Name", b.BookingName);
   SetS(t, "Phone", b.PhoneNumber());

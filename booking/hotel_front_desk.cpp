@@ -36,7 +36,6 @@ namespace {
 using TCursor = THotelServiceImpl::TCursor;
 
 constexpr int32_t kMustCheckOutRoomBeforeUse = 25742;   // EM-MUSTCHECKOUTROOMBEFOREUSE
-constexpr int32_t kHotelFrontDeskPayOnCheckin = 1;
 // The last moment of a day, as a part of a day.
 constexpr double kLastMomentOfDay = (86400000.0 - 1) / 86400000.0;
 
@@ -47,7 +46,9 @@ constexpr double kLastMomentOfDay = (86400000.0 - 1) / 86400000.0;
 double Today() { return std::trunc(LocalNow()); }
 std::string DateText(double v) { return FormatDateTime("ddddd", v); }
 std::string DateTimeText(double v) { return FormatDateTime("ddddd hh:nn", v); }
-bool PaidAtCheckout(int32_t paymentType) { return paymentType >= 2 && paymentType <= 4; }
+bool PaidAtCheckout(int32_t paymentType) {
+  return paymentType >= _cbEMHptPayOnCheckout && paymentType <= _cbEMHptPayWithVoucher;
+}
 
 }  // namespace
 
@@ -250,7 +251,7 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
     ChangeRoomPresentStatus(booking.RecordId, roomNumber, true);
     // The room booking found above is the one billed: a party arriving after its first day is
     // billed as well as one arriving on it.
-    if (booking.PaymentType == kHotelFrontDeskPayOnCheckin && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
+    if (booking.PaymentType == _cbEMHptPayOnCheckin && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
       AddStayInvoiceLines(stays, roomBookingEnd);
     RoomChanged(hotelId, bookingNumber, roomNumber, roomBookingId);
     GuestListChanged(hotelId, bookingNumber, roomNumber);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "booking/booking_settings.h"
 #include "booking/invoice_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
@@ -46,16 +47,12 @@ namespace {
 
 // Settings.
 constexpr int32_t kDefaultSalesPerson = 24912;        // "EM-DEFAULTSALESPERSONNUMBER"
-constexpr int32_t kDefaultCustomer = 24913;           // "EM-DEFAULTARCUSTOMERNUMBER"
 constexpr int32_t kSummarizeItems = 25750;            // "EM-SUMMARIZEITEMSFORINVOICE"
 constexpr int32_t kShowDatePeriod = 25751;            // "EM-SHOWHOTELDATEPERIODONINVOICE"
 constexpr int32_t kShowRoomNumber = 25752;            // "EM-SHOWROOMNUMBERONINVOICE"
 constexpr int32_t kRoomInReference = 25774;           // "EM-ROOMNUMBERALSOININVOICEREFERENCE"
 
 constexpr int32_t kHotelInvoicesMissingBooking = 3027075;
-constexpr int32_t kBookingOrigin = 10;     // heads and point-of-sale invoices made from bookings
-constexpr int32_t kCreditNote = 1;         // TypeOfSalesOrder
-constexpr int32_t kHotelStayFeeItem = 7;   // its line comes with the stay item's own line
 
 std::string HotelInvoicesDateText(double v) { return FormatDateTime("ddddd", v); }
 
@@ -187,7 +184,7 @@ std::unique_ptr<TInvoiceLines> TEMInvoiceServiceTableImpl::GetHotelBookingInvoic
       for (lines.First(); !lines.Eof(); lines.Next()) {
         const std::string customer = _BOff_(S(lines, "Customer"));
         if (!customer.empty() && !customerFilter.empty() && StringMin(customer, customerFilter) != 0) continue;
-        if (request.Origin != -1 && I(lines, "Origin") != request.Origin) continue;
+        if (request.Origin != kEverySaleLineOrigin && I(lines, "Origin") != request.Origin) continue;
         const double exchange = D(lines, "Exchange") / request.Exchange;
         if (InvoiceExists(lines)) continue;
         const bool included = B(lines, "IncludedInPrice");
@@ -263,11 +260,11 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
     if (_BOff_(customer).empty()) customer = Customer;
-    if (_BOff_(customer).empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);
+    if (_BOff_(customer).empty()) customer = fDb.GetGeCtrlString(kEmDefaultArCustomerNumber);
     std::string name = booking.Name;
     if (!includeIncludedInPriceRecords && includeNotIncludedInPriceRecords) {
       // Extras alone go to the default customer when there is one, under the customer's name.
-      const std::string extras = fDb.GetGeCtrlString(kDefaultCustomer);
+      const std::string extras = fDb.GetGeCtrlString(kEmDefaultArCustomerNumber);
       if (!extras.empty()) customer = extras;
       name = CustomerName(fDb, customer);
     }
@@ -276,7 +273,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     head.Insert();
     SOHeadObject& h = head.Obj();
     h.SalesType->SetAsInteger(_cbSOSalesOrder);
-    h.Origin->SetAsInteger(kBookingOrigin);
+    h.Origin->SetAsInteger(_cbOriginBookingSystem);
     head.OKToCreateEmptyRecord = _BOff_(booking.Customer).empty();
     h.Reference->SetAsString(Reference(fDb, booking.Number, ResourceCode));
     if (Dim1Visible(fDb) && EMResourceGroupOwnerExists(fDb, booking.OwnerNumber, false))
@@ -311,7 +308,8 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     const bool gathered = WriteHotelInvoiceLines(
         *this, request, IsLocalCurrency(fDb, h.CurrencyCode->AsString()),
         [&](const TInvoiceLine& line, const THotelInvoiceLinePrice& price) {
-          if (ItemCodeExists(fDb, line.ItemCode, false) && I(items, "ItemClass") == kHotelStayFeeItem) return;
+          // A stay fee's line comes with the stay item's own line.
+          if (ItemCodeExists(fDb, line.ItemCode, false) && I(items, "ItemClass") == _cbHotelStayFeeItem) return;
           lines.Insert();
           o.HeadId->SetAsInteger(headId);
           o.ItemCode->SetAsString(line.ItemCode);
@@ -327,7 +325,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     if (gathered) {
       if (h.TotalAmount->AsFloat() < 0) {
         head.Edit();
-        h.TypeOfSalesOrder->SetAsInteger(kCreditNote);
+        h.TypeOfSalesOrder->SetAsInteger(_cbCreditSale);
         head.Post();
       }
       result = headId;
@@ -349,10 +347,10 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
         ReadBooking(fDb, LockedForInvoice(FindBooking(bookingNumber, kHotelInvoicesMissingBooking)));
     const std::string salesPerson = HotelInvoicesSalesPerson(fDb);
     std::string customer = booking.Customer;
-    if (customer.empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);
+    if (customer.empty()) customer = fDb.GetGeCtrlString(kEmDefaultArCustomerNumber);
     std::string name = booking.Name;
     if (!includeIncludedInPriceRecords && includeNotIncludedInPriceRecords) {
-      customer = fDb.GetGeCtrlString(kDefaultCustomer);
+      customer = fDb.GetGeCtrlString(kEmDefaultArCustomerNumber);
       name = CustomerName(fDb, customer);
     }
 
@@ -374,7 +372,7 @@ int32_t TEMInvoiceServiceTableImpl::CreateZvPosInvoice(const std::string& bookin
     SetI(head, "BookingRecId", booking.RecordId);
     const double today = std::trunc(LocalNow());
     SetD(head, "InvoiceDate", today);
-    SetI(head, "Origin", kBookingOrigin);
+    SetI(head, "Origin", _cbOriginBookingSystem);  // its sales invoice's origin
     head.FieldByNameZv("Posted")->SetAsBoolean(false);
     SetS(head, "Reference", Reference(fDb, booking.Number, ResourceCode));
     if (includeIncludedInPriceRecords)

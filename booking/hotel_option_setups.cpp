@@ -31,6 +31,7 @@
 #include "tables/in/in_items.h"
 #include "tables/ip/price_search.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -39,8 +40,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-
-constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // SO-HOTELSTAYFEEINCLINFOREIGNPRICE
 
 // The row's columns common to every reading.
 void ReadSetupRow(TzvTable& row, THotelroomOptionSelectionPrice& setup) {
@@ -115,7 +114,7 @@ std::vector<std::tuple<double, double, std::string>> THotelServiceImpl::PriceRow
 
 void THotelServiceImpl::ReadPrices(THotelroomOptionSelectionPrice& setup, const std::string& customerNumber,
                                    double discountDate) {
-  const bool feeInForeign = fDb.GetGeCtrlNumber(kHotelStayFeeInForeignPrice) == 1;
+  const bool feeInForeign = fDb.GetGeCtrlNumber(setting::kSoHotelStayFeeInclInForeignPrice) == 1;
   const std::string local = LocalCurrency(fDb);
   for (const auto& [from, to, itemCode] : PriceRows(setup.GetRecordId())) {
     auto price = std::make_shared<THotelRoomPrice>(&fDb);

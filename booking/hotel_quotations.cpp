@@ -42,6 +42,7 @@
 #include "tables/in/bom_line.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -50,8 +51,6 @@ using namespace rbrow;
 namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
-constexpr int32_t kQuotationPackageItem = 4;
-constexpr int32_t kQuotationRoomItem = 6;
 constexpr uint8_t kQuotationErrorMessage = 1;
 
 [[noreturn]] void RaiseQuotationError(std::string_view text, std::initializer_list<FormatArg> args, int number) {
@@ -265,7 +264,7 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
       const int32_t itemClass = I(items, "ItemClass");
       // Only a room line or a package's rooms give a line its room type and set-up.
       TQuotationRoom lineRoom;
-      if (itemClass == kQuotationPackageItem) {
+      if (itemClass == _cbBOMItem) {
         InBOMItemCodeExists(fDb, line.ItemCode, true);
         // The look-up leaves the shared bill-of-materials table on the package's bill.
         TzvTable& bom = fDb.SharedTable(IDTABLEINBOMHEAD);
@@ -281,7 +280,7 @@ bool THotelServiceImpl::QuotationToHotelBooking(int32_t SOQuotationRecordID, dou
                                  D(items, "UnitPrice1WithTax"), messages);
           lineRoom = room;
         }
-      } else if (itemClass == kQuotationRoomItem) {
+      } else if (itemClass == _cbHotelStayItem) {
         if (!GetItemCodeRoomType(fDb, line.ItemCode, head.InvoiceDate, lineRoom.RoomTypeId, lineRoom.PriceRecId,
                                  lineRoom.HotelId))
           RaiseQuotationError("Finn enga hótelverðuppsetningu fyrir vörunúmerið %s - dags. %s",

@@ -15,6 +15,7 @@
 #include "booking/hotel_guests.h"
 #include "booking/hotel_model.h"
 #include "foundation/integer_list.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -107,17 +108,11 @@ private:
 };
 using THotelRoomStatusList = IHotelRoomStatusList;
 
-// Payment of a hotel booking.
-enum TEMHotelPaymentType : int32_t {
-  kEMHptPrepaied = 0, kEMHptPayOnCheckin = 1, kEMHptPayOnCheckout = 2, kEMHptPutOnCustomerBill = 3,
-  kEMHptPayWithVoucher = 4,
-};
-
 struct THotelBookingListItem {
   std::string Name;
   double ToDate = 0, FromDate = 0;
   std::string Description, BookingNumber, ArCustomerNumer, PhoneNumber;
-  TEMHotelPaymentType PaymentType = kEMHptPrepaied;
+  TComboBox_EMHotelPaymentTypes PaymentType = _cbEMHptPrepaied;
   int32_t RecordId = -1;
   std::vector<std::string> RoomNumbers;
   int32_t GuestCount = 0;

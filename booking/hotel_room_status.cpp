@@ -23,6 +23,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -32,7 +33,6 @@ namespace {
 
 using TCursor = THotelServiceImpl::TCursor;
 
-constexpr int32_t kSettingUseBookingIndex = 25773;      // EM-USEBOOKINGINDEX
 constexpr double kLastMillisecond = (86400000.0 - 1) / 86400000.0;
 
 }  // namespace
@@ -161,7 +161,7 @@ std::shared_ptr<IHotelRoomStatusList> THotelServiceImpl::GetRoomStatusList(const
   const int32_t hotelId = GetHotelId(hotelNumber);
   const double day = std::trunc(selectedDate);
   std::vector<TRoomBookingRow> rows;
-  if (fDb.GetGeCtrlNumber(kSettingUseBookingIndex) != 0) {
+  if (fDb.GetGeCtrlNumber(setting::kEmUseBookingIndex) != 0) {
     rows = IndexedRoomBookings({Variant(hotelId), Variant(kEMIbtResourceBooking), Variant(day)}, _TTableEMBookingIndex::kByOwnerKindDay);
   } else {
     TzvTable& rb = Table(TCursor::ResourceBookings);
@@ -191,7 +191,7 @@ std::vector<std::shared_ptr<THotelRoomViewStatus>> THotelServiceImpl::GetRoomSta
   // The day as the plan of all rooms takes it, through the index or not.
   const double day = std::trunc(selectedDate);
   std::vector<TRoomBookingRow> rows;
-  if (fDb.GetGeCtrlNumber(kSettingUseBookingIndex) != 0) {
+  if (fDb.GetGeCtrlNumber(setting::kEmUseBookingIndex) != 0) {
     EMResourceExists(fDb, RoomID, hotelId, true);
     std::string roomType;
     {

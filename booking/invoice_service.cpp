@@ -26,6 +26,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -33,8 +34,6 @@ namespace zv {
 using namespace rbrow;
 
 namespace {
-
-constexpr int32_t kInvoiceStatusKey = 487;
 constexpr int32_t kMissingBookingAtCheckin = 3027087;
 constexpr int32_t kMissingBooking = 3027088;
 
@@ -161,7 +160,7 @@ bool TEMInvoiceServiceTableImpl::InvoiceExists(int32_t status, int32_t recordId)
     case kEMSaleLinePostedPosInvoice: return EMInvoiceExists(fDb, recordId, false);
     default:
       throw EInvoiceServiceException(zvFormatString("Gat ekki athugað hvort reikningur er til - '%s'",
-                                                    {GetComboValuesByKey(kInvoiceStatusKey, status, true)},
+                                                    {GetComboValuesByKey(kComboKeyEMBookingSaleLineInvoiceStatus, status, true)},
                                                     3028053));
   }
 }

@@ -162,7 +162,7 @@ public:
   // document is removed). A missing booking raises EInvoiceServiceException (3027075).
   // CreateHotelInvoice writes a sales head and lines (a credit when the total is below 0); a
   // Customer given bills only that customer's lines and those naming none; an origin other than
-  // -1 bills only lines of that origin.
+  // kEverySaleLineOrigin (-1) bills only lines of that origin.
   int32_t CreateHotelInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
                              bool includeNotIncludedInPriceRecords, const std::string& ResourceCode,
                              const std::string& Customer, int32_t onlyBookingSaleLineOrigin) override;
@@ -182,7 +182,7 @@ public:
     int32_t InvoiceStatus = 0;
     std::string CurrencyCode;  // the booking's; not used
     double Exchange = 1.0;     // the booking's
-    int32_t Origin = -1;       // -1: every origin
+    int32_t Origin = kEverySaleLineOrigin;
   };
   // The booking's unbilled sale lines as invoice lines (merged by terms; across rooms while
   // setting 25750 is 1), each line taken marked with the document and status. For one room the

@@ -10,11 +10,10 @@
 namespace zv {
 
 constexpr int kNumberedWriteAttempts = 5;
-constexpr int32_t kStatusDuplicateKeyValue = 5;
 
 // Whether the error is another desk's write met at the same moment.
 inline bool ClashWithAnotherDesk(const EzvDatabaseError& e) {
-  return e.ErrorNumber == kStatusDuplicateKeyValue || e.ErrorNumber == rmstatus::RecordInUse ||
+  return e.ErrorNumber == rmstatus::DuplicateKey || e.ErrorNumber == rmstatus::RecordInUse ||
          e.ErrorNumber == rmstatus::Conflict;
 }
 

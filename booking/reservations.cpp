@@ -200,7 +200,7 @@ void TEMReservationServiceTableImp::AddNewBookingReservations(TEMReservation& re
   const bool allDay = Seconds(reservation.OrginalFromDate) == 0 && Seconds(reservation.ToDate) == 86399;
   if (reservation.GetResourceReservationCount() == 0) return;
   const TIResourceGroupInfoArray groups =
-      fResourceBookingService->GetOwnedResouresGroupInfo(reservation.ResourceGroupOwnerId, -1);
+      fResourceBookingService->GetOwnedResouresGroupInfo(reservation.ResourceGroupOwnerId, kEveryResourceGroupType);
   for (int i = 0; i < reservation.GetResourceReservationCount(); ++i) {
     TEMResourceReservation& line = reservation.GetResourceReservation(i);
     TEMColor color = 0;

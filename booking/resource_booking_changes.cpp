@@ -154,7 +154,7 @@ TIResourceGroupInfoArray TEMResourceBookingServiceTableImp::GetOwnedResouresGrou
   TzvTable& g = Groups();
   TzvTableState state(g);
   state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId);
-  if (resourceGroupType == -1)
+  if (resourceGroupType == kEveryResourceGroupType)
     state.Range({Variant(ownerId)}, {Variant(ownerId)});
   else
     state.Range({Variant(ownerId), Variant(resourceGroupType)}, {Variant(ownerId), Variant(resourceGroupType)});

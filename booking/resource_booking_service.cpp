@@ -27,6 +27,7 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -34,8 +35,6 @@ namespace zv {
 using namespace rbrow;
 
 namespace {
-
-constexpr int32_t kOwnerTypeCombo = 450;
 constexpr double kNoDate = -699999;
 constexpr double kEveryDate = 2147483647.0;
 
@@ -321,7 +320,7 @@ TIOwnedResourceAvailabilityInfoArray TEMResourceBookingServiceTableImp::GetOwned
     TzvTable& g = Groups();
     TzvTableState state(g);
     state.Index(_TTableEMResourceGroup::kByOwnerTypeAndGroupId);
-    if (resourceGroupType == -1)
+    if (resourceGroupType == kEveryResourceGroupType)
       state.Range({Variant(ownerId)}, {Variant(ownerId)});
     else
       state.Range({Variant(ownerId), Variant(resourceGroupType)}, {Variant(ownerId), Variant(resourceGroupType)});
@@ -349,7 +348,7 @@ int32_t TEMResourceBookingServiceTableImp::GetResourceOwnerRecId(const std::stri
   if (!o.Findkey({Variant(number)})) Fail("Það er engin eigandi '%s' til í kerfinu", {number}, 3029523);
   if (I(o, "OwnerType") != ownerType)
     Fail("Það er engin eigandi '%s' af tegundinni '%s' til í kerfinu",
-         {number, GetComboValuesByKey(kOwnerTypeCombo, ownerType)}, 3029522);
+         {number, GetComboValuesByKey(kComboKeyEMOwnerType, ownerType)}, 3029522);
   return I(o, "RecordId");
 }
 

@@ -44,6 +44,9 @@ struct TEMBookResourceRequest {
   std::string ReservationNumber, ChannelManagerBookId;
 };
 
+// The resource group type handed to the owned-resource queries that takes the groups of every type.
+inline constexpr int32_t kEveryResourceGroupType = -1;
+
 // The resource booking service, its operations in their declared order.
 class IResourceBookingService {
 public:
@@ -125,6 +128,8 @@ public:
   virtual void SetOnSplash(TOnSplash value) = 0;
 };
 class TIntegerList;
+// The origin handed to CreateHotelInvoice that bills the sale lines of every origin.
+inline constexpr int32_t kEverySaleLineOrigin = -1;
 // The invoice service, its operations in their declared order. Booking numbers are the bookings'
 // numbers, rooms their room codes; a returned list belongs to the caller. Every operation is pure.
 class IEMInvoiceService {

@@ -14,13 +14,13 @@
 #include "foundation/text_helpers.h"
 #include "foundation/xml_writing.h"
 #include "platform/ini_file.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 // VORPEXDEBUGMODE: 1 keeps a copy of each claim's XML for the collection agency.
-constexpr int32_t kClaimXmlDebugSetting = 24613;
 
 // An element at the end of the parent; its text only when the value is not empty. A text the
 // document cannot carry (NUL, a control character) is refused before the claim is written.
@@ -232,7 +232,7 @@ std::string TClaimItem::ClaimToAlskilXmlStr(TzvDefaultDatabase* database, const 
   std::string xml = ClaimToAlskilXmlStr();
   try {
     // The copy holds national ids and amounts: only in the folder the installation names for it.
-    if (database && !debugFolder.empty() && database->GetGeCtrlNumber(kClaimXmlDebugSetting) == 1) {
+    if (database && !debugFolder.empty() && database->GetGeCtrlNumber(setting::kDebugMode) == 1) {
       std::string path = debugFolder;
       if (path.back() != '/') path += '/';
       SaveOwnerOnly(path + "Claim" + std::to_string(fClaimNumber) + ".xml", xml);

@@ -76,10 +76,11 @@ std::unique_ptr<Krafa> IsbObjectMapper::MapClaimItemToIsbClaim(const TClaimItem*
   k->Upphaed = Decimal(claim->fAmount);
   k->Tilvisun = claim->fReference;
   k->Sedilnumer = claim->fBillNumber;
-  const int32_t customerNumberType = database ? database->GetGeCtrlNumber(kCustomerNumberTypeSetting) : 0;
-  if (customerNumberType == 0)
+  const int32_t customerNumberType = database ? database->GetGeCtrlNumber(kCustomerNumberTypeSetting)
+                                                : int32_t{kClaimCustomerNumberNationalId};
+  if (customerNumberType == kClaimCustomerNumberNationalId)
     k->Vidskiptanumer = claim->fPayorID;
-  else if (customerNumberType == 1)
+  else if (customerNumberType == kClaimCustomerNumberCustomerNumber)
     k->Vidskiptanumer = claim->fCustomerNumber;
   k->Eindagi = DateTime(claim->fClaimDueDate);
   k->TilkynningarOgGreidslugjald1 = Decimal(claim->fNoticeAndPaymentFeeForPrinting);

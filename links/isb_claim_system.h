@@ -2,6 +2,7 @@
 // their payments; and the mapper between the claim objects and the service's messages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ class UppreiknudKrafa;
 class Greidsla;
 }  // namespace WSIsbkrofur
 
+// What the bank gets as a claim's payer customer number, by the values of setting 24936
+// "AR-BSSCUSTOMERNUMBERTYPE"; any other value sends none.
+enum TClaimCustomerNumberType : int32_t {
+  kClaimCustomerNumberNationalId = 0,
+  kClaimCustomerNumberCustomerNumber = 1,
+};
+
 // Turns claim objects into the claims service's messages and its answers back into claim
 // results and payments. Results are new objects owned by the caller.
 class IsbObjectMapper {
@@ -26,7 +34,7 @@ public:
   static std::vector<std::unique_ptr<WSIsbkrofur::Krafa>> MapClaimCollectionToIsbClaimArray(
       const TClaimCollection* claims, TzvDefaultDatabase* database);
   // The claim as the bank takes it, ledger 66. The payer's customer number follows the company's
-  // setting 24936 (0 the national id, 1 the customer number, else none); the payer's name and
+  // setting 24936 (TClaimCustomerNumberType); the payer's name and
   // address go along when setting 24943 is 1 and the customer exists. Raises Exception when the
   // claim's bank code is no whole number.
   static std::unique_ptr<WSIsbkrofur::Krafa> MapClaimItemToIsbClaim(const TClaimItem* claim,

@@ -228,6 +228,7 @@ enum TComboBox_SalesType : int {
     _cbSOProject = 4, _cbSOzvPosInvoice = 5, _cbSODistribution = 6, _cbSOUndispatchedSalesOrder = 7,
     _cbSOPrescription = 8
 };
+inline constexpr int kComboKeySalesType = 37;
 
 // Key 38
 enum TComboBox_TegundFyrningar : int {

@@ -606,5 +606,6 @@ enum TComboBox_zvPosCardDataInputMode : int {
     _cbzvPosCDUnknown = 0, _cbzvPosCDManual = 1, _cbzvPosCDMagneticStripe = 2, _cbzvPosCDChip = 3,
     _cbzvPosCDContactless = 4
 };
+inline constexpr int kComboKeyzvPosCardDataInputMode = 395;
 
 }  // namespace zv

@@ -312,6 +312,7 @@ enum TComboBox_ORMemberFeeTransType : int {
 enum TComboBox_EMOwnerType : int {
     _cbEMOwnerTypeNotDefined = 0, _cbEMOwnerTypeHotel = 1, _cbEMOwnerTypeCourse = 2
 };
+inline constexpr int kComboKeyEMOwnerType = 450;
 
 // Key 451
 enum TComboBox_GeGroups : int {
@@ -534,6 +535,7 @@ enum TComboBox_EMBookingSaleLineInvoiceStatus : int {
     _cbEMNoInvoice = 0, _cbEMUnpostedZvInvoice = 1, _cbEMPostedZvInvoice = 2,
     _cbEMUnpostedZvPosInvoice = 3, _cbEMPostedZvPosInvoice = 4
 };
+inline constexpr int kComboKeyEMBookingSaleLineInvoiceStatus = 487;
 
 // Key 488
 enum TComboBox_ORGrantType : int {

@@ -16,8 +16,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kSalesLineAmountsEnterDiscountAmount = 98;  // "SO-ENTERDISCOUNTAMOUNT"
-
 double SalesLineAmountsGet(TzvField* f) { return f->AsFloat(); }
 void SalesLineAmountsSet(TzvField* f, double value) { f->SetAsFloat(value); }
 
@@ -59,7 +57,7 @@ double TzvSalesLineAmounts::BruttoCurAmount(bool withTax) {
 
 void TzvSalesLineAmounts::CalcDiscounts(bool fromNet) {
   SOLineObject& o = fLine;
-  o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kSalesLineAmountsEnterDiscountAmount) != 0);
+  o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kSoEnterDiscountAmount) != 0);
   if (fromNet) {
     if (!SenderIs(o.Discount)) SalesLineAmountsSet(o.Discount, BruttoAmount(false) - SalesLineAmountsGet(o.NetAmount));
     if (!SenderIs(o.DiscountWithTax)) SalesLineAmountsSet(o.DiscountWithTax, BruttoAmount(true) - SalesLineAmountsGet(o.NetAmountWithTax));

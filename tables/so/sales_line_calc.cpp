@@ -32,17 +32,13 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kEnterDiscountAmount = 98;          // "SO-ENTERDISCOUNTAMOUNT"
-constexpr int32_t kHotelStayFeeInForeignPrice = 20482;  // "SO-HOTELSTAYFEEINCLINFOREIGNPRICE", default 1
 constexpr int32_t kBackOrderZeroInQuantDel = 24649;    // "SO-BACKORDERDEFAULTZEROINQUANTDEL"
-constexpr int32_t kBackOrderDontEnterDelQuantity = 24781;  // "SO-BACKORDERDONTENTERDELQUANTITY"
-
-constexpr int32_t kSalesLineCalcHotelStayItem = 6;
 
 double Get(TzvField* f) { return f->AsFloat(); }
 void Set(TzvField* f, double value) { f->SetAsFloat(value); }
@@ -108,7 +104,7 @@ private:
     return exchange == 0 ? 1 : exchange;
   }
   int32_t OrderType() { return h.TypeOfSalesOrder->AsInteger(); }
-  bool PurchaseSide() { return OrderType() == 3 || OrderType() == 4; }
+  bool PurchaseSide() { return OrderType() == _cbAfreikningur || OrderType() == _cbBakfaerdurAfreikningur; }
   double WithTax(double price) { return price * Get(o.TaxPercent) / 100 + price; }
   double WithoutTax(double price) { return price / (1 + Get(o.TaxPercent) / 100); }
 
@@ -250,7 +246,7 @@ void TzvSalesLineCalculation::GeneralPath() {
 }
 
 void TzvSalesLineCalculation::PriceReaction(TzvField* s) {
-  const bool dontEnterDelivered = fDb.GetGeCtrlNumber(kBackOrderDontEnterDelQuantity) == 1;
+  const bool dontEnterDelivered = fDb.GetGeCtrlNumber(kSoBackorderDontEnterDelQuantity) == 1;
   auto typedPrice = [&] { o.PriceOrigin->SetAsInteger(_cbSoLineChange); fRecalculate = true; };
   if (s == o.QuantityDelivered) {
     if (dontEnterDelivered)
@@ -280,7 +276,7 @@ void TzvSalesLineCalculation::PriceReaction(TzvField* s) {
     fRecalculate = true;
   } else if (s == o.Discount || s == o.DiscountWithTax) {
     TzvSalesLineAmounts amounts = Amounts();
-    o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kEnterDiscountAmount) != 0);
+    o.DiscountAmountEntered->SetAsBoolean(fDb.GetGeCtrlNumber(kSoEnterDiscountAmount) != 0);
     if (s == o.Discount) {
       Set(o.DiscountWithTax, WithTax(Get(o.Discount)));
       const double gross = amounts.BruttoAmount(false);
@@ -403,7 +399,8 @@ void TzvSalesLineCalculation::ResetSoLine() {
   SetTaxPercent(false);
   ResetItemPrices();
 
-  if (OrderType() == 1 || OrderType() == 2 || OrderType() == 4) Set(o.Quantity, -Get(o.Quantity));
+  if (OrderType() == _cbCreditSale || OrderType() == _cbReturnSale || OrderType() == _cbBakfaerdurAfreikningur)
+    Set(o.Quantity, -Get(o.Quantity));
   if (fFindNewPrice && !o.KeepPriceFixed->AsBoolean())
     Set(o.DiscountPercent, it.AllowDiscount->AsBoolean() ? Get(h.DiscountPercent) : 0);
   CalcDiscountsFromPercent();
@@ -462,8 +459,8 @@ void TzvSalesLineCalculation::ResetItemPrices() {
 
 void TzvSalesLineCalculation::CheckForeignFee() {
   const std::string feeItem = Str(it.ExtraFeeItemCode);
-  if (it.ItemClass->AsInteger() != kSalesLineCalcHotelStayItem || SalesLineCalcBlank(feeItem) || !InHotelStayFeeVisible(fDb) ||
-      fDb.GetGeCtrlNumber(kHotelStayFeeInForeignPrice) != 1 || h.HeadOriginType->AsInteger() == _cbSOHeadOriginGoDo)
+  if (it.ItemClass->AsInteger() != _cbHotelStayItem || SalesLineCalcBlank(feeItem) || !InHotelStayFeeVisible(fDb) ||
+      fDb.GetGeCtrlNumber(setting::kSoHotelStayFeeInclInForeignPrice) != 1 || h.HeadOriginType->AsInteger() == _cbSOHeadOriginGoDo)
     return;
   double fee = 0, feeWithTax = 0;
   GetEMHotelStayFeePrices(fDb, feeItem, fee, feeWithTax);
@@ -562,7 +559,7 @@ void TzvSalesLineCalculation::FindCostPrice() {
 
 void TzvSalesLineCalculation::CheckQuantityLinkFields(bool fromUnitCodeDelivered) {
   const double per = UnitCodes() ? Q(1) : 1;
-  if (fDb.GetGeCtrlNumber(kBackOrderDontEnterDelQuantity) == 1) {
+  if (fDb.GetGeCtrlNumber(kSoBackorderDontEnterDelQuantity) == 1) {
     Set(o.QuantityDelivered, Get(o.Quantity));
   } else {
     if (fromUnitCodeDelivered) Set(o.QuantityDelivered, Get(o.INItemUNCQuantityDel) * per);

@@ -29,19 +29,16 @@
 #include "tables/so/so_line.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSOARTransSettingSalesOrdersPosting = 11;      // SO-SALESORDERSPOSTING
 constexpr int32_t kSettingOnlineVoucherType = 16673;    // SO-ONLINEPOSTINGVOUCHERTYPE
 constexpr int32_t kStringPreVoucherNumber = 16673;      // SO-POSTINGPREVOUCHERNUMBER
 constexpr int32_t kStringSpecialVoucherNumber = 16672;  // SO-POSTINGSPECIALVOUCHERNUMBER
-constexpr int32_t kSettingBatchUseDimensions = 16675;   // SO-BATCHUSEDIMENSIONS
-constexpr int32_t kSOARTransSettingOnlineUseDimensions = 16676;  // SO-ONLINEUSEDIMENSIONS
 constexpr int32_t kSettingBssReferenceType = 20596;     // AR-BSSREFERENCETYPEUSEDINCLAIM
-constexpr int32_t kInvoiceMemoMiscId = 300;
 
 std::string RightJustified10(const std::string& text) {
   return text.size() >= 10 ? text : std::string(10 - text.size(), ' ') + text;
@@ -92,7 +89,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     const std::string customer = head.Customer->AsString();
     o.Customer->SetAsString(customer);
     o.JournalDate->SetAsDate(head.InvoiceDate->AsDate());
-    const int32_t posting = db.GetGeCtrlNumber(kSOARTransSettingSalesOrdersPosting);
+    const int32_t posting = db.GetGeCtrlNumber(setting::kSoSalesOrdersPosting);
     if (posting == 1)
       o.Voucher->SetAsString(head.LedgerVoucher->AsString());
     else if (posting == 2)
@@ -139,8 +136,8 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     o.Dim1->SetAsString(group->LedgerDim1->AsString());
     const std::string headDim1 = head.Dim1->AsString();
     if (Dim1Visible(db) && !headDim1.empty() &&
-        ((posting == 2 && db.GetGeCtrlNumber(kSOARTransSettingOnlineUseDimensions) != 0) ||
-         (posting == 1 && db.GetGeCtrlNumber(kSettingBatchUseDimensions) != 0)))
+        ((posting == 2 && db.GetGeCtrlNumber(setting::kSoOnlineUseDimensions) != 0) ||
+         (posting == 1 && db.GetGeCtrlNumber(setting::kSoBatchUseDimensions) != 0)))
       o.Dim1->SetAsString(headDim1);
     if (GLSveitMultiCustLedgerCodes(db)) o.CustLedgerCode->SetAsString(head.CustLedgerCode->AsString());
     o.Dim2->SetAsString(head.Dim2->AsString());
@@ -314,7 +311,7 @@ void _TTableARTrans::LookupSalesDocument() {
   number("PosInvoiceNumber", h.PosInvoiceNumber);
   const int32_t headId = h.RecordId->AsInteger();
   put("InvoiceText1", [&](TzvField& f) {
-    f.SetAsString(GetGeMemo(db, heads.TableID(), headId, kInvoiceMemoMiscId, 0));
+    f.SetAsString(GetGeMemo(db, heads.TableID(), headId, kSOHeadMemoText1, 0));
   });
   put("InvoiceFirstItemDesc", [&](TzvField& f) {
     if (!fPostedLine) {

@@ -176,7 +176,7 @@ _TTableSoPostedLine::_TTableSoPostedLine(TzvDatabase* database) : _TTableSoLine(
   SetMasterVariationTableId(IDTABLESOPOSTEDHEAD);
   fCreateExtraLine = false;
   fFindNewPrices = false;
-  fInTransOrigin = 3;
+  fInTransOrigin = _cbSOInvoice;
   fAllowNegativeInventory = true;
 }
 

@@ -29,20 +29,16 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
+#include "tables/so/so_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSODocumentServicesSettingRetailUnit = 13;                // "SO-USERETAILUNIT"
-constexpr int32_t kSettingDebugRecalculation = 24613;     // 99: an administrator's line-only recalculation
-constexpr int32_t kSettingBackorderDeliveryLines = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
-constexpr int32_t kSettingKeepReferenceOnOrder = 24788;    // "SO-_SOINCREFERENCEONQTYDELCHANGE"
-constexpr int32_t kCreditInvoice = 1;
-constexpr int32_t kSODocumentServicesDelivered = 1;        // DeliveryStatus of a delivery line
 constexpr int32_t kDeliveryLineFlag = 1;
 constexpr double kMatchQuantity = 0.0001;
 
@@ -66,7 +62,7 @@ void ResetCopiedHead(TzvDefaultDatabase& db, SOHeadObject& h) {
   h.PostedDate->Clear();
   h.LedgerVoucher->SetAsString("");
   h.Sedilgjald->SetAsFloat(0);
-  if (db.GetGeCtrlNumber(kSODocumentServicesSettingRetailUnit) != 0) h.RURegisterId->SetAsString(ComputerRegisterName(db, ""));
+  if (db.GetGeCtrlNumber(setting::kSoUseRetailUnit) != 0) h.RURegisterId->SetAsString(ComputerRegisterName(db, ""));
 }
 
 // How the lines of a copied head are copied: the source lines, the new head's lines, and the
@@ -155,7 +151,7 @@ void CopySoHeadLines(const SoLinesCopy& c, SOHeadObject& s, SOHeadObject& h, int
 
 int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool changeSign,
                    const TUpdateSoFieldClass* updateField, int32_t newSOType, bool skipValidate) {
-  const bool debugRecalculation = db.UserIsAdmin() && db.GetGeCtrlNumber(kSettingDebugRecalculation) == 99;
+  const bool debugRecalculation = db.UserIsAdmin() && db.GetGeCtrlNumber(setting::kDebugMode) == 99;
   std::unique_ptr<_TTableSoHead> source = MakeHead(db, posted);
   std::unique_ptr<_TTableSoLine> sourceLines = MakeLines(db, posted);
   source->Open();
@@ -167,7 +163,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     if (s.ProjectNumber->AsString().empty())
       refusal = zvFormatString("Reikningur %s tengist engu verki.%sHér er einungis hægt að bakfæra verkreikninga",
                                {s.InvoiceNumber->AsString(), "\n"}, 3040426);
-    else if (s.TypeOfSalesOrder->AsInteger() == kCreditInvoice)
+    else if (s.TypeOfSalesOrder->AsInteger() == _cbCreditSale)
       refusal = zvFormatString("Ekki er hægt að bakfæra kredit reikning", {}, 3040427);
     if (!refusal.empty()) {
       ErrorBox(refusal);
@@ -175,7 +171,7 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
     }
   }
   const bool copyCalc = updateField != nullptr && updateField->CopyCalcField;
-  const int32_t workingType = newSOType == -1 ? s.SalesType->AsInteger() : newSOType;
+  const int32_t workingType = newSOType == kSourceSalesType ? s.SalesType->AsInteger() : newSOType;
 
   _TTableSoHead target(&db);
   _TTableSoLine lines(&db);
@@ -221,16 +217,17 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
       h.RefCreditInvoiceNumber->SetAsInteger(s.InvoiceNumber->AsInteger());
       h.RecurringOrderGroup->SetAsString("");
       const int32_t kind = h.TypeOfSalesOrder->AsInteger();
-      if (!skipValidate) skipValidate = kind == 1 || kind == 2 || kind == 4;
+      if (!skipValidate) skipValidate = kind == _cbCreditSale || kind == _cbReturnSale || kind == _cbBakfaerdurAfreikningur;
     }
     ResetCopiedHead(db, h);
     const int32_t lowType = newSOType & 0xff;
-    if (newSOType != -1 && (lowType == 0 || lowType == 4 || lowType == 8)) {
+    if (newSOType != kSourceSalesType &&
+        (lowType == _cbSOSalesOrder || lowType == _cbSOProject || lowType == _cbSOPrescription)) {
       h.InvoiceDate->SetAsDate(UserInvoiceDate(db, true));
     } else if (newSOType == _cbSOBackOrder) {
       if (posted) {
         h.HStatus->SetAsInteger(_cbSOHandled);
-        if (db.GetGeCtrlNumber(kSettingKeepReferenceOnOrder) == 1) h.Reference->SetAsString(s.Reference->AsString());
+        if (db.GetGeCtrlNumber(kSoIncReferenceOnQtyDelChange) == 1) h.Reference->SetAsString(s.Reference->AsString());
       }
     } else {
       h.InvoiceDate->SetAsDate(MachineDate());
@@ -380,7 +377,7 @@ void DoSoUpdateBackorderFromSalesOrder(TzvDefaultDatabase& db, int32_t backOrder
 }
 
 void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint32_t confirmedDeliveryDate) {
-  if (db.GetGeCtrlNumber(kSettingBackorderDeliveryLines) == 0) return;
+  if (db.GetGeCtrlNumber(kSoBackorderUseDeliveryFields) == 0) return;
   const long double delivered = soLineObj.QuantityDelivered->AsFloat();
   if (std::fabs(static_cast<double>(delivered)) <= 1e-12) return;
   if (std::fabs(static_cast<double>(soLineObj.Quantity->AsFloat() - delivered)) <= 1e-16) return;
@@ -411,7 +408,7 @@ void CreateDeliverySoLine(TzvDefaultDatabase& db, SOLineObject& soLineObj, uint3
   if (confirmed == 0) confirmed = confirmedDeliveryDate;
   if (confirmed == 0) confirmed = MachineDate();
   o.ConfirmedDeliveryDate->SetAsDate(confirmed);
-  o.DeliveryStatus->SetAsInteger(kSODocumentServicesDelivered);
+  o.DeliveryStatus->SetAsInteger(_cbDelReady);  // a delivery line is ready
   o.QuantityDelivered->SetAsFloat(static_cast<double>(delivered));
   o.Quantity->SetAsFloat(static_cast<double>(delivered));
   lines.Post();

@@ -22,10 +22,13 @@ struct TUpdateSoFieldClass {
   bool CopyCalcField = false;  // calculated values are copied too, memos are not
 };
 
+// The sales type handed to CopySoHead that keeps the source's.
+inline constexpr int32_t kSourceSalesType = -1;
+
 // Copies head `recordId` (of the posted invoices when `posted`) with its lines into a new open
-// document of sales type `newSOType` (-1: the source's) and answers its RecordId; 0 when there is
-// no such head, or when a credit project invoice is asked of a head without project or of a
-// credit note (the reason shown in an error box). With `changeSign` the copy is a credit note of
+// document of sales type `newSOType` (kSourceSalesType: the source's) and answers its RecordId; 0
+// when there is no such head, or when a credit project invoice is asked of a head without project
+// or of a credit note (the reason shown in an error box). With `changeSign` the copy is a credit note of
 // the source: amounts negated as they are (recalculated at the rate only in a foreign currency),
 // its fee lines right behind their items, its productions given back. All or nothing: one
 // transaction, nested in the caller's; a line or head that fails its rules (unless skipValidate)

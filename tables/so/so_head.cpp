@@ -23,33 +23,13 @@
 #include "tables/so/so_registers.h"
 #include "tables/so/so_settings.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-// Company settings read at field set-up.
-constexpr int32_t kGlSveitBehaviourActiveInCompany = 16400;  // "GL-SVEITBEHAVIOURACTIVEINCOMPANY"
-constexpr int32_t kGlSveitMultiCustLedgerCodes = 16408;      // "GL-SVEITMULTICUSTLEDGERCODES"
-constexpr int32_t kSoIncReferenceOnQtyDelChange = 24788;     // "SO-_SOINCREFERENCEONQTYDELCHANGE"
-
-// The memo ids of a sales type's default texts, kept under the head table's id and the type's
-// texts id.
-constexpr int32_t kMemoText1 = 300;
-constexpr int32_t kMemoText2 = 301;
-constexpr int32_t kMemoProjectText = 302;
-constexpr int32_t kMemoRecipientExtraInfo1 = 303;
-
-// Customers and salespersons are found by number.
-
-// Sales types this unit tells apart (SalesType; the vocabulary's enumeration 37 cannot be
-// included beside the company services, which declare a dimension type of their own).
-constexpr int32_t kSOHeadSalesInvoice = 0;
-constexpr int32_t kSOHeadSalesOrder = 1;
-constexpr int32_t kQuote = 2;
-constexpr int32_t kSOHeadProjectInvoice = 4;
-constexpr int32_t kConfirmedOrder = 7;
-constexpr int32_t kSOHeadPrescription = 8;
 
 // What a new head of each working type receives (origin, series, texts id, number label).
 constexpr TzvSalesTypeRow kSalesTypes[] = {
@@ -181,9 +161,9 @@ void _TTableSoHead::DoCreateFields() {
 
   SetFieldViews(*this, kSOHeadViewIds);
   o.RecurringOrderGroup->Viewid = IDTABLEGEGROUPS;
-  o.RecurringOrderGroup->SubViewid = 10;  // head groups
+  o.RecurringOrderGroup->SubViewid = _cbGroupSOHeadGroup;
   o.ReasonCodeId->Viewid = IDTABLEGEGROUPS;
-  o.ReasonCodeId->SubViewid = 28;  // reason codes
+  o.ReasonCodeId->SubViewid = _cbGroupReasonCode;
   // Contacts and receivers are listed only for the document's customer.
   for (TzvField* f : {o.CContact, o.ItemReceiver}) {
     f->LinkToField = o.Customer;
@@ -212,8 +192,8 @@ void _TTableSoHead::DoCreateFields() {
   HideField(o.CreatedDate);
   // Customer ledger codes per document exist only where municipal accounting keeps several of
   // them per customer.
-  if (db.GetGeCtrlNumber(kGlSveitBehaviourActiveInCompany) == 1 &&
-      db.GetGeCtrlNumber(kGlSveitMultiCustLedgerCodes) == 1)
+  if (db.GetGeCtrlNumber(setting::kGlSveitBehaviourActiveInCompany) == 1 &&
+      db.GetGeCtrlNumber(setting::kGlSveitMultiCustLedgerCodes) == 1)
     o.CustLedgerCode->Viewid = IDTABLEARLEDGERCODES;
   else
     HideField(o.CustLedgerCode);
@@ -258,10 +238,10 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
   if (!fObj) return;
   if (const TzvSalesTypeRow* row = SalesTypeRow(fWorkingSalesType); row && row->NumberLabel)
     fObj->InvoiceNumber->SetDisplayLabel(zvFormatString(row->NumberLabel, {}, row->NumberLabelText));
-  if (fWorkingSalesType == kQuote)
+  if (fWorkingSalesType == _cbSOQuotation)
     fObj->InvoiceDueDate->SetDisplayLabel(zvFormatString("Gildir til", {}, 3025428));
   // Marked items are shown on sales orders and confirmed orders only.
-  if (fWorkingSalesType != kSOHeadSalesOrder && fWorkingSalesType != kConfirmedOrder) {
+  if (fWorkingSalesType != _cbSOBackOrder && fWorkingSalesType != _cbSOUndispatchedSalesOrder) {
     for (const char* name : {"HasItemNumber1", "HasItemNumber2"})
       HideField(static_cast<TzvField*>(FindField(name)));
     fItemNumber1.clear();
@@ -296,20 +276,20 @@ void _TTableSoHead::DoOnNewRecord() {
   const struct {
     const char* Field;
     int32_t MemoId;
-  } texts[] = {{"Text1", kMemoText1},
-               {"Text2", kMemoText2},
-               {"ProjectText", kMemoProjectText},
-               {"RecipientExtraInfo1", kMemoRecipientExtraInfo1}};
+  } texts[] = {{"Text1", kSOHeadMemoText1},
+               {"Text2", kSOHeadMemoText2},
+               {"ProjectText", kSOHeadMemoProjectText},
+               {"RecipientExtraInfo1", kSOHeadMemoRecipientExtraInfo1}};
   for (const auto& t : texts)
     if (auto* f = static_cast<TzvField*>(FindField(t.Field)); f && f->Active())
       f->SetAsString(GetGeMemo(db, IDTABLESOHEAD, row->TextsId, t.MemoId, 0));
   if (auto* f = static_cast<TzvField*>(FindField("ChildCompanyOrderNumber")); f && f->Active())
     f->SetAsString(o.Dim3->AsString());
   o.Origin->SetAsInteger(row->Origin);
-  const bool noNumber = row->Series == 0 || (fWorkingSalesType == kSOHeadSalesInvoice && DoNotGetInvoiceNumber);
+  const bool noNumber = row->Series == 0 || (fWorkingSalesType == _cbSOSalesOrder && DoNotGetInvoiceNumber);
   o.InvoiceNumber->SetAsInteger(noNumber ? 0 : GetNextGeNumbers(db, row->Series));
-  const bool userDate = fWorkingSalesType == kSOHeadSalesInvoice || fWorkingSalesType == kSOHeadProjectInvoice ||
-                        fWorkingSalesType == kSOHeadPrescription;
+  const bool userDate = fWorkingSalesType == _cbSOSalesOrder || fWorkingSalesType == _cbSOProject ||
+                        fWorkingSalesType == _cbSOPrescription;
   o.InvoiceDate->SetAsInteger(static_cast<int32_t>(userDate ? UserInvoiceDate(db, true) : MachineDate()));
 }
 

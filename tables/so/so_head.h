@@ -39,6 +39,13 @@ struct TzvSalesTypeRow {
 // The row of a sales type 0..8; null for another value.
 const TzvSalesTypeRow* SalesTypeRow(int32_t salesType);
 
+// The memo ids of a head's texts, kept under the head table's id and the head's record id (a
+// sales type's default texts under its texts id).
+inline constexpr int32_t kSOHeadMemoText1 = 300;
+inline constexpr int32_t kSOHeadMemoText2 = 301;
+inline constexpr int32_t kSOHeadMemoProjectText = 302;
+inline constexpr int32_t kSOHeadMemoRecipientExtraInfo1 = 303;
+
 #define ZV_SOHEAD_FIELDS(F)  \
   ZV_HEAD_RECORD_HEADER(F)   \
   F(Origin, idtCombo, 4, 74) \

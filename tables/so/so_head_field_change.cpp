@@ -25,17 +25,11 @@
 #include "tables/in/stock_services.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_misc.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
-
-namespace {
-
-constexpr int32_t kSettingBankHolidays = 16651;  // "AR-BSSDUEDATENOTONBANKHOLIDAYS"
-constexpr int32_t kSOHeadFieldChangeSettingQualityControl = 25765;  // "INQUALITYCONTROL"
-constexpr int32_t kSOHeadFieldChangeSalesOrder = 1;
-
-}  // namespace
 
 void _TTableSoHead::Set(TzvField* field, const Variant& value) { AssignValueNoChangeEvent(field, value); }
 
@@ -129,7 +123,7 @@ void _TTableSoHead::CustomerChanged() {
   for (auto [to, from] : {std::pair{o.Dim1, customer.Dim1}, std::pair{o.Dim2, customer.Dim2},
                           std::pair{o.Dim3, customer.Dim3}})
     if (!from->AsString().empty()) Set(to, from->AsVariant());
-  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(kSOHeadFieldChangeSettingQualityControl) == 1) {
+  if (fMiscTable && fMiscTable->Active() && db.GetGeCtrlNumber(setting::kInQualityControl) == 1) {
     // The head's rows are replaced by the card's when the head is stored: a head not yet stored
     // has no id to hang them on, and a change given up leaves a stored head's rows as they were.
     const int32_t customerId = customer.RecordId->AsInteger();
@@ -145,7 +139,7 @@ void _TTableSoHead::DueDateAndRate() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const uint32_t date = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
   const std::string term = o.PaymentTerm->AsString();
-  uint32_t due = db.GetGeCtrlNumber(kSettingBankHolidays) == 1 ? DueDateFromPaymentTermAndBankHolidays(db, term, date)
+  uint32_t due = db.GetGeCtrlNumber(setting::kArBssDueDateNotOnBankHolidays) == 1 ? DueDateFromPaymentTermAndBankHolidays(db, term, date)
                                                                : DueDateFromPaymentTerm(db, term, date);
   if (due == 0) due = date;
   Set(o.InvoiceDueDate, Variant(static_cast<int32_t>(due)));
@@ -215,7 +209,7 @@ bool _TTableSoHead::DetailNeedRefresh() {
   for (TzvField* f : {o.InvoiceNumber, o.RefCreditInvoiceNumber, o.TaxEnabled, o.InvoiceDate, o.Exchange,
                       o.TypeOfSalesOrder})
     if (differs(f, false)) return true;
-  return fWorkingSalesType == kSOHeadFieldChangeSalesOrder && differs(o.RecurringOrderGroup, true);
+  return fWorkingSalesType == _cbSOBackOrder && differs(o.RecurringOrderGroup, true);
 }
 
 }  // namespace zv

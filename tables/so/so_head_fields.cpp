@@ -48,12 +48,11 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0300_0399.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSOHeadFieldsSettingQualityControl = 25765;  // "INQUALITYCONTROL"
 
 // The texts a head keeps in the memo store under its table id and RecordId, page 0.
 struct MemoField {
@@ -122,7 +121,6 @@ constexpr const char* kDeclarationOrder[] = {
 constexpr int32_t kSettingMarkedItem1 = 24759;   // "SO-BACKORDERITEMNUMBER1"
 constexpr int32_t kSettingMarkedItem2 = 24760;   // "SO-BACKORDERITEMNUMBER2"
 constexpr int32_t kSettingJobExtraInfo1 = 18001;  // "PJEXTRAINFO1"
-constexpr int32_t kDriverGroup = 32;
 constexpr int32_t kWhite = 16777215;
 
 // The misc fields and the misc row's field each shows.
@@ -219,7 +217,7 @@ void _TTableSoHead::SetUpCalcFields() {
   for (const CalcOf& c : kSideFields) inactive(c.Name);
   for (const char* name : {"Text1", "Text2", "Attachment"}) FieldByNameZv(name)->RecordModifiedOnChange = true;
   FieldByNameZv("Attachment")->Viewid = kViewFile;
-  const bool quality = db.GetGeCtrlNumber(kSOHeadFieldsSettingQualityControl) == 1;
+  const bool quality = db.GetGeCtrlNumber(setting::kInQualityControl) == 1;
   for (const MiscOf& m : kMiscFields) {
     TzvField* f = inactive(m.Field.Name);
     f->RecordModifiedOnChange = true;
@@ -393,7 +391,7 @@ void _TTableSoHead::RefreshBilstjori() {
   const std::string driver = FieldByNameZv("MiscString4")->AsString();
   std::string name, phone;
   int32_t colour = kWhite;
-  if (GeGroupsExists(db, kDriverGroup, driver)) {
+  if (GeGroupsExists(db, _cbCustmrpineBilstjorar, driver)) {
     TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
     name = groups.FieldByNameZv("Description")->AsString();
     phone = groups.FieldByNameZv("NOTUSED")->AsString();

@@ -27,18 +27,14 @@
 #include "tables/so/so_payment_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kStringBankServiceBank = 16641;      // AR-BANKSERVICESYSTEMBANKNUMBER
-constexpr int32_t kSettingFinanceCharge = 16642;       // AR-BSSFINANCECHARGE
 constexpr int32_t kSettingCalculateInterest = 16643;   // AR-BSSCALCULATEINTEREST
 constexpr int32_t kStringBankServiceId = 16643;        // AR-BSSID
-constexpr int32_t kSettingOnlineUseDimensions = 16676; // SO-ONLINEUSEDIMENSIONS
-constexpr int32_t kSettingSecondFinanceCharge = 20597; // AR-BSSSECONDFINANCECHARGE
-constexpr int32_t kSettingSecondChargeDays = 20598;    // AR-BSSSECONDFINANCECHARGEDAYCOUNT
 constexpr int32_t kStringPrescriptionPayer = 24785;    // SO-PRESCRIPTIONPAYER
 
 // Every target carries the head's record stamps.
@@ -74,7 +70,7 @@ double ToCurrency(TzvDefaultDatabase& db, SOHeadObject& h, double local) {
 
 void SetDim1(TzvDefaultDatabase& db, SOHeadObject& h, ARTransObject& t, const std::string& ledgerDim1) {
   t.Dim1->SetAsString(ledgerDim1);
-  if (Dim1Visible(db) && db.GetGeCtrlNumber(kSettingOnlineUseDimensions) != 0 && !h.Dim1->AsString().empty())
+  if (Dim1Visible(db) && db.GetGeCtrlNumber(setting::kSoOnlineUseDimensions) != 0 && !h.Dim1->AsString().empty())
     t.Dim1->SetAsString(h.Dim1->AsString());
 }
 
@@ -169,7 +165,7 @@ void AssignTo(_TTableSoHead& head, ARBankServiceHeadObject& claim, SOClaimObject
     std::string hb, account, ssNumber;
     ARBankInfoFromBankServiceID(db, customerBssId, bank, hb, account, ssNumber);
   }
-  claim.BankNumber->SetAsString(bank.empty() ? db.GetGeCtrlString(kStringBankServiceBank) : bank);
+  claim.BankNumber->SetAsString(bank.empty() ? db.GetGeCtrlString(setting::kArBankServiceSystemBankNumber) : bank);
   if (ARBankServiceIDExists(db, owner, false)) {
     const std::string idBank = db.SharedTable(IDTABLEARBANKSERVICEID).FieldByNameZv("BankNumber")->AsString();
     if (!idBank.empty()) claim.BankNumber->SetAsString(idBank);
@@ -212,10 +208,10 @@ void AssignTo(_TTableSoHead& head, ARBankServiceHeadObject& claim, SOClaimObject
                                        SoInvoiceDepositAmount(db, h.RecordId->AsInteger(), head.IsPostedTable)
                                  : h.TotalSelfShare->AsFloat());
   }
-  claim.FinanceCharge->SetAsFloat(db.GetGeCtrlNumber(kSettingFinanceCharge) / 100.0);
+  claim.FinanceCharge->SetAsFloat(db.GetGeCtrlNumber(setting::kArBssFinanceCharge) / 100.0);
   claim.FinanceChargeDayCount->SetAsInteger(1);
-  claim.SecondFinanceCharge->SetAsFloat(db.GetGeCtrlNumber(kSettingSecondFinanceCharge) / 100.0);
-  claim.SecondFinanceChargeDayCount->SetAsInteger(db.GetGeCtrlNumber(kSettingSecondChargeDays));
+  claim.SecondFinanceCharge->SetAsFloat(db.GetGeCtrlNumber(setting::kArBssSecondFinanceCharge) / 100.0);
+  claim.SecondFinanceChargeDayCount->SetAsInteger(db.GetGeCtrlNumber(setting::kArBssSecondFinanceChargeDayCount));
   if (db.GetGeCtrlNumber(kSettingCalculateInterest) != 0)
     claim.DateDue->SetAsDate(instalment != nullptr ? instalment->DateDue->AsDate() : h.InvoiceDueDate->AsDate());
 }

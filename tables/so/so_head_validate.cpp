@@ -34,17 +34,15 @@
 #include "tables/so/so_rule_messages.h"
 #include "tables/so/so_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSOHeadValidateSettingSalesOrdersPosting = 11;          // "SO-SALESORDERSPOSTING"
 constexpr int32_t kSettingInvoiceType = 32;                 // "SO-INVOICETYPE"
 constexpr int32_t kInvoiceTypeClaimSlip = 2;
 constexpr int32_t kSettingAllowOverCreditLimit = 24789;     // "SO-ALLOWONCUSTOMERSOVERCRLIMIT"
-constexpr int32_t kSOHeadValidateSettingWarnDim1MissingInHead = 24920;    // "IN-SOWARNINGIFDIMMISSINGININVOICEHEAD"
-constexpr int32_t kSettingOnlineWarnDim1Missing = 24921;    // "IN-SOONLINEWARNINGIFDIMMISSING"
 constexpr int32_t kSettingRetailChangeSalesDate = 25957;    // "SO-RETAILALLOWTOCHANGESALESDATE"
 constexpr int kMostDaysFromMachineDate = 10;
 
@@ -239,9 +237,9 @@ void SoHeadCheckDimensions(SoHeadCheck& k) {
     const std::string value = d.Field->AsString();
     if (!d.InUse) continue;
     if (value.empty()) {
-      const int32_t posting = db.GetGeCtrlNumber(kSOHeadValidateSettingSalesOrdersPosting);
-      if (d.Field == o.Dim1 && ((posting == 1 && db.GetGeCtrlNumber(kSOHeadValidateSettingWarnDim1MissingInHead) == 1) ||
-                                (posting == 2 && db.GetGeCtrlNumber(kSettingOnlineWarnDim1Missing) == 1)))
+      const int32_t posting = db.GetGeCtrlNumber(setting::kSoSalesOrdersPosting);
+      if (d.Field == o.Dim1 && ((posting == 1 && db.GetGeCtrlNumber(kInSoWarningIfDimMissingInInvoiceHead) == 1) ||
+                                (posting == 2 && db.GetGeCtrlNumber(setting::kInSoOnlineWarningIfDimMissing) == 1)))
         k.Warn(zvFormatString("Vantar að skrá deild í haus á reikningi", {}, 3030167));
     } else if (!d.Exists(db, value, false)) {
       m.Fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));

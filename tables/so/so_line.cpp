@@ -27,28 +27,29 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line_extended.h"
+#include "tables/so/so_settings.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 // Company settings read at field set-up; each defaults to 0 unless noted.
-constexpr int32_t kGeCurrency = 5;                          // "GE-CURRENCY"
-constexpr int32_t kSOLineInWarehouses = 10;                       // "IN-WAREHOUSES"
 constexpr int32_t kSoBackorderMoveDelLineSetup = 24579;     // "SO-BACKORDER-MOVE-DELLINESETUP"
-constexpr int32_t kSOLineSoBackorderUseDeliveryFields = 24633;    // "SO-BACKORDERUSEDELIVERYFIELDS"
-constexpr int32_t kSOLineInBatchUseOnlyInPurchasingGoods = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
 constexpr int32_t kSoRoAllowDailyRateOnRoLines = 24671;     // "SO-RO-ALLOWDAILYRATEONROLINES"
-constexpr int32_t kInUseBatchInCompany = 24805;             // "IN-USEBATCHINCOMPANY", default 1
 constexpr int32_t kSoDontForceViewOnExitField = 24971;      // "SO-DONTFORCEVIEWONEXITFIELD"
-constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 constexpr int32_t kSoItemTablesWritable = 17467;            // item companions opened for writing at 1
 
-constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
+// The batch list's sub views: the batch numbers, and their expiry dates.
+constexpr int32_t kBatchListNumbers = 0;
+constexpr int32_t kBatchListExpiryDates = 1;
+
 // Types that have no delivery: invoices, quotes, confirmed orders and prescriptions.
-constexpr int32_t kTypesWithoutDelivery[] = {0, 2, 7, 8};
+constexpr int32_t kTypesWithoutDelivery[] = {_cbSOSalesOrder, _cbSOQuotation, _cbSOUndispatchedSalesOrder,
+                                             _cbSOPrescription};
 
 constexpr TzvFieldDecl kSOLineFields[] = {ZV_SOLINE_FIELDS(ZV_FIELD_DECL)};
 
@@ -149,11 +150,11 @@ void _TTableSoLine::DoCreateFields() {
   LinkObjToFields(*fObj);
   SOLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const bool unitCodes = db.GetGeCtrlNumber(kInItemUnitCodes) != 0;
-  const bool currencies = db.GetGeCtrlNumber(kGeCurrency) != 0;
-  const bool deliveryFields = db.GetGeCtrlNumber(kSOLineSoBackorderUseDeliveryFields) != 0;
-  const bool batches = db.GetGeCtrlNumber(kInUseBatchInCompany) != 0 &&
-                       db.GetGeCtrlNumber(kSOLineInBatchUseOnlyInPurchasingGoods) != 1;
+  const bool unitCodes = db.GetGeCtrlNumber(setting::kInItemUnitCodes) != 0;
+  const bool currencies = db.GetGeCtrlNumber(setting::kGeCurrency) != 0;
+  const bool deliveryFields = db.GetGeCtrlNumber(kSoBackorderUseDeliveryFields) != 0;
+  const bool batches = db.GetGeCtrlNumber(setting::kInUseBatchInCompany) != 0 &&
+                       db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) != 1;
   const bool noDelivered = db.GetGeCtrlNumber(kSoBackorderMoveDelLineSetup) != 0;
 
   SetFieldViews(*this, kSOLineViewIds);
@@ -161,11 +162,11 @@ void _TTableSoLine::DoCreateFields() {
   o.ItemCode->ForceViewWhenExitField = db.GetGeCtrlNumber(kSoDontForceViewOnExitField) == 0;
   o.Warehouse->ForceViewWhenExitField = true;
   o.VarGroup->Viewid = IDTABLEGEGROUPS;
-  o.VarGroup->SubViewid = 35;  // price groups of subscription lines
+  o.VarGroup->SubViewid = _cbGroupSOReccuringPriceGroup;  // price groups of subscription lines
   o.BatchNumber->Viewid = IDTABLEINBATCHNUMBERS;
-  o.BatchNumber->SubViewid = 0;
+  o.BatchNumber->SubViewid = kBatchListNumbers;
   o.BatchExpiryDate->Viewid = IDTABLEINBATCHNUMBERS;
-  o.BatchExpiryDate->SubViewid = 1;
+  o.BatchExpiryDate->SubViewid = kBatchListExpiryDates;
   // Units, bar codes, warehouses and batches are listed only for the line's item; receivers only
   // for its customer.
   auto link = [](TzvField* field, TzvField* to, int32_t rangeIndex) {
@@ -205,7 +206,7 @@ void _TTableSoLine::DoCreateFields() {
   hideUnless(unitCodes, {o.INItemUNCUnitPrice, o.INItemUNCUnitPriceTax, o.INItemUNCQuantityDel});
   hideUnless(!unitCodes, {o.UnitPriceWithDiscount});
   hideUnless(currencies, {o.CurrencyCode, o.Exchange, o.UnitPriceForeign, o.BruttoCurAmount, o.NetCurAmount});
-  hideUnless(db.GetGeCtrlNumber(kSOLineInWarehouses) != 0, {o.Warehouse});
+  hideUnless(db.GetGeCtrlNumber(setting::kInWarehouses) != 0, {o.Warehouse});
   hideUnless(batches, {o.BatchNumber, o.BatchExpiryDate});
   hideUnless(!noDelivered, {o.QuantityDelivered, o.INItemUNCQuantityDel});
   hideUnless(deliveryFields,
@@ -248,7 +249,7 @@ void _TTableSoLine::InternalOpen() {
   if (head == nullptr) return;
   const int32_t type = head->WorkingSalesType();
   if (TzvField* number = FieldByNameZv("HeadInvoiceNumber"); number && type != _TTableSoHead::kNoWorkingSalesType)
-    number->SetDisplayLabel(ComboLongText(37, type));
+    number->SetDisplayLabel(ComboLongText(kComboKeySalesType, type));
   for (int32_t without : kTypesWithoutDelivery) {
     if (type != without) continue;
     SOLineObject& o = Obj();
@@ -315,7 +316,7 @@ void _TTableSoLine::RefreshLineFields(_BaseHeadTable& head) {
   AddFixedFieldsFromHead(h);
   if (State() == dsInsert) {
     o.Warehouse->SetAsString(h.Warehouse->AsString());
-    o.IsINItemUNCCalc->SetAsBoolean(db.GetGeCtrlNumber(kInItemUnitCodes) != 0);
+    o.IsINItemUNCCalc->SetAsBoolean(db.GetGeCtrlNumber(setting::kInItemUnitCodes) != 0);
   }
   TzvField* const lineDims[] = {o.Dim1, o.Dim2, o.Dim3};
   TzvField* const headDims[] = {h.Dim1, h.Dim2, h.Dim3};
@@ -324,7 +325,7 @@ void _TTableSoLine::RefreshLineFields(_BaseHeadTable& head) {
                                         o.Warehouse->AsString(), lineDims[i]->AsString(), headDims[i]->AsString(),
                                         true, {}));
   if (o.SalesType->AsInteger() != _cbSOBackOrder ||
-      !GeGroupsExists(db, kHeadGroups, h.RecurringOrderGroup->AsString()))
+      !GeGroupsExists(db, _cbGroupSOHeadGroup, h.RecurringOrderGroup->AsString()))
     return;
   // GeGroupsExists leaves the shared groups table on the group found.
   TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
@@ -338,7 +339,7 @@ double _TTableSoLine::CalcColumnCMPercent(const std::string& group) {
   SOLineObject& o = Obj();
   const double booked = o.RentDays->AsFloat() * o.RentQuantity->AsFloat();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!NotZero(booked) || !GeGroupsExists(db, kHeadGroups, group)) return 0;
+  if (!NotZero(booked) || !GeGroupsExists(db, _cbGroupSOHeadGroup, group)) return 0;
   const double capacity = db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("SO_Size")->AsFloat() * 200;
   if (!NotZero(capacity)) return 0;
   return o.RentQuantity->AsFloat() * o.RentDays->AsFloat() / capacity * 100;

@@ -14,6 +14,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/base/higher_modules.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -172,6 +173,10 @@ public:
   static constexpr int kByItemCodeInvoiceDate = 4;  // ItemCode, InvoiceDate
   static constexpr int kByCustomerDateItemCode = 5;
   static constexpr int kBySalesTypeItemCode = 10;
+  // The LineType of a fee line: an extra fee's line written right behind its item's line.
+  static constexpr int32_t kFeeLine = 1;
+  // The memo page of a line's text, kept under the line table's id, the head and LineIdentifier.
+  static constexpr int32_t kLineMemoPage = 101;
 
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;
@@ -226,7 +231,7 @@ public:
   // under a head of another direction), prices, profit ratios and weights of the item; a stock
   // movement journal takes the serial numbers and variations (signs turned with the quantity).
   void AssignTo(_TTableInJournalLine& journal, InJournalHeadObject& journalHead);
-  // Reads the line's memo (page 101 under its head and LineIdentifier) into MemoText. Raises 10033
+  // Reads the line's memo (page kLineMemoPage under its head and LineIdentifier) into MemoText. Raises 10033
   // "RefreshMemoText - LineIdentifier er 0" for an open line never stored.
   void RefreshMemoText();
   // Stock on hand (of a produced-at-sale item's components when fShowInventOnHandFromBom), item
@@ -254,7 +259,7 @@ public:
   bool fNoCalc = false;
   bool fFindNewPrices = true;
   bool fCreateExtraLine = true;
-  int32_t fInTransOrigin = 7;
+  int32_t fInTransOrigin = _cbSOOpenInvoice;
   bool fAllowNegativeInventory = false;
   bool fCalcOnPost = false;
   // No head or customer values are looked up into the calculated fields.
@@ -272,7 +277,7 @@ public:
   // The line's head record; null for a standalone line.
   SOHeadObject* HeadObj();
   // Deletes the lines of the line's head from `fromSeq` to `toSeq` (SequenceNumber) that are fee
-  // lines (LineType 1), or, with deleteOthers, every one but the line itself; nothing while
+  // lines (kFeeLine), or, with deleteOthers, every one but the line itself; nothing while
   // fCreateExtraLine is off.
   void DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq);
   // What the last post or delete did to the line's fee line.
@@ -288,7 +293,9 @@ public:
   // The field a screen should focus after the last field change (a scanned variation asks for the
   // quantity); null when the change named none.
   TzvField* FocusControlField() const { return fFocusControlField; }
-  // The stock-transaction origin the line writes; 0 when it writes none.
+  // The stock-transaction origin the line writes (TComboBox_Origin); kNoInTransOrigin when it
+  // writes none.
+  static constexpr int32_t kNoInTransOrigin = 0;
   int32_t InTransOrigin();
   // The posted invoice line's serial numbers go to its stock transaction too.
   void UpdateSerials() override;

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t kFabricationCounter = 30;
 constexpr int32_t kSettingBatchToFabrication = 24687;  // "IN-BATCHFROMBOMTOFABITEMS"
-constexpr int32_t kSOLineFabricateBomItem = 4;                        // ItemClass _cbBOMItem
 
 Variant OldValue(TzvTable& table, TzvField* field) {
   if (table.State() != dsEdit) return field->AsVariant();
@@ -69,7 +68,7 @@ bool _TTableSoLine::IsBomItem() {
   const std::string item = Obj().ItemCode->AsString();
   if (item.empty()) return false;
   InItemObject& it = GetInitemsobj();
-  return StringMin(it.ItemCode->AsString(), item) == 0 && it.ItemClass->AsInteger() == kSOLineFabricateBomItem;
+  return StringMin(it.ItemCode->AsString(), item) == 0 && it.ItemClass->AsInteger() == _cbBOMItem;
 }
 
 double _TTableSoLine::ProducedQuantity(InBOMHeadObject& bill) {

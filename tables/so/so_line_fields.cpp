@@ -33,22 +33,21 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_line_extended.h"
+#include "tables/so/so_settings.h"
 #include "tables/system/user_services.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSoBackorderDontEnterDelQuantity = 24781;  // "SO-BACKORDERDONTENTERDELQUANTITY"
 constexpr int32_t kUseArCustomerItemCodes = 24883;          // "USEARCUSTOMERITEMCODES"
-constexpr int32_t kArCustInWhLocations = 25755;             // "ARCUSTINWHLOCATIONS"
-constexpr int32_t kInItemAlcoholFee = 25737;                // "INITEMALCOHOLFEE"
-constexpr int32_t kSOLineFieldsInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 
-constexpr int32_t kSOLineFieldsLineMemoPage = 101;
-constexpr int32_t kBomItemClass = 4;       // bill-of-materials item
 constexpr int32_t kProducedAtSaleBom = 1;  // a bill made when the item is sold
+// The HeadType of a stock journal head's fixed filler that keeps its lines' signs; any other value
+// turns them.
+constexpr int32_t kInJournalFillerPlainHead = 0;
 
 struct SOLineFieldsCalcOf {
   const char* Name;
@@ -133,9 +132,9 @@ void _TTableSoLine::DoCreateCalcFields() {
 void _TTableSoLine::SetUpCalcFields() {
   SOLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const bool unitCodes = db.GetGeCtrlNumber(kSOLineFieldsInItemUnitCodes) != 0;
+  const bool unitCodes = db.GetGeCtrlNumber(setting::kInItemUnitCodes) != 0;
   const bool noCostRights = UserNoCostPriceInfoRights(db);
-  fAlcoholFee = db.GetGeCtrlNumber(kInItemAlcoholFee) != 0;
+  fAlcoholFee = db.GetGeCtrlNumber(setting::kInItemAlcoholFee) != 0;
   for (const char* name : kLookedUpFields) FieldByNameZv(name)->SetActive(false);
   for (const char* name : {"MemoText", "CustItemCode", "EDIOrderNumber", "TheriakDoctor", "Location"})
     FieldByNameZv(name)->RecordModifiedOnChange = true;
@@ -154,7 +153,7 @@ void _TTableSoLine::SetUpCalcFields() {
   for (const char* name : {"LineTextPageId", "CalcNetCurAmountWithTax", "CalcBruttoCurAmount",
                            "CalcBruttoCurAmountWithTax"})
     HideField(FieldByNameZv(name));
-  if (db.GetGeCtrlNumber(kArCustInWhLocations) == 0) HideField(FieldByNameZv("INWHLocationCode"));
+  if (db.GetGeCtrlNumber(setting::kArCustInWhLocations) == 0) HideField(FieldByNameZv("INWHLocationCode"));
   if (db.GetGeCtrlNumber(kUseArCustomerItemCodes) == 0)
     for (const char* name : {"CustItemCode", "EDIOrderNumber", "UNDOrderNumber"}) HideField(FieldByNameZv(name));
   if (noCostRights) {
@@ -219,7 +218,7 @@ void _TTableSoLine::CalcArithmeticFields() {
     if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
   };
   set("PriceUnit", o.INItemPriceUnitCode->AsVariant());
-  set("LineTextPageId", Variant(kSOLineFieldsLineMemoPage));
+  set("LineTextPageId", Variant(kLineMemoPage));
   const double costAmount = o.CostPrice->AsFloat() * o.Quantity->AsFloat();
   set("CostAmount", Variant(costAmount));
   // Without packages the cost per package keeps what it had.
@@ -346,7 +345,7 @@ void _TTableSoLine::LookupItemDependentFields() {
   const std::string itemCode = o.ItemCode->AsString();
   const std::string warehouse = o.Warehouse->AsString();
   if (TzvField* f = ActiveField(*this, "InventOnHand")) {
-    const bool fromBom = fShowInventOnHandFromBom && GetInitemsobj().ItemClass->AsInteger() == kBomItemClass &&
+    const bool fromBom = fShowInventOnHandFromBom && GetInitemsobj().ItemClass->AsInteger() == _cbBOMItem &&
                          InBomType(db, itemCode) == kProducedAtSaleBom;
     AssignValueNoChangeEvent(f, Variant(fromBom ? BomComponentsOnHand(itemCode, warehouse)
                                                 : InVentOnHandTotal(db, itemCode, warehouse)));
@@ -382,7 +381,7 @@ void _TTableSoLine::RefreshMemoText() {
   if (identifier == 0 && !IsPostedTable)
     DbError("%s", {"RefreshMemoText - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
   AssignValueNoChangeEvent(
-      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kSOLineFieldsLineMemoPage)));
+      memo, Variant(GetGeMemo(GetDefaultDatabase(*this), TableID(), o.HeadId->AsInteger(), identifier, kLineMemoPage)));
   memo->SetModified(false);
 }
 
@@ -470,7 +469,7 @@ void _TTableSoLine::AssignTo(_TTableInJournalLine& journal, InJournalHeadObject&
   std::vector<uint8_t> bytes = journalHead.FixedFiller->ReadBytes();
   TzvHeadFixedFillerRec filler{};
   if (bytes.size() >= sizeof filler) std::memcpy(&filler, bytes.data(), sizeof filler);
-  const double sign = filler.HeadType != 0 ? -1 : 1;
+  const double sign = filler.HeadType != kInJournalFillerPlainHead ? -1 : 1;
 
   // The journal's own field reactions would price the line anew: the values go in as they are.
   auto put = [&journal](TzvField* field, const Variant& value) { journal.AssignValueNoChangeEvent(field, value); };
@@ -504,7 +503,7 @@ void _TTableSoLine::AssignTo(_TTableInJournalLine& journal, InJournalHeadObject&
   journal.SetSerialNumbers(SerialNumbers());
   std::unique_ptr<TVariationCollection> variations = GetVariation();
   if (!variations) return;
-  if (filler.HeadType != 0) variations->ChangeVariationItemsSign();
+  if (filler.HeadType != kInJournalFillerPlainHead) variations->ChangeVariationItemsSign();
   journal.SetVariationsActive(true);
   journal.SetVariation(*variations);
 }

@@ -36,24 +36,22 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_ports.h"
 #include "tables/so/so_line_extended.h"
+#include "tables/so/so_settings.h"
 #include "tables/so/so_totals.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kInWarehouses = 10;                     // "IN-WAREHOUSES"
-constexpr int32_t kSoBackorderUseDeliveryFields = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
 constexpr int32_t kSoNewInvoiceLook = 25868;              // "SO-NEWINVOICELOOK"
 
 constexpr int32_t kTransactionSale = 4;
 constexpr int32_t kTransactionReturn = 7;
-constexpr int32_t kFeeLine = 1;    // LineType of a fee line
-constexpr int32_t kSOLinePostLineMemoPage = 101;
 constexpr int32_t kSOLinePostLineMemoAction = 1;
 
 // Settlements and their reversals count the other way round.
@@ -121,11 +119,11 @@ void _TTableSoLine::SetVariationTransTypeOfSalesType() {
 int32_t _TTableSoLine::InTransOrigin() {
   const SOHeadObject* head = HeadObj();
   const int32_t headOrigin = head != nullptr ? head->Origin->AsInteger() : -1;
-  if (TableID() == IDTABLESOPOSTEDLINE) return headOrigin == _cbOriginJob ? 0 : fInTransOrigin;
+  if (TableID() == IDTABLESOPOSTEDLINE) return headOrigin == _cbOriginJob ? kNoInTransOrigin : fInTransOrigin;
   const int32_t type = Obj().SalesType->AsInteger();
   if (type == _cbSOUndispatchedSalesOrder) return _cbInUndispatchedSalesOrder;
   if (type == _cbSOPrescription) return _cbInPrescription;
-  if (headOrigin == _cbOriginJob) return IsPostedTable ? 0 : _cbPjInvoice;
+  if (headOrigin == _cbOriginJob) return IsPostedTable ? kNoInTransOrigin : _cbPjInvoice;
   return fInTransOrigin;
 }
 
@@ -141,7 +139,7 @@ void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
   TzvTableState state(trans);
   state.Index(_TTableINTrans::kByOriginHeadIdSequenceNumber);
   const int32_t origin = InTransOrigin();
-  if (origin == 0) return;
+  if (origin == kNoInTransOrigin) return;
   const Variant headId(o.HeadId->AsInteger()), lineId(o.LineIdentifier->AsInteger());
   // A project journal's stock rows share the origin of the prescriptions' old rows: only the
   // line's own (its customer and item) is taken away.
@@ -531,7 +529,7 @@ void _TTableSoLine::InternalPost() {
         AssignValueNoChangeEvent(o.SalesType, head->SalesType->AsVariant());
     }
     if (o.Warehouse->AsString().empty()) {
-      if (db.GetGeCtrlNumber(kInWarehouses) != 0)
+      if (db.GetGeCtrlNumber(setting::kInWarehouses) != 0)
         DbError("%s", {zvFormatString("Verður að skrá birgðageymslu á línu!", {}, 3031424) + o.SalesType->AsString()},
                 dberr::FieldValueInvalid, o.Warehouse);
       AssignValueNoChangeEvent(o.Warehouse, Variant(GetDefaultWareHouse(db)));
@@ -550,7 +548,7 @@ void _TTableSoLine::InternalPost() {
       DbError("%s", {"InternalPost - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
     InternalUpdateInTrans(false);
     if (memoChanged)
-      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kSOLinePostLineMemoPage,
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kLineMemoPage,
                          memo->AsString(), kSOLinePostLineMemoAction, Database());
     if (!pos) CreateExtraLine();
   });
@@ -620,7 +618,6 @@ void _TTableSoLine::UpdateSerials() {
 namespace zv {
 
 bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly) {
-  constexpr int32_t kSettingSkipNegativeWarning = 50;  // "IN-SKIPWARNINGONNEGATIVEITEM"
   constexpr int32_t kSettingWarnBelowMinimum = 93;     // "IN-WARNINGONNEGATIVEMININVITEM"
   messageString.clear();
   isWarning = false;
@@ -639,13 +636,13 @@ bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarnin
   // The stock holds what the stored line already took from the same item and warehouse; a new
   // line has taken nothing yet.
   double available = GetInventOnHand(db, item, warehouse);
-  if (State() == dsEdit && InTransOrigin() != 0 && StringMin(OldOf(*this, o.ItemCode).ToString(), item) == 0 &&
+  if (State() == dsEdit && InTransOrigin() != kNoInTransOrigin && StringMin(OldOf(*this, o.ItemCode).ToString(), item) == 0 &&
       StringMin(OldOf(*this, o.Warehouse).ToString(), warehouse) == 0)
     available += oldQuantity;
   InItemObject& it = GetInitemsobj();
   if (IsGreater(quantity, available)) {
     if (!baseCheckOnly && it.NegativeInventory->AsBoolean()) {
-      if (db.GetGeCtrlNumber(kSettingSkipNegativeWarning) != 0) return true;
+      if (db.GetGeCtrlNumber(setting::kInSkipWarningOnNegativeItem) != 0) return true;
       isWarning = true;
       messageString = zvFormatString("Magn á lager fer niður fyrir 0", {}, 3001109);
       return false;

@@ -24,26 +24,19 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_document_closed.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/combo_types_0300_0399.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kItemClassStock = 0;
-constexpr int32_t kItemClassBom = 4;
-constexpr int32_t kUBLUnitConstants = 1;
-constexpr int32_t kSettingWarehouses = 10;            // "IN-WAREHOUSES"
-constexpr int32_t kSettingSalesOrdersPosting = 11;    // "SO-SALESORDERSPOSTING"
 constexpr int32_t kSettingEnterDim1 = 24;             // "SO-ENTERDIM1"
 constexpr int32_t kSettingEnterDim2 = 48;             // "SO-ENTERDIM2"
-constexpr int32_t kSettingBatchOnlyInPurchase = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
-constexpr int32_t kSettingUseBatches = 24805;         // "IN-USEBATCHINCOMPANY"
 constexpr int32_t kSettingUBLUploadMethod = 24904;    // "UBLINVOICEUPLOADMETHOD"
-constexpr int32_t kSettingWarnDim1MissingInHead = 24920;  // "IN-SOWARNINGIFDIMMISSINGININVOICEHEAD"
-constexpr int32_t kSettingUseUBLTransfer = 25732;     // "USEUBLTRANSFER"
-constexpr int32_t kSettingItemExtraFee = 25736;       // "INITEMEXTRAFEE"
 constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
 
 // One validation of a sales line: the line, what its head gives it, and where its errors and
@@ -84,9 +77,9 @@ void SoLineCheckBatch(SoLineCheck& c, InItemObject& found, const std::string& wa
   SOLineObject& o = c.O;
   const std::string batch = o.BatchNumber->AsString();
   const int32_t salesType = c.SalesType;
-  if (db.GetGeCtrlNumber(kSettingUseBatches) == 0 ||
+  if (db.GetGeCtrlNumber(setting::kInUseBatchInCompany) == 0 ||
       (salesType != _cbSOSalesOrder && salesType != _cbSOUndispatchedSalesOrder && salesType != _cbSOPrescription) ||
-      !found.UseBatchStock->AsBoolean() || db.GetGeCtrlNumber(kSettingBatchOnlyInPurchase) != 0 ||
+      !found.UseBatchStock->AsBoolean() || db.GetGeCtrlNumber(setting::kInBatchUseOnlyInPurchasingGoods) != 0 ||
       batch == kDontCheckBatch)
     return;
   if (!BatchExists(db, batch, c.Item, false)) {
@@ -110,14 +103,14 @@ void SoLineCheckBatch(SoLineCheck& c, InItemObject& found, const std::string& wa
 bool SoLineCheckWarehouse(SoLineCheck& c, InItemObject* found) {
   TzvDefaultDatabase& db = c.Db;
   SOLineObject& o = c.O;
-  const bool warehouses = db.GetGeCtrlNumber(kSettingWarehouses) != 0;
+  const bool warehouses = db.GetGeCtrlNumber(setting::kInWarehouses) != 0;
   const std::string warehouse = o.Warehouse->AsString();
   if (warehouses && warehouse.empty()) {
     c.Error(o.Warehouse, zvFormatString("Birgðageymslu má ekki vanta", {}, 3000841));
     return false;
   }
   if (found == nullptr ||
-      (found->ItemClass->AsInteger() != kItemClassStock && found->ItemClass->AsInteger() != kItemClassBom))
+      (found->ItemClass->AsInteger() != _cbStockItem && found->ItemClass->AsInteger() != _cbBOMItem))
     return false;
   if (warehouses && !ItemExistsInWarehouse(db, c.Item, warehouse))
     c.Error(o.Warehouse, zvFormatString("Vörunúmer er ekki til í birgðageymslu", {}, 3000837));
@@ -216,7 +209,7 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
     } else {
       found = &it;
       SoLineCheckTaxCode(c, it);
-      if (o.LineType->AsInteger() != 1 && !InItemUnitCodeLinkExists(db, item, o.UnitCode->AsString(), true))
+      if (o.LineType->AsInteger() != _TTableSoLine::kFeeLine && !InItemUnitCodeLinkExists(db, item, o.UnitCode->AsString(), true))
         addError(o.UnitCode, zvFormatString("Eining \"%s\" ekki tengd við vörunúmer. Sjá birgðaflettingu vörunúmer/einingar",
                                             {o.UnitCode->AsString()}, 3030674));
     }
@@ -230,12 +223,12 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
                                         3031524));
   }
 
-  if (SoLineCheckWarehouse(c, found) && found->ItemClass->AsInteger() == kItemClassBom && !ItemHasBom(item))
+  if (SoLineCheckWarehouse(c, found) && found->ItemClass->AsInteger() == _cbBOMItem && !ItemHasBom(item))
     addError(o.ItemCode, zvFormatString("Finn ekki uppskrift fyrir vörunúmer \"%s\".", {item}, 3004503));
 
   SoLineCheckDimensions(c);
-  if (head != nullptr && head->Dim1->AsString().empty() && db.GetGeCtrlNumber(kSettingSalesOrdersPosting) == 1 &&
-      db.GetGeCtrlNumber(kSettingWarnDim1MissingInHead) == 1)
+  if (head != nullptr && head->Dim1->AsString().empty() && db.GetGeCtrlNumber(setting::kSoSalesOrdersPosting) == 1 &&
+      db.GetGeCtrlNumber(kInSoWarningIfDimMissingInInvoiceHead) == 1)
     addWarning(zvFormatString("Vantar að skrá deild í haus á reikningi", {}, 3030167));
   const std::string customer = head ? head->Customer->AsString() : o.Customer->AsString();
   if (!INARCustomerItemsValidItem(db, customer, item))
@@ -243,21 +236,21 @@ void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
 
   // The units must be e-invoice units for a customer who receives e-invoices.
   const std::string unit = o.UnitCode->AsString();
-  if (db.GetGeCtrlNumber(kSettingUseUBLTransfer) == 1 && db.GetGeCtrlNumber(kSettingUBLUploadMethod) == 0 &&
+  if (db.GetGeCtrlNumber(setting::kUseUblTransfer) == 1 && db.GetGeCtrlNumber(kSettingUBLUploadMethod) == 0 &&
       !unit.empty() && db.SystemCountryIsIceLand() && GetCustomerObj().UBLInvoices->AsBoolean()) {
     if (!InUnitCodeExists(db, unit, false)) {
       addError(o.UnitCode, zvFormatString("Eining finnst ekki í einingatöflu", {}, 3028264));
     } else {
       const std::string ublUnit = db.SharedTable(IDTABLEINUNITS).FieldByNameZv("UBLUnit")->AsString();
-      if (!UBLConstantExists(db, kUBLUnitConstants, unit, false) &&
-          !UBLConstantExists(db, kUBLUnitConstants, ublUnit, false))
+      if (!UBLConstantExists(db, _cbUBLConsCategoryUnits, unit, false) &&
+          !UBLConstantExists(db, _cbUBLConsCategoryUnits, ublUnit, false))
         addError(o.UnitCode,
                  zvFormatString("Eining er ekki lögleg UBL eining. Sjá einingatöflu í birgðakerfi", {}, 3028263));
     }
   }
   if (found != nullptr) {
     const std::string feeItem = found->ExtraFeeItemCode->AsString();
-    if (!feeItem.empty() && db.GetGeCtrlNumber(kSettingItemExtraFee) != 0 && !ItemCodeExists(db, feeItem, false))
+    if (!feeItem.empty() && db.GetGeCtrlNumber(setting::kInItemExtraFee) != 0 && !ItemCodeExists(db, feeItem, false))
       addError(o.ItemCode, zvFormatString("Vörunúmer %s fyrir vörugjald er ekki til.", {feeItem}, 3030951));
   }
   SoLineCheckMargin(c);

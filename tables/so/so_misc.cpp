@@ -1,5 +1,6 @@
 #include "tables/so/so_misc.h"
 
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
@@ -8,13 +9,11 @@
 #include "foundation/log_session.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSettingQualityControl = 25765;  // INQUALITYCONTROL
-constexpr int32_t kDuplicateKey = 5;                // the record manager's status
 
 constexpr TzvFieldDecl kSOMiscFields[] = {ZV_SOMISC_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSOMiscKeys[] = {
@@ -57,7 +56,7 @@ void MoveTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t re
       try {
         table.Post();
       } catch (const EzvDatabaseError& e) {
-        if (e.ErrorNumber != kDuplicateKey) throw;
+        if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
         if (table.State() == dsEdit) table.Cancel();
         MainLogSession().LogError(e.what());
         throw EzvDatabaseError(zvFormatString("Ekki er hægt að flytja aukaupplýsingarnar: færslan sem taka á við "
@@ -92,7 +91,7 @@ void CopyTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t re
 }
 
 bool NeedsQualityCheckingConfirmation(_TTableSOMisc& table, int32_t tableId, int32_t recordId) {
-  if (GetDefaultDatabase(table).GetGeCtrlNumber(kSettingQualityControl) == 0) return false;
+  if (GetDefaultDatabase(table).GetGeCtrlNumber(setting::kInQualityControl) == 0) return false;
   TzvTableState state(table);
   state.Index(_TTableSOMisc::kByOwner);
   if (!table.Findkey({Variant(tableId), Variant(recordId), Variant(_TTableSOMisc::kQualityRow)})) return false;

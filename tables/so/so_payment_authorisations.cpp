@@ -32,8 +32,6 @@ constexpr TzvKeyDecl kAuthKeys[] = {
     {kdDuplicates | kdModifiable, {"PaymentDate", "PaymentType"}},
 };
 
-constexpr int kCardDataInputModeCombo = 395;
-
 }  // namespace
 
 constinit const TzvTableLayout kSORUPaymentModeLayout{
@@ -55,7 +53,7 @@ _TTableSOPaymentAuthorisations::_TTableSOPaymentAuthorisations(TzvDatabase* d)
 void _TTableSOPaymentAuthorisations::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   SOPaymentAuthorisationsObject& o = Obj();
-  o.CardDataInputMode->SetComboKey(kCardDataInputModeCombo);
+  o.CardDataInputMode->SetComboKey(kComboKeyzvPosCardDataInputMode);
   // The card belongs to its holder: masked wherever shown, never change-logged, and an export
   // carries no more of the number than its last four characters.
   for (TzvField* f : {o.CardNumber, o.Expire}) f->SecretValue = true;

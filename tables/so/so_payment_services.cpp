@@ -24,12 +24,12 @@
 #include "tables/so/so_payments.h"
 #include "tables/so/so_queries.h"
 #include "tables/so/so_shared_tables.h"
+#include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kUnidentifiedCardIssuer = 16;
 constexpr int32_t kHighestParentRecId = 2147483647;
 
 TzvTable& Payments(TzvDefaultDatabase& db, bool posted) {
@@ -350,18 +350,18 @@ void InitSORUPaymentModes(TzvDefaultDatabase& db) {
   };
   for (const SystemMode& m : kModes) {
     try {
-      if (SORUPaymentModeExists(db, m.Kind, kUnidentifiedCardIssuer, false)) continue;
+      if (SORUPaymentModeExists(db, m.Kind, _cbPosCTUndefined, false)) continue;
       TzvTable& t = *db.ReturnTable(&k_TTableSORUPaymentModeClass);
       RunInTransaction(&db, [&] {
         // Asked again under the hold a new mode's id is drawn under: of two users starting at
         // once, the later finds the mode the first made.
         const TKeyValueHold next(t, "next id");
-        if (SORUPaymentModeExists(db, m.Kind, kUnidentifiedCardIssuer, false)) return;
+        if (SORUPaymentModeExists(db, m.Kind, _cbPosCTUndefined, false)) return;
         const int32_t id = SORUPaymentModeExists(db, m.Id, false) ? GetNextSORUPaymentTypeID(db) : m.Id;
         t.Insert();
         t.FieldByNameZv("PaymentTypeId")->SetAsInteger(id);
         t.FieldByNameZv("PaymentType")->SetAsInteger(m.Kind);
-        t.FieldByNameZv("CardIssuerType")->SetAsInteger(kUnidentifiedCardIssuer);
+        t.FieldByNameZv("CardIssuerType")->SetAsInteger(_cbPosCTUndefined);
         t.FieldByNameZv("Description")->SetAsString(zvFormatString(m.Description, {}, m.TextNumber));
         t.FieldByNameZv("Active")->SetAsBoolean(true);
         t.FieldByNameZv("SystemPT")->SetAsInteger(1);

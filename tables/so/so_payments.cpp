@@ -28,6 +28,7 @@
 #include "tables/so/so_payment_services.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_rule_messages.h"
+#include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
 
@@ -39,8 +40,6 @@ constexpr TzvKeyDecl kPaymentKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "PaymentTypeId"}},
     {kdDuplicates | kdModifiable, {"PaymentTypeId"}},
 };
-
-constexpr int kCardIssuerAny = 0;
 
 }  // namespace
 
@@ -114,7 +113,7 @@ void _TTableSORUPaymentMode::DoFieldChange(TzvField& field) {
       o.PaymentFormIndexNumber->SetAsInteger(GetNextSORUPaymentTypeFormIndexNumber(GetDefaultDatabase(*this)));
   } else if (&field == o.PaymentType) {
     const int32_t kind = o.PaymentType->AsInteger();
-    if (kind != _cbSORUCreditCard && kind != _cbSORUDebetCard) o.CardIssuerType->SetAsInteger(kCardIssuerAny);
+    if (kind != _cbSORUCreditCard && kind != _cbSORUDebetCard) o.CardIssuerType->SetAsInteger(_cbPosCTNone);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -61,14 +62,13 @@ private:
   _TTableSOMisc fMisc;
 };
 
-// The invoices among the posted sales heads are of sales type 0.
-constexpr int32_t kInvoiceSalesType = 0;
+// The invoices among the posted sales heads are of sales type _cbSOSalesOrder.
 
 void SetClaimNumberOfInvoice(TzvDefaultDatabase& db, int32_t invoice, int32_t claim) {
   TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
   heads.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
   TzvTableState restore(heads);
-  const std::vector<Variant> key{Variant(kInvoiceSalesType), Variant(invoice)};
+  const std::vector<Variant> key{Variant(_cbSOSalesOrder), Variant(invoice)};
   restore.Range(key, key);
   for (heads.First(); !heads.Eof(); heads.Next()) {
     heads.Edit();
@@ -80,8 +80,8 @@ void SetClaimNumberOfInvoice(TzvDefaultDatabase& db, int32_t invoice, int32_t cl
 int32_t ClaimNumberOfInvoice(TzvDefaultDatabase& db, int32_t invoice) {
   TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
   heads.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
-  heads.FindNearest({Variant(kInvoiceSalesType), Variant(invoice)}, false);
-  if (heads.Eof() || heads.FieldByNameZv("SalesType")->AsInteger() != kInvoiceSalesType ||
+  heads.FindNearest({Variant(_cbSOSalesOrder), Variant(invoice)}, false);
+  if (heads.Eof() || heads.FieldByNameZv("SalesType")->AsInteger() != _cbSOSalesOrder ||
       heads.FieldByNameZv("InvoiceNumber")->AsInteger() != invoice)
     return 0;
   return heads.FieldByNameZv("ClaimNumber")->AsInteger();

@@ -11,12 +11,12 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_rule_messages.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kSettingRetailUnit = 13;                // "SO-USERETAILUNIT"
 constexpr int32_t kSettingRetailZvPosPaymentForm = 25867;  // "SO-RETAILUSEZVPOSPAYMENTFORM"
 
 constexpr TzvFieldDecl kRegisterFields[] = {ZV_SOREGISTER_FIELDS(ZV_FIELD_DECL)};
@@ -121,7 +121,7 @@ std::string RegisterOfComputer(TzvDefaultDatabase& db, const std::string& comput
 }  // namespace
 
 std::string ComputerRegisterName(TzvDefaultDatabase& db, const std::string& computerName) {
-  if (db.GetGeCtrlNumber(kSettingRetailUnit) == 0) return {};
+  if (db.GetGeCtrlNumber(setting::kSoUseRetailUnit) == 0) return {};
   return RegisterOfComputer(db, computerName);
 }
 

@@ -113,9 +113,6 @@ extern const TzvTableClassInfo k_TTableSOVehicleInspectionCodeClass;
 extern const TzvTableClassInfo k_TTableSOVehicleInspectionHeadClass;
 extern const TzvTableClassInfo k_TTableSOVehicleInspectionLineClass;
 
-// The inspection values of a line (combo key 1082): 0 no remark, 1 to 3 ever graver remarks.
-constexpr int32_t kSOInspectionNoIssue = 0;
-
 // Index 1 is FastNumber, 2 VehicleNumber. The calculated Comments is the vehicle's memo: read
 // with the record, written with it when changed, deleted with it.
 class _TTableSOVehicle : public TzvRecordTable<SOVehicleObject> {
