@@ -147,6 +147,7 @@ enum TComboBox_DebCred : int {
 enum TComboBox_Settled : int {
     _cbNotSettled = 0, _cbPartlySettled = 1, _cbFullySettled = 2
 };
+inline constexpr int kComboKeySettled = 26;
 
 // Key 27
 enum TComboBox_ARRecordType : int {
@@ -376,11 +377,13 @@ enum TComboBox_PjJournalLineType : int {
 enum TComboBox_PjJournalLineUnit : int {
     _cbKM = 0, _cbTrip = 1, _cbKMSpecial = 2, _cbKMOffRoad = 3
 };
+inline constexpr int kComboKeyPjJournalLineUnit = 62;
 
 // Key 63
 enum TComboBox_PjJobType : int {
     _cbTimeJob = 0, _cbServiceJob = 1, _cbQuotationJob = 2, _cbInHouseJob = 3
 };
+inline constexpr int kComboKeyPjJobType = 63;
 
 // Key 64
 enum TComboBox_PjJobStatus : int {

@@ -20,6 +20,7 @@ enum TComboBox_CRMLinkType : int {
     _cbCRMLEMSupervisor = 18, _cbCRMLTMemberGrants = 19, _cbCRMLTMeetingMember = 20,
     _cbCRMLTJobRequest = 21
 };
+inline constexpr int kComboKeyCRMLinkType = 401;
 
 // Key 402
 enum TComboBox_CalendarOptions : int {
@@ -199,6 +200,7 @@ enum TComboBox_GePaymentBatchStatus : int {
     _cbGeBSNotSent = 0, _cbGeBSInProgress = 1, _cbGeBSCompleted = 2, _cbGeBSCompletedWithErrors = 3,
     _cbGeBSCancelled = 4, _cbGeBSOnHold = 5, _cbGeBSNotConfirmed = 6, _cbGeBSBooked = 7
 };
+inline constexpr int kComboKeyGePaymentBatchStatus = 430;
 
 // Key 431
 enum TComboBox_GePaymentBatchLineStatus : int {
@@ -485,11 +487,13 @@ enum TComboBox_PrFishermanRank : int {
     _cbFRMatsveinn = 4, _cbFRVelstjori1 = 5, _cbFRVelstjori2 = 6, _cbFRStyrimadur2 = 7,
     _cbFRNetamadur = 8, _cbFRBatsmadur = 9, _cbFRHaseti = 10
 };
+inline constexpr int kComboKeyPrFishermanRank = 479;
 
 // Key 480
 enum TComboBox_PrCrewStatus : int {
     _cbCSAboard = 0, _cbCSInLand = 1, _cbCSSick = 2, _cbCSAbsent = 3, _cbCSReplacement = 4
 };
+inline constexpr int kComboKeyPrCrewStatus = 480;
 
 // Key 481
 enum TComboBox_PrinterOrientation : int {

@@ -98,6 +98,7 @@ enum TComboBox_SODepositOriginType : int {
 enum TComboBox_PrCatchPartType : int {
     _cbPrCPNone = 0, _cbPrCPPart = 1, _cbPrCPPercentage = 2
 };
+inline constexpr int kComboKeyPrCatchPartType = 516;
 
 // Key 517
 enum TComboBox_GETablePropertyAction : int {

@@ -276,6 +276,7 @@ enum TComboBox_ORMemberShipApplicationStatus : int {
     _cbMemberShipAccepted = 3, _cbMemberShipDenied = 4, _cbMemberShipHandled = 5,
     _cbMemberShipInWaiting = 6, _cbMemberShipBroken = 7
 };
+inline constexpr int kComboKeyORMemberShipApplicationStatus = 1038;
 
 // Key 1039
 enum TComboBox_StarfsmenntSendingStatus : int {
@@ -345,6 +346,7 @@ enum TComboBox_GeFtpType : int {
 enum TComboBox_TranslationLanguage : int {
     _cbLangIcelandic = 0, _cbLangEnglish = 1, _cbLangDanish = 2, _cbLangSwedish = 3
 };
+inline constexpr int kComboKeyTranslationLanguage = 1051;
 
 // Key 1052
 enum TComboBox_SOLineOrigin : int {

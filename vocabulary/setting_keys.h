@@ -69,6 +69,7 @@ inline constexpr int32_t kGeDefaultPicturePath = 27;                   // "GE-DE
 inline constexpr int32_t kGeCompanyCurrencyCode = 35;                  // "GE-COMPANYCURRENCYCODE"
 inline constexpr int32_t kArBankServiceSystemBankNumber = 16641;       // "AR-BANKSERVICESYSTEMBANKNUMBER"
 inline constexpr int32_t kEdiEanNumber = 16784;                        // "EDI-EANNUMBER"
+inline constexpr int32_t kPjExtraInfo1 = 18001;                        // "PJEXTRAINFO1"
 inline constexpr int32_t kSyncArCustCompanies = 20634;                 // "SYNCARCUSTCOMPANYS"
 inline constexpr int32_t kOrMembershipCompanyGroup = 24728;            // "OR-MEMBERSHIPCOMPANYGROUP"
 inline constexpr int32_t kEmDefaultCourseSalesPersonNumber = 24925;    // "EM-DEFAULTCOURSESALESPERSONNUMBER"

@@ -44,6 +44,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -78,13 +79,10 @@ constexpr TzvKeyDecl kEMBookingKeys[] = {
 };
 
 constexpr int32_t kEMBookingViewLocation = IDTABLEEMLOCATION;
-constexpr int32_t kGroupEMEventType = 24;
-constexpr int32_t kGroupEMCoursesGroup = 21;
 // The company's four foreign deposit accounts: a currency code setting and, beside it, the ledger
 // bank account (its RecordId) that takes deposits in that currency.
 constexpr int32_t kDepositCurrencySettings[] = {25652, 25653, 25654, 25655};
 constexpr int32_t kDepositBankAccountSettings[] = {25888, 25889, 25890, 25891};
-constexpr int32_t kPaymentOnCustomerBill = 3;
 
 // A calculated field: name, kind, size in bytes, caption and its text number.
 struct TEMBookingCalcDecl {
@@ -475,7 +473,7 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("CourseName", Variant(courses.FieldByNameZv("Description")->AsString()));
     put("CourseGroupNumber", Variant(courseGroup));
     if (!EMBookingTrimmed(courseGroup).empty())
-      put("CourseGroupName", Variant(GeGroupsName(db, kGroupEMCoursesGroup, courseGroup)));
+      put("CourseGroupName", Variant(GeGroupsName(db, _cbGroupEMCoursesGroup, courseGroup)));
   }
   double commissionPercent = 0;
   const bool customerFields = active({"CustomerName", "CustomerCountryCode", "TotalCommissionAmount",
@@ -584,7 +582,7 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   if (!typeCode.empty() && !EMBookingTypeExists(db, typeCode, false))
     fail(o.BookingTypeCode, zvFormatString("Bókunartegundin %s er ekki til.", {typeCode}, 3032020));
   const std::string group = EMBookingTrimmed(o.Group->AsString());
-  if (!group.empty() && !GeGroupsExists(db, kGroupEMEventType, group))
+  if (!group.empty() && !GeGroupsExists(db, _cbGroupEMEventType, group))
     fail(o.Group, zvFormatString("Tegundin %s er ekki til.", {group}, 3032054));
   if (!parent.empty() && !EMBookingExists(db, parent, false))
     fail(o.ParentEventBookingNumber, zvFormatString("Yfirbókunarnúmer er ekki til.", {}, 3021071));
@@ -619,7 +617,7 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   const std::string salesPerson = EMBookingTrimmed(o.SalesPerson->AsString());
   if (!salesPerson.empty() && !SalesPersonExists(db, salesPerson, false))
     fail(o.SalesPerson, zvFormatString("Sölumaður %s er ekki til.", {salesPerson}, 3036499));
-  if (o.PaymentType->AsInteger() == kPaymentOnCustomerBill && !customerFound) {
+  if (o.PaymentType->AsInteger() == _cbEMHptPutOnCustomerBill && !customerFound) {
     fail(o.ArCustNumber, zvFormatString("Það þarf að velja skuldunaut ef greiðslutegund er setja á reikning "
                                         "viðskiptamanns", {}, 3027139));
     fail(o.ArCustNumber, notexistsText(zvFormatString("Skuldunautur", {}, 3018199), customer));

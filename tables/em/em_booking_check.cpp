@@ -18,12 +18,11 @@
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kSettingUseBookingIndex = 25773;
 
 std::string DateText(double day) { return DateTimeToString(day, "dd.mm.yyyy"); }
 std::string Shown(TzvField* f) { return f->DisplayText(); }
@@ -195,7 +194,7 @@ bool ValidateEMBooking(TzvDefaultDatabase& db, const std::string& bookingNumber,
     return check.Ok;
   }
   const int32_t owner = EMGetResourceGroupOwnerRecId(db, ownerNumber);
-  const bool useIndex = kind == kEMKindHotel && db.GetGeCtrlNumber(kSettingUseBookingIndex) == 1;
+  const bool useIndex = kind == kEMKindHotel && db.GetGeCtrlNumber(setting::kEmUseBookingIndex) == 1;
   _TTableEMBookingIndex index(&db);
   index.Open();
   int32_t reserved = 0, confirmed = 0, allocated = 0;

@@ -8,17 +8,20 @@
 #include <cstdint>
 #include <string>
 
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
+
 namespace zv {
 
 class TzvDefaultDatabase;
 
 // Resource price types (ResourcePriceType of a resource group, enumeration 522); any other value
 // counts exact days with their fraction.
-constexpr int32_t kEMPricePerBooking = 0;
-constexpr int32_t kEMPricePerWholeDay = 1;
-constexpr int32_t kEMPricePerPeriodRatio = 2;
+constexpr int32_t kEMPricePerBooking = _cbEMRPPerBooking;
+constexpr int32_t kEMPricePerWholeDay = _cbEMRPPerDay;
+constexpr int32_t kEMPricePerPeriodRatio = _cbEMRPPerDayRatio;
 // The general group type of booking-period groups.
-constexpr int32_t kEMBookingPeriodGroupType = 25;
+constexpr int32_t kEMBookingPeriodGroupType = _cbGroupEMResourceBookingPeriod;
 
 // The days of dateFrom..dateTo for the group by its price type: 1 per booking, the nights per whole
 // day, the booking-period group's count by ratio (1 when it names none), else the plain difference.

@@ -14,12 +14,12 @@
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kEMBookingScheduleGroupEMCourses = 21;
 constexpr int32_t kEMBookingScheduleNoColor = 536870911;       // a general group without a colour
 
 struct TColumn {
@@ -127,8 +127,8 @@ void _TTableEMBookingSchedule::DoOnLookupfields() {
     FieldByNameZv("CourseName")->SetAsString(courses.FieldByNameZv("Description")->AsString());
     color = courses.FieldByNameZv("Color")->AsInteger();
     const std::string group = courses.FieldByNameZv("Group")->AsString();
-    if (GeGroupsExists(db, kEMBookingScheduleGroupEMCourses, group)) {
-      const int32_t groupColor = GeGroupsColor(db, kEMBookingScheduleGroupEMCourses, group);
+    if (GeGroupsExists(db, _cbGroupEMCoursesGroup, group)) {
+      const int32_t groupColor = GeGroupsColor(db, _cbGroupEMCoursesGroup, group);
       if (groupColor != 0 && groupColor != kEMBookingScheduleNoColor) color = groupColor;
     }
   }

@@ -11,22 +11,24 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
 // Booking kinds (TComboBox_EMBookingTypes).
 enum TEMBookingKind : int32_t {
-  kEMKindUndefined = 0,
-  kEMKindSeminar = 1,
-  kEMKindEvent = 2,
-  kEMKindHotel = 3,
-  kEMKindConference = 4,
+  kEMKindUndefined = _cbEMEtUndefined,
+  kEMKindSeminar = _cbEMEtSeminar,
+  kEMKindEvent = _cbEMEtEvent,
+  kEMKindHotel = _cbEMEtHotelBooking,
+  kEMKindConference = _cbEMEtConference,
 };
 // Kinds of booking-index rows (TComboBox_EMIndexBookingType).
 enum TEMIndexBookingType : int32_t {
-  kEMIbtBooking = 0,
-  kEMIbtResourceBooking = 1,
-  kEMIbtResourceGroupBooking = 2,
+  kEMIbtBooking = _cbEMIbtBooking,
+  kEMIbtResourceBooking = _cbEMIbtResourceBooking,
+  kEMIbtResourceGroupBooking = _cbEMIbtResourceGroupBooking,
 };
 
 #define ZV_EMBOOTYPE_FIELDS(F)             \

@@ -14,6 +14,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/ge/crm_person.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -35,8 +36,6 @@ constexpr TzvKeyDecl kEMCourseMaterialKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Course"), AltCollate("Group"), AltCollate("ItemCode")}},
 };
 
-constexpr int32_t kGroupEMCourses = 21;
-constexpr int32_t kEMCourseMaterialLinkTypeSupervisor = 18;
 
 struct TMaterialColumn {
   const char* Name;
@@ -83,7 +82,7 @@ void _TTableEMCourseMaterial::DoCreateFields() {
   FieldByNameZv("Course")->Viewid = IDTABLEEMCOURSES;
   FieldByNameZv("Course")->SetDisplayLabel(zvFormatString("Námskeið", {}, 3042458));
   FieldByNameZv("Group")->Viewid = IDTABLEGEGROUPS;
-  FieldByNameZv("Group")->SubViewid = kGroupEMCourses;
+  FieldByNameZv("Group")->SubViewid = _cbGroupEMCoursesGroup;
   FieldByNameZv("Group")->SetDisplayLabel(zvFormatString("Misseri", {}, 3042457));
   FieldByNameZv("Reference")->SetDisplayLabel(zvFormatString("Tilvísun", {}, 3042459));
 }
@@ -108,7 +107,7 @@ void _TTableEMCourseMaterial::DoOnLookupfields() {
     FieldByNameZv("SupervisorNumber")->SetAsString(supervisor);
     TCRMPerson& person = courses.Supervisor();
     if (person.Field(TCRMPerson::kName) != nullptr) {
-      person.DoOnLookupfields(kEMCourseMaterialLinkTypeSupervisor, supervisor, "");
+      person.DoOnLookupfields(_cbCRMLEMSupervisor, supervisor, "");
       FieldByNameZv("SupervisorName")->SetAsString(person.Field(TCRMPerson::kName)->AsString());
       FieldByNameZv("SupervisorPhone")->SetAsString(person.Field(TCRMPerson::kPhone)->AsString());
       FieldByNameZv("SupervisorEmail")->SetAsString(person.Field(TCRMPerson::kEMail)->AsString());
@@ -118,7 +117,7 @@ void _TTableEMCourseMaterial::DoOnLookupfields() {
     const int32_t n = db.SharedTable(IDTABLEEMCOURSESEMESTER).FieldByNameZv("Participants")->AsInteger();
     FieldByNameZv("Students")->SetAsInteger(n);
   }
-  if (GeGroupsExists(db, kGroupEMCourses, group))
+  if (GeGroupsExists(db, _cbGroupEMCoursesGroup, group))
     FieldByNameZv("CourseDateFrom")->SetAsFloat(db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Tala1")->AsFloat());
 }
 
@@ -136,7 +135,7 @@ void ValidateCourseAndSemester(TzvTable& table, std::string& messages, TField*& 
   const std::string group = EMCourseMaterialTrimmed(table.FieldByNameZv("Group")->AsString());
   if (group.empty())
     fail("Group", "Skrá þarf inn misseri.", firstText + 2);
-  else if (!GeGroupsExists(db, kGroupEMCourses, group))
+  else if (!GeGroupsExists(db, _cbGroupEMCoursesGroup, group))
     fail("Group", "Misseri er ekki til.", firstText + 3);
 }
 

@@ -31,6 +31,7 @@
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_sale_lines.h"
+#include "tables/em/em_settings.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
 
@@ -39,7 +40,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kResourceLinkCourse = 1;  // a course's resource link
-constexpr int32_t kEMCourseOpsSettingCourseParticipantType = 24932;
 constexpr int32_t kSampleLinkCourse = 1;
 constexpr uint8_t kMessageWarning = 2;
 constexpr int32_t kDiscountAmount = 1;
@@ -380,7 +380,7 @@ std::unique_ptr<TSampleCollection> GetCourseBookingSample(TzvDefaultDatabase& db
   const std::string course = booking.FieldByNameZv("Courses")->AsString();
   const uint32_t from = DateToPervasiveDate(booking.FieldByNameZv("DateFrom")->AsFloat());
   const uint32_t to = DateToPervasiveDate(booking.FieldByNameZv("DateTo")->AsFloat());
-  const int32_t numberType = db.GetGeCtrlNumber(kEMCourseOpsSettingCourseParticipantType);
+  const int32_t numberType = db.GetGeCtrlNumber(kEmCourseParticipantType);
   auto sample = std::make_unique<TSampleCollection>();
   TzvTable& p = *db.ReturnTable(&k_TTableEMParticipantsClass);
   TzvTableState state(p);

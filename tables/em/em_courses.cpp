@@ -22,13 +22,12 @@
 #include "tables/em/em_numbering.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kEMCoursesGroupEMCourses = 21;
-constexpr int32_t kLinkTypeSupervisor = 18;
 constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
 constexpr int32_t kViewBookingType = IDTABLEEMBOOKINGTYPE;
 
@@ -110,7 +109,7 @@ void _TTableEMCourses::DoCreateFields() {
   FieldByNameZv("LocationId")->Viewid = kViewLocation;
   FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
   FieldByNameZv("Group")->Viewid = IDTABLEGEGROUPS;
-  FieldByNameZv("Group")->SubViewid = kEMCoursesGroupEMCourses;
+  FieldByNameZv("Group")->SubViewid = _cbGroupEMCoursesGroup;
   FieldByNameZv("CampaignId")->Viewid = IDTABLECRMCAMPAIGNS;
   FieldByNameZv("CampaignId")->SetVisible(false);
   FieldByNameZv("URL")->Viewid = kViewWebAddress;
@@ -129,7 +128,7 @@ void _TTableEMCourses::DoOnLookupfields() {
     f->SetAsString(GetGeMemo(db, IDTABLEEMCOURSES, id, m.MiscId, 0));
     f->SetModified(false);
   }
-  fSupervisor->DoOnLookupfields(kLinkTypeSupervisor, FieldByNameZv("Supervisor")->AsString(), "");
+  fSupervisor->DoOnLookupfields(_cbCRMLEMSupervisor, FieldByNameZv("Supervisor")->AsString(), "");
 }
 
 void _TTableEMCourses::DoOnNewRecord() {

@@ -22,12 +22,12 @@
 #include "tables/em/em_resources.h"
 #include "tables/em/em_validation.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kEMHotelRoomsHotelStayFeeItem = 7;
 
 struct TRoomPriceField {
   const char* Name;
@@ -97,7 +97,7 @@ void _TTableEMHotelroomPrices::DoOnLookupfields() {
   const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
   double fee = 0, feeWithTax = 0;
   if (!feeItem.empty() && ItemCodeExists(db, feeItem, false) &&
-      items.FieldByNameZv("ItemClass")->AsInteger() == kEMHotelRoomsHotelStayFeeItem) {
+      items.FieldByNameZv("ItemClass")->AsInteger() == _cbHotelStayFeeItem) {
     fee = items.FieldByNameZv("UnitPrice1")->AsFloat();
     feeWithTax = items.FieldByNameZv("UnitPrice1WithTax")->AsFloat();
   }

@@ -8,6 +8,7 @@
 #include "foundation/format.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_settings.h"
 #include "tables/ge/number_series.h"
 
 namespace zv {
@@ -103,9 +104,9 @@ int32_t GetEMBookingTypeColor(TzvDefaultDatabase& db, int32_t bookingKind) {
   return color;
 }
 
-bool UseHotelBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24930) == 1; }
-bool UseCourseBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24931) == 1; }
-bool UseEventBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24934) == 1; }
-bool UseConferenceBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(24940) == 1; }
+bool UseHotelBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kEmUseHotelBookings) == 1; }
+bool UseCourseBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kEmUseCourseBookings) == 1; }
+bool UseEventBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kEmUseUndefinedBookings) == 1; }
+bool UseConferenceBookings(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kEmUseConferenceBookings) == 1; }
 
 }  // namespace zv

@@ -32,12 +32,15 @@
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
+#include "tables/em/em_settings.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/national_register.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -95,15 +98,11 @@ constexpr TzvKeyDecl kEMParticipantsKeys[] = {
     {kEMParticipantsDup, {"IsPresent", "EventBookingRecordId"}},
 };
 
-// The person-register link types (enumeration 401) name the member choice of the type field.
-constexpr int32_t kEMPersonTypeEnumeration = 401;
 // The action log's rows of a booking: index 1 (LinkType, LinkId, ActionDate), link type 2 (booking)
 // with the booking's record id, the participant as the row's line.
 constexpr int32_t kActionLogLinkBooking = 2;
 constexpr int32_t kViewCustomers = IDTABLEARCUSTOMERS;
 constexpr int32_t kExtraDescMisc = 200;
-constexpr int32_t kSettingCourseParticipantType = 24932;
-constexpr int32_t kSettingCourseSalesPerson = 24925;
 
 struct TCalcDecl {
   const char* Name;
@@ -169,7 +168,7 @@ _TTableEMParticipants::~_TTableEMParticipants() {
 std::vector<std::pair<int32_t, std::string>> _TTableEMParticipants::ParticipantTypeChoices() {
   return {{kEMPersonOnRow, zvFormatString("Þátttakandi", {}, 3028762)},
           {kEMPersonCustomer, zvFormatString("Skuldunautur", {}, 3028763)},
-          {kEMPersonMember, GetComboValuesByKey(kEMPersonTypeEnumeration, kEMPersonMember)}};
+          {kEMPersonMember, GetComboValuesByKey(kComboKeyCRMLinkType, kEMPersonMember)}};
 }
 
 _TTableGeActionLogg& _TTableEMParticipants::CreateTableGeActionLogg() {
@@ -276,8 +275,8 @@ void _TTableEMParticipants::DoOnNewRecord() {
   const int32_t booking = FieldByNameZv("EventBookingRecordId")->AsInteger();
   set("PayerType", Variant(kEMPayerParticipant));
   if (BookingType == kEMKindSeminar) {
-    set("ParticipantsType", Variant(db.GetGeCtrlNumber(kSettingCourseParticipantType)));
-    set("SalesPerson", Variant(db.GetGeCtrlString(kSettingCourseSalesPerson)));
+    set("ParticipantsType", Variant(db.GetGeCtrlNumber(kEmCourseParticipantType)));
+    set("SalesPerson", Variant(db.GetGeCtrlString(setting::kEmDefaultCourseSalesPersonNumber)));
   } else {
     set("ParticipantsType", Variant(kEMPersonCustomer));
   }
@@ -359,7 +358,7 @@ void _TTableEMParticipants::DoFieldChange(TzvField& field) {
 
 void _TTableEMParticipants::MemoOwner(int32_t& tableId, int32_t& recordId) {
   const int32_t kind = FieldByNameZv("ParticipantsType")->AsInteger();
-  if (kind == kEMPersonOnRow || kind == kEMPersonParticipant || kind == -1) {
+  if (kind == kEMPersonOnRow || kind == kEMPersonParticipant || kind == kEMPersonNone) {
     tableId = IDTABLEEMPARTICIPANTS;
     recordId = FieldByNameZv("RecordId")->AsInteger();
   } else {
@@ -388,7 +387,7 @@ void _TTableEMParticipants::DoOnLookupfields() {
         f->SetAsString(FieldByNameZv(field)->AsString());
         f->SetModified(false);
       }
-  } else if (kind != kEMPersonParticipant && kind != -1) {
+  } else if (kind != kEMPersonParticipant && kind != kEMPersonNone) {
     fPerson->DoOnLookupfields(kind, number, "");
   }
   fPayer->DoOnLookupfields(kEMPersonCustomer, FieldByNameZv("PayerNumber")->AsString(), "");

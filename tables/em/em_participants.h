@@ -13,6 +13,8 @@
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 #include "tables/em/em_booking.h"
+#include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -24,13 +26,20 @@ extern const TzvTableLayout kEMParticipantsLayout;  // EMPART, table id 11347
 
 extern const TzvTableClassInfo k_TTableEMParticipantsClass;
 
-// Kinds of person (ParticipantsType) and of payer (PayerType).
+// Kinds of person (ParticipantsType: the person types of TComboBox_CRMLinkType, and none) and of
+// payer (PayerType: TComboBox_EMPartPayerType).
 enum TEMParticipantType : int32_t {
-  kEMPersonProspect = 0, kEMPersonCustomer = 1, kEMPersonSupporter = 2, kEMPersonEmployee = 3,
-  kEMPersonVendor = 4, kEMPersonOnRow = 6, kEMPersonRelative = 8, kEMPersonMember = 11,
-  kEMPersonParticipant = 14,
+  kEMPersonProspect = _cbCRMLTProspects, kEMPersonCustomer = _cbCRMLTCustomers, kEMPersonSupporter = _cbCRMLTSupporter,
+  kEMPersonEmployee = _cbCRMLTEmployees, kEMPersonVendor = _cbCRMLTVendors, kEMPersonOnRow = _cbCRMLTPerson,
+  kEMPersonRelative = _cbCRMLTRelative, kEMPersonMember = _cbCRMLTMember, kEMPersonParticipant = _cbCRMLTParticipants,
+  // No person: the participant is only what the row holds.
+  kEMPersonNone = -1,
 };
-enum TEMPayerType : int32_t { kEMPayerParticipant = 0, kEMPayerCustomer = 1, kEMPayerHotelBooking = 2 };
+enum TEMPayerType : int32_t {
+  kEMPayerParticipant = _cbEMPartPayerTypeSelf,
+  kEMPayerCustomer = _cbEMPartPayerTypeCustomer,
+  kEMPayerHotelBooking = _cbEMPartPayerTypeHotelBookingPayer,
+};
 
 // Keys by name.
 constexpr int kEMParticipantsById = 0;

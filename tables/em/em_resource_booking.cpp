@@ -33,6 +33,8 @@
 #include "tables/ge/memo_services.h"
 #include "tables/in/item_price_info.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -41,8 +43,6 @@ namespace {
 constexpr int32_t kMemoMiscIds[] = {200, 201, 202};
 constexpr const char* kMemoFields[] = {"ExtraDesc", "ExtraDesc2", "ExtraDesc3"};
 constexpr int32_t kEMResourceBookingGroupMemoMiscId = 200;
-constexpr int32_t kSaleLineFromResourceBooking = 4;
-constexpr int32_t kEMResourceBookingPriceByPeriodRatio = 2;
 constexpr int32_t kGrey = 0x808080;
 
 struct TCalc {
@@ -358,7 +358,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
     case kEMKindUndefined:
     case kEMKindEvent: {
       if (FieldByNameZv("IsInvoiced")->Active())
-        put("IsInvoiced", Variant(EMBookingSaleLineIsInvoiced(db, kSaleLineFromResourceBooking, booking.RecordId,
+        put("IsInvoiced", Variant(EMBookingSaleLineIsInvoiced(db, _cbEMSaleLineFromResourceBooking, booking.RecordId,
                                                               FieldByNameZv("RecordId")->AsInteger())));
       put("ResourceBookingNumber", Variant(shownNumber));
       put("Caption", Variant(code.empty() ? Format("(%s) %s - %s", std::to_string(reserved), eventName, shownNumber)
@@ -366,7 +366,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
       put("EventDescription", Variant(groupText));
       double days = from <= 0 || to <= 0 ? 0 : to - from;
       double periodDays = 0;
-      if (days != 0 && priceType == kEMResourceBookingPriceByPeriodRatio && !periodGroup.empty() &&
+      if (days != 0 && priceType == _cbEMRPPerDayRatio && !periodGroup.empty() &&
           GetResourceBookingCalculatedPeriod(db, periodGroup, from, to, periodDays))
         days = periodDays;
       put("DayCount", Variant(days));

@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/field_counts.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -26,12 +27,11 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int16_t kDuplicateKeyStatus = 5;
 
 TzvTable& EMResourceBookingOpsSecond(TzvDefaultDatabase& db, const TzvTableClassInfo& cls) { return *db.ReturnTable(&cls); }
 TzvTable& Groups(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUP); }
@@ -73,7 +73,7 @@ int32_t GetNextEMResourceBookingNumber(TzvDefaultDatabase& db, int32_t bookingRe
       t.Post();
     } catch (const EzvDatabaseError& e) {
       // Another user made the booking's record first: counting goes on from it.
-      if (e.ErrorNumber != kDuplicateKeyStatus) throw;
+      if (e.ErrorNumber != rmstatus::DuplicateKey) throw;
       t.Cancel();
     }
   }
@@ -268,10 +268,10 @@ bool GetEMResourceBookingsEdgeDates(TzvDefaultDatabase& db, const std::string& b
 std::string EMResourceName(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId,
                            int32_t resourceType, const std::string& resourceLinkNumber) {
   switch (resourceType) {
-    case kEMResourceLinkNone: return EMResourceDescription(db, number, ownerRecordId);
-    case kEMResourceLinkEmployee: return EmployeeName(db, resourceLinkNumber);
-    case kEMResourceLinkLocation: return EMLocationName(db, resourceLinkNumber);
-    case kEMResourceLinkItem: return ItemCodeName(db, resourceLinkNumber);
+    case _cbEMRtNone: return EMResourceDescription(db, number, ownerRecordId);
+    case _cbEMRtEmployee: return EmployeeName(db, resourceLinkNumber);
+    case _cbEMRtLocation: return EMLocationName(db, resourceLinkNumber);
+    case _cbEMRtItem: return ItemCodeName(db, resourceLinkNumber);
     default: return {};
   }
 }

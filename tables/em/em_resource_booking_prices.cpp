@@ -27,6 +27,7 @@
 #include "tables/in/item_price_info.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/purchase_queries.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -34,7 +35,6 @@ namespace {
 
 constexpr const char* kUnitFields[] = {"UnitPriceWithTax", "CostPriceWithTax", "CurAmountWithTax"};
 constexpr const char* kTotalFields[] = {"TotalAmountWithTax", "TotalCostPriceWithTax", "TotalCurAmountWithTax"};
-constexpr int32_t kEMResourceBookingPricesHotelStayItem = 6;
 
 // The booking's currency and rate: the shared booking table when it stands on the number, else
 // looked up; '' and 1 without a booking.
@@ -148,7 +148,7 @@ void _TTableEMResourceBooking::PriceLookupStep() {
     if (ItemCodeExists(db, row.ItemCode, false)) {
       TzvTable& items = db.SharedTable(IDTABLEINITEMS);
       const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
-      if (!feeItem.empty() && items.FieldByNameZv("ItemClass")->AsInteger() == kEMResourceBookingPricesHotelStayItem) {
+      if (!feeItem.empty() && items.FieldByNameZv("ItemClass")->AsInteger() == _cbHotelStayItem) {
         double fee = 0, feeWithTax = 0;
         GetEMHotelStayFeePricesForDate(db, feeItem, to, fee, feeWithTax);
         price += feeWithTax;

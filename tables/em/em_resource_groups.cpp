@@ -13,13 +13,13 @@
 #include "lookups/item_lookups.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPriceByPeriodRatio = 2;
-constexpr int32_t kEMResourceGroupsGroupBookingPeriod = 25;
 
 // Whether the range of the key on the class's private object holds a row.
 bool AnyRow(TzvDefaultDatabase& db, const TzvTableClassInfo& cls, int index, const std::vector<Variant>& key,
@@ -59,7 +59,7 @@ void _TTableEMResourceGroup::DoOnNewRecord() {
   FieldByNameZv("CalcInCostPrice")->SetAsBoolean(true);
   // A default booking-period group must name one; the text goes through validation reporting.
   const std::string period = _BOff_(FieldByNameZv("ResourceBookingPeriod")->AsString());
-  if (!period.empty() && !GeGroupsExists(GetDefaultDatabase(*this), kEMResourceGroupsGroupBookingPeriod, period)) {
+  if (!period.empty() && !GeGroupsExists(GetDefaultDatabase(*this), _cbGroupEMResourceBookingPeriod, period)) {
     std::string messages;
     ThrowOrAddValidateMessage(zvFormatString("Bókunartímabilið %s er ekki til.", {period}, 3032149),
                               FieldByNameZv("ResourceBookingPeriod"), messages);
@@ -146,7 +146,7 @@ void _TTableEMResourceGroup::Validate(std::vector<std::string>* warningMessage) 
   const std::string period = _BOff_(periodField->AsString());
   if (!period.empty() && !EMResourceBookingPeriodExists(db, period, false))
     fail(periodField, zvFormatString("Bókunartímabilið %s er ekki til", {period}, 3032229));
-  if (FieldByNameZv("ResourcePriceType")->AsInteger() == kPriceByPeriodRatio && period.empty())
+  if (FieldByNameZv("ResourcePriceType")->AsInteger() == _cbEMRPPerDayRatio && period.empty())
     fail(periodField, zvFormatString("Það verður að skrá bókunartímabil ef verðtegund er \"fyrir daga skv. hlutfalli\"",
                                      {}, 3034502));
   TzvField* priceField = FieldByNameZv("ChannelManagerPriceId");

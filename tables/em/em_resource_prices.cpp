@@ -28,13 +28,13 @@
 #include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_price_info.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 namespace {
 
 constexpr const char* kClockFormat = "hh:nn";
-constexpr int32_t kEMResourcePricesHotelStayItem = 6;
 
 double DatePart(double value) { return std::floor(value); }
 
@@ -359,7 +359,7 @@ std::unique_ptr<TItemPriceInfo> GetEMResourceBookingDefaultPrices(TzvDefaultData
           curPrice = ConvertCurrencySell(db, price, localCode, currencyCode);
       }
       const std::string feeItem = _BOff_(items.FieldByNameZv("ExtraFeeItemCode")->AsString());
-      const bool stayItem = items.FieldByNameZv("ItemClass")->AsInteger() == kEMResourcePricesHotelStayItem;
+      const bool stayItem = items.FieldByNameZv("ItemClass")->AsInteger() == _cbHotelStayItem;
       info->UnitPriceWithTax += price * share;
       info->CostPriceWithTax += cost * share;
       info->CurAmountWithTax += curPrice * share;

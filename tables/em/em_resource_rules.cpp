@@ -16,20 +16,19 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kEMResourceRulesGroupParent = 26;
-constexpr int32_t kGroupBookingPeriod = 25;
 
 // The view id of a resource's link number by its linked type; 0 for no link.
 int32_t LinkViewId(int32_t resourceType) {
   switch (resourceType) {
-    case kEMResourceLinkEmployee: return IDTABLEGEEMPLOYEES;
-    case kEMResourceLinkLocation: return IDTABLEEMLOCATION;
-    case kEMResourceLinkItem: return IDTABLEINITEMS;
+    case _cbEMRtEmployee: return IDTABLEGEEMPLOYEES;
+    case _cbEMRtLocation: return IDTABLEEMLOCATION;
+    case _cbEMRtItem: return IDTABLEINITEMS;
     default: return 0;
   }
 }
@@ -42,9 +41,9 @@ void _TTableEMResource::DoCreateFields() {
   FieldByNameZv("Supervisor")->Viewid = IDTABLEGEEMPLOYEES;
   TzvField* period = FieldByNameZv("ResourceBookingPeriod");
   period->Viewid = IDTABLEGEGROUPS;
-  period->SubViewid = kGroupBookingPeriod;
+  period->SubViewid = _cbGroupEMResourceBookingPeriod;
   period->SetVisible(false);
-  FieldByNameZv("ResourceLinkNumber")->Viewid = -1;
+  FieldByNameZv("ResourceLinkNumber")->Viewid = kEMResourceLinkNoView;
   FieldByNameZv("MaxLinkCount")->SetVisible(false);
   FieldByNameZv("Color")->FieldOptions = foColorCombox;
   if (BookingType == kEMKindHotel) {
@@ -77,7 +76,7 @@ void _TTableEMResource::DoOnLookupfields() {
     parent = g.FieldByNameZv("ParentGroupId")->AsString();
     description = g.FieldByNameZv("Description")->AsString();
     color = g.FieldByNameZv("Color")->AsInteger();
-    if (!parent.empty()) parentName = GeGroupsName(db, kEMResourceRulesGroupParent, parent);
+    if (!parent.empty()) parentName = GeGroupsName(db, _cbGroupEMResourceParentGroup, parent);
   }
   auto put = [&](const char* name, const Variant& value) {
     if (TzvField* f = FieldByNameZv(name); f->Active()) f->SetAsVariant(value);
@@ -93,8 +92,9 @@ void _TTableEMResource::DoFieldChange(TzvField& field) {
   // The linked type decides what the link number names, so its lookup goes on the link number.
   if (field.FieldName() == "ResourceType") {
     const int32_t type = field.AsInteger();
-    if (type >= kEMResourceLinkNone && type <= kEMResourceLinkItem)
-      FieldByNameZv("ResourceLinkNumber")->Viewid = type == kEMResourceLinkNone ? -1 : LinkViewId(type);
+    if (type >= _cbEMRtNone && type <= _cbEMRtItem)
+      FieldByNameZv("ResourceLinkNumber")->Viewid =
+          type == _cbEMRtNone ? kEMResourceLinkNoView : LinkViewId(type);
   }
 }
 
@@ -167,19 +167,19 @@ void _TTableEMResource::Validate(std::vector<std::string>* warningMessage) {
   TzvField* linkField = FieldByNameZv("ResourceLinkNumber");
   const std::string link = _BOff_(linkField->AsString());
   switch (FieldByNameZv("ResourceType")->AsInteger()) {
-    case kEMResourceLinkEmployee:
+    case _cbEMRtEmployee:
       if (link.empty())
         fail(linkField, zvFormatString("Það verður að skrá starfmann", {}, 3036951));
       else if (!GeEmployeeExists(db, link, false))
         fail(linkField, zvFormatString("Starfsmaður %s er ekki til", {link}, 3032071));
       break;
-    case kEMResourceLinkLocation:
+    case _cbEMRtLocation:
       if (link.empty())
         fail(linkField, zvFormatString("Það verður að skrá staðsetningu", {}, 3036952));
       else if (!EMLocationExists(db, link, false))
         fail(linkField, zvFormatString("Staðsetning %s er ekki til", {link}, 3032072));
       break;
-    case kEMResourceLinkItem:
+    case _cbEMRtItem:
       if (link.empty())
         fail(linkField, zvFormatString("Það verður að skrá vöru", {}, 3036953));
       else if (!ItemCodeExists(db, link, false))
@@ -190,7 +190,7 @@ void _TTableEMResource::Validate(std::vector<std::string>* warningMessage) {
   }
   TzvField* periodField = FieldByNameZv("ResourceBookingPeriod");
   const std::string period = _BOff_(periodField->AsString());
-  if (!period.empty() && !GeGroupsExists(db, kGroupBookingPeriod, period))
+  if (!period.empty() && !GeGroupsExists(db, _cbGroupEMResourceBookingPeriod, period))
     fail(periodField, zvFormatString("Bókunartímabilið %s er ekki til.", {period}, 3032148));
   ThrowValidateMessageIfNeeded(messages, first);
 }

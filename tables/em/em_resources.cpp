@@ -16,13 +16,13 @@
 #include "tables/base/lock_until_commit.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kGroupMemoMiscId = 200;
-constexpr int32_t kGroupParent = 26;
 
 #define ZV_EMRGOWN_FIELDS(F)               \
   ZV_SIMPLE_RECORD_HEADER(F)               \
@@ -325,7 +325,7 @@ void _TTableEMResourceGroup::DoOnLookupfields() {
   }
   if (TzvField* parent = FieldByNameZv("ParentGroupDescription"); parent->Active()) {
     const std::string id = FieldByNameZv("ParentGroupId")->AsString();
-    parent->SetAsString(id.empty() ? std::string() : GeGroupsName(db, kGroupParent, id));
+    parent->SetAsString(id.empty() ? std::string() : GeGroupsName(db, _cbGroupEMResourceParentGroup, id));
   }
 }
 

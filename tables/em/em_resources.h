@@ -13,6 +13,7 @@
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 #include "tables/em/em_booking.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -21,7 +22,7 @@ class TDataSet;
 class TItemPriceInfo;
 
 // Owner types (TComboBox_EMOwnerType).
-constexpr int32_t kEMOwnerTypeHotel = 1;
+constexpr int32_t kEMOwnerTypeHotel = _cbEMOwnerTypeHotel;
 
 extern const TzvTableLayout kEMResourceGroupOwnerLayout;  // EMRGOWN, 11358
 extern const TzvTableLayout kEMResourceGroupLayout;       // EMRGROUP, 11357
@@ -111,7 +112,7 @@ protected:
 };
 
 // Group types (TComboBox_EMResourceGroupType).
-constexpr int32_t kEMResourceTypeHotelRoom = 1;
+constexpr int32_t kEMResourceTypeHotelRoom = _cbEMResourceTypeHotelRoom;
 
 // The resources of a group (key 7); whether no resource booking has the group (key 7).
 int32_t GetEMResourceCount(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
@@ -148,11 +149,8 @@ protected:
   void InternalDelete() override;
 };
 
-// Linked types of a resource (TComboBox_EMResourceType).
-constexpr int32_t kEMResourceLinkNone = 0;
-constexpr int32_t kEMResourceLinkEmployee = 1;
-constexpr int32_t kEMResourceLinkLocation = 2;
-constexpr int32_t kEMResourceLinkItem = 3;
+// The view id of the link number while the resource links nothing: no lookup.
+constexpr int32_t kEMResourceLinkNoView = -1;
 
 // Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
 // delete marks the database cache's booking-period groups stale. A change of a mapped time sets the
@@ -195,9 +193,9 @@ constexpr int kEMResourceBookingsByBookingGroupResource = 23;    // BookingNumbe
 constexpr int kEMResourceBookingsByOwnerGroupResource = 24;      // ResourceOwnerRecId, GroupId, ResourceCode
 
 // Reservation states (TComboBox_EMReservationStatus) and a hotel room's use (checked in, out).
-constexpr int32_t kEMReservationReserved = 0;
-constexpr int32_t kEMReservationConfirmed = 1;
-constexpr int32_t kEMReservationCancelled = 2;
+constexpr int32_t kEMReservationReserved = _cbEMRsReserved;
+constexpr int32_t kEMReservationConfirmed = _cbEMRsConfirmed;
+constexpr int32_t kEMReservationCancelled = _cbEMRsCancelled;
 constexpr int32_t kEMRoomUnused = 0;
 constexpr int32_t kEMRoomCheckedIn = 1;
 constexpr int32_t kEMRoomCheckedOut = 2;

@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
+#include "vocabulary/combo_types_0400_0499.h"
+
 namespace zv {
 
 enum TEMSaleLineOrigin : int32_t {
-  kEMSaleLineEntered = 0, kEMSaleLineFromPos = 1, kEMSaleLineFromCourse = 2, kEMSaleLineFromQuotation = 3,
-  kEMSaleLineFromResourceBooking = 4, kEMSaleLineFromWebService = 5, kEMSaleLineCorrection = 6,
+  kEMSaleLineEntered = _cbEMInputSaleLine,
+  kEMSaleLineFromPos = _cbEMSaleLineFromZvPos,
+  kEMSaleLineFromCourse = _cbEMSaleLineFromCourse,
+  kEMSaleLineFromQuotation = _cbEMSaleLineFromQuotation,
+  kEMSaleLineFromResourceBooking = _cbEMSaleLineFromResourceBooking,
+  kEMSaleLineFromWebService = _cbEMSaleLineFromWebService,
+  kEMSaleLineCorrection = _cbEMSaleLineCorrection,
 };
 
 }  // namespace zv

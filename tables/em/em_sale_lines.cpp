@@ -32,6 +32,7 @@
 #include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
 #include "tables/so/so_head.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -90,8 +91,6 @@ constexpr TzvKeyDecl kKeys[] = {
     {kEMSaleLinesDup, {"BookingRecordId", "InvoiceStatus"}},
 };
 
-constexpr int32_t kHotelStayItem = 6;
-constexpr int32_t kHotelStayFeeItem = 7;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 struct TEMSaleLinesCalcDecl {
@@ -567,9 +566,9 @@ void _TTableEMBookingSaleLines::InternalPost() {
       fAttachmentRecordWasPosted = true;
     }
     DateTimeParts when{};
-    if (itemClass == kHotelStayItem && !feeItem.empty() && !SkipHotelStayFeeItems && added != 0 &&
+    if (itemClass == _cbHotelStayItem && !feeItem.empty() && !SkipHotelStayFeeItems && added != 0 &&
         TryDecodeDateTime(added, when) && when.Year >= 2012 && ItemExists(db, feeItem, false) &&
-        db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() == kHotelStayFeeItem) {
+        db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() == _cbHotelStayFeeItem) {
       CreateEMBookingSaleLine(extraTable(), *this, feeItem, room);
       fAttachmentRecordWasPosted = true;
     }

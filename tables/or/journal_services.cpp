@@ -23,15 +23,14 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_settings.h"
 #include "tables/or/or_tables.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kJournalServicesFirstFundNumber = 24704;       // "OR-FUND1NUMBER", then every second
 constexpr int32_t kSkipGLBooking = 24690;         // "OR-SKIPGLBOOKING"
-constexpr int32_t kJournalServicesMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
 constexpr int kFundColumns = 10;
 
 bool JournalServicesSame(const std::string& a, const std::string& b) { return StringMin(_BOff_(a), _BOff_(b)) == 0; }
@@ -195,11 +194,11 @@ bool ORFundListNamesUnion(const std::string& fundUnions, const std::string& memb
 std::string GetFundSetup(TzvDefaultDatabase& db, int index) {
   if (index < 1 || index > kFundColumns)
     DbError("Index \"%d\" out of range for field FundSetup", {index}, dberr::RangeError);
-  return db.GetGeCtrlString(kJournalServicesFirstFundNumber + 2 * (index - 1));
+  return db.GetGeCtrlString(kOrFund1Number + 2 * (index - 1));
 }
 
 std::string ORMemberShipFundSetup(TzvDefaultDatabase& db, int index, const std::string& membershipCompany) {
-  if (_BOff_(membershipCompany).empty() || db.GetGeCtrlNumber(kJournalServicesMembershipCompanyFunds) == 0)
+  if (_BOff_(membershipCompany).empty() || db.GetGeCtrlNumber(kOrUseMembershipCompanyInFunds) == 0)
     return GetFundSetup(db, index);
   if (index < 1 || index > kFundColumns) return "";
   _TTableDoFund funds(&db);

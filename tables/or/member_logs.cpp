@@ -18,21 +18,18 @@
 #include "tables/or/membership_periods.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_settings.h"
 #include "tables/system/system_shared_tables.h"
 #include "tables/system/user_services.h"
 #include "tables/system/users.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kNewMembersGroup = 24725;           // "OR-NEWMEMBERSGROUP"
-constexpr int32_t kMembershipCompanyGroup = 24728;    // "OR-MEMBERSHIPCOMPANYGROUP"
-constexpr int32_t kCreateMembersInactive = 24733;     // "OR-CREATEMEMBERSFROMJOURNALINACTIVE"
-constexpr int32_t kMemberLogsActiveUnactiveGroup = 24734;       // "OR-ACTIVEUNACTIVEGROUP"
 constexpr int32_t kNoAutomaticMembershipGroup = 24744;  // "OR-MEMBERDONOTAUTOMATICALLYGOTOMEMBERSHIPGROUP"
-constexpr int32_t kMemberLogsUseJournalsFromBookingCenter = 24767;
-constexpr int32_t kCheckMembersIdNumber = 24878;      // "OR-CHECKMEMBERSSIDNUMBERINORINPUT"
 
 std::string YearMonth(const char* between) {
   const uint32_t today = MachineDate();
@@ -135,7 +132,7 @@ void ORLoggMemberToGroupFromSetup(TzvDefaultDatabase& db, const std::string& num
   if (OrMemberSystemType(db) >= _mtBookingCenter) return;
   if (_BOff_(subGroup).empty()) subGroup = YearMonth("-");
   const std::string member = _BOff_(number);
-  const bool markable = db.GetGeCtrlNumber(kCreateMembersInactive) != 0;
+  const bool markable = db.GetGeCtrlNumber(setting::kOrCreateMembersFromJournalInactive) != 0;
   const int32_t noAutomaticGroup = db.GetGeCtrlNumber(kNoAutomaticMembershipGroup);
   const std::string today = FormattedDate(MachineDate());
   // A subgroup of the normal mode: described as a union change only when the setting asks.
@@ -161,10 +158,10 @@ void ORLoggMemberToGroupFromSetup(TzvDefaultDatabase& db, const std::string& num
       link(headId, lineId, newMemberDesc);
     }
     if (membership.empty()) return;
-    const std::string unionHead = db.GetGeCtrlString(kMembershipCompanyGroup);
+    const std::string unionHead = db.GetGeCtrlString(setting::kOrMembershipCompanyGroup);
     if (_BOff_(unionHead).empty()) return;
     if (!isNewMember && !ORMemberInGroup(db, ORGroupType::kMembers, member, unionHead, membership)) {
-      const std::string changes = db.GetGeCtrlString(kMemberLogsActiveUnactiveGroup);
+      const std::string changes = db.GetGeCtrlString(kOrActiveUnactiveGroup);
       if (!_BOff_(changes).empty()) {
         subGroup += "-" + std::to_string(DateDay(MachineDate()));
         const int32_t headId =
@@ -262,10 +259,10 @@ void ORLoggMemberMemberShip(TzvDefaultDatabase& db, const std::string& number, i
 
 bool UseMembershipCompanyForBooking(TzvDefaultDatabase& db) { return CompanyIsBookingCenter(db); }
 bool CompanyIsLinkToBookingCenter(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kMemberLogsUseJournalsFromBookingCenter) == 1;
+  return db.GetGeCtrlNumber(kOrUseOrJournalsFromBookingCenter) == 1;
 }
-bool CheckMembersSIDNumberinInput(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCheckMembersIdNumber) == 1; }
-std::string ORMembershipCompanyGroupHead(TzvDefaultDatabase& db) { return db.GetGeCtrlString(kMembershipCompanyGroup); }
+bool CheckMembersSIDNumberinInput(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kOrCheckMembersSidNumberInOrInput) == 1; }
+std::string ORMembershipCompanyGroupHead(TzvDefaultDatabase& db) { return db.GetGeCtrlString(setting::kOrMembershipCompanyGroup); }
 
 bool IsOkToLogIn(TzvDefaultDatabase& db, int32_t theRecordType, const std::string& theUserId,
                  const std::string& theSystem) {

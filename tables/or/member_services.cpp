@@ -10,12 +10,12 @@
 #include "tables/or/or_ports_for_ar.h"
 #include "tables/or/or_ports_for_ge.h"
 #include "tables/or/or_ports_for_gl.h"
+#include "tables/or/or_settings.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kUseJournalsFromBookingCenter = 24767;  // "OR-USEORJOURNALSFROMBOOKINGCENTER"
 constexpr int32_t kBookingCenterCompany = 24727;          // "OR-BOOKINGCENTERCOMPANY"
 
 void SetUpMemberDatabase(TzvDefaultDatabase& database) {
@@ -25,7 +25,7 @@ void SetUpMemberDatabase(TzvDefaultDatabase& database) {
 }  // namespace
 
 std::string GetCompanyIfLinkToBookingCenter(TzvDefaultDatabase& db) {
-  if (db.GetGeCtrlNumber(kUseJournalsFromBookingCenter) != 1) return {};
+  if (db.GetGeCtrlNumber(kOrUseOrJournalsFromBookingCenter) != 1) return {};
   std::string company = db.GetGeCtrlString(kBookingCenterCompany);
   return CompanyExists(db, company, false) ? company : std::string();
 }

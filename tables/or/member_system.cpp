@@ -15,6 +15,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/control_tables.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_settings.h"
 #include "vocabulary/setting_keys.h"
 #include "tables/or/or_groups.h"
 
@@ -26,7 +27,6 @@ constexpr int32_t kMemberSystemType = 24695;         // "ORMEMBERSYSTEMTYPE"
 constexpr int32_t kIsBookingCenter = 24720;          // "OR-MEMBERSYSTEMISBOOKINGCENTER"
 constexpr int32_t kActiveUnactiveMonths = 24711;     // "OR-ACTIVEUNACTIVEDEFAULTMONTHS"
 constexpr int32_t kMainCompany = 24726;              // "OR-MAINCOMPANY"
-constexpr int32_t kActiveUnactiveGroup = 24734;      // "OR-ACTIVEUNACTIVEGROUP"
 
 // "<year>-<month name>-<day>" of the date.
 std::string MemberSystemDayName(uint32_t date) {
@@ -61,7 +61,7 @@ void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::st
                                            const std::string& description) {
   const uint32_t today = MachineDate();
   const std::string subGroup = std::string(wasBlocked ? "+ " : "- ") + MemberSystemDayName(today);
-  const std::string group = db.GetGeCtrlString(kActiveUnactiveGroup);
+  const std::string group = db.GetGeCtrlString(kOrActiveUnactiveGroup);
   if (BOff(group).empty()) return;
   const std::string member = _BOff_(number);
   RunInTransaction(&db, [&] {

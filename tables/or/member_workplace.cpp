@@ -68,8 +68,6 @@ constexpr Slot kIndexOrder[TMemberWorkplace::kFieldCount] = {
     kJobTitleCode, kJobTitle, kAddress1, kAddress2, kAddress3, kAddress4, kZipCode, kCity,
     kGroupTag, kWorkplaceGroup};
 
-constexpr int kNumberWidth = 12;
-
 std::string Stored(TzvTable& table, const char* field) { return table.FieldByNameZv(field)->AsString(); }
 
 // The career taken for the columns.
@@ -87,7 +85,7 @@ Career CareerOf(TzvTable& c) {
 
 std::string TMemberWorkplace::CacheKey(const std::string& linkNumber, const std::string& company,
                                        const std::string& workplace) {
-  std::string key = JoinEscapedItems({Rjust(_BOff(linkNumber), kNumberWidth), company, workplace}, '\t');
+  std::string key = JoinEscapedItems({Rjust(_BOff(linkNumber), kORMemberNumberWidth), company, workplace}, '\t');
   key.pop_back();  // the key ends with the workplace, not a tab
   return key;
 }
@@ -126,7 +124,7 @@ TzvField* TMemberWorkplace::GetFields(int index) const {
 void TMemberWorkplace::DoOnLookupfields(const std::string& linkNumber, const std::string& company,
                                         const std::string& workplace) {
   if (!fActive || BOff(linkNumber).empty() || fFields[0] == nullptr) return;
-  const std::string member = Rjust(_BOff(linkNumber), kNumberWidth);
+  const std::string member = Rjust(_BOff(linkNumber), kORMemberNumberWidth);
   const std::string key = CacheKey(linkNumber, company, workplace);
   TzvDatabaseCache& cache = GetDefaultDatabase(fHost).DatabaseCache();
   if (!cache.HasMemberWorkplace(key)) cache.PutMemberWorkplace(key, BuildText(member, company, workplace));

@@ -25,6 +25,7 @@
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_head_from_line.h"
+#include "tables/or/or_member_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -532,7 +533,7 @@ bool ORApplication_MemberHasUnfinishedApplicationForFund(TzvDefaultDatabase& db,
                                                         int32_t status, const std::string& fund, int32_t recId) {
   TzvTable& heads = db.SharedTable(IDTABLEORAPPLICATIONHEAD);
   TzvTableState state(heads);
-  const std::vector<Variant> key{Variant(status), Variant(Rjust(_BOff_(member), 12)), Variant(fund)};
+  const std::vector<Variant> key{Variant(status), Variant(Rjust(_BOff_(member), kORMemberNumberWidth)), Variant(fund)};
   state.Index(_TTableORApplicationHead::kByStatusMemberFund).Range(key, key);
   for (heads.First(); !heads.Eof(); heads.Next())
     if (heads.FieldByNameZv("RecordId")->AsInteger() != recId) return true;

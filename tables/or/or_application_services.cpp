@@ -27,6 +27,7 @@
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grant_rule_manager.h"
 #include "tables/or/or_journal_utils.h"
+#include "tables/or/or_member_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int32_t kMemberMustBeActive = 24769, kJournalsControlActive = 24770, kRetiredActive = 24771,
                   kDisabledActive = 24772, kWarnSameGrant = 24776;
-constexpr int kMemberWidth = 12;
 
 bool On(TzvDefaultDatabase& db, int32_t control) { return db.GetGeCtrlNumber(control) == 1; }
 bool ORApplicationServicesBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
@@ -100,7 +100,7 @@ bool ORCanAcceptApplication(TzvDefaultDatabase& db, ORApplicationHeadObject& a, 
   TGrantInfoData info;
   {
     TORGrantRuleManager rules(db);
-    info = rules.GetGrantAvailableData(Rjust(_BOff_(member), kMemberWidth), fund, grant, a.ApplicationDate->AsInteger(),
+    info = rules.GetGrantAvailableData(Rjust(_BOff_(member), kORMemberNumberWidth), fund, grant, a.ApplicationDate->AsInteger(),
                                        a.RecordId->AsInteger());
   }
   const std::string name = ORMemberName(db, member);
@@ -310,7 +310,7 @@ int32_t GetLastORApplicationGrantDate(TzvDefaultDatabase& db, const std::string&
                                       const std::string& grant, double amount, int32_t ignoreRecordId) {
   TzvTable& heads = db.SharedTable(IDTABLEORAPPLICATIONHEAD);
   TzvTableState state(heads);
-  const Variant who(Rjust(_BOff_(member), kMemberWidth));
+  const Variant who(Rjust(_BOff_(member), kORMemberNumberWidth));
   state.Index(_TTableORApplicationHead::kByMemberDate).Range({who}, {who});
   for (heads.Last(); !heads.Bof(); heads.Prior()) {
     if (StringMin(heads.FieldByNameZv("FundCode")->AsString(), fundCode) != 0 ||

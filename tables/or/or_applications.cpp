@@ -34,6 +34,7 @@
 #include "tables/or/or_head_from_line.h"
 #include "tables/or/or_member_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -55,7 +56,6 @@ constexpr TzvKeyDecl kORApplicationsKeys[] = {
     {kdDuplicates | kdModifiable, {"Status", "Member", AltCollate("FundCode")}},
 };
 
-constexpr int32_t kPerFundNumbers = 24768;  // "USEFUNDAPPLICATIONNUMBER"
 constexpr int32_t kWebMemoMisc = 202, kWebMarkerSequence = 300;
 constexpr const char* kWebMemo = "MemoForCommunication";
 constexpr const char* kNeedAttachment[] = {"NeedAttachment1", "NeedAttachment2", "NeedAttachment3", "NeedAttachment4"};
@@ -156,7 +156,7 @@ void _TTableORApplicationHead::DoFieldChange(TzvField& field) {
   if (&field == o.FundCode || &field == o.Grant) {
     const std::string fund = o.FundCode->AsString();
     if (!ORApplicationsBlank(fund) && !ORApplicationsBlank(fLastFundCode) && StringMin(fund, fLastFundCode) != 0 &&
-        o.ApplicationNumber->AsInteger() != 0 && db.GetGeCtrlNumber(kPerFundNumbers) != 0)
+        o.ApplicationNumber->AsInteger() != 0 && db.GetGeCtrlNumber(setting::kUseFundApplicationNumber) != 0)
       o.ApplicationNumber->SetAsInteger(0);
     fLastFundCode = fund;
     LoadGrantsFields();

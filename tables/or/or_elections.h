@@ -18,6 +18,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -127,7 +128,7 @@ extern const TzvTableClassInfo k_TTableORElectionVoterClass;
 extern const TzvTableClassInfo k_TTableORElectionVoterAnswerLinkClass;
 
 // The kind of voter every ballot has: members, by customer number.
-inline constexpr int32_t kORElectionMemberVoters = 11;
+inline constexpr int32_t kORElectionMemberVoters = _cbCRMLTMember;
 // A ballot's Status: not started whatever its dates; open for voting within its window.
 inline constexpr int32_t kORBallotNotStarted = _cbORElBallotNotStarted, kORBallotOpen = _cbORElBallotInProgress;
 // A voter's RegistrationType when he was added while the ballot was open.

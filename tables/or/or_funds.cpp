@@ -27,6 +27,7 @@
 #include "tables/or/or_groups.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_tables.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -79,13 +80,13 @@ void _TTableDoFund::DoCreateFields() {
   o.SubGroup->Viewid = o.MembersGroupLine->Viewid = o.CustomerLineGroup->Viewid = IDTABLEORGROUPLINE;
   for (TzvField* f : {o.AllMembersAreActiveInGroup, o.MembersGroupHead}) {
     f->Viewid = IDTABLEORGROUPHEAD;
-    f->SubViewid = 11;
+    f->SubViewid = ORGroupType::kMembers;
   }
   o.AllMembersAreActiveCustomer->Viewid = IDTABLEARCUSTOMERS;
   o.AllMembersAreActiveWorkplace->Viewid = IDTABLEARWORKPLACE;
   for (TzvField* f : {o.HasAllDocumentsReport, o.NeedsDocumentsReport}) {
     f->Viewid = IDTABLEGEREPORTS;
-    f->SubViewid = 13;
+    f->SubViewid = _cbORApplicationForm;
   }
 }
 

@@ -30,7 +30,6 @@ namespace zv {
 namespace {
 
 constexpr uint16_t kORGrantBatchesDup = kdDuplicates | kdModifiable;
-constexpr int32_t kBatchStatusKey = 430;
 
 // A line changes its batch's row under the row's waiting lock, read as stored: another station's
 // line may have counted itself in since this table read the batch.
@@ -146,7 +145,7 @@ bool _TTableORGrantPaymentHead::CanDelete(std::string& errorText) {
   const int32_t status = fObj->BatchStatus->AsInteger();
   if (status != kGrantBatchNotSent && status != kGrantBatchCancelled) {
     errorText = zvFormatString("Greiðslubunka með bunkastöðuna %s má ekki fella.",
-                               {GetComboValuesByKey(kBatchStatusKey, status)}, 3028724);
+                               {GetComboValuesByKey(kComboKeyGePaymentBatchStatus, status)}, 3028724);
     return false;
   }
   // A batch with a paid line has paid money out: its lines are the record of it.

@@ -25,6 +25,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_grant_rules.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -78,7 +79,7 @@ void _TTableORGrant::DoCreateFields() {
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Group->Viewid = IDTABLEGEGROUPS;
-  o.Group->SubViewid = 20;
+  o.Group->SubViewid = _cbGroupORGrantGroups;
   o.NOT_USED2->SetVisible(false);
   for (TzvField* f : {o.AllowsTravelCost, o.AmountPerUnitOfTravel, o.StaticTravelAmount}) f->SetActive(true);
 }

@@ -17,22 +17,23 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 // Group types: the register a head group's links name (values of the person-type enumeration).
 namespace ORGroupType {
 constexpr int32_t kNone = -1;  // a link table without register columns
-constexpr int32_t kProspects = 0;
-constexpr int32_t kCustomers = 1;
-constexpr int32_t kSupporters = 2;
-constexpr int32_t kEmployees = 3;
-constexpr int32_t kVendors = 4;
-constexpr int32_t kBeneficiaries = 7;
-constexpr int32_t kMembers = 11;
-constexpr int32_t kItems = 12;
-constexpr int32_t kCourses = 13;
-constexpr int32_t kGrants = 19;
+constexpr int32_t kProspects = _cbCRMLTProspects;
+constexpr int32_t kCustomers = _cbCRMLTCustomers;
+constexpr int32_t kSupporters = _cbCRMLTSupporter;
+constexpr int32_t kEmployees = _cbCRMLTEmployees;
+constexpr int32_t kVendors = _cbCRMLTVendors;
+constexpr int32_t kBeneficiaries = _cbCRMLTBeneficiary;
+constexpr int32_t kMembers = _cbCRMLTMember;
+constexpr int32_t kItems = _cbCRMLTItems;
+constexpr int32_t kCourses = _cbCRMLTCourses;
+constexpr int32_t kGrants = _cbCRMLTMemberGrants;
 }  // namespace ORGroupType
 
 // Indexes of the head groups.

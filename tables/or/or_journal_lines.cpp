@@ -36,8 +36,11 @@
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_head_from_line.h"
 #include "tables/or/or_ports.h"
+#include "tables/or/or_settings.h"
 #include "tables/or/or_tables.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -46,9 +49,6 @@ namespace {
 constexpr int32_t kTypedInJournal = 0, kSubCompanyJournal = 3;
 constexpr int32_t kAllowSameMemberTwice = 24873;    // "OR-ALLOWSAMEMEMBERTWICEONJOUNRAL"
 constexpr int32_t kWarnOutsideUnionGroup = 24743;   // "OR-WARNINGIFMEMBERNOTINMEMBERSHIPGROUP"
-constexpr int32_t kUnionGroupSetting = 24728;       // the membership-company group
-constexpr int32_t kCheckIdentityNumber = 24878;     // "OR-CHECKMEMBERSSIDNUMBERINORINPUT"
-constexpr int32_t kCareerOnlyFromUnionFee = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
 constexpr int32_t kActiveMinAmount = 24753;         // "OR-ACTIVEMINAMOUNT"
 constexpr int32_t kMinAmountComparesTo = 24754;     // "OR-MINAMOUNTCOMPARESTO"
 constexpr int32_t kORJournalLinesLineMemoPage = 101;
@@ -59,7 +59,6 @@ constexpr const char* kMembershipCompany = "MembershipCompany";
 constexpr const char* kORJournalLinesMembershipCompanyName = "MembershipCompanyName";
 constexpr const char* kHeadSettledStatus = "HeadSettledStatus";
 constexpr const char* kSettleStatus = "SettleStatus";
-constexpr int32_t kFirstFundHeading = 24705;  // "OR-FUND1HEADING", the next ones two apart
 constexpr int kViewFundSlots = 10;
 constexpr const char* kJournalLineIdSeries = "ORJLINEID";
 
@@ -120,7 +119,7 @@ void _TTableORJournalLine::DoCreateFields() {
   // A posted line's amount columns carry the headings of the settings' fund columns.
   if (IsPostedTable && db != nullptr)
     for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
-      const std::string heading = db->GetGeCtrlString(kFirstFundHeading + 2 * (n - 1));
+      const std::string heading = db->GetGeCtrlString(kOrFund1Heading + 2 * (n - 1));
       GetFunds(n).SetDisplayLabel(Blank(heading) ? "-" : heading);
     }
   fMember->DoCreateFields();
@@ -138,7 +137,7 @@ void _TTableORJournalLine::DoCreateCalcFields() {
   for (const ORJournalLinesHeadColumn& c : kORJournalLinesHeadColumns) AddLookupField(c.Name, c.HeadField, c.Type, c.Size, nullptr, false, 0, 0);
   if (IsPostedTable)
     for (const char* name : {kHeadSettledStatus, kSettleStatus})
-      AddLookupField(name, zvFormatString("Staða jöfnunar", {}, 3022778), ftInteger, 4, nullptr, false, 26, 0);
+      AddLookupField(name, zvFormatString("Staða jöfnunar", {}, 3022778), ftInteger, 4, nullptr, false, kComboKeySettled, 0);
   for (int n = 1; n <= kViewFundSlots; ++n)
     AddLookupField(ViewFundName(n), ViewFundName(n), ftFloat, 8, nullptr, false, 0, 2);
   fMember->DoCreateCalcFields("", "");
@@ -516,12 +515,12 @@ void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
   }
   if (!ORMemberValidInOrJournal(db, member, IsPostedTable))
     fail(o.Supporter, labelled(o.Supporter, zvFormatString("er ekki til.", {}, 3022777)));
-  const std::string unionGroup = db.GetGeCtrlString(kUnionGroupSetting);
+  const std::string unionGroup = db.GetGeCtrlString(setting::kOrMembershipCompanyGroup);
   if (db.GetGeCtrlNumber(kWarnOutsideUnionGroup) == 1 && !Blank(unionGroup) &&
       !ORMemberInGroup(db, ORGroupType::kMembers, member, unionGroup, h.MembershipCompany->AsString()))
     warn(zvFormatString("Félagi %s er ekki í hópnum %s.", {o.Supporter->DisplayText(), h.MembershipCompany->AsString()},
                         3024129));
-  if (db.GetGeCtrlNumber(kCheckIdentityNumber) == 1 && !LegalPersonalIdNumber(_BOff(member)))
+  if (db.GetGeCtrlNumber(kOrCheckMembersSidNumberInOrInput) == 1 && !LegalPersonalIdNumber(_BOff(member)))
     fail(o.Supporter, labelled(o.Supporter, zvFormatString("kennitalan \"%s\" er ekki lögleg.",
                                                            {o.Supporter->DisplayText()}, 3022924)));
   ThrowValidateMessageIfNeeded(messages, first);
@@ -640,7 +639,7 @@ void _TTableORJournalLine::InternalPost() {
         ORLoggMemberMemberShip(on, member, h.DateFrom->AsInteger(), h.DateTo->AsInteger(),
                                h.MembershipCompany->AsString());
       };
-      if (o.Fund1Amount->AsFloat() > 0 || db.GetGeCtrlNumber(kCareerOnlyFromUnionFee) == 0) logCareerAndMembership(db);
+      if (o.Fund1Amount->AsFloat() > 0 || db.GetGeCtrlNumber(kOrOnlyCreateCareerFromFelagsgjald) == 0) logCareerAndMembership(db);
       if (parent != nullptr) logCareerAndMembership(*parent);
       if (Blank(lineUnion)) {
         std::string membership = h.MembershipCompany->AsString();

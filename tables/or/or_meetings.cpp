@@ -30,8 +30,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kORMeetingsApplicationStatusKey = 1038;
-
 struct MeetingMemo {
   const char* Field;
   const char* Label;
@@ -384,7 +382,7 @@ void _TTableORMeetingLine::Validate(std::vector<std::string>* warningMessage) {
   else if (IntOf(applications, "MembershipStatus") == _cbMemberShipHandled)
     ThrowOrAddValidateMessage(zvFormatString("Umsókn númer \"%s\" er með stöðuna \"%s\".",
                                              {std::to_string(application),
-                                              GetComboValuesByKey(kORMeetingsApplicationStatusKey, _cbMemberShipHandled)},
+                                              GetComboValuesByKey(kComboKeyORMemberShipApplicationStatus, _cbMemberShipHandled)},
                                              3043684),
                               number, messages);
   ThrowValidateMessageIfNeeded(messages, number);

@@ -88,6 +88,8 @@ class TCRMPerson;
 class TzvDefaultDatabase;
 class _TTableORMemberFeeTransHead;
 
+// A transaction's PayerType while no one else pays for the member.
+inline constexpr int32_t kORFeeTransNoPayer = 0;
 // A batch's BatchStatus once its card charges are settled.
 inline constexpr int32_t kORFeeBatchSettled = 4;
 

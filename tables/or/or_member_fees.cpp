@@ -33,6 +33,7 @@
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -59,8 +60,6 @@ constexpr TzvKeyDecl kFeeKeys[] = {
 };
 
 constexpr int32_t kBatchKeySeries = 44;  // "OR-SUBSCRIPTIONBATCHKEY"
-constexpr int32_t kMemoMiscId = 100;
-constexpr int32_t kPersonTypesKey = 401;
 
 // The sixteen customer fields a fee row shows and writes back, in this order.
 constexpr const char* kLinkedCustomerFields[] = {
@@ -152,12 +151,12 @@ void _TTableORMemberFee::DoCreateFields() {
     if (!shown[i]) HideField(dims[i]);
   }
   SetPartyViews();
-  if (db.GetGeCtrlNumber(kORSubscriptionBuildType) != 0)
+  if (db.GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0)
     for (const char* name : kDateModeFields) HideField(FieldByNameZv(name));
   // Three person types may pay; each is stored as its type's own number, not its place in the list.
   o.PayerType->SetComboValueList({{kPayerCustomer, zvFormatString("Skuldunautur", {}, 3028763)},
-                                  {kPayerMember, GetComboValuesByKey(kPersonTypesKey, kPayerMember, false, true)},
-                                  {kPayerRelative, GetComboValuesByKey(kPersonTypesKey, kPayerRelative, false, true)}});
+                                  {kPayerMember, GetComboValuesByKey(kComboKeyCRMLinkType, kPayerMember, false, true)},
+                                  {kPayerRelative, GetComboValuesByKey(kComboKeyCRMLinkType, kPayerRelative, false, true)}});
   if (TzvField* memo = FieldByNameZv("Memo")) memo->RecordModifiedOnChange = true;
   SetArLinkFieldsActive(false);
 }

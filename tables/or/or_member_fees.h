@@ -15,6 +15,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -72,9 +73,6 @@ extern const TzvTableClassInfo k_TTableORMemberFeeClass;
 class TCRMPerson;
 class TzvField;
 
-// The company setting that counts subscriptions in numbered issues instead of dates.
-inline constexpr int32_t kORSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE"
-
 // Recurring fees: index 1 (Member, DateFrom), 8 (FeeHeadNumber, Member), 10 (Feetype, IsDisabled,
 // Member), 13 (Payer, Member), 14 BatchKey. Keeps default records. A new row is paid by the member
 // and gets today's start and a batch key of its own (number series 44). Run from a subscription
@@ -88,8 +86,11 @@ public:
   static constexpr int kByRecordId = 0;
   static constexpr int kByMember = 1, kByHead = 8, kByFeeType = 10, kByPayer = 13, kByBatchKey = 14;
   // PayerType and RateIntervalType values.
-  static constexpr int32_t kPayerCustomer = 1, kPayerRelative = 8, kPayerMember = 11;
+  static constexpr int32_t kPayerCustomer = _cbCRMLTCustomers, kPayerRelative = _cbCRMLTRelative,
+                           kPayerMember = _cbCRMLTMember;
   static constexpr int32_t kNoInterval = 0, kMonthly = 1, kYearly = 2;
+  // The misc id of the row's memo pages.
+  static constexpr int32_t kMemoMiscId = 100;
 
   explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
   ~_TTableORMemberFee() override;

@@ -30,10 +30,12 @@
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
+#include "tables/or/or_settings.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -78,7 +80,6 @@ constexpr const char* kDivisionName = "WorkplaceDivisionName";
 constexpr const char* kCareerDateFrom = "CareerDateFrom";
 constexpr const char* kTitleApplication = "TitleApplication";
 constexpr const char* kApplicationTypeDescription = "ApplicationTypeDescription";
-constexpr int32_t kORMemberTablesMembershipCompanyGroup = 24728;  // "OR-MEMBERSHIPCOMPANYGROUP"
 
 void AddLastJournalDateField(TzvTable& table);
 void FillLastJournalDate(TzvTable& table, const std::string& member);
@@ -224,7 +225,7 @@ void _TTableORMemberShip::DoOnLookupfields() {
 }
 
 std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& db, const std::string& member) {
-  const std::string group = db.GetGeCtrlString(kORMemberTablesMembershipCompanyGroup);
+  const std::string group = db.GetGeCtrlString(setting::kOrMembershipCompanyGroup);
   const int32_t headId = _BOff_(group).empty() ? 0 : ORGetGroup(db, ORGroupType::kMembers, group);
   if (headId == 0) return "";
   _TTableORGrouplink links(&db);
@@ -242,7 +243,7 @@ std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& 
 
 std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
                                           const std::string& headGroup, bool returnName) {
-  const std::string group = BOff(headGroup).empty() ? db.GetGeCtrlString(24728) : headGroup;
+  const std::string group = BOff(headGroup).empty() ? db.GetGeCtrlString(setting::kOrMembershipCompanyGroup) : headGroup;
   if (BOff(group).empty()) return {};
   const int32_t headId = ORGetGroup(db, ORGroupType::kMembers, group);
   if (headId == 0) return {};
@@ -422,8 +423,6 @@ std::string StoredText(TzvTable& table, TzvField* field) {
 
 namespace {
 
-constexpr int32_t kOnlyCareerFromMemberFees = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
-
 // The member's columns and his workplace columns of the career's employer and workplace, keyed
 // as the workplace columns keep them.
 void ForgetCareer(TzvDefaultDatabase& db, const std::string& member, const std::string& company,
@@ -567,7 +566,7 @@ std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db) {
 }
 
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db) {
-  return db.GetGeCtrlNumber(kOnlyCareerFromMemberFees) != 0;
+  return db.GetGeCtrlNumber(kOrOnlyCreateCareerFromFelagsgjald) != 0;
 }
 
 void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
@@ -617,8 +616,6 @@ std::string _TTableORMemberShip::TakenNumberRefusal() {
 }
 
 namespace {
-
-constexpr int32_t kApplicationStatusKey = 1038;
 
 // The stored status of the record being edited; 0 for a new record.
 int32_t StoredStatus(TzvTable& table, int32_t recordId) {
@@ -694,8 +691,8 @@ void _TTableORMemberShip::InternalPost() {
   l.ActionSubType->SetAsInteger(_cbGeActionLoggActionSubTypeMemberShipApplicationStatusChanged);
   l.User->SetAsString(db.UserId());
   l.Detail->SetAsString(zvFormatString("Stöðu umsóknar nr. %s breytt frá %s til %s",
-                                       {std::to_string(application), GetComboValuesByKey(kApplicationStatusKey, oldStatus),
-                                        GetComboValuesByKey(kApplicationStatusKey, status)},
+                                       {std::to_string(application), GetComboValuesByKey(kComboKeyORMemberShipApplicationStatus, oldStatus),
+                                        GetComboValuesByKey(kComboKeyORMemberShipApplicationStatus, status)},
                                        3043664));
   log.Post();
 }

@@ -22,6 +22,9 @@
 
 namespace zv {
 
+// Member numbers are kept right-justified in this width.
+constexpr int kORMemberNumberWidth = 12;
+
 #define ZV_ORMEMCAREER_FIELDS(F)             \
   ZV_SIMPLE_RECORD_HEADER(F)                 \
   F(Member, idtZString, 13)                  \

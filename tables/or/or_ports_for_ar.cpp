@@ -39,7 +39,7 @@ std::optional<std::string> CampaignOfClaim(TzvDefaultDatabase& db, const std::st
   for (trans.First(); !trans.Eof(); trans.Next()) {
     // Members stand right-justified; a caller may hand the number without its blanks.
     if (BOff(trans.FieldByNameZv("Member")->AsString()) != BOff(member) ||
-        trans.FieldByNameZv("PayerType")->AsInteger() == 0)
+        trans.FieldByNameZv("PayerType")->AsInteger() == kORFeeTransNoPayer)
       continue;
     return trans.FieldByNameZv("CampaignId")->AsString();
   }

@@ -26,8 +26,8 @@ constexpr TGeEmployeeDeleteCascade kMemberEmployeeCascade[] = {
 };
 
 constexpr TGePersonKindRegister kMemberKinds[] = {
-    {.Kind = 9, .TableId = IDTABLEORWORKORGANISATION},
-    {.Kind = 11, .TableId = IDTABLEORMEMBER},
+    {.Kind = _cbCRMLTWorkOrganisation, .TableId = IDTABLEORWORKORGANISATION},
+    {.Kind = _cbCRMLTMember, .TableId = IDTABLEORMEMBER},
 };
 
 // Without refresh a table that stands on the number already counts as found.
@@ -58,13 +58,10 @@ bool FindMember(TzvTable& t, int32_t, const std::string& number, const std::stri
 }
 
 constexpr TGePersonRegister kMemberRegisters[] = {
-    {.Kind = 9, .TableId = IDTABLEORWORKORGANISATION, .Find = &FindWorkOrganisation,
+    {.Kind = _cbCRMLTWorkOrganisation, .TableId = IDTABLEORWORKORGANISATION, .Find = &FindWorkOrganisation,
      .Show = &ShowWorkOrganisation},
-    {.Kind = 11, .TableId = IDTABLEORMEMBER, .Find = &FindMember, .Show = nullptr},
+    {.Kind = _cbCRMLTMember, .TableId = IDTABLEORMEMBER, .Find = &FindMember, .Show = nullptr},
 };
-
-// Member numbers are kept right-justified in this width.
-constexpr int kNumberWidth = 12;
 
 // The membership periods: the last non-empty membership number is the member's, and the earliest
 // dated period of a counted type its start.
@@ -74,7 +71,7 @@ void MemberPeriods(TCRMPerson& view, const std::string& number, TCrmItem& item) 
   TzvTable& m = *periods;
   m.SetIndexNumber(_TTableORMemberShip::kByMember);
   m.FindNearest({Variant(number)}, true);
-  const std::string member = Rjust(_BOff(number), kNumberWidth);
+  const std::string member = Rjust(_BOff(number), kORMemberNumberWidth);
   double start = 0;
   for (; !m.Eof() && StringMin(PersonFieldStored(m, "Member"), member) == 0; m.Next()) {
     const std::string membershipNumber = PersonFieldStored(m, "MembershipNumber");

@@ -27,6 +27,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/or/member_lock.h"
 #include "tables/or/or_member_tables.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -394,7 +395,6 @@ ZV_OR_REGISTER_LAYOUT(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE"
 
 namespace {
 
-constexpr int32_t kEducationReportForm = 38;
 constexpr int32_t kMovementKinds = _cbGroupATypeMemberMove;   // 14
 constexpr int32_t kMovementGroups = _cbGroupGroupMemberMove;  // 15
 
@@ -527,7 +527,7 @@ void _TTableORCourse::DoCreateFields() {
   TzvTable::DoCreateFields();
   TzvField* report = FieldByNameZv("ReportNumber");
   report->Viewid = IDTABLEGEREPORTS;
-  report->SubViewid = kEducationReportForm;
+  report->SubViewid = _cbOREducation;
   for (const char* hidden : {"Application", "WorkContract", "Grades", "Validation"}) HideField(FieldByNameZv(hidden));
 }
 
@@ -539,7 +539,7 @@ void _TTableORCourse::Validate(std::vector<std::string>* warningMessage) {
   if (report->AsInteger() != 0) {
     if (!GeReportExists(db, report->AsInteger(), false))
       ThrowOrAddValidateMessage(zvFormatString("Skýrsla ekki til", {}, 3047594), report, messages);
-    else if (db.SharedTable(IDTABLEGEREPORTS).FieldByNameZv("FormType")->AsInteger() != kEducationReportForm)
+    else if (db.SharedTable(IDTABLEGEREPORTS).FieldByNameZv("FormType")->AsInteger() != _cbOREducation)
       ThrowOrAddValidateMessage(zvFormatString("Skýrsla er ekki menntunarferills skýrsla", {}, 3047595), report,
                                 messages);
   }

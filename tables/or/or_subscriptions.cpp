@@ -27,6 +27,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_shared_tables.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -100,7 +101,7 @@ constexpr int kIssueInput = 6;
 // The subscriber kind of person.
 constexpr int32_t kSubscriber = _cbCRMLTSubscriptor;
 
-bool IssueMode(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kORSubscriptionBuildType) != 0; }
+bool IssueMode(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(setting::kOrSubscriptionBuildType) != 0; }
 
 // A subscription row (the fee table stands on it) counts today.
 bool SubscriptionValid(TzvTable& fee, bool issueMode) {

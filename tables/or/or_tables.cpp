@@ -33,8 +33,10 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_settings.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "tables/or/or_head_from_line.h"
 
@@ -114,8 +116,6 @@ _TTableORJournalHead::~_TTableORJournalHead() {
 
 namespace {
 
-constexpr int32_t kFirstFundNumber = 24704;     // "OR-FUND1NUMBER", headings at the odd numbers after
-constexpr int32_t kMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYINFUNDS"
 constexpr int32_t kAutomaticReference = 24706;  // "ORAUTOMATICINCREFERENCE"
 constexpr int32_t kCurrentReference = 24731;    // "OR-CURRENTREFERENCE"
 constexpr int32_t kInputSubGroup1 = 24753, kInputSubGroup2 = 24754;
@@ -127,7 +127,6 @@ constexpr const char* kErrorText = "ErrorText";
 constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
 constexpr const char* kOriginIdentifier = "OriginIdentifier";
 constexpr const char* kSenderEmail = "SenderEmail";
-constexpr int32_t kJournalOrigin = 18;         // the customer-ledger origin of remittance journals
 constexpr const char* kGLJournalCode = "SGR";  // the GL journals made of remittance journals
 
 }  // namespace
@@ -176,10 +175,10 @@ void _TTableORJournalHead::LoadFunds(TzvDatabase* database) {
     return;
   }
   for (int n = 1; n <= kFundSlots; ++n) {
-    GetFundId(n).SetAsString(db->GetGeCtrlString(kFirstFundNumber + 2 * (n - 1)));
-    GetFundHeadText(n).SetAsString(db->GetGeCtrlString(kFirstFundNumber + 1 + 2 * (n - 1)));
+    GetFundId(n).SetAsString(db->GetGeCtrlString(kOrFund1Number + 2 * (n - 1)));
+    GetFundHeadText(n).SetAsString(db->GetGeCtrlString(kOrFund1Heading + 2 * (n - 1)));
   }
-  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kMembershipCompanyFunds) == 1) {
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kOrUseMembershipCompanyInFunds) == 1) {
     ClearFunds();
     _TTableDoFund funds(db);
     funds.Open();
@@ -354,7 +353,7 @@ void _TTableORJournalHead::InternalDelete() {
       _TTableARTrans ledger(Database());
       ledger.Open();
       ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
-      ledger.SetRange({Variant(kJournalOrigin), Variant(batchId)}, {Variant(kJournalOrigin), Variant(batchId)});
+      ledger.SetRange({Variant(_cbMEPayments), Variant(batchId)}, {Variant(_cbMEPayments), Variant(batchId)});
       for (ledger.First(); !ledger.Eof();) ledger.Delete();
       // The GL journal made of it (code "SGR", described by the journal number).
       _TTableGLPostedJournalHead gl(Database());
@@ -437,7 +436,6 @@ _TTableORPostedJournalHead::~_TTableORPostedJournalHead() = default;
 namespace {
 
 constexpr int32_t kClaimJournal = 5;  // a journal whose Reference is a customer-ledger claim number
-constexpr int32_t kSettled = 2;
 
 struct PostedColumn {
   const char* Name;
@@ -471,7 +469,7 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
   fLedgerVoucher.clear();
   ORJournalHeadObject& o = *fObj;
   if (o.DovuzuPayed->AsBoolean()) {
-    settleStatus = kSettled;
+    settleStatus = _cbFullySettled;
     return false;
   }
   _TTableARTrans ledger(Database());
@@ -480,15 +478,15 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
   if (o.JournalCreateType->AsInteger() == kClaimJournal) {
     int32_t claim = 0;
     if (!TryStrToInt(_BOff_(o.Reference->AsString()), claim) || claim == 0) {
-      settleStatus = kSettled;
+      settleStatus = _cbFullySettled;
       return false;
     }
     ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
-    found = ledger.Findkey({Variant(kJournalOrigin), Variant(claim), Variant(0)}) &&
+    found = ledger.Findkey({Variant(_cbMEPayments), Variant(claim), Variant(0)}) &&
             StringMin(_BOff(ledger.Obj().Customer->AsString()), _BOff(o.Customer->AsString())) == 0;
     if (!found) {
       ledger.SetIndexNumber(_TTableARTrans::kByJournalDateCustomerOrigin);
-      const Variant date(o.JournalDate->AsInteger()), customer(o.Customer->AsString()), origin(kJournalOrigin);
+      const Variant date(o.JournalDate->AsInteger()), customer(o.Customer->AsString()), origin(_cbMEPayments);
       ledger.SetRange({date, customer, origin}, {date, customer, origin});
       // The walk stops on the row found: the last row of the range is no step past another one.
       for (ledger.First(); !ledger.Eof(); ledger.Next()) {
@@ -499,14 +497,14 @@ bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settl
     }
   } else {
     ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
-    found = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)});
-    if (!found) settleStatus = kSettled;
+    found = ledger.Findkey({Variant(_cbMEPayments), Variant(o.BatchId->AsInteger()), Variant(0)});
+    if (!found) settleStatus = _cbFullySettled;
   }
   if (!found) return false;
   settleStatus = ledger.Obj().SettledType->AsInteger();
   claimStatus = ledger.Obj().ClaimStatus->AsInteger();
   fLedgerVoucher = ledger.Obj().Voucher->AsString();
-  if (settleStatus == kSettled)
+  if (settleStatus == _cbFullySettled)
     lastPaymentDate = FindLastPaymentDateFromSettleId(ledger.Obj().RecordId->AsInteger(),
                                                       ledger.Obj().SettledId->AsInteger(), ledger.Obj().CurAmount->AsFloat());
   return true;
@@ -551,7 +549,7 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
       _TTableARTrans ledger(Database());
       ledger.Open();
       ledger.SetIndexNumber(_TTableARTrans::kByOriginHeadIdSequenceNumber);
-      fLedgerVoucher = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)})
+      fLedgerVoucher = ledger.Findkey({Variant(_cbMEPayments), Variant(o.BatchId->AsInteger()), Variant(0)})
                            ? ledger.Obj().Voucher->AsString()
                            : "";
     }

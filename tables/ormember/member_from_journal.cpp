@@ -13,12 +13,12 @@
 #include "tables/system/public_lists.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kCreateMembersInactive = 24733;  // "OR-CREATEMEMBERSFROMJOURNALINACTIVE"
 
 // The text as far as the field holds it.
 void Put(TzvField* field, const std::string& text) {
@@ -59,7 +59,7 @@ void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number
       members.Post();
       return;
     }
-    const bool blocked = db.GetGeCtrlNumber(kCreateMembersInactive) != 0;
+    const bool blocked = db.GetGeCtrlNumber(setting::kOrCreateMembersFromJournalInactive) != 0;
     _TTableNation nation(&db);
     nation.Open();
     nation.SetIndexNumber(_TTableNation::kByPersIdNumber);

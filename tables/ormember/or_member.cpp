@@ -42,6 +42,7 @@
 #include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -50,7 +51,6 @@ namespace {
 constexpr int32_t kFromGroup1 = 24755;              // "OR-SUBGROUPSFROMGROUPINMEMBER_1"
 constexpr int32_t kFromGroup2 = 24756;              // "OR-SUBGROUPSFROMGROUPINMEMBER_2"
 constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBERSFROMSUBCOMPANYS"
-constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
 constexpr int32_t kBlockPaidForWithMember = 25936;  // "ORBLOCKPAIDFORWITHTHEMEMBER"
 
@@ -486,7 +486,7 @@ void _TTableORMember::InternalPost() {
   // own mirror copies the record there, the two copies would collide: the customer file's does.
   std::unique_ptr<TzvDefaultDatabase> main = ORMainCompanyDatabase(db);
   if (main) {
-    std::string mirrored = db.GetGeCtrlString(kCustomerMirrorCompanies);
+    std::string mirrored = db.GetGeCtrlString(setting::kSyncArCustCompanies);
     while (main && !mirrored.empty())
       if (StringMin(_BOff_(GetSubStringEx(mirrored, ";")), _BOff_(main->GetCompany())) == 0) main.reset();
   }

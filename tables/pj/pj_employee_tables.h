@@ -99,11 +99,6 @@ class InItemObject;
 class PJJobObject;
 class TCRMPerson;
 
-// Origins of a transaction: a journal line, one with its own memo and number, a posted line.
-constexpr int32_t kPjOriginJournalLine = 8;
-constexpr int32_t kPjOriginOwn = 13;
-constexpr int32_t kPjOriginPostedLine = 20;
-
 // Project transactions: index 1 JobNumber, 3 EmployeeNumber (right-justified), 15 JobRequestId.
 // Beside the record: the job's, phase's, employee's, task's and item's columns, the unsold and
 // first amounts, the memo text, the project GL journal's vouchers and the paying customer's

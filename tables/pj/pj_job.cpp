@@ -24,15 +24,15 @@
 #include "tables/pj/pj_job_services.h"
 #include "tables/so/so_head.h"
 #include "vocabulary/combo_types_0001_0099.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-// Extra field N (1..6) is used when control number 17504+N is set ("PJ-PJUSEEXTRAINFO1" ..) and
-// labelled by control string 18000+N ("PJEXTRAINFO1" ..).
-constexpr int32_t kPjUseExtraInfoBase = 17504;
-constexpr int32_t kPjExtraInfoLabelBase = 18000;
+// Extra field N (1..6) is used when number setting "PJ-PJUSEEXTRAINFO<N>" is set (the N-th after
+// "PJ-PJUSEEXTRAINFO") and labelled by string setting "PJEXTRAINFO<N>" (the (N-1)-th after
+// "PJEXTRAINFO1").
 // Automatic job numbers: the switch (company setting 14) and the control string holding the last
 // number given (2).
 constexpr int32_t kPjAutoJobNumbering = 14;
@@ -150,8 +150,8 @@ void _TTablePJJob::DoCreateFields() {
   const bool extrasUsed = PjJobExtraInfoVisible(db);
   for (int n = 1; n <= 6; ++n) {
     TzvField* f = extras[n - 1];
-    if (extrasUsed && db.GetGeCtrlNumber(kPjUseExtraInfoBase + n) != 0)
-      f->SetDisplayLabel(db.GetGeCtrlString(kPjExtraInfoLabelBase + n));
+    if (extrasUsed && db.GetGeCtrlNumber(setting::kPjUseExtraInfo + n) != 0)
+      f->SetDisplayLabel(db.GetGeCtrlString(setting::kPjExtraInfo1 + n - 1));
     else
       HideField(f);
   }

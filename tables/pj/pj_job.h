@@ -131,8 +131,6 @@ extern const TzvTableClassInfo k_TTablePJJobClass;
 
 // Index 1 of the jobs: the job number.
 constexpr int kPjJobByNumber = 1;
-// Job kinds (JobType): an in-house job's transactions are not billed.
-constexpr int32_t kPjJobTypeInHouse = 3;
 // The job description memo: misc id and page of the job's memo row.
 constexpr int32_t kPjJobDescriptionMiscId = 200;
 

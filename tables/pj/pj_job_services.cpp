@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -19,18 +20,9 @@
 #include "tables/pj/pj_ports_for_ar.h"
 #include "tables/pj/pj_ports_for_ge.h"
 #include "tables/pj/pj_ports_for_system.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
-
-namespace {
-
-// The record manager's status of a key already in use.
-constexpr int kDuplicateKey = 5;
-// A job made for a customer: status 1, billed by mode 2.
-constexpr int32_t kNewCustomerJobStatus = 1;
-constexpr int32_t kNewCustomerJobBillingMode = 2;
-
-}  // namespace
 
 void CreateNewJob(TzvDefaultDatabase& db, const ARCustomerObject& customer, const std::string& jobNumber,
                   const std::string& jobName) {
@@ -47,12 +39,12 @@ void CreateNewJob(TzvDefaultDatabase& db, const ARCustomerObject& customer, cons
     o.Name->SetAsString(jobName.empty() ? customer.Name->AsString() : jobName);
     o.CustomerToBill->SetAsString(customer.Number->AsString());
     o.CustomerNameToBill->SetAsString(customer.Name->AsString());
-    o.JobStatus->SetAsInteger(kNewCustomerJobStatus);
-    o.JobBillingMode->SetAsInteger(kNewCustomerJobBillingMode);
+    o.JobStatus->SetAsInteger(_cbJobInProgress);
+    o.JobBillingMode->SetAsInteger(_cbBillIrregulary);
     jobs.Post();
   } catch (const EzvDatabaseError& e) {
     jobs.Cancel();
-    if (e.ErrorNumber == kDuplicateKey) return;
+    if (e.ErrorNumber == rmstatus::DuplicateKey) return;
     throw;
   } catch (...) {
     jobs.Cancel();

@@ -8,6 +8,8 @@
 #include "tables/ge/employee.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/ge/feature_switches.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -75,10 +77,10 @@ void _TTablePjJournalLine::DoCreateFields() {
       {o.ItemSalesPerson, IDTABLEGESALESPERSONS},
   };
   SetFieldViews(views);
-  // Tools fees are kinds of group (group type 30); work requests are found by their first form.
-  o.ToolsFeeType->SubViewid = 30;
+  // Tools fees are kinds of group; work requests are the job requests.
+  o.ToolsFeeType->SubViewid = _cbGroupPjTools;
   o.ToolsFeeType->FieldOptions = foLookup;
-  o.JobRequestId->SubViewid = 1;
+  o.JobRequestId->SubViewid = _cbRequestTypeJob;
   // The margin percent of several lines is their margin over their amount, not a plain average.
   o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;
   o.MarginRatioPercent->NumeratorField = o.MarginRatio;

@@ -32,6 +32,7 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_values.h"
 
@@ -39,12 +40,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kDayTime = 0, kOverTime = 1, kDriving = 2, kPerDiem = 3, kItem = 4;
-constexpr int32_t kPJJournalLinePostTimeJournal = 0;
-constexpr int32_t kPJJournalLinePostPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
-constexpr int32_t kPJJournalLinePostPjInputSaleTime = 76;             // "PJ-INPUTSALETIME"
 constexpr int32_t kPjCostDiscount = 125;             // "PJ-INPUTDISCOUNTPERCENTINCOSTINPUT"
-constexpr int32_t kDriveUnitCombo = 62;
 constexpr size_t kDriveUnitCodeLength = 6;
 // The stock row of a line: origin 8, moved out under transaction code 6.
 constexpr int32_t kStockTransactionCode = 6;
@@ -62,10 +58,10 @@ const char* DriveField(int32_t unit) {
 }  // namespace
 
 std::string _TTablePjJournalLine::GetItemCodeFromPjTaxCodes(int32_t jobType) {
-  if (jobType != kDayTime && jobType != kOverTime) return {};
+  if (jobType != _cbDayTime && jobType != _cbOverTime) return {};
   PjJournalLineObject& o = *fObj;
   TzvTable& rates = *fTablePjTaxCodes;
-  const char* field = jobType == kDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime";
+  const char* field = jobType == _cbDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime";
   const Variant job(o.JobNumber->AsString()), employee(o.EmployeeNumber->AsString()), phase(o.PhaseId->AsString());
   TzvTableState state(rates);
   // The first row of a key range, used only when `blank` (a field of the row) is empty.
@@ -101,17 +97,17 @@ std::string _TTablePjJournalLine::GetItemCodeForJobType(int32_t jobType) {
     return {};
   const char* field = nullptr;
   switch (jobType) {
-    case kDayTime:
-    case kOverTime: {
+    case _cbDayTime:
+    case _cbOverTime: {
       std::string rate = GetItemCodeFromPjTaxCodes(jobType);
       if (!BOff(rate).empty()) return rate;
-      field = jobType == kDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime";
+      field = jobType == _cbDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime";
       break;
     }
-    case kDriving:
+    case _cbDriveTime:
       field = DriveField(o.DriveUnit->AsInteger());
       break;
-    case kPerDiem:
+    case _cbDayPay:
       field = "ItemCodeForDayPay";
       break;
     default:
@@ -308,10 +304,10 @@ void PriceFromItem(TzvDefaultDatabase& db, _TTableINItems& items, PJTransObject&
   t.PjOrgUnitPrice->SetAsFloat(unitAmount);
   double unitCost = item.CostPrice->AsFloat();
   const int32_t jobType = t.JobType->AsInteger();
-  if (employeeCost && (jobType == kDayTime || jobType == kOverTime) &&
+  if (employeeCost && (jobType == _cbDayTime || jobType == _cbOverTime) &&
       GeEmployeeExists(db, _BOff_(t.EmployeeNumber->AsString()), false)) {
     const double cost = db.SharedTable(IDTABLEGEEMPLOYEES)
-                            .FieldByNameZv(jobType == kDayTime ? "CostForDayTime" : "CostForOverTime")
+                            .FieldByNameZv(jobType == _cbDayTime ? "CostForDayTime" : "CostForOverTime")
                             ->AsFloat();
     if (cost != 0) unitCost = cost;
   }
@@ -334,11 +330,11 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   t.BilledStatusDate->SetAsDate(o.JournalDate->AsDate());
   AssignCurrency(db, o, t, customerCurrency);
   const bool dayOrOverTime = o.QuantityDayTime->AsFloat() != 0 || o.QuantityOverTime->AsFloat() != 0;
-  if (journalCode == kPJJournalLinePostTimeJournal) {
+  if (journalCode == _cbInputTime) {
     std::string item;
-    if (db.GetGeCtrlNumber(kPJJournalLinePostPjJournalEntryTimeItemCode) == 1) {
+    if (db.GetGeCtrlNumber(kPjJournalEntryTimeItemCode) == 1) {
       item = o.ItemNumber->AsString();
-      if (jobType >= kDriving && dayOrOverTime) item.clear();
+      if (jobType >= _cbDriveTime && dayOrOverTime) item.clear();
     }
     if (BOff(item).empty()) item = GetItemCodeForJobType(jobType);
     t.ItemNumber->SetAsString(item);
@@ -349,24 +345,24 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   items.SetIndexNumber(_TTableINItems::kByItemCode);
   if (BOff(t.ItemNumber->AsString()).empty() || !items.Findkey({Variant(t.ItemNumber->AsString())}))
     items.ClearActiveAndReadBuffers();
-  const bool saleTime = db.GetGeCtrlNumber(kPJJournalLinePostPjInputSaleTime) == 1;
+  const bool saleTime = db.GetGeCtrlNumber(kPjInputSaleTime) == 1;
   double quantity = 0, saleQuantity = 0;
   switch (jobType) {
-    case kDayTime:
+    case _cbDayTime:
       quantity = o.QuantityDayTime->AsFloat();
       saleQuantity = saleTime ? o.SaleQuantity->AsFloat() : quantity;
       break;
-    case kOverTime:
+    case _cbOverTime:
       quantity = o.QuantityOverTime->AsFloat();
       saleQuantity = saleTime && o.QuantityDayTime->AsFloat() == 0 ? o.SaleQuantity->AsFloat() : quantity;
       break;
-    case kDriving:
+    case _cbDriveTime:
       quantity = saleQuantity = o.QuantityDriveTime->AsFloat();
       break;
-    case kPerDiem:
+    case _cbDayPay:
       quantity = saleQuantity = o.QuantityDayPayUnits->AsFloat();
       break;
-    case kItem:
+    case _cbItem:
       quantity = saleQuantity = o.QuantityItem->AsFloat();
       break;
     default:
@@ -374,15 +370,15 @@ void _TTablePjJournalLine::AssignTo(PJTransObject& t, int32_t jobType, int32_t j
   }
   t.Quantity->SetAsFloat(quantity);
   t.SaleQuantity->SetAsFloat(saleQuantity);
-  if (jobType == kDriving)
-    t.UnitCode->SetAsString(Utf8Cut(GetComboValuesByKey(kDriveUnitCombo, o.DriveUnit->AsInteger(), true),
+  if (jobType == _cbDriveTime)
+    t.UnitCode->SetAsString(Utf8Cut(GetComboValuesByKey(kComboKeyPjJournalLineUnit, o.DriveUnit->AsInteger(), true),
                                     kDriveUnitCodeLength));
   else
     t.UnitCode->SetAsString(o.UnitCode->AsString());
   t.ShouldBeBilled->SetAsBoolean(o.ShouldBeBilled->AsBoolean());
   t.Text->SetAsString(o.Text->AsString());
   t.HasMemoNotes->SetAsBoolean(false);
-  if (journalCode == kPJJournalLinePostTimeJournal) {
+  if (journalCode == _cbInputTime) {
     PriceFromItem(db, items, t, priceLevel, saleTime ? saleQuantity : quantity, true);
   } else {
     const double price = o.Price->AsFloat();

@@ -28,6 +28,8 @@
 #include "tables/pj/pj_job_services.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -35,11 +37,9 @@ namespace {
 
 constexpr int32_t kPjEnterDriveInJournal = 16;           // "PJ-ENTERDRIVEINJOURNAL"
 constexpr int32_t kPjDriveUnit = 17;                     // "PJ-DRIVEUNIT"
-constexpr int32_t kPJJournalLineRulesPjInputSaleTime = 76;                 // "PJ-INPUTSALETIME"
 constexpr int32_t kPjInputReference = 137;               // "PJ-INPUTREFERENCE"
 constexpr int32_t kPjLineDescriptionBehaviour = 176;     // "PJ-JOURNALLINEDESCRIPTIONBEHAVIOR"
 constexpr int32_t kDescriptionsNeverCopied = 2;
-constexpr int32_t kPJJournalLineRulesTimeJournal = 0, kPJJournalLineRulesCostJournal = 1;
 constexpr int32_t kPJJournalLineRulesMemoPage = 0;
 
 // The journal code of the line's linked head; -1 without one.
@@ -163,7 +163,7 @@ void _TTablePjJournalLine::RefreshLineFields(_BaseHeadTable& head) {
   AssignValueNoChangeEvent(o.Warehouse, Variant(GetDefaultWareHouse(db)));
   if (db.GetGeCtrlNumber(kPjEnterDriveInJournal) == 1)
     AssignValueNoChangeEvent(o.DriveUnit, Variant(db.GetGeCtrlNumber(kPjDriveUnit)));
-  if (JournalCodeOf(&head) == kPJJournalLineRulesCostJournal)
+  if (JournalCodeOf(&head) == _cbInputCost)
     AssignValueNoChangeEvent(o.ItemSalesPerson, Variant(SalesPersonsNumber(db, "")));
 }
 
@@ -222,8 +222,8 @@ void _TTablePjJournalLine::JobChanged() {
   if (job.Number->AsString().empty()) return;
   const bool copy = DescriptionsCopied();
   const int32_t code = JournalCodeOf(MasterTable());
-  if (code == kPJJournalLineRulesTimeJournal && copy && o.Text->AsString().empty()) o.Text->SetAsString(job.Name->AsString());
-  o.ShouldBeBilled->SetAsBoolean(job.JobType->AsInteger() != kPjJobTypeInHouse);
+  if (code == _cbInputTime && copy && o.Text->AsString().empty()) o.Text->SetAsString(job.Name->AsString());
+  o.ShouldBeBilled->SetAsBoolean(job.JobType->AsInteger() != _cbInHouseJob);
   const std::string phase = job.PhaseId->AsString();
   if (!phase.empty() && PjPhasesVisible(db) && PjPhaseExists(db, phase, false)) {
     o.PhaseId->SetAsString(phase);
@@ -264,7 +264,7 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
   } else if (f == o.ItemNumber) {
     InItemObject& item = GetInitemsobj();
     if (o.ItemNumber->AsString().empty()) return;
-    if (code == kPJJournalLineRulesCostJournal) o.Text->SetAsString(item.Description->AsString());
+    if (code == _cbInputCost) o.Text->SetAsString(item.Description->AsString());
     if (GetPjJobObj().Number->AsString().empty()) return;
     o.CurrencyCode->SetAsString(LocalCurrency(db));
     o.Exchange->SetAsFloat(1);
@@ -273,12 +273,12 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
     QuantityItemChanged();
   } else if (f == o.PhaseId) {
     const std::string phase = o.PhaseId->AsString();
-    if (code == kPJJournalLineRulesTimeJournal && o.Text->AsString().empty() && DescriptionsCopied() && PjPhaseExists(db, phase, false))
+    if (code == _cbInputTime && o.Text->AsString().empty() && DescriptionsCopied() && PjPhaseExists(db, phase, false))
       o.Text->SetAsString(PjPhaseName(db, phase));
   } else if (f == o.QuantityItem || f == o.DiscountPercent) {
     QuantityItemChanged();
   } else if (f == o.QuantityDayTime) {
-    if (db.GetGeCtrlNumber(kPJJournalLineRulesPjInputSaleTime) == 1) o.SaleQuantity->SetAsFloat(o.QuantityDayTime->AsFloat());
+    if (db.GetGeCtrlNumber(kPjInputSaleTime) == 1) o.SaleQuantity->SetAsFloat(o.QuantityDayTime->AsFloat());
   } else if (f == o.CostPrice) {
     if (!IsEqual(o.CostPrice->AsFloat(), GetInitemsobj().CostPrice->AsFloat())) o.NoReCalcAllowed->SetAsBoolean(true);
     if (IsZero(o.Price->AsFloat())) o.Price->SetAsFloat(o.CostPrice->AsFloat());
@@ -289,7 +289,7 @@ void _TTablePjJournalLine::DoFieldChange(TzvField& field) {
       o.NoReCalcAllowed->SetAsBoolean(true);
     QuantityItemChanged();
   } else if (f == o.EmployeeNumber) {
-    if (code == kPJJournalLineRulesTimeJournal && db.GetGeCtrlNumber(kPjInputReference) == 1 && o.Reference->AsString().empty())
+    if (code == _cbInputTime && db.GetGeCtrlNumber(kPjInputReference) == 1 && o.Reference->AsString().empty())
       o.Reference->SetAsString(GetEmployeeObj().Reference->AsString());
   } else if (f == o.JobRequestId) {
     const std::string request = o.JobRequestId->AsString();

@@ -26,18 +26,15 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_settings.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPJJournalLineValidateTimeJournal = 0, kCostJournal = 1;
-constexpr int32_t kPJJournalLineValidatePjJobNotStarted = 21;           // "PJ-JOBNOTSTARTED"
-constexpr int32_t kPJJournalLineValidatePjJobFinished = 22;             // "PJ-JOBFINISHED"
-constexpr int32_t kPjJournalEntryTimeItemCode = 54;  // "PJ-JOURNALENTRYTIMEITEMCODE"
-constexpr int32_t kJobStatusNotStarted = 0, kJobStatusFinished = 3;
 
 // A date window of a journal kind: switch, first and last control numbers, and the text numbers
 // of the too-old and too-new messages.
@@ -186,10 +183,10 @@ void PjLineCheckJob(PjLineCheck& c) {
   if (!c.JobFound) return;
   PJJobObject& job = *c.Job;
   const int32_t status = job.JobStatus->AsInteger();
-  if (status == kJobStatusNotStarted && db.GetGeCtrlNumber(kPJJournalLineValidatePjJobNotStarted) == 0)
+  if (status == _cbJobNotStarted && db.GetGeCtrlNumber(setting::kPjJobNotStarted) == 0)
     c.Error(c.PlusFrame(zvFormatString("Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\"", {}, 3037619), 3044394),
             o.JobNumber);
-  if (status == kJobStatusFinished && db.GetGeCtrlNumber(kPJJournalLineValidatePjJobFinished) == 0)
+  if (status == _cbJobFinished && db.GetGeCtrlNumber(setting::kPjJobFinished) == 0)
     c.Error(c.PlusFrame(zvFormatString("Ekki hægt að skrá. Verk %s er með stöðuna \"Lokið\"", {shownJob}, 3037621),
                         3044395),
             o.JobNumber);
@@ -278,10 +275,10 @@ void PjLineCheckJournalKind(PjLineCheck& c) {
   TzvDefaultDatabase& db = c.Db;
   PjJournalLineObject& o = c.O;
   const int32_t code = c.Code;
-  if (code == kPJJournalLineValidateTimeJournal && o.QuantityItem->AsFloat() != 0)
+  if (code == _cbInputTime && o.QuantityItem->AsFloat() != 0)
     c.Error(c.PlusFrame(zvFormatString("Óleyfilegt að skrá einingar í tímaskráningardagbók", {}, 3040027), 3044420),
             o.QuantityItem);
-  if (code == kCostJournal) {
+  if (code == _cbInputCost) {
     const struct {
       TzvField* Quantity;
       const char* Text;
@@ -360,9 +357,9 @@ void PjLineCheckDateWindow(PjLineCheck& c) {
   PjJournalLineObject& o = c.O;
   const uint32_t date = c.Date;
   const int32_t code = c.Code;
-  const DateWindow* window = code == kPJJournalLineValidateTimeJournal ? &kTimeWindow
-                             : code == kCostJournal                    ? &kCostWindow
-                                                                       : nullptr;
+  const DateWindow* window = code == _cbInputTime   ? &kTimeWindow
+                             : code == _cbInputCost ? &kCostWindow
+                                                    : nullptr;
   if (window != nullptr && db.GetGeCtrlNumber(window->Switch) == 1) {
     const auto packed = static_cast<int32_t>(date);
     if (packed < db.GetGeCtrlNumber(window->From))
@@ -534,7 +531,7 @@ void _TTablePjJournalLine::Validate(std::vector<std::string>* warningMessage) {
   PjLineCheckDateWindow(c);
   PjLineCheckUnitCurrencyTextPosted(c);
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
-  if (c.Code == kPJJournalLineValidateTimeJournal)
+  if (c.Code == _cbInputTime)
     PjLineCheckTimeLine(c, items);
   else if (c.Code != -1)
     PjLineCheckStockItem(c, items);

@@ -34,19 +34,20 @@
 #include "tables/pj/pj_gl_journal.h"
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_settings.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kPjInputSaleTime = 76;  // "PJ-INPUTSALETIME"
 // The counter of the sequence numbers of transactions with their own number (origin 13).
 const char* const kOwnTransactionCounter = "PJ-TRANSSEQUENCENUMBER";
-constexpr int32_t kCustomerLink = 1;
 constexpr int32_t kMemoPage = 0, kOwnMemoMiscId = 1;
-constexpr int32_t kJobTypeDayTime = 0, kJobTypeOverTime = 1;
-constexpr int32_t kTimeJournal = 0;
 
 struct Column {
   const char* Name;
@@ -60,7 +61,7 @@ const Column kColumns[] = {
     {"Group", "Verkflokkur", 3021083, ftString, 7, 0},
     {"Supervisor", "Umsjónarmaður", 3021084, ftString, 13, 0},
     {"Owner", "Eigandi", 3021085, ftString, 13, 0},
-    {"PjJobType", "Tegund verks", 3049063, ftInteger, 0, 63},
+    {"PjJobType", "Tegund verks", 3049063, ftInteger, 0, kComboKeyPjJobType},
     {"PhaseName", "Verkþáttarheiti", 3021272, ftString, 31, 0},
     {"EmployeeShortName", "Stm.nafn", 3021631, ftString, 11, 0},
     {"EmployeeName", "Nafn starfsm.", 3047607, ftString, 41, 0},
@@ -101,8 +102,8 @@ void _TTablePJTrans::DoCreateCalcFields() {
     AddLookupField(c.Name, c.Text == 0 ? std::string() : zvFormatString(c.Label, {}, c.Text), c.Type, c.Size, nullptr,
                    false, c.Combo, c.Type == ftFloat ? 2 : 0);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  AddLookupField("ExtraInfo1", db.GetGeCtrlString(18001), ftString, 21, nullptr, false, 0, 0);
-  AddLookupField("ExtraInfo2", db.GetGeCtrlString(18002), ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("ExtraInfo1", db.GetGeCtrlString(setting::kPjExtraInfo1), ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("ExtraInfo2", db.GetGeCtrlString(setting::kPjExtraInfo1 + 1), ftString, 21, nullptr, false, 0, 0);
   fCRMPerson->DoCreateCalcFields("cust_", "Greiðandi");
 }
 
@@ -124,7 +125,7 @@ void _TTablePJTrans::DoCreateFields() {
       {o.CurrencyCode, IDTABLECURRENCYHEADS},
   };
   SetFieldViews(views);
-  o.JobRequestId->SubViewid = 1;
+  o.JobRequestId->SubViewid = _cbRequestTypeJob;
   SetExchangeDecimals(o.Exchange);
   o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;
   o.MarginRatioPercent->NumeratorField = o.MarginRatio;
@@ -234,11 +235,11 @@ void _TTablePJTrans::CalcAmounts() {
 
   double unitCost = GetInitemsobj().CostPrice->AsFloat();
   const int32_t jobType = o.JobType->AsInteger();
-  if (o.JobCode->AsInteger() == kTimeJournal && jobType < 2) {
+  if (o.JobCode->AsInteger() == _cbInputTime && jobType < _cbDriveTime) {
     const std::string employee = o.EmployeeNumber->AsString();
     if (!BOff(employee).empty() && GeEmployeeExists(db, _BOff_(employee), false)) {
       const double rate = db.SharedTable(IDTABLEGEEMPLOYEES)
-                              .FieldByNameZv(jobType == kJobTypeDayTime ? "CostForDayTime" : "CostForOverTime")
+                              .FieldByNameZv(jobType == _cbDayTime ? "CostForDayTime" : "CostForOverTime")
                               ->AsFloat();
       if (rate != 0) unitCost = rate;
     }
@@ -264,7 +265,7 @@ void _TTablePJTrans::DoFieldChange(TzvField& field) {
   if (f == o.JobNumber) {
     PJJobObject& job = GetPjJobObj();
     o.CustomerNumber->SetAsString(job.CustomerToBill->AsString());
-    o.ShouldBeBilled->SetAsBoolean(job.JobType->AsInteger() != kPjJobTypeInHouse);
+    o.ShouldBeBilled->SetAsBoolean(job.JobType->AsInteger() != _cbInHouseJob);
     o.Dim1->SetAsString(job.Dim1->AsString());
     o.Dim2->SetAsString(job.Dim2->AsString());
     o.Dim3->SetAsString(job.Dim3->AsString());
@@ -280,13 +281,13 @@ void _TTablePJTrans::DoFieldChange(TzvField& field) {
     }
   } else if (f == o.EmployeeNumber) {
     const std::string employee = o.EmployeeNumber->AsString();
-    if (o.JobCode->AsInteger() == kTimeJournal && !BOff(employee).empty() &&
+    if (o.JobCode->AsInteger() == _cbInputTime && !BOff(employee).empty() &&
         GeEmployeeExists(db, _BOff_(employee), false)) {
       TzvTable& employees = db.SharedTable(IDTABLEGEEMPLOYEES);
       const int32_t jobType = o.JobType->AsInteger();
-      if (jobType == kJobTypeDayTime || jobType == kJobTypeOverTime)
+      if (jobType == _cbDayTime || jobType == _cbOverTime)
         o.ItemNumber->SetAsString(
-            employees.FieldByNameZv(jobType == kJobTypeDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime")->AsString());
+            employees.FieldByNameZv(jobType == _cbDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime")->AsString());
       fillEmptyDims(employees);
     }
   } else if (f == o.CurrencyCode || f == o.JournalDate) {
@@ -303,10 +304,10 @@ void _TTablePJTrans::DoFieldChange(TzvField& field) {
     const bool phase = f == o.PhaseId;
     const std::string id = f->AsString();
     const int32_t jobType = o.JobType->AsInteger();
-    if (o.JobCode->AsInteger() == kTimeJournal && (jobType == kJobTypeDayTime || jobType == kJobTypeOverTime) &&
+    if (o.JobCode->AsInteger() == _cbInputTime && (jobType == _cbDayTime || jobType == _cbOverTime) &&
         (phase ? PjPhaseExists(db, id, false) : PjTaskExists(db, id, false))) {
       const std::string code = db.SharedTable(phase ? IDTABLEPJPHASES : IDTABLEPJTASKS)
-                                   .FieldByNameZv(jobType == kJobTypeDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime")
+                                   .FieldByNameZv(jobType == _cbDayTime ? "ItemCodeForDayTime" : "ItemCodeForOverTime")
                                    ->AsString();
       if (!code.empty()) o.ItemNumber->SetAsString(code);
     }
@@ -358,7 +359,7 @@ void _TTablePJTrans::DoOnLookupfields() {
   TzvField* org = ActiveField(*this, "OrgTotalAmount");
   const double orgUnit = o.PjOrgUnitPrice->AsFloat(), quantity = o.Quantity->AsFloat();
   if (org != nullptr)
-    put(org, Variant(RoundNumber(orgUnit * quantity, o.JobCode->AsInteger() == 1 ? 0 : 2)));
+    put(org, Variant(RoundNumber(orgUnit * quantity, o.JobCode->AsInteger() == _cbInputCost ? 0 : 2)));
   if (TzvField* f = ActiveField(*this, "OrgCurrentDiff"))
     put(f, Variant(o.TotalAmount->AsFloat() - (org != nullptr ? org->AsFloat() : quantity * orgUnit)));
   TzvField* itemGroup = ActiveField(*this, "ItemGroup");
@@ -399,15 +400,15 @@ void _TTablePJTrans::DoOnLookupfields() {
                        static_cast<int32_t>(static_cast<_BaseLineTable*>(lines)->LineFixedSeqNumber()), kMemoPage);
       return true;
     };
-    if (origin == kPjOriginPostedLine && lineMemo(fTablePjPostedJournalLine.get(), IDTABLEPJPOSTEDJOURNALLINE)) {
-    } else if (origin == kPjOriginOwn) {
+    if (origin == _cbPjPostedJournal && lineMemo(fTablePjPostedJournalLine.get(), IDTABLEPJPOSTEDJOURNALLINE)) {
+    } else if (origin == _cbPjDirect) {
       text = GetGeMemo(db, IDTABLEPJTRANSACTIONS, o.RecordId->AsInteger(), kOwnMemoMiscId, kMemoPage);
     } else {
       lineMemo(fTablePjJournalLine.get(), IDTABLEPJJOURNALLINE);
     }
     put(memo, Variant(text));
   }
-  fCRMPerson->DoOnLookupfields(kCustomerLink, o.CustomerNumber->AsString(), "");
+  fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.CustomerNumber->AsString(), "");
 }
 
 // No transaction of its own: it runs inside its caller's.
@@ -415,7 +416,7 @@ void _TTablePJTrans::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PJTransObject& o = *fObj;
   // Transactions with their own number count on a counter of their own.
-  if (o.HeadId->AsInteger() == 0 && o.SequenceNumber->AsInteger() == 0 && o.Origin->AsInteger() == kPjOriginOwn)
+  if (o.HeadId->AsInteger() == 0 && o.SequenceNumber->AsInteger() == 0 && o.Origin->AsInteger() == _cbPjDirect)
     o.SequenceNumber->SetAsInteger(GetNextGeNumbersByKey(db, kOwnTransactionCounter, "Verkfærslur"));
   const auto date = static_cast<uint32_t>(o.JournalDate->AsInteger());
   const std::string item = o.ItemNumber->AsString();

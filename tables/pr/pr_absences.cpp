@@ -11,6 +11,7 @@
 #include "lookups/general_record_lookups.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/pr/pr_rules.h"
+#include "tables/pr/pr_views.h"
 
 namespace zv {
 
@@ -84,7 +85,7 @@ void _TTablePrEmployeeAbsence::DoCreateFields() {
   PrEmployeeAbsenceObject& o = Obj();
   EmployeeField(o.Employee);
   o.CalendarType->Viewid = IDTABLEGECALENDARTYPES;
-  o.CalendarType->SubViewid = 1;
+  o.CalendarType->SubViewid = kPrSubViewByNumber;
   o.TransType->Viewid = IDTABLEGETRANSTYPE;
   // Labels shown on the calendar, made from longer texts (a name of 40, a description): kept cut.
   for (const char* label : {"EmployeeName", "Caption"})

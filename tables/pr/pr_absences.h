@@ -8,6 +8,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -80,7 +81,7 @@ extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ, 10060
 // Each by employee at index 1: the key his delete takes.
 constexpr int kPrEmployeeRowsByEmployee = 1;
 // The general groups that subtractions are of.
-constexpr int32_t kGroupKindPrEmployeeSubtraction = 18;
+constexpr int32_t kGroupKindPrEmployeeSubtraction = _cbGroupPrEmployeeSubtraction;
 // A new absence's options.
 constexpr int32_t kPrNewAbsenceOptions = 1;
 

@@ -218,7 +218,7 @@ void TFishingTripController::CheckAndCreatePaymentCodes() {
       o.PaymentCodeType->SetAsInteger(c.Type);
       o.PaymentGroupType->SetAsInteger(c.Group);
       o.SystemCode->SetAsBoolean(true);
-      if (c.Type != 1)
+      if (c.Type != _cbPrDeduction)
         for (TzvField* f : {o.CalculateIncomeTax, o.CalculateGovernmentTax, o.CalculatePensionFund,
                             o.CalculateLabourUnion, o.CalculateLeave})
           f->SetAsBoolean(true);

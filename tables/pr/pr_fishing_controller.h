@@ -137,10 +137,6 @@ private:
   std::unordered_map<std::string, size_t> fIndex;
 };
 
-// Kinds of the pay runs the controller writes.
-constexpr int32_t kFishingPayRunTrips = 1;
-constexpr int32_t kFishingPayRunPrepayment = 2;
-
 class TFishingTripController {
 public:
   explicit TFishingTripController(TzvDatabase* database);

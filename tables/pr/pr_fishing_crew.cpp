@@ -16,6 +16,7 @@
 #include "tables/pr/pr_fishing_trips.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -96,7 +97,7 @@ void _TTablePrCrew::DoCreateCalcFields() {
   AddLookupField("FishermenRankExtraPart", zvFormatString("Aukahlutur", {}, 3032010), ftFloat, 8, nullptr, false, 0, 0);
   AddLookupField("FishermenRankCatchPercentage", zvFormatString("Prósenta", {}, 3032011), ftFloat, 8, nullptr, false,
                  0, 0);
-  if (TzvField* type = FieldByNameZv("FishermenRankCatchPartType")) type->SetComboKey(kComboPrCatchPartType);
+  if (TzvField* type = FieldByNameZv("FishermenRankCatchPartType")) type->SetComboKey(kComboKeyPrCatchPartType);
 }
 
 void _TTablePrCrew::DoOnLookupfields() {

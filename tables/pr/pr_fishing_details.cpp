@@ -13,14 +13,13 @@
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_prepayment_periods.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 namespace {
 
 constexpr TzvKeyDecl kPRFishingDetailsRecordIdKey = {0, {AutoInc("RecordId")}};
-// Group kind of the trip-cost groups among the general groups.
-constexpr int32_t kGroupKindFishingTripCost = 17;
 
 constexpr TzvFieldDecl kCatchFields[] = {ZV_PRCATCH_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCatchKeys[] = {
@@ -364,7 +363,7 @@ void _TTablePrFishingTripCost::DoOnLookupfields() {
   TzvField* description = FieldByNameZv("CostGroupDescription");
   if (PRFishingDetailsIsActive(description))
     description->SetAsString(
-        GeGroupsName(GetDefaultDatabase(*this), kGroupKindFishingTripCost, Obj().CostGroup->AsString()));
+        GeGroupsName(GetDefaultDatabase(*this), _cbGroupPrFishingTripCost, Obj().CostGroup->AsString()));
 }
 
 void _TTablePrFishingTripCost::DoOnNewRecord() {
@@ -379,7 +378,7 @@ void _TTablePrFishingTripCost::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   PrFishingTripCostObject& o = Obj();
   o.CostGroup->Viewid = IDTABLEGEGROUPS;
-  o.CostGroup->SubViewid = kGroupKindFishingTripCost;
+  o.CostGroup->SubViewid = _cbGroupPrFishingTripCost;
 }
 
 }  // namespace zv

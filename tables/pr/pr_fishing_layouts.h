@@ -7,13 +7,10 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
-
-// Enumeration keys of the integer choices.
-constexpr int16_t kComboPrRankType = 479;
-constexpr int16_t kComboPrCrewStatus = 480;
-constexpr int16_t kComboPrCatchPartType = 516;
 
 #define ZV_PRSHIPS_FIELDS(F)                  \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
@@ -60,9 +57,9 @@ constexpr int16_t kComboPrCatchPartType = 516;
   F(Description, idtZString, 41)                      \
   F(NotUsed_GetPart, idtDouble, 8)                    \
   F(ExtraPart, idtDouble, 8)                          \
-  F(RankType, idtLongInt, 4, kComboPrRankType)        \
+  F(RankType, idtLongInt, 4, kComboKeyPrFishermanRank)        \
   F(DefaultDeductionAmount, idtDouble, 8)             \
-  F(CatchPartType, idtLongInt, 4, kComboPrCatchPartType) \
+  F(CatchPartType, idtLongInt, 4, kComboKeyPrCatchPartType) \
   F(CatchPercentage, idtDouble, 8)                    \
   F(DoNotUseEndField, idtByte, 1)
 
@@ -149,7 +146,7 @@ constexpr int16_t kComboPrCatchPartType = 516;
   F(DateFrom, idtDate, 4)                             \
   F(DateTo, idtDate, 4)                               \
   F(UnregisterDate, idtDate, 4)                       \
-  F(CrewStatus, idtLongInt, 4, kComboPrCrewStatus)    \
+  F(CrewStatus, idtLongInt, 4, kComboKeyPrCrewStatus)    \
   F(NotUsed_GetPart, idtDouble, 8)                    \
   F(RegisteredDays, idtLongInt, 4)                    \
   F(VideoDays, idtLongInt, 4)                         \

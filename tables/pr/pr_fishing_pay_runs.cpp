@@ -31,6 +31,7 @@
 #include "tables/pr/pr_payment_codes.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
+#include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
 
@@ -227,7 +228,7 @@ int32_t TFishingTripController::CreatePayRun(const std::string& ship, const std:
     }
     if (selected.empty()) return;
     const std::string dim1 =
-        InsertPayRun(prePayMode ? kFishingPayRunPrepayment : kFishingPayRunTrips,
+        InsertPayRun(prePayMode ? kPrPrepaymentPayRun : kPrFishingTripPayRun,
                      zvFormatString("Veiðiuppgjör nr. %s", {std::to_string(payRunNumber)}, 0), ship, year,
                      payRunNumber, periodFrom, periodTo, payDay);
     // The run's food and subscription costs are its trips': its crews' "212" and "218" lines
@@ -334,7 +335,7 @@ void TFishingTripController::CreatePaymentInfoForEmployee(const std::string& yea
       const std::string description = known ? codes.FieldByNameZv("Description")->AsString() : std::string();
       // A trip's rate is stored in whole units, and is sought as stored: a refresh then finds the
       // line it zeroed instead of writing a second one beside it.
-      const bool byUnits = enterType == 0 || enterType == 1;
+      const bool byUnits = enterType == _cbPrEnterTime || enterType == _cbPrEnterUnit;
       const double rate =
           entry.EntryIsFishingTripGenerated && byUnits ? RoundNumber(entry.UnitRate, 0) : entry.UnitRate;
       if (FindPaymentInfoPaymentCode(headId, entry.Code, rate)) {
@@ -354,7 +355,7 @@ void TFishingTripController::CreatePaymentInfoForEmployee(const std::string& yea
       if (byUnits) {
         l.Units->SetAsFloat(l.Units->AsFloat() + entry.Units);
         l.UnitRate->SetAsFloat(rate);
-      } else if (enterType == 2) {
+      } else if (enterType == _cdPrEnterAmount) {
         l.Amount->SetAsFloat(l.Amount->AsFloat() + RoundNumber(entry.Amount, 0));
       }
       l.FishingTripGenerated->SetAsBoolean(entry.EntryIsFishingTripGenerated);
@@ -625,7 +626,7 @@ int32_t TFishingTripController::CreatePrepayPayRun(int32_t prepayId, const std::
       throw Exception(zvFormatString("Villa - Get ekki sótt kauptryggingu með innra númer %s",
                                      {std::to_string(prepayId)}, 3036406));
     refuseIfPaid();
-    const std::string dim1 = InsertPayRun(kFishingPayRunPrepayment,
+    const std::string dim1 = InsertPayRun(kPrPrepaymentPayRun,
                                           zvFormatString("Kauptr.uppgjör nr. %s", {std::to_string(payRunNumber)}, 0),
                                           ship, year, payRunNumber, periodFrom, periodTo, payDay);
     periods.Edit();

@@ -15,6 +15,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
+#include "tables/pr/pr_views.h"
 
 namespace zv {
 
@@ -137,7 +138,7 @@ void LinkEmployeeFund(TzvTable& table, const TzvFundKind& kind) {
   RightJustify(table, {"Employee", kind.Field});
   TzvField* fund = table.FieldByNameZv(kind.Field);
   fund->Viewid = kind.HeadTableId;
-  fund->SubViewid = 1;
+  fund->SubViewid = kPrSubViewByNumber;
   table.FieldByNameZv("Employee")->Viewid = IDTABLEGEEMPLOYEES;
   TzvField* job = table.FieldByNameZv("ExtraJobID");
   job->Viewid = IDTABLEPREMPLOYEEEXTRAJOB;

@@ -13,12 +13,11 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/pr/pr_pay_slip_lines.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 namespace {
-
-constexpr int32_t kPrExtraJobsVisible = 24964;  // "PR-EXTRAJOBSVISIBLE"
 
 constexpr TzvFieldDecl kSlipHeadFields[] = {ZV_PRPAYSLIPHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kInfoHeadFields[] = {ZV_PRPAYMENTINFOHEAD_FIELDS(ZV_FIELD_DECL)};
@@ -209,7 +208,7 @@ void _TTablePrPaymentInfoLine::DoCreateFields() {
   o.ExtraJobID->Viewid = IDTABLEPREMPLOYEEEXTRAJOB;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   HideUnusedDims(db, *o.Dim1, *o.Dim2, *o.Dim3);
-  if (db.GetGeCtrlNumber(kPrExtraJobsVisible) != 1) HideField(o.ExtraJobID);
+  if (db.GetGeCtrlNumber(setting::kPrExtraJobsVisible) != 1) HideField(o.ExtraJobID);
 }
 
 void _TTablePrPaymentInfoLine::DoFieldChange(TzvField& field) {

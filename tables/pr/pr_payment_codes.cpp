@@ -27,7 +27,9 @@
 #include "tables/ge/general_records.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
+#include "tables/pr/pr_tax_cards.h"
 #include "tables/system/system_texts.h"
+#include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -35,7 +37,6 @@ namespace zv {
 namespace {
 
 constexpr TzvKeyDecl kPRPaymentCodesRecordIdKey = {0, {AutoInc("RecordId")}};
-constexpr int32_t kSettingFinancialSectorTax = 132;
 
 constexpr TzvFieldDecl kGeneralFields[] = {ZV_PRGENERALPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kPenLabFields[] = {ZV_PRPENLABPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
@@ -119,7 +120,7 @@ void _TTablePrGeneralPaymentCode::DoCreateFields() {
   PrGeneralPaymentCodeObject& o = Obj();
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   if (!Dim1Visible(db)) o.Dim1->SetViewHidden(true);
-  if (db.GetGeCtrlNumber(kSettingFinancialSectorTax) != 1) o.CalculateFinancialSectorTax->SetViewHidden(true);
+  if (db.GetGeCtrlNumber(kPrFinancialSectorTaxActive) != 1) o.CalculateFinancialSectorTax->SetViewHidden(true);
   if (GLSveitMultiCustLedgerCodes(db))
     o.CustLedgerCode->Viewid = IDTABLEARLEDGERCODES;
   else
@@ -366,7 +367,7 @@ bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made)
       {"911", "Eftirágreiddir skattar"}, {"912", "Meðlag"},        {"913", "Tryggingagjald"},
       {"914", "Útborguð laun"},  {"915", "Útborgað reiknað endurgjald"}, {"917", "Fjársýsluskattur"},
   };
-  const bool financialSectorTax = db.GetGeCtrlNumber(kSettingFinancialSectorTax) == 1;
+  const bool financialSectorTax = db.GetGeCtrlNumber(kPrFinancialSectorTaxActive) == 1;
   TzvTable& codes = db.SharedTable(IDTABLEPROTHERPAYMENTCODES);
   int count = 0;
   for (const SystemCode& c : kCodes) {
@@ -391,9 +392,6 @@ bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made)
 
 namespace {
 
-constexpr int32_t kLanguageList = 1051;
-constexpr int32_t kIcelandic = 0;  // the language of the texts as they are typed
-
 // The table (general, pension and union, or other codes, in that order) that has the code: its
 // id; 0 when none has it.
 int32_t CodeTableOf(TzvDefaultDatabase& db, const std::string& code) {
@@ -412,7 +410,7 @@ std::string TranslateText(TzvDefaultDatabase& db, int32_t tableId, const std::st
   int32_t sequence = 0;
   bool found = false;
   {
-    const std::vector<Variant> field{Variant(tableId), Variant(kIcelandic), Variant(fieldName)};
+    const std::vector<Variant> field{Variant(tableId), Variant(_cbLangIcelandic), Variant(fieldName)};
     TzvTableState range(translations);
     range.Index(_TTableGeTranslate::kByTableIdLanguageIdFieldName).Range(field, field);
     for (translations.First(); !translations.Eof() && !found; translations.Next()) {
@@ -430,8 +428,8 @@ std::string TranslateText(TzvDefaultDatabase& db, int32_t tableId, const std::st
 // The screen text in the language of the first component whose Icelandic text is `text`; ''
 // when there is none. A text is too long for a key: the Icelandic texts are read in turn.
 std::string ScreenText(TzvDefaultDatabase& db, const std::string& text, int32_t language) {
-  const Variant languageId(GetComboValuesByKey(kLanguageList, language, true, false));
-  const Variant icelandic(GetComboValuesByKey(kLanguageList, kIcelandic, true, false));
+  const Variant languageId(GetComboValuesByKey(kComboKeyTranslationLanguage, language, true, false));
+  const Variant icelandic(GetComboValuesByKey(kComboKeyTranslationLanguage, _cbLangIcelandic, true, false));
   TzvTable& texts = db.SharedTable(IDTABLESYSTEMTEXTS);
   TzvTableState state(texts);
   int32_t component = 0;

@@ -8,6 +8,7 @@
 #include "tables/pr/pr_fishing_layouts.h"
 #include "tables/pr/pr_master_link.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -19,7 +20,7 @@ namespace zv {
   F(FishermenRank, idtZString, 11)                    \
   F(DateFrom, idtDate, 4)                             \
   F(DateTo, idtDate, 4)                               \
-  F(CrewStatus, idtLongInt, 4, kComboPrCrewStatus)    \
+  F(CrewStatus, idtLongInt, 4, kComboKeyPrCrewStatus)    \
   F(RegisteredDays, idtLongInt, 4)                    \
   F(VideoDays, idtLongInt, 4)                         \
   F(OtherDays, idtLongInt, 4)                         \

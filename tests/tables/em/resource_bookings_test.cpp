@@ -23,6 +23,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/ge/memo_services.h"
 #include "tests/tables/em/em_fixture.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv::testing {
 namespace {
@@ -612,7 +613,7 @@ TEST_F(ResourceBookings, OperationsOnRowsAndChildren) {
   EXPECT_EQ(EMGetResourceGroupColor(*db_, "DBL", hotel_), 0x00FF00);
   EXPECT_THROW(EMGetResourceGroupColor(*db_, "SVI", hotel_), Exception);
   EXPECT_EQ(EMGetResourceGroupNumberFromResourceNumber(*db_, "201", hotel_), "SGL");
-  EXPECT_EQ(EMResourceName(*db_, "201", hotel_, kEMResourceLinkNone, ""), "Herbergi 201");
+  EXPECT_EQ(EMResourceName(*db_, "201", hotel_, _cbEMRtNone, ""), "Herbergi 201");
 }
 
 // After random posts and deletes the booking's three counters are the sums over its rows.

@@ -19,6 +19,7 @@
 #include "foundation/text_helpers.h"
 #include "tests/support/two_station_rounds.h"
 #include "tests/tables/em/em_fixture.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv::testing {
 namespace {
@@ -101,17 +102,17 @@ TEST_F(Resources, Validation) {
       {"renumbered to a free number", true, set("Number", Variant(std::string("103"))), ""},
       {"renumbered to a taken number", true, set("Number", Variant(std::string("201"))),
        "Þegar er til herbergi með þessu númeri af tegundinni SGL."},
-      {"an employee link without number", false, set("ResourceType", Variant(kEMResourceLinkEmployee)),
+      {"an employee link without number", false, set("ResourceType", Variant(_cbEMRtEmployee)),
        "Það verður að skrá starfmann"},
       {"an unknown employee", false,
        [](TzvTable& t) {
-         t.FieldByNameZv("ResourceType")->SetAsInteger(kEMResourceLinkEmployee);
+         t.FieldByNameZv("ResourceType")->SetAsInteger(_cbEMRtEmployee);
          t.FieldByNameZv("ResourceLinkNumber")->SetAsString("X9");
        },
        "Starfsmaður X9 er ekki til"},
-      {"a location link without number", false, set("ResourceType", Variant(kEMResourceLinkLocation)),
+      {"a location link without number", false, set("ResourceType", Variant(_cbEMRtLocation)),
        "Það verður að skrá staðsetningu"},
-      {"an item link without number", false, set("ResourceType", Variant(kEMResourceLinkItem)),
+      {"an item link without number", false, set("ResourceType", Variant(_cbEMRtItem)),
        "Það verður að skrá vöru"},
       {"unknown booking period", false, set("ResourceBookingPeriod", Variant(std::string("TB"))),
        "Bókunartímabilið TB er ekki til."},

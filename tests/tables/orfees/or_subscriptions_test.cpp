@@ -23,6 +23,7 @@
 #include "tables/or/or_registers.h"
 #include "tables/or/or_subscriptions.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv::testing {
 namespace {
@@ -33,7 +34,7 @@ class ORSubscriptions : public test::InstallationTest {
 protected:
   void SetUp() override {
     InstallationTest::SetUp();
-    db_->SetGeCtrlNumber(kORSubscriptionBuildType, 1);
+    db_->SetGeCtrlNumber(setting::kOrSubscriptionBuildType, 1);
     _TTableARCustomer c(db_.get());
     c.Open();
     c.Insert();

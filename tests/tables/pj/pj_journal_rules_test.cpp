@@ -18,6 +18,7 @@
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
 #include "tests/tables/pj/pj_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -51,7 +52,7 @@ protected:
     PjTablesTest::SetUp();
     AddEmployee("7", "Anna Jónsdóttir");
     AddJob("V1", 0);
-    AddJob("INN", kPjJobTypeInHouse);
+    AddJob("INN", _cbInHouseJob);
   }
   void AddEmployee(const std::string& number, const std::string& name) {
     _TTableGeEmpl e(db_.get());

@@ -11,6 +11,7 @@
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
 #include "tests/tables/pj/pj_fixture.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv::testing {
 namespace {
@@ -21,7 +22,7 @@ protected:
     PjTablesTest::SetUp();
     _TTablePJJob t(db_.get());
     t.Open();
-    for (auto [number, type] : {std::pair{"V1", 0}, std::pair{"INN", kPjJobTypeInHouse}}) {
+    for (auto [number, type] : {std::pair{"V1", _cbTimeJob}, std::pair{"INN", _cbInHouseJob}}) {
       t.Insert();
       t.Obj().Number->SetAsString(number);
       t.Obj().JobType->SetAsInteger(type);
@@ -102,7 +103,7 @@ TEST_F(PjTrans, TheJobDecidesBillingAndThePostMovesItsBeginning) {
   int32_t last = 0;
   for (int i = 0; i < 2; ++i) {
     t.Insert();
-    t.Obj().Origin->SetAsInteger(kPjOriginOwn);
+    t.Obj().Origin->SetAsInteger(_cbPjDirect);
     t.Obj().JobNumber->SetAsString("V1");
     t.Post();
     EXPECT_GT(t.Obj().SequenceNumber->AsInteger(), last);

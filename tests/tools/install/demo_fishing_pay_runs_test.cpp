@@ -272,7 +272,7 @@ TEST_F(DemoFishingPayRuns, OneControllerPaysEachRunOnlyItsOwnTrips) {
   ASSERT_GT(controller.CreatePayRun("2020", year_, 22, PackDate(y, 1, 1), PackDate(y, 1, 31), PackDate(y, 2, 1), true),
             0);
   EXPECT_TRUE(PrPayRunExists(*db_, 22, year_, false));
-  EXPECT_EQ(db_->SharedTable(IDTABLEPRPAYRUN).FieldByNameZv("PayRunType")->AsInteger(), kFishingPayRunPrepayment);
+  EXPECT_EQ(db_->SharedTable(IDTABLEPRPAYRUN).FieldByNameZv("PayRunType")->AsInteger(), kPrPrepaymentPayRun);
   for (const auto& [employee, codes] : Lines(22))
     for (const char* share : {"203", "204", "205", "219", "220"}) EXPECT_EQ(codes.count(share), 0u) << employee << share;
   EXPECT_EQ(Trips()[0].second, 22);

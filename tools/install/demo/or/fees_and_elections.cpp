@@ -23,6 +23,7 @@
 #include "tools/install/demo_steps.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "tools/install/installation_maker.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -213,7 +214,7 @@ void AddBallot(TzvDefaultDatabase& db, const std::vector<std::string>& voters) {
 
 // Head "AB" counted in issues, three issues and two receivers of one customer's subscription.
 void AddIssueSubscriptions(TzvDefaultDatabase& db, const std::string& customer) {
-  db.SetGeCtrlNumber(kORSubscriptionBuildType, 1);
+  db.SetGeCtrlNumber(setting::kOrSubscriptionBuildType, 1);
   _TTableORFeeHead heads(&db);
   heads.Open();
   heads.Insert();

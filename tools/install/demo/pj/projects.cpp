@@ -22,6 +22,7 @@
 #include "tables/pj/pj_ledger_codes.h"
 #include "tables/pj/pj_phases.h"
 #include "tools/install/demo_steps.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -129,7 +130,7 @@ void FillProjectsJobs(TzvDefaultDatabase& db) {
   } jobs[] = {
       {kDemoJob, "Viðgerð á þaki", 0, 0},
       {kDemoJob2, "Nýbygging bílskúrs", 2, 1},
-      {kDemoInHouseJob, "Viðhald skrifstofu", kPjJobTypeInHouse, -1},
+      {kDemoInHouseJob, "Viðhald skrifstofu", _cbInHouseJob, -1},
   };
   for (const auto& j : jobs)
     Write<_TTablePJJob>(db, [&](PJJobObject& o) {
@@ -210,7 +211,7 @@ void FillProjectsTransactions(TzvDemoContext& context, uint32_t day) {
   for (const auto& r : rows) {
     trans.Insert();
     PJTransObject& o = trans.Obj();
-    o.Origin->SetAsInteger(kPjOriginOwn);
+    o.Origin->SetAsInteger(_cbPjDirect);
     o.JournalDate->SetAsDate(day);
     o.JobType->SetAsInteger(r.JobType);
     o.JobCode->SetAsInteger(r.JobType == 4 ? 1 : 0);
