@@ -357,6 +357,7 @@ enum TComboBox_SORUPaymentType : int {
     _cbSORUOther = 4, _cbSORUInvoiced = 5, _cbSORUExchange = 6, _cbSORUBankDeposit = 7,
     _cbSORUClaimNote = 8, _cbSORUGiftNote = 9, _cbSORULoan = 10
 };
+inline constexpr int kComboKeySORUPaymentType = 58;
 
 // Key 59
 enum TComboBox_SOBalanceType : int {
@@ -422,6 +423,7 @@ enum TComboBox_Gender : int {
     _cbMale = 0, _cbFemale = 1, _cbGenderCompany = 2, _cbNoGender = 3, _cbNotExists = 4, _cbBoy = 5,
     _cbGirl = 6
 };
+inline constexpr int kComboKeyGender = 70;
 
 // Key 71
 enum TComboBox_DynamicStatus : int {

@@ -92,6 +92,7 @@ enum TComboBox_SOBudgetBreakOn : int {
     _cbSOBudgetBOCustomer = 3, _cbSOBudgetBOItemGroup = 4, _cbSOBudgetBOItemCode = 5,
     _cbSOBudgetBOJobNumber = 6, _cbSOBudgetBOEmployee = 7, _cbSOBudgetBOPhase = 8
 };
+inline constexpr int kComboKeySOBudgetBreakOn = 216;
 
 // Key 217
 enum TComboBox_ArTransJournalType : int {
@@ -303,6 +304,7 @@ enum TComboBox_GeActivityLinkType : int {
     _cbActBooking = 5, _cbActProspect = 6, _cbActSupporter = 7, _cbActCampain = 8,
     _cbActTableConstant = 9
 };
+inline constexpr int kComboKeyGeActivityLinkType = 254;
 
 // Key 255
 enum TComboBox_TransportInCostPayerType : int {

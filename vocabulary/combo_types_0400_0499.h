@@ -206,6 +206,7 @@ inline constexpr int kComboKeyGePaymentBatchStatus = 430;
 enum TComboBox_GePaymentBatchLineStatus : int {
     _cbORPsNotPaid = 0, _cbORPsError = 1, _cbORPsInProgress = 2, _cbORPsPaid = 3, _cbORPsBooked = 4
 };
+inline constexpr int kComboKeyGePaymentBatchLineStatus = 431;
 
 // Key 432
 enum TComboBox_IOBSPaymentReceiptType : int {
@@ -511,6 +512,7 @@ enum TComboBox_GeTaskType : int {
     _cbTTSendCustomerReport = 15, _cbTTSendInvoicesEmail = 16, _cbTTSendUBLInvoices = 17,
     _cbTTWriteStockReport = 18, _cbTTSendSalesOrdersToPrinter = 19, _cbTTORUpdateMemberStatus = 20
 };
+inline constexpr int kComboKeyGeTaskType = 482;
 
 // Key 483
 enum TComboBox_PrShipOilType : int {

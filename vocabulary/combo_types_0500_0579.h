@@ -271,6 +271,7 @@ enum TComboBox_GeRequestType : int {
     _cbRequestTypeNone = 0, _cbRequestTypeJob = 1, _cbRequestTypeOther = 2,
     _cbRequestTypeBooking = 3
 };
+inline constexpr int kComboKeyGeRequestType = 549;
 
 // Key 550
 enum TComboBox_GeRequestStatus : int {

@@ -244,6 +244,7 @@ enum TComboBox_GeUserNotification : int {
     _cbNotifyNotSet = 0, _cbNotifyNewUBLMessage = 1, _cbNotifyInvoiceApproval = 2,
     _cbNotifyNewEDICUSRES = 3, _cbNotifyNewEDIOrder = 4
 };
+inline constexpr int kComboKeyGeUserNotification = 1033;
 
 // Key 1034
 enum TComboBox_GeUserNotificationLinkType : int {
@@ -520,6 +521,7 @@ enum TComboBox_GeTaskRunLocation : int {
 enum TComboBox_SOVehicleInspectionValueType : int {
     _cbSOVIVNoIssue = 0, _cbSOVIVMinorFix = 1, _cbSOVtVMediumFix = 2, _cbSOVtVSeriousFix = 3
 };
+inline constexpr int kComboKeySOVehicleInspectionValueType = 1082;
 
 // Key 1083
 enum TComboBox_SOVehicleInspectionResultType : int {

@@ -18,6 +18,7 @@
 #include "lookups/lookup_family.h"
 #include "tables/base/base_transaction.h"
 #include "tables/system/default_record_services.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_values.h"
 #include "tables/ge/ge_ports.h"
 
@@ -189,7 +190,7 @@ void TzvBudgetLineTable::SetBreakOnType(int index, int32_t breakOnType) {
   fBreakOnType[static_cast<size_t>(index - 1)] = breakOnType;
   fBreakOnTypeset = true;
   if (TzvField* f = FieldByNameZv("BreakOn" + std::to_string(index)))
-    f->SetDisplayLabel(GetComboValuesByKey(216, breakOnType));
+    f->SetDisplayLabel(GetComboValuesByKey(kComboKeySOBudgetBreakOn, breakOnType));
 }
 
 int32_t TzvBudgetLineTable::GetBreakOnType(int index) const {

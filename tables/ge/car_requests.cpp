@@ -25,6 +25,7 @@
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
@@ -339,8 +340,8 @@ void _TTableGeRequest::InternalOpen() {
 void _TTableGeRequest::RefreshLabels() {
   GeRequestObject& o = Obj();
   o.RequestId->SubViewid = fRequestType;
-  SetDisplayName(GetComboValuesByKey(549, fRequestType));
-  const std::string shortText = GetComboValuesByKey(549, fRequestType, true);
+  SetDisplayName(GetComboValuesByKey(kComboKeyGeRequestType, fRequestType));
+  const std::string shortText = GetComboValuesByKey(kComboKeyGeRequestType, fRequestType, true);
   if (!shortText.empty()) o.RequestId->SetDisplayLabel(shortText);
   if (TzvField* extra = FieldByNameZv("ExtraDesc"))
     extra->SetDisplayLabel(fRequestType == _cbRequestTypeJob ? zvFormatString("Verkbeiðnalýsing", {}, 3040301)

@@ -25,6 +25,7 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/ge_person.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -248,7 +249,7 @@ void TCRMPerson::DoCreateFields() {
   status->Viewid = IDTABLEGEGROUPS;
   status->SubViewid = _cbGroupArCustomerStatus;
   status->FieldOptions = foFieldWithColorLink;
-  fFields[kGender]->SetComboKey(70);
+  fFields[kGender]->SetComboKey(kComboKeyGender);
   fFields[kGender]->FieldOptions = foGender;
   // An attribute link is itself one of the attributes: the columns would repeat the row.
   if (HostRows == THostRows::kAttributeLinks) {

@@ -15,6 +15,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/lock_until_commit.h"
 #include "tables/base/record_cascades.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
 #include "vocabulary/combo_values.h"
@@ -237,7 +238,7 @@ std::string _TTableGeUserNotification::TakenRefusal() {
     taken = others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger();
   others.CancelRange();
   if (!taken) return {};
-  return zvFormatString("Það er til tilkynning af tegundinni %s.", {GetComboValuesByKey(1033, type)}, 3043165);
+  return zvFormatString("Það er til tilkynning af tegundinni %s.", {GetComboValuesByKey(kComboKeyGeUserNotification, type)}, 3043165);
 }
 
 // Of two users adding a notification of one type at once, the later one meets the rule's words.

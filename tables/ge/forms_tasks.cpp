@@ -12,6 +12,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/system/public_shared_tables.h"
 #include "tables/system/system_printers.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/setting_keys.h"
 
@@ -183,7 +184,7 @@ std::string _TTableGeTasks::TakenRefusal() {
   for (others.First(); !others.Eof() && !taken; others.Next())
     taken = others.Obj().RecordId->AsInteger() != o.RecordId->AsInteger();
   if (!taken) return {};
-  return zvFormatString("Það er til verkefni af tegundinni %s.", {GetComboValuesByKey(482, type)}, 3043162);
+  return zvFormatString("Það er til verkefni af tegundinni %s.", {GetComboValuesByKey(kComboKeyGeTaskType, type)}, 3043162);
 }
 
 // Of two users adding a task of one type at once, the later one meets the rule's words.

@@ -35,7 +35,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPersonTypesKey = 401;
 constexpr int32_t kLastPersonType = _cbCRMLTJobRequest;
 constexpr int32_t kSubscriberSeries = 55;  // "GE-CRMLTSubscriptor"
 
@@ -164,7 +163,7 @@ void _TTableGePerson::SetPersonType(int32_t value) {
   if (value < 0 || value > kLastPersonType)
     throw Exception("Þekki ekki þessa persónutegund: " + std::to_string(value));
   fPersonType = value;
-  if (Active()) SetDisplayName(GetComboValuesByKey(kPersonTypesKey, value));
+  if (Active()) SetDisplayName(GetComboValuesByKey(kComboKeyCRMLinkType, value));
 }
 
 void _TTableGePerson::SetLinkTable(std::unique_ptr<TzvTable> table) {
@@ -242,7 +241,7 @@ void _TTableGePerson::InternalOpen() {
     if (!fLinkTable->Active()) fLinkTable->Open();
   }
   TzvRecordTable::InternalOpen();
-  SetDisplayName(GetComboValuesByKey(kPersonTypesKey, fPersonType));
+  SetDisplayName(GetComboValuesByKey(kComboKeyCRMLinkType, fPersonType));
 }
 
 void _TTableGePerson::InternalClose() {

@@ -16,6 +16,7 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_ports.h"
 #include "vocabulary/attribute_link_tables.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 
@@ -178,7 +179,7 @@ void GetLookupList(TzvDefaultDatabase& db, TzvTable& table, TField& field, std::
   if (IsClass(table, "_TTableGeActivityLink")) {
     if (name != "ActivityLinkType") return;
     for (int32_t v = 0; v <= 30; ++v) {
-      const std::string text = GetComboValuesByKey(254, v);
+      const std::string text = GetComboValuesByKey(kComboKeyGeActivityLinkType, v);
       if (text.empty()) break;
       if (v >= 1 && v <= 8) list.push_back({text, v});
     }

@@ -15,6 +15,7 @@
 #include "tables/ge/employee_links.h"
 #include "tables/ge/ge_ports.h"
 #include "tables/ge/time_clock.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 
@@ -125,7 +126,7 @@ bool _TTableGePaymentBatch::CanDelete(std::string& errorText) {
   const int32_t status = Obj().BatchStatus->AsInteger();
   if (status != _cbGeBSNotSent && status != _cbGeBSCancelled) {
     errorText = zvFormatString("Greiðslubunka með bunkastöðuna %s má ekki fella.",
-                               {GetComboValuesByKey(430, status)}, 3028723);
+                               {GetComboValuesByKey(kComboKeyGePaymentBatchStatus, status)}, 3028723);
     return false;
   }
   for (; !lines.Eof(); lines.Next()) {
@@ -284,7 +285,7 @@ bool _TTableGePaymentBatchLine::CanDelete(std::string& errorText) {
   const int32_t status = Obj().Status->AsInteger();
   if (status != _cbORPsPaid && status != _cbORPsBooked) return true;
   errorText = zvFormatString("Ekki er hægt að eyða greiðslulínu með stöðuna \"%s\"",
-                             {GetComboValuesByKey(431, status)}, 3023683);
+                             {GetComboValuesByKey(kComboKeyGePaymentBatchLineStatus, status)}, 3023683);
   return false;
 }
 

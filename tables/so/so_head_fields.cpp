@@ -120,7 +120,6 @@ constexpr const char* kDeclarationOrder[] = {
 };
 constexpr int32_t kSettingMarkedItem1 = 24759;   // "SO-BACKORDERITEMNUMBER1"
 constexpr int32_t kSettingMarkedItem2 = 24760;   // "SO-BACKORDERITEMNUMBER2"
-constexpr int32_t kSettingJobExtraInfo1 = 18001;  // "PJEXTRAINFO1"
 constexpr int32_t kWhite = 16777215;
 
 // The misc fields and the misc row's field each shows.
@@ -170,7 +169,7 @@ void _TTableSoHead::DoCreateCalcFields() {
   auto labelOf = [&](const std::string& name) {
     if (name == "HasItemNumber1") return ItemCodeName(db, fItemNumber1);
     if (name == "HasItemNumber2") return ItemCodeName(db, fItemNumber2);
-    if (name == "ProjectExtraInfo1") return db.GetGeCtrlString(kSettingJobExtraInfo1);
+    if (name == "ProjectExtraInfo1") return db.GetGeCtrlString(setting::kPjExtraInfo1);
     return std::string();
   };
   for (const std::string_view name : kDeclarationOrder) {

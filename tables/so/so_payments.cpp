@@ -28,6 +28,7 @@
 #include "tables/so/so_payment_services.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_rule_messages.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
@@ -82,7 +83,7 @@ void _TTableSORUPaymentMode::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SORUPaymentModeObject& o = Obj();
-  o.PaymentType->SetComboKey(58);
+  o.PaymentType->SetComboKey(kComboKeySORUPaymentType);
   o.GLAccountNumber->Viewid = IDTABLEGLCHARTOFACCOUNTS;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;

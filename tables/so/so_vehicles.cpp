@@ -12,6 +12,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
+#include "vocabulary/combo_types.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -239,7 +240,7 @@ void _TTableSOVehicleInspectionLine::Validate(std::vector<std::string>* warningM
     static constexpr const char* kAllowed[] = {"AllowValue1", "AllowValue2", "AllowValue3"};
     static constexpr int kTextNumbers[] = {3049387, 3049388, 3049389};
     if (value >= 1 && value <= 3 && !codes.FieldByNameZv(kAllowed[value - 1])->AsBoolean())
-      fail(zvFormatString("%s er ekki löglegt gildi fyrir númerið %s", {GetComboValuesByKey(1082, value), code},
+      fail(zvFormatString("%s er ekki löglegt gildi fyrir númerið %s", {GetComboValuesByKey(kComboKeySOVehicleInspectionValueType, value), code},
                           kTextNumbers[value - 1]),
            o.InspectionValue);
   }
