@@ -70,19 +70,26 @@ class RecmanFileFormat : public RecmanTest {
                                                 {{5, 12, kKeyModifiable | kKeyDuplicates, kTypeZeroString}}})),
               0);
   }
-  // Records 1..n, every third deleted again, so the positions have gaps.
+  // Records 1..n, every third deleted again, so the positions have gaps. Written by a process of
+  // its own, as a build of format 4 would have: this process never had the file open.
   void Fill(int32_t n) {
-    Block b{};
-    ASSERT_EQ(Open(b, "T.DAT"), 0);
-    for (int32_t id = 1; id <= n; ++id) {
-      std::string r = Rec16(id, "n" + std::to_string(id % 7));
-      ASSERT_EQ(Insert(b, r), 0);
-      if (id % 3 == 0) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const Client me = MakeClient('F', 'F');
+      Block b{};
+      if (Open(b, "T.DAT", 0, "", &me) != 0) _exit(3);
+      for (int32_t id = 1; id <= n; ++id) {
+        std::string r = Rec16(id, "n" + std::to_string(id % 7));
+        if (Insert(b, r, 0, &me) != 0) _exit(4);
         uint32_t len = 16;
-        ASSERT_EQ(Call(kOpDelete, b, r.data(), len, key_.data(), 0), 0);
+        if (id % 3 == 0 && Call(kOpDelete, b, r.data(), len, key_.data(), 0, &me) != 0) _exit(5);
       }
+      _exit(Close(b, &me) == 0 ? 0 : 6);
     }
-    ASSERT_EQ(Close(b), 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   // Makes the file as a build of format 4 left it: its format number, and its count stored.
   void MakeFormat4() {
