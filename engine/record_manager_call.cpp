@@ -64,6 +64,7 @@ int16_t ReplaceRecordFile(const std::string& from, const std::string& to) {
 }
 
 bool OlderRecordFileFormat(const std::string& path) { return recman::OlderRecordFileFormat(path.c_str()); }
+bool NewerRecordFileFormat(const std::string& path) { return recman::NewerRecordFileFormat(path.c_str()); }
 
 int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,
                void* keyBuffer, int16_t keyNumber, const TTableClientID& clientId) {

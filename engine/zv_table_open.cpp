@@ -311,6 +311,10 @@ void TzvTable::_myInternalOpen() {
     DbError("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
             "version does not read; the installation is made anew",
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+  if (status == rmstatus::NotARecordFile && NewerRecordFileFormat(native))
+    DbError("[%s] Open error %d in table \"%s\", \"%s\": gagnaskrá af nýrra sniði en þessi útgáfa les; "
+            "uppfæra þarf forritið",
+            {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
   if (status == rmstatus::FileInUse) {
     // Another program has the file open alone (a rebuild, a copy): said in words, the text logged.
     try {

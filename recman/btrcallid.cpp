@@ -269,5 +269,6 @@ int16_t ReplaceRecordFile(const char* from, const char* to) {
 }
 
 bool OlderRecordFileFormat(const char* path) { return path != nullptr && RecordFile::OlderFormat(path); }
+bool NewerRecordFileFormat(const char* path) { return path != nullptr && RecordFile::NewerFormat(path); }
 
 }  // namespace recman

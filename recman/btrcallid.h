@@ -28,6 +28,9 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
 // True when the file at `path` is a record file of an older format than this record manager reads:
 // Open answers it 30, like a file that is no record file, and callers say which it was.
 bool OlderRecordFileFormat(const char* path);
+// True when the file at `path` is a record file of a newer format than this record manager reads
+// (Open answers it 30 too).
+bool NewerRecordFileFormat(const char* path);
 
 // Puts the closed record file `from` in the place of `to`, replacing it; both are paths of this
 // system. Answers 0, 12 when `from` does not exist, 85 while this process has either file open or

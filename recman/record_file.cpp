@@ -34,9 +34,13 @@ namespace {
 constexpr int kApplicationId = 0x5A565246;
 // 2: key entries keyed by one blob (key number byte + entry). 3: a segment names its collating
 // sequence, and the file keeps them all back to back. 4: records keyed by their key-0 entry, the
-// other keys' entries leading to it. Files of older formats are refused: installations are made
+// other keys' entries leading to it. 5: no record count kept (file_spec.record_count is -1; the
+// records are counted) and positions taken in blocks. A file of format 4 is upgraded when it is
+// opened for writing (one write transaction: the format number and the count's mark) and read
+// as it is when it cannot be written. Files of formats 1-3 are refused: installations are made
 // fresh, and reading both layouts would cost every lookup a branch.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
+constexpr int kUpgradableVersion = 4;
 constexpr int kBusyMilliseconds = 30000;
 // No memory mapping: mapped pages count as the process's memory and would grow with the file.
 const char* const kReadPragmas = "PRAGMA cache_size=-8192";
@@ -51,9 +55,9 @@ CREATE TABLE file_spec(
   alternate_sequence BLOB,  -- the collating sequences, 265 bytes each, numbered in order
   owner_name BLOB,
   owner_mode INTEGER NOT NULL DEFAULT 0,
-  record_count INTEGER NOT NULL DEFAULT 0,
+  record_count INTEGER NOT NULL DEFAULT 0,  -- -1: not kept (format 5); format 4 kept the count
   position_high INTEGER NOT NULL DEFAULT 0,
-  change_counter INTEGER NOT NULL DEFAULT 0,
+  change_counter INTEGER NOT NULL DEFAULT 0,  -- no longer written (format 5)
   spec_version INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE key_segments(
   key_number INTEGER NOT NULL,
@@ -176,6 +180,7 @@ RecordFile::~RecordFile() {
   stepForward_.reset();
   stepBackward_.reset();
   markApplied_.reset();
+  countRecords_.reset();
   if (db_) {
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0 || st.st_ino != inode_ || st.st_dev != device_) {
@@ -254,7 +259,7 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db,
                             "INSERT INTO file_spec(id, record_length, page_size, file_flags, allocation, "
-                            "alternate_sequence) VALUES (1, ?, ?, ?, ?, ?)",
+                            "alternate_sequence, record_count) VALUES (1, ?, ?, ?, ?, ?, -1)",
                             -1, &s, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_bind_int(s, 1, spec.recordLength);
@@ -350,7 +355,35 @@ bool RecordFile::OlderFormat(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
     format = FormatOf(db);
   sqlite3_close_v2(db);
-  return format > 0 && format < kSchemaVersion;
+  return format > 0 && format < kUpgradableVersion;
+}
+
+bool RecordFile::NewerFormat(const std::string& path) {
+  sqlite3* db = nullptr;
+  int format = 0;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+    format = FormatOf(db);
+  sqlite3_close_v2(db);
+  return format > kSchemaVersion;
+}
+
+int16_t RecordFile::Upgrade() {
+  // One write transaction: the format number lives in the database header, which the commit
+  // writes with the row, so a kill leaves the file whole in one format or the other. The format
+  // is read again inside it: another process may have upgraded the file meanwhile.
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return StorageStatus(rc);
+  const int format = FormatOf(db_);
+  if (format == kUpgradableVersion) {
+    rc = Exec(db_, "UPDATE file_spec SET record_count = -1 WHERE id = 1");
+    if (rc == SQLITE_OK) rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  }
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  if (rc != SQLITE_OK) {
+    Exec(db_, "ROLLBACK");
+    return StorageStatus(rc);
+  }
+  return format == kUpgradableVersion || format == kSchemaVersion ? int16_t(0) : int16_t(kStatusNotARecordFile);
 }
 
 int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out, bool privateFile) {
@@ -386,7 +419,9 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     sqlite3_create_function_v2(f->db_, "recman_pass", arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, f.get(),
                                &KeyCursor::PassRow, nullptr, nullptr, nullptr);
   // A foreign or damaged file shows itself here: the header is read by the first statement.
-  if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
+  const int format = FormatOf(f->db_);
+  if (format != kSchemaVersion && format != kUpgradableVersion) return kStatusNotARecordFile;  // or of another format
+  f->format_ = format;
   if (f->writable_) {
     // A private file keeps its rollback journal in memory while its folder is private: a commit
     // then writes each changed page once, into the file, instead of a log frame (header and page
@@ -402,6 +437,17 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     if (rc == SQLITE_OK && !f->memoryJournal_) rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK && !f->private_) rc = Exec(f->db_, SyncPragma(false));
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
+    // A file of format 4 is never written as such: it is upgraded first, or, when it cannot be
+    // written after all (its permissions, its folder's), it stays of format 4 and is only read.
+    if (format == kUpgradableVersion) {
+      const int16_t st = sqlite3_db_readonly(f->db_, "main") ? int16_t(kStatusAccessDenied) : f->Upgrade();
+      if (st == kStatusAccessDenied)
+        f->writable_ = false;
+      else if (st == 0)
+        f->format_ = kSchemaVersion;
+      else
+        return st == kStatusFileInUse ? st : int16_t(kStatusNotARecordFile);
+    }
   }
   // Reads go through a memory map of the file (no read call and no copy per page) and keep a
   // larger page cache than SQLite's default. Both are limits, not allocations.
@@ -419,8 +465,9 @@ void RecordFile::PrepareStatements() {
   commit_ = p("COMMIT");
   rollback_ = p("ROLLBACK");
   readMeta_ = p("SELECT record_count, position_high, spec_version FROM file_spec WHERE id = 1");
-  updateMeta_ = p("UPDATE file_spec SET record_count = record_count + ?1, position_high = max(position_high, ?2), "
-                  "change_counter = change_counter + 1 WHERE id = 1");
+  updateMeta_ = p("UPDATE file_spec SET position_high = max(position_high, ?1) WHERE id = 1");
+  // Answered from the position index, the smallest b-tree of the records.
+  countRecords_ = p("SELECT count(*) FROM records");
   insertRecord_ = p("INSERT INTO records(entry, position, data) VALUES (?1, ?2, ?3)");
   insertEntry_ = p("INSERT INTO key_entries(entry, record) VALUES (?1, ?2)");
   deleteEntry_ = p("DELETE FROM key_entries WHERE entry = ?1");

@@ -216,6 +216,8 @@ class RecordFile {
   // True when `path` is a record file of an older format than this build reads (Open answers 30
   // for it as for any file it cannot read).
   static bool OlderFormat(const std::string& path);
+  // True when `path` is a record file of a newer format than this build reads (Open answers 30).
+  static bool NewerFormat(const std::string& path);
 
   const std::string& Path() const { return path_; }
   const FileSpec& Spec() const { return spec_; }
@@ -278,7 +280,8 @@ class RecordFile {
 
   // Building blocks of a storage transaction, for applying a client transaction's writes (and
   // replaying them from the transaction log): each assumes BeginWrite succeeded and leaves the
-  // commit or rollback to the caller. InsertAt takes a position reserved before.
+  // commit or rollback to the caller. InsertAt takes a position reserved before (ReservePositions):
+  // it is below the file's stored position mark already, so the insert writes no description.
   int16_t BeginWrite();
   int16_t CommitWrite();
   void RollbackWrite();
@@ -328,10 +331,8 @@ class RecordFile {
   int16_t ReadRow(uint32_t position, std::string& record, std::string* primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
-  // For writes made with set statements inside the storage transaction: the record count moves
-  // by `delta` and the position mark rises to `high` at the commit, and the auto-increment marks
+  // For writes made with set statements inside the storage transaction: the auto-increment marks
   // rise to the values `record` holds, as InsertAt and Attach do for each record they write.
-  int16_t AdjustCount(int64_t delta, uint32_t high);
   int16_t RaiseAutoIncrementOf(const uint8_t* record) { return RaiseAutoIncrement(record); }
   // RemoveAt with the record and its primary entry read already (by ReadStored, in this storage
   // transaction).
@@ -345,11 +346,14 @@ class RecordFile {
   int16_t MarkApplied(const std::string& id);
   bool IsApplied(const std::string& id);
 
-  // Reserves up to `count` positions, [first, end), for a transaction's inserts in a short
-  // storage transaction: fewer when the file has fewer left, 132 when it has none.
+  // Reserves up to `count` positions, [first, end), for a transaction's inserts: from this
+  // process's block of positions (see Insert) while it holds any, without a commit (fewer when it
+  // holds fewer); else in a short storage transaction, which takes a new block when `count` fits
+  // in one. Fewer when the file has fewer left, 132 when it has none.
   int16_t ReservePositions(uint32_t count, uint32_t& first, uint32_t& end);
   // Inside a storage transaction: gives back the reserved positions [first, end) that were never
-  // handed out, when no reservation or insert came after them. Answers 0 or a storage status.
+  // handed out, when no reservation or insert came after them: to the block they came from, or
+  // to the file. Answers 0 or a storage status.
   int16_t ReturnPositions(uint32_t first, uint32_t end);
   // The position holding `entry` on key `key`: 0, or 4 when none.
   int16_t EntryHolder(int key, std::string_view entry, uint32_t& position);
@@ -376,7 +380,10 @@ class RecordFile {
   // Sets the owner name (mode 0-3). Answers 0 or 50 when one is set already.
   int16_t SetOwner(const std::string& name, int mode);
 
-  // Number of records.
+  // Number of records: counted (the file keeps no count since format 5; SQLite counts the
+  // position index, the smallest b-tree), and the count kept while the file's data version
+  // stays; inside a storage transaction, what the transaction sees. A file of format 4 opened
+  // read-only answers the count it stores.
   int16_t RecordCount(uint32_t& count);
   // Number of distinct values stored on key `key` (records left out of a null key not counted).
   // Reads the key: one seek per value of a key with duplicates.
@@ -451,8 +458,15 @@ class RecordFile {
   int16_t PrimaryHolder(const std::string& primary, uint32_t& position);
   int16_t FillAutoIncrement(std::string& record);
   int16_t RaiseAutoIncrement(const uint8_t* record);
-  int16_t AdjustMeta(int64_t delta, uint32_t position);
+  // The stored position mark rises to `high` at the commit (one write of the description row).
+  void RaisePositionMark(uint32_t high);
   int16_t FlushMeta();
+  // Takes the next position for an insert or reservation of `count`: from the block when it
+  // holds `count`, else from the stored mark, raised past a new block (`newEnd` then names the
+  // block's end, usable once the commit succeeded). 0, 132 or a storage status.
+  int16_t TakePositions(uint32_t count, uint32_t& first, uint32_t& end, uint32_t& newEnd);
+  // Upgrades a file of format 4 opened for writing to format 5. 0 or a storage status.
+  int16_t Upgrade();
   void PrepareStatements();
   // Sets the connection's synchronous level anew when the sync setting changed since it was set.
   void FollowSyncSetting();
@@ -462,6 +476,7 @@ class RecordFile {
   std::string path_;
   sqlite3* db_ = nullptr;
   bool writable_ = true;
+  int format_ = 0;  // the format the file had when opened (4: kept as it is, read-only)
   bool syncs_ = true;  // the sync setting the connection follows
   bool private_ = false;  // opened as this process's alone: no shared-memory index, no use mark
   bool memoryJournal_ = false;  // a private file's rollback journal in memory instead of a log
@@ -490,12 +505,19 @@ class RecordFile {
   sqlite3_file* logIndexFile_ = nullptr;
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;
-  int64_t metaDelta_ = 0;
   uint32_t metaHigh_ = 0;
+  // The block of positions this process hands out to inserts, [blockNext_, blockEnd_): below the
+  // stored mark, which a commit raised past them, so that no other process takes them. Unused
+  // positions at the close are a gap.
+  uint32_t blockNext_ = 0, blockEnd_ = 0;
+  // The record count last counted, and the data version it was counted at.
+  bool countKnown_ = false;
+  uint32_t countKept_ = 0;
+  unsigned countVersion_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, rewriteRecord_, deleteRecord_, removeRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_, returnAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
-      markApplied_;
+      markApplied_, countRecords_;
   // Takes out the entries on the keys after key 0 that the record `stored` at `position` has.
   int16_t RemoveEntries(uint32_t position, const std::string& stored);
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again

@@ -18,6 +18,10 @@ namespace recman {
 
 // Positions run from 1 to here.
 inline constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
+// The positions a process takes at once for its inserts (RecordFile::Insert): one write of the
+// description row per 64 inserts instead of one per insert, and at most 63 positions left unused
+// when the process closes the file (2^31 positions last for 33 million such closes).
+inline constexpr uint32_t kPositionBlock = 64;
 
 // The stored form of a key entry: the key number byte, then the entry.
 inline void StoredEntry(int key, std::string_view entry, std::string& out) {

@@ -116,12 +116,33 @@ int16_t RecordFile::NeighbourByPosition(uint32_t from, bool forward, uint32_t& p
 }
 
 int16_t RecordFile::RecordCount(uint32_t& count) {
+  // The description row is read first: it begins the read snapshot (or reads in the one open),
+  // whose data version then tells whether the count kept is still the file's.
   sqlite3_stmt* s = readMeta_->get();
   ResetGuard g{s};
   int rc = sqlite3_step(s);
   if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
-  const int64_t n = sqlite3_column_int64(s, 0);
-  count = n < 0 ? 0 : static_cast<uint32_t>(n);
+  const int64_t stored = sqlite3_column_int64(s, 0);
+  // A file of format 4 that could not be upgraded (read-only) keeps its count.
+  if (format_ == 4 && stored >= 0) {
+    count = static_cast<uint32_t>(stored);
+    return 0;
+  }
+  const bool writing = WriteOpen();
+  const unsigned version = DataVersion();
+  if (!writing && countKnown_ && version == countVersion_) {
+    count = countKept_;
+    return 0;
+  }
+  sqlite3_stmt* c = countRecords_->get();
+  ResetGuard cg{c};
+  rc = sqlite3_step(c);
+  if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
+  count = static_cast<uint32_t>(sqlite3_column_int64(c, 0));
+  // A count inside a storage transaction is of writes not committed yet: not kept.
+  countKnown_ = !writing;
+  countKept_ = count;
+  countVersion_ = version;
   return 0;
 }
 

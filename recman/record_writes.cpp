@@ -44,13 +44,13 @@ int16_t RecordFile::Commit() {
     return StorageStatus(rc);
   }
   ++generation_;
+  countKnown_ = false;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
   return 0;
 }
 
 void RecordFile::Rollback() {
   metaDirty_ = false;
-  metaDelta_ = 0;
   metaHigh_ = 0;
   if (!sqlite3_get_autocommit(db_)) Run(rollback_->get());
   ++generation_;
@@ -137,27 +137,21 @@ int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
   return 0;
 }
 
-// The record count and high-water mark change once per storage transaction, at its commit. A
-// commit that changes neither (a rewrite) leaves the description row as it is: writing it would
-// put a page into the commit's log that tells a reader nothing.
-int16_t RecordFile::AdjustMeta(int64_t delta, uint32_t position) {
-  if (delta == 0 && position == 0) return 0;
+// The position mark is the only thing of the description row a write changes, and only when a
+// block of positions or a reservation is taken: at the commit, once. The file keeps no record
+// count (it is counted), so an insert from the block, a rewrite and a delete leave the row as it
+// is: writing it would put a page into the commit's log that tells a reader nothing.
+void RecordFile::RaisePositionMark(uint32_t high) {
   metaDirty_ = true;
-  metaDelta_ += delta;
-  if (position > metaHigh_) metaHigh_ = position;
-  return 0;
+  if (high > metaHigh_) metaHigh_ = high;
 }
-
-int16_t RecordFile::AdjustCount(int64_t delta, uint32_t high) { return AdjustMeta(delta, high); }
 
 int16_t RecordFile::FlushMeta() {
   if (!metaDirty_) return 0;
   sqlite3_stmt* s = updateMeta_->get();
   ResetGuard g{s};
-  sqlite3_bind_int64(s, 1, metaDelta_);
-  sqlite3_bind_int64(s, 2, metaHigh_);
+  sqlite3_bind_int64(s, 1, metaHigh_);
   metaDirty_ = false;
-  metaDelta_ = 0;
   metaHigh_ = 0;
   if (int rc = Run(s)) return StorageStatus(rc);
   return 0;
@@ -177,8 +171,7 @@ int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, Dupli
     return st;
   }
   if (int16_t st = InsertEntries(rec, position, primary, dup)) return st;
-  if (int16_t st = RaiseAutoIncrement(rec)) return st;
-  return AdjustMeta(1, position);
+  return RaiseAutoIncrement(rec);
 }
 
 bool RecordFile::SameEntries(uint32_t position, const std::string& stored, const std::string& record) const {
@@ -205,8 +198,7 @@ int16_t RecordFile::RewriteInPlace(uint32_t position, const std::string& expecte
     const int16_t st = ReadStored(position, stored, storedPrimary);
     return st == 0 ? int16_t(kStatusConflict) : st;
   }
-  if (int16_t st = RaiseAutoIncrement(reinterpret_cast<const uint8_t*>(record.data()))) return st;
-  return AdjustMeta(0, 0);
+  return RaiseAutoIncrement(reinterpret_cast<const uint8_t*>(record.data()));
 }
 
 int16_t RecordFile::RewriteRow(std::string_view primary, uint32_t position, std::string_view expected,
@@ -308,7 +300,7 @@ int16_t RecordFile::Attach(uint32_t position, const std::string& record, const D
     sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
-  return AdjustMeta(0, 0);
+  return 0;
 }
 
 int16_t RecordFile::RemoveAt(uint32_t position) {
@@ -337,7 +329,7 @@ int16_t RecordFile::RemoveStored(uint32_t position, const std::string& stored, c
     sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
-  return AdjustMeta(-1, 0);
+  return 0;
 }
 
 int16_t RecordFile::RemoveUnchanged(uint32_t position, const std::string& expected) {
@@ -360,8 +352,7 @@ int16_t RecordFile::RemoveUnchanged(uint32_t position, const std::string& expect
     return RemoveStored(position, stored, storedPrimary);
   }
   // The row held `expected`: its entries on the other keys are the ones `expected` gives.
-  if (int16_t st = RemoveEntries(position, expected)) return st;
-  return AdjustMeta(-1, 0);
+  return RemoveEntries(position, expected);
 }
 
 int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& position) {
@@ -432,36 +423,62 @@ int16_t RecordFile::ReturnAutoIncrement(int key, int segment, int64_t first, int
   return 0;
 }
 
-int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {
-  if (int16_t st = Begin()) return st;
+int16_t RecordFile::TakePositions(uint32_t count, uint32_t& first, uint32_t& end, uint32_t& newEnd) {
+  newEnd = 0;
+  if (blockEnd_ - blockNext_ >= count) {
+    first = blockNext_;
+    end = first + count;
+    return 0;
+  }
   int64_t high;
   {
     sqlite3_stmt* s = readMeta_->get();
     ResetGuard g{s};
-    if (sqlite3_step(s) != SQLITE_ROW) {
-      sqlite3_reset(s);
-      Rollback();
-      return kStatusIoError;
-    }
+    if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
     high = sqlite3_column_int64(s, 1);
   }
-  if (high < 0 || high >= kMaxPosition) {
-    Rollback();
-    return kStatusFileFull;
-  }
+  if (high < 0 || high >= kMaxPosition) return kStatusFileFull;
   if (high + count > kMaxPosition) count = static_cast<uint32_t>(kMaxPosition - high);  // the last few
-  if (int16_t st = AdjustMeta(0, static_cast<uint32_t>(high + count))) {
+  first = static_cast<uint32_t>(high) + 1;
+  end = first + count;
+  // A new block when the taking fits in one: the mark rises past the whole block.
+  if (count <= kPositionBlock) newEnd = first + static_cast<uint32_t>(std::min<int64_t>(kPositionBlock, kMaxPosition - high));
+  RaisePositionMark((newEnd != 0 ? newEnd : end) - 1);
+  return 0;
+}
+
+int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {
+  // What the block holds, up to `count`, without a commit: the transaction reserves again when it
+  // has handed them out.
+  count = std::max<uint32_t>(count, 1);
+  uint32_t newEnd = 0;
+  if (blockNext_ < blockEnd_) {
+    if (int16_t st = TakePositions(std::min(count, blockEnd_ - blockNext_), first, end, newEnd)) return st;
+    blockNext_ = end;
+    return 0;
+  }
+  if (int16_t st = Begin()) return st;
+  if (int16_t st = TakePositions(count, first, end, newEnd)) {
     Rollback();
     return st;
   }
   if (int16_t st = Commit()) return st;
-  first = static_cast<uint32_t>(high) + 1;
-  end = first + count;
+  // The block is this process's only once the mark that keeps it is stored.
+  if (newEnd != 0) {
+    blockNext_ = end;
+    blockEnd_ = newEnd;
+  }
   return 0;
 }
 
 int16_t RecordFile::ReturnPositions(uint32_t first, uint32_t end) {
   if (first >= end || first == 0) return 0;
+  // Positions of the block go back to it when nothing was taken from it after them; the file's
+  // mark stays above the block (it belongs to this process until it closes).
+  if (end <= blockEnd_ && first < blockEnd_) {
+    if (end == blockNext_) blockNext_ = first;
+    return 0;
+  }
   // The mark equals end - 1 only while nothing was reserved or inserted after [first, end): any
   // later taker starts above it and leaves it higher.
   sqlite3_stmt* s = returnPositions_->get();
@@ -562,18 +579,15 @@ int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInf
     Rollback();
     return st;
   };
-  uint32_t next;
-  {
-    sqlite3_stmt* s = readMeta_->get();
-    ResetGuard g{s};
-    if (sqlite3_step(s) != SQLITE_ROW) return fail(kStatusIoError);
-    const int64_t high = sqlite3_column_int64(s, 1);
-    if (high < 0 || high >= kMaxPosition) return fail(kStatusFileFull);
-    next = static_cast<uint32_t>(high) + 1;
-  }
+  // The position comes from this process's block; the insert that finds it used up stores a new
+  // block's mark in its own commit, and a failed insert leaves the block as it was.
+  uint32_t next, end, newEnd;
+  if (int16_t st = TakePositions(1, next, end, newEnd)) return fail(st);
   if (int16_t st = FillAutoIncrement(record)) return fail(st);
   if (int16_t st = InsertAt(next, record, dup)) return fail(st);
   if (int16_t st = Commit()) return st;
+  blockNext_ = end;
+  if (newEnd != 0) blockEnd_ = newEnd;
   position = next;
   return 0;
 }

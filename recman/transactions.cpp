@@ -287,7 +287,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
     int16_t st = 0;
     if (w->set.Spilled()) {
       // A set in its private database is written with set statements inside SQLite.
-      st = w->set.ApplySpilled(w->countDelta);
+      st = w->set.ApplySpilled();
     } else if (w->set.CreatedCount() == w->set.Count()) {
       // Only records the transaction made: no stored entry to take out first, so one visit
       // inserts them (the reservation kept their positions free).

@@ -410,10 +410,7 @@ int16_t WriteSet::Put(uint32_t position, const std::optional<std::string>& image
   if (first != First::kNo) ++count_;
   lowPosition_ = std::min(lowPosition_, position);
   highPosition_ = std::max(highPosition_, position);
-  if (first == First::kCreated) {
-    ++created_;
-    createdHigh_ = std::max(createdHigh_, position);
-  }
+  if (first == First::kCreated) ++created_;
   if (!db_) {
     records_[position] = image;
     size_t bytes = image ? image->size() : 0;
@@ -670,7 +667,7 @@ int16_t WriteSet::Publish() {
   return Failed(db_->Publish());
 }
 
-int16_t WriteSet::ApplySpilled(int64_t countDelta) {
+int16_t WriteSet::ApplySpilled() {
   if (!db_) return kStatusIoError;
   if (failure_) return failure_;
   Private& d = *db_;
@@ -733,8 +730,7 @@ int16_t WriteSet::ApplySpilled(int64_t countDelta) {
   for (int k = 1; k < keys; ++k)
     if (KeyChanged(k))
       if (int16_t st = run(Worked(k) ? kSetPutWorkedEntriesSql : kSetPutEntriesSql, k, kStatusDuplicateKey)) return st;
-  if (int16_t st = RaiseAutoIncrements()) return st;
-  return file_->AdjustCount(countDelta, createdHigh_);
+  return RaiseAutoIncrements();
 }
 
 // The auto-increment marks rise to the highest value any written record holds (negative ones

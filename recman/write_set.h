@@ -102,11 +102,11 @@ class WriteSet {
   // with set statements: the stored records it rewrites or deletes must still be as first read
   // (else 80), every changed key entry and moved record is taken out before any is written, so
   // that the final state alone is checked for unique keys (5), then the records and entries are
-  // written, the auto-increment marks raised, and the record count moved by `countDelta`.
-  // Answers 0 or the status; the caller rolls the storage transaction back on a failure.
+  // written and the auto-increment marks raised. (The positions of the records it makes were
+  // reserved before, and the file keeps no count of its records.) Answers 0 or the status; the caller rolls the storage transaction back on a failure.
   // Publish copies the set to the file's connection first, before the storage transaction begins.
   int16_t Publish();
-  int16_t ApplySpilled(int64_t countDelta);
+  int16_t ApplySpilled();
 
   // The first storage status the private database answered (0: none). A set that met one no
   // longer holds everything the transaction wrote, so End refuses it.
@@ -132,7 +132,6 @@ class WriteSet {
   size_t count_ = 0;
   size_t created_ = 0;
   size_t reads_ = 0;  // stored records noted
-  uint32_t createdHigh_ = 0;  // the highest position of a record the transaction made
   size_t bytes_ = 0;
   bool spillFailed_ = false;
   bool everyKeyChanged_ = false;

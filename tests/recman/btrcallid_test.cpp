@@ -637,7 +637,8 @@ TEST_F(RecmanPeople, RecmanRecordFileIsPlainSqlite) {
   EXPECT_EQ(scalar("SELECT position FROM records"), 1);
   EXPECT_EQ(scalar("SELECT record_length FROM file_spec"), 16);
   EXPECT_EQ(scalar("SELECT count(*) FROM key_segments"), 2);
-  EXPECT_EQ(scalar("SELECT record_count FROM file_spec"), 1);
+  EXPECT_EQ(scalar("SELECT record_count FROM file_spec"), -1);  // not kept: count(*) of records counts them
+  EXPECT_EQ(scalar("PRAGMA user_version"), 5);
   sqlite3_close(db);
 }
 

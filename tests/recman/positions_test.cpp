@@ -72,7 +72,10 @@ class RecmanPositions : public RecmanTest {
   }
 };
 
+// The process takes positions from the file in blocks (the mark stored stands at most a block
+// above the last position given); within them each record takes one, consecutively.
 TEST_F(RecmanPositions, RecmanEachTransactionTakesThePositionsOfItsRecordsOnly) {
+  constexpr int64_t kBlock = 64;
   Block b{};
   ASSERT_EQ(Open(b, "T.DAT"), 0);
   const int64_t before = PositionHigh(PathOf("T.DAT"));
@@ -84,20 +87,22 @@ TEST_F(RecmanPositions, RecmanEachTransactionTakesThePositionsOfItsRecordsOnly) 
     last = Position(b);
     ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
   }
-  EXPECT_EQ(PositionHigh(PathOf("T.DAT")) - before, 1000);
   EXPECT_EQ(static_cast<int64_t>(last), before + 1000);
+  EXPECT_GE(PositionHigh(PathOf("T.DAT")), static_cast<int64_t>(last));
+  EXPECT_LT(PositionHigh(PathOf("T.DAT")) - last, kBlock);
 
-  // Transactions of several inserts take exactly as many; one that inserts and deletes its own
-  // record still spends that position.
+  // Transactions of several inserts take exactly as many, following on from the last one's.
   for (int32_t n : {2, 3, 7, 300}) {
-    const int64_t start = PositionHigh(PathOf("T.DAT"));
     ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
     for (int32_t i = 0; i < n; ++i) {
       std::string r = Rec16(10000 * n + i, "y");
       ASSERT_EQ(Insert(b, r), 0);
+      EXPECT_EQ(Position(b), last + 1) << n << " " << i;
+      last = Position(b);
     }
     ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
-    EXPECT_EQ(PositionHigh(PathOf("T.DAT")) - start, n) << n;
+    EXPECT_GE(PositionHigh(PathOf("T.DAT")), static_cast<int64_t>(last)) << n;
+    EXPECT_LT(PositionHigh(PathOf("T.DAT")) - last, kBlock) << n;
   }
 
   // An aborted insert's position is never handed out again.

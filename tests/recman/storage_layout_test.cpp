@@ -11,9 +11,12 @@
 #include <map>
 
 #include "recman_fixture.h"
+#include "tests/support/record_damage.h"
 
 namespace recman::test {
 namespace {
+
+using zv::testing::LoseRecordRowsSql;
 
 class RecmanLayout : public RecmanTest {
  protected:
@@ -160,7 +163,7 @@ TEST_F(RecmanLayout, RecmanAnEntryLeadingToNoRecordIsDamageOnItsKey) {
   ASSERT_EQ(Close(a_), 0);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(PathOf("L.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  const std::string sql = "DELETE FROM records WHERE position = " + std::to_string(positions_[3]);
+  const std::string sql = LoseRecordRowsSql(" WHERE position = " + std::to_string(positions_[3]));
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   ASSERT_EQ(Open(a_, "L.DAT"), 0);
@@ -242,7 +245,7 @@ TEST_F(RecmanDamage, RecmanAWalkOfADamagedFileAnswersTwoNeverAShorterTable) {
     EXPECT_EQ(count, kRecords) << extended;
   }
   // A record row removed.
-  Damage("PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM records WHERE position = 150");
+  Damage(LoseRecordRowsSql(" WHERE position = 150"));
   ASSERT_EQ(Open(a_, "D.DAT"), 0);
   for (bool extended : {false, true}) EXPECT_EQ(WalkAll(extended, count), kStatusIoError) << extended;
   // A page of the records damaged on disk so that SQLite walks it without noticing: the root of
@@ -474,7 +477,7 @@ TEST_F(RecmanDamage, RecmanAGetThatMeetsARecordOfAWrongLengthNamesIt) {
   EXPECT_EQ(get(kOpGetDirect, {atByte}).length, 8u);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(PathOf("D.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, ("DELETE FROM records" + where).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, LoseRecordRowsSql(where).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   // From the start of key 0: the walk counts its records against the file's count.
   key_.fill(0);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/table_layout.h"
+#include "tests/support/record_damage.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "recman/btrcallid.h"
@@ -352,6 +353,8 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
 // bytes after its id are overwritten (whole, but its stamps hold no date), and a file of an older
 // format (which the record manager cannot read, like a foreign one, but says so).
 TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
+  const std::string rowLost =
+      zv::testing::LoseRecordRowsSql(" WHERE position = (SELECT min(position) FROM records)");
   struct Case {
     const char* damage;
     const char* sql;
@@ -365,13 +368,15 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
       {"record cut short",
        "UPDATE records SET data = substr(data, 1, 3) WHERE position = (SELECT max(position) FROM records)",
        "Færsla á stað 3 í GLTRANS.DAT er skemmd: hún er styttri en færslur skrárinnar.", true},
-      {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
-       " error 2 in table", true},
+      {"record row removed", rowLost.c_str(), " error 2 in table", true},
       {"record bytes overwritten",
        "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
        "BLOB) WHERE position = (SELECT min(position) FROM records)",
        "Færsla á stað 1 í GLTRANS.DAT er skemmd: reiturinn ", true, true},
       {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
+      {"newer format", "PRAGMA user_version = 6",
+       ": gagnaskrá af nýrra sniði en þessi útgáfa les; uppfæra þarf forritið",
+       false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -397,7 +402,7 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
       if (c.damaged)
         EXPECT_EQ(r.Lines.back(),
                   "Company VH : a record file is damaged or cannot be read; the action was not completed");
-      else
+      else if (std::string(c.damage) == "older format")
         EXPECT_NE(all.find("a record file of an older format, which this version does not read; the installation "
                            "is made anew"),
                   std::string::npos)
