@@ -308,13 +308,20 @@ void TzvTable::_myInternalOpen() {
   std::string native;
   int16_t status = OpenFileInto(fHandle, fOpenMode, native);
   if (status == rmstatus::NotARecordFile && OlderRecordFileFormat(native))
-    DbError("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
-            "version does not read; the installation is made anew",
-            {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+    DbRefusal(zvFormatString("Skráin %s er gagnaskrá af eldra sniði, sem þessi útgáfa les ekki; uppsetningin er "
+                             "gerð að nýju.",
+                             {fFileName}, 0),
+              status, nullptr,
+              Format("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
+                     "version does not read; the installation is made anew",
+                     {fDatabase->GetCompany(), status, DirTableName(), fFileName}));
   if (status == rmstatus::NotARecordFile && NewerRecordFileFormat(native))
-    DbError("[%s] Open error %d in table \"%s\", \"%s\": gagnaskrá af nýrra sniði en þessi útgáfa les; "
-            "uppfæra þarf forritið",
-            {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
+    DbRefusal(zvFormatString("Skráin %s er gagnaskrá af nýrra sniði en þessi útgáfa les; uppfæra þarf forritið.",
+                             {fFileName}, 0),
+              status, nullptr,
+              Format("[%s] Open error %d in table \"%s\", \"%s\": a record file of a newer format than this "
+                     "version reads; the program is to be updated",
+                     {fDatabase->GetCompany(), status, DirTableName(), fFileName}));
   if (status == rmstatus::FileInUse) {
     // Another program has the file open alone (a rebuild, a copy): said in words, the text logged.
     try {

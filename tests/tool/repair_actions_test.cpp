@@ -373,10 +373,10 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
        "UPDATE records SET data = substr(data, 1, 4) || CAST(replace(hex(zeroblob(length(data) - 4)), '00', 'F') AS "
        "BLOB) WHERE position = (SELECT min(position) FROM records)",
        "Færsla á stað 1 í GLTRANS.DAT er skemmd: reiturinn ", true, true},
-      {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
+      {"older format", "PRAGMA user_version = 3",
+       "GLTRANS.DAT er gagnaskrá af eldra sniði, sem þessi útgáfa les ekki; uppsetningin er gerð að nýju.", false},
       {"newer format", "PRAGMA user_version = 6",
-       ": gagnaskrá af nýrra sniði en þessi útgáfa les; uppfæra þarf forritið",
-       false},
+       "GLTRANS.DAT er gagnaskrá af nýrra sniði en þessi útgáfa les; uppfæra þarf forritið.", false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -403,10 +403,7 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
         EXPECT_EQ(r.Lines.back(),
                   "Company VH : a record file is damaged or cannot be read; the action was not completed");
       else if (std::string(c.damage) == "older format")
-        EXPECT_NE(all.find("a record file of an older format, which this version does not read; the installation "
-                           "is made anew"),
-                  std::string::npos)
-            << all;
+        EXPECT_NE(all.find("Open error 30 in table "), std::string::npos) << all;
     }
     EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_out.json"));
   }
