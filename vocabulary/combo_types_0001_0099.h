@@ -22,6 +22,7 @@ enum TComboBox_SubGroup : int {
     _cbLiabilitiesAndStockholdersEquity = 8, _cdStockholdersEquity = 9, _cbLongTermDebt = 10,
     _cbCurrentLiabilities = 11
 };
+inline constexpr int kComboKeySubGroup = 3;
 
 // Key 4
 enum TComboBox_SumType : int {
@@ -355,6 +356,7 @@ enum TComboBox_SORUPaymentType : int {
     _cbSORUOther = 4, _cbSORUInvoiced = 5, _cbSORUExchange = 6, _cbSORUBankDeposit = 7,
     _cbSORUClaimNote = 8, _cbSORUGiftNote = 9, _cbSORULoan = 10
 };
+inline constexpr int kComboKeySORUPaymentType = 58;
 
 // Key 59
 enum TComboBox_SOBalanceType : int {
@@ -370,6 +372,7 @@ enum TComboBox_PjJournalCode : int {
 enum TComboBox_PjJournalLineType : int {
     _cbDayTime = 0, _cbOverTime = 1, _cbDriveTime = 2, _cbDayPay = 3, _cbItem = 4, _cbGLCost = 5
 };
+inline constexpr int kComboKeyPjJournalLineType = 61;
 
 // Key 62
 enum TComboBox_PjJournalLineUnit : int {

@@ -116,6 +116,7 @@ enum TComboBox_PrFundSALTypeType : int {
     _cbPrFraedslusjodur = 20, _cbPrLifeyrissjodur = 21, _cbPrSereignarsjodur = 22,
     _cbPrLifeyrisauki = 23
 };
+inline constexpr int kComboKeyPrFundSALTypeType = 417;
 
 // Key 418
 enum TComboBox_zvLogMessageType : int {
@@ -199,6 +200,7 @@ enum TComboBox_GePaymentBatchStatus : int {
     _cbGeBSNotSent = 0, _cbGeBSInProgress = 1, _cbGeBSCompleted = 2, _cbGeBSCompletedWithErrors = 3,
     _cbGeBSCancelled = 4, _cbGeBSOnHold = 5, _cbGeBSNotConfirmed = 6, _cbGeBSBooked = 7
 };
+inline constexpr int kComboKeyGePaymentBatchStatus = 430;
 
 // Key 431
 enum TComboBox_GePaymentBatchLineStatus : int {
@@ -284,6 +286,7 @@ enum TComboBox_EMBookingTypes : int {
     _cbEMEtUndefined = 0, _cbEMEtSeminar = 1, _cbEMEtEvent = 2, _cbEMEtHotelBooking = 3,
     _cbEMEtConference = 4
 };
+inline constexpr int kComboKeyEMBookingTypes = 445;
 
 // Key 446
 enum TComboBox_ORMemberFeeType : int {

@@ -270,6 +270,7 @@ enum TComboBox_GeRequestType : int {
     _cbRequestTypeNone = 0, _cbRequestTypeJob = 1, _cbRequestTypeOther = 2,
     _cbRequestTypeBooking = 3
 };
+inline constexpr int kComboKeyGeRequestType = 549;
 
 // Key 550
 enum TComboBox_GeRequestStatus : int {
@@ -312,6 +313,7 @@ enum TComboBox_GeUnimazeTransGroups : int {
     _cbSubmitStatement = 4, _cbSubmitCatalogue = 5, _cbSubmitOrder = 6,
     _cbSubmitUtilityStatement = 7, _cbSubmitDocument = 8
 };
+inline constexpr int kComboKeyGeUnimazeTransGroups = 556;
 
 // Key 557
 enum TComboBox_GeAccountingCostType : int {

@@ -244,6 +244,7 @@ enum TComboBox_GeUserNotification : int {
     _cbNotifyNotSet = 0, _cbNotifyNewUBLMessage = 1, _cbNotifyInvoiceApproval = 2,
     _cbNotifyNewEDICUSRES = 3, _cbNotifyNewEDIOrder = 4
 };
+inline constexpr int kComboKeyGeUserNotification = 1033;
 
 // Key 1034
 enum TComboBox_GeUserNotificationLinkType : int {
@@ -251,6 +252,7 @@ enum TComboBox_GeUserNotificationLinkType : int {
     _cbNotifyLinkTypeSalesOrder = 3, _cbNotifyLinkTypeUBLMessage = 4,
     _cbNotifyLinkTypeEDIMessage = 5
 };
+inline constexpr int kComboKeyGeUserNotificationLinkType = 1034;
 
 // Key 1035
 enum TComboBox_GEUserNotifySubscribeLinkType : int {
