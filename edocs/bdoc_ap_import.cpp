@@ -53,7 +53,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
-constexpr int32_t kBdocAPImportInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
 constexpr int32_t kAttention = 1, kBdocAPImportLogError = 2;
 
 // Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (none defined), 49 a payment
@@ -547,7 +546,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
                             {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
     head.FieldByNameZv("DescText")->SetAsString(desc);
     o.DebCred->SetAsInteger(creditNote ? 1 : 0);
-    const std::string textTemplate = fDb.GetGeCtrlString(kBdocAPImportInvoiceTextString);
+    const std::string textTemplate = fDb.GetGeCtrlString(setting::kApIrInvoiceText);
     if (textTemplate.find("<R>") != std::string::npos)
       o.Text->SetAsString(ReplaceStringToken(fDb, vendor, invoiceNumber, "", textTemplate));
     if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {
