@@ -240,8 +240,9 @@ double GlBudGet(TzvDefaultDatabase& db, const std::string& periods, int32_t mont
   for (t.First(); !t.Eof(); t.Next()) {
     if (!periodList.Valid(o.AccountPeriod->AsString())) continue;
     const int32_t type = o.RecordType->AsInteger();
-    if (recordType == 0 && type != 0) continue;
-    if (recordType >= 1 && recordType <= 3 && (type != recordType || !q.Dims.Valid(o.Dim->AsString()))) continue;
+    if (recordType == _cbNoDimensions && type != _cbNoDimensions) continue;
+    if (recordType >= _cbDim1 && recordType <= _cbDim3 && (type != recordType || !q.Dims.Valid(o.Dim->AsString())))
+      continue;
     if (openingSaldo) sum += t.getBudget(0)->AsFloat();
     if (monthTo < monthFrom) {
       if (monthFrom <= 12) months(monthFrom, 12, sum);

@@ -26,6 +26,7 @@
 #include "tables/ge/blob_manager.h"
 #include "tables/gl/gl_property_fee_tables.h"
 #include "vocabulary/combo_types_0200_0299.h"
+#include "vocabulary/setting_keys.h"
 
 namespace zv {
 
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int32_t kStorageOption = 16410;  // "FMR-USECSVTMPOPTION"
 constexpr int32_t kStorageFolder = 20670;  // "FMR-CSVTEMPPATH"
-constexpr int32_t kGLPropertyFeeListsDebugMode = 24613;      // "VORPEXDEBUGMODE"
 constexpr int32_t kAssessmentTableId = 8246;
 // The five lists in their storing order.
 constexpr const char* kSuffixes[] = {"_gjoldteg", "_gbr", "_g", "_f", "_d"};
@@ -293,7 +293,7 @@ void TFastegjController::Defrag_Gbr() {
     }
     current = gbrList[i].gbr_fnr;
   }
-  if (moved && fDb.GetGeCtrlNumber(kGLPropertyFeeListsDebugMode) == 1)
+  if (moved && fDb.GetGeCtrlNumber(setting::kDebugMode) == 1)
     InformationBox(zvFormatString("Gbr-skráin var ekki samfelld. Framkvæmdi \"Defrag-moves\"", {}, 0));
 }
 
