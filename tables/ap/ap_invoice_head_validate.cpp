@@ -33,7 +33,6 @@ namespace zv {
 
 namespace {
 
-
 bool Empty(const std::string& s) { return BOff(s).empty(); }
 bool APInvoiceHeadValidateFlag(TzvTable& t, const char* name) {
   TzvField* f = t.FieldByNameZv(name);

@@ -47,7 +47,6 @@ constexpr TzvKeyDecl kAPInvoiceLineKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
 
-constexpr int32_t kAccountView = 8192, kEmployeeView = 10250;
 // The company strings of the line texts by InvoiceLineType 0, 1, 2, 3 and 5.
 constexpr struct {
   int32_t Kind;
@@ -90,9 +89,9 @@ void _TTableAPInvoiceLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   APInvoiceLineObject& o = *fObj;
   for (TzvField* f : {o.Vendor, o.Voucher, o.ApprovedBy}) f->StringRJust = true;
-  o.Account->Viewid = kAccountView;
-  o.SubAccount->Viewid = kAccountView;
-  o.ApprovedBy->Viewid = kEmployeeView;
+  o.Account->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.SubAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.ApprovedBy->Viewid = IDTABLEGEEMPLOYEES;
 }
 
 _TTableAPInvoiceLine::~_TTableAPInvoiceLine() = default;

@@ -48,7 +48,6 @@ std::string APInvoiceLineValidateText(TzvTable& t, const char* name) {
 
 using Code = std::function<void(int32_t, TField*)>;
 
-
 // Booking rules on a posting account: the VAT code, a fixed currency and the dimensions.
 void CheckPostingAccount(TzvDefaultDatabase& db, APInvoiceLineObject& o, const std::string& account,
                          TzvTable* head, const Code& code) {

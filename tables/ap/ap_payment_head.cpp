@@ -21,7 +21,6 @@ namespace zv {
 
 namespace {
 
-
 constexpr TzvFieldDecl kAPPaymentHeadFields[] = {ZV_APINVOICEPAYMENTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAPPaymentHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
