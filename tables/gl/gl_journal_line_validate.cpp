@@ -41,7 +41,6 @@ namespace zv {
 
 namespace {
 
-
 std::string Msg(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
 std::string Msg(const char* text, std::initializer_list<FormatArg> args, int32_t number) {
   return zvFormatString(text, args, number);

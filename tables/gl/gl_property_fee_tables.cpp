@@ -19,7 +19,6 @@ namespace zv {
 
 namespace {
 
-
 constexpr TzvFieldDecl kALFields[] = {ZV_GLFASTAL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kALKeys[] = {
     {0, {AutoInc("RecordId")}},
