@@ -296,8 +296,7 @@ bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocI
     o.SSNumber->SetAsString(ssNumber);
     o.Name->SetAsString(_BOff_(supplier.GetName()));
     // An identity number above 4 at its start is a company's.
-    constexpr int32_t kGenderCompany = 2, kNoGender = 3;  // enumeration 70
-    o.Gender->SetAsInteger(!ssNumber.empty() && ssNumber[0] > '4' ? kGenderCompany : kNoGender);
+    o.Gender->SetAsInteger(!ssNumber.empty() && ssNumber[0] > '4' ? _cbGenderCompany : _cbNoGender);
     o.Address1->SetAsString(supplier.GetStreetName());
     o.ZipCode->SetAsString(supplier.GetPostalZone());
     vendors.Post();

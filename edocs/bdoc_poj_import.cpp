@@ -33,7 +33,6 @@ namespace zv {
 
 namespace {
 
-
 // What differs between the two documents.
 template <class Document>
 struct BdocPOJImportKind;
