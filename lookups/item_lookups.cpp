@@ -32,7 +32,6 @@ constexpr TzvLookupCaption kCurrencyPrice{"Erlent verð", 0};
 constexpr TzvLookupCaption kPurchaseCode{"Bókunarflokkur innkaupa", 3018203};
 constexpr TzvLookupCaption kSalesCode{"Bókunarflokkur sölu", 3030572};
 
-
 TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
 TzvTable& ItemLookupsBarCodes(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBARCODES); }
 TzvTable& ItemVendors(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMVENDOR); }

@@ -29,7 +29,6 @@ constexpr TzvLookupCaption kSalesLookupsBatch{"Talning", 3021414};
 constexpr TzvLookupCaption kItemSortLink{"Vörunúmer", 3021415};
 // Vehicle look-ups never raise: no caption is shown.
 constexpr TzvLookupCaption kSalesLookupsQuiet{"", 0};
-constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
 
 std::string DescribeRegister(const TzvViewIdRequest& r) { return RegisterName(r.Db, r.Value); }
 std::string DescribePaymentMode(const TzvViewIdRequest& r) {
@@ -117,8 +116,8 @@ bool SOJournalHeadExists(TzvDefaultDatabase& db, int32_t recordId) {
 }
 
 int32_t SOHeadRecordId(TzvDefaultDatabase& db, int32_t salesType, int32_t invoice, bool posted) {
-  const int32_t tableId = posted ? (salesType == kSalesInvoice ? IDTABLESOPOSTEDHEAD : IDTABLESOPOSTEDHEADBQ)
-                                 : (salesType == kHeadDBType ? IDTABLESOHEADDB : IDTABLESOHEAD);
+  const int32_t tableId = posted ? (salesType == _cbSOSalesOrder ? IDTABLESOPOSTEDHEAD : IDTABLESOPOSTEDHEADBQ)
+                                 : (salesType == _cbSODistribution ? IDTABLESOHEADDB : IDTABLESOHEAD);
   TzvTable& t = db.SharedTable(tableId);
   t.SetIndexNumber(2);
   t.FindNearest({Variant(salesType), Variant(invoice)}, false);
